@@ -1,0 +1,77 @@
+// Checked element access.
+//
+// Every vector of either program is indexed through CheckedAt. An index outside the vector is a
+// fatal program error: "err V[%d] ( %d , %d )" (index, size, element size) goes to the logs, the
+// main window is asked to close, and the caller gets element 0 so that it can finish its step.
+// An empty vector hands back a default-constructed element that belongs to no vector.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <vector>
+
+// The window that fatal errors close: the game's main window, or the editor's hidden
+// application window.
+extern HWND g_hMainWnd;
+
+// How the main window is closed after a bad index: the game (and the foundation's own code in
+// both programs) posts WM_CLOSE; the editor's own code destroys the window at once.
+enum class BadIndexClose { Post, Destroy };
+
+// The close used by CheckedAt; the editor's entry switches it to Destroy.
+extern BadIndexClose g_BadIndexClose;
+
+// Writes the report lines and closes the main window as `how` says.
+void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
+
+namespace checked_detail {
+// Stand-ins handed out for an empty container; a few are kept alive so that references held
+// by a caller stay valid until the program has closed.
+template <class T>
+T& Orphan() {
+  thread_local std::deque<T> orphans;
+  if (orphans.size() >= 8) orphans.pop_front();
+  orphans.emplace_back();
+  return orphans.back();
+}
+}  // namespace checked_detail
+
+template <class T, class A>
+T& CheckedAtWith(std::vector<T, A>& v, int index, BadIndexClose how) {
+  if (index >= 0 && static_cast<size_t>(index) < v.size()) return v[static_cast<size_t>(index)];
+  ReportBadIndex(index, v.size(), sizeof(T), how);
+  if (v.empty()) return checked_detail::Orphan<T>();
+  return v[0];
+}
+
+template <class T, class A>
+T& CheckedAt(std::vector<T, A>& v, int index) {
+  return CheckedAtWith(v, index, g_BadIndexClose);
+}
+
+template <class T, class A>
+const T& CheckedAt(const std::vector<T, A>& v, int index) {
+  return CheckedAtWith(const_cast<std::vector<T, A>&>(v), index, g_BadIndexClose);
+}
+
+// The foundation's own accesses: always a posted close.
+template <class T, class A>
+T& CheckedAtPost(std::vector<T, A>& v, int index) {
+  return CheckedAtWith(v, index, BadIndexClose::Post);
+}
+
+// Lists are walked to the index; the same report and fallback as for vectors.
+template <class T, class A>
+T& CheckedList(std::list<T, A>& l, int index) {
+  if (index >= 0 && static_cast<size_t>(index) < l.size()) {
+    auto it = l.begin();
+    std::advance(it, index);
+    return *it;
+  }
+  ReportBadIndex(index, l.size(), sizeof(T), g_BadIndexClose);
+  if (l.empty()) return checked_detail::Orphan<T>();
+  return l.front();
+}

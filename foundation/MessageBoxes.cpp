@@ -1,0 +1,51 @@
+#include "foundation/MessageBoxes.h"
+
+#include <cstdarg>
+
+#include "foundation/CheckedAt.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/ReportLog.h"
+
+namespace {
+FullScreenBoxHooks s_Hooks;
+}
+
+void SetFullScreenBoxHooks(const FullScreenBoxHooks& hooks) { s_Hooks = hooks; }
+
+int MesBox(const char* text, const char* caption, UINT type) {
+  int answer = 0;
+  if (AnswerBox(text, caption, type, answer)) return answer;
+  if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())
+    return s_Hooks.showBox(text, caption, type);
+  return MessageBoxA(GetActiveWindow(), text, caption, type);
+}
+
+int ErrorBox(const char* text) { return MesBox(text, "エラー", MB_OK); }
+
+static int ErrorBoxV(const char* format, va_list args) {
+  char text[kLogTextSize];
+  FormatIntoV(text, sizeof text, format, args);
+  return ErrorBox(text);
+}
+
+int ErrorBoxF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int result = ErrorBoxV(format, args);
+  va_end(args);
+  return result;
+}
+
+int DebugErrorBoxF(const char* format, ...) {
+  if (!IsErrorLogOn()) return 0;
+  va_list args;
+  va_start(args, format);
+  int result = ErrorBoxV(format, args);
+  va_end(args);
+  return result;
+}
+
+void OutOfMemoryClose() {
+  ErrorBox("メモリが不足しています！");
+  PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,21 @@
+// Message boxes: Japanese texts, the error caption "エラー"; over the game's full-screen display
+// they go through the graphics library's dialog mode.
+#pragma once
+
+#include <windows.h>
+
+int MesBox(const char* text, const char* caption, UINT type);
+int ErrorBox(const char* text);
+int ErrorBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Shown only while the error-check log is switched on (never in the shipped programs).
+int DebugErrorBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "メモリが不足しています！", then WM_CLOSE to the main window.
+void OutOfMemoryClose();
+
+// Installed by the graphics library: while it reports a full-screen display, boxes are shown
+// through its dialog mode instead of a plain MessageBox.
+struct FullScreenBoxHooks {
+  int (*isFullScreen)() = nullptr;
+  int (*showBox)(const char* text, const char* caption, UINT type) = nullptr;
+};
+void SetFullScreenBoxHooks(const FullScreenBoxHooks& hooks);

@@ -1,0 +1,381 @@
+#include "foundation/Record.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "foundation/ReportLog.h"
+#include "foundation/Text.h"
+
+int g_nCurrentVersion = 0;
+int g_nFileVersion = 0;
+int g_bStripCR = 0;
+
+void SetRecordVersion(int version, int stripCR) {
+  g_nCurrentVersion = version;
+  g_bStripCR = stripCR;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open data files and their state.
+
+namespace {
+
+constexpr size_t kStringBufferSize = 5120;
+
+struct DataFile {
+  FILE* file = nullptr;
+  bool writing = false;
+  bool failed = false;
+  uint64_t size = UINT64_MAX;  // reading: the file's length
+  std::string path;            // the file read, or the target a write replaces
+  std::string temp;            // writing: the temporary file that becomes the target
+};
+
+std::mutex s_FilesMutex;
+std::vector<DataFile> s_Files;
+
+// The state of an open file; files opened elsewhere get one on first use.
+DataFile& StateOf(FILE* f) {
+  for (auto& d : s_Files)
+    if (d.file == f) return d;
+  DataFile d;
+  d.file = f;
+  long here = ftell(f);
+  if (here >= 0 && fseek(f, 0, SEEK_END) == 0) {
+    long end = ftell(f);
+    if (end >= 0) d.size = static_cast<uint64_t>(end);
+    fseek(f, here, SEEK_SET);
+  }
+  s_Files.push_back(d);
+  return s_Files.back();
+}
+
+void Forget(FILE* f) {
+  s_Files.erase(std::remove_if(s_Files.begin(), s_Files.end(), [f](const DataFile& d) { return d.file == f; }),
+                s_Files.end());
+}
+
+bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
+
+}  // namespace
+
+bool DataFileFailed(FILE* f) {
+  if (!f) return true;
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  return StateOf(f).failed;
+}
+
+void MarkDataFileDamaged(FILE* f, const char* why) {
+  if (!f) return;
+  std::string path;
+  bool writing = false;
+  {
+    std::lock_guard<std::mutex> lock(s_FilesMutex);
+    DataFile& d = StateOf(f);
+    if (d.failed) return;
+    d.failed = true;
+    path = d.path;
+    writing = d.writing;
+  }
+  ReportLog("%s %s : %s", writing ? "Write failed" : "Damaged data file", path.c_str(), why ? why : "");
+}
+
+uint64_t DataFileBytesLeft(FILE* f) {
+  uint64_t size;
+  {
+    std::lock_guard<std::mutex> lock(s_FilesMutex);
+    size = StateOf(f).size;
+  }
+  if (size == UINT64_MAX) return UINT64_MAX;
+  long here = ftell(f);
+  if (here < 0) return 0;
+  return static_cast<uint64_t>(here) >= size ? 0 : size - static_cast<uint64_t>(here);
+}
+
+bool ReadRaw(FILE* f, void* p, size_t n) {
+  if (DataFileFailed(f)) return false;
+  if (n == 0) return true;
+  if (n > DataFileBytesLeft(f)) {
+    MarkDataFileDamaged(f, "the file ends early");
+    return false;
+  }
+  if (fread(p, 1, n, f) != n) {
+    MarkDataFileDamaged(f, "read error");
+    return false;
+  }
+  return true;
+}
+
+bool WriteRaw(FILE* f, const void* p, size_t n) {
+  if (DataFileFailed(f)) return false;
+  if (n == 0) return true;
+  if (fwrite(p, 1, n, f) != n) {
+    MarkDataFileDamaged(f, "write error");
+    return false;
+  }
+  return true;
+}
+
+bool ReadU32(FILE* f, uint32_t& value) {
+  uint32_t v = 0;
+  if (!ReadRaw(f, &v, sizeof v)) return false;
+  value = v;
+  return true;
+}
+
+bool WriteU32(FILE* f, uint32_t value) { return WriteRaw(f, &value, sizeof value); }
+
+bool ReadCount(FILE* f, size_t minBytes, uint32_t& count) {
+  count = 0;
+  uint32_t n = 0;
+  if (!ReadU32(f, n)) return false;
+  if (minBytes != 0 && static_cast<uint64_t>(n) * minBytes > DataFileBytesLeft(f)) {
+    MarkDataFileDamaged(f, "a count larger than the rest of the file");
+    return false;
+  }
+  count = n;
+  return true;
+}
+
+FILE* OpenDataFileRead(const char* path) {
+  if (!path || !*path) path = "err";
+  if (!PathFits(path)) return nullptr;
+  char name[kPathSize];
+  CopyInto(name, sizeof name, path);
+  FILE* f = fopen(name, "rb");
+  if (!f) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s_FilesMutex);
+    Forget(f);
+    DataFile& d = StateOf(f);
+    d.path = name;
+  }
+  uint32_t version = 0;
+  if (ReadU32(f, version)) g_nFileVersion = static_cast<int>(version);
+  return f;
+}
+
+FILE* OpenDataFileWrite(const char* path) {
+  if (!path || !*path || !PathFits(path)) return nullptr;
+  // The folder of the target holds the temporary file, so the final move is a rename.
+  char folder[kPathSize];
+  CopyInto(folder, sizeof folder, path);
+  char* slash = nullptr;
+  for (char* p = folder; *p; ++p) {
+    if (IsDBCSPair(p)) {
+      ++p;
+      continue;
+    }
+    if (*p == '\\' || *p == '/') slash = p;
+  }
+  if (slash)
+    slash[1] = '\0';
+  else
+    CopyInto(folder, sizeof folder, ".");
+  char temp[MAX_PATH];
+  if (!GetTempFileNameA(folder, "tvx", 0, temp)) return nullptr;
+  FILE* f = fopen(temp, "wb");
+  if (!f) {
+    DeleteFileA(temp);
+    return nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> lock(s_FilesMutex);
+    Forget(f);
+    DataFile d;
+    d.file = f;
+    d.writing = true;
+    d.path = path;
+    d.temp = temp;
+    s_Files.push_back(d);
+  }
+  WriteU32(f, static_cast<uint32_t>(g_nCurrentVersion));
+  return f;
+}
+
+int CloseDataFile(FILE* f) {
+  if (!f) return 0;
+  DataFile d;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> lock(s_FilesMutex);
+    for (auto& s : s_Files)
+      if (s.file == f) {
+        d = s;
+        known = true;
+      }
+    Forget(f);
+  }
+  if (!known) return fclose(f) == 0;
+  if (!d.writing) {
+    fclose(f);
+    return d.failed ? 0 : 1;
+  }
+  bool ok = !d.failed;
+  if (fflush(f) != 0 || ferror(f)) ok = false;
+  if (fclose(f) != 0) ok = false;
+  if (ok) {
+    // A read-only target or a folder of that name is never replaced.
+    DWORD attributes = GetFileAttributesA(d.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+      ok = false;
+  }
+  if (ok && !MoveFileExA(d.temp.c_str(), d.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ok = false;
+  if (!ok) {
+    DeleteFileA(d.temp.c_str());
+    ReportLog("Write failed %s", d.path.c_str());
+  }
+  return ok ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// cRecord.
+
+cRecord& cRecord::operator=(const cRecord& source) {
+  if (this == &source) return *this;
+  RegisterFields(g_nCurrentVersion);
+  source.RegisterFieldsConst(g_nCurrentVersion);
+  return *this;
+}
+
+void cRecord::ClearFieldList() {
+  m_Fields.clear();
+  m_Strings.clear();
+}
+
+void cRecord::AddField(void* member, int count, int size) {
+  if (count <= 0) return;
+  m_Fields.push_back(RECFIELD{this, member, static_cast<uint32_t>(count), static_cast<int8_t>(size)});
+}
+
+void cRecord::RegChar(char* member, int count) { AddField(member, count, 1); }
+void cRecord::RegByte(unsigned char* member, int count) { AddField(member, count, 1); }
+void cRecord::RegShort(int16_t* member, int count) { AddField(member, count, 2); }
+void cRecord::RegShort(uint16_t* member, int count) { AddField(member, count, 2); }
+void cRecord::RegInt(int32_t* member, int count) { AddField(member, count, 4); }
+void cRecord::RegInt(uint32_t* member, int count) { AddField(member, count, 4); }
+void cRecord::RegDouble(double* member, int count) { AddField(member, count, 8); }
+
+void cRecord::RegString(std::string* member, int count) {
+  for (int i = 0; i < count; ++i) m_Strings.push_back(RECSTRING{this, member + i});
+}
+
+RECFIELD& cRecord::FieldAt(int i) { return CheckedAtPost(m_Fields, i); }
+RECSTRING& cRecord::StringAt(int i) { return CheckedAtPost(m_Strings, i); }
+
+void cRecord::Clear() {
+  RegisterFields(g_nCurrentVersion);
+  for (int i = 0; i < FieldCount(); ++i) {
+    RECFIELD& e = FieldAt(i);
+    memset(e.member, 0, static_cast<size_t>(e.size) * e.count);
+  }
+  for (int i = 0; i < StringCount(); ++i) StringAt(i).member->clear();
+}
+
+void cRecord::CopyFields(cRecord& source) {
+  if (&source == this) return;
+  RegisterFields(g_nCurrentVersion);
+  source.RegisterFields(g_nCurrentVersion);
+  int fields = std::min(FieldCount(), source.FieldCount());
+  for (int i = 0; i < fields; ++i) {
+    RECFIELD& to = FieldAt(i);
+    RECFIELD& from = source.FieldAt(i);
+    if (to.size == from.size && to.count == from.count)
+      memcpy(to.member, from.member, static_cast<size_t>(to.size) * to.count);
+  }
+  int strings = std::min(StringCount(), source.StringCount());
+  for (int i = 0; i < strings; ++i) *StringAt(i).member = *source.StringAt(i).member;
+}
+
+void cRecord::StripCR() {
+  for (auto& s : m_Strings) s.member->erase(std::remove(s.member->begin(), s.member->end(), '\r'), s.member->end());
+}
+
+// A count past the table: the checked access reports the first entry that does not exist and
+// asks the main window to close; the rest of the file is not read.
+static bool CountFitsTable(FILE* f, uint32_t count, size_t tableSize, size_t entrySize, const char* what) {
+  if (count <= tableSize) return true;
+  ReportBadIndex(static_cast<int>(tableSize), tableSize, entrySize, BadIndexClose::Post);
+  MarkDataFileDamaged(f, what);
+  return false;
+}
+
+void cRecord::Read(FILE* f) {
+  RegisterFields(g_nFileVersion);
+  uint32_t n = 0;
+  if (ReadU32(f, n) && CountFitsTable(f, n, m_Fields.size(), sizeof(RECFIELD), "more scalar entries than the record has")) {
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+      RECFIELD& e = FieldAt(i);
+      if (!ReadRaw(f, e.member, static_cast<size_t>(e.size) * e.count)) break;
+    }
+    ReadStrings(f);
+  }
+  if (g_nCurrentVersion != g_nFileVersion) RegisterFields(g_nCurrentVersion);
+}
+
+void cRecord::ReadStrings(FILE* f) {
+  uint32_t m = 0;
+  if (!ReadU32(f, m)) return;
+  if (!CountFitsTable(f, m, m_Strings.size(), sizeof(RECSTRING), "more strings than the record has")) return;
+  for (int i = 0; i < static_cast<int>(m); ++i) {
+    RECSTRING& s = StringAt(i);
+    uint32_t length = 0;
+    if (!ReadU32(f, length)) return;
+    if (length <= 1) {
+      s.member->clear();
+      continue;
+    }
+    if (length > DataFileBytesLeft(f)) {
+      MarkDataFileDamaged(f, "a string longer than the rest of the file");
+      return;
+    }
+    std::string text(length, '\0');
+    if (!ReadRaw(f, &text[0], length)) return;
+    text.resize(strnlen(text.data(), length));
+    *s.member = std::move(text);
+  }
+  if (g_bStripCR) StripCR();
+}
+
+void cRecord::Write(FILE* f) {
+  RegisterFields(g_nCurrentVersion);
+  WriteU32(f, static_cast<uint32_t>(m_Fields.size()));
+  for (int i = 0; i < FieldCount(); ++i) {
+    RECFIELD& e = FieldAt(i);
+    WriteRaw(f, e.member, static_cast<size_t>(e.size) * e.count);
+  }
+  WriteStrings(f);
+}
+
+void cRecord::WriteStrings(FILE* f) {
+  WriteU32(f, static_cast<uint32_t>(m_Strings.size()));
+  for (int i = 0; i < StringCount(); ++i) {
+    std::string& s = *StringAt(i).member;
+    // Through the 5120-byte text buffer: cut at the first zero byte, and a longer text is cut
+    // at the last whole character that fits.
+    size_t length = strnlen(s.c_str(), s.size());
+    if (length >= kStringBufferSize) length = CharBoundaryBefore(s.c_str(), kStringBufferSize - 1);
+    if (length != s.size()) s.resize(length);
+    WriteU32(f, static_cast<uint32_t>(s.size() + 1));
+    if (!s.empty()) WriteRaw(f, s.c_str(), s.size() + 1);
+  }
+}
+
+int cRecord::Load(const char* path) {
+  FILE* f = OpenDataFileRead(path);
+  if (!f) return 0;
+  Read(f);
+  return CloseDataFile(f);
+}
+
+int cRecord::Save(const char* path) {
+  FILE* f = OpenDataFileWrite(path);
+  if (!f) return 0;
+  Write(f);
+  return CloseDataFile(f);
+}

@@ -1,0 +1,201 @@
+// Persistent records and the data-file layout.
+//
+// A record describes its persistent members in two tables (fixed-width scalars and strings),
+// rebuilt for a format version by RegisterFields. Reading, writing, clearing and copying work
+// from the tables, so one description serves every format version a class ever had.
+//
+// File layout: u32 version word, then the top-level content. A record body is
+//   u32 N, the N scalar entries raw in registration order,
+//   u32 M, the M strings (u32 length+1, then the text and a zero byte unless empty),
+//   then the derived class's own data (record vectors, raw vectors, optional sub-records).
+//
+// Reading is bounded: a short read, a count that the bytes left cannot hold or a count past a
+// table marks the file damaged; from then on nothing more is read into any member and Load
+// returns 0. Saving goes through a temporary file in the target's folder that replaces the
+// target only when every byte was written.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/CheckedAt.h"
+
+class cRecord;
+
+// The current format version of every data file.
+constexpr int kRecordVersion = 677;
+
+extern int g_nCurrentVersion;  // 677 once start-up has set it (0 before)
+extern int g_nFileVersion;     // version word of the data file opened last for reading
+extern int g_bStripCR;         // 1: reading removes carriage returns from strings (the game)
+
+// Sets the current version and the carriage-return strip flag (editor: 677, 0; game: 677, 1).
+void SetRecordVersion(int version, int stripCR);
+
+struct RECFIELD {
+  cRecord* owner;
+  void* member;
+  uint32_t count;
+  int8_t size;
+};
+
+struct RECSTRING {
+  cRecord* owner;
+  std::string* member;
+};
+
+class cRecord {
+ public:
+  cRecord() = default;
+  // The tables describe members of one object only: a copy starts without them and registers
+  // on its first use (every generic operation registers first).
+  cRecord(const cRecord&) {}
+  virtual ~cRecord() = default;
+
+  // Registers this record for the current version and asks the source for its constant
+  // registration; copies no member value (derived classes assign their members themselves).
+  cRecord& operator=(const cRecord& source);
+
+  virtual void RegisterFieldsConst(int version) const {}
+  virtual void RegisterFields(int version) {}
+  virtual void Read(FILE* f);
+  virtual void Write(FILE* f);
+
+  void ClearFieldList();
+  void Clear();
+  void CopyFields(cRecord& source);
+  void StripCR();
+  void ReadStrings(FILE* f);
+  void WriteStrings(FILE* f);
+
+  // 1 when the file opened (and, for reading, was whole; for saving, was written and replaced
+  // the target); 0 otherwise.
+  int Load(const char* path);
+  int Save(const char* path);
+  int Load(const std::string& path) { return Load(path.c_str()); }
+  int Save(const std::string& path) { return Save(path.c_str()); }
+
+  RECFIELD& FieldAt(int i);
+  RECSTRING& StringAt(int i);
+  int FieldCount() const { return static_cast<int>(m_Fields.size()); }
+  int StringCount() const { return static_cast<int>(m_Strings.size()); }
+
+ protected:
+  void RegChar(char* member, int count = 1);
+  void RegByte(unsigned char* member, int count = 1);
+  void RegShort(int16_t* member, int count = 1);
+  void RegShort(uint16_t* member, int count = 1);
+  void RegInt(int32_t* member, int count = 1);
+  void RegInt(uint32_t* member, int count = 1);
+  void RegDouble(double* member, int count = 1);
+  void RegString(std::string* member, int count = 1);
+
+ private:
+  void AddField(void* member, int count, int size);
+
+  std::vector<RECFIELD> m_Fields;
+  std::vector<RECSTRING> m_Strings;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Data files.
+
+// Opens for reading ("rb") and reads the version word into g_nFileVersion. Null or empty path:
+// the file "err". A path of 260 bytes or more is refused. Null when it cannot be opened.
+FILE* OpenDataFileRead(const char* path);
+// Opens a new data file that replaces `path` when CloseDataFile commits it; the version word
+// g_nCurrentVersion is written first. Null when it cannot be opened.
+FILE* OpenDataFileWrite(const char* path);
+// Closes a data file. For a file opened by OpenDataFileWrite: 1 when every write succeeded and
+// the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
+int CloseDataFile(FILE* f);
+
+// Read/write state of an open data file.
+bool DataFileFailed(FILE* f);
+// Marks a file damaged (a reader that finds impossible content); reported once in the report log.
+void MarkDataFileDamaged(FILE* f, const char* why);
+// Bytes between the read position and the end of the file (a large number when unknown).
+uint64_t DataFileBytesLeft(FILE* f);
+
+// Raw transfers. A read gives all n bytes or marks the file damaged and leaves `p` untouched;
+// once a file is damaged nothing more is read from it.
+bool ReadRaw(FILE* f, void* p, size_t n);
+bool WriteRaw(FILE* f, const void* p, size_t n);
+bool ReadU32(FILE* f, uint32_t& value);
+bool WriteU32(FILE* f, uint32_t value);
+// Reads a count of elements that each take at least `minBytes` bytes in the file; a count that
+// the rest of the file cannot hold marks the file damaged and gives false (count 0).
+bool ReadCount(FILE* f, size_t minBytes, uint32_t& count);
+
+// Smallest number of bytes a record body takes in a file (its two counts).
+constexpr size_t kMinRecordBytes = 8;
+
+template <class T>
+bool ReadRecords(FILE* f, std::vector<T>& v) {
+  uint32_t count = 0;
+  if (!ReadCount(f, kMinRecordBytes, count)) return false;
+  v.clear();
+  v.resize(count);
+  for (auto& element : v) {
+    element.Read(f);
+    if (DataFileFailed(f)) return false;
+  }
+  return true;
+}
+
+template <class T>
+bool WriteRecords(FILE* f, std::vector<T>& v) {
+  if (!WriteU32(f, static_cast<uint32_t>(v.size()))) return false;
+  for (auto& element : v) element.Write(f);
+  return !DataFileFailed(f);
+}
+
+// Raw vectors of bytes or 32-bit integers.
+template <class T>
+bool ReadVector(FILE* f, std::vector<T>& v) {
+  static_assert(sizeof(T) == 1 || sizeof(T) == 4, "raw vectors hold bytes or 32-bit integers");
+  uint32_t count = 0;
+  if (!ReadCount(f, sizeof(T), count)) return false;
+  std::vector<T> items(count);
+  if (count != 0 && !ReadRaw(f, items.data(), count * sizeof(T))) return false;
+  v.swap(items);
+  return true;
+}
+
+template <class T>
+bool WriteVector(FILE* f, const std::vector<T>& v) {
+  static_assert(sizeof(T) == 1 || sizeof(T) == 4, "raw vectors hold bytes or 32-bit integers");
+  if (!WriteU32(f, static_cast<uint32_t>(v.size()))) return false;
+  return v.empty() || WriteRaw(f, v.data(), v.size() * sizeof(T));
+}
+
+// A sub-record held by a shared pointer: u32 presence, then the body when present.
+template <class T>
+bool ReadOptionalRecord(FILE* f, std::shared_ptr<T>& holder) {
+  uint32_t present = 0;
+  if (!ReadU32(f, present)) return false;
+  holder.reset();
+  if (present != 0) {
+    holder = std::make_shared<T>();
+    holder->Read(f);
+  }
+  return !DataFileFailed(f);
+}
+
+template <class T>
+bool WriteOptionalRecord(FILE* f, const std::shared_ptr<T>& holder) {
+  if (!WriteU32(f, holder ? 1u : 0u)) return false;
+  if (holder) holder->Write(f);
+  return !DataFileFailed(f);
+}
+
+// Resizes the target to the source's size and assigns element by element.
+template <class T>
+void AssignVector(std::vector<T>& target, const std::vector<T>& source) {
+  if (&target == &source) return;
+  target.resize(source.size());
+  for (size_t i = 0; i < source.size(); ++i) target[i] = source[i];
+}

@@ -1,0 +1,111 @@
+#include "TestSupport.h"
+
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace test {
+
+namespace {
+void RemoveTree(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string full = path + "\\" + name;
+      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(full);
+      else
+        DeleteFileA(full.c_str());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+}  // namespace
+
+TempDir::TempDir(bool enter) {
+  static std::atomic<int> serial{0};
+  char base[MAX_PATH];
+  GetTempPathA(sizeof base, base);
+  for (;;) {
+    char name[MAX_PATH];
+    snprintf(name, sizeof name, "%stvx_%lu_%lu_%d", base, GetCurrentProcessId(), GetTickCount(), serial++);
+    if (CreateDirectoryA(name, nullptr)) {
+      m_Path = name;
+      break;
+    }
+  }
+  if (enter) {
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    m_Previous = current;
+    SetCurrentDirectoryA(m_Path.c_str());
+  }
+}
+
+TempDir::~TempDir() {
+  if (!m_Previous.empty()) SetCurrentDirectoryA(m_Previous.c_str());
+  RemoveTree(m_Path);
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  fclose(f);
+  return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return fclose(f) == 0 && ok;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  char* slash = strrchr(path, '\\');
+  if (slash) *slash = '\0';
+  return path;
+}
+
+Bytes& Bytes::U8(uint8_t v) { return Raw(&v, 1); }
+Bytes& Bytes::U16(uint16_t v) { return Raw(&v, 2); }
+Bytes& Bytes::U32(uint32_t v) { return Raw(&v, 4); }
+Bytes& Bytes::F64(double v) { return Raw(&v, 8); }
+Bytes& Bytes::Raw(const void* p, size_t n) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  m_Data.insert(m_Data.end(), b, b + n);
+  return *this;
+}
+Bytes& Bytes::Str(const std::string& s) {
+  U32(static_cast<uint32_t>(s.size() + 1));
+  if (!s.empty()) Raw(s.c_str(), s.size() + 1);
+  return *this;
+}
+Bytes& Bytes::Append(const Bytes& other) { return Raw(other.m_Data.data(), other.m_Data.size()); }
+
+}  // namespace test

@@ -1,0 +1,55 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A fresh folder under the temporary folder, removed with its content at the end of the test.
+// With `enter` the current folder moves there for the test's duration.
+class TempDir {
+ public:
+  explicit TempDir(bool enter = false);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return m_Path; }
+  std::string File(const std::string& name) const { return m_Path + "\\" + name; }
+
+ private:
+  std::string m_Path;
+  std::string m_Previous;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Lines of a text file, line ends removed.
+std::vector<std::string> ReadLines(const std::string& path);
+// The folder of the running test program (where the programs are built).
+std::string ProgramFolder();
+
+// Builds little-endian byte images for expected file contents.
+class Bytes {
+ public:
+  Bytes& U8(uint8_t v);
+  Bytes& U16(uint16_t v);
+  Bytes& U32(uint32_t v);
+  Bytes& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+  Bytes& F64(double v);
+  Bytes& Raw(const void* p, size_t n);
+  // A record-file string: u32 length+1, then the text and a zero (nothing for an empty text).
+  Bytes& Str(const std::string& s);
+  Bytes& Append(const Bytes& other);
+  const std::vector<uint8_t>& Data() const { return m_Data; }
+  size_t Size() const { return m_Data.size(); }
+
+ private:
+  std::vector<uint8_t> m_Data;
+};
+
+}  // namespace test

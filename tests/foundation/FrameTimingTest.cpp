@@ -1,0 +1,101 @@
+// Frame counters, frame-rate sampling and frame pacing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "foundation/FrameTiming.h"
+
+namespace {
+
+TEST(FrameTiming, FrameCounterFiresOnEveryNthCall) {
+  ResetFrameTiming();
+  FrameCounter(0, 0);
+  EXPECT_EQ(1, FrameCounter(2, 0)) << "mode 2 tells the count is 0";
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(FrameCounter(1, 3));
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 0, 0, 1}), got);
+  FrameCounter(1, 3);
+  EXPECT_EQ(0, FrameCounter(2, 0));
+  EXPECT_EQ(0, FrameCounter(0, 0));
+  EXPECT_EQ(1, FrameCounter(2, 0));
+}
+
+TEST(FrameTiming, IsFrameTimeLetsFramesThroughAtTheRate) {
+  ResetFrameTiming();
+  EXPECT_EQ(1, IsFrameTime(0));
+  EXPECT_EQ(1, IsFrameTime(0));
+  EXPECT_EQ(1, IsFrameTime(60)) << "the first call sets the next frame to now";
+  DWORD start = timeGetTime();
+  int frames = 1;
+  while (timeGetTime() - start < 200)
+    if (IsFrameTime(60)) ++frames;
+  // 1000 / 60 = 16 ms a frame: about 13 frames in 200 ms, never a busy stream.
+  EXPECT_GE(frames, 5);
+  EXPECT_LE(frames, 14);
+}
+
+TEST(FrameTiming, CountFpsIsZeroUntilASecondHasPassed) {
+  ResetFrameTiming();
+  EXPECT_EQ(0u, CountFps(1));
+  DWORD start = timeGetTime();
+  while (timeGetTime() - start < 500) {
+    EXPECT_EQ(0u, CountFps(1));
+    Sleep(10);
+  }
+  while (timeGetTime() - start < 1100) {
+    CountFps(1);
+    Sleep(10);
+  }
+  uint32_t fps = CountFps(0);
+  EXPECT_GT(fps, 20u);
+  EXPECT_LT(fps, 120u);
+}
+
+TEST(FrameTiming, FrameTimeMeasuresFromTheReset) {
+  ResetFrameTiming();
+  ResetFrameTimer();
+  Sleep(30);
+  uint32_t measured = GetFrameTime(1);
+  EXPECT_GE(measured, 25u);
+  Sleep(20);
+  EXPECT_EQ(measured, GetFrameTime(0)) << "measure 0 returns the stored value";
+}
+
+int HasDevice() { return 1; }
+std::vector<std::string> s_Drawn;
+void Draw(int x, int y, int w, int h, DDSURFACEDATA*, const char* text) {
+  EXPECT_EQ(0, x);
+  EXPECT_EQ(16, y);
+  EXPECT_EQ(8, w);
+  EXPECT_EQ(16, h);
+  s_Drawn.push_back(text);
+}
+
+TEST(FrameTiming, PaceFrameSchedulesFramesFromTheStartOfEachSecond) {
+  ResetFrameTiming();
+  SetFramePacingHooks(FramePacingHooks());
+  EXPECT_EQ(1, PaceFrame(60, 0, nullptr)) << "without a Direct3D device every frame passes";
+
+  FramePacingHooks hooks;
+  hooks.hasDirect3DDevice = HasDevice;
+  hooks.drawText = Draw;
+  SetFramePacingHooks(hooks);
+  EXPECT_EQ(1, PaceFrame(0, 0, nullptr));
+  // Frames at 20 a second: one every 50 ms from the start of the second.
+  DWORD start = timeGetTime();
+  int presented = 0;
+  while (timeGetTime() - start < 510) {
+    if (PaceFrame(20, 1, reinterpret_cast<DDSURFACEDATA*>(&presented))) ++presented;
+    Sleep(1);
+  }
+  EXPECT_GE(presented, 10);
+  EXPECT_LE(presented, 12);
+  ASSERT_FALSE(s_Drawn.empty());
+  EXPECT_EQ(0u, s_Drawn.back().find("FPS-Ave "));
+  EXPECT_NE(std::string::npos, s_Drawn.back().find("\ndwTime_OneSec "));
+  EXPECT_NE(std::string::npos, s_Drawn.back().find("\nnFrameCt_OneSec "));
+  SetFramePacingHooks(FramePacingHooks());
+}
+
+}  // namespace

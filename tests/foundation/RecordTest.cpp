@@ -1,0 +1,318 @@
+// Record files: byte layout, versions, carriage returns, damaged files and safe saving.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "foundation/Record.h"
+#include "foundation/ReportLog.h"
+
+namespace {
+
+class cLeaf : public cRecord {
+ public:
+  int32_t m_nValue = 0;
+  cLeaf() {
+    RegisterFields(kRecordVersion);
+    Clear();
+    m_nValue = 5;
+  }
+  void RegisterFields(int version) override {
+    ClearFieldList();
+    RegInt(&m_nValue);
+  }
+};
+
+// A record with every kind of member; m_nLate exists from version 600 on.
+class cSample : public cRecord {
+ public:
+  int32_t m_nInt;
+  int16_t m_sShort;
+  uint8_t m_byByte;
+  double m_dDouble;
+  int32_t m_naArray[3];
+  int32_t m_nLate;
+  std::string m_strName;
+  std::string m_strNote;
+  int32_t m_nUnregistered = 77;
+  std::vector<cLeaf> m_Leaves;
+  std::vector<int32_t> m_Ints;
+  std::shared_ptr<cLeaf> m_pLeaf;
+
+  cSample() {
+    RegisterFields(kRecordVersion);
+    SetDefault();
+  }
+  void SetDefault() {
+    Clear();
+    m_nLate = 42;
+    m_Leaves.clear();
+    m_Ints.clear();
+    m_pLeaf.reset();
+  }
+  void RegisterFields(int version) override {
+    ClearFieldList();
+    RegInt(&m_nInt);
+    RegShort(&m_sShort);
+    RegByte(&m_byByte);
+    RegDouble(&m_dDouble);
+    RegInt(m_naArray, 3);
+    if (version >= 600) RegInt(&m_nLate);
+    RegString(&m_strName);
+    RegString(&m_strNote);
+  }
+  void Read(FILE* f) override {
+    cRecord::Read(f);
+    ReadRecords(f, m_Leaves);
+    ReadVector(f, m_Ints);
+    ReadOptionalRecord(f, m_pLeaf);
+  }
+  void Write(FILE* f) override {
+    cRecord::Write(f);
+    WriteRecords(f, m_Leaves);
+    WriteVector(f, m_Ints);
+    WriteOptionalRecord(f, m_pLeaf);
+  }
+};
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRecordVersion(kRecordVersion, 0);
+    InitReportLog(dir.File("report.txt").c_str());
+  }
+  void TearDown() override { SetRecordVersion(kRecordVersion, 0); }
+
+  static cSample Filled() {
+    cSample s;
+    s.m_nInt = -2;
+    s.m_sShort = 0x1234;
+    s.m_byByte = 0xAB;
+    s.m_dDouble = 1.5;
+    s.m_naArray[0] = 1;
+    s.m_naArray[1] = 2;
+    s.m_naArray[2] = 3;
+    s.m_nLate = 9;
+    s.m_strName = "abc";
+    s.m_strNote = "表";  // Shift-JIS 95 5C: the second byte is a backslash code
+    s.m_Leaves.resize(2);
+    s.m_Leaves[1].m_nValue = 11;
+    s.m_Ints = {7, -1};
+    s.m_pLeaf = std::make_shared<cLeaf>();
+    s.m_pLeaf->m_nValue = 13;
+    return s;
+  }
+
+  // The expected file of Filled(), built field by field.
+  static test::Bytes FilledBytes() {
+    test::Bytes b;
+    b.U32(677).U32(6).I32(-2).U16(0x1234).U8(0xAB).F64(1.5).I32(1).I32(2).I32(3).I32(9);
+    b.U32(2).Str("abc").U32(3).U8(0x95).U8(0x5C).U8(0);
+    b.U32(2).U32(1).I32(5).U32(0).U32(1).I32(11).U32(0);  // two leaves
+    b.U32(2).I32(7).I32(-1);                              // raw ints
+    b.U32(1).U32(1).I32(13).U32(0);                       // optional leaf
+    return b;
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(RecordTest, WritesTheExactLayout) {
+  cSample s = Filled();
+  ASSERT_EQ(1, s.Save(dir.File("s.dat").c_str()));
+  EXPECT_EQ(FilledBytes().Data(), test::ReadFileBytes(dir.File("s.dat")));
+
+  cSample empty;
+  ASSERT_EQ(1, empty.Save(dir.File("e.dat").c_str()));
+  test::Bytes b;
+  b.U32(677).U32(6).I32(0).U16(0).U8(0).F64(0).I32(0).I32(0).I32(0).I32(42);
+  b.U32(2).U32(1).U32(1);  // empty strings are the length 1 and nothing else
+  b.U32(0).U32(0).U32(0);
+  EXPECT_EQ(b.Data(), test::ReadFileBytes(dir.File("e.dat")));
+}
+
+TEST_F(RecordTest, RoundTripKeepsEveryMemberAndLeavesUnregisteredOnesAlone) {
+  cSample s = Filled();
+  ASSERT_EQ(1, s.Save(dir.File("s.dat").c_str()));
+  cSample r;
+  r.m_nUnregistered = 1234;
+  ASSERT_EQ(1, r.Load(dir.File("s.dat").c_str()));
+  EXPECT_EQ(-2, r.m_nInt);
+  EXPECT_EQ(0x1234, r.m_sShort);
+  EXPECT_EQ(0xAB, r.m_byByte);
+  EXPECT_EQ(1.5, r.m_dDouble);
+  EXPECT_EQ(3, r.m_naArray[2]);
+  EXPECT_EQ(9, r.m_nLate);
+  EXPECT_EQ("abc", r.m_strName);
+  EXPECT_EQ("表", r.m_strNote);
+  ASSERT_EQ(2u, r.m_Leaves.size());
+  EXPECT_EQ(11, r.m_Leaves[1].m_nValue);
+  EXPECT_EQ((std::vector<int32_t>{7, -1}), r.m_Ints);
+  ASSERT_TRUE(r.m_pLeaf);
+  EXPECT_EQ(13, r.m_pLeaf->m_nValue);
+  EXPECT_EQ(1234, r.m_nUnregistered);
+  EXPECT_EQ(677, g_nFileVersion);
+}
+
+TEST_F(RecordTest, OlderFileKeepsLaterFieldsAtDefaultsAndIsWrittenBackCurrent) {
+  test::Bytes old;
+  old.U32(500).U32(5).I32(3).U16(4).U8(5).F64(2.0).I32(6).I32(7).I32(8);
+  old.U32(2).Str("x").Str("");
+  old.U32(0).U32(0).U32(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("old.dat"), old.Data()));
+  cSample r;
+  ASSERT_EQ(1, r.Load(dir.File("old.dat").c_str()));
+  EXPECT_EQ(500, g_nFileVersion);
+  EXPECT_EQ(3, r.m_nInt);
+  EXPECT_EQ(8, r.m_naArray[2]);
+  EXPECT_EQ(42, r.m_nLate);
+  EXPECT_EQ("x", r.m_strName);
+  EXPECT_EQ(6, r.FieldCount()) << "after reading, the tables describe the current layout";
+
+  ASSERT_EQ(1, r.Save(dir.File("new.dat").c_str()));
+  test::Bytes now;
+  now.U32(677).U32(6).I32(3).U16(4).U8(5).F64(2.0).I32(6).I32(7).I32(8).I32(42);
+  now.U32(2).Str("x").Str("");
+  now.U32(0).U32(0).U32(0);
+  EXPECT_EQ(now.Data(), test::ReadFileBytes(dir.File("new.dat")));
+}
+
+TEST_F(RecordTest, CarriageReturnsAreStrippedOnlyWhenTheFlagIsSet) {
+  cSample s;
+  s.m_strName = "a\r\nb\r";
+  ASSERT_EQ(1, s.Save(dir.File("cr.dat").c_str()));
+  struct Case {
+    int strip;
+    const char* expected;
+  } cases[] = {{0, "a\r\nb\r"}, {1, "a\nb"}};
+  for (const Case& c : cases) {
+    SetRecordVersion(kRecordVersion, c.strip);
+    cSample r;
+    ASSERT_EQ(1, r.Load(dir.File("cr.dat").c_str()));
+    EXPECT_EQ(c.expected, r.m_strName) << "strip " << c.strip;
+  }
+}
+
+TEST_F(RecordTest, StringsAreCutAtTheirFirstZeroAndAtTheTextBuffer) {
+  cSample s;
+  s.m_strName = std::string("ab\0cd", 5);
+  s.m_strNote = std::string(5117, 'x') + "表表";  // 5121 bytes: the last whole character that fits stays
+  ASSERT_EQ(1, s.Save(dir.File("cut.dat").c_str()));
+  EXPECT_EQ("ab", s.m_strName);
+  EXPECT_EQ(5119u, s.m_strNote.size());
+  cSample r;
+  ASSERT_EQ(1, r.Load(dir.File("cut.dat").c_str()));
+  EXPECT_EQ("ab", r.m_strName);
+  EXPECT_EQ(s.m_strNote, r.m_strNote);
+}
+
+TEST_F(RecordTest, AssignmentCopiesNoValueButCopyFieldsCopiesTheRegisteredOnes) {
+  cSample a = Filled();
+  cSample b;
+  static_cast<cRecord&>(b) = a;
+  EXPECT_EQ(0, b.m_nInt);
+  EXPECT_EQ("", b.m_strName);
+  EXPECT_EQ(6, b.FieldCount());
+
+  cSample c;
+  c.m_nUnregistered = 1;
+  c.CopyFields(a);
+  EXPECT_EQ(-2, c.m_nInt);
+  EXPECT_EQ(9, c.m_nLate);
+  EXPECT_EQ("abc", c.m_strName);
+  EXPECT_EQ(1, c.m_nUnregistered);
+  EXPECT_TRUE(c.m_Leaves.empty()) << "only registered members are copied";
+
+  cSample copy(a);
+  EXPECT_EQ(0, copy.FieldCount()) << "a copy registers on first use";
+  copy.Clear();
+  EXPECT_EQ(0, copy.m_nInt);
+  EXPECT_EQ(-2, a.m_nInt) << "clearing a copy never touches the source";
+}
+
+TEST_F(RecordTest, MissingOrEmptyPathLoadsNothing) {
+  cSample r;
+  EXPECT_EQ(0, r.Load(""));
+  EXPECT_EQ(0, r.Load(static_cast<const char*>(nullptr)));
+  EXPECT_EQ(0, r.Load(dir.File("absent.dat").c_str()));
+  EXPECT_EQ(0, r.Load(dir.File(std::string(300, 'a')).c_str())) << "a path that does not fit is refused";
+  EXPECT_EQ(0, r.Save(dir.File(std::string(300, 'a')).c_str()));
+  EXPECT_EQ(0, r.Save(dir.File("no_such_folder\\x.dat").c_str()));
+}
+
+TEST_F(RecordTest, EveryTruncationOfAFileIsRefusedWithoutHarm) {
+  std::vector<uint8_t> whole = FilledBytes().Data();
+  for (size_t length = 0; length < whole.size(); ++length) {
+    std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(length));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("t.dat"), part));
+    cSample r;
+    EXPECT_EQ(0, r.Load(dir.File("t.dat").c_str())) << "length " << length;
+  }
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("t.dat"), whole));
+  cSample r;
+  EXPECT_EQ(1, r.Load(dir.File("t.dat").c_str()));
+}
+
+TEST_F(RecordTest, ImpossibleCountsAreRefused) {
+  // Offsets of every count and length word in FilledBytes() (a presence word is any non-zero).
+  const size_t scalarCount = 4, stringCount = 4 + 4 + 31, firstString = stringCount + 4;
+  const size_t leafCount = firstString + 8 + 7, intCount = leafCount + 4 + 24, presence = intCount + 12;
+  std::vector<uint8_t> whole = FilledBytes().Data();
+  ASSERT_EQ(presence + 16, whole.size());
+  for (size_t offset : {scalarCount, stringCount, firstString, leafCount, intCount}) {
+    for (uint32_t bad : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x10000u}) {
+      std::vector<uint8_t> damaged = whole;
+      memcpy(&damaged[offset], &bad, 4);
+      ASSERT_TRUE(test::WriteFileBytes(dir.File("c.dat"), damaged));
+      cSample r;
+      EXPECT_EQ(0, r.Load(dir.File("c.dat").c_str())) << "offset " << offset << " value " << bad;
+    }
+  }
+}
+
+TEST_F(RecordTest, ACountPastTheTableIsReportedAsABadIndex) {
+  test::Bytes b;
+  b.U32(677).U32(7);
+  for (int i = 0; i < 12; ++i) b.U32(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("n.dat"), b.Data()));
+  cSample r;
+  EXPECT_EQ(0, r.Load(dir.File("n.dat").c_str()));
+  auto lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_FALSE(lines.empty());
+  char expected[64];
+  snprintf(expected, sizeof expected, "err V[6] ( 6 , %d )", static_cast<int>(sizeof(RECFIELD)));
+  EXPECT_EQ(expected, lines[0]);
+}
+
+class SaveFailureTest : public RecordTest {};
+
+TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedKeepsItsBytes) {
+  const std::vector<uint8_t> old = {1, 2, 3, 4, 5};
+  std::string readOnly = dir.File("ro.dat");
+  ASSERT_TRUE(test::WriteFileBytes(readOnly, old));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  cSample s = Filled();
+  EXPECT_EQ(0, s.Save(readOnly.c_str()));
+  EXPECT_EQ(old, test::ReadFileBytes(readOnly));
+  SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  std::string folder = dir.File("folder.dat");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_EQ(0, s.Save(folder.c_str()));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.c_str()));
+  EXPECT_TRUE(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
+  // A successful save replaces the old file and leaves no temporary file behind.
+  std::string plain = dir.File("plain.dat");
+  ASSERT_TRUE(test::WriteFileBytes(plain, old));
+  EXPECT_EQ(1, s.Save(plain.c_str()));
+  EXPECT_EQ(FilledBytes().Data(), test::ReadFileBytes(plain));
+  int files = 0;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(dir.File("*").c_str(), &data);
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  EXPECT_EQ(3, files) << "report.txt, ro.dat, plain.dat";
+}
+
+}  // namespace

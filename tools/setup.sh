@@ -1,0 +1,132 @@
+# Shared set-up of tools/test, tools/run and tools/wine-run (sourced, not run).
+# Installs what a fresh machine lacks, builds with CMake, prepares the private Wine prefix.
+
+TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$TOP/build}
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR=$TOP/$BUILD_DIR ;; esac
+WINE_ROOT=$BUILD_DIR/wine
+export WINEPREFIX=$WINE_ROOT/prefix
+WINE_HOME=$WINE_ROOT/home
+
+PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine xvfb x11-utils fonts-ipafont-gothic fonts-ipafont-mincho
+  libstb-dev googletest cmake libgl1-mesa-dri imagemagick xdotool vorbis-tools"
+
+log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+
+# The 64-bit Wine loader: Debian keeps it out of PATH when the 32-bit half is not installed.
+wine_loader() {
+  if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64
+  elif command -v wine64 >/dev/null 2>&1; then command -v wine64
+  else command -v wine; fi
+}
+wineserver_bin() {
+  if [ -x /usr/lib/wine/wineserver64 ]; then echo /usr/lib/wine/wineserver64
+  elif [ -x /usr/lib/wine/wineserver ]; then echo /usr/lib/wine/wineserver
+  else command -v wineserver; fi
+}
+
+ensure_packages() {
+  local missing=() p
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >&2
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+build_project() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake -S "$TOP" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DTARVIX_WINE_RUN="$TOP/tools/wine-run" >&2
+  fi
+  cmake --build "$BUILD_DIR" -j "$jobs" >&2
+}
+
+# Starts Xvfb on a free display when none is set; XVFB_PID tells whether we own one.
+XVFB_PID=
+start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 90 190); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null; XVFB_PID=
+  done
+  log "could not start Xvfb"; return 1
+}
+stop_display() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=; fi
+}
+
+# Wine sees this environment only; the rest of the tools keep the caller's locale.
+wine_env() {
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+}
+
+# The set-up of the prefix, versioned: a change here recreates the prefix.
+PREFIX_STAMP_TEXT="tarvix-prefix-3"
+
+prefix_setup() {
+  local loader=$1
+  mkdir -p "$WINE_HOME"
+  printf 'pcm.!default { type null }\n' > "$WINE_HOME/.asoundrc"
+  HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$loader" wineboot -i >/dev/null 2>&1 || return 1
+  # The Japanese faces the programs ask for are served by the IPA fonts from Debian.
+  local reg=$WINE_ROOT/fonts.reg
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    printf '"ＭＳ ゴシック"="IPAGothic"\r\n"MS Gothic"="IPAGothic"\r\n'
+    printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS UI Gothic"="IPAPGothic"\r\n'
+    printf '"ＭＳ 明朝"="IPAMincho"\r\n"MS Mincho"="IPAMincho"\r\n'
+    printf '"ＭＳ Ｐ明朝"="IPAPMincho"\r\n"MS PMincho"="IPAPMincho"\r\n'
+  } | iconv -f UTF-8 -t UTF-16 > "$reg"
+  HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$loader" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1 || true
+  "$(wineserver_bin)" -w 2>/dev/null || true
+}
+winepath_of() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's#/#\\#g')"; }
+
+# Creates the prefix once; parallel callers wait on a lock instead of racing.
+ensure_prefix() {
+  wine_env
+  mkdir -p "$WINE_ROOT"
+  local loader
+  loader=$(wine_loader)
+  (
+    flock 9
+    if [ "$(cat "$WINE_ROOT/prefix.stamp" 2>/dev/null)" != "$PREFIX_STAMP_TEXT" ]; then
+      rm -rf "$WINEPREFIX"
+      log "preparing the Wine prefix in $WINEPREFIX"
+      prefix_setup "$loader" || { log "wineboot failed"; exit 1; }
+      printf '%s' "$PREFIX_STAMP_TEXT" > "$WINE_ROOT/prefix.stamp"
+    fi
+  ) 9>"$WINE_ROOT/prefix.lock"
+}
+
+# Starts the prefix's wine server for the whole run and lets its services and desktop come up
+# before programs start in parallel (many first starts at once can leave one hanging at exit).
+start_wine_server() {
+  wine_env
+  "$(wineserver_bin)" -p 2>/dev/null || true
+  HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 timeout 120 "$(wine_loader)" cmd.exe /c exit 0 >/dev/null 2>&1 || true
+}
+stop_wine_server() {
+  "$(wineserver_bin)" -k 2>/dev/null || true
+}
