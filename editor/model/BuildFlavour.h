@@ -1,0 +1,10 @@
+// Which program the record classes are compiled into. The game's build reads with a few rules
+// of its own; code asks `kGameBuild` (with `if constexpr`, so both branches stay compiled).
+#pragma once
+
+#ifdef TARVIX_GAME_BUILD
+constexpr bool kGameBuild = true;
+#else
+constexpr bool kGameBuild = false;
+#endif
+
