@@ -1,0 +1,118 @@
+#include "editor/model/Database.h"
+
+#include "editor/model/BuildFlavour.h"
+#include "editor/model/LoadFailure.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ReportLog.h"
+
+const char* const DatabaseFiles[kDatabaseLists] = {
+    "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",       "data\\database\\Bmp_CharaExc.dat",
+    "data\\database\\SwordType.dat",   "data\\database\\Effect.dat",      "data\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",     "data\\database\\Sound.dat",
+    "data\\database\\Bgm.dat",
+};
+
+cEdDatabase g_Database;
+
+namespace {
+
+constexpr int kSwordTimeLimit = 9999;
+
+// Reads one list file. The entries already in the list keep their place (a file of an older
+// version leaves the fields it lacks as they were); the list changes only when the whole file
+// was read.
+template <class T>
+bool LoadList(std::vector<T>& list, const char* path) {
+  FILE* f = OpenDataFileRead(path);
+  if (!f) return false;
+  std::vector<T> entries(list);
+  uint32_t count = 0;
+  if (ReadCount(f, kMinRecordBytes, count)) {
+    entries.resize(count);
+    for (auto& entry : entries) {
+      entry.Read(f);
+      if (DataFileFailed(f)) break;
+    }
+  }
+  if (!CloseDataFile(f)) return false;
+  if (g_bStripCR)
+    for (auto& entry : entries) entry.StripCR();
+  list.swap(entries);
+  return true;
+}
+
+template <class T>
+bool SaveList(std::vector<T>& list, const char* path) {
+  FILE* f = OpenDataFileWrite(path);
+  if (!f) return false;
+  WriteRecords(f, list);
+  return CloseDataFile(f) != 0;
+}
+
+}  // namespace
+
+cEdDatabase::cEdDatabase() {
+  RegisterFields(kRecordVersion);
+  SetDefault();
+}
+
+void cEdDatabase::RegisterFields(int) { ClearFieldList(); }
+
+void cEdDatabase::SetDefault() {
+  Clear();
+  m_vAnimeSet.assign(1, cEdAnimeSet());
+  m_vAnime.assign(2, cEdAnime());
+  CheckedAt(m_vAnime, 0).m_strName = "なし";
+  CheckedAt(m_vAnime, 1).m_strName = "アクションA";
+  m_vCharaExcBmp.assign(2, cEdCharaExcBmp());
+  m_vSwordType.assign(1, cEdSwordType());
+  m_vEffect.assign(2, cEdEffect());
+  m_vCharaEffect.assign(2, cEdCharaEffect());
+  m_vScrEffect.assign(2, cEdScrEffect());
+  m_vPicture.assign(2, cEdPicture());
+  m_vSound.assign(2, cEdSound());
+  m_vBgm.assign(2, cEdBgm());
+}
+
+int cEdDatabase::LoadAll() {
+  bool ok = true;
+  ForEachList([&ok](auto& list, const char* path) {
+    if (!ok || LoadList(list, path)) return;
+    ok = false;
+    ReportLog("Load failed %s", path);
+    if constexpr (kGameBuild)
+      ErrorBoxF("%s のロードに失敗！", path);
+    else
+      ReportLoadFailure(path);
+  });
+  if (!ok) return 0;
+  FixEffectKinds();
+  return 1;
+}
+
+int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths) {
+  FixEffectKinds();
+  int ok = 1;
+  ForEachList([&](auto& list, const char* path) {
+    if (SaveList(list, path)) return;
+    ok = 0;
+    ReportLog("Database file not saved: %s", path);
+    if (failedPaths) failedPaths->push_back(path);
+  });
+  return ok;
+}
+
+void cEdDatabase::FixEffectKinds() {
+  CheckedAt(m_vCharaEffect, 0).m_nKind = 0;
+  CheckedAt(m_vScrEffect, 0).m_nKind = 0;
+}
+
+int16_t cEdDatabase::GetSwordTime(int16_t n) {
+  std::vector<cEdSwordPos>& positions = CheckedAt(m_vSwordType, n).m_vPositions;
+  int64_t total = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    total += CheckedAt(positions, static_cast<int>(i)).m_nTime;
+    if (total >= kSwordTimeLimit) total = kSwordTimeLimit;
+  }
+  return static_cast<int16_t>(total);
+}

@@ -1,0 +1,6 @@
+// The box that tells the user a project file could not be read.
+#pragma once
+
+// "<path> の読み込みに失敗しました！" with the advice to copy the file from the "default" folder;
+// returns when the box is closed.
+void ReportLoadFailure(const char* path);
