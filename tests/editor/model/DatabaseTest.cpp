@@ -1,0 +1,283 @@
+// The ten database files: default layout, round trips, loading order and failures, saving
+// failures, the container's own rules.
+#include <gtest/gtest.h>
+
+#include "DatabaseFixture.h"
+#include "foundation/DialogSeam.h"
+
+namespace dbtest {
+namespace {
+
+const char kLoadFailureText[] =
+    "%s の読み込みに失敗しました！\nこのファイルが存在しない場合は「default」フォルダから「data」フォルダへ同名のファイルをコピーして下さい。";
+
+std::string LoadFailureText(const char* path) {
+  char text[kLogTextSize];
+  FormatInto(text, sizeof text, kLoadFailureText, path);
+  return text;
+}
+
+// The files of a new project, in list order, built from the layout.
+std::vector<test::Bytes> DefaultFiles() {
+  auto twice = [](const test::Bytes& body) { return test::Bytes().Append(body).Append(body); };
+  return {
+      ListFile(677, 1, AnimeSetBody()),
+      ListFile(677, 2, test::Bytes().Append(AnimeBody("なし")).Append(AnimeBody("アクションA"))),
+      ListFile(677, 2, twice(CharaExcBmpBody())),
+      ListFile(677, 1, SwordTypeBody()),
+      ListFile(677, 2, twice(EffectBody())),
+      ListFile(677, 2, test::Bytes().Append(KindEffectBody(0)).Append(KindEffectBody(1))),
+      ListFile(677, 2, test::Bytes().Append(KindEffectBody(0)).Append(KindEffectBody(1))),
+      ListFile(677, 2, twice(FileEntryBody())),
+      ListFile(677, 2, twice(FileEntryBody())),
+      ListFile(677, 2, twice(FileEntryBody())),
+  };
+}
+
+// A database whose every list differs from the defaults in count and content.
+void Fill(cEdDatabase& db) {
+  db.m_vAnimeSet.resize(2);
+  db.m_vAnimeSet[1].m_strName = "勇者";
+  db.m_vAnimeSet[1].m_nFlyShift = 12;
+  db.m_vAnimeSet[1].m_vAnimes[3].m_vFrames.resize(3);
+  db.m_vAnimeSet[1].m_vAnimes[3].m_vFrames[2].m_bRunCommand = 1;
+  db.m_vAnime.resize(3);
+  db.m_vAnime[2].m_strName = "歩く\r\n二行目";
+  db.m_vAnime[2].m_sSampleNo = 119;
+  db.m_vAnime[2].m_cSampleKind = 4;
+  db.m_vAnime[2].m_sSampleStart = -3;
+  db.m_vAnime[2].m_vFrames.clear();
+  db.m_vCharaExcBmp[1].m_strFile = "bmp\\chara\\giant.bmp";
+  db.m_vCharaExcBmp[1].m_bGiant = 1;
+  db.m_vCharaExcBmp[1].m_nGiantSize = 10;
+  db.m_vSwordType[0].m_vPositions.resize(3);
+  db.m_vSwordType[0].m_vPositions[2].m_nOffsetX = -320;
+  db.m_vSwordType[0].m_vPositions[2].m_bMirrorY = 1;
+  db.m_vSwordType.resize(2);
+  db.m_vSwordType[1].m_vPositions.clear();
+  db.m_vEffect[1].m_bNameIsFile = 1;
+  db.m_vEffect[1].m_vFrames.resize(2);
+  db.m_vEffect[1].m_vFrames[1].m_nCell = 640;
+  db.m_vCharaEffect[1].m_nKind = 12;
+  db.m_vCharaEffect[1].m_naParam[3] = -16;
+  db.m_vScrEffect.resize(4);
+  db.m_vScrEffect[3].m_nKind = 13;
+  db.m_vScrEffect[3].m_naParam[4] = 60;
+  db.m_vPicture.resize(1);
+  db.m_vSound[1].m_strName = "ジャンプ";
+  db.m_vSound[1].m_bNameIsFile = 1;
+  db.m_vBgm.resize(5);
+  db.m_vBgm[4].m_strFile = "bgm\\title.ogg";
+}
+
+std::vector<std::vector<uint8_t>> SaveAndReadFiles(cEdDatabase& db) {
+  std::vector<std::vector<uint8_t>> files;
+  EXPECT_EQ(1, db.SaveAll());
+  for (const char* path : DatabaseFiles) files.push_back(test::ReadFileBytes(path));
+  return files;
+}
+
+TEST_F(DatabaseTest, DefaultDatabaseIsWrittenInTheLayoutAndReadsBackUnchanged) {
+  cEdDatabase db;
+  db.m_vCharaEffect[0].m_nKind = 7;  // fixed to "no effect" before the save
+  std::vector<std::vector<uint8_t>> written = SaveAndReadFiles(db);
+  std::vector<test::Bytes> expected = DefaultFiles();
+  for (int i = 0; i < kDatabaseLists; ++i) EXPECT_EQ(expected[i].Data(), written[i]) << DatabaseFiles[i];
+
+  cEdDatabase other;
+  Fill(other);
+  ASSERT_EQ(1, other.LoadAll());
+  EXPECT_EQ(written, SaveAndReadFiles(other));
+  EXPECT_EQ("アクションA", other.m_vAnime[1].m_strName);
+  EXPECT_EQ(2u, other.m_vPicture.size());
+}
+
+TEST_F(DatabaseTest, EveryListRoundTripsItsContent) {
+  cEdDatabase db;
+  Fill(db);
+  std::vector<std::vector<uint8_t>> written = SaveAndReadFiles(db);
+
+  cEdDatabase loaded;
+  ASSERT_EQ(1, loaded.LoadAll());
+  EXPECT_EQ(written, SaveAndReadFiles(loaded));
+  EXPECT_EQ("歩く\r\n二行目", loaded.m_vAnime[2].m_strName) << "the editor keeps carriage returns";
+  EXPECT_TRUE(loaded.m_vAnime[2].m_vFrames.empty()) << "a count of 0 reads as no frames";
+  EXPECT_EQ(-3, loaded.m_vAnime[2].m_sSampleStart);
+  EXPECT_EQ(1, loaded.m_vAnimeSet[1].m_vAnimes[3].m_vFrames[2].m_bRunCommand);
+  EXPECT_EQ(10, loaded.m_vCharaExcBmp[1].m_nGiantSize);
+  EXPECT_TRUE(loaded.m_vSwordType[1].m_vPositions.empty());
+  EXPECT_EQ(640, loaded.m_vEffect[1].m_vFrames[1].m_nCell);
+  EXPECT_EQ(-16, loaded.m_vCharaEffect[1].m_naParam[3]);
+  EXPECT_EQ(4u, loaded.m_vScrEffect.size());
+  EXPECT_EQ("bgm\\title.ogg", loaded.m_vBgm[4].m_strFile);
+}
+
+TEST_F(DatabaseTest, LoadingFixesTheNoEffectEntriesAndTakesEachFilesOwnVersion) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  test::Bytes effects = test::Bytes().Append(KindEffectBody(5)).Append(KindEffectBody(5));
+  WriteList(kDbCharaEffect, ListFile(677, 2, effects));
+  WriteList(kDbScrEffect, ListFile(677, 2, effects));
+  // Anime.dat of version 54 (no preview settings), AnimeSet.dat of version 118 (two animations,
+  // no flying offset), Picture.dat with no entries.
+  test::Bytes oldAnime;
+  oldAnime.U32(0).U32(1).Str("古い").U32(2).Append(AnimeFrameBody(3, 4, 0)).Append(AnimeFrameBody(5, 6, 1));
+  WriteList(kDbAnime, ListFile(54, 1, oldAnime));
+  test::Bytes oldSet;
+  oldSet.U32(2).I32(1).I32(2).U32(1).Str("旧").U32(2).Append(AnimeBody("a")).Append(AnimeBody("b"));
+  WriteList(kDbAnimeSet, ListFile(118, 1, oldSet));
+  WriteList(kDbPicture, ListFile(677, 0, test::Bytes()));
+
+  Fill(db);
+  db.m_vAnime[0].m_sSampleNo = 9;  // an entry already in the list keeps its place
+  ASSERT_EQ(1, db.LoadAll());
+  EXPECT_EQ(0, db.m_vCharaEffect[0].m_nKind);
+  EXPECT_EQ(5, db.m_vCharaEffect[1].m_nKind);
+  EXPECT_EQ(0, db.m_vScrEffect[0].m_nKind);
+  EXPECT_EQ(5, db.m_vScrEffect[1].m_nKind);
+  ASSERT_EQ(1u, db.m_vAnime.size());
+  EXPECT_EQ("古い", db.m_vAnime[0].m_strName);
+  EXPECT_EQ(2u, db.m_vAnime[0].m_vFrames.size());
+  EXPECT_EQ(9, db.m_vAnime[0].m_sSampleNo) << "fields the old file lacks stay as they were";
+  ASSERT_EQ(1u, db.m_vAnimeSet.size());
+  ASSERT_EQ(4u, db.m_vAnimeSet[0].m_vAnimes.size());
+  EXPECT_EQ("飛行移動", db.m_vAnimeSet[0].m_vAnimes[3].m_strName);
+  EXPECT_TRUE(db.m_vPicture.empty());
+  EXPECT_EQ(2u, db.m_vSound.size());
+}
+
+TEST_F(DatabaseTest, AMissingFileStopsTheLoadAndNamesThePath) {
+  cEdDatabase saved;
+  Fill(saved);
+  SaveAndReadFiles(saved);
+  ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbSwordType]));
+
+  cEdDatabase db;
+  cScopedBoxAnswerer boxes;
+  EXPECT_EQ(0, db.LoadAll());
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ(LoadFailureText("data\\database\\SwordType.dat"), boxes.LastText());
+  EXPECT_EQ("エラー", boxes.LastCaption());
+  // Lists before the missing file are loaded, the rest keep their defaults.
+  EXPECT_EQ(2u, db.m_vAnimeSet.size());
+  EXPECT_EQ(3u, db.m_vAnime.size());
+  EXPECT_EQ(10, db.m_vCharaExcBmp[1].m_nGiantSize);
+  EXPECT_EQ(1u, db.m_vSwordType.size());
+  EXPECT_EQ(0u, db.m_vEffect[1].m_vFrames.size());
+  EXPECT_EQ(1, db.m_vCharaEffect[0].m_nKind) << "no effect-kind fix after a failed load";
+  EXPECT_EQ(2u, db.m_vScrEffect.size());
+  EXPECT_EQ(2u, db.m_vBgm.size());
+}
+
+TEST_F(DatabaseTest, ADamagedFileFailsWithTheMessageAndLeavesItsListAlone) {
+  struct Case {
+    const char* what;
+    test::Bytes file;
+  };
+  test::Bytes picture = FileEntryBody("p", 0, "bmp\\p.bmp");
+  std::string whole(reinterpret_cast<const char*>(picture.Data().data()), picture.Size());
+  const Case cases[] = {
+      {"empty file", test::Bytes()},
+      {"version word cut", test::Bytes().U8(0xA5).U8(2)},
+      {"no count", test::Bytes().U32(677)},
+      {"count past the end", ListFile(677, 0x40000000, picture)},
+      {"second body missing", ListFile(677, 2, picture)},
+      {"body cut short", ListFile(677, 1, test::Bytes().Raw(whole.data(), whole.size() - 3))},
+      {"string past the end", ListFile(677, 1, test::Bytes().U32(1).I32(0).U32(2).U32(0x7FFFFFF0))},
+      {"more strings than the record has", ListFile(677, 1, test::Bytes().U32(1).I32(0).U32(9).U32(1).U32(1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cEdDatabase saved;
+    Fill(saved);
+    SaveAndReadFiles(saved);
+    WriteList(kDbPicture, c.file);
+
+    cEdDatabase db;
+    db.m_vPicture[0].m_strName = "零";
+    db.m_vPicture[1].m_strName = "元";
+    cScopedBoxAnswerer boxes;
+    EXPECT_EQ(0, db.LoadAll());
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(LoadFailureText("data\\database\\Picture.dat"), boxes.LastText());
+    ASSERT_EQ(2u, db.m_vPicture.size());
+    EXPECT_EQ("零", db.m_vPicture[0].m_strName) << "nothing of a damaged file is taken";
+    EXPECT_EQ("元", db.m_vPicture[1].m_strName);
+    EXPECT_EQ(4u, db.m_vScrEffect.size()) << "the lists before it are loaded";
+    EXPECT_EQ(2u, db.m_vBgm.size());
+  }
+}
+
+TEST_F(DatabaseTest, SaveAllWritesWhatItCanAndReportsEveryFailedFile) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  std::vector<uint8_t> oldSound = ReadList(kDbSound);
+  ASSERT_TRUE(SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbEffect]));
+  ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbEffect], nullptr));
+
+  Fill(db);
+  std::vector<std::string> failed;
+  EXPECT_EQ(0, db.SaveAll(&failed));
+  EXPECT_EQ((std::vector<std::string>{"data\\database\\Effect.dat", "data\\database\\Sound.dat"}), failed);
+  EXPECT_EQ(oldSound, ReadList(kDbSound)) << "a file that cannot be replaced keeps its content";
+  std::vector<uint8_t> bgm = ReadList(kDbBgm);
+  ASSERT_GE(bgm.size(), 8u);
+  EXPECT_EQ(5, bgm[4]) << "the lists after a failure are still written";
+  std::vector<std::string> lines = ReportLines();
+  for (const std::string& path : failed) {
+    bool reported = false;
+    for (const std::string& line : lines) reported |= line.find(path) != std::string::npos;
+    EXPECT_TRUE(reported) << path;
+  }
+  // No temporary files are left behind.
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA("data\\database\\*.tmp", &found);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(DatabaseTest, EmptyEffectListsAreReportedNotCrashed) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  WriteList(kDbScrEffect, ListFile(677, 0, test::Bytes()));
+  EXPECT_EQ(1, db.LoadAll());
+  EXPECT_TRUE(db.m_vScrEffect.empty());
+  bool reported = false;
+  for (const std::string& line : ReportLines()) reported |= line.find("err V[0]") != std::string::npos;
+  EXPECT_TRUE(reported) << "the missing entry 0 goes through the checked access";
+}
+
+TEST_F(DatabaseTest, SwordTimeIsTheSumHeldAt9999) {
+  struct Case {
+    std::vector<int32_t> times;
+    int16_t total;
+  };
+  const Case cases[] = {
+      {std::vector<int32_t>(11, 999), 9999},
+      {{3, 4}, 7},
+      {{}, 0},
+      {{9998, 5, -10}, 9989},  // held after each addition
+      {{0x7FFFFFFF, 0x7FFFFFFF}, 9999},
+  };
+  cEdDatabase db;
+  for (const Case& c : cases) {
+    db.m_vSwordType.resize(2);
+    db.m_vSwordType[1].m_vPositions.assign(c.times.size(), cEdSwordPos());
+    for (size_t i = 0; i < c.times.size(); ++i) db.m_vSwordType[1].m_vPositions[i].m_nTime = c.times[i];
+    EXPECT_EQ(c.total, db.GetSwordTime(1)) << c.times.size() << " positions";
+  }
+}
+
+TEST_F(DatabaseTest, SetDefaultRestoresTheEntriesOfANewProject) {
+  cEdDatabase db;
+  Fill(db);
+  db.SetDefault();
+  std::vector<std::vector<uint8_t>> written = SaveAndReadFiles(db);
+  std::vector<test::Bytes> expected = DefaultFiles();
+  for (int i = 0; i < kDatabaseLists; ++i) EXPECT_EQ(expected[i].Data(), written[i]) << DatabaseFiles[i];
+}
+
+}  // namespace
+}  // namespace dbtest

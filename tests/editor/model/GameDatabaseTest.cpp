@@ -1,0 +1,38 @@
+// The game's build of the database: its own load-failure box, and carriage returns removed
+// from every string it reads.
+#include <gtest/gtest.h>
+
+#include "DatabaseFixture.h"
+#include "foundation/DialogSeam.h"
+
+namespace dbtest {
+namespace {
+
+using GameDatabaseTest = DatabaseTest;
+
+TEST_F(GameDatabaseTest, AMissingFileIsReportedWithTheGamesMessage) {
+  cEdDatabase db;
+  ASSERT_EQ(1, db.SaveAll());
+  ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbBgm]));
+  cScopedBoxAnswerer boxes;
+  EXPECT_EQ(0, db.LoadAll());
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ("data\\database\\Bgm.dat のロードに失敗！", boxes.LastText());
+}
+
+TEST_F(GameDatabaseTest, StringsLoseTheirCarriageReturns) {
+  cEdDatabase db;
+  db.m_vAnimeSet[0].m_vAnimes[2].m_strName = "一\r\n二\r\n";
+  db.m_vPicture[1].m_strFile = "a\rb";
+  db.m_vCharaEffect[1].m_strName = "\r\r";
+  ASSERT_EQ(1, db.SaveAll());
+  SetRecordVersion(kRecordVersion, 1);
+  cEdDatabase loaded;
+  ASSERT_EQ(1, loaded.LoadAll());
+  EXPECT_EQ("一\n二\n", loaded.m_vAnimeSet[0].m_vAnimes[2].m_strName);
+  EXPECT_EQ("ab", loaded.m_vPicture[1].m_strFile);
+  EXPECT_EQ("", loaded.m_vCharaEffect[1].m_strName);
+}
+
+}  // namespace
+}  // namespace dbtest
