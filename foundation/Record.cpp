@@ -267,6 +267,44 @@ void cRecord::RegString(std::string* member, int count) {
 
 RECFIELD& cRecord::FieldAt(int i) { return CheckedAtPost(m_Fields, i); }
 RECSTRING& cRecord::StringAt(int i) { return CheckedAtPost(m_Strings, i); }
+const RECFIELD& cRecord::FieldAt(int i) const { return CheckedAtPost(const_cast<std::vector<RECFIELD>&>(m_Fields), i); }
+const RECSTRING& cRecord::StringAt(int i) const {
+  return CheckedAtPost(const_cast<std::vector<RECSTRING>&>(m_Strings), i);
+}
+
+// One registered entry of two records: every element by value.
+static bool IsEqualField(const RECFIELD& a, const RECFIELD& b) {
+  if (a.size != b.size || a.count != b.count) return false;
+  for (uint32_t i = 0; i < a.count; ++i) {
+    const char* pa = static_cast<const char*>(a.member) + static_cast<size_t>(a.size) * i;
+    const char* pb = static_cast<const char*>(b.member) + static_cast<size_t>(b.size) * i;
+    if (a.size == 8) {
+      double da, db;
+      memcpy(&da, pa, sizeof da);
+      memcpy(&db, pb, sizeof db);
+      if (!(da == db)) return false;
+    } else if (memcmp(pa, pb, static_cast<size_t>(a.size)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int IsEqualRecord(const cRecord& a, const cRecord& b) {
+  a.RegisterFieldsConst(g_nCurrentVersion);
+  b.RegisterFieldsConst(g_nCurrentVersion);
+  if (a.FieldCount() != b.FieldCount()) return 0;
+  for (int i = 0; i < a.FieldCount(); ++i)
+    if (!IsEqualField(a.FieldAt(i), b.FieldAt(i))) return 0;
+  static const std::string kEmpty;
+  int strings = std::max(a.StringCount(), b.StringCount());
+  for (int i = 0; i < strings; ++i) {
+    const std::string* sa = i < a.StringCount() ? a.StringAt(i).member : nullptr;
+    const std::string* sb = i < b.StringCount() ? b.StringAt(i).member : nullptr;
+    if ((sa ? *sa : kEmpty) != (sb ? *sb : kEmpty)) return 0;
+  }
+  return 1;
+}
 
 void cRecord::Clear() {
   RegisterFields(g_nCurrentVersion);

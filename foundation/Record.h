@@ -80,6 +80,8 @@ class cRecord {
 
   RECFIELD& FieldAt(int i);
   RECSTRING& StringAt(int i);
+  const RECFIELD& FieldAt(int i) const;
+  const RECSTRING& StringAt(int i) const;
   int FieldCount() const { return static_cast<int>(m_Fields.size()); }
   int StringCount() const { return static_cast<int>(m_Strings.size()); }
 
@@ -99,6 +101,13 @@ class cRecord {
   std::vector<RECFIELD> m_Fields;
   std::vector<RECSTRING> m_Strings;
 };
+
+// Record comparison: 1 when two records of one class hold equal registered values, else 0.
+// Scalars are compared entry by entry and element by element (integers by value, doubles by
+// value), then the strings (case-sensitive; a string one record lacks counts as empty). The
+// tables are compared as they stand; a record registers them on construction and after every
+// read, so live records of one class always have matching tables.
+int IsEqualRecord(const cRecord& a, const cRecord& b);
 
 // ---------------------------------------------------------------------------------------------
 // Data files.

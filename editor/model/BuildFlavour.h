@@ -8,3 +8,7 @@ constexpr bool kGameBuild = true;
 constexpr bool kGameBuild = false;
 #endif
 
+
+// The game: 1 when it was started by the editor's test play (its window shown with SW_SHOW), set
+// at start-up. Flows marked for test plays only are kept only then.
+extern int g_bLaunchedByEditor;

@@ -1,0 +1,3 @@
+#include "editor/model/BuildFlavour.h"
+
+int g_bLaunchedByEditor = 0;
