@@ -19,6 +19,37 @@ const char* const g_BlockSummonLabels[] = {"ブロックを召喚", "ブロッ�
                                            "ブロックがなければ召喚、ブロックがあれば消す", ""};
 const char* const g_FactionModeLabels[] = {"パレットの設定に準ずる", "使用者と同じ", "番号で指定", ""};
 
+namespace {
+constexpr EffectParamDesc kUnused = {"", 0, 0, 0};
+constexpr EffectParamDesc kSpacing = {"間隔(hbl)", 0, 40, 0};
+constexpr EffectParamDesc kCourseChange = {"軌道変更(hbl)", 0, 40, 0};
+constexpr EffectParamDesc kTargetFaction = {"対象勢力", 0, 7, 0};
+constexpr EffectParamDesc kHomingStart = {"誘導開始(hbl)", 0, 40, 0};
+constexpr EffectParamDesc kHomingEnd = {"誘導終了(hbl)", 0, 999, 999};
+}  // namespace
+
+const EffectParamDesc g_FormationParams[kFormationCount][3] = {
+    {kSpacing, kUnused, kUnused},
+    {kSpacing, kUnused, kUnused},
+    {{"角度", 0, 180, 30}, kUnused, kUnused},
+    {kSpacing, {"列の数", 1, 50, 1}, {"列の間隔(hbl)", 0, 40, 0}},
+    {kUnused, kUnused, kUnused},
+    {{"距離(hbl)", 0, 40, 6}, kUnused, kUnused},
+};
+
+const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3] = {
+    {kUnused, kUnused, kUnused},
+    {kCourseChange, kUnused, kUnused},
+    {kCourseChange, kTargetFaction, kUnused},
+    {kCourseChange, kUnused, kUnused},
+    {kHomingStart, kHomingEnd, kUnused},
+    {kHomingStart, kHomingEnd, kTargetFaction},
+    {kHomingStart, kHomingEnd, kUnused},
+    {kHomingStart, kHomingEnd, kTargetFaction},
+    {{"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0}},
+    {kCourseChange, kUnused, kUnused},
+};
+
 cEdShot::cEdShot() {
   RegisterFields(kRecordVersion);
   SetDefault();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/model/EffectKinds.h"
 #include "editor/model/LabelTable.h"
 #include "foundation/Record.h"
 
@@ -97,3 +98,10 @@ extern const char* const g_AimObjectLabels[];        // "ターゲット", "主�
 extern const char* const g_TrajectoryLabels[];       // trajectories
 extern const char* const g_BlockSummonLabels[];      // block summon types
 extern const char* const g_FactionModeLabels[];      // faction modes of a character summon
+
+// The three parameters of each formation and each trajectory: label, range, default (an empty
+// label: the choice does not use the parameter).
+constexpr int kFormationCount = 6;
+constexpr int kTrajectoryCount = 10;
+extern const EffectParamDesc g_FormationParams[kFormationCount][3];
+extern const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3];
