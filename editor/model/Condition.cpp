@@ -90,7 +90,9 @@ void cEdCond::Read(FILE* f) {
   const int v = g_nFileVersion;
   if (v < kRecordVersion) {
     if (v < 160 && m_cKind >= 5) m_cKind = static_cast<char>(m_cKind + 2);
-    if (v < 161 && m_cKind == kCondSituation && m_cIndex == 2) m_cCompare = m_cCompare == 0 ? 1 : 0;
+    // "On a block" was stored with the opposite sense.
+    if (v < 161 && m_cKind == kCondSituation && m_cIndex == 2 && (m_cCompare == 0 || m_cCompare == 1))
+      m_cCompare = static_cast<char>(1 - m_cCompare);
     // The character status table gained an entry at 10 (version 168) and at 5 (version 203).
     auto shiftStatus = [this](int threshold) {
       if (m_cKind != kCondStatus) return;

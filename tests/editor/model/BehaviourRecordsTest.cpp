@@ -31,6 +31,7 @@ TEST_F(ConditionTest, UpgradesOlderConditions) {
       {159, {{kKind, 6}}, {{kKind, 8}}},
       {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 0}}, {{kCompare, 1}}},  // "on a block" flipped
       {160, {{kKind, 6}, {kIndex, 1}, {kCompare, 0}}, {}},
+      {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 1}}, {{kCompare, 0}}},
       // Character status indices: +1 from 10 (before 168), +1 from 5 (before 203).
       {159, {{kKind, 4}, {kOperandType, 0}, {kSubject, 0}, {kIndex, 12}}, {{kIndex, 14}}},
       {159, {{kKind, 4}, {kOperandType, 0}, {kSubject, 2}, {kIndex, 12}}, {}},  // a system status stays
