@@ -128,7 +128,7 @@ bool ReadU32(FILE* f, uint32_t& value) {
 
 bool WriteU32(FILE* f, uint32_t value) { return WriteRaw(f, &value, sizeof value); }
 
-bool ReadCount(FILE* f, size_t minBytes, uint32_t& count) {
+bool ReadCount(FILE* f, size_t minBytes, uint32_t& count, uint32_t most) {
   count = 0;
   uint32_t n = 0;
   if (!ReadU32(f, n)) return false;
@@ -136,7 +136,57 @@ bool ReadCount(FILE* f, size_t minBytes, uint32_t& count) {
     MarkDataFileDamaged(f, "a count larger than the rest of the file");
     return false;
   }
+  if (n > most) {
+    MarkDataFileDamaged(f, "more entries than the list may hold");
+    return false;
+  }
   count = n;
+  return true;
+}
+
+bool ReadString(FILE* f, std::string& s) {
+  uint32_t length = 0;
+  if (!ReadU32(f, length)) return false;
+  if (length <= 1) {
+    s.clear();
+    return true;
+  }
+  if (length > DataFileBytesLeft(f)) {
+    MarkDataFileDamaged(f, "a string longer than the rest of the file");
+    return false;
+  }
+  std::string text(length, '\0');
+  if (!ReadRaw(f, &text[0], length)) return false;
+  text.resize(strnlen(text.data(), length));
+  if (g_bStripCR) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  s = std::move(text);
+  return true;
+}
+
+bool WriteString(FILE* f, std::string& s) {
+  // Through the 5120-byte text buffer: cut at the first zero byte, and a longer text is cut at
+  // the last whole character that fits.
+  size_t length = strnlen(s.c_str(), s.size());
+  if (length >= kStringBufferSize) length = CharBoundaryBefore(s.c_str(), kStringBufferSize - 1);
+  if (length != s.size()) s.resize(length);
+  if (!WriteU32(f, static_cast<uint32_t>(s.size() + 1))) return false;
+  return s.empty() || WriteRaw(f, s.c_str(), s.size() + 1);
+}
+
+bool ReadStringVector(FILE* f, std::vector<std::string>& v, uint32_t most) {
+  uint32_t count = 0;
+  if (!ReadCount(f, sizeof(uint32_t), count, most)) return false;
+  std::vector<std::string> items(count);
+  for (auto& s : items)
+    if (!ReadString(f, s)) return false;
+  v.swap(items);
+  return true;
+}
+
+bool WriteStringVector(FILE* f, std::vector<std::string>& v) {
+  if (!WriteU32(f, static_cast<uint32_t>(v.size()))) return false;
+  for (auto& s : v)
+    if (!WriteString(f, s)) return false;
   return true;
 }
 
@@ -360,24 +410,8 @@ void cRecord::ReadStrings(FILE* f) {
   uint32_t m = 0;
   if (!ReadU32(f, m)) return;
   if (!CountFitsTable(f, m, m_Strings.size(), sizeof(RECSTRING), "more strings than the record has")) return;
-  for (int i = 0; i < static_cast<int>(m); ++i) {
-    RECSTRING& s = StringAt(i);
-    uint32_t length = 0;
-    if (!ReadU32(f, length)) return;
-    if (length <= 1) {
-      s.member->clear();
-      continue;
-    }
-    if (length > DataFileBytesLeft(f)) {
-      MarkDataFileDamaged(f, "a string longer than the rest of the file");
-      return;
-    }
-    std::string text(length, '\0');
-    if (!ReadRaw(f, &text[0], length)) return;
-    text.resize(strnlen(text.data(), length));
-    *s.member = std::move(text);
-  }
-  if (g_bStripCR) StripCR();
+  for (int i = 0; i < static_cast<int>(m); ++i)
+    if (!ReadString(f, *StringAt(i).member)) return;
 }
 
 void cRecord::Write(FILE* f) {
@@ -392,16 +426,7 @@ void cRecord::Write(FILE* f) {
 
 void cRecord::WriteStrings(FILE* f) {
   WriteU32(f, static_cast<uint32_t>(m_Strings.size()));
-  for (int i = 0; i < StringCount(); ++i) {
-    std::string& s = *StringAt(i).member;
-    // Through the 5120-byte text buffer: cut at the first zero byte, and a longer text is cut
-    // at the last whole character that fits.
-    size_t length = strnlen(s.c_str(), s.size());
-    if (length >= kStringBufferSize) length = CharBoundaryBefore(s.c_str(), kStringBufferSize - 1);
-    if (length != s.size()) s.resize(length);
-    WriteU32(f, static_cast<uint32_t>(s.size() + 1));
-    if (!s.empty()) WriteRaw(f, s.c_str(), s.size() + 1);
-  }
+  for (int i = 0; i < StringCount(); ++i) WriteString(f, *StringAt(i).member);
 }
 
 int cRecord::Load(const char* path) {

@@ -136,16 +136,28 @@ bool WriteRaw(FILE* f, const void* p, size_t n);
 bool ReadU32(FILE* f, uint32_t& value);
 bool WriteU32(FILE* f, uint32_t value);
 // Reads a count of elements that each take at least `minBytes` bytes in the file; a count that
-// the rest of the file cannot hold marks the file damaged and gives false (count 0).
-bool ReadCount(FILE* f, size_t minBytes, uint32_t& count);
+// the rest of the file cannot hold, or one above `most`, marks the file damaged and gives false
+// (count 0).
+bool ReadCount(FILE* f, size_t minBytes, uint32_t& count, uint32_t most = UINT32_MAX);
+
+// One string: u32 length+1, then the text and a zero byte unless empty. Reading takes the text
+// up to its first zero byte and removes carriage returns when g_bStripCR is set; writing cuts
+// the string at its first zero byte and a text too long for the write buffer at its last whole
+// character.
+bool ReadString(FILE* f, std::string& s);
+bool WriteString(FILE* f, std::string& s);
+// Vectors of strings: u32 count, then the strings. A read takes at most `most` strings.
+bool ReadStringVector(FILE* f, std::vector<std::string>& v, uint32_t most = UINT32_MAX);
+bool WriteStringVector(FILE* f, std::vector<std::string>& v);
 
 // Smallest number of bytes a record body takes in a file (its two counts).
 constexpr size_t kMinRecordBytes = 8;
 
+// Reads u32 count (at most `most`) and that many records, each into a default-constructed one.
 template <class T>
-bool ReadRecords(FILE* f, std::vector<T>& v) {
+bool ReadRecords(FILE* f, std::vector<T>& v, uint32_t most = UINT32_MAX) {
   uint32_t count = 0;
-  if (!ReadCount(f, kMinRecordBytes, count)) return false;
+  if (!ReadCount(f, kMinRecordBytes, count, most)) return false;
   v.clear();
   v.resize(count);
   for (auto& element : v) {
@@ -162,12 +174,12 @@ bool WriteRecords(FILE* f, std::vector<T>& v) {
   return !DataFileFailed(f);
 }
 
-// Raw vectors of bytes or 32-bit integers.
+// Raw vectors of bytes or 32-bit integers (a read takes at most `most` elements).
 template <class T>
-bool ReadVector(FILE* f, std::vector<T>& v) {
+bool ReadVector(FILE* f, std::vector<T>& v, uint32_t most = UINT32_MAX) {
   static_assert(sizeof(T) == 1 || sizeof(T) == 4, "raw vectors hold bytes or 32-bit integers");
   uint32_t count = 0;
-  if (!ReadCount(f, sizeof(T), count)) return false;
+  if (!ReadCount(f, sizeof(T), count, most)) return false;
   std::vector<T> items(count);
   if (count != 0 && !ReadRaw(f, items.data(), count * sizeof(T))) return false;
   v.swap(items);

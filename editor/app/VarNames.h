@@ -1,0 +1,23 @@
+// The names of the project's common variables (data\GValInfo.dat). Entry 0 is kept in the file
+// but never offered; the variable pickers label entries 1 to count - 1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/Record.h"
+
+class cEdVarName : public cRecord {
+ public:
+  std::string m_strName;
+
+  cEdVarName();
+  explicit cEdVarName(const std::string& name);
+  void RegisterFields(int version) override;
+};
+
+// The project's common variable names.
+extern std::vector<cEdVarName> g_VarNames;
+
+// Where the names are kept, relative to the project folder.
+extern const char* const kVarNamesFile;
