@@ -1,0 +1,146 @@
+// The real Vox.dll under Wine: loading, decoding and playing a short tone made at build time.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestSupport.h"
+#include "vox/IVox.h"
+
+namespace {
+
+// The tone: 0.6 seconds at 44100 Hz, two channels.
+constexpr int64_t kToneFrames = 26460;
+
+class VoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_hModule = LoadLibraryA((test::ProgramFolder() + "\\Vox.dll").c_str());
+    ASSERT_NE(nullptr, m_hModule);
+    m_Create = AsCreateVox(GetProcAddress(m_hModule, VOX_EXPORT_NAME));
+    ASSERT_NE(nullptr, m_Create);
+    m_pVox = m_Create();
+    ASSERT_NE(nullptr, m_pVox);
+  }
+  void TearDown() override {
+    if (m_pVox) m_pVox->Delete();
+    if (m_hModule) FreeLibrary(m_hModule);
+  }
+
+  static std::string Tone() { return test::ProgramFolder() + "\\media\\Tone.ogg"; }
+
+  // Waits until the player has stopped by itself; false when it still plays after `seconds`.
+  bool WaitForEnd(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_pVox->IsPlaying()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  HMODULE m_hModule = nullptr;
+  CreateVoxFunction m_Create = nullptr;
+  IVox* m_pVox = nullptr;
+};
+
+TEST_F(VoxTest, FilesThatAreNotOggDoNotLoad) {
+  test::TempDir dir;
+  EXPECT_EQ(0, m_pVox->Load(dir.File("missing.ogg").c_str()));
+  EXPECT_EQ(0, m_pVox->Load(""));
+  std::string text = dir.File("text.ogg");
+  ASSERT_TRUE(test::WriteFileBytes(text, std::vector<uint8_t>(4000, 'x')));
+  EXPECT_EQ(0, m_pVox->Load(text.c_str()));
+  std::string empty = dir.File("empty.ogg");
+  ASSERT_TRUE(test::WriteFileBytes(empty, {}));
+  EXPECT_EQ(0, m_pVox->Load(empty.c_str()));
+  // A cut file: the headers are there, most of the audio is not.
+  std::vector<uint8_t> tone = test::ReadFileBytes(Tone());
+  ASSERT_GT(tone.size(), 200u);
+  std::string cut = dir.File("cut.ogg");
+  ASSERT_TRUE(test::WriteFileBytes(cut, std::vector<uint8_t>(tone.begin(), tone.begin() + 100)));
+  EXPECT_EQ(0, m_pVox->Load(cut.c_str()));
+  m_pVox->Play();
+  EXPECT_EQ(0, m_pVox->IsPlaying()) << "nothing to play";
+  m_pVox->Stop();
+  m_pVox->Close();
+}
+
+TEST_F(VoxTest, PlaysOnceToTheEndAndReportsItsState) {
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  EXPECT_EQ(0, m_pVox->IsPlaying());
+  m_pVox->SetLoop(0);
+  m_pVox->Play();
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  ASSERT_TRUE(WaitForEnd(5.0)) << "the tone plays out by itself";
+  EXPECT_EQ(kToneFrames, m_pVox->GetPosition()) << "every frame decoded once";
+  // Played again, it starts from the start.
+  m_pVox->Play();
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  ASSERT_TRUE(WaitForEnd(5.0));
+  EXPECT_EQ(kToneFrames, m_pVox->GetPosition());
+}
+
+TEST_F(VoxTest, RepeatsAsOftenAsAsked) {
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  m_pVox->SetLoop(2);
+  m_pVox->Play();
+  ASSERT_TRUE(WaitForEnd(8.0));
+  EXPECT_EQ(3 * kToneFrames, m_pVox->GetPosition());
+}
+
+TEST_F(VoxTest, EndlessMusicPlaysUntilStoppedAndCloses) {
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  m_pVox->SetLoop(kVoxEndless);
+  m_pVox->Play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  EXPECT_GT(m_pVox->GetPosition(), 2 * kToneFrames);
+  m_pVox->Stop();
+  EXPECT_EQ(0, m_pVox->IsPlaying());
+  m_pVox->Play();
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  EXPECT_LT(m_pVox->GetPosition(), 2 * kToneFrames) << "restarted from the start";
+  // Loading another file while playing stops the first; closing while playing ends it all.
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  EXPECT_EQ(0, m_pVox->IsPlaying());
+  m_pVox->Play();
+  m_pVox->Close();
+  EXPECT_EQ(0, m_pVox->IsPlaying());
+}
+
+TEST_F(VoxTest, VolumeIsClampedToTheDirectSoundRange) {
+  EXPECT_EQ(0, m_pVox->GetVolume());
+  m_pVox->SetVolume(-12000);
+  EXPECT_EQ(-10000, m_pVox->GetVolume());
+  m_pVox->SetVolume(300);
+  EXPECT_EQ(0, m_pVox->GetVolume());
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  m_pVox->SetVolume(-2500);
+  m_pVox->Play();
+  EXPECT_EQ(-2500, m_pVox->GetVolume()) << "kept across Load and Play";
+  m_pVox->Stop();
+}
+
+TEST_F(VoxTest, SeveralPlayersShareTheDevice) {
+  IVox* second = m_Create();
+  ASSERT_NE(nullptr, second);
+  ASSERT_NE(0, m_pVox->Load(Tone().c_str()));
+  ASSERT_NE(0, second->Load(Tone().c_str()));
+  m_pVox->SetLoop(kVoxEndless);
+  second->SetLoop(kVoxEndless);
+  m_pVox->Play();
+  second->Play();
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  EXPECT_EQ(1, second->IsPlaying());
+  second->Delete();  // deleted while playing
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  int64_t before = m_pVox->GetPosition();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_GT(m_pVox->GetPosition(), before) << "the first goes on streaming";
+  m_pVox->Stop();
+}
+
+}  // namespace
