@@ -1,0 +1,56 @@
+// Animation sequences: frame tables stepped one tick at a time.
+//
+// A table is a run of frames {pattern, duration in ticks, lock} closed by a terminator whose
+// pattern is negative: -1 holds the last frame, -2 starts the table again, -3 goes on with the
+// table named by the terminator's second value; any other negative pattern (the end mark -4)
+// stays current and is what Step returns from then on. While a locked frame is current, a
+// switch of table that is not forced is refused.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct AnimeStep {
+  int32_t m_nPattern = 0;
+  int32_t m_nDuration = 0;
+  int32_t m_bLocked = 0;
+};
+// One table, its terminator included.
+using AnimeStepList = std::vector<AnimeStep>;
+
+// Terminator patterns.
+constexpr int32_t kAnimeHold = -1;
+constexpr int32_t kAnimeLoop = -2;
+constexpr int32_t kAnimeJump = -3;
+constexpr int32_t kAnimeEnd = -4;
+
+class cAnime {
+ public:
+  // Builds the tables from a null-terminated list of static tables, each a run of int32
+  // triples (pattern, duration, lock) ending with its terminator triple; null builds nothing.
+  void Build(const int32_t* const* tables);
+  // Takes prepared tables (each ending with its terminator).
+  void Build(const std::vector<AnimeStepList>& tables);
+  void Clear();
+
+  // Switches to a table from its first frame; 0 when the current frame is locked and force is 0.
+  int Set(int table, int force);
+  // As Set, but keeps playing (1) when the table is already the current one.
+  int Change(int table, int force);
+  // One tick; the pattern of the frame after it (0 without tables).
+  int Step();
+  int GetPattern() const;
+
+  int Table() const { return m_nTable; }
+  int Frame() const { return m_nFrame; }
+  int Tick() const { return m_nTick; }
+  const std::vector<AnimeStepList>& Tables() const { return m_Tables; }
+
+ private:
+  const AnimeStep& Current() const;
+
+  std::vector<AnimeStepList> m_Tables;
+  int32_t m_nTable = 0;
+  int32_t m_nFrame = 0;
+  int32_t m_nTick = 0;
+};

@@ -1,0 +1,95 @@
+// Animation sequences: stepping, terminators, table switches and locks.
+#include <gtest/gtest.h>
+
+#include "foundation/Anime.h"
+
+namespace {
+
+std::vector<int> Steps(cAnime& anime, int n) {
+  std::vector<int> patterns;
+  for (int i = 0; i < n; ++i) patterns.push_back(anime.Step());
+  return patterns;
+}
+
+// Tables as the game keeps them: triples ending with a terminator triple.
+const int32_t kLoop[] = {5, 3, 0, 6, 2, 0, -2, 0, 0};
+const int32_t kHold[] = {1, 1, 0, 2, 2, 0, -1, 0, 0};
+const int32_t kJump[] = {7, 1, 0, -3, 2, 0};
+const int32_t kLocked[] = {8, 2, 0x101, 9, 2, 0, -2, 0, 0};  // only the low byte is the lock
+const int32_t kEnd[] = {3, 2, 0, -4, 0, 0};
+const int32_t* const kTables[] = {kLoop, kHold, kJump, kLocked, kEnd, nullptr};
+
+TEST(Anime, BuildCopiesEveryFrameWithItsTerminator) {
+  cAnime anime;
+  anime.Build(kTables);
+  ASSERT_EQ(5u, anime.Tables().size());
+  const AnimeStepList& loop = anime.Tables()[0];
+  ASSERT_EQ(3u, loop.size());
+  EXPECT_EQ(6, loop[1].m_nPattern);
+  EXPECT_EQ(2, loop[1].m_nDuration);
+  EXPECT_EQ(-2, loop[2].m_nPattern);
+  EXPECT_EQ(1, anime.Tables()[3][0].m_bLocked);
+  EXPECT_EQ(2u, anime.Tables()[2].size());
+
+  anime.Build(static_cast<const int32_t* const*>(nullptr));
+  EXPECT_TRUE(anime.Tables().empty());
+  EXPECT_EQ(0, anime.Step()) << "no tables: pattern 0";
+  EXPECT_EQ(0, anime.GetPattern());
+}
+
+TEST(Anime, TerminatorsLoopHoldJumpAndEnd) {
+  cAnime anime;
+  anime.Build(kTables);
+  anime.Set(0, 1);
+  EXPECT_EQ((std::vector<int>{5, 5, 6, 6, 5, 5, 5, 6, 6, 5, 5, 5}), Steps(anime, 12));
+
+  anime.Set(1, 1);
+  EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 2, 2}), Steps(anime, 6)) << "-1 holds the last frame";
+
+  anime.Set(2, 1);
+  EXPECT_EQ(7, anime.GetPattern());
+  EXPECT_EQ(7, anime.Step()) << "-3 with the value 2: table 2 again from its first frame";
+  anime.Build(std::vector<AnimeStepList>{{{7, 1, 0}, {-3, 1, 0}}, {{4, 5, 0}, {-1, 0, 0}}});
+  anime.Set(0, 1);
+  EXPECT_EQ(4, anime.Step()) << "jump to table 1, frame 0";
+  EXPECT_EQ(1, anime.Table());
+  EXPECT_EQ(0, anime.Frame());
+
+  anime.Build(kTables);
+  anime.Set(4, 1);
+  EXPECT_EQ((std::vector<int>{3, -4, -4, -4}), Steps(anime, 4)) << "the end mark stays current";
+}
+
+TEST(Anime, LockedFramesRefuseSwitchesThatAreNotForced) {
+  cAnime anime;
+  anime.Build(kTables);
+  ASSERT_EQ(1, anime.Set(3, 1));
+  anime.Step();
+  EXPECT_EQ(0, anime.Set(0, 0));
+  EXPECT_EQ(0, anime.Change(0, 0));
+  EXPECT_EQ(3, anime.Table());
+  EXPECT_EQ(1, anime.Tick()) << "nothing reset";
+  EXPECT_EQ(1, anime.Change(3, 0)) << "already current: no reset either";
+  EXPECT_EQ(1, anime.Tick());
+  anime.Step();  // frame 1 (9) is not locked
+  EXPECT_EQ(9, anime.GetPattern());
+  EXPECT_EQ(1, anime.Change(0, 0));
+  EXPECT_EQ(5, anime.GetPattern());
+  ASSERT_EQ(1, anime.Set(3, 1));
+  EXPECT_EQ(1, anime.Set(1, 1)) << "forced";
+  EXPECT_EQ(1, anime.GetPattern());
+}
+
+TEST(Anime, AssignmentCopiesTheWholeState) {
+  cAnime anime;
+  anime.Build(kTables);
+  anime.Set(0, 1);
+  Steps(anime, 3);
+  cAnime copy = anime;
+  EXPECT_EQ(Steps(anime, 5), Steps(copy, 5));
+  copy.Clear();
+  EXPECT_EQ(0, copy.Step());
+  EXPECT_EQ(5u, anime.Tables().size());
+}
+
+}  // namespace
