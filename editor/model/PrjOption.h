@@ -1,0 +1,54 @@
+// The project options: the editor's per-project defaults. They hold the default block, character
+// and item from which new palette entries start, and for each situation in which a record gets
+// an inheritance link the default palette and the default set of inherited groups.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/model/Block.h"
+#include "editor/model/Chara.h"
+#include "editor/model/Item.h"
+#include "foundation/Record.h"
+
+// When a record gets its default inheritance link.
+enum InheritSituation {
+  InheritNewStageEntry = 0,  // "ステージ": a stage palette entry is newly created
+  InheritCommonPlaced = 1,   // "コモン→配置": a common palette entry is placed on the stage
+  InheritStagePlaced = 2,    // "ステージ→配置": a stage palette entry is placed on the stage
+  kInheritSituations = 3
+};
+
+// Record kinds of the default tables (the kinds of cPaletteSizes: block, character, item).
+constexpr int kPaletteRecordKinds = 3;
+// Entries of the two default tables, situation-major: situation x 3 + kind.
+constexpr int kDefInheritSlots = kInheritSituations * kPaletteRecordKinds;
+
+class cEdPrjOption : public cRecord {
+ public:
+  cEdBlock m_DefBlock;
+  cEdChara m_DefChara;
+  cEdItem m_DefItem;
+  int32_t m_nDefInheritPalette[kDefInheritSlots];           // PaletteSource by [situation][kind]
+  std::vector<uint8_t> m_bbDefInheritCheck[kDefInheritSlots];  // flags by [situation][kind]
+
+  cEdPrjOption();
+  cEdPrjOption(const cEdPrjOption& other);
+  cEdPrjOption& operator=(const cEdPrjOption& other) = default;
+
+  // Default records of graphic 1; new stage entries inherit nothing, placed records inherit
+  // from the palette they come from, every group but the appearance conditions (and a
+  // character's facing, group and held item).
+  void SetDefault();
+  void RegisterFields(int version) override;
+
+  // The slot of a situation and a record kind; -1 outside the tables.
+  static int DefInheritSlot(int situation, int kind);
+  // Default palette of a situation and record kind (0 outside the tables).
+  int32_t DefInheritPalette(int situation, int kind) const;
+  // Default flag set of a situation and record kind (empty outside the tables).
+  const std::vector<uint8_t>& DefInheritCheck(int situation, int kind) const;
+};
+
+// The project's options (the editor's; the game reads none).
+extern cEdPrjOption g_PrjOption;
