@@ -1,0 +1,16 @@
+// Small bitmap files for the display tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A 24-bit bitmap; `pixels` are 0xRRGGBB values, rows from the top.
+bool WriteBmp24(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+// An 8-bit bitmap with a colour table of `palette.size()` entries (0xRRGGBB); `indices` rows from the top.
+bool WriteBmp8(const std::string& path, int width, int height, const std::vector<uint32_t>& palette,
+               const std::vector<uint8_t>& indices);
+
+}  // namespace test
