@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/model/Block.h"
@@ -19,6 +20,15 @@ enum InheritSituation {
   kInheritSituations = 3
 };
 
+// What saving a stage over a file of an older format version does with the old file.
+enum OldStageFileAction {
+  OldStageMove = 0,    // moved into data\stgq\old_ver\ (recommended)
+  OldStageKeep = 1,    // left where it is
+  OldStageDelete = 2,  // deleted
+};
+// Labels of the actions (value = position), ended by an empty string.
+extern const char* const OldStageFileLabels[];
+
 // Record kinds of the default tables (the kinds of cPaletteSizes: block, character, item).
 constexpr int kPaletteRecordKinds = 3;
 // Entries of the two default tables, situation-major: situation x 3 + kind.
@@ -31,6 +41,9 @@ class cEdPrjOption : public cRecord {
   cEdItem m_DefItem;
   int32_t m_nDefInheritPalette[kDefInheritSlots];           // PaletteSource by [situation][kind]
   std::vector<uint8_t> m_bbDefInheritCheck[kDefInheritSlots];  // flags by [situation][kind]
+  int32_t m_bAutoGameProgram = 1;  // 1: the game program is found in the program folder
+  std::string m_strGameProgramPath;  // otherwise this one is started
+  int32_t m_nOldStageFile = 0;     // OldStageFileAction
 
   cEdPrjOption();
   cEdPrjOption(const cEdPrjOption& other);
@@ -41,6 +54,11 @@ class cEdPrjOption : public cRecord {
   // character's facing, group and held item).
   void SetDefault();
   void RegisterFields(int version) override;
+  // Reads the whole record and upgrades an older file; the default records never inherit. A
+  // damaged file, or a flag set of another length than its record's groups, leaves the options
+  // as they were.
+  void Read(FILE* f) override;
+  void Write(FILE* f) override;
 
   // The slot of a situation and a record kind; -1 outside the tables.
   static int DefInheritSlot(int situation, int kind);
@@ -48,7 +66,18 @@ class cEdPrjOption : public cRecord {
   int32_t DefInheritPalette(int situation, int kind) const;
   // Default flag set of a situation and record kind (empty outside the tables).
   const std::vector<uint8_t>& DefInheritCheck(int situation, int kind) const;
+
+ private:
+  void ReadContent(FILE* f);
+  void Upgrade(int version);
+
+  // Fields of files before version 130, read and dropped.
+  int32_t m_nDiscarded = 0;
+  std::string m_strDiscarded[3];
 };
 
 // The project's options (the editor's; the game reads none).
 extern cEdPrjOption g_PrjOption;
+
+// Where the options are kept, relative to the project folder.
+extern const char* const kPrjOptionFile;

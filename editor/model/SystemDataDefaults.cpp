@@ -2,6 +2,8 @@
 // the label tables of its settings.
 #include "editor/model/SystemData.h"
 
+#include "editor/model/ListInsert.h"
+
 const char* const FontNameTable[] = {
     "System", "Terminal", "FixedSys", "Roman", "Script", "Modern", "Small Fonts", "MS Serif", "WST_Czec",
     "WST_Engl", "WST_Fren", "WST_Germ", "WST_Ital", "WST_Span", "WST_Swed", "Courier", "MS Sans Serif",
@@ -33,21 +35,6 @@ const char* const kDefaultTerms[kTermCount] = {
     "保存先が不明です！一度は「セーブ」して下さい！", "タイトルへ戻る", "やっぱりやめる", "しゅうりょう", "つづける",
     "リトライ", "リトライ", "マップへ戻る", "Vキーでジャンルの切り替え", "スペースキーでタイトルへ戻る",
     "スペースキーで終了", "F3キーでランキングへ登録"};
-
-// From the last element down to i + 1 each element takes its predecessor's value: the last
-// element's old value is lost and element i keeps its value.
-template <class T>
-void ShiftUp(std::vector<T>& v, int i) {
-  for (int k = static_cast<int>(v.size()) - 1; k > i; --k) CheckedAt(v, k) = CheckedAt(v, k - 1);
-}
-
-// An insertion into a list of fixed length: grown to the length, shifted up from i, element i set.
-template <class T>
-void InsertAt(std::vector<T>& v, int count, int i, const T& value) {
-  v.resize(static_cast<size_t>(count));
-  ShiftUp(v, i);
-  CheckedAt(v, i) = value;
-}
 
 void InsertKey(std::vector<cEdIniKey>& keys, int i, const char* key, int32_t value) {
   keys.resize(kIniKeys);

@@ -318,13 +318,13 @@ TEST_F(InheritanceTest, ProjectOptionDefaults) {
   EXPECT_TRUE(options.DefInheritCheck(0, 3).empty());
 
   // The default palettes are registered per version: none before 51, no placed-from-common
-  // situation before 70.
-  for (auto c : {std::make_pair(677, 9), std::make_pair(70, 9), std::make_pair(69, 6), std::make_pair(50, 0)}) {
+  // situation before 70 (after the dropped number of files before 130).
+  for (auto c : {std::make_pair(677, 11), std::make_pair(70, 11), std::make_pair(69, 8), std::make_pair(50, 2)}) {
     options.RegisterFields(c.first);
     EXPECT_EQ(c.second, options.FieldCount()) << c.first;
   }
   options.RegisterFields(69);
-  EXPECT_EQ(&options.m_nDefInheritPalette[6], options.FieldAt(3).member);
+  EXPECT_EQ(&options.m_nDefInheritPalette[6], options.FieldAt(4).member);
 
   // A placed copy of a common entry gets the project's defaults in one step.
   Blocks(kPaletteCommon)[2] = Distinctive<cEdBlock>(0, true);
