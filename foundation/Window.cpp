@@ -81,6 +81,8 @@ void cWindow::SetLayout(int clientWidth, int clientHeight, int minWidth, int min
   m_MinTrack = {minWidth + extraWidth, minHeight + extraHeight};
   m_MaxTrack = {maxWidth + extraWidth, maxHeight + extraHeight};
   m_ClientRect = {0, 0, clientWidth + extraWidth, clientHeight + extraHeight};
+  m_bLayoutClientSize = clientWidth != 0 ? 1 : 0;
+  m_LayoutClientSize = {m_ClientRect.right, m_ClientRect.bottom};
   CalcFrameSizes();
 }
 
@@ -122,13 +124,17 @@ void cWindow::UpdateLayout() {
   CalcFrameSizes();
 }
 
+// The window's own style is the base: its visibility and enabled bits change behind the
+// stored copy.
 void cWindow::AddStyle(DWORD bits) {
+  if (m_hWnd) m_dwStyle = static_cast<DWORD>(GetWindowLongPtrA(m_hWnd, GWL_STYLE));
   m_dwStyle |= bits;
   if (m_hWnd) SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(m_dwStyle));
   UpdateLayout();
 }
 
 void cWindow::RemoveStyle(DWORD bits) {
+  if (m_hWnd) m_dwStyle = static_cast<DWORD>(GetWindowLongPtrA(m_hWnd, GWL_STYLE));
   m_dwStyle &= ~bits;
   if (m_hWnd) SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(m_dwStyle));
   UpdateLayout();

@@ -134,6 +134,10 @@ class cWindow {
   int m_nCursorScreenX = 0;
   int m_nCursorScreenY = 0;
   RECT m_ClientRect = {0, 0, 0, 0};
+  // The client size the layout asked for (scroll bars, status bar and toolbar rows included);
+  // a width of 0 in the layout call leaves a dialog at the size of its template.
+  int m_bLayoutClientSize = 0;
+  SIZE m_LayoutClientSize = {0, 0};
   SIZE m_MinTrack = {0, 0};
   SIZE m_MaxTrack = {0, 0};
   int m_nWindowWidth = 0;

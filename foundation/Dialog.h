@@ -1,0 +1,86 @@
+// Dialogs made from dialog resources, whose controls are bound objects.
+//
+// A concrete dialog class keeps its one live instance in a program-wide pointer, set in its
+// constructor together with its static dialog procedure (m_lpStaticProc); the procedure forwards
+// every message to the instance's OnMessage, which calls WndProc first. The class calls Init,
+// sets its layout, and in its OnInitDialog calls the base first, then attaches its controls
+// (AddCtrl) and sets m_bInitialised. The object survives its window and can be run again.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "foundation/Control.h"
+#include "foundation/KeyboardHook.h"
+#include "foundation/ScrollCtrl.h"
+#include "foundation/Window.h"
+
+class cModelessManager;
+
+// The dialog-item ids of a dialog's own horizontal and vertical scroll bars (0 and 0 unless the
+// program sets them at start-up).
+void SetScrollBarIds(int horizontalId, int verticalId);
+int GetHScrollBarId();
+int GetVScrollBarId();
+
+// Modal flags of cDialog::DoModal.
+enum ModalFlags { kModalHideOthers = 2, kModalDisableOthers = 4 };
+
+// The window property under which a dialog's window finds its object.
+constexpr const char* kDialogProperty = "DLG_CLASS";
+
+class cDialog : public cWindow {
+ public:
+  cDialog() = default;
+  ~cDialog() override;
+
+  void Init(WORD templateId, cWindow* opener, LPARAM userValue, cModelessManager* manager);
+  void SetParentInfo(WORD templateId, cWindow* opener, cModelessManager* manager);
+  // Runs the dialog modally; 0 at once when its window exists already. Returns the result
+  // given to End.
+  int DoModal(int flags);
+  // Shows and enables the manager's windows again as the modal flags ask.
+  void RestoreOthers();
+  // Stores the result and empties the control list; destroys a modeless window, ends a modal one.
+  void End(int result);
+  void DataToCtrls();
+  void CtrlsToData();
+  void RedrawList() override;
+  // The control at the index of the control list (checked).
+  cControl* CtrlAt(int index);
+  void AddCtrl(cControl* control);
+  int CtrlCount() const { return static_cast<int>(m_CtrlList.size()); }
+
+  // The command filter derived dialogs consult before handling a command: allows every command.
+  static int AlwaysTrue(WPARAM wParam) { return 1; }
+
+  // The base initialisation; derived dialogs call it first.
+  virtual void OnInitDialog(WPARAM wParam, LPARAM lParam);
+  // Maps edit, combo-box and list-box notifications onto the controls.
+  void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  int m_bModeless = 0;
+  int m_nModalFlags = 0;
+  WNDPROC m_lpPrevProc = nullptr;
+  int m_nResult = 0;
+  cHook m_Hook;
+  cWindow* m_lpParentClass = nullptr;
+  HWND m_hDrawingCtrl = nullptr;  // receives the focus instead of the dialog's scroll bars
+  cScrollCtrl m_HScroll;
+  cScrollCtrl m_VScroll;
+  cMouseState m_PrevMouse;
+
+ protected:
+  std::vector<cControl*> m_CtrlList;
+
+ private:
+  void PlaceScrollBars();
+  void HandleOwnScroll(HWND bar, int code);
+  void ForgetWindow(HWND hWnd);
+  friend LRESULT CALLBACK DlgSubclassProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// Passes every message to the dialog's own procedure, saved in its object.
+LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

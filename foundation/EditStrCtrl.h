@@ -1,0 +1,73 @@
+// A text edit bound to a standard string, with limits on the length, on the length of a line
+// and on the number of lines, counted in bytes or in characters.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "foundation/Control.h"
+
+struct cEditStrDesc {
+  int id = 0;
+  std::string* lpStr = nullptr;
+  int nMaxLength = 0;      // 0: 4096
+  int nMaxLineLength = 0;  // 0: 1024; below 0: no limit
+  int nMaxLines = 0;       // 0: 32; below 0: no limit
+  int bCharMode = 0;       // 1: lengths count characters (a double-byte character once)
+  int nExtra[4] = {0, 0, 0, 0};  // kept for the editor's framework
+};
+
+class cEditStrCtrl : public cControl {
+ public:
+  static constexpr int kDefaultMaxLength = 4096;
+  static constexpr int kDefaultMaxLineLength = 1024;
+  static constexpr int kDefaultMaxLines = 32;
+
+  cEditStrCtrl() : cControl(kCtrlTextEdit) {}
+
+  // Binds the control, shows the bound string and applies the limits to it.
+  void Attach(cWindow* dialog, const cEditStrDesc& desc);
+  void DataToCtrl() override;
+  void CtrlToData() override;
+  // Enforces the limits while the user types.
+  void OnChange() override;
+
+  // The byte count a read of the control keeps at most, plus one.
+  int ReadLimit() const { return m_bCharMode ? m_nMaxLength * 2 - 1 : m_nMaxLength; }
+
+  int m_nEditKind = 2;
+  std::string* m_lpStr = nullptr;
+  int m_nMaxLength = kDefaultMaxLength;
+  int m_bCharMode = 0;
+  int m_nMaxLineLength = kDefaultMaxLineLength;
+  int m_nMaxLines = kDefaultMaxLines;
+  int m_bProgrammatic = 0;
+  int m_bInChange = 0;
+  std::string m_strPrev;
+  int m_nPrevSelStart = 0;  // byte offsets into the previous text
+  int m_nPrevSelEnd = 0;
+  int m_nExtra[4] = {0, 0, 0, 0};
+};
+
+// The limits applied to one change of an edit's text, without the control: the text and
+// selection (byte offsets) as they are after the change, and the state before it.
+struct cEditLimits {
+  int nMaxLineLength = 0;
+  int nMaxLines = 0;
+  int bCharMode = 0;
+};
+struct cEditState {
+  std::string text;
+  int selStart = 0;
+  int selEnd = 0;
+};
+// Returns the text and selection to show. `programmatic`: the change came from the program
+// (attach), not from typing; `backspaceHeld`: the change came with Backspace down.
+cEditState ApplyEditLimits(const cEditLimits& limits, const cEditState& now, const cEditState& previous,
+                           bool programmatic, bool backspaceHeld);
+
+// Selection offsets of an edit control: byte offsets in ANSI text here, the control's own unit
+// (characters on some systems) there.
+int EditUnitsToBytes(const std::string& text, int units);
+int BytesToEditUnits(const std::string& text, int bytes);

@@ -1,0 +1,180 @@
+// The text control's limits, applied to a real edit control as the user changes its text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowTestSupport.h"
+#include "foundation/EditStrCtrl.h"
+
+namespace {
+
+constexpr int kEditId = 300;
+
+// A multi-line edit inside a stand-in window (shown, never activated).
+class EditFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.SetLayout(300, 200, 10, 10, 1000, 1000, WS_POPUP, 0, 0, kNoStatusBar, 0, 0);
+    window.m_nX = 20;
+    window.m_nY = 20;
+    ASSERT_TRUE(window.Create("edit"));
+    edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 200,
+                           window.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
+                           GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, edit);
+  }
+  void TearDown() override { HoldBackspace(false); }
+
+  void Attach(cEditStrCtrl& ctrl, std::string* bound, int charMode, int maxLineLength, int maxLines,
+              int maxLength = 0) {
+    cEditStrDesc desc;
+    desc.id = kEditId;
+    desc.lpStr = bound;
+    desc.nMaxLength = maxLength;
+    desc.nMaxLineLength = maxLineLength;
+    desc.nMaxLines = maxLines;
+    desc.bCharMode = charMode;
+    ctrl.Attach(&window, desc);
+  }
+  std::string Text() const {
+    char buffer[4096] = "";
+    GetWindowTextA(edit, buffer, sizeof buffer);
+    return buffer;
+  }
+  // Selection in bytes of the shown text.
+  void Select(int start, int end) {
+    const std::string text = Text();
+    SendMessageA(edit, EM_SETSEL, BytesToEditUnits(text, start), BytesToEditUnits(text, end));
+  }
+  std::pair<int, int> Selection() const {
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::string text = Text();
+    return {EditUnitsToBytes(text, static_cast<int>(start)), EditUnitsToBytes(text, static_cast<int>(end))};
+  }
+  // The thread's key state, as a change made with Backspace sees it.
+  static void HoldBackspace(bool held) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_BACK] = held ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+
+  test::TestTopWindow window;
+  HWND edit = nullptr;
+};
+
+TEST_F(EditFixture, OnChangeTable) {
+  struct Case {
+    const char* name;
+    int charMode, maxLineLength, maxLines;
+    const char* before;  // the text before the user's change, and its caret
+    int beforeCaret;
+    const char* after;  // as the change left it, with its selection
+    int afterStart, afterEnd;
+    bool backspace;
+    const char* shown;  // what the control shows afterwards, with its selection
+    int shownStart, shownEnd;
+  } cases[] = {
+      {"typing past a full line breaks it at the limit", 0, 5, 4, "abcde", 5, "abcdef", 6, 6, false,
+       "abcde\r\nf", 8, 8},
+      {"the overflow joins the next line", 0, 5, 4, "abcde\r\nxy", 2, "abQcde\r\nxy", 3, 3, false,
+       "abQcd\r\nexy", 3, 3},
+      {"each following line is measured in turn", 0, 3, 4, "abc\r\ndef", 0, "Qabc\r\ndef", 1, 1, false,
+       "Qab\r\ncde\r\nf", 1, 1},
+      {"a paste past the maximum lines is undone with the selection restored", 0, 10, 3, "a\r\nb", 1,
+       "aX\r\nY\r\nZ\r\nW\r\nb", 11, 11, false, "a\r\nb", 1, 1},
+      {"Backspace does not join onto a full line", 0, 3, 4, "abc\r\nde", 5, "abcde", 3, 3, true, "abc\r\nde", 3,
+       3},
+      {"Backspace joins onto a line with room, then wraps", 0, 3, 4, "ab\r\nde", 4, "abde", 2, 2, true,
+       "abd\r\ne", 2, 2},
+      {"Backspace on a later line measures that line only", 0, 3, 4, "x\r\nab\r\nc", 7, "x\r\nabc", 5, 5, true,
+       "x\r\nabc", 5, 5},
+      {"character mode counts a double-byte character once", 1, 3, 4, "", 0, "あいう", 6, 6, false, "あいう",
+       6, 6},
+      {"character mode breaks after the third character", 1, 3, 4, "", 0, "あいうえ", 8, 8, false,
+       "あいう\r\nえ", 10, 10},
+      {"byte mode never splits a double-byte character", 0, 3, 4, "", 0, "あいう", 6, 6, false,
+       "あ\r\nい\r\nう", 10, 10},
+      {"a caret between CR and LF moves past the LF", 0, 5, 4, "ab\r\ncd", 0, "ab\r\nce", 3, 3, false,
+       "ab\r\nce", 4, 4},
+      {"no limits: nothing changes", 0, -1, -1, "", 0, "abcdefghijkl\r\n1\r\n2\r\n3", 5, 5, false,
+       "abcdefghijkl\r\n1\r\n2\r\n3", 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bound = c.before;
+    cEditStrCtrl ctrl;
+    Attach(ctrl, &bound, c.charMode, c.maxLineLength, c.maxLines);
+    ASSERT_EQ(c.before, Text());
+    // The caret before the change, as the last change left it.
+    Select(c.beforeCaret, c.beforeCaret);
+    ctrl.OnChange();
+    // The user's change.
+    SetWindowTextA(edit, c.after);
+    Select(c.afterStart, c.afterEnd);
+    HoldBackspace(c.backspace);
+    ctrl.OnChange();
+    HoldBackspace(false);
+    EXPECT_EQ(c.shown, Text());
+    EXPECT_EQ(std::make_pair(c.shownStart, c.shownEnd), Selection());
+    EXPECT_EQ(c.before, bound) << "the bound string changes only through CtrlToData";
+  }
+}
+
+TEST_F(EditFixture, TextGivenByTheProgramIsCutNotUndone) {
+  struct Case {
+    const char* name;
+    int charMode, maxLineLength, maxLines;
+    const char* bound;
+    const char* shown;
+  } cases[] = {
+      {"within the limits", 0, 4, 3, "ab\r\ncd", "ab\r\ncd"},
+      {"a long line is wrapped", 0, 4, 3, "abcdef", "abcd\r\nef"},
+      {"too many lines: cut to one line's length", 0, 4, 2, "ab\r\ncd\r\nef", "ab\r\n"},
+      {"too many lines in character mode (a line feed counts no character)", 1, 3, 1, "あい\r\nう", "あい\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bound = c.bound;
+    cEditStrCtrl ctrl;
+    Attach(ctrl, &bound, c.charMode, c.maxLineLength, c.maxLines);
+    EXPECT_EQ(c.shown, Text());
+    // Showing the data again applies the same rules.
+    SetWindowTextA(edit, "");
+    ctrl.DataToCtrl();
+    EXPECT_EQ(c.shown, Text());
+  }
+}
+
+TEST_F(EditFixture, ReadLimitInBytesOrCharacters) {
+  struct Case {
+    int charMode;
+    int maxLength;
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {0, 4, "abcdef", "abc"},        // the read keeps the maximum minus one byte
+      {1, 3, "あいうえ", "あい"},     // twice the maximum minus one, minus one: four bytes
+      {1, 3, "abcdef", "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bound;
+    cEditStrCtrl ctrl;
+    Attach(ctrl, &bound, c.charMode, 100, 10, c.maxLength);
+    SetWindowTextA(edit, c.text);
+    ctrl.CtrlToData();
+    EXPECT_EQ(c.stored, bound);
+  }
+  // The defaults of a descriptor without limits.
+  std::string bound;
+  cEditStrCtrl ctrl;
+  Attach(ctrl, &bound, 0, 0, 0);
+  EXPECT_EQ(4096, ctrl.m_nMaxLength);
+  EXPECT_EQ(1024, ctrl.m_nMaxLineLength);
+  EXPECT_EQ(32, ctrl.m_nMaxLines);
+  EXPECT_EQ(kCtrlTextEdit, ctrl.m_nType);
+}
+
+}  // namespace
