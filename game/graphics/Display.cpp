@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "foundation/DialogSeam.h"
+#include "foundation/FileDialogs.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/DisplayReport.h"
+#include "game/graphics/Palette.h"
 #include "game/graphics/Quad.h"
 #include "game/graphics/SurfaceRegistry.h"
 #include "game/graphics/TexturePart.h"
@@ -43,9 +45,20 @@ void ShowCursorAlways() {
 
 int IsFullScreenDisplay() { return g_DDDisplay.bInitialised && !g_DDDisplay.bWindowed; }
 int HasDirect3DDevice() { return lpDevice != nullptr; }
+int IsPalettedDirectDraw() { return lpDDCon && g_DDDisplay.nBpp == 8 ? 1 : 0; }
+// A file dialog over the paletted display draws with palette entry 0: black while it is open.
+void BlackenPaletteEntry0() {
+  if (!lpDDPalette) return;
+  PALETTEENTRY black = WorkPalette[0];
+  black.peRed = black.peGreen = black.peBlue = 0;
+  lpDDPalette->SetEntries(0, 0, 1, &black);
+}
+void RestoreDisplayPalette() {
+  if (lpDDPalette) lpDDPalette->SetEntries(0, 0, 256, WorkPalette);
+}
 
-// The foundation shows full-screen boxes through this display and paces frames only while a
-// Direct3D device exists.
+// The foundation shows full-screen boxes through this display, paces frames only while a
+// Direct3D device exists, and keeps the paletted display readable under its file dialogs.
 void InstallFoundationHooks() {
   FullScreenBoxHooks boxes;
   boxes.isFullScreen = &IsFullScreenDisplay;
@@ -54,6 +67,12 @@ void InstallFoundationHooks() {
   FramePacingHooks pacing;
   pacing.hasDirect3DDevice = &HasDirect3DDevice;
   SetFramePacingHooks(pacing);
+  FileDialogDisplayHooks fileDialogs;
+  fileDialogs.hasDirect3DDevice = &HasDirect3DDevice;
+  fileDialogs.isPalettedDirectDraw = &IsPalettedDirectDraw;
+  fileDialogs.blackenPaletteEntry0 = &BlackenPaletteEntry0;
+  fileDialogs.restorePalette = &RestoreDisplayPalette;
+  SetFileDialogDisplayHooks(fileDialogs);
 }
 
 const char* BackBufferFormatName(D3DFORMAT format) {

@@ -6,6 +6,7 @@
 
 #include "DisplayFixture.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/FileDialogs.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "game/graphics/Palette.h"
@@ -118,6 +119,8 @@ TEST_F(DisplayTest, Direct3DOpensAWindowedDisplay) {
   EXPECT_EQ(1, DDMesBox("text", "caption", MB_OK));
   EXPECT_EQ(IDOK, MesBox("plain", "caption", MB_OK));
   EXPECT_EQ(2, boxes.Count());
+  // The save dialog asks no overwrite question over the Direct3D display.
+  EXPECT_EQ(0u, SaveFileDialogFlags() & OFN_OVERWRITEPROMPT);
 
   DDReleaseAll();
   EXPECT_EQ(nullptr, lpDTCon);
@@ -125,6 +128,7 @@ TEST_F(DisplayTest, Direct3DOpensAWindowedDisplay) {
   EXPECT_TRUE(DDSurfaceRegistry().empty());
   DDReleaseAll();  // nothing left: no effect
   EXPECT_EQ(1, PaceFrame(60, 0, nullptr)) << "no device, no pacing";
+  EXPECT_NE(0u, SaveFileDialogFlags() & OFN_OVERWRITEPROMPT);
 }
 
 TEST_F(DisplayTest, VirtualBackBufferTakesTheDrawingAndIsCopiedBack) {
