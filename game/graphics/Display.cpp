@@ -7,7 +7,9 @@
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
+#include "game/graphics/Batch.h"
 #include "game/graphics/DisplayReport.h"
+#include "game/graphics/GlyphText.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/Quad.h"
 #include "game/graphics/SurfaceRegistry.h"
@@ -66,6 +68,7 @@ void InstallFoundationHooks() {
   SetFullScreenBoxHooks(boxes);
   FramePacingHooks pacing;
   pacing.hasDirect3DDevice = &HasDirect3DDevice;
+  pacing.drawText = &DDDrawTextOnBackBuffer;
   SetFramePacingHooks(pacing);
   FileDialogDisplayHooks fileDialogs;
   fileDialogs.hasDirect3DDevice = &HasDirect3DDevice;
@@ -472,6 +475,7 @@ void DDReleaseAll() {
     }
   }
   if (lpD3D || lpDevice) {
+    DDReleaseBatchBuffers();
     for (int i = 0; d.lpSurfaces && i < d.nCount; ++i) DDReleaseSurface(&d.lpSurfaces[i]);
     DDReleaseSurface(&WorkSD);
     DDReleaseSurface(&VirBackBufferSD);
@@ -568,6 +572,10 @@ void DDCopyVirtualBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virtualBa
 void DDSelectMirror(DDSURFACEDATA** surface) {
   if (!lpDTCon || !surface || !*surface) return;
   if ((*surface)->lpMirrorOwner) *surface = (*surface)->lpMirrorOwner;
+}
+
+int DDIsFullScreenBackBuffer(const DDSURFACEDATA* lpSD) {
+  return lpSD == &BackBufferSD && g_DDDisplay.bWindowed == 0 ? 1 : 0;
 }
 
 void DDSetVertexColor(D3DCOLOR color) {

@@ -134,6 +134,9 @@ void DDUseVirtualBackBuffer(int use);
 int DDRedirectBackBuffer(DDSURFACEDATA** surface);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virtualBackBuffer);
 void DDSelectMirror(DDSURFACEDATA** surface);
+// 1 when lpSD is BackBufferSD and the display is full screen: at 16 bits its pixels are in the
+// display format (R5G6B5) while every surface is A1R5G5B5.
+int DDIsFullScreenBackBuffer(const DDSURFACEDATA* lpSD);
 void DDSetVertexColor(D3DCOLOR color);
 void DDResetVertexColor();
 void DDSetColorOp(D3DTEXTUREOP op);

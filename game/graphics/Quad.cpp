@@ -23,48 +23,65 @@ HRESULT DDCreateQuadBuffer(IDirect3DVertexBuffer9** buffer) {
   return lpDevice->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, kQuadFVF, D3DPOOL_MANAGED, buffer, nullptr);
 }
 
+DDQuadStates DDContextQuadStates() {
+  return {static_cast<DWORD>(lpDTCon->ColorOp), D3DTA_TEXTURE, D3DTA_DIFFUSE, static_cast<DWORD>(lpDTCon->AlphaOp),
+          D3DTA_TEXTURE, D3DTA_DIFFUSE, false, 0};
+}
+
+void DDApplyQuadStates(const DDQuadStates& s) {
+  if (s.setTextureFactor) lpDevice->SetRenderState(D3DRS_TEXTUREFACTOR, s.textureFactor);
+  lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, s.colorOp);
+  if (s.colorArg1 != kStageArgKept) lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, s.colorArg1);
+  if (s.colorArg2 != kStageArgKept) lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, s.colorArg2);
+  lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, s.alphaOp);
+  if (s.alphaArg1 != kStageArgKept) lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, s.alphaArg1);
+  if (s.alphaArg2 != kStageArgKept) lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, s.alphaArg2);
+}
+
+D3DCOLOR DDTransparentClearColour(const DDSURFACEDATA* dst) {
+  if (dst == &BackBufferSD) return g_DDDisplay.nBpp == 16 ? lpDTCon->wTransmitBack16 : lpDTCon->dwTransmitBack32;
+  return g_DDDisplay.nBpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwTransmitSurface32;
+}
+
+int DDDrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* vertexOwner, IDirect3DBaseTexture9* texture,
+               const DDQUADVERTEX quad[4], const DDQuadStates& states, const D3DRECT* clear) {
+  if (!lpDTCon || !lpDevice || !dst || !vertexOwner || !vertexOwner->lpDT) return kQuadNotDrawn;
+  IDirect3DVertexBuffer9* buffer = vertexOwner->lpDT->lpVertexBuffer;
+  void* memory = nullptr;
+  if (!buffer || FAILED(buffer->Lock(0, kQuadBytes, &memory, 0))) return kQuadNotDrawn;
+  memcpy(memory, quad, kQuadBytes);
+  buffer->Unlock();
+  if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return kQuadNotDrawn;
+  if (clear) lpDevice->Clear(1, clear, D3DCLEAR_TARGET, DDTransparentClearColour(dst), 1.0f, 0);
+  DDApplyQuadStates(states);
+  lpDevice->SetTexture(0, texture);
+  lpDevice->SetStreamSource(0, buffer, 0, sizeof(DDQUADVERTEX));
+  lpDevice->SetFVF(kQuadFVF);
+  const HRESULT hr = lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  const int restored = DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
+  if (FAILED(hr)) return kQuadNotDrawn;
+  return restored ? kQuadDrawn : kQuadTargetKept;
+}
+
 int DDDrawTexturedQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
                        int sh, int flags) {
-  if (!lpDTCon || !lpDevice || !dst || !src || !src->lpDT || !src->lpDT->lpVertexBuffer) return 0;
-  DTDATA* s = src->lpDT;
+  if (!lpDTCon || !src || !src->lpDT) return 0;
   DDQUADVERTEX quad[4];
   DDMakeQuad(quad, x, y, w, h, sx, sy, sw, sh, src->nTexWidth, src->nTexHeight, lpDTCon->VertexColor);
-  void* memory = nullptr;
-  if (FAILED(s->lpVertexBuffer->Lock(0, kQuadBytes, &memory, 0))) return 0;
-  memcpy(memory, quad, kQuadBytes);
-  s->lpVertexBuffer->Unlock();
-  if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return 0;
-  if (flags == 0 && s->bColorKey) {
-    // An opaque copy writes the transparent pixels too.
-    D3DCOLOR clear;
-    if (dst == &BackBufferSD)
-      clear = g_DDDisplay.nBpp == 16 ? lpDTCon->wTransmitBack16 : lpDTCon->dwTransmitBack32;
-    else
-      clear = g_DDDisplay.nBpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwTransmitSurface32;
-    D3DRECT rect = {x, y, x + w, y + h};
-    lpDevice->Clear(1, &rect, D3DCLEAR_TARGET, clear, 1.0f, 0);
-  }
-  lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, lpDTCon->ColorOp);
-  lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, lpDTCon->AlphaOp);
-  lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  lpDevice->SetTexture(0, s->lpTexture);
-  lpDevice->SetStreamSource(0, s->lpVertexBuffer, 0, sizeof(DDQUADVERTEX));
-  lpDevice->SetFVF(kQuadFVF);
-  HRESULT hr = lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-  DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
-  return SUCCEEDED(hr) ? 1 : 0;
+  // An opaque copy writes the transparent pixels too.
+  const D3DRECT rect = {x, y, x + w, y + h};
+  const bool clear = flags == 0 && src->lpDT->bColorKey;
+  return DDDrawQuad(dst, src, src->lpDT->lpTexture, quad, DDContextQuadStates(), clear ? &rect : nullptr) !=
+                 kQuadNotDrawn
+             ? 1
+             : 0;
 }
 
 int DDCopyLockedPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
                        int sh, int flags) {
-  cSurfaceLock dstLock;
-  if (!DDLockSurface(dstLock, dst)) return 0;
-  cSurfaceLock srcLock;
-  if (!DDLockSurface(srcLock, src)) return 0;
-  const bool toR5G6B5 = lpDTCon && dstLock.m_lpSD == &BackBufferSD && !g_DDDisplay.bWindowed && dstLock.m_nBpp == 16;
+  cSurfaceLock dstLock, srcLock;
+  if (!DDLockSurfaces(dstLock, dst, srcLock, src)) return 0;
+  const bool toR5G6B5 = lpDTCon && DDIsFullScreenBackBuffer(dstLock.m_lpSD) && dstLock.m_nBpp == 16;
   pixel::CopyPixels(dstLock.Buffer(), x, y, w, h, srcLock.Buffer(), sx, sy, sw, sh, dstLock.m_nBpp, flags == 1,
                     toR5G6B5);
   return 1;

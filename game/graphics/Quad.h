@@ -23,6 +23,33 @@ void DDMakeQuad(DDQUADVERTEX out[4], int x, int y, int w, int h, int sx, int sy,
 // Creates the quad vertex buffer of a surface (write-only, managed).
 HRESULT DDCreateQuadBuffer(IDirect3DVertexBuffer9** buffer);
 
+// Texture stage 0 of one draw; an argument of kStageArgKept is left as it is (D3DTA_DIFFUSE is 0).
+constexpr DWORD kStageArgKept = 0xFFFFFFFF;
+struct DDQuadStates {
+  DWORD colorOp, colorArg1, colorArg2;
+  DWORD alphaOp, alphaArg1, alphaArg2;
+  bool setTextureFactor;
+  D3DCOLOR textureFactor;
+};
+// The colour and alpha operations of the Direct3D context, on the texture and the diffuse colour.
+DDQuadStates DDContextQuadStates();
+void DDApplyQuadStates(const DDQuadStates& states);
+// The colour a render target is cleared with where an opaque copy of a colour-keyed source
+// writes its transparent pixels: the back buffer's form or the surfaces' form of the key.
+D3DCOLOR DDTransparentClearColour(const DDSURFACEDATA* dst);
+
+// Results of DDDrawQuad.
+enum DDQuadResult {
+  kQuadNotDrawn = 0,    // a device step failed before drawing
+  kQuadDrawn = 1,       // drawn, the resting render target is current again
+  kQuadTargetKept = 2,  // drawn, but the resting render target could not be made current again
+};
+// Writes the four vertices into `vertexOwner`'s quad buffer, opens the scene, makes `dst` the
+// render target, clears `clear` (when given) to DDTransparentClearColour, sets the states, binds
+// `texture` and draws the strip; then makes the resting render target current again.
+int DDDrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* vertexOwner, IDirect3DBaseTexture9* texture,
+               const DDQUADVERTEX quad[4], const DDQuadStates& states, const D3DRECT* clear);
+
 // Direct3D: draws the source rectangle of `src` into the render target `dst` as one quad with the
 // current vertex colour and stage operations. With flags 0 and a colour-keyed source the
 // destination rectangle is first cleared to the destination's transparent colour, so that an

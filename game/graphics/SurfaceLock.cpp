@@ -54,7 +54,9 @@ pixel::PixelBuffer cSurfaceLock::Buffer() const {
   return {m_lpBits, m_nPitch, m_lpSD ? m_lpSD->nWidth : 0, m_lpSD ? m_lpSD->nHeight : 0};
 }
 
-cSurfaceLock::~cSurfaceLock() {
+cSurfaceLock::~cSurfaceLock() { Unlock(); }
+
+void cSurfaceLock::Unlock() {
   if (!m_lpSD) return;
   if (lpDTCon && m_lpSD->lpDT) {
     DTDATA* dt = m_lpSD->lpDT;
@@ -74,4 +76,11 @@ cSurfaceLock::~cSurfaceLock() {
   }
   m_lpSD = nullptr;
   m_lpBits = nullptr;
+}
+
+bool DDLockSurfaces(cSurfaceLock& dstLock, DDSURFACEDATA* dst, cSurfaceLock& srcLock, DDSURFACEDATA* src) {
+  if (!DDLockSurface(dstLock, dst)) return false;
+  if (DDLockSurface(srcLock, src)) return true;
+  dstLock.Unlock();
+  return false;
 }

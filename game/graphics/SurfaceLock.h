@@ -14,6 +14,8 @@ class cSurfaceLock {
  public:
   cSurfaceLock() = default;
   ~cSurfaceLock();
+  // Unlocks now (the destructor then has nothing left to do).
+  void Unlock();
   cSurfaceLock(const cSurfaceLock&) = delete;
   cSurfaceLock& operator=(const cSurfaceLock&) = delete;
 
@@ -29,3 +31,7 @@ class cSurfaceLock {
 
 // Locks `surface` into `lock`; false when it cannot be locked.
 bool DDLockSurface(cSurfaceLock& lock, DDSURFACEDATA* surface);
+
+// Locks the destination, then the source, of a copy between two surfaces; false (the destination
+// unlocked again) when either cannot be locked.
+bool DDLockSurfaces(cSurfaceLock& dstLock, DDSURFACEDATA* dst, cSurfaceLock& srcLock, DDSURFACEDATA* src);
