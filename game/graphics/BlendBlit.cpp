@@ -50,7 +50,7 @@ int BlendQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
   if (!blit::ClipRects(r, dst->nWidth, dst->nHeight, src->nWidth, src->nHeight, true)) return kQuadNotDrawn;
   DDQUADVERTEX quad[4];
   DDMakeQuad(quad, r.x, r.y, r.w, r.h, r.sx, r.sy, r.sw, r.sh, src->nTexWidth, src->nTexHeight, diffuse);
-  return DDDrawQuad(dst, src, src->lpDT->lpTexture, quad, states, nullptr);
+  return DDDrawQuad(dst, src->lpDT->lpTexture, quad, states, nullptr);
 }
 
 }  // namespace

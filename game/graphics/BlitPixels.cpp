@@ -56,6 +56,27 @@ inline uint32_t Weighted(uint32_t c, float a, float k) {
   return static_cast<uint32_t>(static_cast<int>(static_cast<float>(c) * a + k));
 }
 
+// The Direct3D 16-bit pixel loop of a blend: opaque source pixels (channels c, destination
+// channels t) become toDisplay(c, t) on a display-format destination, written unmasked without
+// alpha bit, or toSurface(c, t) on an ordinary one, masked and with the alpha bit.
+template <class ToDisplay, class ToSurface>
+void BlendDirect3D16(const PixelBuffer& dst, const PixelBuffer& src, const BlendRect& r, const BlendFormat& f,
+                     ToDisplay toDisplay, ToSurface toSurface) {
+  const DDPIXELFMT& s = f.surface;
+  const uint32_t alphaBit = AlphaBit(s);
+  ForEachPair<uint16_t>(dst, src, r, [&](uint16_t& d, uint16_t p) {
+    if (f.transparent && KeyedTexel16(p)) return;
+    const Rgb c = ChannelsOf(p, s);
+    if (f.display) {
+      const Rgb o = toDisplay(c, ChannelsOf(d, *f.display));
+      d = static_cast<uint16_t>(Pack(*f.display, o.r, o.g, o.b));
+    } else {
+      const Rgb o = toSurface(c, ChannelsOf(d, s));
+      d = static_cast<uint16_t>(Pack(s, o.r & s.dwRMax, o.g & s.dwGMax, o.b & s.dwBMax) | alphaBit);
+    }
+  });
+}
+
 }  // namespace
 
 void FillPixels(const PixelBuffer& dst, int x, int y, int w, int h, int bpp, uint32_t value) {
@@ -80,33 +101,13 @@ uint32_t ColourTo16(uint32_t argb, const DDPIXELFMT& s, const DDPIXELFMT* displa
 }
 
 int TintQuadStrength(int level) {
-  switch (level) {
-    case 1:
-      return 128;
-    case 2:
-      return 80;
-    case 3:
-      return 48;
-    case 4:
-      return 16;
-    default:
-      return 0;
-  }
+  static const int kStrength[] = {128, 80, 48, 16};
+  return level >= 1 && level <= 4 ? kStrength[level - 1] : 0;
 }
 
 int TintPixelWeight(int level) {
-  switch (level) {
-    case 1:
-      return 128;
-    case 2:
-      return 64;
-    case 3:
-      return 32;
-    case 4:
-      return 16;
-    default:
-      return 0;
-  }
+  static const int kWeight[] = {128, 64, 32, 16};
+  return level >= 1 && level <= 4 ? kWeight[level - 1] : 0;
 }
 
 void TintDirect3D(const PixelBuffer& dst, const PixelBuffer& src, const BlendRect& r, const BlendFormat& f,
@@ -129,27 +130,13 @@ void TintDirect3D(const PixelBuffer& dst, const PixelBuffer& src, const BlendRec
       d = 0xFF000000u | rgb;
     });
   } else if (f.bpp == 16) {
-    const DDPIXELFMT* display = f.display;
-    const uint32_t alphaBit = AlphaBit(s);
-    ForEachPair<uint16_t>(dst, src, r, [&](uint16_t& d, uint16_t p) {
-      if (f.transparent && KeyedTexel16(p)) return;
-      const Rgb c = ChannelsOf(p, s);
-      uint32_t out;
-      if (display) {
-        if (average)
-          out = Pack(*display, (c.r + cR) >> 1, c.g + cG, (c.b + cB) >> 1);
-        else
-          out = Pack(*display, Weighted(c.r, a, kR), Weighted(c.g, a, kG) * 2, Weighted(c.b, a, kB));
-      } else if (average) {
-        out = Pack(s, ((c.r + cR) >> 1) & s.dwRMax, ((c.g + cG) >> 1) & s.dwGMax, ((c.b + cB) >> 1) & s.dwBMax) |
-              alphaBit;
-      } else {
-        out = Pack(s, Weighted(c.r, a, kR) & s.dwRMax, Weighted(c.g, a, kG) & s.dwGMax,
-                   Weighted(c.b, a, kB) & s.dwBMax) |
-              alphaBit;
-      }
-      d = static_cast<uint16_t>(out);
-    });
+    auto mixed = [&](const Rgb& c, bool sixBitGreen) -> Rgb {
+      if (average) return {(c.r + cR) >> 1, sixBitGreen ? c.g + cG : (c.g + cG) >> 1, (c.b + cB) >> 1};
+      return {Weighted(c.r, a, kR), Weighted(c.g, a, kG) * (sixBitGreen ? 2 : 1), Weighted(c.b, a, kB)};
+    };
+    BlendDirect3D16(
+        dst, src, r, f, [&](const Rgb& c, const Rgb&) { return mixed(c, true); },
+        [&](const Rgb& c, const Rgb&) { return mixed(c, false); });
   }
 }
 
@@ -202,23 +189,10 @@ void AlphaDirect3D(const PixelBuffer& dst, const PixelBuffer& src, const BlendRe
                               (Byte(p, 0) + Byte(d, 0)) >> 1);
     });
   } else if (f.bpp == 16) {
-    const DDPIXELFMT& s = f.surface;
-    const DDPIXELFMT* display = f.display;
-    const uint32_t alphaBit = AlphaBit(s);
-    ForEachPair<uint16_t>(dst, src, r, [&](uint16_t& d, uint16_t p) {
-      if (f.transparent && KeyedTexel16(p)) return;
-      const Rgb c = ChannelsOf(p, s);
-      uint32_t out;
-      if (display) {
-        const Rgb t = ChannelsOf(d, *display);
-        out = Pack(*display, (c.r + t.r) >> 1, (t.g + 2 * c.g) >> 1, (c.b + t.b) >> 1);
-      } else {
-        const Rgb t = ChannelsOf(d, s);
-        out = Pack(s, ((c.r + t.r) >> 1) & s.dwRMax, ((c.g + t.g) >> 1) & s.dwGMax, ((c.b + t.b) >> 1) & s.dwBMax) |
-              alphaBit;
-      }
-      d = static_cast<uint16_t>(out);
-    });
+    BlendDirect3D16(
+        dst, src, r, f,
+        [](const Rgb& c, const Rgb& t) -> Rgb { return {(c.r + t.r) >> 1, (t.g + 2 * c.g) >> 1, (c.b + t.b) >> 1}; },
+        [](const Rgb& c, const Rgb& t) -> Rgb { return {(c.r + t.r) >> 1, (c.g + t.g) >> 1, (c.b + t.b) >> 1}; });
   }
 }
 

@@ -52,7 +52,7 @@ void FillRenderTarget(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR 
   DDMakeQuad(quad, x, y, w, h, 0, 0, 0, 0, 1, 1, colour);
   const DDQuadStates states = {D3DTOP_SELECTARG2, kStageArgKept, D3DTA_TFACTOR, D3DTOP_SELECTARG2, kStageArgKept,
                                 D3DTA_TFACTOR, true, colour};
-  DDDrawQuad(lpSD, lpSD, nullptr, quad, states, nullptr);
+  DDDrawQuad(lpSD, nullptr, quad, states, nullptr);
 }
 
 // Any other Direct3D surface: its pixels written directly.

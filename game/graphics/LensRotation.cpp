@@ -65,6 +65,6 @@ bool DDBltEffect(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py,
   if (!DDUsesQuad(dst, src)) return RotatePixels(dst, x, y, w, h, px, py, angle, src, sx, sy, transparent);
   DDQUADVERTEX quad[4];
   RotatedQuad(quad, x, y, w, h, px, py, angle, src, sx, sy, qw, qh);
-  DDDrawQuad(dst, src, src->lpDT->lpTexture, quad, DDContextQuadStates(), nullptr);
+  DDDrawQuad(dst, src->lpDT->lpTexture, quad, DDContextQuadStates(), nullptr);
   return true;
 }

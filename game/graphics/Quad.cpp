@@ -43,21 +43,16 @@ D3DCOLOR DDTransparentClearColour(const DDSURFACEDATA* dst) {
   return g_DDDisplay.nBpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwTransmitSurface32;
 }
 
-int DDDrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* vertexOwner, IDirect3DBaseTexture9* texture,
-               const DDQUADVERTEX quad[4], const DDQuadStates& states, const D3DRECT* clear) {
-  if (!lpDTCon || !lpDevice || !dst || !vertexOwner || !vertexOwner->lpDT) return kQuadNotDrawn;
-  IDirect3DVertexBuffer9* buffer = vertexOwner->lpDT->lpVertexBuffer;
-  void* memory = nullptr;
-  if (!buffer || FAILED(buffer->Lock(0, kQuadBytes, &memory, 0))) return kQuadNotDrawn;
-  memcpy(memory, quad, kQuadBytes);
-  buffer->Unlock();
+int DDDrawQuad(DDSURFACEDATA* dst, IDirect3DBaseTexture9* texture, const DDQUADVERTEX quad[4],
+               const DDQuadStates& states, const D3DRECT* clear) {
+  if (!lpDTCon || !lpDevice || !dst) return kQuadNotDrawn;
   if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return kQuadNotDrawn;
   if (clear) lpDevice->Clear(1, clear, D3DCLEAR_TARGET, DDTransparentClearColour(dst), 1.0f, 0);
   DDApplyQuadStates(states);
   lpDevice->SetTexture(0, texture);
-  lpDevice->SetStreamSource(0, buffer, 0, sizeof(DDQUADVERTEX));
   lpDevice->SetFVF(kQuadFVF);
-  const HRESULT hr = lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  // The vertices go with the draw call: no buffer to lock (and wait for) per quad.
+  const HRESULT hr = lpDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(DDQUADVERTEX));
   const int restored = DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
   if (FAILED(hr)) return kQuadNotDrawn;
   return restored ? kQuadDrawn : kQuadTargetKept;
@@ -71,7 +66,7 @@ int DDDrawTexturedQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACE
   // An opaque copy writes the transparent pixels too.
   const D3DRECT rect = {x, y, x + w, y + h};
   const bool clear = flags == 0 && src->lpDT->bColorKey;
-  return DDDrawQuad(dst, src, src->lpDT->lpTexture, quad, DDContextQuadStates(), clear ? &rect : nullptr) !=
+  return DDDrawQuad(dst, src->lpDT->lpTexture, quad, DDContextQuadStates(), clear ? &rect : nullptr) !=
                  kQuadNotDrawn
              ? 1
              : 0;

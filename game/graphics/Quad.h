@@ -44,11 +44,11 @@ enum DDQuadResult {
   kQuadDrawn = 1,       // drawn, the resting render target is current again
   kQuadTargetKept = 2,  // drawn, but the resting render target could not be made current again
 };
-// Writes the four vertices into `vertexOwner`'s quad buffer, opens the scene, makes `dst` the
-// render target, clears `clear` (when given) to DDTransparentClearColour, sets the states, binds
-// `texture` and draws the strip; then makes the resting render target current again.
-int DDDrawQuad(DDSURFACEDATA* dst, DDSURFACEDATA* vertexOwner, IDirect3DBaseTexture9* texture,
-               const DDQUADVERTEX quad[4], const DDQuadStates& states, const D3DRECT* clear);
+// Opens the scene, makes `dst` the render target, clears `clear` (when given) to
+// DDTransparentClearColour, sets the states, binds `texture` and draws the four vertices as a
+// strip; then makes the resting render target current again.
+int DDDrawQuad(DDSURFACEDATA* dst, IDirect3DBaseTexture9* texture, const DDQUADVERTEX quad[4],
+               const DDQuadStates& states, const D3DRECT* clear);
 
 // Direct3D: draws the source rectangle of `src` into the render target `dst` as one quad with the
 // current vertex colour and stage operations. With flags 0 and a colour-keyed source the

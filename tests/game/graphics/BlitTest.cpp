@@ -58,15 +58,25 @@ std::vector<uint32_t> GlyphSheetPixels() {
   return pixels;
 }
 
-class Direct3DBlitTest : public test::DisplayTest {
+// A display of either mode with the keyed sprite loaded.
+class SpriteDisplayTest : public test::DisplayTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    ASSERT_TRUE(OpenDirect3D());
+  void OpenWithSprite(bool direct3D) {
+    ASSERT_TRUE(direct3D ? OpenDirect3D() : OpenDirectDraw());
     DDSetTransmit(0xFF, 0x00, 0xFF);
     std::string path = m_Dir.File("sprite.bmp");
     ASSERT_TRUE(test::WriteBmp24(path, 4, 3, kSprite));
-    ASSERT_EQ(0, DDCreateSurfaceFromFile(&m_Sprite, path.c_str(), 1, 32, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0));
+    ASSERT_EQ(0, DDCreateSurfaceFromFile(&m_Sprite, path.c_str(), 1, 32, direct3D ? 0 : 1, DTMEMORYTYPE_VIDEO_RT, 0,
+                                         0, 0, 0, 0));
+  }
+  DDSURFACEDATA m_Sprite = {};
+};
+
+class Direct3DBlitTest : public SpriteDisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    OpenWithSprite(true);
   }
   void TearDown() override {
     for (DDSURFACEDATA* sd : m_Made) {
@@ -85,7 +95,6 @@ class Direct3DBlitTest : public test::DisplayTest {
     if (memoryType == DTMEMORYTYPE_VIDEO_RT && !colourKey) ClearTarget(sd, colour);
     return sd;
   }
-  DDSURFACEDATA m_Sprite = {};
   std::vector<DDSURFACEDATA*> m_Made;
 };
 
@@ -388,15 +397,11 @@ TEST_F(Direct3DBlitTest, BlendTablesAreReadOnlyInDirectDraw) {
   EXPECT_FALSE(LoadBlendTable(table.data(), m_Dir.File("missing.dat").c_str()));
 }
 
-class DirectDrawBlitTest : public test::DisplayTest {
+class DirectDrawBlitTest : public SpriteDisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
-    ASSERT_TRUE(OpenDirectDraw());
-    DDSetTransmit(0xFF, 0x00, 0xFF);
-    std::string path = m_Dir.File("sprite.bmp");
-    ASSERT_TRUE(test::WriteBmp24(path, 4, 3, kSprite));
-    ASSERT_EQ(0, DDCreateSurfaceFromFile(&m_Sprite, path.c_str(), 1, 32, 1, 0, 0, 0, 0, 0, 0));
+    OpenWithSprite(false);
     BasePalette[0] = {0x20, 0x20, 0x20, 0};
     ASSERT_TRUE(DDCreateSurface(&m_Target, 8, 6, 0, 1, 0, 0, 0));
   }
@@ -407,7 +412,6 @@ class DirectDrawBlitTest : public test::DisplayTest {
   }
   std::vector<uint32_t> Target() { return test::ReadPixels(&m_Target, 0xFFFFFF); }
   uint32_t At(int x, int y) { return Target().at(static_cast<size_t>(y * 8 + x)); }
-  DDSURFACEDATA m_Sprite = {};
   DDSURFACEDATA m_Target = {};
 };
 
