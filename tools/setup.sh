@@ -81,7 +81,7 @@ wine_env() {
 }
 
 # The set-up of the prefix, versioned: a change here recreates the prefix.
-PREFIX_STAMP_TEXT="tarvix-prefix-3"
+PREFIX_STAMP_TEXT="tarvix-prefix-4"
 
 prefix_setup() {
   local loader=$1
@@ -97,6 +97,17 @@ prefix_setup() {
     printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS UI Gothic"="IPAPGothic"\r\n'
     printf '"ＭＳ 明朝"="IPAMincho"\r\n"MS Mincho"="IPAMincho"\r\n'
     printf '"ＭＳ Ｐ明朝"="IPAPMincho"\r\n"MS PMincho"="IPAPMincho"\r\n'
+    # The other Japanese faces of the game's font table, by their kind (faces not named here
+    # fall back to IPAGothic).
+    printf '"メイリオ"="IPAPGothic"\r\n"Meiryo"="IPAPGothic"\r\n'
+    printf '"HGPｺﾞｼｯｸE"="IPAPGothic"\r\n"HGPｺﾞｼｯｸM"="IPAPGothic"\r\n"HGP創英角ｺﾞｼｯｸUB"="IPAPGothic"\r\n'
+    printf '"HGP創英角ﾎﾟｯﾌﾟ体"="IPAPGothic"\r\n"HGP創英ﾌﾟﾚｾﾞﾝｽEB"="IPAPMincho"\r\n'
+    local face
+    for face in HG明朝B HGS明朝B HG明朝E HGS明朝E HG行書体 HGS行書体 HG教科書体 HGS教科書体 HG正楷書体-PRO \
+        HG創英ﾌﾟﾚｾﾞﾝｽEB HGS創英ﾌﾟﾚｾﾞﾝｽEB; do
+      printf '"%s"="IPAMincho"\r\n' "$face"
+    done
+    for face in HGP明朝B HGP明朝E HGP行書体 HGP教科書体; do printf '"%s"="IPAPMincho"\r\n' "$face"; done
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$loader" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1 || true
   "$(wineserver_bin)" -w 2>/dev/null || true

@@ -459,6 +459,7 @@ void DDGetPixelFormat(DDPIXELFMT* format) {
 
 void DDReleaseAll() {
   DDDISPLAY& d = g_DDDisplay;
+  if (s_DeviceHooks.onRelease) s_DeviceHooks.onRelease();
   if (lpDD) {
     for (int i = 0; d.lpSurfaces && i < d.nCount; ++i) DDReleaseSurface(&d.lpSurfaces[i]);
     ReleaseCom(lpDDClipper);

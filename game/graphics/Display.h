@@ -153,6 +153,7 @@ int DDMesBox(const char* text, const char* caption, UINT type);
 struct DDDeviceHooks {
   void (*onLostDevice)() = nullptr;  // before the device reset
   void (*onRestore)() = nullptr;     // after the surfaces are back
+  void (*onRelease)() = nullptr;     // first thing when the display is released
 };
 void DDSetDeviceHooks(const DDDeviceHooks& hooks);
 const DDDeviceHooks& DDGetDeviceHooks();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "PixelPicture.h"
 #include "game/graphics/BlitPixels.h"
 
 namespace {
@@ -12,19 +13,9 @@ namespace {
 using pixel::BlendFormat;
 using pixel::BlendRect;
 
-template <class T>
-struct Picture {
-  Picture(int w, int h, T fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
-  pixel::PixelBuffer Buffer() { return {pixels.data(), width, width, height}; }
-  T& At(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
-  int width, height;
-  std::vector<T> pixels;
-};
-
-constexpr uint16_t P555(uint32_t r, uint32_t g, uint32_t b) {
-  return static_cast<uint16_t>(0x8000 | (r << 10) | (g << 5) | b);
-}
-constexpr uint16_t P565(uint32_t r, uint32_t g, uint32_t b) { return static_cast<uint16_t>((r << 11) | (g << 5) | b); }
+using test::P555;
+using test::P565;
+using test::Picture;
 
 BlendFormat Direct3D32(bool transparent = false) { return {32, transparent, 0, pixel::kA8R8G8B8, nullptr}; }
 BlendFormat Direct3D16(bool transparent = false, const DDPIXELFMT* display = nullptr) {

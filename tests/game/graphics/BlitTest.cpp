@@ -26,6 +26,7 @@ using test::AsTexture;
 using test::ClearTarget;
 using test::kKey;
 using test::kSprite;
+using test::Near;
 
 // The pixels of a surface once the device has drawn everything queued.
 std::vector<uint32_t> Pixels(DDSURFACEDATA* sd, uint32_t mask = 0xFFFFFFFF) {
@@ -36,17 +37,6 @@ std::vector<uint32_t> Pixels(DDSURFACEDATA* sd, uint32_t mask = 0xFFFFFFFF) {
 uint32_t PixelAt(DDSURFACEDATA* sd, int x, int y, uint32_t mask = 0xFFFFFFFF) {
   std::vector<uint32_t> pixels = Pixels(sd, mask);
   return pixels.at(static_cast<size_t>(y * sd->nWidth + x));
-}
-
-// Red, green and blue each within `tolerance` of the expected ones (the device may round; its
-// blending changes the alpha too).
-::testing::AssertionResult Near(uint32_t expected, uint32_t actual, int tolerance = 2) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int e = static_cast<int>((expected >> shift) & 255), a = static_cast<int>((actual >> shift) & 255);
-    if (std::abs(e - a) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "expected " << expected << ", got " << actual;
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // The glyph sheet: 16 x 16 cells of 8 x 16 pixels, each cell one colour.
