@@ -2,19 +2,9 @@
 // but never offered; the variable pickers label entries 1 to count - 1.
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "foundation/Record.h"
-
-class cEdVarName : public cRecord {
- public:
-  std::string m_strName;
-
-  cEdVarName();
-  explicit cEdVarName(const std::string& name);
-  void RegisterFields(int version) override;
-};
+#include "editor/model/VarName.h"
 
 // The project's common variable names.
 extern std::vector<cEdVarName> g_VarNames;

@@ -157,6 +157,11 @@ void cEdChara::SetDefault() {
   m_bHoldItem = 1;
 }
 
+void cEdChara::SetEmpty() {
+  SetDefault();
+  m_sGraphic = 0;
+}
+
 void cEdChara::RegisterFields(int version) {
   ClearFieldList();
   RegChar(&m_cInheritSource);

@@ -140,6 +140,8 @@ class cEdChara : public cRecord {
   // Registered fields to their defaults (a computer-operated character of faction 1 with 10 HP),
   // 37 clear flags, held item 0. The position, conditions and flows stay.
   void SetDefault();
+  // The character of an empty cell: the defaults with graphic 0.
+  void SetEmpty();
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;

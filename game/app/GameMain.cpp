@@ -5,8 +5,6 @@
 #include "foundation/SystemReport.h"
 #include "game/app/GameGlobals.h"
 
-int g_bLaunchedByEditor = 0;
-
 // The game's start-up: the record format is set before any data file is read.
 static int InitGame() {
   SetRecordVersion(kRecordVersion, 1);

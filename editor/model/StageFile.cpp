@@ -1,0 +1,168 @@
+#include "editor/model/StageFile.h"
+
+#include <windows.h>
+
+#include "foundation/MessageBoxes.h"
+#include "foundation/Paths.h"
+#include "foundation/ReportLog.h"
+#include "foundation/Text.h"
+#include "foundation/Thread.h"
+
+const char* const kStageFolder = "data\\stgq\\";
+const char* const kStageFileStem = "stgq";
+const char* const kStageWorkFolder = "data\\work\\";
+
+namespace {
+
+bool IsFile(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+unsigned __stdcall StageLoadWorker(void* argument) {
+  cEdStage* stage = static_cast<cEdStage*>(argument);
+  stage->m_bLoadSucceeded = stage->Load(stage->m_strLoadPath) != 0 ? 1 : 0;
+  return 0;
+}
+
+}  // namespace
+
+std::string StageFileExtension() {
+  std::string extension;
+  FormatString(extension, "%s_%s", kStageFileStem, std::to_string(kRecordVersion).c_str());
+  return extension;
+}
+
+std::string StageFilePath(const std::string& name) { return kStageFolder + name + "." + StageFileExtension(); }
+
+std::string StageBackupPath(const char* path) {
+  if (!path || strlen(path) >= kPathSize) return "";
+  char name[kPathSize];
+  CopyInto(name, sizeof name, path);
+  PathToFileName(name);
+  std::string backup;
+  FormatString(backup, "%s%s", kStageWorkFolder, name);
+  return backup.size() < kPathSize ? backup : "";
+}
+
+StageFileState CheckStageFileState(const char* path) {
+  FILE* f = OpenDataFileRead(path);
+  if (!f) return StageFileState::kMissing;
+  StageFileState state = StageFileState::kDamaged;
+  if (!DataFileFailed(f)) {
+    if (g_nFileVersion < kStageEndMarkerCheckVersion) {
+      state = StageFileState::kUnmarked;
+    } else if (DataFileBytesLeft(f) >= sizeof(int32_t) && fseek(f, -static_cast<long>(sizeof(int32_t)), SEEK_END) == 0) {
+      int32_t last = 0;
+      if (ReadRaw(f, &last, sizeof last) && last == kStageEndMarker) state = StageFileState::kIntact;
+    }
+  }
+  CloseDataFile(f);
+  return state;
+}
+
+int RecoverStageFile(const char* path) {
+  if (CheckStageFileState(path) != StageFileState::kDamaged) return 1;
+  const std::string backup = StageBackupPath(path);
+  if (backup.empty() || !IsFile(backup.c_str())) {
+    ReportLog("Damaged stage file %s kept: no backup in %s", path, kStageWorkFolder);
+    return 1;
+  }
+  if (CheckStageFileState(backup.c_str()) == StageFileState::kDamaged) {
+    ReportLog("Damaged stage file %s kept: its backup %s is damaged too", path, backup.c_str());
+    return 1;
+  }
+  // The whole backup first stands beside the damaged file; a rename then replaces it.
+  const std::string copy = std::string(path) + ".recover";
+  if (!CopyFileA(backup.c_str(), copy.c_str(), FALSE)) {
+    ReportLog("Damaged stage file %s kept: the backup could not be copied (%lu)", path, GetLastError());
+    DeleteFileA(copy.c_str());
+    return 1;
+  }
+  if (!MoveFileExA(copy.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ReportLog("Damaged stage file %s kept: it could not be replaced (%lu)", path, GetLastError());
+    DeleteFileA(copy.c_str());
+    ErrorBoxF("破損ファイルの削除に失敗しました！");
+    return 1;
+  }
+  DeleteFileA(backup.c_str());
+  ReportLog("Damaged stage file %s recovered from %s", path, backup.c_str());
+  std::string text;
+  FormatString(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…", path);
+  MesBox(text.c_str(), "ファイルの復旧", MB_OK);
+  return 1;
+}
+
+int SaveStageFile(cEdStage& stage, const char* path) {
+  stage.KeepOneHero();
+  const std::string backup = StageBackupPath(path);
+  bool backedUp = false;
+  if (!backup.empty() && IsFile(path)) {
+    CreateDirectoryA("data", nullptr);
+    CreateDirectoryA(kStageWorkFolder, nullptr);
+    backedUp = CopyFileA(path, backup.c_str(), FALSE) != 0;
+    if (!backedUp) ReportLog("Stage backup %s not made (%lu)", backup.c_str(), GetLastError());
+  }
+  const int saved = stage.Save(path);
+  if (!saved) ReportLog("Stage file not saved: %s", path);
+  // Written or not, the stage file is whole now: the backup has done its work.
+  if (backedUp && !DeleteFileA(backup.c_str())) ErrorBoxF("バックアップファイルの削除に失敗しました！");
+  return saved;
+}
+
+StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path) {
+  stage.m_strLoadPath = path;
+  stage.m_bLoadSucceeded = 0;
+  cThread worker;
+  if (!worker.Start(StageLoadWorker, &stage)) {
+    ReportLog("Stage load thread not started; reading %s here", path.c_str());
+    StageLoadWorker(&stage);
+  } else {
+    for (;;) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+          ErrorLog("msg.message == WM_QUIT");
+          worker.Wait();
+          PostQuitMessage(static_cast<int>(msg.wParam));
+          return StageLoad::kCancelled;
+        }
+      }
+      const DWORD woken = MsgWaitForMultipleObjects(1, &worker.m_hThread, FALSE, INFINITE, QS_ALLINPUT);
+      if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
+    }
+    worker.Exit();
+  }
+  return stage.m_bLoadSucceeded ? StageLoad::kLoaded : StageLoad::kFailed;
+}
+
+int LoadStageFile(const char* path, int resolve, cEdStage* target) {
+  std::string chosen;
+  if (resolve) {
+    if (!FindNewestVersionFileStr(chosen, path ? path : "", kStageFileStem)) return 0;
+  } else {
+    FormatString(chosen, "%s", path ? path : "");
+  }
+  RecoverStageFile(chosen.c_str());
+  switch (ReadStageOnWorker(g_Stage, chosen)) {
+    case StageLoad::kCancelled:
+      return 0;
+    case StageLoad::kFailed:
+      ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", chosen.c_str());
+      return 0;
+    case StageLoad::kLoaded:
+      break;
+  }
+  if (target) target->CopySettings(g_Stage, 1);
+  return 1;
+}
+
+int ReopenStageFile(std::string& path) {
+  if (path.empty() || !IsFile(path.c_str())) return 0;
+  RecoverStageFile(path.c_str());
+  if (g_Stage.Load(path)) return 1;
+  g_Stage.SetDefault();
+  g_Stage.SetSize(32, 32, 0, 0);
+  path.clear();
+  return 0;
+}

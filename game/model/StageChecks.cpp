@@ -1,0 +1,22 @@
+#include "game/model/StageChecks.h"
+
+#include <windows.h>
+
+#include "editor/model/StageFile.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/Paths.h"
+#include "foundation/Text.h"
+
+int ResolveStagePath(std::string& chosen, const char* path, int resolve) {
+  if (resolve) return FindNewestVersionFileStr(chosen, path ? path : "", kStageFileStem);
+  FormatString(chosen, "%s", path ? path : "");
+  return 1;
+}
+
+int CheckStageEndMarker(const char* path) {
+  if (CheckStageFileState(path) != StageFileState::kDamaged) return 1;
+  ErrorBoxF("ステージファイル %s が破損しています！", path);
+  if (g_hMainWnd) PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The game's checks of a stage file before it starts the stage.
+#pragma once
+
+#include <string>
+
+// The file to play: with `resolve` the newest existing numbered version of the name (0 when
+// there is none), else the path as given. 1 when a path was chosen.
+int ResolveStagePath(std::string& chosen, const char* path, int resolve);
+
+// 1 when the stage file may be read: it does not open, it predates the end marker (174), or it
+// ends with the marker. A damaged file is reported ("ステージファイル %s が破損しています！"), the
+// main window is asked to close and the result is 0; the file itself is left as it is.
+int CheckStageEndMarker(const char* path);
