@@ -30,6 +30,7 @@ struct DataFile {
   bool writing = false;
   bool failed = false;
   uint64_t size = UINT64_MAX;  // reading: the file's length
+  uint64_t position = 0;       // reading: where the next read starts (kept here: ftell is slow)
   std::string path;            // the file read, or the target a write replaces
   std::string temp;            // writing: the temporary file that becomes the target
 };
@@ -44,6 +45,7 @@ DataFile& StateOf(FILE* f) {
   DataFile d;
   d.file = f;
   long here = ftell(f);
+  if (here >= 0) d.position = static_cast<uint64_t>(here);
   if (here >= 0 && fseek(f, 0, SEEK_END) == 0) {
     long end = ftell(f);
     if (end >= 0) d.size = static_cast<uint64_t>(end);
@@ -84,15 +86,10 @@ void MarkDataFileDamaged(FILE* f, const char* why) {
 }
 
 uint64_t DataFileBytesLeft(FILE* f) {
-  uint64_t size;
-  {
-    std::lock_guard<std::mutex> lock(s_FilesMutex);
-    size = StateOf(f).size;
-  }
-  if (size == UINT64_MAX) return UINT64_MAX;
-  long here = ftell(f);
-  if (here < 0) return 0;
-  return static_cast<uint64_t>(here) >= size ? 0 : size - static_cast<uint64_t>(here);
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  const DataFile& d = StateOf(f);
+  if (d.size == UINT64_MAX) return UINT64_MAX;
+  return d.position >= d.size ? 0 : d.size - d.position;
 }
 
 bool ReadRaw(FILE* f, void* p, size_t n) {
@@ -106,6 +103,8 @@ bool ReadRaw(FILE* f, void* p, size_t n) {
     MarkDataFileDamaged(f, "read error");
     return false;
   }
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  StateOf(f).position += n;
   return true;
 }
 
@@ -300,6 +299,9 @@ void cRecord::ClearFieldList() {
 
 void cRecord::AddField(void* member, int count, int size) {
   if (count <= 0) return;
+  // Records are made by the hundred thousand (the cells of a stage): a table that never grows
+  // leaves no freed blocks behind, which some heaps search slowly.
+  if (m_Fields.capacity() == 0) m_Fields.reserve(64);
   m_Fields.push_back(RECFIELD{this, member, static_cast<uint32_t>(count), static_cast<int8_t>(size)});
 }
 

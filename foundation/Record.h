@@ -126,7 +126,8 @@ int CloseDataFile(FILE* f);
 bool DataFileFailed(FILE* f);
 // Marks a file damaged (a reader that finds impossible content); reported once in the report log.
 void MarkDataFileDamaged(FILE* f, const char* why);
-// Bytes between the read position and the end of the file (a large number when unknown).
+// Bytes between the read position and the end of the file (a large number when unknown). The
+// position is that of the reads made through ReadRaw; a file moved with fseek is not followed.
 uint64_t DataFileBytesLeft(FILE* f);
 
 // Raw transfers. A read gives all n bytes or marks the file damaged and leaves `p` untouched;

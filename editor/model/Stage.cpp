@@ -189,13 +189,6 @@ void PadPaletteList(std::vector<T>& list, const T& projectDefault, cPaletteSizes
 
 }  // namespace
 
-void CalcPitch(int& pitch, int& shift, int n) {
-  int count = 0;
-  for (int m = n - 1; m != 0; m /= 2) ++count;
-  pitch = 1 << count;
-  shift = count;
-}
-
 cEdStage::cEdStage() {
   RegisterFields(kRecordVersion);
   SetDefault();

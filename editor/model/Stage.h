@@ -14,6 +14,7 @@
 
 #include "editor/model/Block.h"
 #include "editor/model/Chara.h"
+#include "editor/model/GridPitch.h"
 #include "editor/model/Inheritance.h"
 #include "editor/model/Item.h"
 #include "editor/model/StageParts.h"
@@ -63,9 +64,6 @@ extern const char* const g_HitBoxDisplayLabels[];
 extern const char* const g_HitBoxColourLabels[];
 extern const char* const g_WheelDirectionLabels[];
 extern const char* const g_RankingValueLabels[];
-
-// Pitch = smallest power of two not below n, shift = its base-2 logarithm (n = 1: 1 and 0).
-void CalcPitch(int& pitch, int& shift, int n);
 
 // Releases a vector's storage and fills it with n default-constructed records.
 template <class T>

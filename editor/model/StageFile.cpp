@@ -54,7 +54,7 @@ StageFileState CheckStageFileState(const char* path) {
       state = StageFileState::kUnmarked;
     } else if (DataFileBytesLeft(f) >= sizeof(int32_t) && fseek(f, -static_cast<long>(sizeof(int32_t)), SEEK_END) == 0) {
       int32_t last = 0;
-      if (ReadRaw(f, &last, sizeof last) && last == kStageEndMarker) state = StageFileState::kIntact;
+      if (fread(&last, sizeof last, 1, f) == 1 && last == kStageEndMarker) state = StageFileState::kIntact;
     }
   }
   CloseDataFile(f);

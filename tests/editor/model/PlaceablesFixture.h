@@ -25,7 +25,7 @@ extern const Layout kItemLayout;   // 17 entries, 24 bytes
 enum BlockField { kBSource = 1, kBIndex, kBJudge, kBOnceTrue, kBGraphic, kBGraphicSource, kBFrame, kBFront,
                   kBTransparent, kBMarkDisplay, kBMark, kBType, kBFaction, kBAction, kBActionParam, kBItemSource,
                   kBItemIndex, kBSummonLock };
-enum CharaField { kCSource = 1, kCIndex = 2, kCGraphic = 13, kCGraphicSource = 14, kCAnimeSet = 16,
+enum CharaField { kCSource = 1, kCIndex = 2, kCGraphic = 13, kCOperation = 26, kCGraphicSource = 14, kCAnimeSet = 16,
                   kCStartEffect = 19, kCStartRun = 20, kCDeathEffect = 22, kCDeathRun = 23, kCInvincibleEffect = 33,
                   kCGiant = 35, kCAutoScroll = 36, kCHitRange = 42, kCBodyEffect = 45, kCDefence = 46 };
 enum ItemField { kISource = 1, kIIndex = 2, kIGraphic = 7, kIGraphicSource = 8, kIShowAbove = 14, kIAcquire = 15,
