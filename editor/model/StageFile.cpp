@@ -74,7 +74,7 @@ int RecoverStageFile(const char* path) {
   }
   // The whole backup first stands beside the damaged file; a rename then replaces it.
   const std::string copy = std::string(path) + ".recover";
-  if (!CopyFileA(backup.c_str(), copy.c_str(), FALSE)) {
+  if (!CopyFileA(backup.c_str(), copy.c_str(), FALSE) || !SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL)) {
     ReportLog("Damaged stage file %s kept: the backup could not be copied (%lu)", path, GetLastError());
     DeleteFileA(copy.c_str());
     return 1;
@@ -101,7 +101,10 @@ int SaveStageFile(cEdStage& stage, const char* path) {
     CreateDirectoryA("data", nullptr);
     CreateDirectoryA(kStageWorkFolder, nullptr);
     backedUp = CopyFileA(path, backup.c_str(), FALSE) != 0;
-    if (!backedUp) ReportLog("Stage backup %s not made (%lu)", backup.c_str(), GetLastError());
+    if (backedUp)
+      SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);  // the copy is ours to remove
+    else
+      ReportLog("Stage backup %s not made (%lu)", backup.c_str(), GetLastError());
   }
   const int saved = stage.Save(path);
   if (!saved) ReportLog("Stage file not saved: %s", path);
