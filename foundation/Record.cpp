@@ -287,21 +287,59 @@ int CloseDataFile(FILE* f) {
 
 cRecord& cRecord::operator=(const cRecord& source) {
   if (this == &source) return *this;
-  RegisterFields(g_nCurrentVersion);
   source.RegisterFieldsConst(g_nCurrentVersion);
+  ReleaseFieldList();
   return *this;
 }
+
+// Field tables live only while an operation uses them: a project holds records by the hundred
+// thousand (the cells of a stage and their undo copies), and a table is larger than most records.
+// Released tables keep their storage in a small pool of the thread, so registering costs no
+// allocation in the steady state.
+namespace {
+struct TablePool {
+  std::vector<std::vector<RECFIELD>> fields;
+  std::vector<std::vector<RECSTRING>> strings;
+};
+TablePool& Pool() {
+  thread_local TablePool pool;
+  return pool;
+}
+constexpr size_t kPooledTables = 32;
+
+template <class T>
+void TakeFromPool(std::vector<T>& table, std::vector<std::vector<T>>& pool, size_t reserve) {
+  if (table.capacity() != 0) return;
+  if (!pool.empty()) {
+    table.swap(pool.back());
+    pool.pop_back();
+  } else {
+    table.reserve(reserve);
+  }
+}
+
+template <class T>
+void GiveToPool(std::vector<T>& table, std::vector<std::vector<T>>& pool) {
+  if (table.capacity() == 0) return;
+  table.clear();
+  if (pool.size() < kPooledTables) pool.push_back(std::move(table));
+  std::vector<T>().swap(table);
+}
+}  // namespace
 
 void cRecord::ClearFieldList() {
   m_Fields.clear();
   m_Strings.clear();
 }
 
+void cRecord::ReleaseFieldList() const {
+  GiveToPool(m_Fields, Pool().fields);
+  GiveToPool(m_Strings, Pool().strings);
+}
+
 void cRecord::AddField(void* member, int count, int size) {
   if (count <= 0) return;
-  // Records are made by the hundred thousand (the cells of a stage): a table that never grows
-  // leaves no freed blocks behind, which some heaps search slowly.
-  if (m_Fields.capacity() == 0) m_Fields.reserve(64);
+  TakeFromPool(m_Fields, Pool().fields, 64);
   m_Fields.push_back(RECFIELD{this, member, static_cast<uint32_t>(count), static_cast<int8_t>(size)});
 }
 
@@ -314,6 +352,7 @@ void cRecord::RegInt(uint32_t* member, int count) { AddField(member, count, 4); 
 void cRecord::RegDouble(double* member, int count) { AddField(member, count, 8); }
 
 void cRecord::RegString(std::string* member, int count) {
+  TakeFromPool(m_Strings, Pool().strings, 16);
   for (int i = 0; i < count; ++i) m_Strings.push_back(RECSTRING{this, member + i});
 }
 
@@ -342,9 +381,7 @@ static bool IsEqualField(const RECFIELD& a, const RECFIELD& b) {
   return true;
 }
 
-int IsEqualRecord(const cRecord& a, const cRecord& b) {
-  a.RegisterFieldsConst(g_nCurrentVersion);
-  b.RegisterFieldsConst(g_nCurrentVersion);
+static int CompareRegistered(const cRecord& a, const cRecord& b) {
   if (a.FieldCount() != b.FieldCount()) return 0;
   for (int i = 0; i < a.FieldCount(); ++i)
     if (!IsEqualField(a.FieldAt(i), b.FieldAt(i))) return 0;
@@ -358,6 +395,18 @@ int IsEqualRecord(const cRecord& a, const cRecord& b) {
   return 1;
 }
 
+int IsEqualRecord(const cRecord& a, const cRecord& b) {
+  a.RegisterFieldsConst(g_nCurrentVersion);
+  b.RegisterFieldsConst(g_nCurrentVersion);
+  // The tables are bookkeeping, not the records' values: registering changes no member.
+  const_cast<cRecord&>(a).RegisterFields(g_nCurrentVersion);
+  const_cast<cRecord&>(b).RegisterFields(g_nCurrentVersion);
+  int equal = CompareRegistered(a, b);
+  a.ReleaseFieldList();
+  b.ReleaseFieldList();
+  return equal;
+}
+
 void cRecord::Clear() {
   RegisterFields(g_nCurrentVersion);
   for (int i = 0; i < FieldCount(); ++i) {
@@ -365,6 +414,7 @@ void cRecord::Clear() {
     memset(e.member, 0, static_cast<size_t>(e.size) * e.count);
   }
   for (int i = 0; i < StringCount(); ++i) StringAt(i).member->clear();
+  ReleaseFieldList();
 }
 
 void cRecord::CopyFields(cRecord& source) {
@@ -380,10 +430,14 @@ void cRecord::CopyFields(cRecord& source) {
   }
   int strings = std::min(StringCount(), source.StringCount());
   for (int i = 0; i < strings; ++i) *StringAt(i).member = *source.StringAt(i).member;
+  ReleaseFieldList();
+  source.ReleaseFieldList();
 }
 
 void cRecord::StripCR() {
+  RegisterFields(g_nCurrentVersion);
   for (auto& s : m_Strings) s.member->erase(std::remove(s.member->begin(), s.member->end(), '\r'), s.member->end());
+  ReleaseFieldList();
 }
 
 // A count past the table: the checked access reports the first entry that does not exist and
@@ -405,7 +459,7 @@ void cRecord::Read(FILE* f) {
     }
     ReadStrings(f);
   }
-  if (g_nCurrentVersion != g_nFileVersion) RegisterFields(g_nCurrentVersion);
+  ReleaseFieldList();
 }
 
 void cRecord::ReadStrings(FILE* f) {
@@ -424,6 +478,7 @@ void cRecord::Write(FILE* f) {
     WriteRaw(f, e.member, static_cast<size_t>(e.size) * e.count);
   }
   WriteStrings(f);
+  ReleaseFieldList();
 }
 
 void cRecord::WriteStrings(FILE* f) {

@@ -50,13 +50,14 @@ struct RECSTRING {
 class cRecord {
  public:
   cRecord() = default;
-  // The tables describe members of one object only: a copy starts without them and registers
-  // on its first use (every generic operation registers first).
+  // The tables describe members of one object only, and only while an operation uses them:
+  // every generic operation registers first and releases the tables when it is done. A caller
+  // that inspects the tables itself calls RegisterFields first.
   cRecord(const cRecord&) {}
   virtual ~cRecord() = default;
 
-  // Registers this record for the current version and asks the source for its constant
-  // registration; copies no member value (derived classes assign their members themselves).
+  // Asks the source for its constant registration and copies no member value (derived classes
+  // assign their members themselves).
   cRecord& operator=(const cRecord& source);
 
   virtual void RegisterFieldsConst(int version) const {}
@@ -65,6 +66,8 @@ class cRecord {
   virtual void Write(FILE* f);
 
   void ClearFieldList();
+  // Gives the tables' storage back: they are rebuilt by the next operation that needs them.
+  void ReleaseFieldList() const;
   void Clear();
   void CopyFields(cRecord& source);
   void StripCR();
@@ -98,8 +101,8 @@ class cRecord {
  private:
   void AddField(void* member, int count, int size);
 
-  std::vector<RECFIELD> m_Fields;
-  std::vector<RECSTRING> m_Strings;
+  mutable std::vector<RECFIELD> m_Fields;
+  mutable std::vector<RECSTRING> m_Strings;
 };
 
 // Record comparison: 1 when two records of one class hold equal registered values, else 0.

@@ -165,7 +165,7 @@ TEST_F(RecordTest, OlderFileKeepsLaterFieldsAtDefaultsAndIsWrittenBackCurrent) {
   EXPECT_EQ(8, r.m_naArray[2]);
   EXPECT_EQ(42, r.m_nLate);
   EXPECT_EQ("x", r.m_strName);
-  EXPECT_EQ(6, r.FieldCount()) << "after reading, the tables describe the current layout";
+  EXPECT_EQ(0, r.FieldCount()) << "the tables are released after reading";
 
   ASSERT_EQ(1, r.Save(dir.File("new.dat").c_str()));
   test::Bytes now;
@@ -210,7 +210,7 @@ TEST_F(RecordTest, AssignmentCopiesNoValueButCopyFieldsCopiesTheRegisteredOnes) 
   static_cast<cRecord&>(b) = a;
   EXPECT_EQ(0, b.m_nInt);
   EXPECT_EQ("", b.m_strName);
-  EXPECT_EQ(6, b.FieldCount());
+  EXPECT_EQ(0, b.FieldCount()) << "no tables are kept by an assignment";
 
   cSample c;
   c.m_nUnregistered = 1;

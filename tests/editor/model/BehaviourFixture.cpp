@@ -90,6 +90,7 @@ test::Bytes DefaultBody(const Layout& layout) {
 }
 
 void ExpectFields(const cRecord& record, const Layout& layout, const FieldValues& expected, const std::string& context) {
+  const_cast<cRecord&>(record).RegisterFields(kRecordVersion);
   int entry = 0;
   ForEachEntry(layout, [&](const FieldSpec& spec, int number) {
     if (!number || !spec.InVersion(kRecordVersion)) return;

@@ -61,6 +61,7 @@ bool SameOwnList(const cEdItem& a, const cEdItem& b) { return a.m_vCommand == b.
 template <class T>
 T Distinctive(int base, bool parent) {
   T r;
+  r.RegisterFields(kRecordVersion);
   for (int i = 2; i < r.FieldCount(); ++i) SetFieldValue(r, i, base + i + 1);
   FillLists(r, parent);
   return r;
@@ -69,7 +70,9 @@ T Distinctive(int base, bool parent) {
 template <class T>
 void CheckGroupsCopyTheirFieldsOnly(std::vector<T>& list, int source, const std::vector<Group>& groups) {
   // The table covers every field but source and index exactly once.
-  const int fields = T().FieldCount();
+  T shape;
+  shape.RegisterFields(kRecordVersion);
+  const int fields = shape.FieldCount();
   std::multiset<int> covered;
   for (const auto& g : groups) covered.insert(g.fields.begin(), g.fields.end());
   for (int f = 3; f <= fields; ++f) EXPECT_EQ(1u, covered.count(f)) << "field " << f << " in the group table";

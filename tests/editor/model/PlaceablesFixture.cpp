@@ -37,6 +37,7 @@ test::Bytes Tail(const std::vector<uint8_t>& flags, int lists, bool heldItem, in
 std::vector<uint8_t> Flags(int count, uint8_t value) { return std::vector<uint8_t>(static_cast<size_t>(count), value); }
 
 int64_t FieldValue(const cRecord& record, int entry) {
+  const_cast<cRecord&>(record).RegisterFields(kRecordVersion);
   const RECFIELD& field = record.FieldAt(entry);
   switch (field.size) {
     case 1: return *static_cast<const int8_t*>(field.member);
@@ -47,6 +48,7 @@ int64_t FieldValue(const cRecord& record, int entry) {
 }
 
 void SetFieldValue(cRecord& record, int entry, int64_t value) {
+  record.RegisterFields(kRecordVersion);
   RECFIELD& field = record.FieldAt(entry);
   for (uint32_t e = 0; e < field.count; ++e)
     memcpy(static_cast<uint8_t*>(field.member) + e * static_cast<uint32_t>(field.size), &value,
