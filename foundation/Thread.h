@@ -13,7 +13,8 @@ class cThread {
   cThread() = default;
   cThread(const cThread&) = delete;
   cThread& operator=(const cThread&) = delete;
-  ~cThread() = default;
+  // A thread still running is ended as by Exit.
+  ~cThread() { Exit(); }
 
   // 1 when the thread was started (it runs at once), 0 when it could not be.
   int Start(Procedure procedure, void* argument);

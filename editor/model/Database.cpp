@@ -12,8 +12,6 @@ const char* const DatabaseFiles[kDatabaseLists] = {
     "data\\database\\Bgm.dat",
 };
 
-cEdDatabase g_Database;
-
 namespace {
 
 constexpr int kSwordTimeLimit = 9999;

@@ -8,11 +8,7 @@ const char* const kCommonPaletteFile = "data\\CommonPalette.cpltq";
 const char* const kStagePaletteFolder = "data\\pltq\\";
 const char* const kStagePaletteExtension = "pltq";
 
-cEdCommonPalette g_CommonPalette;
-
 namespace {
-
-const bool s_CommonPaletteRegistered = (SetPaletteLists(kPaletteCommon, g_CommonPalette.PaletteLists()), true);
 
 // A short list grows to two entries; in the editor entry 1 is the project's default record.
 template <class T>

@@ -162,3 +162,13 @@ void cEdShot::Validate() {
   if (m_cSize <= 0) m_cSize = 1;
   if (!IsListIndex(g_Database.m_vEffect, m_sEffect)) m_sEffect = 0;
 }
+
+double cEdShot::GetOffsetX(int n, int facing) const {
+  const int32_t offset = n * m_sOffsetXClone + m_sOffsetX;
+  return facing == 1 && m_bMirrorX ? -static_cast<double>(offset) : offset;
+}
+
+double cEdShot::GetOffsetY(int n, int facing) const {
+  const int32_t offset = n * m_sOffsetYClone + m_sOffsetY;
+  return facing == 1 && m_bMirrorY ? -static_cast<double>(offset) : offset;
+}

@@ -85,6 +85,11 @@ class cEdShot : public cRecord {
   // A size of 0 or less becomes 1; an effect outside the effect database becomes 0.
   void Validate();
 
+  // The launch offset of clone n (0 for the first): n x the per-clone offset + the offset,
+  // negated when the user faces right (facing 1) and the mirror flag is set.
+  double GetOffsetX(int n, int facing) const;
+  double GetOffsetY(int n, int facing) const;
+
   bool operator==(const cEdShot& other) const { return IsEqualRecord(*this, other) != 0; }
   bool operator!=(const cEdShot& other) const { return !(*this == other); }
 };

@@ -31,12 +31,7 @@ const char* const g_HitBoxColourLabels[] = {"赤", "緑", "青", "黄", "赤紫"
 const char* const g_WheelDirectionLabels[] = {"水平方向", "垂直方向", ""};
 const char* const g_RankingValueLabels[] = {"スコア", "残り時間", "クリア時間", "残りHP", "残りSP", ""};
 
-cEdStage g_Stage;
-
 namespace {
-
-// The current stage's palette is the stage palette the records inherit from.
-const bool s_StagePaletteRegistered = (SetPaletteLists(kPaletteStage, g_Stage.PaletteLists()), true);
 
 // Versions that introduced a setting (files of an older version lack it).
 constexpr int kCharaBoxVersion = 155;      // flying boxes against characters, positions
@@ -448,7 +443,18 @@ void cEdStage::ClampStoredSize() {
   changed |= clamp(m_nHeight, kStageMinHeight, kStageMaxSize);
   changed |= clamp(m_nHitLevel, kMinHitLevel, kMaxHitLevel);
   changed |= clamp(m_nFrameRate, kMinFrameRate, kMaxFrameRate);
-  if (changed) ReportLog("Stage %s: size, hit level or frame rate out of range, brought into range", m_strName.c_str());
+  changed |= clamp(m_nShotPrecision, 0, kMaxShotPrecision);
+  for (int32_t* size : {&m_nHeroWalkBlockW, &m_nHeroWalkBlockH, &m_nHeroFlyBlockW, &m_nHeroFlyBlockH,
+                        &m_nHeroWalkCharaW, &m_nHeroWalkCharaH, &m_nHeroFlyCharaW, &m_nHeroFlyCharaH, &m_nHeroShotW,
+                        &m_nHeroShotH, &m_nHeroItemW, &m_nHeroItemH, &m_nEnemyWalkBlockW, &m_nEnemyWalkBlockH,
+                        &m_nEnemyFlyBlockW, &m_nEnemyFlyBlockH, &m_nEnemyWalkCharaW, &m_nEnemyWalkCharaH,
+                        &m_nEnemyFlyCharaW, &m_nEnemyFlyCharaH, &m_nEnemyShotW, &m_nEnemyShotH, &m_nItemCharaW,
+                        &m_nItemCharaH})
+    changed |= clamp(*size, 1, kMaxHitBoxSize);
+  for (int32_t* size : {&m_nHeroShotCharaW, &m_nHeroShotCharaH, &m_nHeroShotShotW, &m_nHeroShotShotH,
+                        &m_nEnemyShotCharaW, &m_nEnemyShotCharaH, &m_nEnemyShotShotW, &m_nEnemyShotShotH})
+    changed |= clamp(*size, 1, kMaxShotBoxSize);
+  if (changed) ReportLog("Stage %s: size, hit level, frame rate, shot precision or hit box out of range, brought into range", m_strName.c_str());
   // The pitch and the pixel size always follow the width and height.
   CalcPitch(m_nPitch, m_nShift, m_nWidth);
   m_nPixelWidth = m_nWidth * kBlockPixels;
@@ -619,6 +625,14 @@ void cEdStage::FindHero(int& x, int& y) const {
       y = cy;
     }
   });
+}
+
+int cEdStage::FindHero() const {
+  int place = -1;
+  ForEachCell(*this, m_vChara, [&](const cEdChara& chara, int, int, int cell) {
+    if (place == -1 && IsHero(chara)) place = cell;
+  });
+  return place;
 }
 
 bool cEdStage::HasHero() const {

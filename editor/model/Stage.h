@@ -49,6 +49,9 @@ constexpr int kMinHitLevel = 1;
 constexpr int kMaxHitLevel = 19;
 constexpr int kMinFrameRate = 30;
 constexpr int kMaxFrameRate = 120;
+constexpr int kMaxShotPrecision = 5;   // g_ShotPrecisionLabels
+constexpr int kMaxHitBoxSize = 32;     // hit boxes of characters and items (dots, from 1)
+constexpr int kMaxShotBoxSize = 16;    // hit boxes of shots (dots, from 1)
 // A block is this many pixels square.
 constexpr int kBlockPixels = 32;
 
@@ -192,6 +195,9 @@ class cEdStage : public cRecord {
 
   // The first placed player character in row order, or (-1, -1).
   void FindHero(int& x, int& y) const;
+  // The same character's place in its layer: its list position in the game, its cell in the
+  // editor; -1 when there is none.
+  int FindHero() const;
   bool HasHero() const;
   // Places a character keeping at most one player character.
   void SetCharaAt(int cell, cEdChara chara);

@@ -3,7 +3,6 @@
 #include "editor/model/Database.h"
 #include "editor/model/StagedRead.h"
 
-cEdSystemData g_SystemData;
 const char* const kSystemDataFile = "data\\System.dat";
 
 // ---------------------------------------------------------------------------------------------

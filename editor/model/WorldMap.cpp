@@ -7,7 +7,6 @@
 #include "editor/model/StagedRead.h"
 #include "foundation/MessageBoxes.h"
 
-cEdWorldMap g_WorldMap;
 const char* const kWorldMapFile = "data\\WorldMap.dat";
 
 const char* const WorldEventTypeLabels[] = {"ワールド", "道", "壁", ""};

@@ -1,0 +1,39 @@
+// The player's options (user_data\Option.dat), kept in g_GameOption: the palette colour of 8-bit
+// screens, music on or off, the sound-effect volume, the ranking registration mode and the name
+// registered in the rankings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Record.h"
+
+constexpr int kColourVariations = 24;   // 0-23
+constexpr int kSeVolumeLevels = 11;     // 0-10
+constexpr int kRankingModes = 4;        // 0-3: the System data's registration-kind texts
+
+class cGameOption : public cRecord {
+ public:
+  int32_t m_nColor = 0;        // "カラー"
+  int32_t m_bBgm = 1;          // "BGM"
+  int32_t m_nSeVolume = 7;     // "SE"
+  int32_t m_nRankingMode = 0;  // "ランキング登録"
+  std::string m_strName;       // "ランキング登録名"
+
+  // Music on, volume 7, ranking mode 0, the name "aaa".
+  cGameOption();
+  void SetDefault();
+  // The four ints in this order, then the name, for every version.
+  void RegisterFields(int version) override;
+  // Every value outside its range is brought into it (with a report-log line), so that a value
+  // from the file never indexes past a table.
+  void Read(FILE* f) override;
+  void Validate();
+};
+
+// The DirectSound attenuation of a volume level, in hundredths of a decibel: 0 -10000 ... 7 -150
+// ... 10 0 (0 means "no override": each sound keeps its own volume). A level outside 0-10 is
+// taken as the nearest one.
+int SeVolumeAttenuation(int level);
+
+extern cGameOption g_GameOption;

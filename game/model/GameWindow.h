@@ -1,0 +1,20 @@
+// The game's main window object. It exists from before the program's entry to its end; its
+// system window is created by the entry and lives until it is closed. Every message of the
+// window goes to the main window procedure that the program installs.
+#pragma once
+
+#include <windows.h>
+
+#include "foundation/Window.h"
+
+class cGameWindow : public cTopWindow {
+ public:
+  using MessageProc = LRESULT (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // The installed procedure's result; DefWindowProc while none is installed.
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  static void SetMessageProc(MessageProc proc);
+};
+
+extern cGameWindow g_GameWindow;

@@ -1,0 +1,37 @@
+// The key configuration of user_data\KeyConfig.dat (108 bytes, no version word, written by a
+// separate tool; the game only reads it): which keyboard key or joystick input stands for each
+// direction and button, how many joysticks to read and whether the configuration is used at all.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kKeyConfigEntries = 12;  // left, right, up, down, then buttons 0-7
+constexpr int kKeyConfigDirections = 4;
+constexpr int kKeyConfigBytes = 108;
+constexpr int32_t kKeyboardDevice = 8;  // any other device is a joystick number
+constexpr int32_t kMaxJoysticks = 16;   // joystick numbers 0-15
+constexpr uint16_t kMaxKeyCode = 255;   // Windows virtual-key codes
+
+struct cKeyConfigEntry {
+  int32_t nDevice = kKeyboardDevice;
+  uint16_t wCode = 0;  // keyboard: a virtual-key code; joystick: an axis test or a button mask
+};
+
+struct cKeyConfig {
+  cKeyConfigEntry entries[kKeyConfigEntries];
+  int32_t nCount = kKeyConfigEntries;  // entries in use: the four directions and count - 4 buttons
+  int32_t nJoysticks = 1;              // joysticks to read
+  int32_t bUse = 0;                    // 0: the fixed default mapping; else this configuration
+};
+
+// Reads the file field by field at its offsets (entry i: int32 device at 8 i, u16 code at 8 i + 4;
+// count at 96, joysticks at 100, use flag at 104). Every value is brought into what the input
+// code can use: the count into 4-12, the joysticks into 0-16, an entry with an unknown device or
+// a key code above 255 becomes a keyboard entry that is never pressed. 1 when the whole file was
+// read; 0, the configuration unchanged, when it does not open or is shorter than 108 bytes.
+int ReadKeyConfig(const char* path, cKeyConfig& config);
+
+// The keyboard: the arrow keys, then Z X C V A S D F for buttons 0-7; one joystick; not in use.
+void SetDefaultKeyConfig(cKeyConfig& config);
+
+extern cKeyConfig g_KeyConfig;

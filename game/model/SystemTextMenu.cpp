@@ -1,0 +1,44 @@
+#include "game/model/SystemTextMenu.h"
+
+#include <algorithm>
+
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/Text.h"
+#include "game/graphics/Display.h"
+#include "game/model/SystemBitmaps.h"
+
+namespace {
+
+constexpr int kMenuCell = 16;  // the 16-dot font's character cell
+
+int MenuWidthChars(int first, int count, int cursorColumn) {
+  int widest = 0;
+  for (int i = first; i < first + count; ++i)
+    widest = std::max(widest, CountChars(CheckedAt(g_SystemData.m_vTerms, i).c_str()));
+  return cursorColumn ? widest + 1 : widest;
+}
+
+}  // namespace
+
+int GetMenuLeft(int centreX, int first, int count, int cursorColumn) {
+  return centreX - (MenuWidthChars(first, count, cursorColumn) * kMenuCell) / 2;
+}
+
+std::string BuildSystemTextMenu(int first, int count, int cursorColumn, int* widthChars) {
+  if (widthChars) *widthChars = MenuWidthChars(first, count, cursorColumn);
+  std::string text;
+  for (int i = first; i < first + count; ++i) {
+    if (cursorColumn) text += ' ';
+    text += CheckedAt(g_SystemData.m_vTerms, i);
+    text += '\n';
+  }
+  return text;
+}
+
+void DrawSystemTextMenu(int x, int y, int first, int count, int cursorColumn) {
+  if (count <= 0) return;
+  int width = 0;
+  const std::string text = BuildSystemTextMenu(first, count, cursorColumn, &width);
+  g_Fonts[kFont16].DrawBoxText(&BackBufferSD, x, y, width * kMenuCell, count * kMenuCell, text.c_str(), 0);
+}

@@ -1,0 +1,215 @@
+// Starting a stage file for play: the newest version, the end-marker and hero checks, the read on
+// the loader thread while the caller's messages keep moving, the settings copy for restarts, and
+// a quit that arrives during the read.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "StageFixture.h"
+#include "editor/model/StageFile.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/WindowFixture.h"
+#include "game/model/GameObjects.h"
+#include "game/model/StageLoading.h"
+
+namespace stage_test {
+namespace {
+
+class StageStartTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    SetRecordVersion(kRecordVersion, 1);
+    g_hMainWnd = window.Handle();
+  }
+  void TearDown() override {
+    g_hMainWnd = nullptr;
+    g_StageSettings.SetDefault();
+    StageTest::TearDown();
+  }
+
+  // A playable stage: a hero at (4, 1) among other characters, a block and an item.
+  static StageFileSpec Playable(const std::string& name) {
+    StageFileSpec spec;
+    spec.name = name;
+    spec.fields = {{kSWidth, 40}, {kSPitch, 64}, {kSShift, 6}, {kSPixelWidth, 1280}};
+    spec.blocks = {{0, 5, 3, 0}};
+    spec.charas = {{0, 9, 1, 1, 1}, {0, 7, 4, 1, 0}};
+    spec.items = {{0, 2, 2, 2}};
+    return spec;
+  }
+
+  test::MainWindowStandIn window;
+};
+
+TEST_F(StageStartTest, TheNewestVersionIsLoadedAndItsSettingsAreKeptForRestarts) {
+  Write("data\\stgq\\a.stgq_676", StageFile(Playable("古い")));
+  Write("data\\stgq\\a.stgq_677", StageFile(Playable("新しい")));
+  cScopedBoxAnswerer boxes;
+  ASSERT_EQ(1, StartStageFromFile("data\\stgq\\a.xyz", 1, &g_StageSettings));
+  EXPECT_EQ("data\\stgq\\a.stgq_677", g_StagePath);
+  EXPECT_EQ(1, g_bResolveStagePath);
+  EXPECT_EQ(1, g_bStageLoaded);
+  EXPECT_EQ("新しい", g_Stage.m_strName);
+  EXPECT_EQ(1, g_Stage.FindHero());  // the position in the placed list
+  EXPECT_EQ(nullptr, thLoad.m_hThread);
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_EQ(0, window.TakeCloseRequests());
+
+  // The settings alone: name, size, backgrounds, variable names, no placed objects, no palette.
+  EXPECT_EQ("新しい", g_StageSettings.m_strName);
+  EXPECT_EQ(40, g_StageSettings.m_nWidth);
+  EXPECT_EQ(1u, g_StageSettings.m_vBack.size());
+  EXPECT_EQ(3u, g_StageSettings.m_vVarName.size());
+  EXPECT_TRUE(g_StageSettings.m_vBlock.empty() && g_StageSettings.m_vChara.empty() && g_StageSettings.m_vItem.empty());
+  EXPECT_TRUE(g_StageSettings.m_vPaletteBlock.empty() && g_StageSettings.m_vPaletteChara.empty() &&
+              g_StageSettings.m_vPaletteItem.empty());
+  EXPECT_EQ(1u, g_Stage.m_vBlock.size());
+  EXPECT_EQ(2u, g_Stage.m_vPaletteChara.size());
+
+  // Without a settings target only g_Stage changes; a path taken as given is made relative.
+  g_StageSettings.m_strName = "kept";
+  char full[MAX_PATH];
+  ASSERT_NE(0u, GetFullPathNameA("data\\stgq\\a.stgq_676", MAX_PATH, full, nullptr));
+  ASSERT_EQ(1, StartStageFromFile(full, 0, nullptr));
+  EXPECT_EQ(".\\data\\stgq\\a.stgq_676", g_StagePath);
+  EXPECT_EQ("古い", g_Stage.m_strName);
+  EXPECT_EQ("kept", g_StageSettings.m_strName);
+}
+
+TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone) {
+  Write("data\\stgq\\good.stgq_677", StageFile(Playable("good")));
+  StageFileSpec damaged = Playable("damaged");
+  damaged.marker = 5;
+  Write("data\\stgq\\damaged.stgq_677", StageFile(damaged));
+  StageFileSpec heroless = Playable("heroless");
+  heroless.charas = {{0, 9, 1, 1, 1}, {0, 0, 4, 1, 0}};  // the only player character has no graphic
+  Write("data\\stgq\\heroless.stgq_677", StageFile(heroless));
+  // An old file (records of its own layout only where it has none: no palette, nothing placed).
+  StageFileSpec old;
+  old.name = "old";
+  old.version = 173;
+  old.paletteEntries = 0;
+  old.marker = 5;  // not checked before version 174
+  Write("data\\stgq\\old.stgq_173", StageFile(old));
+
+  const struct {
+    const char* path;
+    int resolve;
+    int result;
+    const char* box;
+    int closes;
+    const char* stage;  // g_Stage's name afterwards
+  } cases[] = {
+      {"data\\stgq\\good.stgq_677", 0, 1, nullptr, 0, "good"},
+      {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", 1, "good"},
+      {"data\\stgq\\none.stgq", 1, 0, nullptr, 0, "good"},
+      {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", 0, "good"},
+      {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "heroless"},
+      // Read whole (no damage, no read failure), then refused for want of a hero.
+      {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "old"},
+  };
+  for (const auto& c : cases) {
+    cScopedBoxAnswerer boxes;
+    EXPECT_EQ(c.result, StartStageFromFile(c.path, c.resolve, &g_StageSettings)) << c.path;
+    EXPECT_EQ(c.box ? 1 : 0, boxes.Count()) << c.path;
+    if (c.box) {
+      EXPECT_EQ(c.box, boxes.LastText()) << c.path;
+    }
+    EXPECT_EQ(c.closes, window.TakeCloseRequests()) << c.path;
+    EXPECT_EQ(c.stage, g_Stage.m_strName) << c.path;
+    EXPECT_EQ(nullptr, thLoad.m_hThread) << c.path;
+  }
+}
+
+TEST_F(StageStartTest, PlayedSettingsAreBroughtIntoTheEditorsRanges) {
+  StageFileSpec spec = Playable("ranges");
+  // Hit level 0 (no sub-steps), frame rate 0, shot precision 9, hit boxes of 0 and 40 dots.
+  spec.fields.insert({{kSHitLevel, 0}, {kSFrameRate, 0}, {23, 9}, {kSHeroWalkCharaW, 0}, {76, 40}});
+  Write("data\\stgq\\ranges.stgq_677", StageFile(spec));
+  cScopedBoxAnswerer boxes;
+  ASSERT_EQ(1, StartStageFromFile("data\\stgq\\ranges.stgq_677", 0, &g_StageSettings));
+  EXPECT_EQ(1, g_Stage.m_nHitLevel);
+  EXPECT_EQ(1, g_Stage.m_nSubSteps);
+  EXPECT_EQ(6.0, g_Stage.m_dSpeedLimitPerStep);
+  EXPECT_EQ(kMinFrameRate, g_Stage.m_nFrameRate);
+  EXPECT_EQ(kMaxShotPrecision, g_Stage.m_nShotPrecision);
+  EXPECT_EQ(1, g_Stage.m_nHeroWalkCharaW);
+  EXPECT_EQ(kMaxShotBoxSize, g_Stage.m_nHeroShotCharaW);
+  EXPECT_EQ(1, g_StageSettings.m_nSubSteps);
+}
+
+// A window whose procedure counts one message.
+class CountingWindow {
+ public:
+  static constexpr UINT kMessage = WM_APP + 7;
+  CountingWindow() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "StageStartCounter";
+    RegisterClassA(&wc);
+    m_hWnd = CreateWindowA("StageStartCounter", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    s_nCount = 0;
+  }
+  ~CountingWindow() { DestroyWindow(m_hWnd); }
+  HWND Handle() const { return m_hWnd; }
+  static int Count() { return s_nCount; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kMessage) ++s_nCount;
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+  }
+  static inline int s_nCount = 0;
+  HWND m_hWnd = nullptr;
+};
+
+TEST_F(StageStartTest, TheCallersMessagesAreDispatchedAndAQuitWaitsForTheWholeRead) {
+  // Large enough that the read outlasts the first look at the queue.
+  StageFileSpec spec = Playable("large");
+  spec.blocks.assign(40000, Placed{0, 3, 1, 1});
+  Write("data\\stgq\\large.stgq_677", StageFile(spec));
+
+  CountingWindow counter;
+  PostMessageA(counter.Handle(), CountingWindow::kMessage, 0, 0);
+  cScopedBoxAnswerer boxes;
+  ASSERT_EQ(1, StartStageFromFile("data\\stgq\\large.stgq_677", 0, &g_StageSettings));
+  EXPECT_EQ(1, CountingWindow::Count());
+
+  g_Stage.SetDefault();
+  PostQuitMessage(7);
+  EXPECT_EQ(0, StartStageFromFile("data\\stgq\\large.stgq_677", 0, &g_StageSettings));
+  // The loader was let finish: the stage is whole and no thread is left.
+  EXPECT_EQ(nullptr, thLoad.m_hThread);
+  EXPECT_EQ(40000u, g_Stage.m_vBlock.size());
+  EXPECT_EQ("large", g_Stage.m_strName);
+  EXPECT_EQ(0, boxes.Count());
+  // The quit is there again for the caller's own loop.
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(7u, msg.wParam);
+}
+
+TEST_F(StageStartTest, TheHeroIsTheFirstStoredPlayerCharacterWithAGraphic) {
+  const struct {
+    std::vector<Placed> charas;
+    int hero;
+  } cases[] = {
+      {{{0, 7, 1, 1, 0}, {0, 8, 0, 0, 0}}, 0},  // two player characters: the first stored
+      {{{0, 0, 0, 0, 0}, {0, 8, 3, 3, 0}}, 1},  // graphic 0 is no character
+      {{{0, 8, 3, 3, 1}}, -1},                  // a computer character only
+      {{}, -1},
+  };
+  for (const auto& c : cases) {
+    StageFileSpec spec = Playable("hero");
+    spec.charas = c.charas;
+    cEdStage stage;
+    ASSERT_EQ(1, LoadBytes(stage, StageFile(spec)));
+    EXPECT_EQ(c.hero, stage.FindHero());
+    EXPECT_EQ(c.hero != -1, stage.HasHero());
+  }
+}
+
+}  // namespace
+}  // namespace stage_test
