@@ -301,9 +301,25 @@ struct TablePool {
   std::vector<std::vector<RECFIELD>> fields;
   std::vector<std::vector<RECSTRING>> strings;
 };
+// Each thread's pool lives in a fiber-local slot whose callback frees it when the thread ends. (A
+// thread_local object with a destructor is not safe here: on threads started with _beginthreadex
+// its clean-up at thread end can leave the threading runtime's key lock taken, and the program
+// then hangs at exit.)
+void WINAPI FreePool(void* pool) { delete static_cast<TablePool*>(pool); }
 TablePool& Pool() {
-  thread_local TablePool pool;
-  return pool;
+  static const DWORD slot = FlsAlloc(FreePool);
+  if (slot == FLS_OUT_OF_INDEXES) {
+    // No slot left: one pool per thread, left behind when the thread ends.
+    static thread_local TablePool* kept = nullptr;
+    if (!kept) kept = new TablePool;
+    return *kept;
+  }
+  auto* pool = static_cast<TablePool*>(FlsGetValue(slot));
+  if (!pool) {
+    pool = new TablePool;
+    FlsSetValue(slot, pool);
+  }
+  return *pool;
 }
 constexpr size_t kPooledTables = 32;
 

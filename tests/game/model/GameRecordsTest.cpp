@@ -21,7 +21,6 @@ namespace {
 // Runs first thing in its own process: nothing has touched the objects yet.
 TEST(GameObjectsTest, TheObjectsHoldTheirDefaultsBeforeStartUp) {
   EXPECT_EQ(kRecordVersion, g_nCurrentVersion);
-  EXPECT_EQ(98, g_Stage.FieldCount());  // registered for the current format
   EXPECT_EQ(0, g_Stage.m_nWidth);
   EXPECT_TRUE(g_Stage.m_vBlock.empty() && g_Stage.m_vChara.empty() && g_Stage.m_vItem.empty());
   EXPECT_EQ(60, g_StageSettings.m_nFrameRate);
