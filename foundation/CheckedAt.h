@@ -30,12 +30,15 @@ void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose ho
 namespace checked_detail {
 // Stand-ins handed out for an empty container; a few are kept alive so that references held
 // by a caller stay valid until the program has closed.
+// (The holder is created on first use and left to the process: a thread_local object with a
+// destructor can hang a worker thread's end under this runtime.)
 template <class T>
 T& Orphan() {
-  thread_local std::deque<T> orphans;
-  if (orphans.size() >= 8) orphans.pop_front();
-  orphans.emplace_back();
-  return orphans.back();
+  thread_local std::deque<T>* orphans = nullptr;
+  if (!orphans) orphans = new std::deque<T>;
+  if (orphans->size() >= 8) orphans->pop_front();
+  orphans->emplace_back();
+  return orphans->back();
 }
 }  // namespace checked_detail
 
