@@ -9,7 +9,7 @@ export WINEPREFIX=$WINE_ROOT/prefix
 WINE_HOME=$WINE_ROOT/home
 
 PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine xvfb x11-utils fonts-ipafont-gothic fonts-ipafont-mincho
-  libstb-dev googletest cmake libgl1-mesa-dri imagemagick xdotool vorbis-tools"
+  libstb-dev googletest cmake libgl1-mesa-dri imagemagick xdotool vorbis-tools locales"
 
 log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 
@@ -37,6 +37,16 @@ ensure_packages() {
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq >&2
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# Wine runs under the Japanese UTF-8 locale: it gives the ANSI code page 932 and lets Wine name
+# files with Japanese characters (stage and picture names) on the Linux side.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  log "generating the ja_JP.UTF-8 locale"
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 >&2 || log "could not generate ja_JP.UTF-8"
 }
 
 build_project() {

@@ -282,6 +282,21 @@ TEST_F(RecordTest, ACountPastTheTableIsReportedAsABadIndex) {
   EXPECT_EQ(expected, lines[0]);
 }
 
+TEST_F(RecordTest, FilesWithJapaneseNamesSaveAndLoad) {
+  // Stage and picture names are Japanese; the file system must take them as they are.
+  std::string path = dir.File("表ステージ.dat");
+  cSample s = Filled();
+  ASSERT_EQ(1, s.Save(path.c_str()));
+  cSample r;
+  ASSERT_EQ(1, r.Load(path.c_str()));
+  EXPECT_EQ("表", r.m_strNote);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(dir.File("*.dat").c_str(), &data);
+  ASSERT_NE(INVALID_HANDLE_VALUE, find);
+  EXPECT_STREQ("表ステージ.dat", data.cFileName);
+  FindClose(find);
+}
+
 class SaveFailureTest : public RecordTest {};
 
 TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedKeepsItsBytes) {
