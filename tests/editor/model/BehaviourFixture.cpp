@@ -19,11 +19,11 @@ void Put(test::Bytes& b, int width, double v) {
 
 constexpr double kScratchValue = 0x5A5A;
 
-// Calls f(spec, field number) for every entry; scratch entries get number 0.
+// Calls f(desc, field number) for every entry; scratch entries get number 0.
 template <class F>
 void ForEachEntry(const Layout& layout, F&& f) {
   int number = 0;
-  for (const auto& spec : layout) f(spec, spec.scratch ? 0 : ++number);
+  for (const auto& desc : layout) f(desc, desc.scratch ? 0 : ++number);
 }
 
 }  // namespace
@@ -71,11 +71,11 @@ double Distinct(int field, int element) { return field + 100 * element; }
 test::Bytes ScalarBody(const Layout& layout, int version, const FieldValues& value, const test::Bytes& strings) {
   test::Bytes b;
   uint32_t entries = 0;
-  for (const auto& spec : layout) entries += spec.InVersion(version) ? 1 : 0;
+  for (const auto& desc : layout) entries += desc.InVersion(version) ? 1 : 0;
   b.U32(entries);
-  ForEachEntry(layout, [&](const FieldSpec& spec, int number) {
-    if (!spec.InVersion(version)) return;
-    for (int e = 0; e < spec.count; ++e) Put(b, spec.width, spec.scratch ? kScratchValue : value(number, e));
+  ForEachEntry(layout, [&](const FieldSpec& desc, int number) {
+    if (!desc.InVersion(version)) return;
+    for (int e = 0; e < desc.count; ++e) Put(b, desc.width, desc.scratch ? kScratchValue : value(number, e));
   });
   b.Append(strings);
   return b;
@@ -83,8 +83,8 @@ test::Bytes ScalarBody(const Layout& layout, int version, const FieldValues& val
 
 test::Bytes DefaultBody(const Layout& layout) {
   std::vector<double> defaults;
-  ForEachEntry(layout, [&](const FieldSpec& spec, int number) {
-    if (number) defaults.push_back(spec.def);
+  ForEachEntry(layout, [&](const FieldSpec& desc, int number) {
+    if (number) defaults.push_back(desc.def);
   });
   return ScalarBody(layout, kRecordVersion, [&](int field, int) { return defaults[static_cast<size_t>(field - 1)]; });
 }
@@ -92,17 +92,17 @@ test::Bytes DefaultBody(const Layout& layout) {
 void ExpectFields(const cRecord& record, const Layout& layout, const FieldValues& expected, const std::string& context) {
   const_cast<cRecord&>(record).RegisterFields(kRecordVersion);
   int entry = 0;
-  ForEachEntry(layout, [&](const FieldSpec& spec, int number) {
-    if (!number || !spec.InVersion(kRecordVersion)) return;
+  ForEachEntry(layout, [&](const FieldSpec& desc, int number) {
+    if (!number || !desc.InVersion(kRecordVersion)) return;
     ASSERT_LT(entry, record.FieldCount()) << context;
     const RECFIELD& field = record.FieldAt(entry++);
-    ASSERT_EQ(spec.width, field.size) << context << ", field " << number;
-    ASSERT_EQ(static_cast<uint32_t>(spec.count), field.count) << context << ", field " << number;
-    for (int e = 0; e < spec.count; ++e) {
+    ASSERT_EQ(desc.width, field.size) << context << ", field " << number;
+    ASSERT_EQ(static_cast<uint32_t>(desc.count), field.count) << context << ", field " << number;
+    for (int e = 0; e < desc.count; ++e) {
       test::Bytes want;
-      Put(want, spec.width, expected(number, e));
-      const uint8_t* have = static_cast<const uint8_t*>(field.member) + spec.width * e;
-      EXPECT_EQ(0, memcmp(want.Data().data(), have, static_cast<size_t>(spec.width)))
+      Put(want, desc.width, expected(number, e));
+      const uint8_t* have = static_cast<const uint8_t*>(field.member) + desc.width * e;
+      EXPECT_EQ(0, memcmp(want.Data().data(), have, static_cast<size_t>(desc.width)))
           << context << ", field " << number << " element " << e;
     }
   });
@@ -110,15 +110,15 @@ void ExpectFields(const cRecord& record, const Layout& layout, const FieldValues
 }
 
 FieldValues BehaviourTest::Expected(const Layout& layout, const UpgradeCase& c, const FieldValues& input) {
-  std::vector<const FieldSpec*> specs;
-  ForEachEntry(layout, [&](const FieldSpec& spec, int number) {
-    if (number) specs.push_back(&spec);
+  std::vector<const FieldSpec*> descs;
+  ForEachEntry(layout, [&](const FieldSpec& desc, int number) {
+    if (number) descs.push_back(&desc);
   });
-  return [specs, c, input](int field, int e) {
+  return [descs, c, input](int field, int e) {
     auto it = c.out.find(field);
     if (it != c.out.end()) return it->second;
-    const FieldSpec& spec = *specs[static_cast<size_t>(field - 1)];
-    return spec.InVersion(c.version) ? input(field, e) : spec.def;
+    const FieldSpec& desc = *descs[static_cast<size_t>(field - 1)];
+    return desc.InVersion(c.version) ? input(field, e) : desc.def;
   };
 }
 

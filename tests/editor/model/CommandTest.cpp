@@ -35,7 +35,7 @@ struct CommandBytes {
 // A detail holder: presence word and a body of `version` with the values given, others default.
 test::Bytes Holder(const Layout& layout, int version, std::map<int, double> values) {
   std::vector<double> defaults;
-  for (const auto& spec : layout) defaults.push_back(spec.def);
+  for (const auto& desc : layout) defaults.push_back(desc.def);
   test::Bytes b;
   b.U32(1).Append(ScalarBody(layout, version, [&](int f, int) {
     auto it = values.find(f);

@@ -17,11 +17,11 @@ const char* const kPath = "data\\stgq\\forest.stgq_677";
 const char* const kBackup = "data\\work\\forest.stgq_677";
 
 test::Bytes NamedStage(const std::string& name, int version = kRecordVersion, int32_t marker = kStageEndMarker) {
-  StageFileSpec spec;
-  spec.version = version;
-  spec.name = name;
-  spec.marker = marker;
-  return StageFile(spec);
+  StageFileSpec desc;
+  desc.version = version;
+  desc.name = name;
+  desc.marker = marker;
+  return StageFile(desc);
 }
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }

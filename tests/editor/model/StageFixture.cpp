@@ -92,29 +92,29 @@ test::Bytes StageRecordPart(int version, const std::map<int, double>& fields, co
   }, OneString(name));
 }
 
-test::Bytes StageFile(const StageFileSpec& spec) {
+test::Bytes StageFile(const StageFileSpec& desc) {
   test::Bytes b;
-  b.U32(static_cast<uint32_t>(spec.version)).Append(StageRecordPart(spec.version, spec.fields, spec.name));
-  b.U32(static_cast<uint32_t>(spec.ranking.size()));
-  for (int32_t flag : spec.ranking) b.I32(flag);
+  b.U32(static_cast<uint32_t>(desc.version)).Append(StageRecordPart(desc.version, desc.fields, desc.name));
+  b.U32(static_cast<uint32_t>(desc.ranking.size()));
+  for (int32_t flag : desc.ranking) b.I32(flag);
   b.Append(VanishBody(0, 0)).Append(VanishBody(0, 0)).Append(VanishBody(0, 0));
   b.Append(VanishBody(1, 0)).Append(VanishBody(1, 10));
   // Palette entries: default records; entry 1 as the editor pads a list (index 1, no source).
-  b.Append(List(spec.paletteEntries, [](int i) {
+  b.Append(List(desc.paletteEntries, [](int i) {
     return WithDefaults(kBlockLayout, {{kBIndex, i == 1}, {kBType, 0}}, OneString("")).Append(Tail(Flags(kBlockInheritGroups), 1));
   }));
-  b.Append(List(spec.paletteEntries, [](int i) {
+  b.Append(List(desc.paletteEntries, [](int i) {
     return WithDefaults(kCharaLayout, {{kCIndex, i == 1}}, OneString("")).Append(Tail(Flags(kCharaInheritGroups), 2, true));
   }));
-  b.Append(List(spec.paletteEntries, [](int i) {
+  b.Append(List(desc.paletteEntries, [](int i) {
     return WithDefaults(kItemLayout, {{kIIndex, i == 1}}, OneString("")).Append(Tail(Flags(kItemInheritGroups), 2));
   }));
-  b.Append(PlacedList(spec.blocks, [](const Placed& p) { return BlockBody(p.graphic, p.x, p.y); }));
-  b.Append(PlacedList(spec.charas, [](const Placed& p) { return CharaBody(p.graphic, p.x, p.y, p.operation, p.held); }));
-  b.Append(PlacedList(spec.items, [](const Placed& p) { return ItemBody(p.graphic, p.x, p.y); }));
+  b.Append(PlacedList(desc.blocks, [](const Placed& p) { return BlockBody(p.graphic, p.x, p.y); }));
+  b.Append(PlacedList(desc.charas, [](const Placed& p) { return CharaBody(p.graphic, p.x, p.y, p.operation, p.held); }));
+  b.Append(PlacedList(desc.items, [](const Placed& p) { return ItemBody(p.graphic, p.x, p.y); }));
   b.Append(List(1, [](int) { return BackBody(); }));
   b.Append(List(3, [](int i) { return test::Bytes().U32(0).Append(OneString(i == 1 ? "変数1" : "")); }));
-  if (spec.version >= kStageEndMarkerVersion) b.I32(spec.marker);
+  if (desc.version >= kStageEndMarkerVersion) b.I32(desc.marker);
   return b;
 }
 

@@ -53,7 +53,7 @@ test::Bytes ItemBody(int16_t graphic, int16_t x = 0, int16_t y = 0);
 // The record part of a stage (scalars and name) of a version.
 test::Bytes StageRecordPart(int version, const std::map<int, double>& fields, const std::string& name);
 // A whole stage file as the editor writes it.
-test::Bytes StageFile(const StageFileSpec& spec);
+test::Bytes StageFile(const StageFileSpec& desc);
 
 // Equal byte images; else the sizes and the first differing offset with the bytes around it.
 ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);

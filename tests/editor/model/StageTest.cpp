@@ -109,11 +109,11 @@ TEST_F(StageTest, PlacedCellsAreWrittenInRowOrderWithTheirIndicesAndHeldItems) {
   At(stage.m_vChara, stage, 7, 3) = Player(9);      // an item on its cell, but a player holds none
   std::vector<uint8_t> bytes = SavedBytes(stage, "placed.stgq_677");
 
-  StageFileSpec spec;
-  spec.blocks = {{3, 5, 3, 0}, {1 + 2 * 32, 6, 1, 2}};
-  spec.charas = {{4 + 32, 7, 4, 1, 1, 2}, {5 + 32, 8, 5, 1, 1, -1}, {7 + 3 * 32, 9, 7, 3, 0, -1}};
-  spec.items = {{0, 40, 0, 0}, {2, 42, 2, 0}, {4 + 32, 44, 4, 1}, {7 + 3 * 32, 47, 7, 3}};
-  EXPECT_TRUE(SameBytes(StageFile(spec).Data(), bytes));
+  StageFileSpec desc;
+  desc.blocks = {{3, 5, 3, 0}, {1 + 2 * 32, 6, 1, 2}};
+  desc.charas = {{4 + 32, 7, 4, 1, 1, 2}, {5 + 32, 8, 5, 1, 1, -1}, {7 + 3 * 32, 9, 7, 3, 0, -1}};
+  desc.items = {{0, 40, 0, 0}, {2, 42, 2, 0}, {4 + 32, 44, 4, 1}, {7 + 3 * 32, 47, 7, 3}};
+  EXPECT_TRUE(SameBytes(StageFile(desc).Data(), bytes));
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(test::Bytes().I32(kStageEndMarker).Data(), std::vector<uint8_t>(bytes.end() - 4, bytes.end()));
 
@@ -127,10 +127,10 @@ TEST_F(StageTest, PlacedCellsAreWrittenInRowOrderWithTheirIndicesAndHeldItems) {
 }
 
 TEST_F(StageTest, TheEditorPlacesRecordsByTheirCellIndex) {
-  StageFileSpec spec;
-  spec.blocks = {{5 + 3 * 32, 11, 0, 0}, {100000, 12, 0, 0}};  // stored positions are not looked at
+  StageFileSpec desc;
+  desc.blocks = {{5 + 3 * 32, 11, 0, 0}, {100000, 12, 0, 0}};  // stored positions are not looked at
   cEdStage stage;
-  ASSERT_EQ(1, LoadBytes(stage, StageFile(spec)));
+  ASSERT_EQ(1, LoadBytes(stage, StageFile(desc)));
   EXPECT_EQ(11, At(stage.m_vBlock, stage, 5, 3).m_sGraphic);
   // A cell outside the grid is a fatal error of the checked access; the record lands in cell 0.
   EXPECT_EQ(12, stage.m_vBlock[0].m_sGraphic);
@@ -285,12 +285,12 @@ TEST_F(StageTest, OlderFilesAreUpgraded) {
     stage.m_bKeepBgm = 1;
     stage.m_nWheelDirection = 1;
     stage.m_bShowReady = 1;
-    StageFileSpec spec;
-    spec.version = version;
-    spec.fields = stored;
-    spec.paletteEntries = 0;
-    spec.ranking = version < 160 ? std::vector<int32_t>{1, 1, 1} : std::vector<int32_t>{1, 1, 1, 1, 1};
-    ASSERT_EQ(1, LoadBytes(stage, StageFile(spec))) << version;
+    StageFileSpec desc;
+    desc.version = version;
+    desc.fields = stored;
+    desc.paletteEntries = 0;
+    desc.ranking = version < 160 ? std::vector<int32_t>{1, 1, 1} : std::vector<int32_t>{1, 1, 1, 1, 1};
+    ASSERT_EQ(1, LoadBytes(stage, StageFile(desc))) << version;
     for (const auto& step : steps)
       EXPECT_EQ(version < step.below ? step.upgraded : step.kept, stage.*step.member)
           << "version " << version << ", step below " << step.below;
@@ -307,12 +307,12 @@ TEST_F(StageTest, OutOfRangeSizesLevelsAndFrameRatesAreBroughtIntoRange) {
       {-7, 600, -3, 45, 20, 512, 1, 45, 32},
       {33, 16, 11, 120, 33, 16, 11, 120, 64}};
   for (const auto& c : cases) {
-    StageFileSpec spec;
-    spec.fields = {{kSWidth, c.w}, {kSHeight, c.h}, {kSHitLevel, c.level}, {kSFrameRate, c.fps},
+    StageFileSpec desc;
+    desc.fields = {{kSWidth, c.w}, {kSHeight, c.h}, {kSHitLevel, c.level}, {kSFrameRate, c.fps},
                    {kSPitch, 0}, {kSShift, 40}, {kSPixelWidth, 0}};
-    spec.blocks = {{0, 3}};
+    desc.blocks = {{0, 3}};
     cEdStage stage;
-    ASSERT_EQ(1, LoadBytes(stage, StageFile(spec))) << c.w;
+    ASSERT_EQ(1, LoadBytes(stage, StageFile(desc))) << c.w;
     EXPECT_EQ(c.ew, stage.m_nWidth) << c.w;
     EXPECT_EQ(c.eh, stage.m_nHeight) << c.w;
     EXPECT_EQ(c.elevel, stage.m_nHitLevel) << c.w;

@@ -25,20 +25,20 @@ class GameStageTest : public StageTest {
 
 // A 40-wide stage with placed records whose cell indices say nothing about where they are.
 StageFileSpec PlayedStage() {
-  StageFileSpec spec;
-  spec.fields = {{kSWidth, 40}, {kSPitch, 64}, {kSShift, 6}, {kSPixelWidth, 1280}};
-  spec.blocks = {{999999, 5, 3, 0}, {-1, 6, 1, 2}};
-  spec.charas = {{7, 7, 4, 1, 0}};
-  spec.items = {{0, 0, 2, 2}};
-  return spec;
+  StageFileSpec desc;
+  desc.fields = {{kSWidth, 40}, {kSPitch, 64}, {kSShift, 6}, {kSPixelWidth, 1280}};
+  desc.blocks = {{999999, 5, 3, 0}, {-1, 6, 1, 2}};
+  desc.charas = {{7, 7, 4, 1, 0}};
+  desc.items = {{0, 0, 2, 2}};
+  return desc;
 }
 
 TEST_F(GameStageTest, TheGameReadsTheEditorsFileWithItsOwnRules) {
-  StageFileSpec spec = PlayedStage();
-  spec.name = "森\r\nの奥";
-  spec.paletteEntries = 1;
+  StageFileSpec desc = PlayedStage();
+  desc.name = "森\r\nの奥";
+  desc.paletteEntries = 1;
   cEdStage stage;
-  ASSERT_EQ(1, LoadBytes(stage, StageFile(spec)));
+  ASSERT_EQ(1, LoadBytes(stage, StageFile(desc)));
   EXPECT_EQ("森\nの奥", stage.m_strName);
   EXPECT_EQ(40, stage.m_nWidth);
   EXPECT_EQ(64, stage.m_nPitch);
@@ -116,10 +116,10 @@ TEST_F(GameStageTest, ADamagedStageFileStopsTheStart) {
   g_hMainWnd = window.Handle();
   const char* const path = "data\\stgq\\forest.stgq_677";
   auto stage = [](int version, int32_t marker) {
-    StageFileSpec spec;
-    spec.version = version;
-    spec.marker = marker;
-    return StageFile(spec);
+    StageFileSpec desc;
+    desc.version = version;
+    desc.marker = marker;
+    return StageFile(desc);
   };
   const struct { const char* what; test::Bytes file; bool write; int result; } cases[] = {
       {"missing", {}, false, 1},

@@ -181,11 +181,11 @@ TEST_F(ProjectLoadTest, ASmallProjectLoadsWhole) {
   cEdWorldMap map;
   map.SetSize(30, 20);
   ASSERT_EQ(1, map.Save(g_PathTable[kPathWorldMap]));
-  StageFileSpec spec;
-  spec.name = "一面";
-  spec.fields = {{kSHitLevel, 13}};
-  spec.charas = {{0, 3, 2, 5, 0}};
-  Write("data\\stgq\\c01-1.stgq_677", StageFile(spec));
+  StageFileSpec desc;
+  desc.name = "一面";
+  desc.fields = {{kSHitLevel, 13}};
+  desc.charas = {{0, 3, 2, 5, 0}};
+  Write("data\\stgq\\c01-1.stgq_677", StageFile(desc));
 
   // Read back as the game starts.
   SetRecordVersion(kRecordVersion, 1);

@@ -30,13 +30,13 @@ class StageStartTest : public StageTest {
 
   // A playable stage: a hero at (4, 1) among other characters, a block and an item.
   static StageFileSpec Playable(const std::string& name) {
-    StageFileSpec spec;
-    spec.name = name;
-    spec.fields = {{kSWidth, 40}, {kSPitch, 64}, {kSShift, 6}, {kSPixelWidth, 1280}};
-    spec.blocks = {{0, 5, 3, 0}};
-    spec.charas = {{0, 9, 1, 1, 1}, {0, 7, 4, 1, 0}};
-    spec.items = {{0, 2, 2, 2}};
-    return spec;
+    StageFileSpec desc;
+    desc.name = name;
+    desc.fields = {{kSWidth, 40}, {kSPitch, 64}, {kSShift, 6}, {kSPixelWidth, 1280}};
+    desc.blocks = {{0, 5, 3, 0}};
+    desc.charas = {{0, 9, 1, 1, 1}, {0, 7, 4, 1, 0}};
+    desc.items = {{0, 2, 2, 2}};
+    return desc;
   }
 
   test::MainWindowStandIn window;
@@ -123,10 +123,10 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
 }
 
 TEST_F(StageStartTest, PlayedSettingsAreBroughtIntoTheEditorsRanges) {
-  StageFileSpec spec = Playable("ranges");
+  StageFileSpec desc = Playable("ranges");
   // Hit level 0 (no sub-steps), frame rate 0, shot precision 9, hit boxes of 0 and 40 dots.
-  spec.fields.insert({{kSHitLevel, 0}, {kSFrameRate, 0}, {23, 9}, {kSHeroWalkCharaW, 0}, {76, 40}});
-  Write("data\\stgq\\ranges.stgq_677", StageFile(spec));
+  desc.fields.insert({{kSHitLevel, 0}, {kSFrameRate, 0}, {23, 9}, {kSHeroWalkCharaW, 0}, {76, 40}});
+  Write("data\\stgq\\ranges.stgq_677", StageFile(desc));
   cScopedBoxAnswerer boxes;
   ASSERT_EQ(1, StartStageFromFile("data\\stgq\\ranges.stgq_677", 0, &g_StageSettings));
   EXPECT_EQ(1, g_Stage.m_nHitLevel);
@@ -167,9 +167,9 @@ class CountingWindow {
 
 TEST_F(StageStartTest, TheCallersMessagesAreDispatchedAndAQuitWaitsForTheWholeRead) {
   // Large enough that the read outlasts the first look at the queue.
-  StageFileSpec spec = Playable("large");
-  spec.blocks.assign(40000, Placed{0, 3, 1, 1});
-  Write("data\\stgq\\large.stgq_677", StageFile(spec));
+  StageFileSpec desc = Playable("large");
+  desc.blocks.assign(40000, Placed{0, 3, 1, 1});
+  Write("data\\stgq\\large.stgq_677", StageFile(desc));
 
   CountingWindow counter;
   PostMessageA(counter.Handle(), CountingWindow::kMessage, 0, 0);
@@ -202,10 +202,10 @@ TEST_F(StageStartTest, TheHeroIsTheFirstStoredPlayerCharacterWithAGraphic) {
       {{}, -1},
   };
   for (const auto& c : cases) {
-    StageFileSpec spec = Playable("hero");
-    spec.charas = c.charas;
+    StageFileSpec desc = Playable("hero");
+    desc.charas = c.charas;
     cEdStage stage;
-    ASSERT_EQ(1, LoadBytes(stage, StageFile(spec)));
+    ASSERT_EQ(1, LoadBytes(stage, StageFile(desc)));
     EXPECT_EQ(c.hero, stage.FindHero());
     EXPECT_EQ(c.hero != -1, stage.HasHero());
   }
