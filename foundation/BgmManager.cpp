@@ -8,6 +8,8 @@
 
 int cBgmManager::Init(int channels, BgmOggName* oggNames, BgmMidiName* midiNames, int slots) {
   m_MidiPlayers.Clear();
+  // A manager that fails to bind the module is not ready, whatever it was before.
+  m_bReady = 0;
   if (!m_Vox.Init()) {
     ErrorLogText("m_Vox.Init失敗！");
     return 0;

@@ -450,9 +450,14 @@ void cRecord::CopyFields(cRecord& source) {
   source.ReleaseFieldList();
 }
 
+// Removes every carriage return from every string a table describes.
+static void StripTableCR(const std::vector<RECSTRING>& strings) {
+  for (const auto& s : strings) s.member->erase(std::remove(s.member->begin(), s.member->end(), '\r'), s.member->end());
+}
+
 void cRecord::StripCR() {
   RegisterFields(g_nCurrentVersion);
-  for (auto& s : m_Strings) s.member->erase(std::remove(s.member->begin(), s.member->end(), '\r'), s.member->end());
+  StripTableCR(m_Strings);
   ReleaseFieldList();
 }
 
@@ -484,6 +489,8 @@ void cRecord::ReadStrings(FILE* f) {
   if (!CountFitsTable(f, m, m_Strings.size(), sizeof(RECSTRING), "more strings than the record has")) return;
   for (int i = 0; i < static_cast<int>(m); ++i)
     if (!ReadString(f, *StringAt(i).member)) return;
+  // Every string of the table loses its carriage returns, also those the file did not hold.
+  if (g_bStripCR) StripTableCR(m_Strings);
 }
 
 void cRecord::Write(FILE* f) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 
 namespace {
@@ -16,12 +17,21 @@ std::string ModulePath() {
   char program[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
   if (n == 0 || n >= sizeof program) return std::string();
-  char* slash = strrchr(program, '\\');
-  std::string folder = slash ? std::string(program, static_cast<size_t>(slash - program + 1)) : std::string();
-  std::string path = folder + s_ModuleName;
-  return path.size() < kPathSize ? path : std::string();
+  return ModuleBesideProgram(program, s_ModuleName.c_str());
 }
 }  // namespace
+
+std::string ModuleBesideProgram(const char* programPath, const char* moduleName) {
+  if (!programPath || !moduleName) return std::string();
+  // The program's own name ends at its last separator; a double-byte character whose second
+  // byte is a backslash code (as in "ソ" or "表") is part of a name.
+  char name[kPathSize];
+  if (!CopyInto(name, sizeof name, programPath)) return std::string();
+  PathToFileName(name);
+  std::string path(programPath, strlen(programPath) - strlen(name));
+  path += moduleName;
+  return path.size() < kPathSize ? path : std::string();
+}
 
 void SetVoxModuleName(const char* fileName) { s_ModuleName = fileName ? fileName : ""; }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "vox/IVox.h"
 
@@ -45,3 +46,6 @@ class cVox {
 
 // The module's file name in the program's folder ("Vox.dll"); tests load a stand-in instead.
 void SetVoxModuleName(const char* fileName);
+// The full path of a module in the folder of the program `programPath`; empty when it does not
+// fit a path buffer.
+std::string ModuleBesideProgram(const char* programPath, const char* moduleName);

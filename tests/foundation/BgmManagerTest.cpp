@@ -226,6 +226,34 @@ TEST_F(BgmTest, WithoutTheModuleEveryCallIsInert) {
   EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(BgmTest, AFailedInitAfterAReadyOneLeavesTheManagerNotReady) {
+  cScopedBoxAnswerer boxes;
+  ASSERT_EQ(1, m_Bgm.Init(1, m_Ogg, m_Midi, kGameBgmSlots));
+  SetVoxModuleName("Missing.dll");
+  EXPECT_EQ(0, m_Bgm.Init(1, m_Ogg, m_Midi, kGameBgmSlots));
+  EXPECT_EQ(0, m_Bgm.IsReady());
+  m_Window.TakeCloseRequests();
+  std::string midi = MakeMidi("tune.mid");
+  EXPECT_EQ(1, m_Bgm.SetFile(kBgmStage, midi.c_str()));
+  EXPECT_EQ(1, m_Bgm.Play(0, kBgmStage, 1, 0, 1));
+  EXPECT_STREQ("bgm\\Stage.mid", m_Midi[kBgmStage]) << "no name changes";
+  EXPECT_EQ(0, m_Window.TakeCloseRequests()) << "no call reaches the players the failed start-up let go";
+}
+
+TEST(VoxModule, SitsInTheProgramsFolderWhateverTheProgramsName) {
+  struct Case {
+    const char* program;
+    const char* expected;
+  } cases[] = {
+      {"C:\\games\\game.exe", "C:\\games\\Vox.dll"},
+      {"C:\\ゲーム\\ソフト.exe", "C:\\ゲーム\\Vox.dll"},  // "ソ": second byte 0x5C
+      {"C:\\表\\game.exe", "C:\\表\\Vox.dll"},
+      {"game.exe", "Vox.dll"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, ModuleBesideProgram(c.program, "Vox.dll")) << c.program;
+  EXPECT_EQ("", ModuleBesideProgram(("C:\\" + std::string(250, 'x') + "\\g.exe").c_str(), "Vox.dll"));
+}
+
 TEST_F(BgmTest, APlayerThatCannotBeMadeClosesTheProgram) {
   m_pReset(1);
   cScopedBoxAnswerer boxes;

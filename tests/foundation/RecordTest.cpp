@@ -189,6 +189,21 @@ TEST_F(RecordTest, CarriageReturnsAreStrippedOnlyWhenTheFlagIsSet) {
     ASSERT_EQ(1, r.Load(dir.File("cr.dat").c_str()));
     EXPECT_EQ(c.expected, r.m_strName) << "strip " << c.strip;
   }
+
+  // A file that holds fewer strings than the record has: the strip takes the whole table, so a
+  // string the file did not hold loses its carriage returns too.
+  test::Bytes fewer;
+  fewer.U32(677).U32(0).U32(1).Str("a\r").U32(0).U32(0).U32(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("fewer.dat"), fewer.Data()));
+  const char* kept[] = {"x\ry", "xy"};
+  for (int strip = 0; strip <= 1; ++strip) {
+    SetRecordVersion(kRecordVersion, strip);
+    cSample r;
+    r.m_strNote = "x\ry";
+    ASSERT_EQ(1, r.Load(dir.File("fewer.dat").c_str()));
+    EXPECT_EQ(strip ? "a" : "a\r", r.m_strName);
+    EXPECT_EQ(kept[strip], r.m_strNote) << "strip " << strip;
+  }
 }
 
 TEST_F(RecordTest, StringsAreCutAtTheirFirstZeroAndAtTheTextBuffer) {
