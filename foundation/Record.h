@@ -156,16 +156,23 @@ bool WriteStringVector(FILE* f, std::vector<std::string>& v);
 
 // Smallest number of bytes a record body takes in a file (its two counts).
 constexpr size_t kMinRecordBytes = 8;
+// Room reserved at once for the records of a vector being read; beyond it the vector grows as
+// the file delivers records.
+constexpr size_t kRecordReserveBytes = 16u << 20;
 
 // Reads u32 count (at most `most`) and that many records, each into a default-constructed one.
+// Records are made as they are read, so a damaged count costs no more memory than the records
+// the file really holds.
 template <class T>
 bool ReadRecords(FILE* f, std::vector<T>& v, uint32_t most = UINT32_MAX) {
   uint32_t count = 0;
   if (!ReadCount(f, kMinRecordBytes, count, most)) return false;
   v.clear();
-  v.resize(count);
-  for (auto& element : v) {
-    element.Read(f);
+  const size_t reserve = kRecordReserveBytes / sizeof(T) + 1;
+  v.reserve(count < reserve ? count : reserve);
+  for (uint32_t i = 0; i < count; ++i) {
+    v.emplace_back();
+    v.back().Read(f);
     if (DataFileFailed(f)) return false;
   }
   return true;

@@ -283,6 +283,52 @@ TEST_F(RecordTest, ImpossibleCountsAreRefused) {
   }
 }
 
+// A large record (its bulk unregistered) that counts how many were made.
+class cBulky : public cRecord {
+ public:
+  static int s_nMade;
+  int32_t m_nValue = 0;
+  char m_Bulk[1 << 16] = {};
+  cBulky() {
+    ++s_nMade;
+    RegisterFields(kRecordVersion);
+  }
+  cBulky(const cBulky& other) : cRecord(other), m_nValue(other.m_nValue) { ++s_nMade; }
+  void RegisterFields(int version) override {
+    ClearFieldList();
+    RegInt(&m_nValue);
+  }
+};
+int cBulky::s_nMade = 0;
+
+TEST_F(RecordTest, ADamagedRecordCountMakesNoMoreRecordsThanTheFileHolds) {
+  // The count claims as many records as the bytes left could hold at the least; the first body
+  // is already impossible (a scalar count past the table).
+  test::Bytes b;
+  b.U32(677).U32(1000).U32(0xFFFFFFF0u);
+  for (int i = 0; i < 2000; ++i) b.U32(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("bulky.dat"), b.Data()));
+  FILE* f = OpenDataFileRead(dir.File("bulky.dat").c_str());
+  ASSERT_NE(nullptr, f);
+  std::vector<cBulky> v;
+  cBulky::s_nMade = 0;
+  EXPECT_FALSE(ReadRecords(f, v));
+  EXPECT_EQ(0, CloseDataFile(f));
+  EXPECT_LE(cBulky::s_nMade, 1);
+
+  // A whole file still reads every record.
+  test::Bytes whole;
+  whole.U32(677).U32(3);
+  for (int i = 0; i < 3; ++i) whole.U32(1).I32(i + 10).U32(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("bulky.dat"), whole.Data()));
+  f = OpenDataFileRead(dir.File("bulky.dat").c_str());
+  ASSERT_NE(nullptr, f);
+  EXPECT_TRUE(ReadRecords(f, v));
+  EXPECT_EQ(1, CloseDataFile(f));
+  ASSERT_EQ(3u, v.size());
+  EXPECT_EQ(12, v[2].m_nValue);
+}
+
 TEST_F(RecordTest, ACountPastTheTableIsReportedAsABadIndex) {
   test::Bytes b;
   b.U32(677).U32(7);
