@@ -107,9 +107,9 @@ class cRecord {
 
 // Record comparison: 1 when two records of one class hold equal registered values, else 0.
 // Scalars are compared entry by entry and element by element (integers by value, doubles by
-// value), then the strings (case-sensitive; a string one record lacks counts as empty). The
-// tables are compared as they stand; a record registers them on construction and after every
-// read, so live records of one class always have matching tables.
+// value), then the strings (case-sensitive; a string one record lacks counts as empty). Both
+// records are registered for the current version for the comparison and released after it, so
+// no member value changes.
 int IsEqualRecord(const cRecord& a, const cRecord& b);
 
 // ---------------------------------------------------------------------------------------------

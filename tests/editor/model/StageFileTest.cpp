@@ -73,6 +73,23 @@ TEST_F(StageTest, DamagedStageFilesAreRecoveredOnlyFromASoundBackup) {
   EXPECT_FALSE(Exists(kPath));
 }
 
+TEST_F(StageTest, StagesWithJapaneseNamesAreRecoveredAndFound) {
+  // The second byte of "ソ" in the program's code page is the byte of a backslash.
+  const char* const path = "data\\stgq\\ソード.stgq_677";
+  const char* const backup = "data\\work\\ソード.stgq_677";
+  EXPECT_EQ(backup, StageBackupPath(path));
+  EXPECT_EQ(path, StageFilePath("ソード"));
+  Write(path, NamedStage("今", 677, 0));
+  Write(backup, NamedStage("前回"));
+  cScopedBoxAnswerer boxes;
+  EXPECT_EQ(1, RecoverStageFile(path));
+  EXPECT_EQ(NamedStage("前回").Data(), test::ReadFileBytes(path));
+  EXPECT_FALSE(Exists(backup));
+  ASSERT_EQ(1, LoadStageFile("data\\stgq\\ソード.stgq", 1, nullptr));
+  EXPECT_EQ("前回", g_Stage.m_strName);
+  EXPECT_EQ(path, g_Stage.m_strLoadPath);
+}
+
 TEST_F(StageTest, ADamagedFileThatCannotBeReplacedIsKeptAndReported) {
   const test::Bytes damaged = NamedStage("今", 677, 0);
   Write(kPath, damaged);
