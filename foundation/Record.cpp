@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 
@@ -514,6 +515,12 @@ int cRecord::Load(const char* path) {
   if (!f) return 0;
   Read(f);
   return CloseDataFile(f);
+}
+
+int cRecord::LoadNewest(const char* basePath, const char* stem) {
+  char path[kPathSize];
+  if (!FindNewestVersionFile(path, basePath, stem)) return 0;
+  return Load(path);
 }
 
 int cRecord::Save(const char* path) {

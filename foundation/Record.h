@@ -80,6 +80,11 @@ class cRecord {
   int Save(const char* path);
   int Load(const std::string& path) { return Load(path.c_str()); }
   int Save(const std::string& path) { return Save(path.c_str()); }
+  // Loads the newest numbered version of a file: basePath with its extension replaced by
+  // `stem`, then "_999" down to "_000"; the first that exists is loaded. 0, the record
+  // untouched, when there is none; 0 as well when that file cannot be read whole.
+  int LoadNewest(const char* basePath, const char* stem);
+  int LoadNewest(const std::string& basePath, const char* stem) { return LoadNewest(basePath.c_str(), stem); }
 
   RECFIELD& FieldAt(int i);
   RECSTRING& StringAt(int i);

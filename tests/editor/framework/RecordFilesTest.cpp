@@ -40,10 +40,10 @@ TEST_F(RecordFilesTest, LoadNewestTakesTheHighestNumberedVersion) {
   WriteNote("stgq\\Default.stgq_99", 99);
   WriteNote("stgq\\Other.stgq_700", 700);
   Note n;
-  ASSERT_EQ(1, LoadNewest(n, "stgq\\Default.stgq_***", "stgq"));
+  ASSERT_EQ(1, n.LoadNewest("stgq\\Default.stgq_***", "stgq"));
   EXPECT_EQ(677, n.m_nValue);
   EXPECT_EQ("stgq\\Default.stgq_677", n.m_strText);
-  ASSERT_EQ(1, LoadNewest(n, std::string("stgq\\Other.x"), "stgq"));
+  ASSERT_EQ(1, n.LoadNewest(std::string("stgq\\Other.x"), "stgq"));
   EXPECT_EQ(700, n.m_nValue);
 }
 
@@ -51,7 +51,7 @@ TEST_F(RecordFilesTest, LoadNewestWithoutAnyFileLeavesTheRecord) {
   Note n;
   n.m_nValue = 5;
   n.m_strText = "元";
-  EXPECT_EQ(0, LoadNewest(n, "stgq\\Default.stgq_***", "stgq"));
+  EXPECT_EQ(0, n.LoadNewest("stgq\\Default.stgq_***", "stgq"));
   EXPECT_EQ(5, n.m_nValue);
   EXPECT_EQ("元", n.m_strText);
 }
