@@ -356,11 +356,11 @@ void cEdStage::RegisterFields(int version) {
   RegInt(&m_nPixelHeight);
   RegInt(&m_nSubSteps);
   RegDouble(&m_dSubSteps);
-  RegDouble(&m_dSubStepsSquared);
+  RegDouble(&m_dSubStepsSq);
   RegDouble(&m_dSpeedLimit);
-  RegDouble(&m_dGravityPerStep);
-  RegDouble(&m_dSpeedLimitPerStep);
-  RegInt(&m_nSubSteps8);
+  RegDouble(&m_dGravityPerSubStep);
+  RegDouble(&m_dSpeedLimitPerSubStep);
+  RegInt(&m_nSubStepsIn8Frames);
   RegInt(&m_bNoDamageOffScreen);
   RegInt(&m_nHeroSameCharaGuard);
   RegInt(&m_nHeroDamageGuard);
@@ -466,7 +466,7 @@ void cEdStage::Write(FILE* f) {
   WriteBody(f, *this);
 }
 
-void cEdStage::WriteWith(FILE* f, cEdStage& settings) { WriteBody(f, settings); }
+void cEdStage::WriteStageCopy(FILE* f, cEdStage& settings) { WriteBody(f, settings); }
 
 void cEdStage::WriteBody(FILE* f, cEdStage& settings) {
   cScopedPaletteLists scope(kPaletteStage, PaletteLists());
@@ -553,13 +553,13 @@ void cEdStage::SetHitLevel(int level) {
   m_nHitLevel = level;
   const int steps = IsFineHitLevel(level) ? level - 10 : level;
   m_nSubSteps = steps;
-  m_nSubSteps6 = 6 * steps;
+  m_nSubStepsPerTenth = 6 * steps;
   m_dSubSteps = steps;
-  m_dSubStepsSquared = static_cast<double>(steps) * steps;
+  m_dSubStepsSq = static_cast<double>(steps) * steps;
   m_dSpeedLimit = IsFineHitLevel(level) ? 60.0 : 6.0 * steps;
-  m_dSpeedLimitPerStep = m_dSpeedLimit / m_dSubSteps;
-  m_dGravityPerStep = m_dGravity / m_dSubStepsSquared;
-  m_nSubSteps8 = 8 * steps;
+  m_dSpeedLimitPerSubStep = m_dSpeedLimit / m_dSubSteps;
+  m_dGravityPerSubStep = m_dGravity / m_dSubStepsSq;
+  m_nSubStepsIn8Frames = 8 * steps;
 }
 
 int cEdStage::SetSize(int width, int height, int anchorX, int anchorY) {

@@ -150,11 +150,11 @@ class cEdStage : public cRecord {
   int32_t m_nPixelHeight{};
   int32_t m_nSubSteps{};
   double m_dSubSteps{};
-  double m_dSubStepsSquared{};
+  double m_dSubStepsSq{};
   double m_dSpeedLimit{};
-  double m_dGravityPerStep{};
-  double m_dSpeedLimitPerStep{};
-  int32_t m_nSubSteps8{};
+  double m_dGravityPerSubStep{};
+  double m_dSpeedLimitPerSubStep{};
+  int32_t m_nSubStepsIn8Frames{};
 
   int32_t m_bNoDamageOffScreen{};
   int32_t m_nHeroSameCharaGuard{};   // frames without damage from the same character, 1 to 9999
@@ -163,7 +163,7 @@ class cEdStage : public cRecord {
   int32_t m_nEnemyDamageGuard{};
 
   // Kept in memory only.
-  int32_t m_nSubSteps6 = 0;
+  int32_t m_nSubStepsPerTenth = 0;
   int32_t m_nWheelDirection = 0;  // g_WheelDirectionLabels
   std::string m_strLoadPath;      // the file LoadStageFile reads
   int32_t m_bLoadSucceeded = 0;   // set by the loading worker
@@ -180,7 +180,7 @@ class cEdStage : public cRecord {
   // The game's replay form: the settings, name, ranking flags, vanish groups, backgrounds and
   // variable names of `settings`, the palette and placed lists of this stage, each placed list
   // whole with cell index 0 before every record.
-  void WriteWith(FILE* f, cEdStage& settings);
+  void WriteStageCopy(FILE* f, cEdStage& settings);
 
   // Scroll limits inside the size, derived values current, the music index inside the BGM list,
   // palette lists of at least two entries; then every palette entry and cell validated.

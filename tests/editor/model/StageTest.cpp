@@ -74,8 +74,8 @@ TEST_F(StageTest, ANewStageIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(2u, stage.m_vPaletteChara.size());
   EXPECT_EQ(10, stage.m_nSubSteps);
   EXPECT_EQ(60.0, stage.m_dSpeedLimit);
-  EXPECT_EQ(80, stage.m_nSubSteps8);
-  EXPECT_DOUBLE_EQ(0.004, stage.m_dGravityPerStep);
+  EXPECT_EQ(80, stage.m_nSubStepsIn8Frames);
+  EXPECT_DOUBLE_EQ(0.004, stage.m_dGravityPerSubStep);
 
   // The whole file: the fixture builds it from the layout tables, with three variable names.
   PlainProjectDefaults();
@@ -153,12 +153,12 @@ TEST_F(StageTest, PitchAndHitLevelTables) {
     stage.SetHitLevel(c.level);
     EXPECT_EQ(c.level, stage.m_nHitLevel);
     EXPECT_EQ(c.steps, stage.m_nSubSteps) << c.level;
-    EXPECT_EQ(6 * c.steps, stage.m_nSubSteps6) << c.level;
-    EXPECT_EQ(8 * c.steps, stage.m_nSubSteps8) << c.level;
-    EXPECT_EQ(c.steps * c.steps, stage.m_dSubStepsSquared) << c.level;
+    EXPECT_EQ(6 * c.steps, stage.m_nSubStepsPerTenth) << c.level;
+    EXPECT_EQ(8 * c.steps, stage.m_nSubStepsIn8Frames) << c.level;
+    EXPECT_EQ(c.steps * c.steps, stage.m_dSubStepsSq) << c.level;
     EXPECT_EQ(c.limit, stage.m_dSpeedLimit) << c.level;
-    EXPECT_EQ(c.limit / c.steps, stage.m_dSpeedLimitPerStep) << c.level;
-    EXPECT_EQ(0.5 / (c.steps * c.steps), stage.m_dGravityPerStep) << c.level;
+    EXPECT_EQ(c.limit / c.steps, stage.m_dSpeedLimitPerSubStep) << c.level;
+    EXPECT_EQ(0.5 / (c.steps * c.steps), stage.m_dGravityPerSubStep) << c.level;
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(StageTest, OutOfRangeSizesLevelsAndFrameRatesAreBroughtIntoRange) {
     EXPECT_EQ(c.epitch, stage.m_nPitch) << c.w;
     EXPECT_EQ(c.ew * 32, stage.m_nPixelWidth) << c.w;
     EXPECT_EQ(static_cast<size_t>(c.epitch * c.eh), stage.m_vBlock.size()) << c.w;
-    EXPECT_TRUE(std::isfinite(stage.m_dSpeedLimitPerStep) && std::isfinite(stage.m_dGravityPerStep)) << c.w;
+    EXPECT_TRUE(std::isfinite(stage.m_dSpeedLimitPerSubStep) && std::isfinite(stage.m_dGravityPerSubStep)) << c.w;
     EXPECT_EQ(3, stage.m_vBlock[0].m_sGraphic);
   }
 }

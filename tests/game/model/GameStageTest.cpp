@@ -76,7 +76,7 @@ TEST_F(GameStageTest, ReplaysHoldTheStageInItsCompactForm) {
   ASSERT_EQ(1, LoadBytes(settings, StageFile(other)));
   FILE* f = OpenDataFileWrite("replay2.stage");
   ASSERT_NE(nullptr, f);
-  stage.WriteWith(f, settings);
+  stage.WriteStageCopy(f, settings);
   ASSERT_EQ(1, CloseDataFile(f));
   compact.name = other.name;
   compact.fields = other.fields;

@@ -216,12 +216,12 @@ TEST_F(ProjectLoadTest, ASmallProjectLoadsWhole) {
   EXPECT_EQ(13, g_Stage.m_nHitLevel);
   EXPECT_EQ(3, g_Stage.m_nSubSteps);
   EXPECT_EQ(3.0, g_Stage.m_dSubSteps);
-  EXPECT_EQ(9.0, g_Stage.m_dSubStepsSquared);
-  EXPECT_EQ(18, g_Stage.m_nSubSteps6);
-  EXPECT_EQ(24, g_Stage.m_nSubSteps8);
+  EXPECT_EQ(9.0, g_Stage.m_dSubStepsSq);
+  EXPECT_EQ(18, g_Stage.m_nSubStepsPerTenth);
+  EXPECT_EQ(24, g_Stage.m_nSubStepsIn8Frames);
   EXPECT_EQ(60.0, g_Stage.m_dSpeedLimit);
-  EXPECT_EQ(20.0, g_Stage.m_dSpeedLimitPerStep);
-  EXPECT_EQ(0.4 / 9.0, g_Stage.m_dGravityPerStep);
+  EXPECT_EQ(20.0, g_Stage.m_dSpeedLimitPerSubStep);
+  EXPECT_EQ(0.4 / 9.0, g_Stage.m_dGravityPerSubStep);
 }
 
 }  // namespace

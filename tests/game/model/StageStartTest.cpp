@@ -131,7 +131,7 @@ TEST_F(StageStartTest, PlayedSettingsAreBroughtIntoTheEditorsRanges) {
   ASSERT_EQ(1, StartStageFromFile("data\\stgq\\ranges.stgq_677", 0, &g_StageSettings));
   EXPECT_EQ(1, g_Stage.m_nHitLevel);
   EXPECT_EQ(1, g_Stage.m_nSubSteps);
-  EXPECT_EQ(6.0, g_Stage.m_dSpeedLimitPerStep);
+  EXPECT_EQ(6.0, g_Stage.m_dSpeedLimitPerSubStep);
   EXPECT_EQ(kMinFrameRate, g_Stage.m_nFrameRate);
   EXPECT_EQ(kMaxShotPrecision, g_Stage.m_nShotPrecision);
   EXPECT_EQ(1, g_Stage.m_nHeroWalkCharaW);
