@@ -14,13 +14,13 @@
 extern int ExprErrorFlag;
 
 // The checker's names for the language's tables.
-constexpr const auto& ExprFunctionNames = g_astrExprFunctions;
-constexpr const auto& ExprOperatorNames = g_astrExprOperators;
-constexpr const auto& ExprObjectNames = g_astrExprObjects;
-constexpr const auto& ExprVarPrefixes = g_astrExprVariables;
-constexpr const auto& ExprCharaFields = g_astrExprCharaFields;
-constexpr const auto& ExprSystemFields = g_astrExprSystemFields;
-constexpr const auto& OperatorPrecedence = g_anExprOperatorPass;
+inline constexpr const auto& ExprFunctionNames = g_astrExprFunctions;
+inline constexpr const auto& ExprOperatorNames = g_astrExprOperators;
+inline constexpr const auto& ExprObjectNames = g_astrExprObjects;
+inline constexpr const auto& ExprVarPrefixes = g_astrExprVariables;
+inline constexpr const auto& ExprCharaFields = g_astrExprCharaFields;
+inline constexpr const auto& ExprSystemFields = g_astrExprSystemFields;
+inline constexpr const auto& OperatorPrecedence = g_anExprOperatorPass;
 
 // Clears ExprErrorFlag and checks `text`: 1 when no message was shown, else 0. `context` is
 // handed down and not used by the checker (the code command dialog passes 0).
