@@ -14,6 +14,15 @@ const char* const g_astrExprCharaFields[kExprCharaFieldCount + 1] = {
 const char* const g_astrExprSystemFields[kExprSystemFieldCount + 1] = {"time", "scrlx", "scrly", "score",
                                                                        "life", ""};
 
+namespace {
+// The low bytes of a value, written into storage of that width.
+template <typename T>
+void WriteAs(void* storage, int value) {
+  const T narrow = static_cast<T>(value);
+  std::memcpy(storage, &narrow, sizeof narrow);
+}
+}  // namespace
+
 int FindExprName(const char* const* table, const char* name) {
   for (int i = 0; table[i][0] != '\0'; ++i)
     if (std::strcmp(table[i], name) == 0) return i;
@@ -37,27 +46,11 @@ void ExprToken::SetOperator(int index) {
 }
 
 int ExprToken::Store(int value) const {
-  int clamped = ExprClamp(value, m_nMin, m_nMax);
+  const int clamped = ExprClamp(value, m_nMin, m_nMax);
   if (!m_pStorage) return clamped;
-  switch (m_nWidth) {
-    case kExprWidth8: {
-      int8_t v = static_cast<int8_t>(clamped);
-      std::memcpy(m_pStorage, &v, sizeof v);
-      break;
-    }
-    case kExprWidth16: {
-      int16_t v = static_cast<int16_t>(clamped);
-      std::memcpy(m_pStorage, &v, sizeof v);
-      break;
-    }
-    case kExprWidth32: {
-      int32_t v = clamped;
-      std::memcpy(m_pStorage, &v, sizeof v);
-      break;
-    }
-    default:
-      break;
-  }
+  if (m_nWidth == kExprWidth8) WriteAs<int8_t>(m_pStorage, clamped);
+  if (m_nWidth == kExprWidth16) WriteAs<int16_t>(m_pStorage, clamped);
+  if (m_nWidth == kExprWidth32) WriteAs<int32_t>(m_pStorage, clamped);
   return clamped;
 }
 
