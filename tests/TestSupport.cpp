@@ -92,6 +92,26 @@ std::string ProgramFolder() {
   return path;
 }
 
+std::string DataFile(const std::string& name) {
+  std::string path = TARVIX_TEST_DATA "/" + name;
+  // The source tree is a folder of the host: under Wine its root is drive Z.
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string Cp932FromUtf8(const std::string& text) {
+  if (text.empty()) return text;
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &w[0], wide);
+  const int narrow = WideCharToMultiByte(932, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(narrow), '\0');
+  WideCharToMultiByte(932, 0, w.data(), wide, &out[0], narrow, nullptr, nullptr);
+  return out;
+}
+
 Bytes& Bytes::U8(uint8_t v) { return Raw(&v, 1); }
 Bytes& Bytes::U16(uint16_t v) { return Raw(&v, 2); }
 Bytes& Bytes::U32(uint32_t v) { return Raw(&v, 4); }

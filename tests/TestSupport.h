@@ -32,6 +32,10 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<std::string> ReadLines(const std::string& path);
 // The folder of the running test program (where the programs are built).
 std::string ProgramFolder();
+// The path of a fixture in tests/data, as the test program opens it.
+std::string DataFile(const std::string& name);
+// A UTF-8 text (as the fixtures are written) in the programs' code page 932.
+std::string Cp932FromUtf8(const std::string& text);
 
 // Builds little-endian byte images for expected file contents.
 class Bytes {
