@@ -116,7 +116,8 @@ void AppendNumberedName(std::string& out, int number, const std::string& name) {
 void AppendLineMoveTime(std::string& out, const cEdCommand& command) {
   const cEdMove* move = command.GetMove();
   if (move && move->m_cTimingType == 2)
-    AppendParallelText(out, command, "%0.1lf?", EstimateMoveTime(move->m_sSpeed, move->m_sDistance, move->m_cDistanceUnit));
+    AppendParallelText(out, command, "%0.1lf?",
+                       EstimateMoveTime(move->m_sSpeed, move->m_sDistance, move->m_cDistanceUnit));
   else
     AppendTimeText(out, command, command.m_sTime);
   AppendNames(out, command);
@@ -163,8 +164,9 @@ void AppendSummonPart(std::string& out, const cEdShot& shot, cPaletteSizes::Kind
 void AppendStatusSide(std::string& out, int owner, int charaVar, int status, bool assignee) {
   if (owner == 0 || owner == 1) {
     const char* who = LabelAt(g_SubjectLabels2, owner);
+    const int varLabel = charaVar > 0 ? charaVar - 1 : -1;
     if (status == 0)
-      AppendFormat(out, " %s の 「%s」%s", who, LabelAt(g_CharaVarLabels, charaVar - 1), assignee ? "を" : "");
+      AppendFormat(out, " %s の 「%s」%s", who, LabelAt(g_CharaVarLabels, varLabel), assignee ? "を" : "");
     else
       AppendFormat(out, " %s の %s%s", who, CharaStatusName(status), assignee ? " を" : "");
   } else if (owner == 2) {
@@ -176,17 +178,17 @@ void AppendStatusSide(std::string& out, int owner, int charaVar, int status, boo
 
 void RenderWait(std::string& out, const cEdCommand& c) { AppendHead(out, c, c.m_sTime); }
 
-void RenderLineMove(std::string& out, const cEdCommand& c) {
-  AppendLineMoveTime(out, c);
-  if (const cEdMove* move = c.GetMove()) {
-    AppendDirectionPart(out, *move, false);
-    AppendSpeedPart(out, c, *move);
-  }
-}
+// The straight-type moves: the line move shows direction part A, the avoid move part B (both
+// target coordinates whatever the flags), the others no direction.
+enum class DirectionPart { kNone, kA, kB };
 
-void RenderSpeedOnlyMove(std::string& out, const cEdCommand& c) {
+template <DirectionPart part>
+void RenderStraightMove(std::string& out, const cEdCommand& c) {
   AppendLineMoveTime(out, c);
-  if (const cEdMove* move = c.GetMove()) AppendSpeedPart(out, c, *move);
+  const cEdMove* move = c.GetMove();
+  if (!move) return;
+  if (part != DirectionPart::kNone) AppendDirectionPart(out, *move, part == DirectionPart::kB);
+  AppendSpeedPart(out, c, *move);
 }
 
 void RenderCircleMove(std::string& out, const cEdCommand& c) {
@@ -200,14 +202,6 @@ void RenderCircleMove(std::string& out, const cEdCommand& c) {
   if (move->m_cTimingType == 0) AppendFormat(out, " 時%d", c.m_sTime);
   if (move->m_cTimingType == 1) AppendFormat(out, " 速%d", move->m_sSpeed);
   AppendFormat(out, " 角%d～%d", move->m_sAngle, move->m_sDistance);
-}
-
-void RenderDodgeMove(std::string& out, const cEdCommand& c) {
-  AppendLineMoveTime(out, c);
-  if (const cEdMove* move = c.GetMove()) {
-    AppendDirectionPart(out, *move, true);
-    AppendSpeedPart(out, c, *move);
-  }
 }
 
 void RenderFacing(std::string& out, const cEdCommand& c) {
@@ -473,10 +467,24 @@ void RenderCode(std::string& out, const cEdCommand& c) {
       RenderPicture, RenderScreenColor, RenderBackground, RenderSound, RenderBgm, RenderCode
 
 const CommandLineRenderer MoveCommandRenderers[kMoveKindCount] = {
-    nullptr,           RenderWait,        RenderLineMove,   RenderSpeedOnlyMove, RenderCircleMove,
-    RenderSpeedOnlyMove, RenderSpeedOnlyMove, RenderDodgeMove, RenderWait,       RenderFacing,
-    RenderJump,        RenderShot,        RenderSword,      RenderSummonBlock,   RenderSummonChara,
-    RenderSummonItem,  RenderFlowOp,      TARVIX_SHARED_RENDERERS};
+    nullptr,
+    RenderWait,
+    RenderStraightMove<DirectionPart::kA>,
+    RenderStraightMove<DirectionPart::kNone>,
+    RenderCircleMove,
+    RenderStraightMove<DirectionPart::kNone>,
+    RenderStraightMove<DirectionPart::kNone>,
+    RenderStraightMove<DirectionPart::kB>,
+    RenderWait,
+    RenderFacing,
+    RenderJump,
+    RenderShot,
+    RenderSword,
+    RenderSummonBlock,
+    RenderSummonChara,
+    RenderSummonItem,
+    RenderFlowOp,
+    TARVIX_SHARED_RENDERERS};
 
 const CommandLineRenderer FlowCommandRenderers[kFlowKindCount] = {nullptr, RenderTimeZero, TARVIX_SHARED_RENDERERS};
 

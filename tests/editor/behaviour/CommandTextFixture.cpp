@@ -28,8 +28,9 @@ Cmd& Cmd::Parallel(int flag) {
 }
 
 Cmd& Cmd::P(int index, int value) {
-  if (m_Command.m_vnParam.size() <= static_cast<size_t>(index)) m_Command.m_vnParam.resize(static_cast<size_t>(index) + 1, 0);
-  m_Command.m_vnParam[static_cast<size_t>(index)] = value;
+  const size_t at = static_cast<size_t>(index);
+  if (m_Command.m_vnParam.size() <= at) m_Command.m_vnParam.resize(at + 1, 0);
+  m_Command.m_vnParam[at] = value;
   return *this;
 }
 

@@ -299,7 +299,8 @@ TEST_F(CommandTextTest, LinesOfEveryKind) {
 }
 
 TEST_F(CommandTextTest, FlowTableRendersTheSharedKindsAsTheMoveTable) {
-  EXPECT_EQ(FlowLine(Cmd(kFlowCmdChangeFlow, kTableFlow).Time(20).Parallel()), "0 ◆ フローの変更 ◆");
+  EXPECT_EQ(FlowLine(Cmd(kFlowCmdChangeFlow, kTableFlow).Time(20)), "0 ◆ フローの変更 ◆");
+  EXPECT_EQ(FlowLine(Cmd(kFlowCmdChangeFlow, kTableFlow).Time(20).Parallel()), "P-0 ◆ フローの変更 ◆");
   int shared = 0;
   for (const LineCase& c : LineCases()) {
     if (c.command.m_cKind < kMoveStageClear) continue;
@@ -427,10 +428,12 @@ TEST_F(DamagedCommandTextTest, NamedCases) {
       {"short parameters", Cmd(kMoveMessage).NoParams().P(6, 1).Text("A"), "P-∞ ◆ メッセージ ◆ A"},
       {"anime past the list", Cmd(kMoveAnime).P(0, 3), "0 ◆ アニメの実行 ◆ "},
       {"effect past the list", Cmd(kMoveEffect).P(0, 30), "0 ◆ エフェクトの実行 ◆ "},
-      {"character effect past the list", Cmd(kMoveCharaEffect).P(0, 7).P(1, 2), "0 ◆ キャラエフェクトの実行 ◆ "
-                                                                               " 往復実行"},
+      {"character effect past the list", Cmd(kMoveCharaEffect).P(0, 7).P(1, 2),
+       "0 ◆ キャラエフェクトの実行 ◆  往復実行"},
       {"sound past the list", Cmd(kMoveSound).P(0, -3), "0 ◆ 効果音の再生 ◆ "},
-      {"sword past the list", Cmd(kMoveSword).Shot([](cEdShot& s) { s.m_cTrajectory = 50;
+      {"sword past the list",
+       Cmd(kMoveSword).Shot([](cEdShot& s) {
+         s.m_cTrajectory = 50;
          s.m_nPower = 0;
        }),
        "0 ◆ ソード ◆  威0"},
@@ -466,8 +469,7 @@ TEST_F(DamagedCommandTextTest, EveryKindWithBadNumbers) {
               sh.m_sSummonIndex = sh.m_sAngleOffset = s;
             });
           }
-          const std::string line =
-              table == kTableMove ? MoveLine(cmd) : FlowLine(cmd);
+          const std::string line = table == kTableMove ? MoveLine(cmd) : FlowLine(cmd);
           const std::string name = CommandKindName(table, kind);
           EXPECT_NE(line.find(" ◆ " + name + " ◆"), std::string::npos) << table << " " << kind << " " << fill;
         }
