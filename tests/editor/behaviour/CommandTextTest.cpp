@@ -74,6 +74,17 @@ Cmd Summon(int kind, int mode, int palette, int index) {
   });
 }
 
+Cmd Warp(int setup, int direction, int distance, int coordType, int x, int y) {
+  return Cmd(kMoveWarp).Move([=](cEdMove& m) {
+    m.m_cSetupType = static_cast<char>(setup);
+    m.m_cDirection = static_cast<char>(direction);
+    m.m_sDistance = static_cast<int16_t>(distance);
+    m.m_cTargetType = static_cast<char>(coordType);
+    m.m_sTargetX = static_cast<int16_t>(x);
+    m.m_sTargetY = static_cast<int16_t>(y);
+  });
+}
+
 // Status operation: "自分 の HP を ＋ 10" unless changed.
 Cmd Status() { return Cmd(kMoveStatus).P(0, 0).P(3, 0).P(4, 1).P(5, 1).P(6, 0).P(7, 10); }
 
@@ -203,28 +214,9 @@ std::vector<LineCase> LineCases() {
       {"message erase", Cmd(kMoveMessage).P(15, 1).P(6, 2).P(7, 40).Text("A"), "P-0 ◆ メッセージ ◆ メッセージの消去"},
       {"long message kept whole", Cmd(kMoveMessage).P(6, 1).Text(longText), "P-∞ ◆ メッセージ ◆ " + longText},
 
-      {"warp by direction",
-       Cmd(kMoveWarp).Move([](cEdMove& m) {
-         m.m_cSetupType = 0;
-         m.m_cDirection = 3;
-         m.m_sDistance = 7;
-       }),
-       "0 ◆ ワープ ◆ 方向と距離で指定 右 距7"},
-      {"warp from the target",
-       Cmd(kMoveWarp).Move([](cEdMove& m) {
-         m.m_cSetupType = 1;
-         m.m_cDirection = 12;
-         m.m_sDistance = 2;
-       }),
-       "0 ◆ ワープ ◆ ターゲットからの方向と距離で指定 入力方向 距2"},
-      {"warp to coordinates",
-       Cmd(kMoveWarp).Move([](cEdMove& m) {
-         m.m_cSetupType = 2;
-         m.m_cTargetType = 1;
-         m.m_sTargetX = 4;
-         m.m_sTargetY = -3;
-       }),
-       "0 ◆ ワープ ◆ 目標座標で指定 絶対座標 (4,-3)"},
+      {"warp by direction", Warp(0, 3, 7, 0, 0, 0), "0 ◆ ワープ ◆ 方向と距離で指定 右 距7"},
+      {"warp from the target", Warp(1, 12, 2, 0, 0, 0), "0 ◆ ワープ ◆ ターゲットからの方向と距離で指定 入力方向 距2"},
+      {"warp to coordinates", Warp(2, 0, 0, 1, 4, -3), "0 ◆ ワープ ◆ 目標座標で指定 絶対座標 (4,-3)"},
       {"set target", Cmd(kMoveSetTarget).P(0, 2), "0 ◆ ターゲットの設定 ◆ 最も近いキャラ"},
 
       {"status of self plus a constant", Status(), "0 ◆ ステータスの操作 ◆ 自分 の HP を ＋ 10"},
