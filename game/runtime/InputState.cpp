@@ -18,6 +18,11 @@ constexpr uint16_t kDirRunValues[kDirRunLists - 1] = {
     0, kDirLeft, kDirRight, kDirUp, kDirDown, kDirUp | kDirLeft, kDirDown | kDirLeft, kDirUp | kDirRight,
     kDirDown | kDirRight};
 
+// The four directions in the key configuration's order, their bits and keypad steps.
+enum Direction { kLeft, kRight, kUp, kDown };
+constexpr uint16_t kDirBits[kKeyConfigDirections] = {kDirLeft, kDirRight, kDirUp, kDirDown};
+constexpr int kKeypadSteps[kKeyConfigDirections] = {-1, +1, -3, +3};
+
 const cKeyConfig& DefaultKeys() {
   static const cKeyConfig keys = [] {
     cKeyConfig config;
@@ -57,6 +62,19 @@ void cKeyRunList::Reset() { m_Runs.assign(kKeyRuns, cKeyRun{}); }
 
 cInputState::cInputState() : m_DirRuns(kDirRunLists), m_ButtonRuns(kButtonRunLists) {}
 
+void cInputState::Press(int direction) {
+  m_wDir |= kDirBits[direction];
+  m_nKeypad += kKeypadSteps[direction];
+}
+
+void cInputState::PressEither(int first, bool firstHolds, bool secondHolds) {
+  if (firstHolds) {
+    Press(first);
+  } else if (secondHolds) {
+    Press(first + 1);
+  }
+}
+
 bool cInputState::PollJoystick(int joystick, int retry, cJoystickReading& reading) {
   if (!m_bJoystickPresent && m_nJoystickRetry > 0) {
     --m_nJoystickRetry;
@@ -80,20 +98,8 @@ void cInputState::PollDefault(int joystick, int sources, int retry) {
 
   cJoystickReading reading;
   if ((sources & kInputJoystick) && PollJoystick(joystick, retry, reading)) {
-    if (reading.dwX <= kAxisLow) {
-      m_wDir |= kDirLeft;
-      m_nKeypad -= 1;
-    } else if (reading.dwX >= kAxisHigh) {
-      m_wDir |= kDirRight;
-      m_nKeypad += 1;
-    }
-    if (reading.dwY <= kAxisLow) {
-      m_wDir |= kDirUp;
-      m_nKeypad -= 3;
-    } else if (reading.dwY >= kAxisHigh) {
-      m_wDir |= kDirDown;
-      m_nKeypad += 3;
-    }
+    PressEither(kLeft, reading.dwX <= kAxisLow, reading.dwX >= kAxisHigh);
+    PressEither(kUp, reading.dwY <= kAxisLow, reading.dwY >= kAxisHigh);
     for (int j = 0; j < kInputButtons; ++j) {
       if (reading.dwButtons & m_awJoyButton[j]) m_wButtons |= static_cast<uint16_t>(1u << j);
     }
@@ -104,12 +110,8 @@ void cInputState::PollDefault(int joystick, int sources, int retry) {
   cKeySource& source = KeySource();
   if (m_wDir == 0) {
     // Opposite keys held together cancel on the keypad but both stay in the bits.
-    static const int kKeypadStep[kKeyConfigDirections] = {-1, +1, -3, +3};
-    static const uint16_t kBit[kKeyConfigDirections] = {kDirLeft, kDirRight, kDirUp, kDirDown};
     for (int d = 0; d < kKeyConfigDirections; ++d) {
-      if (!source.IsKeyDown(keys.entries[d].wCode)) continue;
-      m_wDir |= kBit[d];
-      m_nKeypad += kKeypadStep[d];
+      if (source.IsKeyDown(keys.entries[d].wCode)) Press(d);
     }
   }
   if (m_wButtons == 0) {
@@ -131,20 +133,8 @@ void cInputState::PollConfigured(int players, int retry) {
   m_wButtons = 0;
   const cKeyConfigEntry* entries = g_KeyConfig.entries;
   auto holds = [&](int entry, bool direction) { return EntryHolds(entries[entry], direction, read, readings); };
-  if (holds(0, true)) {
-    m_wDir |= kDirLeft;
-    m_nKeypad -= 1;
-  } else if (holds(1, true)) {
-    m_wDir |= kDirRight;
-    m_nKeypad += 1;
-  }
-  if (holds(2, true)) {
-    m_wDir |= kDirUp;
-    m_nKeypad -= 3;
-  } else if (holds(3, true)) {
-    m_wDir |= kDirDown;
-    m_nKeypad += 3;
-  }
+  PressEither(kLeft, holds(kLeft, true), holds(kRight, true));
+  PressEither(kUp, holds(kUp, true), holds(kDown, true));
   const int buttons = std::min(g_KeyConfig.nCount, kKeyConfigEntries) - kKeyConfigDirections;
   for (int j = 0; j < buttons && j < kInputButtons; ++j) {
     if (holds(kKeyConfigDirections + j, false)) m_wButtons |= static_cast<uint16_t>(1u << j);

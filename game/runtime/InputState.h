@@ -116,6 +116,10 @@ class cInputState {
  private:
   // The joystick read of a poll with its retry countdown; false when it was not read.
   bool PollJoystick(int joystick, int retry, cJoystickReading& reading);
+  // Direction d (left, right, up, down) into the bits and the keypad number.
+  void Press(int direction);
+  // Of a pair of opposite directions, the first when it holds, else the second when it does.
+  void PressEither(int first, bool firstHolds, bool secondHolds);
 };
 
 // Keypad number of direction bits: left before right, up before down.
