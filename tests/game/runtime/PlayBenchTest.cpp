@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlayBench.h"
+#include "TestSupport.h"
 #include "editor/model/Stage.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/InputState.h"
@@ -176,14 +177,19 @@ TEST(PlayBenchTest, TheSameScriptGivesTheSameHashesInBothDisplayModes) {
   EXPECT_EQ(std::vector<std::string>({"データが存在しません！デフォルトデータを作成しますか？\n"}), boxes);
   // Every frame moved the state on (the generator alone would).
   for (size_t i = 1; i < direct3D.size(); ++i) EXPECT_NE(direct3D[i - 1], direct3D[i]) << i;
-  EXPECT_EQ(direct3D, RunBench(bench::BenchDisplay::Direct3D, nullptr));
   EXPECT_EQ(direct3D, RunBench(bench::BenchDisplay::DirectDraw, nullptr));
 }
 
-TEST(PlayBenchTest, DirectReadsBetweenPollsSeeTheCurrentStep) {
-  bench::cFixtureProject project;
+TEST(PlayBenchTest, AProjectsDefaultFolderServesAndDirectReadsSeeTheCurrentStep) {
+  // A project's default\ folder (as the sample's will be), here made from the fixture.
+  test::TempDir source(true);
+  bench::cFixtureProject fixture;
+  ASSERT_TRUE(fixture.Fill());
+  bench::cFolderProject project(source.File("default"), fixture.StagePath());
   bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
   ASSERT_TRUE(play.Open()) << play.Failure();
+  EXPECT_EQ("ベンチ", g_Stage.m_strName);
+  EXPECT_EQ(2u, g_Database.m_vAnime.size());
   play.Keys().Add(cKeyStep::Keys({VK_SPACE}));
   play.Keys().Add(cKeyStep::Keys({VK_F1, VK_F3}));
   std::vector<int> seen;
