@@ -10,11 +10,11 @@
 namespace sample {
 
 struct TextStyle {
-  int height = 16;       // character height in pixels
-  int colour = 0;        // palette index of the letters
-  int shade = -1;        // palette index of the lower half of the letters; -1: the same colour
-  int outline = -1;      // palette index of a one-pixel outline; -1: none
-  bool bold = false;
+  int height;        // character height in pixels
+  bool bold;
+  int colour;        // palette index of the letters
+  int shade = -1;    // palette index of the lower half of the letters; -1: the same colour
+  int outline = -1;  // palette index of a one-pixel outline; -1: none
   const char* face = "ＭＳ ゴシック";
 };
 

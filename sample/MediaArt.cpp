@@ -95,11 +95,7 @@ void SignPicture() {
   b.Texture(0, 0, 256, 96, kBrown, 9, 11, 17);
   b.Bevel(0, 0, 256, 96, Shade(kBrown, 14), Shade(kBrown, 3));
   b.FrameRect(4, 4, 248, 88, Shade(kBrown, 5));
-  TextStyle style;
-  style.height = 24;
-  style.bold = true;
-  style.colour = Shade(kYellow, 15);
-  style.outline = Shade(kBrown, 2);
+  TextStyle style{24, true, Shade(kYellow, 15), -1, Shade(kBrown, 2)};
   DrawGdiTextCentred(b, 0, 8, 256, 40, "ようこそ！", style);
   style.height = 16;
   DrawGdiTextCentred(b, 0, 52, 256, 32, "Z：ジャンプ　X：ショット　C：ソード", style);

@@ -43,17 +43,9 @@ void TitlePicture() {
   Gradient(b, 0, 0, 640, 480, kSky, 13, 7, 2);
   Hills(b, 380, kGreen, 3);
   b.FillEllipse(500, 50, 70, 70, Shade(kYellow, 14));
-  TextStyle logo;
-  logo.height = 64;
-  logo.bold = true;
-  logo.colour = Shade(kOrange, 13);
-  logo.shade = Shade(kOrange, 9);
-  logo.outline = kBlack;
+  const TextStyle logo{64, true, Shade(kOrange, 13), Shade(kOrange, 9), kBlack};
   DrawGdiTextCentred(b, 0, 60, 640, 80, "Tarvix", logo);
-  TextStyle sub;
-  sub.height = 24;
-  sub.colour = kWhite;
-  sub.outline = Shade(kBlue, 3);
+  const TextStyle sub{24, false, kWhite, -1, Shade(kBlue, 3)};
   DrawGdiTextCentred(b, 0, 150, 640, 32, "サンプルゲーム", sub);
   b.Save("bmp\\Title.bmp");
 }
@@ -69,12 +61,7 @@ void StatusBar() {
 void GameModeRows() {
   const char* const entries[] = {"はじめから", "つづきから", "チャレンジ", "フリー", "リプレイ", "オプション", "しゅうりょう"};
   cIndexedBitmap b(192, 32 * 7);
-  TextStyle style;
-  style.height = 24;
-  style.bold = true;
-  style.colour = Shade(kYellow, 14);
-  style.shade = Shade(kOrange, 11);
-  style.outline = kBlack;
+  const TextStyle style{24, true, Shade(kYellow, 14), Shade(kOrange, 11), kBlack};
   for (int i = 0; i < 7; ++i) DrawGdiTextCentred(b, 0, 32 * i, 192, 32, entries[i], style);
   b.Save("bmp\\GameMode.bmp");
 }
@@ -134,13 +121,16 @@ void Accessories() {
   MapHero(b, 96, 96, 2, 1);
   MapHero(b, 0, 96, 3, 0);
   MapHero(b, 32, 96, 3, 1);
-  // Gauges: frames at (0, 128) for HP and (64, 128) for SP; bars in row 144, low bars in 160.
+  // Gauges, HP at x 0 and SP at x 64, rows of 16: the frame (128), the bar (144), the low bar
+  // (160), the part lost (176) and the part gained (192).
   for (int g = 0; g < 2; ++g) {
     const int x = 64 * g;
     b.FillRect(x, 128, 50, 16, Shade(kGrey, 2));
     b.FrameRect(x, 128, 50, 16, kFrameColour);
     b.Texture(x, 144, 50, 16, g == 0 ? kGreen : kSky, 9, 11, 7 + g);
     b.Texture(x, 160, 50, 16, kRed, 9, 11, 9 + g);
+    b.Texture(x, 176, 50, 16, kOrange, 12, 14, 11 + g);
+    b.Texture(x, 192, 50, 16, kTeal, 12, 14, 13 + g);
   }
   b.Save("bmp\\Accessory.bmp");
 }
@@ -148,10 +138,7 @@ void Accessories() {
 // Symbols for the letters a-z: 16 x 16 badges with the letter.
 void Symbols() {
   cIndexedBitmap b(416, 16);
-  TextStyle style;
-  style.height = 12;
-  style.bold = true;
-  style.colour = kWhite;
+  const TextStyle style{12, true, kWhite};
   for (int i = 0; i < 26; ++i) {
     b.FillEllipse(16 * i, 0, 16, 16, Bright(i % kBrightGroups, 0));
     DrawGdiTextCentred(b, 16 * i, 0, 16, 16, std::string(1, static_cast<char>('A' + i)), style);

@@ -299,22 +299,6 @@ TEST_F(SampleProjectTest, BlendTablesAndMidiFilesAreSound) {
   }
 }
 
-// Starts the generator into `project` (work files into `work`) and waits for it.
-DWORD RunGenerator(const std::string& folder) {
-  std::string command = "\"" + test::ProgramFolder() + "\\sample_project.exe\" project work";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
-    return 1000;
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = 1001;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 TEST_F(SampleProjectTest, AnotherRunWritesTheSameBytesAndLeavesAUsersFoldersAlone) {
   const std::string again = dir.Path() + "\\again";
   ASSERT_TRUE(CreateDirectoryA(again.c_str(), nullptr));
@@ -323,7 +307,7 @@ TEST_F(SampleProjectTest, AnotherRunWritesTheSameBytesAndLeavesAUsersFoldersAlon
     ASSERT_TRUE(CreateDirectoryA((again + "\\" + folder).c_str(), nullptr)) << folder;
     ASSERT_TRUE(test::WriteFileBytes(again + "\\" + folder + "\\mine.dat", {1, 2, 3})) << folder;
   }
-  ASSERT_EQ(0u, RunGenerator(again));
+  ASSERT_EQ(0u, test::RunProgram("sample_project.exe", "project work", again));
 
   std::vector<std::string> files;
   ListFiles(again + "\\project", "", files);
