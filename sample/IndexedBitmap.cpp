@@ -72,6 +72,13 @@ void cIndexedBitmap::Texture(int x, int y, int w, int h, int ramp, int low, int 
     for (int i = x; i < x + w; ++i) Set(i, j, Shade(ramp, low + static_cast<int>(Grain(i, j, seed) % span)));
 }
 
+void cIndexedBitmap::Speckle(int x, int y, int w, int h, int ramp, int low, int high, int seed) {
+  const int span = high - low + 1;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i)
+      if (At(i, j) != kTransparent) Set(i, j, Shade(ramp, low + static_cast<int>(Grain(i, j, seed) % span)));
+}
+
 void cIndexedBitmap::Bevel(int x, int y, int w, int h, int light, int dark) {
   for (int i = x; i < x + w; ++i) Set(i, y, light), Set(i, y + h - 1, dark);
   for (int j = y; j < y + h; ++j) Set(x, j, light), Set(x + w - 1, j, dark);

@@ -25,6 +25,8 @@ class cIndexedBitmap {
   // A rectangle of ramp shades from `low` to `high` chosen by a fixed hash of the position
   // (`seed` varies the grain): texture without randomness.
   void Texture(int x, int y, int w, int h, int ramp, int low, int high, int seed);
+  // The same texture over the drawn pixels of the rectangle only (the transparent ones stay).
+  void Speckle(int x, int y, int w, int h, int ramp, int low, int high, int seed);
   // Shades an area's pixels of one ramp lighter at the top left and darker at the bottom right.
   void Bevel(int x, int y, int w, int h, int light, int dark);
   // Every transparent pixel of the rectangle that touches a drawn pixel of it (4-neighbourhood)

@@ -74,8 +74,7 @@ void BossSheet() {
     b.FillRect(x + 18, 48 + legs, 10, 14, Shade(kRed, 4));
     b.FillRect(x + 36, 48 + legs, 10, 14, Shade(kRed, 4));
     b.FillEllipse(x + 8, 10 + bob, 48, 44, Shade(kRed, 8));
-    b.Texture(x + 18, 22 + bob, 28, 20, kRed, 7, 10, p);
-    b.FillEllipse(x + 8, 10 + bob, 48, 44, Shade(kRed, 8));
+    b.Speckle(x + 8, 10 + bob, 48, 44, kRed, 7, 9, p);
     for (int k = 0; k < 12; ++k) b.Set(x + 14 + static_cast<int>(Grain(k, p, 2) % 36), 18 + static_cast<int>(Grain(p, k, 3) % 30), Shade(kRed, 5));
     // Horns, eyes facing left, teeth.
     for (int j = 0; j < 12; ++j) b.FillRect(x + 14 + j / 3, 2 + j + bob, 3, 1, Shade(kYellow, 13)), b.FillRect(x + 44 - j / 3, 2 + j + bob, 3, 1, Shade(kYellow, 13));

@@ -37,7 +37,6 @@ cEdChara Hero() {
   c.m_cFaction = 0;
   c.m_cFixedFacing = 0;
   c.m_nBodyPower = 0;
-  c.m_sDeathEffect = kCharaEffectBurst;
 
   cEdFlow walk = MakeFlow("歩く", kTriggerAlways, {LineMove(12 /* 入力方向 */, 30, 1)});
   walk.m_vKeyCond = {KeysPressed({kKeyLeft, kKeyRight}, true)};
@@ -135,7 +134,6 @@ cEdChara Boss() {
   c.m_nBodyPower = 2;
   c.m_sBodyEffect = kEffectExplosion;
   c.m_nScore = 5000;
-  c.m_nDefence = 0;
 
   cEdFlow choose = MakeFlow("行動を決める", kTriggerAlways,
                             {MoveCommand(kMoveWait, {}, 10), CodeCommand(kTableMove, "my.v1 = rand(1,3)")});

@@ -138,8 +138,8 @@ void DrawWalker(cIndexedBitmap& b, int x, int y, int pattern) {
   b.FillEllipse(x + 7, y + 24 - lift, 8, 7, Shade(kBrown, 4));
   b.FillEllipse(x + 17, y + 24 - (1 - lift), 8, 7, Shade(kBrown, 4));
   b.FillEllipse(x + 3, y + 6 + lift, 26, 21, Shade(kOrange, 8));
-  b.Texture(x + 8, y + 8 + lift, 16, 6, kOrange, 9, 11, 7);
-  b.FillEllipse(x + 3, y + 6 + lift, 26, 21, Shade(kOrange, 8));
+  b.Speckle(x + 3, y + 6 + lift, 26, 10, kOrange, 9, 10, 7);
+  b.Speckle(x + 3, y + 16 + lift, 26, 11, kOrange, 7, 8, 8);
   for (int k = 0; k < 5; ++k) b.Set(x + 8 + (Grain(k, 1, 3) % 16), y + 12 + (Grain(k, 2, 3) % 10), Shade(kOrange, 5));
   Eye(b, x + 7, y + 12 + lift);
   Eye(b, x + 13, y + 12 + lift);
@@ -148,8 +148,7 @@ void DrawWalker(cIndexedBitmap& b, int x, int y, int pattern) {
 void DrawFlier(cIndexedBitmap& b, int x, int y, int pattern) {
   const bool up = pattern % 2 == 0;
   b.FillEllipse(x + 8, y + 10, 18, 16, Shade(kPurple, 8));
-  b.Texture(x + 12, y + 14, 10, 4, kPurple, 9, 11, 5);
-  b.FillEllipse(x + 8, y + 10, 18, 16, Shade(kPurple, 8));
+  b.Speckle(x + 8, y + 10, 18, 16, kPurple, 7, 9, 5);
   for (int i = 0; i < 10; ++i) {
     const int wy = up ? y + 10 - i / 2 : y + 14 + i / 2;
     b.FillRect(x + 16 + i, wy, 1, 4, Shade(kPurple, 11));
