@@ -20,22 +20,12 @@ struct cComboDesc {
 
 template <class T>
 cComboDesc<T> InitComboDesc(int id, T* data, const char* const* labels, int offset) {
-  cComboDesc<T> desc;
-  desc.id = static_cast<WORD>(id);
-  desc.lpData = data;
-  desc.lpLabels = labels;
-  desc.nOffset = offset;
-  return desc;
+  return cComboDesc<T>{static_cast<WORD>(id), data, labels, nullptr, offset};
 }
 
 template <class T>
 cComboDesc<T> InitComboDesc(int id, T* data, const std::vector<std::string>* labels, int offset) {
-  cComboDesc<T> desc;
-  desc.id = static_cast<WORD>(id);
-  desc.lpData = data;
-  desc.lpLabelVector = labels;
-  desc.nOffset = offset;
-  return desc;
+  return cComboDesc<T>{static_cast<WORD>(id), data, nullptr, labels, offset};
 }
 
 // T = char (a signed byte), short or int.
@@ -70,7 +60,12 @@ class cComboCtrl : public cControl {
   }
 
   int GetSelData() const { return PosToData(static_cast<int>(Send(CB_GETCURSEL, 0, 0))); }
-  void SetSelData(int value) { Send(CB_SETCURSEL, static_cast<WPARAM>(DataToPos(value)), 0); }
+  // A value without a label clears the selection.
+  void SetSelData(int value) {
+    int pos = DataToPos(value);
+    if (pos < 0 || pos >= static_cast<int>(Send(CB_GETCOUNT, 0, 0))) pos = -1;
+    Send(CB_SETCURSEL, static_cast<WPARAM>(pos), 0);
+  }
 
   // Refills the list from a label table; the selected value stays selected while it has a
   // label. The number of labels.

@@ -31,28 +31,30 @@ struct cCtrlGroup {
   typename C::Desc m_Desc{};
 };
 
-// Attaches every holder of the vector and registers its control; the number of holders.
+// Attaches every holder of the vector and, with `registering`, appends its control to the
+// dialog's control list; the number of holders.
 template <class C>
-int AttachCtrls(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders) {
+int AttachEach(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders, bool registering) {
   const int count = static_cast<int>(holders.size());
   for (int i = 0; i < count; ++i) {
     cCtrlGroup<C>& holder = CheckedAt(holders, i);
     holder.m_Ctrl.Attach(dialog, holder.m_Desc);
-    dialog->AddCtrl(&holder.m_Ctrl);
+    if (registering) dialog->AddCtrl(&holder.m_Ctrl);
   }
   return count;
+}
+
+// Attaches every holder of the vector and registers its control (once per dialog opening).
+template <class C>
+int AttachCtrls(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders) {
+  return AttachEach(dialog, holders, true);
 }
 
 // Attaches again after the descriptors were re-pointed (another record): the controls re-read
 // their data pointers, labels and ranges; the dialog's control list keeps its entries.
 template <class C>
 int ReattachCtrls(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders) {
-  const int count = static_cast<int>(holders.size());
-  for (int i = 0; i < count; ++i) {
-    cCtrlGroup<C>& holder = CheckedAt(holders, i);
-    holder.m_Ctrl.Attach(dialog, holder.m_Desc);
-  }
-  return count;
+  return AttachEach(dialog, holders, false);
 }
 
 // A single holder: a record list or a page's drawing-area picture.

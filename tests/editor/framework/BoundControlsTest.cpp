@@ -15,6 +15,7 @@
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/SoundPreview.h"
 #include "editor/framework/TrackBarCtrl.h"
+#include "editor/model/VarName.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/EditStrCtrl.h"
 
@@ -79,6 +80,19 @@ TEST(BoundControls, CombosMapSelectionsToValues) {
     EXPECT_EQ(CB_ERR, CurSel(h, IDC_CT_COMBO2));
     bytes[0].m_Ctrl.CtrlToData();
     EXPECT_EQ(-1, byte);
+
+    // Name labels of a palette-like vector: item 0 stands for entry 1.
+    std::vector<cEdVarName> names(3);
+    names[1].m_strName = "hp";
+    names[2].m_strName = "mp";
+    Strings nameLabels;
+    shorts[0].m_Desc = InitComboDesc(IDC_CT_COMBO, &field, &nameLabels, 1);
+    ReattachCtrls(&d, shorts);
+    field = 2;
+    EXPECT_EQ(2, FillNameCombo(shorts, IDC_CT_COMBO, nameLabels, names));
+    EXPECT_EQ((Strings{"001 hp", "002 mp"}), nameLabels);
+    combo.DataToCtrl();
+    EXPECT_EQ(1, CurSel(h, IDC_CT_COMBO));
   };
   EXPECT_EQ(IDOK, dialog.DoModal(0));
 }
@@ -178,10 +192,11 @@ TEST(BoundControls, PicturesResizeInPlaceWithA32BitTopDownBitmap) {
     EXPECT_EQ(64, bitmap.m_nWidth);
     EXPECT_EQ(48, bitmap.m_nHeight);
     EXPECT_EQ(32, bitmap.m_Bitmap.bmBitsPixel);
-    DIBSECTION section = {};
-    GetObjectA(bitmap.m_hBitmap, sizeof section, &section);
-    EXPECT_LT(section.dsBmih.biHeight, 0) << "top-down";
-    EXPECT_EQ(0xFFFFFFu, static_cast<const uint32_t*>(bitmap.m_lpBits)[0] & 0xFFFFFFu) << "starts white";
+    auto* pixels = static_cast<uint32_t*>(bitmap.m_lpBits);
+    EXPECT_EQ(0xFFFFFFu, pixels[0] & 0xFFFFFFu) << "starts white";
+    pixels[0] = 0xFF0000u;  // red, in the first row of memory
+    GdiFlush();
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(bitmap.m_hDC, 0, 0)) << "top-down: the first row is the top";
     EXPECT_NE(nullptr, pictures[0].m_Ctrl.m_hWindowDC);
     pictures[0].m_Ctrl.Present();
 
@@ -223,9 +238,9 @@ TEST(BoundControls, TextEditReadsAndShowsWithoutTouchingTheField) {
     std::string read;
     SetDlgItemTextA(d.m_hWnd, IDC_CT_TEXT, "1234567");
     edit.ReadText(read);
-    EXPECT_EQ("123456", read) << "read limit: the maximum length + 1 with the terminator";
+    EXPECT_EQ("12345", read) << "read limit: the maximum length, and the terminator";
     d.CtrlsToData();
-    EXPECT_EQ("123456", name);
+    EXPECT_EQ("12345", name);
   };
   dialog.DoModal(0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ControlsTestIds.h"
+#include "TestSupport.h"
 #include "foundation/Dialog.h"
 
 namespace test {
@@ -59,21 +60,7 @@ class ControlsDialog : public cDialog {
   void ClearCtrls() { m_CtrlList.clear(); }
 
   // Dispatches the thread's messages for `ms` milliseconds or until `done` holds.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!m_hWnd || !IsDialogMessageA(m_hWnd, &msg)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
-        }
-      }
-      if (done && done()) return true;
-      if (static_cast<int>(GetTickCount() - start) >= ms) return done ? done() : true;
-      Sleep(5);
-    }
-  }
+  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) { return PumpDialogUntil(m_hWnd, done, ms); }
   void Pump() { PumpUntil(nullptr, 0); }
   std::string ItemText(int id) const {
     char buffer[256] = "";

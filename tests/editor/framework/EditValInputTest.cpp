@@ -12,18 +12,8 @@ namespace {
 
 using test::ControlsDialog;
 
-void SendKey(WORD key, bool up) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
-
-void PressKey(WORD key) {
-  SendKey(key, false);
-  SendKey(key, true);
-}
+using test::PressKey;
+using test::SendKey;
 
 // Types the text: digits, letters, "-", "." and "\b" (backspace).
 void Type(const char* text) {
