@@ -26,6 +26,10 @@ extern BadIndexClose g_BadIndexClose;
 
 // Writes the report lines and closes the main window as `how` says.
 void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
+// The same for a list: "err L[%d] ( %d , %d )".
+void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
+// Closes the main window as `how` says (the guards' last step; also a failed control lookup).
+void CloseForBadIndex(BadIndexClose how);
 
 namespace checked_detail {
 // Stand-ins handed out for an empty container; a few are kept alive so that references held
@@ -66,7 +70,16 @@ T& CheckedAtPost(std::vector<T, A>& v, int index) {
   return CheckedAtWith(v, index, BadIndexClose::Post);
 }
 
-// Lists are walked to the index; the same report and fallback as for vectors.
+// The one default element of a list type, made at the first failed list access of that type
+// and handed back by every later one.
+template <class T>
+T& ListDefaultElement() {
+  static T element{};
+  return element;
+}
+
+// Lists are walked to the index. A bad index is reported ("err L[...]") and hands back the
+// type's one default element.
 template <class T, class A>
 T& CheckedList(std::list<T, A>& l, int index) {
   if (index >= 0 && static_cast<size_t>(index) < l.size()) {
@@ -74,7 +87,6 @@ T& CheckedList(std::list<T, A>& l, int index) {
     std::advance(it, index);
     return *it;
   }
-  ReportBadIndex(index, l.size(), sizeof(T), g_BadIndexClose);
-  if (l.empty()) return checked_detail::Orphan<T>();
-  return l.front();
+  ReportBadListIndex(index, l.size(), sizeof(T), g_BadIndexClose);
+  return ListDefaultElement<T>();
 }

@@ -37,3 +37,33 @@ void cControl::SetSize(int width, int height) {
 void cControl::SetText(const char* text) {
   if (m_hWnd) SetWindowTextA(m_hWnd, text ? text : "");
 }
+
+void cControl::CopyFrom(const cControl& other) {
+  m_hWnd = other.m_hWnd;
+  m_wId = other.m_wId;
+  m_strTip = other.m_strTip;
+}
+
+void cControl::ClearStyle(DWORD bits) {
+  if (!m_hWnd) return;
+  const LONG_PTR style = GetWindowLongPtrA(m_hWnd, GWL_STYLE);
+  SetWindowLongPtrA(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(bits));
+}
+
+void cControl::Show(int show) {
+  if (m_hWnd) ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
+}
+
+int cControl::ContainsPoint(const POINT* screen) const {
+  RECT r;
+  if (!m_hWnd || !screen || !GetWindowRect(m_hWnd, &r)) return 0;
+  return screen->x >= r.left && screen->x <= r.right && screen->y >= r.top && screen->y <= r.bottom ? 1 : 0;
+}
+
+void cControl::SetCheck(int state) {
+  if (m_hWnd) SendMessageA(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+}
+
+int cControl::GetCheck() const {
+  return m_hWnd ? static_cast<int>(SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)) : 0;
+}

@@ -27,8 +27,11 @@ class cControl {
  public:
   explicit cControl(int type = kCtrlStatic) : m_nType(type) {}
   virtual ~cControl() = default;
-  cControl(const cControl&) = delete;
-  cControl& operator=(const cControl&) = delete;
+  // A copy takes every member, the window handle and a saved window procedure included: it
+  // refers to the same window as its source until it is attached itself. (Holder vectors are
+  // filled by copying one default holder.)
+  cControl(const cControl&) = default;
+  cControl& operator=(const cControl&) = default;
 
   virtual void Enable(int enable);
   // Shows the bound data in the control.
@@ -55,6 +58,17 @@ class cControl {
   void UpdateRect();
   void SetSize(int width, int height);
   void SetText(const char* text);
+  // Takes the window handle, the item id and the tooltip text of another control.
+  void CopyFrom(const cControl& other);
+  // Removes style bits (GWL_STYLE) of the control window.
+  void ClearStyle(DWORD bits);
+  // Shown for a non-zero flag, hidden otherwise.
+  void Show(int show);
+  // 1 when the screen point lies in the control's window rectangle, edges included.
+  int ContainsPoint(const POINT* screen) const;
+  // BM_SETCHECK / BM_GETCHECK of a check box, bound or not.
+  void SetCheck(int state);
+  int GetCheck() const;
 
   HWND m_hWnd = nullptr;
   cWindow* m_lpOwner = nullptr;
@@ -65,5 +79,7 @@ class cControl {
   int m_nScreenY = 0;
   int m_nClientX = 0;
   int m_nClientY = 0;
+  WNDPROC m_lpPrevProc = nullptr;  // the saved procedure of a subclassed control
+  int m_bBusy = 0;                 // set while an edit rewrites its own text
   std::string m_strTip;  // tooltips belong to the editor's framework
 };

@@ -205,6 +205,19 @@ void cEditStrCtrl::CtrlToData() {
   if (m_lpStr) GetDlgItemString(m_hDlg, m_wId, *m_lpStr, ReadLimit());
 }
 
+void cEditStrCtrl::ReadText(std::string& out) const { GetDlgItemString(m_hDlg, m_wId, out, ReadLimit()); }
+
+void cEditStrCtrl::SetText(const char* text) {
+  const std::string shown = text ? text : "";
+  ++m_bInChange;
+  SetDlgItemString(m_hDlg, m_wId, shown);
+  --m_bInChange;
+  m_strPrev = shown;
+  m_bProgrammatic = 1;
+  OnChange();
+  m_bProgrammatic = 0;
+}
+
 void cEditStrCtrl::OnChange() {
   if (m_bInChange || !m_hDlg) return;
   ++m_bInChange;

@@ -20,6 +20,7 @@ struct cEditStrDesc {
 
 class cEditStrCtrl : public cControl {
  public:
+  using Desc = cEditStrDesc;
   static constexpr int kDefaultMaxLength = 4096;
   static constexpr int kDefaultMaxLineLength = 1024;
   static constexpr int kDefaultMaxLines = 32;
@@ -32,6 +33,11 @@ class cEditStrCtrl : public cControl {
   void CtrlToData() override;
   // Enforces the limits while the user types.
   void OnChange() override;
+  // Reads the text as CtrlToData does, into `out` instead of the bound string.
+  void ReadText(std::string& out) const;
+  // Shows a text given by the program: the limits apply as to a programmatic change. The bound
+  // string follows at the next CtrlToData.
+  void SetText(const char* text);
 
   // The byte count a read of the control keeps at most, plus one.
   int ReadLimit() const { return m_bCharMode ? m_nMaxLength * 2 - 1 : m_nMaxLength; }
@@ -49,6 +55,18 @@ class cEditStrCtrl : public cControl {
   int m_nPrevSelEnd = 0;
   int m_nExtra[4] = {0, 0, 0, 0};
 };
+
+// A one-line text edit: `maxLength` bytes (characters with `charMode`) at most.
+inline cEditStrDesc InitEditStrDesc(int id, std::string* text, int maxLength, int charMode) {
+  cEditStrDesc desc;
+  desc.id = id;
+  desc.lpStr = text;
+  desc.nMaxLength = maxLength + 1;
+  desc.nMaxLineLength = charMode ? maxLength : 0;
+  desc.nMaxLines = 1;
+  desc.bCharMode = charMode;
+  return desc;
+}
 
 // The limits applied to one change of an edit's text, without the control: the text and
 // selection (byte offsets) as they are after the change, and the state before it.

@@ -26,6 +26,23 @@ void FormatString(std::string& target, const char* format, ...) {
   target = buffer;
 }
 
+std::string& FormatAppend(std::string& target, const char* format, ...) {
+  char buffer[kTextBufferSize];
+  va_list args;
+  va_start(args, format);
+  FormatIntoV(buffer, sizeof buffer, format, args);
+  va_end(args);
+  target += buffer;
+  return target;
+}
+
+int TruncateAtNul(std::string& s) {
+  char buffer[kTextBufferSize];
+  CopyInto(buffer, sizeof buffer, s.c_str());
+  s = buffer;
+  return static_cast<int>(s.size());
+}
+
 const char* SafeCStr(const std::string& s) {
   static const char empty[1] = "";
   return s.empty() ? empty : s.c_str();

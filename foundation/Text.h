@@ -13,6 +13,10 @@ constexpr size_t kTextBufferSize = 5120;
 const char* AssignCStr(std::string& target, const char* text);
 // Formats into a 5120-byte buffer (cut when longer) and assigns the result.
 void FormatString(std::string& target, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Formats into a 5120-byte buffer (cut when longer) and appends the result; returns the target.
+std::string& FormatAppend(std::string& target, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Cuts the string at its first NUL character (at most 5119 characters are kept); the new length.
+int TruncateAtNul(std::string& s);
 // The characters of a string; a static empty text for an empty string, never null.
 const char* SafeCStr(const std::string& s);
 int IsStrEmpty(const std::string& s);

@@ -144,4 +144,33 @@ Bytes& Bytes::Str(const std::string& s) {
 }
 Bytes& Bytes::Append(const Bytes& other) { return Raw(other.m_Data.data(), other.m_Data.size()); }
 
+bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!dialog || !IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+    if (done && done()) return true;
+    if (static_cast<int>(GetTickCount() - start) >= ms) return done ? done() : true;
+    Sleep(5);
+  }
+}
+
+void SendKey(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+void PressKey(WORD key) {
+  SendKey(key, false);
+  SendKey(key, true);
+}
+
 }  // namespace test

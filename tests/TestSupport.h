@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ std::string Cp932FromUtf8(const std::string& text);
 // Runs a program of the test program's folder with `arguments` in `folder`, waits at most a minute
 // and gives its exit code (0xFFFFFFFF when it could not start).
 DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);
+
+// Dispatches the thread's messages as a modal dialog's loop does (with the dialog's keyboard
+// navigation), for `ms` milliseconds or until `done` holds; returns whether `done` held.
+bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms = 3000);
+// Real key input (SendInput): one key down or up, or a press and release.
+void SendKey(WORD key, bool up);
+void PressKey(WORD key);
 
 // Builds little-endian byte images for expected file contents.
 class Bytes {

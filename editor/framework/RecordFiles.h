@@ -20,9 +20,10 @@ int LoadListFile(std::vector<T>& list, const char* path) {
 }
 
 // Writes a list file (version word 677, u32 count, every record). 1 when the file was written
-// whole and replaced the old one; 0, the old file untouched, otherwise.
+// whole and replaced the old one; 0, the old file untouched, otherwise (it cannot be created,
+// or a write failed).
 template <class T>
-int SaveRecordsFile(std::vector<T>& list, const char* path) {
+int SaveListFile(std::vector<T>& list, const char* path) {
   FILE* f = OpenDataFileWrite(path);
   if (!f) return 0;
   WriteRecords(f, list);

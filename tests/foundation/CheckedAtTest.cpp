@@ -88,9 +88,35 @@ TEST_F(CheckedAtTest, TheFoundationsOwnAccessAlwaysPosts) {
 
 TEST_F(CheckedAtTest, ListsAreCheckedAlike) {
   std::list<int> l = {4, 5, 6};
-  EXPECT_EQ(6, CheckedList(l, 2));
-  EXPECT_EQ(4, CheckedList(l, 3));
-  EXPECT_EQ("err V[3] ( 3 , 4 )", Report().at(0));
+  EXPECT_EQ(6, CheckedList(l, 2)) << "the last index";
+  EXPECT_TRUE(Report().empty());
+  EXPECT_EQ(0, window.TakeCloseRequests());
+
+  const struct {
+    int index;
+    size_t size;
+    const char* line;
+  } cases[] = {{0, 0, "err L[0] ( 0 , 16 )"}, {-1, 3, "err L[-1] ( 3 , 16 )"}, {3, 3, "err L[3] ( 3 , 16 )"}};
+  Sixteen* first = nullptr;
+  for (const auto& c : cases) {
+    InitReportLog(dir.File("report.txt").c_str());
+    std::list<Sixteen> list(c.size);
+    Sixteen& got = CheckedList(list, c.index);
+    EXPECT_EQ((std::vector<std::string>{c.line}), Report());
+    EXPECT_EQ(1, window.TakeCloseRequests());
+    for (Sixteen& element : list) EXPECT_NE(&element, &got) << "never an element of the list";
+    if (!first) first = &got;
+    EXPECT_EQ(first, &got) << "one default element for the type";
+  }
+  EXPECT_EQ(0, first->value[0]);
+
+  // Another element type has its own default element; the editor destroys its window.
+  std::list<std::string> strings;
+  g_BadIndexClose = BadIndexClose::Destroy;
+  std::string& text = CheckedList(strings, 0);
+  EXPECT_TRUE(text.empty());
+  EXPECT_NE(static_cast<void*>(first), static_cast<void*>(&text));
+  EXPECT_FALSE(IsWindow(window.Handle()));
 }
 
 }  // namespace

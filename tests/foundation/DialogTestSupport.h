@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DialogTestIds.h"
+#include "TestSupport.h"
 #include "foundation/Control.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
@@ -118,21 +119,7 @@ class TestDialog : public cDialog {
 
   // Dispatches the thread's messages as the modal loop does, for `ms` milliseconds or until
   // `done` holds; returns whether `done` held.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!m_hWnd || !IsDialogMessageA(m_hWnd, &msg)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
-        }
-      }
-      if (done && done()) return true;
-      if (static_cast<int>(GetTickCount() - start) >= ms) return done ? done() : true;
-      Sleep(5);
-    }
-  }
+  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) { return PumpDialogUntil(m_hWnd, done, ms); }
   void Pump() { PumpUntil(nullptr, 0); }
 
   std::function<void(TestDialog&)> script;

@@ -98,18 +98,8 @@ TEST(KeyboardHook, RulesForTheKeysOfTheActiveDialog) {
   EXPECT_EQ(1, dialog.DoModal(0));
 }
 
-void SendKey(WORD key, bool up) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
-
-void PressKey(WORD key) {
-  SendKey(key, false);
-  SendKey(key, true);
-}
+using test::PressKey;
+using test::SendKey;
 
 TEST(KeyboardHook, RealKeysReachTheDialogAndItsControls) {
   SetScrollBarIds(IDC_TEST_HSCROLL, IDC_TEST_VSCROLL);

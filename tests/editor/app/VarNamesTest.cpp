@@ -21,13 +21,13 @@ TEST_F(VarNamesTest, EmptyFileLoadsAsAnEmptyListAndSavesAsEightBytes) {
   std::vector<cEdVarName> names(3);
   ASSERT_EQ(1, LoadListFile(names, "GValInfo.dat"));
   EXPECT_TRUE(names.empty());
-  ASSERT_EQ(1, SaveRecordsFile(names, "again.dat"));
+  ASSERT_EQ(1, SaveListFile(names, "again.dat"));
   EXPECT_EQ(empty.Data(), test::ReadFileBytes("again.dat"));
 }
 
 TEST_F(VarNamesTest, NamesAreOneStringRecordsInEveryVersion) {
   std::vector<cEdVarName> names = {cEdVarName(""), cEdVarName("所持金"), cEdVarName("a\r\nb")};
-  ASSERT_EQ(1, SaveRecordsFile(names, "GValInfo.dat"));
+  ASSERT_EQ(1, SaveListFile(names, "GValInfo.dat"));
   test::Bytes expected;
   expected.U32(677).U32(3);
   for (const char* name : {"", "所持金", "a\r\nb"}) expected.U32(0).U32(1).Str(name);
@@ -57,7 +57,7 @@ TEST_F(VarNamesTest, MissingOrDamagedFilesLeaveTheList) {
   ASSERT_EQ(1u, names.size());
   EXPECT_EQ("残る", names[0].m_strName);
   CreateDirectoryA("folder.dat", nullptr);
-  EXPECT_EQ(0, SaveRecordsFile(names, "folder.dat"));
+  EXPECT_EQ(0, SaveListFile(names, "folder.dat"));
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+// The numeric edit: an edit box bound to a short, int, double, char or unsigned char field,
+// often with an up-down (spin) button beside it.
+//
+// It filters what can be typed (full-width digits from the input method included), keeps the
+// shown value inside the page's range and the stored value inside its type's limits, rounds
+// real numbers to the decimals of their step and lets its spin step the value. Text it cannot
+// show as a plain number (a real number being typed, a lone "-" or "-0") is kept and shown as
+// typed.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+
+#include "foundation/Control.h"
+
+// The window property under which a subclassed numeric edit finds its control.
+constexpr const char* kEditValProperty = "CTRL_EDITVAL_CLASS";
+
+// Field type codes: 0 char, 1 unsigned char, 2 short, 3 unsigned short, 4 int, 5 unsigned int,
+// 6 float, 7 double; -1 any other.
+template <class T>
+constexpr int ValueType() {
+  if constexpr (std::is_same_v<T, char>) return 0;
+  else if constexpr (std::is_same_v<T, unsigned char>) return 1;
+  else if constexpr (std::is_same_v<T, short>) return 2;
+  else if constexpr (std::is_same_v<T, unsigned short>) return 3;
+  else if constexpr (std::is_same_v<T, int>) return 4;
+  else if constexpr (std::is_same_v<T, unsigned int>) return 5;
+  else if constexpr (std::is_same_v<T, float>) return 6;
+  else if constexpr (std::is_same_v<T, double>) return 7;
+  else return -1;
+}
+
+// The limits of a type code (-1 for the real types and unknown codes).
+long long ValueTypeMax(int code);
+long long ValueTypeMin(int code);
+// Decimals shown for a step: 1 gives 0, 0.1 gives 1, 0.05 gives 2, 2.5 gives 1.
+int DecimalPlaces(double step);
+// What can belong to a number: double-byte characters removed whole, "-" only first, every
+// ".", the digits.
+std::string FilterNumberText(const char* text);
+// The leading integer of a filtered text ("-", digits up to the first other character), held
+// at the 32-bit limits instead of wrapping.
+long long ParseIntSaturated(const char* text);
+// The characters a composed input-method result stands for: the full-width digits, minus and
+// point become their ASCII counterparts; everything else is dropped. At most `length` bytes
+// of `text` are read.
+std::string MapFullWidthInput(const char* text, int length);
+// The characters a numeric edit lets through: "-", ".", the digits and the codes 1 to 39.
+bool IsEditValChar(WPARAM code);
+// Subclasses the control's edit once (the property names the control); the filter of typed
+// characters and composed text.
+void SubclassEditVal(cControl& control);
+LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+template <class T>
+struct cSpinDesc {
+  WORD id = 0;
+  T step{};
+  T minimum{};
+  T maximum{};
+};
+
+template <class T>
+cSpinDesc<T> InitSpinDesc(int id, T step, T minimum, T maximum) {
+  return cSpinDesc<T>{static_cast<WORD>(id), step, minimum, maximum};
+}
+
+// The up-down control beside a numeric edit: attached by its edit, never registered with the
+// dialog (the edit handles its notifications).
+template <class T>
+class cSpinCtrl : public cControl {
+ public:
+  using Desc = cSpinDesc<T>;
+  cSpinCtrl() : cControl(kCtrlSpin) {}
+
+  void Attach(cWindow* dialog, const Desc& desc) {
+    cControl::Attach(dialog, desc.id);
+    m_Step = desc.step;
+    SetRange(desc.minimum, desc.maximum);
+  }
+  // A real range is truncated to int.
+  void SetRange(T minimum, T maximum) {
+    m_Min = minimum;
+    m_Max = maximum;
+    if (m_hWnd)
+      SendMessageA(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(static_cast<int>(minimum)),
+                   static_cast<LPARAM>(static_cast<int>(maximum)));
+  }
+
+  T m_Step{};
+  T m_Min{};
+  T m_Max{};
+};
+
+template <class T>
+struct cEditValDesc {
+  WORD id = 0;
+  T* lpData = nullptr;
+  T minimum{};
+  T maximum{};
+  WORD spinId = 0;  // 0: no spin
+  T step{};
+};
+
+template <class T>
+cEditValDesc<T> InitEditValDesc(int id, T* data, std::common_type_t<T> minimum, std::common_type_t<T> maximum,
+                                int spinId, std::common_type_t<T> step) {
+  cEditValDesc<T> desc;
+  desc.id = static_cast<WORD>(id);
+  desc.lpData = data;
+  desc.minimum = minimum;
+  desc.maximum = maximum;
+  desc.spinId = static_cast<WORD>(spinId);
+  desc.step = step;
+  return desc;
+}
+
+template <class T>
+class cEditValCtrl : public cControl {
+ public:
+  using Desc = cEditValDesc<T>;
+  static constexpr bool kReal = std::is_floating_point_v<T>;
+
+  cEditValCtrl() : cControl(kCtrlValueEdit) {}
+
+  void Attach(cWindow* dialog, const Desc& desc) {
+    cControl::Attach(dialog, desc.id);
+    ClearStyle(ES_NUMBER);  // the minus sign and the point must be typable
+    m_lpData = desc.lpData;
+    m_Min = desc.minimum;
+    m_Max = desc.maximum;
+    m_Step = desc.step;
+    m_nDecimals = DecimalPlaces(static_cast<double>(desc.step));
+    if (desc.spinId) {
+      m_Spin.Attach(dialog, InitSpinDesc<T>(desc.spinId, desc.step, desc.minimum, desc.maximum));
+      m_Spin.ClearStyle(UDS_SETBUDDYINT);  // the up-down never writes into the edit itself
+    }
+    m_nValueType = TypeCode();
+    m_bFloat = (m_nValueType == 6 || m_nValueType == 7) ? 1 : 0;
+    SubclassEditVal(*this);
+    if (m_lpData) SetValue(*m_lpData);
+  }
+
+  void SetValue(T v) {
+    m_bEmpty = 0;
+    ShowValue(v, 1);
+  }
+
+  // Clamps to the page's range and shows: nothing while the edit is empty; a real number
+  // formatted when forced or clamped, else as typed; an integer as typed ("-", "-0") or
+  // formatted.
+  void ShowValue(T v, int force) {
+    bool clamped = false;
+    if (v < m_Min) {
+      v = m_Min;
+      clamped = true;
+    } else if (v > m_Max) {
+      v = m_Max;
+      clamped = true;
+    }
+    if (m_bEmpty) return;
+    if constexpr (kReal) {
+      if (force || clamped)
+        ShowText(FormatReal(static_cast<double>(v)));
+      else if (!m_strKept.empty())
+        ShowText(m_strKept);
+    } else {
+      ShowText(m_strKept.empty() ? std::to_string(static_cast<long long>(v)) : m_strKept);
+    }
+  }
+
+  // The edit's text as a value within the type's limits (never the page's range); refreshes
+  // the kept text and the empty flag.
+  T ReadValue() {
+    char buffer[1024] = "";
+    if (m_hWnd) GetWindowTextA(m_hWnd, buffer, sizeof buffer);
+    const T blank = m_Min > 0 ? m_Min : T(0);
+    if (!buffer[0]) {
+      m_strKept.clear();
+      m_bEmpty = 1;
+      return blank;
+    }
+    const std::string text = FilterNumberText(buffer);
+    T v{};
+    if constexpr (kReal) {
+      const double typed = atof(text.c_str());
+      v = static_cast<T>(atof(FormatReal(typed).c_str()));  // rounded to the decimals
+      m_strKept = text;
+    } else {
+      const long long n = ParseIntSaturated(text.c_str());
+      m_strKept.clear();
+      if (text == "-")
+        m_strKept = "-";
+      else if (!text.empty() && text[0] == '-' && ParseIntSaturated(text.c_str() + 1) == n)
+        m_strKept = "-" + std::to_string(n);
+      if (n > ValueTypeMax(m_nValueType)) {
+        v = TypeMax(m_nValueType);
+        m_strKept.clear();
+      } else if (n < ValueTypeMin(m_nValueType)) {
+        v = TypeMin(m_nValueType);
+        m_strKept.clear();
+      } else {
+        v = static_cast<T>(n);
+      }
+    }
+    if (text.empty()) {
+      m_bEmpty = 1;
+      return blank;
+    }
+    m_bEmpty = 0;
+    return v;
+  }
+
+  void SetRange(T minimum, T maximum) {
+    m_Min = minimum;
+    m_Max = maximum;
+    if (m_Spin.m_hWnd) m_Spin.SetRange(minimum, maximum);
+  }
+
+  void Enable(int enable) override {
+    cControl::Enable(enable);
+    m_Spin.Enable(enable);
+  }
+  void DataToCtrl() override {
+    if (m_lpData) SetValue(*m_lpData);
+  }
+  void CtrlToData() override {
+    if (m_lpData) *m_lpData = ReadValue();
+  }
+
+  // After every change of the text: the filtered, clamped value, the caret where it was.
+  void OnChange() override {
+    ReadValue();
+    if (m_bBusy) return;
+    m_bBusy = 1;
+    DWORD start = 0, end = 0;
+    if (m_hWnd) SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const T v = ReadValue();
+    if (!m_bEmpty) ShowValue(v, 0);
+    if (m_hWnd) SendMessageA(m_hWnd, EM_SETSEL, start, end);
+    m_bBusy = 0;
+  }
+
+  void OnKillFocus() override {
+    if (m_bBusy) return;
+    m_bBusy = 1;
+    const T v = ReadValue();
+    if (m_bEmpty) {
+      m_bEmpty = 0;
+      m_strKept.clear();
+      SetValue(m_Min > 0 ? m_Min : T(0));
+    } else {
+      SetValue(v);
+    }
+    m_bBusy = 0;
+  }
+
+  // The spin's UDN_DELTAPOS: one step per click. The sum is taken in a wider type and held at
+  // the type's limits, so that it never wraps around.
+  int OnNotify(WPARAM wParam, LPARAM lParam) override {
+    if (!m_Spin.m_wId || wParam != m_Spin.m_wId || !lParam) return 0;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code != static_cast<UINT>(UDN_DELTAPOS)) return 0;
+    const int delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+    T v{};
+    if constexpr (kReal) {
+      v = static_cast<T>(ReadValue() + m_Step * delta);
+    } else {
+      long long sum = static_cast<long long>(ReadValue()) + static_cast<long long>(m_Step) * delta;
+      if (sum > ValueTypeMax(m_nValueType)) sum = ValueTypeMax(m_nValueType);
+      if (sum < ValueTypeMin(m_nValueType)) sum = ValueTypeMin(m_nValueType);
+      v = static_cast<T>(sum);
+    }
+    m_bEmpty = 0;
+    m_strKept.clear();
+    SetValue(v);
+    return 1;
+  }
+
+  static int TypeCode() { return ValueType<T>(); }
+  static T TypeMax(int code) { return static_cast<T>(ValueTypeMax(code)); }
+  static T TypeMin(int code) { return static_cast<T>(ValueTypeMin(code)); }
+
+  T* m_lpData = nullptr;
+  cSpinCtrl<T> m_Spin;
+  T m_Min{};
+  T m_Max{};
+  T m_Step{};
+  int m_nValueType = ValueType<T>();
+  int m_bFloat = kReal ? 1 : 0;
+  int m_nDecimals = 0;
+  int m_bEmpty = 0;
+  std::string m_strKept;
+
+ private:
+  std::string FormatReal(double v) const {
+    char text[512];
+    snprintf(text, sizeof text, "%.*f", m_nDecimals, v);
+    return text;
+  }
+  void ShowText(const std::string& text) {
+    if (m_hWnd) ::SetWindowTextA(m_hWnd, text.c_str());
+  }
+};
