@@ -35,8 +35,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kSprite = 32, kCells = 8;
 constexpr int kMaxSprites = 1000;
-constexpr double kFrameBudgetMs = 250.0;  // the longest frame a kind may take
-constexpr double kPassMs = 4000.0;        // one pass of a mode, every kind in turn
+constexpr double kFrameBudgetMs = 1000.0;  // the longest frame a kind may take
+constexpr double kPassMs = 4000.0;         // one pass of a mode, every kind in turn
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -274,8 +274,14 @@ class cBench {
     if (!kind.draw && kind.raw == Raw::None) return 0;
     const int probe = 100;
     Frame(kind, sheet, probe);  // warm-up: the first frame of a kind pays for its set-up
-    const double empty = Frame(kKinds[0], sheet, 0);
-    const double perSprite = (Frame(kind, sheet, probe) - empty) / probe;
+    // The quickest of three probes: a probe that meets a hiccup of the machine would cut the
+    // count, and a frame of few sprites is mostly the frame's own cost.
+    double perSprite = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double empty = Frame(kKinds[0], sheet, 0);
+      const double one = (Frame(kind, sheet, probe) - empty) / probe;
+      if (i == 0 || one < perSprite) perSprite = one;
+    }
     int count = perSprite * kMaxSprites <= kFrameBudgetMs ? kMaxSprites : static_cast<int>(kFrameBudgetMs / perSprite);
     return count < 10 ? 10 : count;
   }
