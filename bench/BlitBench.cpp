@@ -150,10 +150,12 @@ bool RawInMode(Raw raw, bool direct3D) {
   if (raw == Raw::None) return true;
   return direct3D == (raw == Raw::QuadPerCall || raw == Raw::OneCall);
 }
-// In Direct3D mode the rows of one quad each stand beside the draw call a quad.
+// In Direct3D mode the rows of one quad each stand beside the draw call a quad; DirectDraw has
+// no batch, its batch row makes keyed copies.
 Raw BesideInMode(const Kind& kind, bool direct3D) {
-  if (!direct3D || kind.beside == Raw::None || kind.beside == Raw::OneCall) return kind.beside;
-  return Raw::QuadPerCall;
+  if (kind.beside == Raw::None) return Raw::None;
+  if (!direct3D) return kind.beside == Raw::OneCall ? Raw::BltFastKeyed : kind.beside;
+  return kind.beside == Raw::OneCall ? Raw::OneCall : Raw::QuadPerCall;
 }
 
 double Median3(double a, double b, double c) {
