@@ -4,13 +4,21 @@
 // Each frame clears the back buffer, draws the sprites at scattered positions over the whole
 // screen and presents (Direct3D: Present and a wait until the device has finished; DirectDraw:
 // the copy of the back buffer to the window). The "frame only" row is that frame without
-// sprites. A kind so slow that a frame of 1000 sprites would take more than a second draws
-// fewer sprites a frame, so that the whole run stays short.
+// sprites. A kind so slow that a frame of 1000 sprites would take too long draws fewer sprites
+// a frame, so that the whole run stays short.
+//
+// Every figure comes from this one process. The kinds of a mode take turns frame by frame, so a
+// change in the machine's load touches them all alike, and each figure is the median of three
+// passes. Beside each row stands the same device call driven directly in the same run (the
+// "raw" rows: in Direct3D one draw call per quad and one draw call for all quads, in DirectDraw
+// BltFast between system-memory surfaces), so the row's distance from what the platform can do
+// is visible.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/graphics/Batch.h"
@@ -20,13 +28,15 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/LensRotation.h"
 #include "game/graphics/Palette.h"
+#include "game/graphics/Quad.h"
 #include "game/graphics/Surface.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kSprite = 32, kCells = 8;
 constexpr int kMaxSprites = 1000;
-constexpr double kSecondsPerKind = 1.0;
+constexpr double kFrameBudgetMs = 1000.0;  // the longest frame a kind may take
+constexpr double kPassMs = 4000.0;         // one pass of a mode, every kind in turn
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -91,40 +101,68 @@ std::vector<Place> Places() {
   return places;
 }
 
+// The raw device calls the rows are set beside.
+enum class Raw { None, QuadPerCall, OneCall, BltFastKeyed, BltFastOpaque };
+
 struct Kind {
   const char* name;
   // Draws sprite i of the frame.
   void (*draw)(DDSURFACEDATA* sheet, const Place& p, int i);
   bool batched;  // inside a sorted sprite batch
+  Raw raw;       // this row is a raw device call
+  Raw beside;    // the raw row printed beside this one (in each mode its own)
 };
 
 const Kind kKinds[] = {
-    {"frame only", nullptr, false},
+    {"frame only", nullptr, false, Raw::None, Raw::None},
     {"DDBlt opaque", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBlt(&BackBufferSD, p.x, p.y, kSprite, kSprite, s, p.cell * kSprite, 0, 0);
-     }, false},
+     }, false, Raw::None, Raw::BltFastOpaque},
     {"DDBlt transparent", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBlt(&BackBufferSD, p.x, p.y, kSprite, kSprite, s, p.cell * kSprite, 0, 1);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
     {"sprite batch, sorted", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBlt(&BackBufferSD, p.x, p.y, kSprite, kSprite, s, p.cell * kSprite, 0, 1);
-     }, true},
+     }, true, Raw::None, Raw::OneCall},
     {"DDBltStretch 1.5x", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBltStretch(&BackBufferSD, p.x, p.y, 48, 48, s, p.cell * kSprite, 0, kSprite, kSprite, 1);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
     {"DDBltTint level 2", [](DDSURFACEDATA* s, const Place& p, int i) {
        DDBltTint(&BackBufferSD, p.x, p.y, kSprite, kSprite, s, p.cell * kSprite, 0, 1, WorkPalette, BlendTable, i, 2);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
     {"DDBltAlphaRect", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBltAlphaRect(&BackBufferSD, p.x, p.y, kSprite, kSprite, s, p.cell * kSprite, 0, 1, BlendTable);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
     {"DDBltEffect 30 deg", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBltEffect(&BackBufferSD, p.x, p.y, kSprite, kSprite, 16, 16, 30, s, p.cell * kSprite, 0, 1);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
     {"DDBltLens r16", [](DDSURFACEDATA* s, const Place& p, int) {
        DDBltLens(&BackBufferSD, p.x, p.y, 16, 12, s, p.cell * kSprite + 16, 16, 1, 0);
-     }, false},
+     }, false, Raw::None, Raw::BltFastKeyed},
+    {"raw: a draw call a quad", nullptr, false, Raw::QuadPerCall, Raw::None},
+    {"raw: one draw call", nullptr, false, Raw::OneCall, Raw::None},
+    {"raw: BltFast keyed, sys", nullptr, false, Raw::BltFastKeyed, Raw::None},
+    {"raw: BltFast, sys", nullptr, false, Raw::BltFastOpaque, Raw::None},
 };
+constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
+
+bool RawInMode(Raw raw, bool direct3D) {
+  if (raw == Raw::None) return true;
+  return direct3D == (raw == Raw::QuadPerCall || raw == Raw::OneCall);
+}
+// In Direct3D mode the rows of one quad each stand beside the draw call a quad; DirectDraw has
+// no batch, its batch row makes keyed copies.
+Raw BesideInMode(const Kind& kind, bool direct3D) {
+  if (kind.beside == Raw::None) return Raw::None;
+  if (!direct3D) return kind.beside == Raw::OneCall ? Raw::BltFastKeyed : kind.beside;
+  return kind.beside == Raw::OneCall ? Raw::OneCall : Raw::QuadPerCall;
+}
+
+double Median3(double a, double b, double c) {
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  return a > b ? a : b;
+}
 
 class cBench {
  public:
@@ -138,16 +176,20 @@ class cBench {
     }
     DDSetTransmit(255, 0, 255);
     for (int i = 0; i < 256; ++i) WorkPalette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 128, 0};
-    DDSURFACEDATA sheet = {};
-    if (DDCreateSurfaceFromFile(&sheet, sheetPath.c_str(), 1, 32, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0) != 0) {
+    DDSURFACEDATA sheet, systemSheet;
+    if (DDCreateSurfaceFromFile(&sheet, sheetPath.c_str(), 1, 32, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0) != 0 ||
+        (!useDirect3D &&
+         DDCreateSurfaceFromFile(&systemSheet, sheetPath.c_str(), 1, 32, 1, 0, 0, 0, 0, 0, 0) != 0)) {
       printf("%-10s could not load the sprite sheet\n", mode);
       DDReleaseAll();
       return false;
     }
+    m_lpSystemSheet = &systemSheet;
     if (lpDevice) lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &m_lpQuery);
-    for (const Kind& kind : kKinds) Measure(mode, kind, &sheet);
+    Measure(mode, &sheet);
     if (m_lpQuery) m_lpQuery->Release();
     m_lpQuery = nullptr;
+    DDReleaseSurface(&systemSheet);
     DDReleaseSurface(&sheet);
     DDReleaseAll();
     return true;
@@ -164,12 +206,58 @@ class cBench {
     }
     for (int i = 0; kind.draw && i < count; ++i) kind.draw(sheet, m_Places[static_cast<size_t>(i)], i);
     if (kind.batched) DDBatchFlush();
+    if (kind.raw != Raw::None) DrawRaw(kind.raw, sheet, count);
     Present();
     return Now() - start;
   }
 
+  void DrawRaw(Raw raw, DDSURFACEDATA* sheet, int count) {
+    if (raw == Raw::QuadPerCall || raw == Raw::OneCall) {
+      if (!DDBeginScene() || !DDSetRenderTarget(0, &BackBufferSD)) return;
+      DDApplyQuadStates(DDContextQuadStates());
+      lpDevice->SetTexture(0, sheet->lpDT->lpTexture);
+      lpDevice->SetFVF(kQuadFVF);
+      m_Vertices.resize(static_cast<size_t>(count) * 4);
+      for (int i = 0; i < count; ++i) {
+        const Place& p = m_Places[static_cast<size_t>(i)];
+        DDMakeQuad(&m_Vertices[static_cast<size_t>(i) * 4], p.x, p.y, kSprite, kSprite, p.cell * kSprite, 0, kSprite,
+                   kSprite, sheet->nTexWidth, sheet->nTexHeight, 0xFFFFFFFF);
+      }
+      if (raw == Raw::QuadPerCall) {
+        for (int i = 0; i < count; ++i)
+          lpDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &m_Vertices[static_cast<size_t>(i) * 4],
+                                    sizeof(DDQUADVERTEX));
+        return;
+      }
+      m_Indices.clear();
+      for (int i = 0; i < count; ++i) {
+        const WORD v = static_cast<WORD>(i * 4);
+        for (WORD k : {0, 1, 2, 2, 1, 3}) m_Indices.push_back(static_cast<WORD>(v + k));
+      }
+      lpDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(count * 4), static_cast<UINT>(count * 2),
+                                       m_Indices.data(), D3DFMT_INDEX16, m_Vertices.data(), sizeof(DDQUADVERTEX));
+      return;
+    }
+    // BltFast does not clip: each copy is cut to the screen first.
+    IDirectDrawSurface7* dst = BackBufferSD.lpDD->lpSurface;
+    IDirectDrawSurface7* src = m_lpSystemSheet->lpDD->lpSurface;
+    const DWORD flags = DDBLTFAST_WAIT | (raw == Raw::BltFastKeyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
+    for (int i = 0; i < count; ++i) {
+      const Place& p = m_Places[static_cast<size_t>(i)];
+      RECT from = {p.cell * kSprite, 0, p.cell * kSprite + kSprite, kSprite};
+      int x = p.x, y = p.y;
+      if (x < 0) from.left -= x, x = 0;
+      if (y < 0) from.top -= y, y = 0;
+      if (x + (from.right - from.left) > kWidth) from.right = from.left + kWidth - x;
+      if (y + (from.bottom - from.top) > kHeight) from.bottom = from.top + kHeight - y;
+      if (from.right <= from.left || from.bottom <= from.top) continue;
+      dst->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), src, &from, flags);
+    }
+  }
+
   void Present() {
     if (lpDevice) {
+      DDSetRestingTarget();
       DDEndScene();
       lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
       if (m_lpQuery) {
@@ -183,33 +271,66 @@ class cBench {
     }
   }
 
-  void Measure(const char* mode, const Kind& kind, DDSURFACEDATA* sheet) {
-    // Fit the sprite count: one frame of at most the time given to the kind.
-    int count = 0;
-    if (kind.draw) {
-      const int probe = 100;
+  // The sprite count of a kind: a frame of at most kFrameBudgetMs.
+  int FitCount(const Kind& kind, DDSURFACEDATA* sheet) {
+    if (!kind.draw && kind.raw == Raw::None) return 0;
+    const int probe = 100;
+    Frame(kind, sheet, probe);  // warm-up: the first frame of a kind pays for its set-up
+    // The quickest of three probes: a probe that meets a hiccup of the machine would cut the
+    // count, and a frame of few sprites is mostly the frame's own cost.
+    double perSprite = 0;
+    for (int i = 0; i < 3; ++i) {
       const double empty = Frame(kKinds[0], sheet, 0);
-      const double perSprite = (Frame(kind, sheet, probe) - empty) / probe;
-      const double budget = kSecondsPerKind * 1000.0;
-      count = perSprite * kMaxSprites <= budget ? kMaxSprites : static_cast<int>(budget / perSprite);
-      if (count < 10) count = 10;
+      const double one = (Frame(kind, sheet, probe) - empty) / probe;
+      if (i == 0 || one < perSprite) perSprite = one;
     }
-    Frame(kind, sheet, count);  // warm-up
-    int frames = 0;
-    double total = 0;
-    while (frames < 3 || (total < kSecondsPerKind * 1000.0 && frames < 500)) {
-      total += Frame(kind, sheet, count);
-      ++frames;
+    int count = perSprite * kMaxSprites <= kFrameBudgetMs ? kMaxSprites : static_cast<int>(kFrameBudgetMs / perSprite);
+    return count < 10 ? 10 : count;
+  }
+
+  void Measure(const char* mode, DDSURFACEDATA* sheet) {
+    const bool direct3D = lpDTCon != nullptr;
+    std::vector<int> kinds;
+    for (int k = 0; k < kKindCount; ++k)
+      if (RawInMode(kKinds[k].raw, direct3D)) kinds.push_back(k);
+    int counts[kKindCount] = {};
+    for (int k : kinds) counts[k] = FitCount(kKinds[k], sheet);
+    // Three passes; in each the kinds take turns frame by frame.
+    double perFrame[3][kKindCount] = {};
+    for (int pass = 0; pass < 3; ++pass) {
+      double total[kKindCount] = {};
+      int frames = 0;
+      const double start = Now();
+      while (frames < 3 || (Now() - start < kPassMs && frames < 200)) {
+        for (int k : kinds) total[k] += Frame(kKinds[k], sheet, counts[k]);
+        ++frames;
+      }
+      for (int k : kinds) perFrame[pass][k] = total[k] / frames;
     }
-    const double perFrame = total / frames;
-    char rate[32] = "-";
-    if (count > 0) snprintf(rate, sizeof rate, "%.1f", count / perFrame);
-    printf("%-10s  %-22s  %6d  %6d  %9.3f  %10s\n", mode, kind.name, count, frames, perFrame, rate);
+    double rate[kKindCount] = {};
+    double ms[kKindCount] = {};
+    for (int k : kinds) {
+      ms[k] = Median3(perFrame[0][k], perFrame[1][k], perFrame[2][k]);
+      rate[k] = counts[k] > 0 ? counts[k] / ms[k] : 0.0;
+    }
+    for (int k : kinds) {
+      const Kind& kind = kKinds[k];
+      char sprites[32] = "-", beside[64] = "";
+      if (counts[k] > 0) snprintf(sprites, sizeof sprites, "%.1f", rate[k]);
+      const Raw raw = BesideInMode(kind, direct3D);
+      for (int r : kinds)
+        if (raw != Raw::None && kKinds[r].raw == raw && rate[r] > 0)
+          snprintf(beside, sizeof beside, "%8.1f  %5.0f%%", rate[r], 100.0 * rate[k] / rate[r]);
+      printf("%-10s  %-24s  %6d  %9.3f  %10s  %s\n", mode, kind.name, counts[k], ms[k], sprites, beside);
+    }
     fflush(stdout);
   }
 
   HWND m_hWnd;
   std::vector<Place> m_Places;
+  std::vector<DDQUADVERTEX> m_Vertices;
+  std::vector<WORD> m_Indices;
+  DDSURFACEDATA* m_lpSystemSheet = nullptr;
   IDirect3DQuery9* m_lpQuery = nullptr;
 };
 
@@ -246,7 +367,10 @@ int main() {
     return 1;
   }
   printf("Blits of 32 x 32 sprites onto a 640 x 480 back buffer at 32 bits per pixel, windowed\n");
-  printf("%-10s  %-22s  %6s  %6s  %9s  %10s\n", "mode", "kind", "sprites", "frames", "ms/frame", "sprites/ms");
+  printf("Medians of 3 passes; the kinds of a mode alternate frame by frame. raw: the same device call\n");
+  printf("driven directly in this run, and the row's share of it.\n");
+  printf("%-10s  %-24s  %6s  %9s  %10s  %8s  %6s\n", "mode", "kind", "sprites", "ms/frame", "sprites/ms", "raw",
+         "share");
   const bool d3d = cBench(window).Run(1, sheet);
   const bool ddraw = cBench(window).Run(0, sheet);
   DeleteFileA(sheet.c_str());

@@ -1,9 +1,19 @@
 #include "foundation/CheckedAt.h"
 
+#include <atomic>
+
+#include "foundation/MainWindow.h"
 #include "foundation/ReportLog.h"
 
-HWND g_hMainWnd = nullptr;
 BadIndexClose g_BadIndexClose = BadIndexClose::Post;
+
+namespace {
+// Starts as the shared close of the main window, so code that runs before a program's start-up
+// (and the tests) closes the same way; a program installs its own at start-up.
+std::atomic<BadIndexCloseSink> s_CloseSink{&CloseMainWindow};
+}  // namespace
+
+BadIndexCloseSink SetBadIndexCloseSink(BadIndexCloseSink sink) { return s_CloseSink.exchange(sink); }
 
 void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {
   char text[kLogTextSize];
@@ -11,10 +21,7 @@ void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose ho
              static_cast<int>(elementSize));
   ErrorLogText(text);
   ReportLogText(text);
-  if (how == BadIndexClose::Destroy)
-    DestroyWindow(g_hMainWnd);
-  else
-    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  if (BadIndexCloseSink sink = s_CloseSink.load()) sink(how);
 }
 
 void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {

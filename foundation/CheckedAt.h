@@ -4,18 +4,15 @@
 // fatal program error: "err V[%d] ( %d , %d )" (index, size, element size) goes to the logs, the
 // main window is asked to close, and the caller gets element 0 so that it can finish its step.
 // An empty vector hands back a default-constructed element that belongs to no vector.
+//
+// The close itself is the business of the program's close sink (foundation/MainWindow.h installs
+// the one both programs use): this header stays free of the platform's headers.
 #pragma once
-
-#include <windows.h>
 
 #include <cstddef>
 #include <deque>
 #include <list>
 #include <vector>
-
-// The window that fatal errors close: the game's main window, or the editor's hidden
-// application window.
-extern HWND g_hMainWnd;
 
 // How the main window is closed after a bad index: the game (and the foundation's own code in
 // both programs) posts WM_CLOSE; the editor's own code destroys the window at once.
@@ -24,7 +21,13 @@ enum class BadIndexClose { Post, Destroy };
 // The close used by CheckedAt; the editor's entry switches it to Destroy.
 extern BadIndexClose g_BadIndexClose;
 
-// Writes the report lines and closes the main window as `how` says.
+// Closes the main window as `how` says, from whatever thread found the bad index.
+using BadIndexCloseSink = void (*)(BadIndexClose how);
+// Installed by each program at start-up; the previous sink is returned. Without one a bad index
+// is only reported.
+BadIndexCloseSink SetBadIndexCloseSink(BadIndexCloseSink sink);
+
+// Writes the report lines and hands the close to the installed sink.
 void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
 // The same for a list: "err L[%d] ( %d , %d )".
 void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how);

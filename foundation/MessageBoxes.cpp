@@ -1,3 +1,4 @@
+#include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 
 #include <cstdarg>
@@ -47,5 +48,5 @@ int DebugErrorBoxF(const char* format, ...) {
 
 void OutOfMemoryClose() {
   ErrorBox("メモリが不足しています！");
-  PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  PostMainWindowClose();
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "foundation/MessageBoxes.h"
 
@@ -59,8 +61,18 @@ int CopyInto(char* buffer, size_t size, const char* text) {
   return 1;
 }
 
+namespace {
+// The failure kinds (their formats) already in the report log. Made on first use and left to
+// the process, so a failure reported while the program ends finds it whole.
+std::set<std::string>& ReportedKinds() {
+  static auto* kinds = new std::set<std::string>;
+  return *kinds;
+}
+}  // namespace
+
 int InitReportLog(const char* path) {
   std::lock_guard<std::mutex> lock(s_ReportMutex);
+  ReportedKinds().clear();
   s_ReportPath[0] = '\0';
   if (!path || !CopyInto(s_ReportPath, sizeof s_ReportPath, path)) {
     s_ReportPath[0] = '\0';
@@ -162,4 +174,18 @@ void ErrorLogClose(HWND window, const char* format, ...) {
     ErrorLogText(text);
   }
   PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+int ReportFailureOnce(const char* format, ...) {
+  char text[kLogTextSize];
+  va_list args;
+  va_start(args, format);
+  FormatIntoV(text, sizeof text, format, args);
+  va_end(args);
+  ErrorLogText(text);
+  {
+    std::lock_guard<std::mutex> lock(s_ReportMutex);
+    if (!ReportedKinds().insert(format ? format : "").second) return 1;
+  }
+  return AppendReportLine(text);
 }

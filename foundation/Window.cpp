@@ -1,3 +1,4 @@
+#include "foundation/MainWindow.h"
 #include "foundation/Window.h"
 
 #include "foundation/CheckedAt.h"

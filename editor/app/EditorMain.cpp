@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/MainWindow.h"
 #include "foundation/Record.h"
 #include "foundation/SystemReport.h"
 
@@ -14,6 +15,8 @@ static int EditorInit() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   // A bad index in the editor's own code destroys the application window at once.
   g_BadIndexClose = BadIndexClose::Destroy;
+  // Fatal closes found on worker threads are carried out on this thread.
+  InstallMainWindowClose();
 
   if (!StartProgramLogs("EC_Editor.txt", "Report_Editor.txt")) return 0;
 

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
@@ -121,20 +124,29 @@ StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path) {
     ReportLog("Stage load thread not started; reading %s here", path.c_str());
     StageLoadWorker(&stage);
   } else {
+    // The editor's messages wait while the file is read, but a request to close the main
+    // window (a bad index on the worker, say) is kept and posted again for its owner.
+    std::vector<MSG> closeRequests;
+    const auto repostCloseRequests = [&closeRequests] {
+      for (const MSG& kept : closeRequests) PostMessageA(kept.hwnd, kept.message, kept.wParam, kept.lParam);
+    };
     for (;;) {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
           ErrorLog("msg.message == WM_QUIT");
           worker.Wait();
+          repostCloseRequests();
           PostQuitMessage(static_cast<int>(msg.wParam));
           return StageLoad::kCancelled;
         }
+        if (IsMainWindowCloseRequest(msg)) closeRequests.push_back(msg);
       }
       const DWORD woken = MsgWaitForMultipleObjects(1, &worker.m_hThread, FALSE, INFINITE, QS_ALLINPUT);
       if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
     }
     worker.Exit();
+    repostCloseRequests();
   }
   return stage.m_bLoadSucceeded ? StageLoad::kLoaded : StageLoad::kFailed;
 }

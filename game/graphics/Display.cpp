@@ -34,6 +34,8 @@ namespace {
 
 DDDeviceHooks s_DeviceHooks;
 int s_bSimulatedLoss = 0;
+// The render target the device was last given through DDSetRenderTarget (null: not known).
+IDirect3DSurface9* s_pCurrentTarget = nullptr;
 
 void HideCursor() {
   while (ShowCursor(FALSE) >= 0) {
@@ -102,9 +104,9 @@ void RequestDesktop60Hz() {
   if (result != DISP_CHANGE_SUCCESSFUL) ReportLogEC("ChangeDisplaySettings Err = %x", static_cast<unsigned>(result));
 }
 
-int Direct3DSetUpFailed(const char* text) {
+bool Direct3DSetUpFailed(const char* text) {
   if (text) ReportLogEC("%s", text);
-  return 0;
+  return false;
 }
 
 }  // namespace
@@ -155,16 +157,12 @@ bool DDInit(int useDirect3D, HWND window, int width, int height, int bpp, int vs
   return true;
 }
 
-int DDInitD3D(HWND window, int width, int height, int bpp, int bufferSwitch) {
-  const int ddi = GetDDIVersion();
-  if (ddi < 9) {
-    ReportLogEC("ビデオカードのドライバがDirectX9をサポートしていません！ %d", ddi);
-    return 0;
-  }
+namespace {
+
+// The Direct3D object and the context with the device's capabilities.
+bool CreateDirect3DContext() {
   lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
   if (!lpD3D) return Direct3DSetUpFailed("ビデオカードがDirectX9をサポートしていません！");
-
-  delete lpDTCon;
   lpDTCon = new DTCON();
   DTCON& c = *lpDTCon;
   c.VertexColor = 0xFFFFFFFF;
@@ -173,12 +171,21 @@ int DDInitD3D(HWND window, int width, int height, int bpp, int bufferSwitch) {
   c.lpRestingTarget = nullptr;
   c.nAdapter = D3DADAPTER_DEFAULT;
   c.DeviceType = D3DDEVTYPE_HAL;
-
-  if (FAILED(lpD3D->GetDeviceCaps(c.nAdapter, c.DeviceType, &c.Caps))) ErrorLog("GetDeviceCaps Err");
+  HRESULT hr = lpD3D->GetDeviceCaps(c.nAdapter, c.DeviceType, &c.Caps);
+  if (FAILED(hr)) {
+    ReportFailureOnce("GetDeviceCaps Err %x", static_cast<unsigned>(hr));
+    return false;
+  }
   c.bTexturePow2 = (c.Caps.TextureCaps & D3DPTEXTURECAPS_POW2) ? 1 : 0;
   c.bTextureSquareOnly = (c.Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) ? 1 : 0;
   c.bDynamicTextures = (c.Caps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) ? 1 : 0;
+  return true;
+}
 
+// The presentation of the device and the formats of the back buffer and the textures; false
+// for a depth other than 16 and 32 bits.
+bool ChoosePresentation(int width, int height, int bpp) {
+  DTCON& c = *lpDTCon;
   const bool windowed = g_DDDisplay.bWindowed != 0;
   const bool vsync = g_DDDisplay.bVSync != 0;
   D3DPRESENT_PARAMETERS& pp = c.PresentParams;
@@ -216,32 +223,42 @@ int DDInitD3D(HWND window, int width, int height, int bpp, int bufferSwitch) {
       g_DDDisplay.SurfaceFormat = pixel::kA8R8G8B8;
       break;
     default:
-      return 0;
+      return false;
   }
   pp.BackBufferFormat = c.BackBufferFormat;
   pp.AutoDepthStencilFormat = c.BackBufferFormat;
+  return true;
+}
 
-  HRESULT hr = lpD3D->CreateDevice(c.nAdapter, c.DeviceType, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                   &lpDevice);
+// Hardware vertex processing, else software; the kind made goes to the report log.
+bool CreateDevice(HWND window) {
+  DTCON& c = *lpDTCon;
+  HRESULT hr = lpD3D->CreateDevice(c.nAdapter, c.DeviceType, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                   &c.PresentParams, &lpDevice);
   const char* kind = "Device HAL-HARD";
   if (FAILED(hr)) {
-    hr = lpD3D->CreateDevice(c.nAdapter, c.DeviceType, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &lpDevice);
+    hr = lpD3D->CreateDevice(c.nAdapter, c.DeviceType, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &c.PresentParams,
+                             &lpDevice);
     kind = "Device HAL-SOFT";
   }
   if (FAILED(hr)) {
     lpDevice = nullptr;
-    ErrorLog("CreateDevice Err");
-    return 0;
+    ReportFailureOnce("CreateDevice Err %x", static_cast<unsigned>(hr));
+    return false;
   }
+  DDForgetRenderTarget();
   ReportLogEC("%s", kind);
   ReportLogEC("%s", BackBufferFormatName(c.BackBufferFormat));
   c.CreatedBackBufferFormat = c.BackBufferFormat;
-
   DDSetRenderStates();
   DDResetVertexColor();
   DDResetColorOp();
   DDResetAlphaOp();
+  return true;
+}
 
+// BackBufferSD over the device's back buffer, with its own quad buffer.
+bool TakeBackBuffer(int width, int height) {
   DDAllocSurfaceParts(&BackBufferSD);
   BackBufferSD.nWidth = BackBufferSD.nTexWidth = width;
   BackBufferSD.nHeight = BackBufferSD.nTexHeight = height;
@@ -253,22 +270,48 @@ int DDInitD3D(HWND window, int width, int height, int bpp, int bufferSwitch) {
   back->bRenderTarget = 1;
   back->bColorKey = 0;
   back->nBatchIndex = 0;
-  hr = DDCreateQuadBuffer(&back->lpVertexBuffer);
+  HRESULT hr = DDCreateQuadBuffer(&back->lpVertexBuffer);
   if (FAILED(hr)) {
-    ReportLogEC("Back CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
-    return 0;
+    back->lpVertexBuffer = nullptr;
+    ReportFailureOnce("Back CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
+    return false;
   }
-  lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back->lpSurface);
-  c.nTextureCounter = 1;
+  hr = lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back->lpSurface);
+  if (FAILED(hr)) {
+    back->lpSurface = nullptr;
+    ReportFailureOnce("GetBackBuffer Err %x", static_cast<unsigned>(hr));
+    return false;
+  }
+  lpDTCon->nTextureCounter = 1;
+  return true;
+}
 
+// The virtual back buffer and the work target: screen-sized render-target textures.
+void CreateWorkTargets(int width, int height) {
   DDUseVirtualBackBuffer(0);
-  c.bVirtualCopy = 0;
+  lpDTCon->bVirtualCopy = 0;
   if (DDCreateSurface(&VirBackBufferSD, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0))
     CopyInto(VirBackBufferSD.szSurfaceType, sizeof VirBackBufferSD.szSurfaceType, "VirBackBuffer");
   if (DDCreateSurface(&WorkSD, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0))
     CopyInto(WorkSD.szSurfaceType, sizeof WorkSD.szSurfaceType, "WorkSD");
+}
 
-  if (!windowed) HideCursor();
+}  // namespace
+
+int DDInitD3D(HWND window, int width, int height, int bpp, int bufferSwitch) {
+  (void)bufferSwitch;
+  const int ddi = GetDDIVersion();
+  if (ddi < 9) {
+    ReportLogEC("ビデオカードのドライバがDirectX9をサポートしていません！ %d", ddi);
+    return 0;
+  }
+  // A display made before is released first, whichever mode it was in.
+  if (lpD3D || lpDevice || lpDD || lpDTCon || lpDDCon) DDUnInit();
+  if (!CreateDirect3DContext() || !ChoosePresentation(width, height, bpp) || !CreateDevice(window) ||
+      !TakeBackBuffer(width, height))
+    return 0;
+  CreateWorkTargets(width, height);
+  if (!g_DDDisplay.bWindowed) HideCursor();
   return 1;
 }
 
@@ -381,7 +424,9 @@ int DDInitWindow(HWND window) {
   if (result != DDINIT_OK) return result;
   // The surfaces are made in the desktop's format, which the primary tells.
   if (g_DDDisplay.nDesktopBpp > 8) DDGetPixelFormat(&g_DDDisplay.SurfaceFormat);
-  if (!DDCreateSurface(&BackBufferSD, width, height, 0, 0, 0, 0, 0)) return CREATESURFACE_ERR;
+  // The windowed back buffer lives in system memory: every blit into it is then a copy by the
+  // processor, and the frame's one transfer is the copy into the window.
+  if (!DDCreateSurface(&BackBufferSD, width, height, 0, 1, 0, 0, 0)) return CREATESURFACE_ERR;
   if (!DDCreateSurface(&DDWorkSD, width, height, 0, 1, 0, 0, 0)) return CREATESURFACE_ERR;
 
   PALETTEENTRY entries[256];
@@ -449,6 +494,8 @@ void DDSetRenderStates() {
 
 void DDGetPixelFormat(DDPIXELFMT* format) {
   if (!lpDDCon || !format || !PrimarySD.lpDD || !PrimarySD.lpDD->lpSurface) return;
+  // DirectDraw surfaces carry no alpha, whatever a display before left in the format.
+  format->dwAShift = format->dwAMax = 0;
   DDPIXELFORMAT pf = {};
   pf.dwSize = sizeof pf;
   if (FAILED(PrimarySD.lpDD->lpSurface->GetPixelFormat(&pf))) return;
@@ -483,6 +530,7 @@ void DDReleaseAll() {
     DDReleaseSurface(&BackBufferSD);
     // Surfaces their owners did not release belong to this device: forget them.
     surface_registry::Clear();
+    DDForgetRenderTarget();
     ReleaseCom(lpDevice);
     ReleaseCom(lpD3D);
   }
@@ -502,6 +550,8 @@ int DDPresent(int fps, int showFps, DDSURFACEDATA* glyphSheet) {
   if (!g_DDDisplay.bVSync) {
     while (!PaceFrame(fps, showFps, glyphSheet)) Sleep(1);
   }
+  // Drawing functions leave their destination current; the next frame starts on the resting one.
+  DDSetRestingTarget();
   DDEndScene();
   HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
   if (s_bSimulatedLoss) hr = D3DERR_DEVICELOST;
@@ -517,7 +567,7 @@ int DDBeginScene() {
   if (lpDTCon->bSceneOpen) return 1;
   HRESULT hr = lpDevice->BeginScene();
   if (FAILED(hr)) {
-    ReportLogEC("BeginScene Err %x", static_cast<unsigned>(hr));
+    ReportFailureOnce("BeginScene Err %x", static_cast<unsigned>(hr));
     return 0;
   }
   lpDTCon->bSceneOpen = 1;
@@ -533,13 +583,21 @@ void DDEndScene() {
 
 int DDSetRenderTarget(int, DDSURFACEDATA* surface) {
   if (!lpDevice || !surface || !surface->lpDT || !surface->lpDT->bRenderTarget || !surface->lpDT->lpSurface) return 0;
+  // The device holds the current target, so the remembered pointer cannot name another surface.
+  if (surface->lpDT->lpSurface == s_pCurrentTarget) return 1;
   HRESULT hr = lpDevice->SetRenderTarget(0, surface->lpDT->lpSurface);
   if (FAILED(hr)) {
-    ReportLogEC("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), surface->szFileName);
+    s_pCurrentTarget = nullptr;
+    ReportFailureOnce("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), surface->szFileName);
     return 0;
   }
+  s_pCurrentTarget = surface->lpDT->lpSurface;
   return 1;
 }
+
+void DDForgetRenderTarget() { s_pCurrentTarget = nullptr; }
+
+int DDSetRestingTarget() { return lpDTCon ? DDSetRenderTarget(0, lpDTCon->lpRestingTarget) : 0; }
 
 void DDUseVirtualBackBuffer(int use) {
   if (!lpDTCon) return;

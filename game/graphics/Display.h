@@ -30,7 +30,7 @@ struct DTCON {
   int bTextureSquareOnly;
   int bDynamicTextures;
   int bVirtualBackBuffer;
-  DDSURFACEDATA* lpRestingTarget;  // made the render target again after every drawing function
+  DDSURFACEDATA* lpRestingTarget;  // made the render target again before Present
   int bVirtualCopy;
   RGBTRIPLE rgbTransmit;
   RGBTRIPLE rgbTransmit16;  // the colour key of 16-bit textures, in 8-bit channels
@@ -129,7 +129,12 @@ void DDUnInit();
 int DDPresent(int fps, int showFps, DDSURFACEDATA* glyphSheet);
 int DDBeginScene();
 void DDEndScene();
+// Makes `surface` the device's render target; no device call when it is the current one already.
 int DDSetRenderTarget(int ignored, DDSURFACEDATA* surface);
+// The resting render target current again (before Present, and before drawing that names none).
+int DDSetRestingTarget();
+// The device's render target was set past DDSetRenderTarget (a new device, a reset).
+void DDForgetRenderTarget();
 void DDUseVirtualBackBuffer(int use);
 int DDRedirectBackBuffer(DDSURFACEDATA** surface);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* backBuffer, DDSURFACEDATA* virtualBackBuffer);

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
@@ -163,7 +164,7 @@ void cFont::Create(const FONTDEF& def) {
     DDReleaseSurface(&m_WorkSD);
     if (!CreateFontSurface(&m_WorkSD, g_DDDisplay.nWidth, g_DDDisplay.nHeight)) {
       ErrorLog("DDCreateSurface Font::Work");
-      PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+      PostMainWindowClose();
       return;
     }
   }
@@ -190,7 +191,7 @@ void cFont::BuildCaches() {
   m_lpFastFont_Half.reset(new (std::nothrow) cGlyphCache(cGlyphCache::kHalf, m_nCharPitch, m_nLinePitch, 16, 16));
   if (!m_lpFastFont_Half) {
     ErrorLog("m_lpFastFont_Half Err");
-    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    PostMainWindowClose();
     return;
   }
   int columns, rows;
@@ -205,7 +206,7 @@ void cFont::BuildCaches() {
                                  cGlyphCache(cGlyphCache::kFull, m_nCharPitch, m_nLinePitch, columns, rows));
   if (!m_lpFastFont_FullAdd) {
     ErrorLog("m_lpFastFont_FullAdd Err");
-    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    PostMainWindowClose();
     return;
   }
   // Without their surfaces the font draws uncached.

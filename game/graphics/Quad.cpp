@@ -52,10 +52,9 @@ int DDDrawQuad(DDSURFACEDATA* dst, IDirect3DBaseTexture9* texture, const DDQUADV
   lpDevice->SetTexture(0, texture);
   lpDevice->SetFVF(kQuadFVF);
   // The vertices go with the draw call: no buffer to lock (and wait for) per quad.
+  // The destination stays the render target: the next quad into it needs no switch.
   const HRESULT hr = lpDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(DDQUADVERTEX));
-  const int restored = DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
-  if (FAILED(hr)) return kQuadNotDrawn;
-  return restored ? kQuadDrawn : kQuadTargetKept;
+  return FAILED(hr) ? kQuadNotDrawn : kQuadDrawn;
 }
 
 int DDDrawTexturedQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,

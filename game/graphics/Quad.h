@@ -40,13 +40,13 @@ D3DCOLOR DDTransparentClearColour(const DDSURFACEDATA* dst);
 
 // Results of DDDrawQuad.
 enum DDQuadResult {
-  kQuadNotDrawn = 0,    // a device step failed before drawing
-  kQuadDrawn = 1,       // drawn, the resting render target is current again
-  kQuadTargetKept = 2,  // drawn, but the resting render target could not be made current again
+  kQuadNotDrawn = 0,  // a device step failed
+  kQuadDrawn = 1,     // drawn
 };
-// Opens the scene, makes `dst` the render target, clears `clear` (when given) to
-// DDTransparentClearColour, sets the states, binds `texture` and draws the four vertices as a
-// strip; then makes the resting render target current again.
+// Opens the scene, makes `dst` the render target (no device call when it is already), clears
+// `clear` (when given) to DDTransparentClearColour, sets the states, binds `texture` and draws the
+// four vertices as a strip. `dst` stays the render target; DDPresent makes the resting target
+// current again.
 int DDDrawQuad(DDSURFACEDATA* dst, IDirect3DBaseTexture9* texture, const DDQUADVERTEX quad[4],
                const DDQuadStates& states, const D3DRECT* clear);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
@@ -58,6 +59,34 @@ bool CreateDirectDrawSurface(DDSURFACEDATA* lpSD, int w, int h, int colourKey, i
 }
 
 }  // namespace
+
+DDSURFACEDATA::DDSURFACEDATA(DDSURFACEDATA&& other) noexcept { *this = std::move(other); }
+
+DDSURFACEDATA& DDSURFACEDATA::operator=(DDSURFACEDATA&& other) noexcept {
+  if (this == &other) return *this;
+  DDFreeSurface(this);
+  surface_registry::Remove(this);
+  lpDT = other.lpDT;
+  lpDD = other.lpDD;
+  memcpy(szSurfaceType, other.szSurfaceType, sizeof szSurfaceType);
+  nWidth = other.nWidth;
+  nHeight = other.nHeight;
+  nTexWidth = other.nTexWidth;
+  nTexHeight = other.nTexHeight;
+  memcpy(szFileName, other.szFileName, sizeof szFileName);
+  nMemoryKind = other.nMemoryKind;
+  nMirrorCellW = other.nMirrorCellW;
+  nMirrorCellH = other.nMirrorCellH;
+  lpMirrorOwner = other.lpMirrorOwner;
+  bLost = other.bLost;
+  other.lpDT = nullptr;
+  other.lpDD = nullptr;
+  other.lpMirrorOwner = nullptr;
+  surface_registry::Move(&other, this);
+  return *this;
+}
+
+DDSURFACEDATA::~DDSURFACEDATA() { surface_registry::Remove(this); }
 
 void DDAllocSurfaceParts(DDSURFACEDATA* lpSD) {
   if (!lpSD) return;
@@ -192,18 +221,15 @@ DDSURFACEDEF BlankDefinition(int colourKey, int memoryKind, int memoryType, int 
 
 bool DDCreateSurfaceInVector(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEDEF>& definitions, int w,
                              int h, int colourKey, int memoryKind, int memoryType, int noTexture) {
-  // The records may move when the vector grows; the registry follows them.
-  const DDSURFACEDATA* oldBase = surfaces.data();
-  const size_t oldCount = surfaces.size();
-  surfaces.push_back(DDSURFACEDATA{});
-  surface_registry::Relocate(oldBase, surfaces.data(), oldCount);
+  // The records may move when the vector grows; each takes its registry place along.
+  surfaces.emplace_back();
   definitions.push_back(BlankDefinition(colourKey, memoryKind, memoryType, noTexture));
   return DDCreateSurface(&surfaces.back(), w, h, colourKey, memoryKind, memoryType, noTexture, 0);
 }
 
 bool DDCreateSurfaceInList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEDEF>& definitions, int w, int h,
                            int colourKey, int memoryKind, int memoryType, int noTexture) {
-  surfaces.push_back(DDSURFACEDATA{});
+  surfaces.emplace_back();
   definitions.push_back(BlankDefinition(colourKey, memoryKind, memoryType, noTexture));
   return DDCreateSurface(&surfaces.back(), w, h, colourKey, memoryKind, memoryType, noTexture, 0);
 }
@@ -264,7 +290,11 @@ bool DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* desc, void** bits, int bpp) {
   if (!lpSD || !lpSD->lpDD || !lpSD->lpDD->lpSurface || !desc) return false;
   memset(desc, 0, sizeof *desc);
   desc->dwSize = sizeof *desc;
-  if (FAILED(lpSD->lpDD->lpSurface->Lock(nullptr, desc, DDLOCK_WAIT, nullptr))) return false;
+  const HRESULT hr = lpSD->lpDD->lpSurface->Lock(nullptr, desc, DDLOCK_WAIT, nullptr);
+  if (FAILED(hr)) {
+    ReportFailureOnce("Lock Err %x", static_cast<unsigned>(hr));
+    return false;
+  }
   if (bits && (bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) *bits = desc->lpSurface;
   return true;
 }

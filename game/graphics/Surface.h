@@ -42,20 +42,33 @@ struct DDDATA {
   BYTE* lpIndexMap;
 };
 
+// A surface record owns its device objects: it can be moved (a growing or shrinking container
+// moves its records) but not copied, and a move takes the record's place in the surface registry
+// with it, so the device reset always finds every record where it lives now. A record that is
+// destroyed leaves the registry; its device objects are released by DDReleaseSurface, which the
+// owner calls while the display exists.
 struct DDSURFACEDATA {
-  DTDATA* lpDT;
-  DDDATA* lpDD;
-  char szSurfaceType[260];
-  int nWidth;
-  int nHeight;
-  int nTexWidth;
-  int nTexHeight;
-  char szFileName[260];  // "E": a blank Direct3D surface
-  int nMemoryKind;       // DirectDraw: 0 video memory, 1 system memory
-  int nMirrorCellW;
-  int nMirrorCellH;
-  DDSURFACEDATA* lpMirrorOwner;  // Direct3D: draw from this record's texture, mirrored per cell
-  int bLost;  // re-created blank after a device loss: the owner must draw it again
+  DTDATA* lpDT = nullptr;
+  DDDATA* lpDD = nullptr;
+  char szSurfaceType[260] = {};
+  int nWidth = 0;
+  int nHeight = 0;
+  int nTexWidth = 0;
+  int nTexHeight = 0;
+  char szFileName[260] = {};  // "E": a blank Direct3D surface
+  int nMemoryKind = 0;        // DirectDraw: 0 video memory, 1 system memory
+  int nMirrorCellW = 0;
+  int nMirrorCellH = 0;
+  DDSURFACEDATA* lpMirrorOwner = nullptr;  // Direct3D: draw from this record's texture, mirrored per cell
+  int bLost = 0;  // re-created blank after a device loss: the owner must draw it again
+
+  DDSURFACEDATA() = default;
+  DDSURFACEDATA(const DDSURFACEDATA&) = delete;
+  DDSURFACEDATA& operator=(const DDSURFACEDATA&) = delete;
+  DDSURFACEDATA(DDSURFACEDATA&& other) noexcept;
+  // The record's own device objects are released first.
+  DDSURFACEDATA& operator=(DDSURFACEDATA&& other) noexcept;
+  ~DDSURFACEDATA();
 };
 
 // One entry of a surface definition table.

@@ -24,13 +24,14 @@ bool DDLockSurface(cSurfaceLock& lock, DDSURFACEDATA* surface) {
     D3DLOCKED_RECT locked = {};
     if (IsRenderTargetTexture(surface)) {
       if (FAILED(lpDevice->GetRenderTargetData(dt->lpSurface, dt->lpSystemSurface)))
-        ErrorLog("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
+        ReportFailureOnce("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
       if (FAILED(dt->lpSystemSurface->LockRect(&locked, nullptr, 0))) {
-        ErrorLog("FAILED( lpSD->lpDT->lpSystemSurface->LockRect(&lock, NULL, 0) )");
+        ReportFailureOnce("FAILED( lpSD->lpDT->lpSystemSurface->LockRect(&lock, NULL, 0) )");
         return false;
       }
     } else {
       if (!dt->lpSurface || FAILED(dt->lpSurface->LockRect(&locked, nullptr, 0))) {
+        ReportFailureOnce("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
         DebugErrorBoxF("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
         return false;
       }
@@ -65,9 +66,11 @@ void cSurfaceLock::Unlock() {
     } else if (IsRenderTargetTexture(m_lpSD)) {
       if (dt->lpSystemSurface->UnlockRect() != D3D_OK)
         ErrorLog("D3D_OK != m_lpSD->lpDT->lpSystemSurface->UnlockRect();");
-      if (FAILED(lpDevice->UpdateSurface(dt->lpSystemSurface, nullptr, dt->lpSurface, nullptr)))
+      if (FAILED(lpDevice->UpdateSurface(dt->lpSystemSurface, nullptr, dt->lpSurface, nullptr))) {
+        ReportFailureOnce("FAILED( lpDevice->UpdateSurface(m_lpSD->lpDT->lpSystemSurface, NULL, m_lpSD->lpDT->lpSurface, NULL)");
         DebugErrorBoxF(
             "FAILED( lpDevice->UpdateSurface(m_lpSD->lpDT->lpSystemSurface, NULL, m_lpSD->lpDT->lpSurface, NULL)");
+      }
     } else if (dt->lpSurface->UnlockRect() != D3D_OK) {
       ErrorLog("D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
     }

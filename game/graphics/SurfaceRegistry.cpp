@@ -3,37 +3,46 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "game/graphics/Display.h"
 
 namespace {
-std::vector<DDSURFACEDATA*> s_Registry;
+// Made on first use and never destroyed: records of program-wide objects leave it while the
+// program ends, in no fixed order with this file's objects.
+std::vector<DDSURFACEDATA*>& Registry() {
+  static auto* registry = new std::vector<DDSURFACEDATA*>;
+  return *registry;
 }
+}  // namespace
 
 namespace surface_registry {
 
 void Add(DDSURFACEDATA* lpSD) {
-  if (std::find(s_Registry.begin(), s_Registry.end(), lpSD) == s_Registry.end()) s_Registry.push_back(lpSD);
+  std::vector<DDSURFACEDATA*>& registry = Registry();
+  if (std::find(registry.begin(), registry.end(), lpSD) == registry.end()) registry.push_back(lpSD);
 }
 
-void Remove(DDSURFACEDATA* lpSD) { s_Registry.erase(std::remove(s_Registry.begin(), s_Registry.end(), lpSD), s_Registry.end()); }
+void Remove(DDSURFACEDATA* lpSD) {
+  std::vector<DDSURFACEDATA*>& registry = Registry();
+  registry.erase(std::remove(registry.begin(), registry.end(), lpSD), registry.end());
+}
 
-void Relocate(const DDSURFACEDATA* oldBase, DDSURFACEDATA* newBase, size_t count) {
-  if (oldBase == newBase || !oldBase || !newBase) return;
-  for (DDSURFACEDATA*& entry : s_Registry) {
-    if (entry >= oldBase && entry < oldBase + count) entry = newBase + (entry - oldBase);
+void Move(const DDSURFACEDATA* from, DDSURFACEDATA* to) {
+  for (DDSURFACEDATA*& entry : Registry()) {
+    if (entry == from) entry = to;
   }
 }
 
-void Clear() { s_Registry.clear(); }
+void Clear() { Registry().clear(); }
 
 }  // namespace surface_registry
 
-const std::vector<DDSURFACEDATA*>& DDSurfaceRegistry() { return s_Registry; }
+const std::vector<DDSURFACEDATA*>& DDSurfaceRegistry() { return Registry(); }
 
 bool DDGiveUp() {
   if (lpDTCon && !lpDTCon->strFailureAdvice.empty()) ErrorBoxF("%s", lpDTCon->strFailureAdvice.c_str());
-  PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  PostMainWindowClose();
   return false;
 }

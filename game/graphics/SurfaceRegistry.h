@@ -10,8 +10,8 @@ namespace surface_registry {
 
 void Add(DDSURFACEDATA* lpSD);
 void Remove(DDSURFACEDATA* lpSD);
-// Records that moved (a growing vector) keep their places in the registry.
-void Relocate(const DDSURFACEDATA* oldBase, DDSURFACEDATA* newBase, size_t count);
+// A record that moved keeps its place in the registry.
+void Move(const DDSURFACEDATA* from, DDSURFACEDATA* to);
 void Clear();
 
 }  // namespace surface_registry

@@ -22,6 +22,7 @@ void UnbindDeviceResources() {
     lpDevice->SetRenderTarget(0, back);
     back->Release();
   }
+  DDForgetRenderTarget();
 }
 
 HRESULT DeviceState() {
@@ -51,15 +52,26 @@ int DDRestoreSurface() {
   if (BackBufferSD.lpDT) ReleaseCom(BackBufferSD.lpDT->lpSurface);
 
   if (DeviceState() != D3DERR_DEVICENOTRESET) {
-    ErrorLog("復旧失敗…リセット可能な状態ではありません…");
+    ReportFailureOnce("復旧失敗…リセット可能な状態ではありません…");
     return 0;
   }
   lpDTCon->bSceneOpen = 0;
   UnbindDeviceResources();
-  if (FAILED(lpDevice->Reset(&lpDTCon->PresentParams))) return 0;
+  HRESULT hr = lpDevice->Reset(&lpDTCon->PresentParams);
+  DDForgetRenderTarget();
+  if (FAILED(hr)) {
+    ReportFailureOnce("Reset Err %x", static_cast<unsigned>(hr));
+    return 0;
+  }
   DDSimulateDeviceLoss(0);
   DDSetRenderStates();
-  if (BackBufferSD.lpDT) lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &BackBufferSD.lpDT->lpSurface);
+  if (BackBufferSD.lpDT) {
+    hr = lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &BackBufferSD.lpDT->lpSurface);
+    if (FAILED(hr)) {
+      BackBufferSD.lpDT->lpSurface = nullptr;
+      ReportFailureOnce("GetBackBuffer Err %x", static_cast<unsigned>(hr));
+    }
+  }
 
   const int bpp = g_DDDisplay.nBpp;
   int i = 0;
@@ -74,10 +86,10 @@ int DDRestoreSurface() {
       CopyInto(path, sizeof path, sd->szFileName);
       if (DDCreateSurfaceFromFile(sd, path, dt->bColorKey, bpp, sd->nMemoryKind, dt->nMemoryType, noTexture, 0,
                                   sd->nMirrorCellW, sd->nMirrorCellH, 1) != 0)
-        ErrorLog("Err");
+        ReportFailureOnce("Restore Err %s", sd->szFileName);
     } else {
       if (!DDCreateSurface(sd, sd->nWidth, sd->nHeight, dt->bColorKey, sd->nMemoryKind, dt->nMemoryType, noTexture, 1))
-        ErrorLog("Err");
+        ReportFailureOnce("Restore Err %s (%d,%d)", sd->szSurfaceType, sd->nWidth, sd->nHeight);
       sd->bLost = 1;
     }
   }
@@ -95,14 +107,18 @@ bool DDRestore() {
   if (!lpDDCon || !PrimarySD.lpDD || !PrimarySD.lpDD->lpSurface) return true;
   IDirectDrawSurface7* primary = PrimarySD.lpDD->lpSurface;
   if (primary->IsLost() == DD_OK) return true;
-  primary->Restore();
-  if (BackBufferSD.lpDD && BackBufferSD.lpDD->lpSurface && BackBufferSD.lpDD->lpSurface->IsLost() != DD_OK)
-    BackBufferSD.lpDD->lpSurface->Restore();
+  HRESULT hr = primary->Restore();
+  if (FAILED(hr)) ReportFailureOnce("Primary Restore Err %x", static_cast<unsigned>(hr));
+  if (BackBufferSD.lpDD && BackBufferSD.lpDD->lpSurface && BackBufferSD.lpDD->lpSurface->IsLost() != DD_OK) {
+    hr = BackBufferSD.lpDD->lpSurface->Restore();
+    if (FAILED(hr)) ReportFailureOnce("BackBuffer Restore Err %x", static_cast<unsigned>(hr));
+  }
   const DDDISPLAY& d = g_DDDisplay;
   for (int i = 0; d.lpSurfaces && i < d.nCount; ++i) {
     DDSURFACEDATA* sd = &d.lpSurfaces[i];
     if (!sd->lpDD || !sd->lpDD->lpSurface || sd->lpDD->lpSurface->IsLost() == DD_OK) continue;
-    sd->lpDD->lpSurface->Restore();
+    hr = sd->lpDD->lpSurface->Restore();
+    if (FAILED(hr)) ReportFailureOnce("Surface Restore Err %x %s", static_cast<unsigned>(hr), sd->szFileName);
     if (sd->nMemoryKind != 0) continue;
     if (HasFile(sd))
       DDReloadBitmap(sd, d.nBpp);

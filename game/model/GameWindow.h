@@ -1,6 +1,7 @@
 // The game's main window object. It exists from before the program's entry to its end; its
 // system window is created by the entry and lives until it is closed. Every message of the
-// window goes to the main window procedure that the program installs.
+// window goes to the main window procedure that the program installs. The thread that creates
+// the window receives the fatal closes found on other threads (foundation/MainWindow.h).
 #pragma once
 
 #include <windows.h>

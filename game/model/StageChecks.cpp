@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "editor/model/StageFile.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
@@ -17,6 +18,6 @@ int ResolveStagePath(std::string& chosen, const char* path, int resolve) {
 int CheckStageEndMarker(const char* path) {
   if (CheckStageFileState(path) != StageFileState::kDamaged) return 1;
   ErrorBoxF("ステージファイル %s が破損しています！", path);
-  if (g_hMainWnd) PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  PostMainWindowClose();
   return 0;
 }

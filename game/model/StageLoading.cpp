@@ -5,6 +5,7 @@
 #include "game/model/GameObjects.h"
 #include "game/model/ProjectPaths.h"
 #include "game/model/StageChecks.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
@@ -74,7 +75,7 @@ int StartStageFromFile(const char* path, int resolveNewest, cEdStage* settingsOu
   }
   if (!g_Stage.HasHero()) {
     ErrorBox("主人公が配置されていないのでプレイできません！");
-    if (g_hMainWnd) PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    PostMainWindowClose();
     return 0;
   }
   if (settingsOut) settingsOut->CopySettings(g_Stage, 1);

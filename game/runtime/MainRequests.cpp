@@ -1,3 +1,4 @@
+#include "foundation/MainWindow.h"
 #include "game/runtime/MainRequests.h"
 
 #include "foundation/CheckedAt.h"

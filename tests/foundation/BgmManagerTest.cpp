@@ -8,6 +8,7 @@
 
 #include "SoundTestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/BgmManager.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"

@@ -3,8 +3,10 @@
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
+#include "foundation/Thread.h"
 
 namespace {
 
@@ -117,6 +119,77 @@ TEST_F(CheckedAtTest, ListsAreCheckedAlike) {
   EXPECT_TRUE(text.empty());
   EXPECT_NE(static_cast<void*>(first), static_cast<void*>(&text));
   EXPECT_FALSE(IsWindow(window.Handle()));
+}
+
+}  // namespace
+
+namespace {
+
+// A main window that records on which thread it was asked to close and destroyed.
+struct CloseTrace {
+  int closes = 0;
+  int destroys = 0;
+  DWORD closeThread = 0;
+  DWORD destroyThread = 0;
+} s_Trace;
+
+LRESULT CALLBACK TracingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    ++s_Trace.closes;
+    s_Trace.closeThread = GetCurrentThreadId();
+  } else if (message == WM_DESTROY) {
+    ++s_Trace.destroys;
+    s_Trace.destroyThread = GetCurrentThreadId();
+  }
+  return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+unsigned __stdcall IndexPastTheEndThrice(void*) {
+  std::vector<int> v(2);
+  for (int i = 2; i < 5; ++i) CheckedAt(v, i);
+  return 0;
+}
+
+TEST(CheckedAtFromAWorker, ClosesTheMainWindowOnceFromTheUiThread) {
+  const struct {
+    BadIndexClose how;  // the editor's own code destroys, the game posts
+    int closes;         // WM_CLOSE reaching the window procedure
+  } cases[] = {{BadIndexClose::Destroy, 0}, {BadIndexClose::Post, 1}};
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = TracingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TracedMainWindow";
+  RegisterClassA(&wc);
+  test::TempDir dir;
+  InitReportLog(dir.File("report.txt").c_str());
+  for (const auto& c : cases) {
+    InstallMainWindowClose();
+    s_Trace = CloseTrace{};
+    g_hMainWnd = CreateWindowA("TracedMainWindow", "main", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    g_BadIndexClose = c.how;
+    cThread worker;
+    ASSERT_EQ(1, worker.Start(IndexPastTheEndThrice, nullptr));
+    worker.Wait();
+    // The UI thread's own loop carries the close out.
+    MSG msg;
+    for (int turn = 0; turn < 50; ++turn) {
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      Sleep(2);
+    }
+    EXPECT_FALSE(IsWindow(g_hMainWnd));
+    EXPECT_EQ(c.closes, s_Trace.closes);
+    EXPECT_EQ(1, s_Trace.destroys);
+    EXPECT_EQ(GetCurrentThreadId(), s_Trace.destroyThread);
+    if (c.closes) {
+      EXPECT_EQ(GetCurrentThreadId(), s_Trace.closeThread);
+    }
+    if (IsWindow(g_hMainWnd)) DestroyWindow(g_hMainWnd);
+    g_hMainWnd = nullptr;
+    g_BadIndexClose = BadIndexClose::Post;
+    RemoveMainWindowClose();
+  }
+  EXPECT_EQ(6u, test::ReadLines(dir.File("report.txt")).size()) << "every bad index is reported";
 }
 
 }  // namespace

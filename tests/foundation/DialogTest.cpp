@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Dialog.h"
 #include "foundation/ReportLog.h"

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MessageBoxes.h"

@@ -8,6 +8,7 @@
 
 #include "SoundTestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MidiData.h"
 #include "foundation/MidiPlayer.h"

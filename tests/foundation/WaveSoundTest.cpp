@@ -5,6 +5,7 @@
 
 #include "SoundTestSupport.h"
 #include "WindowFixture.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/WaveSound.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandTextFixture.h"
+#include "foundation/MainWindow.h"
 #include "editor/behaviour/CommandText.h"
 #include "foundation/CheckedAt.h"
 

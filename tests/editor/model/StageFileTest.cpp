@@ -9,6 +9,8 @@
 #include "editor/model/PrjOption.h"
 #include "editor/model/StageFile.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/MainWindow.h"
+#include "foundation/Thread.h"
 
 namespace stage_test {
 namespace {
@@ -171,6 +173,33 @@ TEST_F(StageTest, LoadStageFileReadsOnAWorkerAndDropsMessages) {
   ASSERT_EQ(1u, left.size());
   EXPECT_EQ(static_cast<UINT>(WM_QUIT), left[0].message);
   EXPECT_EQ(7u, left[0].wParam);
+}
+
+unsigned __stdcall DestroyTheMainWindowFromHere(void*) {
+  CloseMainWindow(BadIndexClose::Destroy);
+  return 0;
+}
+
+TEST_F(StageTest, ACloseOfTheMainWindowWaitsForTheLoadAndIsKept) {
+  Write(kPath, NamedStage("森"));
+  HWND main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                            nullptr);
+  ASSERT_NE(nullptr, main);
+  g_hMainWnd = main;
+  InstallMainWindowClose();
+  // A fatal error on another thread (the editor's own code: destroy) and the game's kind (post).
+  cThread other;
+  ASSERT_EQ(1, other.Start(DestroyTheMainWindowFromHere, nullptr));
+  other.Wait();
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(1, LoadStageFile(kPath, 0, nullptr));
+  EXPECT_TRUE(IsWindow(main)) << "nothing closes while the file is read";
+  std::vector<MSG> left = TakeMessages();
+  EXPECT_EQ(2u, left.size()) << "both requests kept for their owner";
+  for (const MSG& msg : left) DispatchMessageA(&msg);
+  EXPECT_FALSE(IsWindow(main));
+  RemoveMainWindowClose();
+  g_hMainWnd = nullptr;
 }
 
 TEST_F(StageTest, ReopeningTheLastStageFallsBackToANewStage) {

@@ -131,6 +131,26 @@ TEST_F(DisplayTest, Direct3DOpensAWindowedDisplay) {
   EXPECT_NE(0u, SaveFileDialogFlags() & OFN_OVERWRITEPROMPT);
 }
 
+TEST_F(DisplayTest, Direct3DSetUpAgainReleasesTheDisplayBefore) {
+  // From a DirectDraw display and from a Direct3D one: nothing of the old display stays behind.
+  ASSERT_TRUE(OpenDirectDraw());
+  ASSERT_TRUE(OpenDirect3D());
+  EXPECT_EQ(nullptr, lpDD);
+  EXPECT_EQ(nullptr, lpDDCon);
+  EXPECT_EQ(nullptr, PrimarySD.lpDD);
+  IDirect3D9* d3d = lpD3D;
+  IDirect3DDevice9* device = lpDevice;
+  d3d->AddRef();
+  device->AddRef();
+  ASSERT_TRUE(OpenDirect3D());
+  EXPECT_NE(nullptr, lpDevice);
+  EXPECT_EQ(0u, device->Release()) << "the first device was released, ours was its last reference";
+  EXPECT_EQ(0u, d3d->Release());
+  EXPECT_EQ((std::vector<DDSURFACEDATA*>{&VirBackBufferSD, &WorkSD}), DDSurfaceRegistry());
+  EXPECT_EQ(3, lpDTCon->nTextureCounter);
+  EXPECT_EQ(1, DDPresent(60, 0, nullptr));
+}
+
 TEST_F(DisplayTest, VirtualBackBufferTakesTheDrawingAndIsCopiedBack) {
   ASSERT_TRUE(OpenDirect3D());
   DDSURFACEDATA* target = &BackBufferSD;
@@ -176,6 +196,10 @@ TEST_F(DisplayTest, DirectDrawOpensAWindowedDisplay) {
   EXPECT_EQ(640, BackBufferSD.nWidth);
   EXPECT_EQ(480, BackBufferSD.nHeight);
   EXPECT_EQ(1, DDWorkSD.nMemoryKind);
+  EXPECT_EQ(1, BackBufferSD.nMemoryKind) << "the windowed back buffer is drawn by the processor";
+  DDSCAPS2 caps = {};
+  ASSERT_EQ(DD_OK, BackBufferSD.lpDD->lpSurface->GetCaps(&caps));
+  EXPECT_NE(0u, caps.dwCaps & DDSCAPS_SYSTEMMEMORY);
   EXPECT_EQ(32, g_DDDisplay.nDesktopBpp);
   const DDPIXELFMT& f = g_DDDisplay.SurfaceFormat;
   EXPECT_EQ(16u, f.dwRShift);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WindowTestSupport.h"

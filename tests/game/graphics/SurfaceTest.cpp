@@ -207,12 +207,37 @@ TEST_F(Direct3DSurfaceTest, SurfaceContainersKeepTheRegistryRight) {
   ASSERT_EQ(20u, vectorDefs.size());
   EXPECT_EQ(1, vectorDefs[5].bColorKey);
   const std::vector<DDSURFACEDATA*>& registry = DDSurfaceRegistry();
+  // Records leave from the middle (the later ones move down) and the vector grows again.
+  for (int gone : {3, 7, 0}) {
+    DDReleaseSurface(&vector[static_cast<size_t>(gone)]);
+    vector.erase(vector.begin() + gone);
+    vectorDefs.erase(vectorDefs.begin() + gone);
+  }
+  vector.shrink_to_fit();
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(DDCreateSurfaceInVector(vector, vectorDefs, 6, 2, 0, 0, 0, 0));
+  ASSERT_EQ(26u, vector.size());
+  EXPECT_EQ(2u + vector.size(), registry.size()) << "the display's two work surfaces and every record, once";
   for (DDSURFACEDATA& sd : vector)
     EXPECT_NE(registry.end(), std::find(registry.begin(), registry.end(), &sd)) << "records that moved are followed";
   DDSimulateDeviceLoss(1);
   EXPECT_EQ(1, DDRestoreSurface());
-  EXPECT_EQ(1, vector.back().bLost);
+  for (DDSURFACEDATA& sd : vector) {
+    EXPECT_EQ(1, sd.bLost);
+    ASSERT_NE(nullptr, sd.lpDT);
+    EXPECT_NE(nullptr, sd.lpDT->lpTexture) << "every surface made again";
+  }
+  EXPECT_EQ(std::vector<uint32_t>(12, 0xFF000000u | kKey), ReadPixels(&vector.back()));
   DDReleaseSurfaceVector(vector);
+  EXPECT_EQ(2u, registry.size());
+  {
+    // A move hands the device objects and the registry place over.
+    std::vector<DDSURFACEDATA> dropped(1);
+    ASSERT_TRUE(DDCreateSurface(&dropped[0], 4, 4, 0, 0, 0, 0, 0));
+    DDSURFACEDATA taken = std::move(dropped[0]);
+    EXPECT_EQ(nullptr, dropped[0].lpDT) << "a move leaves nothing to release twice";
+    EXPECT_EQ(&taken, registry.back());
+    DDReleaseSurface(&taken);
+  }
   EXPECT_EQ(2u, registry.size());
 
   std::list<DDSURFACEDATA> list;

@@ -8,6 +8,7 @@
 #include "StageFixture.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/StageFile.h"
+#include "foundation/MainWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/WindowFixture.h"
 #include "game/model/StageChecks.h"

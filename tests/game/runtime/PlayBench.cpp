@@ -1,5 +1,6 @@
 #include "PlayBench.h"
 
+#include "foundation/MainWindow.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/SystemData.h"
 #include "editor/model/WorldMap.h"

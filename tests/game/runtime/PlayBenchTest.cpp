@@ -9,6 +9,7 @@
 
 #include "PlayBench.h"
 #include "TestSupport.h"
+#include "foundation/MainWindow.h"
 #include "editor/model/Stage.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/InputState.h"
