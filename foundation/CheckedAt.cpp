@@ -15,27 +15,26 @@ std::atomic<BadIndexCloseSink> s_CloseSink{&CloseMainWindow};
 
 BadIndexCloseSink SetBadIndexCloseSink(BadIndexCloseSink sink) { return s_CloseSink.exchange(sink); }
 
-void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {
+namespace {
+void ReportAndClose(const char* format, int index, size_t size, size_t elementSize,
+                    BadIndexClose how) {
   char text[kLogTextSize];
-  FormatInto(text, sizeof text, "err V[%d] ( %d , %d )", index, static_cast<int>(size),
-             static_cast<int>(elementSize));
-  ErrorLogText(text);
-  ReportLogText(text);
-  if (BadIndexCloseSink sink = s_CloseSink.load()) sink(how);
-}
-
-void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {
-  char text[kLogTextSize];
-  FormatInto(text, sizeof text, "err L[%d] ( %d , %d )", index, static_cast<int>(size),
+  FormatInto(text, sizeof text, format, index, static_cast<int>(size),
              static_cast<int>(elementSize));
   ErrorLogText(text);
   ReportLogText(text);
   CloseForBadIndex(how);
 }
+}  // namespace
+
+void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {
+  ReportAndClose("err V[%d] ( %d , %d )", index, size, elementSize, how);
+}
+
+void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how) {
+  ReportAndClose("err L[%d] ( %d , %d )", index, size, elementSize, how);
+}
 
 void CloseForBadIndex(BadIndexClose how) {
-  if (how == BadIndexClose::Destroy)
-    DestroyWindow(g_hMainWnd);
-  else
-    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  if (BadIndexCloseSink sink = s_CloseSink.load()) sink(how);
 }

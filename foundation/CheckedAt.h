@@ -31,7 +31,8 @@ BadIndexCloseSink SetBadIndexCloseSink(BadIndexCloseSink sink);
 void ReportBadIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
 // The same for a list: "err L[%d] ( %d , %d )".
 void ReportBadListIndex(int index, size_t size, size_t elementSize, BadIndexClose how);
-// Closes the main window as `how` says (the guards' last step; also a failed control lookup).
+// Closes the main window as `how` says through the installed sink (the guards' last step; also a
+// failed control lookup), from whichever thread calls it.
 void CloseForBadIndex(BadIndexClose how);
 
 namespace checked_detail {
