@@ -13,6 +13,7 @@
 #include "editor/framework/ListDesc.h"
 #include "editor/framework/PlainCtrls.h"
 #include "foundation/EditStrCtrl.h"
+#include "foundation/MainWindow.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WindowFixture.h"
 
