@@ -42,16 +42,27 @@ int MakeFullPath(char* path) {
   return 1;
 }
 
-void PathToFileName(char* path) {
-  const char* name = nullptr;
+const char* LastPathSeparator(const char* path) {
+  const char* separator = nullptr;
   for (const char* p = path; *p; ++p) {
     if (IsDBCSPair(p)) {
       ++p;
       continue;
     }
-    if (*p == '\\') name = p + 1;
+    if (*p == '\\' || *p == '/') separator = p;
   }
-  if (name) memmove(path, name, strlen(name) + 1);
+  return separator;
+}
+
+char* LastPathSeparator(char* path) {
+  return const_cast<char*>(LastPathSeparator(static_cast<const char*>(path)));
+}
+
+void PathToFileName(char* path) {
+  if (const char* separator = LastPathSeparator(path)) {
+    const char* name = separator + 1;
+    memmove(path, name, strlen(name) + 1);
+  }
 }
 
 int ReplaceExtension(char* target, const char* source, const char* extension) {

@@ -7,8 +7,11 @@
 int MakeRelativePath(char* path);
 int MakeRelativePathStr(std::string& path);
 int MakeFullPath(char* path);
-// Keeps the text after the last backslash (a backslash that ends a double-byte character does
-// not count).
+// The last separator of a path, '\\' or '/' (Windows takes both), or null without one. A
+// backslash code that is the trail byte of a double-byte character is not a separator.
+const char* LastPathSeparator(const char* path);
+char* LastPathSeparator(char* path);
+// Keeps the text after the last separator (LastPathSeparator); without one the path stays.
 void PathToFileName(char* path);
 // The target takes the source with everything after the last dot replaced by `extension`
 // (without the dot), or with the last dot removed for null: 1. Without a dot: 0.

@@ -213,14 +213,7 @@ FILE* OpenDataFileWrite(const char* path) {
   // The folder of the target holds the temporary file, so the final move is a rename.
   char folder[kPathSize];
   CopyInto(folder, sizeof folder, path);
-  char* slash = nullptr;
-  for (char* p = folder; *p; ++p) {
-    if (IsDBCSPair(p)) {
-      ++p;
-      continue;
-    }
-    if (*p == '\\' || *p == '/') slash = p;
-  }
+  char* slash = LastPathSeparator(folder);
   if (slash)
     slash[1] = '\0';
   else

@@ -6,7 +6,6 @@
 
 #include "editor/model/StagedRead.h"
 
-cEditConfig g_EditConfig;
 const char* const kEditConfigFile = "e_data\\EditConfig.dat";
 
 // ---------------------------------------------------------------------------------------------

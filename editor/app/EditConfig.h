@@ -83,8 +83,8 @@ class cEditConfig : public cRecord {
   std::string m_strDiscarded;  // strings of older files, read and dropped
 };
 
-// The editor's configuration.
-extern cEditConfig g_EditConfig;
+// The editor's configuration, one of its program-wide objects (EditorObjects.cpp).
+extern cEditConfig& g_EditConfig;
 
 // Where the configuration is kept, relative to the program folder.
 extern const char* const kEditConfigFile;

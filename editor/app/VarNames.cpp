@@ -1,4 +1,3 @@
 #include "editor/app/VarNames.h"
 
-std::vector<cEdVarName> g_VarNames;
 const char* const kVarNamesFile = "data\\GValInfo.dat";

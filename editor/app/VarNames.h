@@ -6,8 +6,9 @@
 
 #include "editor/model/VarName.h"
 
-// The project's common variable names.
-extern std::vector<cEdVarName> g_VarNames;
+// The project's common variable names, one of the editor's program-wide objects
+// (EditorObjects.cpp).
+extern std::vector<cEdVarName>& g_VarNames;
 
 // Where the names are kept, relative to the project folder.
 extern const char* const kVarNamesFile;

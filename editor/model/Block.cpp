@@ -92,11 +92,7 @@ void cEdBlock::RegisterFields(int) {
 }
 
 void cEdBlock::Read(FILE* f) {
-  cRecord::Read(f);
-  ReadRaw(f, &m_sX, sizeof m_sX);
-  ReadRaw(f, &m_sY, sizeof m_sY);
-  ReadVector(f, m_bbInherit);
-  ReadRecords(f, m_vCond);
+  ReadPlacedHead(f, *this);
   if (g_nFileVersion < kShotGraphicShiftVersion) UpgradeShotGraphic(m_cGraphicSource, m_sGraphic);
   ApplyInheritance();
   Validate();
@@ -104,11 +100,7 @@ void cEdBlock::Read(FILE* f) {
 
 void cEdBlock::Write(FILE* f) {
   Validate();
-  cRecord::Write(f);
-  WriteRaw(f, &m_sX, sizeof m_sX);
-  WriteRaw(f, &m_sY, sizeof m_sY);
-  WriteVector(f, m_bbInherit);
-  WriteRecords(f, m_vCond);
+  WritePlacedHead(f, *this);
 }
 
 void cEdBlock::Validate() {

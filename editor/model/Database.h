@@ -83,4 +83,6 @@ class cEdDatabase : public cRecord {
 };
 
 // The program's databases.
-extern cEdDatabase g_Database;
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdDatabase& g_Database;

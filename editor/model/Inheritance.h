@@ -16,6 +16,7 @@
 #include "editor/model/Command.h"
 #include "editor/model/LabelTable.h"
 #include "foundation/CheckedAt.h"
+#include "foundation/Record.h"
 
 class cEdBlock;
 class cEdChara;
@@ -83,6 +84,27 @@ void CheckParentLink(T& record, cPaletteSizes::Kind kind) {
     record.m_cInheritSource = kPaletteNone;
     record.m_sInheritIndex = 0;
   }
+}
+
+// The start of a block's or an item's own data after its registered fields: the cell position,
+// the inheritance flags and the appearance conditions (a character holds its item between the
+// position and the flags, so it reads and writes its own).
+template <class T>
+void ReadPlacedHead(FILE* f, T& record) {
+  record.cRecord::Read(f);
+  ReadRaw(f, &record.m_sX, sizeof record.m_sX);
+  ReadRaw(f, &record.m_sY, sizeof record.m_sY);
+  ReadVector(f, record.m_bbInherit);
+  ReadRecords(f, record.m_vCond);
+}
+
+template <class T>
+void WritePlacedHead(FILE* f, T& record) {
+  record.cRecord::Write(f);
+  WriteRaw(f, &record.m_sX, sizeof record.m_sX);
+  WriteRaw(f, &record.m_sY, sizeof record.m_sY);
+  WriteVector(f, record.m_bbInherit);
+  WriteRecords(f, record.m_vCond);
 }
 
 // Applies inheritance with a class's copier table (one copier per group): no parent (index 0 or

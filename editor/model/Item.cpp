@@ -73,11 +73,7 @@ void cEdItem::RegisterFields(int) {
 }
 
 void cEdItem::Read(FILE* f) {
-  cRecord::Read(f);
-  ReadRaw(f, &m_sX, sizeof m_sX);
-  ReadRaw(f, &m_sY, sizeof m_sY);
-  ReadVector(f, m_bbInherit);
-  ReadRecords(f, m_vCond);
+  ReadPlacedHead(f, *this);
   ReadRecords(f, m_vCommand);
   if (g_nFileVersion < kShotGraphicShiftVersion) UpgradeShotGraphic(m_cGraphicSource, m_sGraphic);
   ApplyInheritance();
@@ -86,11 +82,7 @@ void cEdItem::Read(FILE* f) {
 
 void cEdItem::Write(FILE* f) {
   Validate();
-  cRecord::Write(f);
-  WriteRaw(f, &m_sX, sizeof m_sX);
-  WriteRaw(f, &m_sY, sizeof m_sY);
-  WriteVector(f, m_bbInherit);
-  WriteRecords(f, m_vCond);
+  WritePlacedHead(f, *this);
   WriteRecords(f, m_vCommand);
 }
 

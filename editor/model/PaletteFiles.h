@@ -48,4 +48,6 @@ class cEdCommonPalette : public cRecord {
 };
 
 // The project's common palette; its lists are the registered common palette.
-extern cEdCommonPalette g_CommonPalette;
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdCommonPalette& g_CommonPalette;

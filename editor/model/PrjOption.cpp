@@ -63,8 +63,6 @@ std::vector<uint8_t> PlacedFlags(int kind) {
 
 }  // namespace
 
-cEdPrjOption g_PrjOption;
-
 cEdPrjOption::cEdPrjOption() {
   RegisterFields(kRecordVersion);
   SetDefault();

@@ -76,8 +76,10 @@ class cEdPrjOption : public cRecord {
   std::string m_strDiscarded[3];
 };
 
-// The project's options (the editor's; the game reads none).
-extern cEdPrjOption g_PrjOption;
+// The project's options (the editor's; the game reads none and keeps the defaults).
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdPrjOption& g_PrjOption;
 
 // Where the options are kept, relative to the project folder.
 extern const char* const kPrjOptionFile;

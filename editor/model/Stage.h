@@ -237,4 +237,6 @@ class cEdStage : public cRecord {
 
 // The editor's current stage (the game's stage being started); its palette is the registered
 // stage palette.
-extern cEdStage g_Stage;
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdStage& g_Stage;

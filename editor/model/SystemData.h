@@ -250,7 +250,9 @@ class cEdSystemData : public cRecord {
 };
 
 // The program's system data.
-extern cEdSystemData g_SystemData;
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdSystemData& g_SystemData;
 
 // Where the system data is kept, relative to the project folder.
 extern const char* const kSystemDataFile;

@@ -113,7 +113,9 @@ class cEdWorldMap : public cRecord {
 };
 
 // The program's world map.
-extern cEdWorldMap g_WorldMap;
+// Defined by each program among its program-wide objects (editor/app/EditorObjects.cpp,
+// game/model/GameObjects.cpp), not by the records.
+extern cEdWorldMap& g_WorldMap;
 
 // Where the world map is kept, relative to the project folder.
 extern const char* const kWorldMapFile;

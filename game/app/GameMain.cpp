@@ -1,9 +1,9 @@
 // The game program's entry.
 #include <windows.h>
 
+#include "editor/model/BuildFlavour.h"
 #include "foundation/Record.h"
 #include "foundation/SystemReport.h"
-#include "game/app/GameGlobals.h"
 
 // The game's start-up: the record format is set before any data file is read.
 static int InitGame() {

@@ -7,8 +7,8 @@
 #include "foundation/Anime.h"
 
 // Entry i belongs to animation record i / effect record i of g_Database.
-extern std::vector<AnimeStepList> g_AnimeStepLists;
-extern std::vector<AnimeStepList> g_EffectStepLists;
+extern std::vector<AnimeStepList>& g_AnimeStepLists;
+extern std::vector<AnimeStepList>& g_EffectStepLists;
 
 // Per frame a step {pattern, display time x 6 frames, locked}, then the closing step. Animation
 // and effect 0 loop (closing step {-2, 0, 1}), have no duration and are locked throughout; the

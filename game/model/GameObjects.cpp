@@ -1,82 +1,60 @@
-// Every program-wide object of the game, in the order in which they are built (and, reversed,
-// destroyed): framework, threads and input; surfaces and fonts; sound and music; the project's
-// data; the stage being played, the options, save slots and rankings.
+// The game's one set of program-wide objects and the global references through which the rest
+// of the program reaches them (the order is the member order of cGameObjects).
 #include "game/model/GameObjects.h"
 
-#include "game/graphics/Font.h"
-#include "game/model/StageLoading.h"
-
 namespace {
-// The records below start registered for the current format.
-const bool s_RecordFormat = (SetRecordVersion(kRecordVersion, g_bStripCR), true);
+cGameObjects s_GameObjects;
 }  // namespace
 
-cModelessManager g_ModelessManager;
-cGameWindow g_GameWindow;
-cThread thGame;
-cThread thPause;
-cThread thRanking;
-cThread thLoad;
-cMenuCursor g_MenuCursor;
-// Player 1's input state (the runtime's).
-std::vector<cInputState> g_InputStates(1);
+// Each reference is bound at compile time (the address of a member of a static object), so it
+// is valid before any object is built.
+cModelessManager& g_ModelessManager = s_GameObjects.m_ModelessManager.m_Object;
+cGameWindow& g_GameWindow = s_GameObjects.m_GameWindow.m_Object;
+cThread& thGame = s_GameObjects.m_Game.m_Object;
+cThread& thPause = s_GameObjects.m_Pause.m_Object;
+cThread& thRanking = s_GameObjects.m_Ranking.m_Object;
+cThread& thLoad = s_GameObjects.m_Load.m_Object;
+cMenuCursor& g_MenuCursor = s_GameObjects.m_MenuCursor.m_Object;
+std::vector<cInputState>& g_InputStates = s_GameObjects.m_InputStates.m_Object;
 
-std::vector<DDSURFACEDATA> g_CharaExcSurfaces;
-std::vector<cSysBmpInfo> g_CharaExcInfo;
-std::vector<DDSURFACEDATA> g_SwordSurfaces;
-std::vector<cSysBmpInfo> g_SwordInfo;
-std::vector<DDSURFACEDATA> g_EffectSurfaces;
-std::vector<cSysBmpInfo> g_EffectInfo;
-std::vector<DDSURFACEDATA> g_SceneSurfaces;
-std::vector<cSysBmpInfo> g_SceneInfo;
-std::list<DDSURFACEDATA> g_PictureSurfaces;
-std::list<cSysBmpInfo> g_PictureInfo;
-std::list<DDSURFACEDATA> Off_Msg;
-std::list<cSysBmpInfo> Off_MsgDef;
-DDSURFACEDATA g_SysSurfaces[kSysSurfaces];
-cFont g_Fonts[kGameFonts];
-DDSURFACEDATA g_DigitSheets[kGameFonts];
-cSysBmpInfo g_SysBmpInfo[kSysSurfaces];
-FONTDEF g_FontDefs[kGameFonts];
-cSysBmpInfo g_DigitSheetInfo[kGameFonts];
-namespace {
-const bool s_TablesFilled =
-    (FillSysBmpInfo(g_SysBmpInfo), FillFontDefs(g_FontDefs), FillDigitSheetInfo(g_DigitSheetInfo), true);
-}  // namespace
+std::vector<DDSURFACEDATA>& g_CharaExcSurfaces = s_GameObjects.m_CharaExcSurfaces.m_Object;
+std::vector<cSysBmpInfo>& g_CharaExcInfo = s_GameObjects.m_CharaExcInfo.m_Object;
+std::vector<DDSURFACEDATA>& g_SwordSurfaces = s_GameObjects.m_SwordSurfaces.m_Object;
+std::vector<cSysBmpInfo>& g_SwordInfo = s_GameObjects.m_SwordInfo.m_Object;
+std::vector<DDSURFACEDATA>& g_EffectSurfaces = s_GameObjects.m_EffectSurfaces.m_Object;
+std::vector<cSysBmpInfo>& g_EffectInfo = s_GameObjects.m_EffectInfo.m_Object;
+std::vector<DDSURFACEDATA>& g_SceneSurfaces = s_GameObjects.m_SceneSurfaces.m_Object;
+std::vector<cSysBmpInfo>& g_SceneInfo = s_GameObjects.m_SceneInfo.m_Object;
+std::list<DDSURFACEDATA>& g_PictureSurfaces = s_GameObjects.m_PictureSurfaces.m_Object;
+std::list<cSysBmpInfo>& g_PictureInfo = s_GameObjects.m_PictureInfo.m_Object;
+std::list<DDSURFACEDATA>& Off_Msg = s_GameObjects.m_MsgSurfaces.m_Object;
+std::list<cSysBmpInfo>& Off_MsgDef = s_GameObjects.m_MsgInfo.m_Object;
+DDSURFACEDATA (&g_SysSurfaces)[kSysSurfaces] = s_GameObjects.m_SysSurfaces.m_Object;
+cFont (&g_Fonts)[kGameFonts] = s_GameObjects.m_Fonts.m_Object;
+DDSURFACEDATA (&g_DigitSheets)[kGameFonts] = s_GameObjects.m_DigitSheets.m_Object;
+cSysBmpInfo (&g_SysBmpInfo)[kSysSurfaces] = s_GameObjects.m_SysBmpInfo.m_Object;
+FONTDEF (&g_FontDefs)[kGameFonts] = s_GameObjects.m_FontDefs.m_Object;
+cSysBmpInfo (&g_DigitSheetInfo)[kGameFonts] = s_GameObjects.m_DigitSheetInfo.m_Object;
 
-std::vector<DSSOUNDDATA> g_SoundSets;
-std::vector<DSSOUNDDEF> g_SoundDefs;
-cBgmManager g_Bgm;
+std::vector<DSSOUNDDATA>& g_SoundSets = s_GameObjects.m_SoundSets.m_Object;
+std::vector<DSSOUNDDEF>& g_SoundDefs = s_GameObjects.m_SoundDefs.m_Object;
+cBgmManager& g_Bgm = s_GameObjects.m_Bgm.m_Object;
 
-cEdCommonPalette g_CommonPalette;
-cEdSystemData g_SystemData;
-cEdDatabase g_Database;
-std::vector<AnimeStepList> g_AnimeStepLists;
-std::vector<AnimeStepList> g_EffectStepLists;
+cEdPrjOption& g_PrjOption = s_GameObjects.m_PrjOption.m_Object;
+cEdCommonPalette& g_CommonPalette = s_GameObjects.m_CommonPalette.m_Object;
+cEdSystemData& g_SystemData = s_GameObjects.m_SystemData.m_Object;
+cEdDatabase& g_Database = s_GameObjects.m_Database.m_Object;
+std::vector<AnimeStepList>& g_AnimeStepLists = s_GameObjects.m_AnimeStepLists.m_Object;
+std::vector<AnimeStepList>& g_EffectStepLists = s_GameObjects.m_EffectStepLists.m_Object;
+cPlayRandom& g_PlayRandom = s_GameObjects.m_PlayRandom.m_Object;
+cStageScene*& g_pStageScene = s_GameObjects.m_pStageScene.m_Object;
 
-// The play's random generator and the stage scene while one is played (the runtime's).
-cPlayRandom g_PlayRandom;
-cStageScene* g_pStageScene = nullptr;
-
-cEdStage g_Stage;
-cEdStage g_StageSettings;
-std::string g_StagePath;
-int g_bResolveStagePath = 0;
-int g_bStageLoaded = 0;
-cEdWorldMap g_WorldMap;
-namespace {
-// The records inherit from the project's common palette and from the played stage's palette.
-const bool s_PalettesRegistered = (SetPaletteLists(kPaletteCommon, g_CommonPalette.PaletteLists()),
-                                   SetPaletteLists(kPaletteStage, g_Stage.PaletteLists()), true);
-}  // namespace
-cGameOption g_GameOption;
-std::vector<cSaveSlotInfo> g_SaveSlotList(kSaveSlots);
-cRankingTable g_RankingTable;
-
-namespace {
-// Destroyed first: a stage still being read is read to its end before the objects it reads
-// into go.
-struct cLoaderStop {
-  ~cLoaderStop() { StopStageLoader(); }
-} s_LoaderStop;
-}  // namespace
+cEdStage& g_Stage = s_GameObjects.m_Stage.m_Object;
+cEdStage& g_StageSettings = s_GameObjects.m_StageSettings.m_Object;
+std::string& g_StagePath = s_GameObjects.m_StagePath.m_Object;
+int& g_bResolveStagePath = s_GameObjects.m_bResolveStagePath.m_Object;
+int& g_bStageLoaded = s_GameObjects.m_bStageLoaded.m_Object;
+cEdWorldMap& g_WorldMap = s_GameObjects.m_WorldMap.m_Object;
+cGameOption& g_GameOption = s_GameObjects.m_GameOption.m_Object;
+std::vector<cSaveSlotInfo>& g_SaveSlotList = s_GameObjects.m_SaveSlotList.m_Object;
+cRankingTable& g_RankingTable = s_GameObjects.m_RankingTable.m_Object;

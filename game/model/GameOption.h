@@ -36,4 +36,5 @@ class cGameOption : public cRecord {
 // taken as the nearest one.
 int SeVolumeAttenuation(int level);
 
-extern cGameOption g_GameOption;
+// One of the game's program-wide objects (GameObjects.cpp).
+extern cGameOption& g_GameOption;

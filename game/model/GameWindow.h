@@ -18,4 +18,5 @@ class cGameWindow : public cTopWindow {
   static void SetMessageProc(MessageProc proc);
 };
 
-extern cGameWindow g_GameWindow;
+// One of the game's program-wide objects (GameObjects.cpp).
+extern cGameWindow& g_GameWindow;

@@ -54,4 +54,5 @@ class cRankingTable : public cRecord {
   void Clear();
 };
 
-extern cRankingTable g_RankingTable;
+// One of the game's program-wide objects (GameObjects.cpp).
+extern cRankingTable& g_RankingTable;

@@ -21,4 +21,4 @@ class cSaveSlotInfo : public cRecord {
 };
 
 // Entry i is slot i (file number i + 1); 99 entries, none valid, until the slot files are read.
-extern std::vector<cSaveSlotInfo> g_SaveSlotList;
+extern std::vector<cSaveSlotInfo>& g_SaveSlotList;

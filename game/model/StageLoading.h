@@ -9,9 +9,9 @@
 #include "editor/model/Stage.h"
 #include "foundation/Thread.h"
 
-extern std::string g_StagePath;      // the file being loaded, relative to the current folder
-extern int g_bResolveStagePath;      // the resolve argument of the current load
-extern int g_bStageLoaded;           // set by the loader thread when the file was read whole
+extern std::string& g_StagePath;      // the file being loaded, relative to the current folder
+extern int& g_bResolveStagePath;      // the resolve argument of the current load
+extern int& g_bStageLoaded;           // set by the loader thread when the file was read whole
 
 // 1 when the stage is in g_Stage (and, with settingsOut, its settings, backgrounds, variable
 // names, vanish groups and ranking flags in *settingsOut, whose placed and palette lists are
@@ -33,3 +33,12 @@ unsigned __stdcall LoadStageOnLoaderThread(void* argument);
 // way every caller stops thLoad (a read is never cut off: a thread killed while it holds the
 // heap would leave the program locked).
 void StopStageLoader();
+
+// Stops the loader when it goes (the game's object destroyed first, so a read ends before the
+// objects it reads into).
+struct cStageLoaderStop {
+  cStageLoaderStop() = default;
+  ~cStageLoaderStop() { StopStageLoader(); }
+  cStageLoaderStop(const cStageLoaderStop&) = delete;
+  cStageLoaderStop& operator=(const cStageLoaderStop&) = delete;
+};

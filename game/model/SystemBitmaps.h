@@ -61,9 +61,10 @@ int SysBmpBaseIndex(int index);
 // Direct3D mode only (nothing otherwise): links every shared system surface to its base surface.
 void LinkStaticBuffers();
 
-extern DDSURFACEDATA g_SysSurfaces[kSysSurfaces];
-extern cFont g_Fonts[kGameFonts];
-extern DDSURFACEDATA g_DigitSheets[kGameFonts];
-extern cSysBmpInfo g_SysBmpInfo[kSysSurfaces];
-extern FONTDEF g_FontDefs[kGameFonts];
-extern cSysBmpInfo g_DigitSheetInfo[kGameFonts];
+// The game's program-wide objects of this kind (GameObjects.cpp).
+extern DDSURFACEDATA (&g_SysSurfaces)[kSysSurfaces];
+extern cFont (&g_Fonts)[kGameFonts];
+extern DDSURFACEDATA (&g_DigitSheets)[kGameFonts];
+extern cSysBmpInfo (&g_SysBmpInfo)[kSysSurfaces];
+extern FONTDEF (&g_FontDefs)[kGameFonts];
+extern cSysBmpInfo (&g_DigitSheetInfo)[kGameFonts];

@@ -132,4 +132,4 @@ bool ReadJoystickAxis(int code, const cJoystickReading& reading);
 // retry 60.
 void PollFrameInput(std::vector<cInputState>& states);
 
-extern std::vector<cInputState> g_InputStates;
+extern std::vector<cInputState>& g_InputStates;

@@ -26,4 +26,4 @@ class cPlayRandom {
   uint32_t m_nState = 1;
 };
 
-extern cPlayRandom g_PlayRandom;
+extern cPlayRandom& g_PlayRandom;

@@ -119,4 +119,4 @@ class cStageScene : public cScene {
 };
 
 // The stage scene while it exists, else null.
-extern cStageScene* g_pStageScene;
+extern cStageScene*& g_pStageScene;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -50,32 +51,42 @@ LRESULT CALLBACK CountingBarProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
   return CallWindowProcA(s_BarProc, hWnd, message, wParam, lParam);
 }
 
-TEST(ModalDialog, RunsFromItsTemplateWithBoundControlsAndOwnScrollBars) {
-  SetScrollBarIds(IDC_TEST_HSCROLL, IDC_TEST_VSCROLL);
-  const int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
+// A modal run of the test dialog with both of its own scroll bars: the script runs while the
+// dialog is up, then the run ends with 7.
+class ModalDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScrollBarIds(IDC_TEST_HSCROLL, IDC_TEST_VSCROLL);
+    dialog.m_lpManager = &manager;
+    dialog.SetLayout(300, 200, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0,
+                     kScrollHorizontal | kScrollVertical);
+    dialog.m_nInitX = 40;
+    dialog.m_nInitY = 50;
+  }
+  void TearDown() override { SetScrollBarIds(0, 0); }
 
-  // A window of the registry: hidden and disabled while the dialog runs.
+  int Run(std::function<void(TestDialog&)> script, int flags = 0) {
+    bool ran = false;
+    dialog.script = [&](TestDialog& d) {
+      ran = true;
+      if (d.m_hWnd)
+        script(d);
+      else
+        ADD_FAILURE() << "the script runs without a window";
+      d.End(7);
+    };
+    const int result = dialog.DoModal(flags);
+    EXPECT_TRUE(ran);
+    return result;
+  }
+
   cModelessManager manager;
-  test::TestTopWindow other;
-  CreateRegistered(other, manager, 900, 700);
-
   TestDialog dialog;
-  dialog.m_lpManager = &manager;
-  dialog.SetLayout(300, 200, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0,
-                   kScrollHorizontal | kScrollVertical);
-  dialog.m_nInitX = 40;
-  dialog.m_nInitY = 50;
-  dialog.beforeInit = [](HWND h) {
-    s_BarProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(GetDlgItem(h, IDC_TEST_VSCROLL), GWLP_WNDPROC,
-                                                             reinterpret_cast<LONG_PTR>(&CountingBarProc)));
-  };
-  bool scriptRan = false;
-  dialog.script = [&](TestDialog& d) {
-    scriptRan = true;
-    HWND h = d.m_hWnd;
-    ASSERT_NE(nullptr, h);
+};
 
-    // Controls attached by id, the dialog's own bars first.
+TEST_F(ModalDialogTest, ControlsAreAttachedByIdWithTheDialogsOwnBarsFirst) {
+  EXPECT_EQ(7, Run([](TestDialog& d) {
+    HWND h = d.m_hWnd;
     EXPECT_EQ(5, d.CtrlCount());
     EXPECT_EQ(&d.m_HScroll, d.CtrlAt(0));
     EXPECT_EQ(&d.m_VScroll, d.CtrlAt(1));
@@ -89,7 +100,13 @@ TEST(ModalDialog, RunsFromItsTemplateWithBoundControlsAndOwnScrollBars) {
     d.edit.UpdateRect();
     EXPECT_EQ(editRect[0], d.edit.m_nClientX) << "position in the client area";
     EXPECT_EQ(editRect[1], d.edit.m_nClientY);
+  }));
+}
 
+TEST_F(ModalDialogTest, TheLayoutGivesClientSizePositionAndBarPlaces) {
+  const int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
+  Run([&](TestDialog& d) {
+    HWND h = d.m_hWnd;
     // The layout's client size, the initial position, the bars at the drawing area's edges.
     RECT client;
     GetClientRect(h, &client);
@@ -101,8 +118,12 @@ TEST(ModalDialog, RunsFromItsTemplateWithBoundControlsAndOwnScrollBars) {
     EXPECT_EQ(50, window.top);
     EXPECT_EQ((std::vector<LONG>{300, 0, 300 + vbar, 200}), ClientRectOf(d.m_VScroll.m_hWnd, h));
     EXPECT_EQ((std::vector<LONG>{0, 200, 300, 200 + hbar}), ClientRectOf(d.m_HScroll.m_hWnd, h));
+  });
+}
 
-    // Data to the controls and back.
+TEST_F(ModalDialogTest, DataGoesToTheControlsAndBack) {
+  Run([](TestDialog& d) {
+    HWND h = d.m_hWnd;
     EXPECT_EQ("hello", ItemText(h, IDC_TEST_TEXT));
     EXPECT_EQ(1, SendDlgItemMessageA(h, IDC_TEST_COMBO, CB_GETCURSEL, 0, 0));
     SetDlgItemTextA(h, IDC_TEST_TEXT, "changed");
@@ -115,11 +136,26 @@ TEST(ModalDialog, RunsFromItsTemplateWithBoundControlsAndOwnScrollBars) {
     d.DataToCtrls();
     EXPECT_EQ("again", ItemText(h, IDC_TEST_TEXT));
     EXPECT_EQ(0, SendDlgItemMessageA(h, IDC_TEST_COMBO, CB_GETCURSEL, 0, 0));
+  });
+}
 
-    // The registry's windows while a dialog with flags 2 and 4 runs.
-    EXPECT_FALSE(IsWindowVisible(other.m_hWnd));
-    EXPECT_FALSE(IsWindowEnabled(other.m_hWnd));
+TEST_F(ModalDialogTest, TheRegistrysWindowsAreHiddenAndDisabledWhileItRuns) {
+  test::TestTopWindow other;
+  CreateRegistered(other, manager, 900, 700);
+  EXPECT_EQ(7, Run(
+                   [&](TestDialog&) {
+                     // The registry's windows while a dialog with flags 2 and 4 runs.
+                     EXPECT_FALSE(IsWindowVisible(other.m_hWnd));
+                     EXPECT_FALSE(IsWindowEnabled(other.m_hWnd));
+                   },
+                   kModalHideOthers | kModalDisableOthers));
+  EXPECT_TRUE(IsWindowVisible(other.m_hWnd)) << "shown again";
+  EXPECT_TRUE(IsWindowEnabled(other.m_hWnd)) << "enabled again";
+}
 
+TEST_F(ModalDialogTest, KeysScrollByPageAndLineAndEveryScrollIsOfferedToTheControls) {
+  Run([](TestDialog& d) {
+    HWND h = d.m_hWnd;
     // Page Down scrolls one page and repaints; at the end of the range it changes nothing.
     d.m_VScroll.SetRange(0, 100, 30);
     auto scrollBy = [&](UINT message, WPARAM key) {
@@ -149,33 +185,40 @@ TEST(ModalDialog, RunsFromItsTemplateWithBoundControlsAndOwnScrollBars) {
               d.list.scrollCodes);
     EXPECT_TRUE(d.list.SawKey(VK_NEXT));
     EXPECT_TRUE(d.list.SawKey(VK_LEFT));
+  });
+}
 
-    // A right click on the framework's scroll bar is swallowed; other messages pass on.
+TEST_F(ModalDialogTest, ARightClickOnTheFrameworksBarIsSwallowed) {
+  s_nRightUpsPassedOn = 0;
+  s_nRightDownsPassedOn = 0;
+  dialog.beforeInit = [](HWND h) {
+    s_BarProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(GetDlgItem(h, IDC_TEST_VSCROLL), GWLP_WNDPROC,
+                                                             reinterpret_cast<LONG_PTR>(&CountingBarProc)));
+  };
+  Run([](TestDialog& d) {
+    // Other messages pass on.
     SendMessageA(d.m_VScroll.m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(0, SendMessageA(d.m_VScroll.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(2, 2)));
     EXPECT_EQ(0, s_nRightUpsPassedOn);
     EXPECT_EQ(1, s_nRightDownsPassedOn);
+  });
+}
 
-    // A second run is refused while the window exists, and changes nothing.
+TEST_F(ModalDialogTest, ASecondRunIsRefusedWhileTheWindowExistsAndTheObjectRunsAgainAfter) {
+  EXPECT_EQ(7, Run([](TestDialog& d) {
+    HWND h = d.m_hWnd;
+    // Refused, and changes nothing.
     EXPECT_EQ(0, d.DoModal(0));
     EXPECT_EQ(h, d.m_hWnd);
     EXPECT_EQ(5, d.CtrlCount());
     EXPECT_EQ(1, d.initCalls);
-    d.End(7);
-  };
-  EXPECT_EQ(7, dialog.DoModal(kModalHideOthers | kModalDisableOthers));
-  EXPECT_TRUE(scriptRan);
+  }));
   EXPECT_EQ(nullptr, dialog.m_hWnd);
   EXPECT_EQ(0, dialog.CtrlCount());
-  EXPECT_TRUE(IsWindowVisible(other.m_hWnd)) << "shown again";
-  EXPECT_TRUE(IsWindowEnabled(other.m_hWnd)) << "enabled again";
 
-  // The object runs again.
-  dialog.beforeInit = nullptr;
   dialog.script = [](TestDialog& d) { d.End(3); };
   EXPECT_EQ(3, dialog.DoModal(0));
   EXPECT_EQ(2, dialog.initCalls);
-  SetScrollBarIds(0, 0);
 }
 
 TEST(ModelessDialog, RegistersItselfAndFollowsTheRegistrySwitches) {

@@ -15,19 +15,29 @@ std::string Apply(void (*f)(char*), const char* in) {
   return buffer;
 }
 
-TEST(Paths, PathToFileNameRespectsDoubleByteCharacters) {
+// One rule finds the last separator for every path function (file names, the folder of a saved
+// file's temporary copy): both slashes count, a trail byte of a double-byte character does not.
+TEST(Paths, LastSeparatorAndFileNameRespectDoubleByteCharacters) {
   struct Case {
     const char* in;
-    const char* out;
+    int separator;  // offset of the last separator; -1 for none
+    const char* name;
   } cases[] = {
-      {"data\\stgq\\a.stgq_677", "a.stgq_677"},
-      {"表", "表"},                // 95 5C: the trail byte is not a separator
-      {"data\\表\\ソ", "ソ"},      // 83 5C
-      {"data\\表", "表"},
-      {"noslash", "noslash"},
-      {"end\\", ""},
+      {"data\\stgq\\a.stgq_677", 9, "a.stgq_677"},
+      {"表", -1, "表"},                // 95 5C: the trail byte is not a separator
+      {"data\\表\\ソ", 7, "ソ"},      // 83 5C
+      {"data\\表", 4, "表"},
+      {"noslash", -1, "noslash"},
+      {"end\\", 3, ""},
+      {"data/stgq/a.stgq_677", 9, "a.stgq_677"},
+      {"data\\stgq/表", 9, "表"},
+      {"data/表\\x", 7, "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.out, Apply(PathToFileName, c.in)) << c.in;
+  for (const Case& c : cases) {
+    const char* separator = LastPathSeparator(c.in);
+    EXPECT_EQ(c.separator, separator ? static_cast<int>(separator - c.in) : -1) << c.in;
+    EXPECT_EQ(c.name, Apply(PathToFileName, c.in)) << c.in;
+  }
 }
 
 TEST(Paths, ExtensionFunctions) {

@@ -251,7 +251,7 @@ TEST_F(Direct3DBlitTest, GlyphSheetTextAndTheFrameRateDisplay) {
   DDReleaseSurface(&sheet);
 }
 
-TEST_F(Direct3DBlitTest, FillsClipBlendAndQueue) {
+TEST_F(Direct3DBlitTest, FillsAreClippedAndBlendByTheirAlpha) {
   DDSURFACEDATA* target = Blank(6, 4, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF000000);
   DDFillRect(target, -2, 1, 4, 2, 0xFF336699);
   DDFillRect(target, 0, 0, 6, 4, 0x00FFFFFF);  // alpha 0 changes nothing
@@ -270,18 +270,22 @@ TEST_F(Direct3DBlitTest, FillsClipBlendAndQueue) {
     }
   EXPECT_EQ(0xFF123456u, pixels[5]);
   EXPECT_TRUE(Near(0xFF808080, pixels[23]));
+}
 
-  // The fill batch draws at its flush.
+TEST_F(Direct3DBlitTest, TheFillBatchDrawsAtItsFlush) {
+  DDSURFACEDATA* target = Blank(6, 4, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF000000);
   DDFillBatchBegin();
   DDFillRect(target, 2, 0, 2, 1, 0xFF00FF00);
   DDFillRect(target, 3, 3, 9, 9, 0xFF0000FF);
   EXPECT_EQ(0xFF000000u, PixelAt(target, 2, 0));
   DDFillBatchFlush();
-  pixels = Pixels(target);
+  std::vector<uint32_t> pixels = Pixels(target);
   EXPECT_EQ(0xFF00FF00u, pixels[2] | 0xFF000000u);
   EXPECT_EQ(0xFF00FF00u, pixels[3] | 0xFF000000u);
   EXPECT_EQ(0xFF0000FFu, pixels[3 * 6 + 4] | 0xFF000000u);
+}
 
+TEST_F(Direct3DBlitTest, FillsOfKeyedAndSystemMemorySurfaces) {
   // A colour-keyed target is cleared to transparent by its transparent colour form.
   DDSURFACEDATA* keyed = Blank(4, 1, 1);
   DDFillRect(keyed, 0, 0, 1, 1, 0);
@@ -295,20 +299,29 @@ TEST_F(Direct3DBlitTest, FillsClipBlendAndQueue) {
   EXPECT_EQ(std::vector<uint32_t>(6, 0x80123456), Pixels(system));
 }
 
-TEST_F(Direct3DBlitTest, TintAndTranslucentCopies) {
-  PALETTEENTRY palette[256] = {};
+// Palette entry 3 is blue.
+std::vector<PALETTEENTRY> BluePalette() {
+  std::vector<PALETTEENTRY> palette(256, PALETTEENTRY{});
   palette[3] = {0, 0, 255, 0};
-  // The quad: level 1 mixes about half of blue into each opaque texel; transparent texels
-  // leave the target.
+  return palette;
+}
+
+TEST_F(Direct3DBlitTest, TheTintQuadMixesOpaqueTexelsTowardTheColour) {
+  std::vector<PALETTEENTRY> palette = BluePalette();
+  // Level 1 mixes about half of blue into each opaque texel; transparent texels leave the
+  // target.
   DDSURFACEDATA* target = Blank(4, 3, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF000000);
-  EXPECT_TRUE(DDBltTint(target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette, BlendTable, 3 + 256, 1));
-  EXPECT_TRUE(DDBltTint(target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette, BlendTable, 3, 0)) << "level 0: nothing";
+  EXPECT_TRUE(DDBltTint(target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette.data(), BlendTable, 3 + 256, 1));
+  EXPECT_TRUE(DDBltTint(target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette.data(), BlendTable, 3, 0))
+      << "level 0: nothing";
   std::vector<uint32_t> pixels = Pixels(target);
   EXPECT_EQ(0xFF000000u, pixels[0]);
   EXPECT_TRUE(Near(0xFF80007F, pixels[1])) << "red";
   EXPECT_TRUE(Near(0xFF00807F, pixels[2])) << "green";
+}
 
-  // Translucency: alpha 0 copies, 255 shows nothing, 128 half and half.
+TEST_F(Direct3DBlitTest, TranslucentQuadsCopyShowNothingOrHalf) {
+  // Alpha 0 copies, 255 shows nothing, 128 half and half.
   DDSURFACEDATA* over = Blank(4, 3, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF0000FF);
   EXPECT_TRUE(DDBltAlpha(over, 0, 0, 2, 1, &m_Sprite, 0, 0, 1, BlendTable, 0));
   EXPECT_TRUE(DDBltAlpha(over, 2, 0, 2, 1, &m_Sprite, 0, 0, 1, BlendTable, 255));
@@ -316,25 +329,28 @@ TEST_F(Direct3DBlitTest, TintAndTranslucentCopies) {
   DWORD alphaOp = 0;
   lpDevice->GetTextureStageState(0, D3DTSS_ALPHAOP, &alphaOp);
   EXPECT_EQ(static_cast<DWORD>(D3DTOP_SELECTARG1), alphaOp) << "set back after the quad";
-  pixels = Pixels(over);
+  std::vector<uint32_t> pixels = Pixels(over);
   EXPECT_EQ(0xFF0000FFu, pixels[0]) << "transparent texel";
   EXPECT_EQ(0xFFFF0000u, pixels[1]);
   EXPECT_EQ(0xFF0000FFu, pixels[3]);
   EXPECT_TRUE(Near(0xFF800080, pixels[4])) << "red over blue";
+}
 
-  // The pixel path (a system-memory destination) is exact.
+TEST_F(Direct3DBlitTest, ThePixelPathTintsAndBlendsExactly) {
+  std::vector<PALETTEENTRY> palette = BluePalette();
+  // A system-memory destination.
   DDSURFACEDATA* system = Blank(4, 3, 0, DTMEMORYTYPE_SYSTEM);
   DDFillRect(system, 0, 0, 4, 3, 0xFF000000);
-  EXPECT_TRUE(DDBltTint(system, 0, 0, 4, 2, &m_Sprite, 0, 0, 1, palette, nullptr, 3, 1));
+  EXPECT_TRUE(DDBltTint(system, 0, 0, 4, 2, &m_Sprite, 0, 0, 1, palette.data(), nullptr, 3, 1));
   EXPECT_TRUE(DDBltAlpha(system, 0, 2, 2, 1, &m_Sprite, 1, 0, 1, nullptr, 0));
-  pixels = Pixels(system);
+  std::vector<uint32_t> pixels = Pixels(system);
   EXPECT_EQ(0xFF000000u, pixels[0]);
   EXPECT_EQ(0xFF7F007Fu, pixels[1]);
   EXPECT_EQ(0xFF007F7Fu, pixels[2]);
   EXPECT_EQ(0xFF7F0000u, pixels[8]) << "red over black, half and half";
 }
 
-TEST_F(Direct3DBlitTest, LensAndRotation) {
+TEST_F(Direct3DBlitTest, TheLensMagnifiesADiscAndClearsAroundIt) {
   // A 9 x 9 source of distinct colours.
   std::vector<uint32_t> numbered;
   for (uint32_t i = 1; i <= 81; ++i) numbered.push_back(i * 0x010203);
@@ -352,25 +368,28 @@ TEST_F(Direct3DBlitTest, LensAndRotation) {
   EXPECT_EQ(0xFF000000u | numbered[4 * 9 + 1], at(1, 4)) << "the rim";
   EXPECT_EQ(0u, at(1, 1)) << "cleared outside the disc";
   EXPECT_EQ(0xFF111111u, at(0, 0));
+  DDReleaseSurface(&source);
+}
 
-  // Rotation by 0: the quad and the pixel path place the centre pivot alike.
+TEST_F(Direct3DBlitTest, RotationByZeroPlacesThePivotAlikeOnBothPaths) {
   DDSURFACEDATA* quad = Blank(8, 8, 0, DTMEMORYTYPE_VIDEO_RT, 0);
   DDSURFACEDATA* system = Blank(8, 8, 0, DTMEMORYTYPE_SYSTEM);
   DDClear(system, 0);
   EXPECT_TRUE(DDBltEffect(quad, 4, 4, 4, 3, 2, 1, 0, &m_Sprite, 0, 0, 1));
   EXPECT_TRUE(DDBltEffect(system, 4, 4, 4, 3, 2, 1, 0, &m_Sprite, 0, 0, 1));
-  pixels = Pixels(quad);
+  std::vector<uint32_t> pixels = Pixels(quad);
   EXPECT_EQ(pixels, Pixels(system));
   EXPECT_EQ(0xFFFF0000u, pixels[3 * 8 + 3]) << "sprite (1, 0) at (4 - 2 + 1, 4 - 1)";
+}
 
-  // A quarter turn on the pixel path: right of the pivot lands below it.
+TEST_F(Direct3DBlitTest, AQuarterTurnOnThePixelPathPutsRightOfThePivotBelowIt) {
+  DDSURFACEDATA* system = Blank(8, 8, 0, DTMEMORYTYPE_SYSTEM);
   DDClear(system, 0);
   EXPECT_TRUE(DDBltEffect(system, 4, 4, 4, 3, 2, 1, 90, &m_Sprite, 0, 0, 1));
-  pixels = Pixels(system);
+  std::vector<uint32_t> pixels = Pixels(system);
   EXPECT_EQ(0xFF000000u | kSprite[1 * 4 + 3], pixels[5 * 8 + 4]);
   EXPECT_EQ(0xFF000000u | kSprite[1 * 4 + 2], pixels[4 * 8 + 4]) << "the pivot";
   EXPECT_EQ(0xFF000000u | kSprite[0 * 4 + 2], pixels[4 * 8 + 5]) << "above the pivot lands right of it";
-  DDReleaseSurface(&source);
 }
 
 TEST_F(Direct3DBlitTest, BlendTablesAreReadOnlyInDirectDraw) {
@@ -405,7 +424,7 @@ class DirectDrawBlitTest : public SpriteDisplayTest {
   DDSURFACEDATA m_Target = {};
 };
 
-TEST_F(DirectDrawBlitTest, CopiesStretchesAndFills) {
+TEST_F(DirectDrawBlitTest, CopiesAreClippedAndKeepTheKey) {
   EXPECT_EQ(DD_OK, DDBlt(&m_Target, -1, 1, 4, 3, &m_Sprite, 0, 0, 1));
   std::vector<uint32_t> pixels = Target();
   for (int y = 0; y < 6; ++y)
@@ -417,23 +436,29 @@ TEST_F(DirectDrawBlitTest, CopiesStretchesAndFills) {
       }
       EXPECT_EQ(expected, pixels[static_cast<size_t>(y * 8 + x)]) << x << "," << y;
     }
+}
 
+TEST_F(DirectDrawBlitTest, StretchedCopies) {
   EXPECT_EQ(DD_OK, DDBltStretch(&m_Target, 0, 0, 8, 6, &m_Sprite, 0, 0, 4, 3, 0));
-  pixels = Target();
+  std::vector<uint32_t> pixels = Target();
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(kSprite[static_cast<size_t>(y / 2 * 4 + x / 2)], pixels[static_cast<size_t>(y * 8 + x)]) << x << y;
+}
 
+TEST_F(DirectDrawBlitTest, FillsAreClipped) {
+  DDPalClear(&m_Target, 0);
   BasePalette[7] = {1, 2, 3, 0};
   DDPalFill(&m_Target, -3, 4, 5, 9, 7);
   DDFillRect(&m_Target, 7, -1, 4, 2, 0x445566);
-  pixels = Target();
+  std::vector<uint32_t> pixels = Target();
   EXPECT_EQ(0x010203u, pixels[5 * 8 + 1]);
-  EXPECT_EQ(kSprite[2 * 4 + 1], pixels[5 * 8 + 2]) << "the palette fill ends at x 2";
+  EXPECT_EQ(0x202020u, pixels[5 * 8 + 2]) << "the palette fill ends at x 2";
   EXPECT_EQ(0x445566u, pixels[7]);
   EXPECT_NE(0x445566u, pixels[8 + 7]) << "only row 0";
+}
 
-  // No batches in DirectDraw: copies are drawn at once.
+TEST_F(DirectDrawBlitTest, WithoutBatchesCopiesAreDrawnAtOnce) {
   DDBatchBegin(1);
   EXPECT_EQ(0, DDBatchAddTexture(&m_Sprite));
   DDPalClear(&m_Target, 0);
@@ -442,17 +467,18 @@ TEST_F(DirectDrawBlitTest, CopiesStretchesAndFills) {
   EXPECT_EQ(0, DDBatchFlush());
 }
 
-TEST_F(DirectDrawBlitTest, BlendsLensRotationAndText) {
-  PALETTEENTRY palette[256] = {};
-  palette[3] = {0, 0, 255, 0};
-  EXPECT_TRUE(DDBltTint(&m_Target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette, BlendTable, 3, 2));
+TEST_F(DirectDrawBlitTest, TintAndTranslucencyOnLockedPixels) {
+  std::vector<PALETTEENTRY> palette = BluePalette();
+  EXPECT_TRUE(DDBltTint(&m_Target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, palette.data(), BlendTable, 3, 2));
   EXPECT_EQ(0x202020u, At(0, 0)) << "the transparent value";
   EXPECT_EQ(0x3F00BFu, At(1, 0)) << "red, two steps toward blue";
   DDPalClear(&m_Target, 0);
   EXPECT_TRUE(DDBltAlpha(&m_Target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1, BlendTable, 0));
   EXPECT_EQ(0x202020u, At(0, 0));
   EXPECT_EQ(0x8F1010u, At(1, 0)) << "red over grey, half and half";
+}
 
+TEST_F(DirectDrawBlitTest, LensAndQuarterTurnOnLockedPixels) {
   DDPalClear(&m_Target, 0);
   EXPECT_TRUE(DDBltLens(&m_Target, 2, 2, 2, 0, &m_Sprite, 1, 1, 0, 0));
   EXPECT_EQ(0x202020u, At(2, 2)) << "the centre sample is the transparent value";
@@ -462,8 +488,9 @@ TEST_F(DirectDrawBlitTest, BlendsLensRotationAndText) {
   EXPECT_TRUE(DDBltEffect(&m_Target, 4, 4, 4, 3, 2, 1, 90, &m_Sprite, 0, 0, 1));
   EXPECT_EQ(kSprite[1 * 4 + 3], At(4, 5));
   EXPECT_EQ(kSprite[0 * 4 + 2], At(5, 4));
+}
 
-  // Glyph text draws through DDBlt and gives 0.
+TEST_F(DirectDrawBlitTest, GlyphTextDrawsThroughDDBltAndGivesZero) {
   std::string path = m_Dir.File("font.bmp");
   ASSERT_TRUE(test::WriteBmp24(path, 128, 256, GlyphSheetPixels()));
   DDSURFACEDATA sheet = {};

@@ -1,0 +1,42 @@
+// The editor's program-wide objects: built before the program's entry in one fixed order and
+// destroyed in the reverse order after it returns. cEditorObjects below holds them all as its
+// members in that order; the program's one instance of it lives in EditorObjects.cpp, which also
+// defines the global references (declared in the headers of their kinds) every other source
+// uses. The records refer to some of them, so EditorObjects.cpp belongs to the editor program
+// and its tests (the editor_objects library), never to the records' own library.
+#pragma once
+
+#include <vector>
+
+#include "editor/app/EditConfig.h"
+#include "editor/app/VarNames.h"
+#include "editor/model/Database.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "editor/model/WorldMap.h"
+#include "foundation/ProgramObjects.h"
+
+// Every object in the order in which it is built. A new object is one member more, at its place
+// in this order, plus its global reference in EditorObjects.cpp.
+struct cEditorObjects {
+  // The records below start registered for the current format; the editor keeps carriage
+  // returns.
+  cProgramStep m_RecordFormat{"record format", [] { SetRecordVersion(kRecordVersion, 0); }};
+
+  cProgramObject<cEditConfig> m_EditConfig{"g_EditConfig"};
+  cProgramObject<std::vector<cEdVarName>> m_VarNames{"g_VarNames"};
+  cProgramObject<cEdDatabase> m_Database{"g_Database"};
+  cProgramObject<cEdSystemData> m_SystemData{"g_SystemData"};
+  cProgramObject<cEdCommonPalette> m_CommonPalette{"g_CommonPalette"};
+  cProgramObject<cEdPrjOption> m_PrjOption{"g_PrjOption"};
+  cProgramObject<cEdWorldMap> m_WorldMap{"g_WorldMap"};
+  cProgramObject<cEdStage> m_Stage{"g_Stage"};
+  // The records inherit from the project's common palette and from the current stage's palette
+  // (registered while these objects live).
+  cProgramObject<cScopedPaletteLists> m_CommonPaletteLists{"common palette registered", kPaletteCommon,
+                                                           m_CommonPalette.m_Object.PaletteLists()};
+  cProgramObject<cScopedPaletteLists> m_StagePaletteLists{"stage palette registered", kPaletteStage,
+                                                          m_Stage.m_Object.PaletteLists()};
+};
