@@ -69,6 +69,9 @@ namespace {
 const bool s_PalettesRegistered = (SetPaletteLists(kPaletteCommon, g_CommonPalette.PaletteLists()),
                                    SetPaletteLists(kPaletteStage, g_Stage.PaletteLists()), true);
 }  // namespace
+cSaveData g_PlayState;
+cSaveData g_StartState;
+cSaveData g_PrevStartState;
 cGameOption g_GameOption;
 std::vector<cSaveSlotInfo> g_SaveSlotList(kSaveSlots);
 cRankingTable g_RankingTable;

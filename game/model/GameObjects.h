@@ -21,6 +21,7 @@
 #include "game/model/GameOption.h"
 #include "game/model/GameWindow.h"
 #include "game/model/Ranking.h"
+#include "game/model/SaveData.h"
 #include "game/model/SaveSlots.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/InputState.h"
