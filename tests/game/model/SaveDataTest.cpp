@@ -92,8 +92,9 @@ TEST_F(SaveDataTest, APopulatedRecordIsWrittenInItsLayoutAndReadBackEqual) {
   cSaveData read;
   read.m_lpEventPage = &page;
   ASSERT_EQ(1, read.Load(path));
-  ExpectSameState(state, read);
   EXPECT_EQ(nullptr, read.m_lpEventPage);  // never taken from a file
+  state.m_lpEventPage = nullptr;
+  ExpectSameState(state, read);
 
   state.m_strStageBase.clear();
   ASSERT_EQ(1, state.Save(path));
@@ -113,6 +114,7 @@ TEST_F(SaveDataTest, OlderFilesCarryFewerScalarsAndAreUpgraded) {
     SCOPED_TRACE(c.version);
     SaveFileSpec spec = PopulatedSpec(stored);
     spec.version = c.version;
+    spec.statuses.clear();  // a character record of that version has a layout of its own
     ASSERT_TRUE(test::WriteFileBytes("old.dat", SaveFile(spec).Data()));
     const std::vector<uint8_t> bytes = test::ReadFileBytes("old.dat");
     EXPECT_EQ(static_cast<uint8_t>(c.scalars), bytes[4]);
@@ -133,7 +135,7 @@ TEST_F(SaveDataTest, OlderFilesCarryFewerScalarsAndAreUpgraded) {
     EXPECT_EQ(c.version < 194 ? 0 : stored.m_nMapDir, read.m_nMapDir);
     EXPECT_EQ(c.heldStored ? stored.m_vnCarryHeld : std::vector<int32_t>(kCarryItems, 1), read.m_vnCarryHeld);
     EXPECT_EQ(stored.m_vnCommonVar, read.m_vnCommonVar);
-    EXPECT_EQ(stored.m_vStatus[0].m_nBgmStock, read.m_vStatus[0].m_nBgmStock);
+    EXPECT_EQ(1u, read.m_vStatus.size());
   }
 }
 
