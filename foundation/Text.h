@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -29,3 +30,6 @@ size_t CharBoundaryBefore(const char* text, size_t limit);
 // Reads an item's text through a 5120-byte buffer (the maximum is bounded by it).
 void GetDlgItemString(HWND dialog, int id, std::string& target, int maxChars);
 void SetDlgItemString(HWND dialog, int id, const std::string& text);
+// Appends printf-style formatted text of any length (no fixed buffer).
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormatV(std::string& out, const char* format, va_list args);

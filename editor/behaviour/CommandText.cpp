@@ -9,33 +9,6 @@
 
 // ---- Building blocks -------------------------------------------------------------------------
 
-void AppendFormatV(std::string& out, const char* format, va_list args) {
-  char small[256];
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof small) {
-    out.append(small, static_cast<size_t>(n));
-    return;
-  }
-  std::string whole(static_cast<size_t>(n) + 1, '\0');
-  va_copy(copy, args);
-  n = std::vsnprintf(&whole[0], whole.size(), format, copy);
-  va_end(copy);
-  if (n < 0) return;
-  whole.resize(static_cast<size_t>(n) < whole.size() ? static_cast<size_t>(n) : whole.size() - 1);
-  out += whole;
-}
-
-void AppendFormat(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  AppendFormatV(out, format, args);
-  va_end(args);
-}
-
 namespace {
 bool IsParallel(const cEdCommand& command) { return command.m_cParallel == 1; }
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "editor/model/Command.h"
 #include "editor/model/CommandVocabulary.h"
+#include "foundation/Text.h"
 
 // Appends the line of `command` to `out`; never clears `out`.
 using CommandLineRenderer = void (*)(std::string& out, const cEdCommand& command);
@@ -51,6 +52,3 @@ double EstimateMoveTime(int speed, int distance, int unit);
 // negative when the end angle is below the start. 0.0 when the speed is 0.
 double EstimateCircleTime(int endAngle, int startAngle, int speed);
 
-// Appends printf-style formatted text of any length (no fixed buffer).
-void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void AppendFormatV(std::string& out, const char* format, va_list args);

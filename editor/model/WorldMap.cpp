@@ -6,6 +6,7 @@
 #include "editor/model/GridPitch.h"
 #include "editor/model/StagedRead.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/Text.h"
 
 const char* const kWorldMapFile = "data\\WorldMap.dat";
 
@@ -272,4 +273,21 @@ int cEdWorldMap::FindFreeWorldNumber(const cEdWorldEvent* excluded) const {
 void cEdWorldMap::AssignWorldNumbers(cEdWorldEvent& event, const cEdWorldEvent* replaced) const {
   for (cEdWorldEventPage& page : event.m_vPages)
     if (page.m_nType == kWorldEventWorld) page.m_nWorld = FindFreeWorldNumber(replaced);
+}
+
+bool cEdWorldMap::HasStage(const std::string& stageBase) const {
+  for (const cEdWorldEvent& e : m_vEvents) {
+    for (const cEdWorldEventPage& page : e.m_vPages) {
+      if (page.m_nType != kWorldEventWorld) continue;
+      std::string base = page.m_strStage;
+      const size_t dot = base.rfind('.');
+      if (dot != std::string::npos) base.resize(dot);
+      // A group's "-1" file names the group: the text ends where its "-" stood.
+      const size_t group = base.rfind("-1");
+      if (group != std::string::npos) base.resize(group);
+      AppendFormat(base, ".");
+      if (base == stageBase) return true;
+    }
+  }
+  return false;
 }

@@ -106,6 +106,10 @@ class cEdWorldMap : public cRecord {
   // The lowest world number 1..999 that no world page of another placed event uses; 0 if none.
   int FindFreeWorldNumber(const cEdWorldEvent* excluded) const;
   void AssignWorldNumbers(cEdWorldEvent& event, const cEdWorldEvent* replaced) const;
+  // Whether a world page of a placed event starts the stage (or stage group) of a stage base:
+  // the page's stage path without its extension, cut after its last "-1" (the "-" becoming
+  // ".") or else ended with ".", equals the base.
+  bool HasStage(const std::string& stageBase) const;
 
  private:
   void ReadContent(FILE* f);

@@ -27,8 +27,10 @@
 #include "game/graphics/Surface.h"
 #include "game/model/AnimeTables.h"
 #include "game/model/GameOption.h"
+#include "game/model/SaveData.h"
 #include "game/model/GameWindow.h"
 #include "game/model/Ranking.h"
+#include "game/model/SaveData.h"
 #include "game/model/SaveSlots.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemBitmaps.h"
@@ -136,6 +138,9 @@ struct cGameObjects {
                                                            m_CommonPalette.m_Object.PaletteLists()};
   cProgramObject<cScopedPaletteLists> m_StagePaletteLists{"stage palette registered", kPaletteStage,
                                                           m_Stage.m_Object.PaletteLists()};
+  cProgramObject<cSaveData> m_PlayState{"g_PlayState"};
+  cProgramObject<cSaveData> m_StartState{"g_StartState"};
+  cProgramObject<cSaveData> m_PrevStartState{"g_PrevStartState"};
   cProgramObject<cGameOption> m_GameOption{"g_GameOption"};
   cProgramObject<std::vector<cSaveSlotInfo>> m_SaveSlotList{"g_SaveSlotList", kSaveSlots};
   cProgramObject<cRankingTable> m_RankingTable{"g_RankingTable"};

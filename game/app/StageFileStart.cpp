@@ -1,0 +1,35 @@
+#include "game/app/StageFileStart.h"
+
+#include <cstring>
+
+#include "foundation/CheckedAt.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/Paths.h"
+#include "foundation/ReportLog.h"
+#include "game/model/GameObjects.h"
+#include "game/model/StageLoading.h"
+
+int StartStageFile(const char* path, int resolveNewest) {
+  if (!path) path = "";
+  if (strlen(path) >= kPathSize) {
+    ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path);
+    return 0;
+  }
+  char local[kPathSize];
+  CopyInto(local, sizeof local, path);
+
+  g_PlayState.Reset();
+  if (!StartStageFromFile(local, resolveNewest, &g_StageSettings)) return 0;
+  g_PlayState.m_nWorldNo = 1;
+  g_PlayState.m_nStageNo = 1;
+  if (g_bStageTestPlay || CheckedAt(g_SystemData.m_nnUnlimitedLives, kGameFree)) {
+    g_PlayState.m_nStartLives = g_PlayState.m_nLives = kUnlimitedLives;
+  } else {
+    g_PlayState.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kGameFree);
+    g_PlayState.m_nLives = g_PlayState.m_nStartLives - 1;
+  }
+  MakeRelativePath(local);
+  g_PlayState.SetStageFile(local);
+  if (g_bStageTestPlay) g_PlayState.m_bStageGroup = 0;
+  return 1;
+}
