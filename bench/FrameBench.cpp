@@ -2,7 +2,8 @@
 // Direct3D and in DirectDraw mode, with an empty scene and with a scene that copies one
 // full-screen picture into the back buffer, and prints the mean and the worst interval between
 // frames and the rate achieved. The driver paces to 60 frames a second (Direct3D: inside the
-// present, VSync off; DirectDraw: the frame timer, then the wait for the vertical blank).
+// present, VSync off; DirectDraw: the frame timer, then the wait for the vertical blank). The
+// first 30 frames of each run are not counted.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kFrames = 600;
+constexpr int kWidth = 640, kHeight = 480, kFrames = 600, kWarmUp = 30;
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -45,7 +46,7 @@ class cBlitScene : public cScene {
 void Measure(const char* mode, const char* scene, SceneConstructor make) {
   RegisterSceneConstructor(kSceneTitle, make);
   g_FrameDriver.m_nCurrentScene = kSceneTitle;
-  g_FrameDriver.Step();  // the scene is made
+  for (int i = 0; i < kWarmUp; ++i) g_FrameDriver.Step();  // the scene is made, the device warmed up
   double worst = 0, previous = Now();
   const double start = previous;
   for (int i = 0; i < kFrames; ++i) {

@@ -27,6 +27,7 @@ namespace {
 MainWindowHooks s_Hooks;
 
 constexpr int kNameSize = 260;
+constexpr DWORD kWorkerEndMs = 2000;
 
 cThread* const kWorkers[] = {&thGame, &thPause, &thRanking, &thLoad};
 
@@ -103,6 +104,21 @@ void BgmRequestOf(WPARAM request, LPARAM number) {
   g_Bgm.Play(0, slot, loop, 0, BgmForce(slot, g_FrameDriver.m_nCurrentScene, g_FrameDriver.m_nPreviousScene));
 }
 
+// Asks a worker to end and serves the requests it sends to this thread meanwhile: a worker
+// blocked in one would otherwise be waited for in vain and end terminated. What is left after
+// `ms` is ended by cThread::Exit.
+void LetWorkerEnd(cThread& worker, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (worker.m_hThread && WaitForSingleObject(worker.m_hThread, 0) == WAIT_TIMEOUT &&
+         GetTickCount() - start < ms) {
+    PostThreadMessageA(worker.m_dwThreadId, WM_QUIT, 0, 0);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    MsgWaitForMultipleObjects(1, &worker.m_hThread, FALSE, 1, QS_SENDMESSAGE);
+  }
+  worker.Exit();
+}
+
 void CloseRequest(HWND hWnd) {
   if (thPause.m_hThread) {
     ErrorLog("WM_CLOSE thPause.m_hThread");
@@ -114,10 +130,10 @@ void CloseRequest(HWND hWnd) {
   g_Bgm.StopAll();
   // The loader is let finish its read: a thread ended in the middle of it could hold the heap.
   StopStageLoader();
-  thPause.Exit();
-  thRanking.Exit();
+  LetWorkerEnd(thPause, kWorkerEndMs);
+  LetWorkerEnd(thRanking, kWorkerEndMs);
   ErrorLog("thPause.Exit()");
-  thGame.Exit();
+  LetWorkerEnd(thGame, kWorkerEndMs);
   ErrorLog("thGame.Exit()");
   DestroyWindow(hWnd);
 }

@@ -162,9 +162,9 @@ TEST_F(GameProgramTest, TestPlayLinkWithBothDevices) {
     HWND window = WaitForGame(game);
     ASSERT_NE(nullptr, window);
     char title[64] = {};
-    GetWindowTextA(window, title, sizeof title);
-    EXPECT_STREQ("テストゲーム", title);
-    Sleep(300);  // some frames
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowTextA(window, title, sizeof title) > 0; }, 10000));
+    EXPECT_STREQ("テストゲーム", title) << "the game title of the System data";
+    PumpUntil([] { return false; }, 300);  // some frames
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
     ASSERT_EQ(2u, s_Received.size());

@@ -320,9 +320,9 @@ unsigned __stdcall SendRequests(void* hwnd) {
   }
 }
 
-// Needs the thread exit that serves the messages sent to the main thread while it waits for a
-// worker; until then a worker blocked in a request is terminated.
-TEST_F(MainWindowTest, DISABLED_AWorkerBlockedInARequestEndsNormally) {
+// The close serves the requests of the workers it waits for, so none is terminated in the middle
+// of one.
+TEST_F(MainWindowTest, AWorkerBlockedInARequestEndsNormally) {
   ASSERT_EQ(1, thGame.Start(SendRequests, m_hWnd));
   HANDLE game = nullptr;
   DuplicateHandle(GetCurrentProcess(), thGame.m_hThread, GetCurrentProcess(), &game, 0, FALSE, DUPLICATE_SAME_ACCESS);
