@@ -21,23 +21,13 @@
 #include "game/graphics/LensRotation.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/Surface.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kSprite = 32, kCells = 8;
 constexpr int kMaxSprites = 1000;
 constexpr double kSecondsPerKind = 1.0;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // A sheet of eight 32 x 32 sprites: coloured discs on the transparent colour (magenta).
 bool WriteSheet(const std::string& path) {
@@ -156,7 +146,7 @@ class cBench {
  private:
   // One whole frame with `count` sprites; its time in milliseconds.
   double Frame(const Kind& kind, DDSURFACEDATA* sheet, int count) {
-    const double start = Now();
+    const double start = bench::Now();
     DDClear(&BackBufferSD, lpDTCon ? 0xFF000000u : 0u);
     if (kind.batched) {
       DDBatchBegin(1);
@@ -165,7 +155,7 @@ class cBench {
     for (int i = 0; kind.draw && i < count; ++i) kind.draw(sheet, m_Places[static_cast<size_t>(i)], i);
     if (kind.batched) DDBatchFlush();
     Present();
-    return Now() - start;
+    return bench::Now() - start;
   }
 
   void Present() {
@@ -213,27 +203,10 @@ class cBench {
   IDirect3DQuery9* m_lpQuery = nullptr;
 };
 
-HWND CreateBenchWindow() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TarvixBlitBench";
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClassA(&wc);
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT rect = {0, 0, kWidth, kHeight};
-  AdjustWindowRect(&rect, style, FALSE);
-  HWND window = CreateWindowExA(0, wc.lpszClassName, "blit bench", style | WS_VISIBLE, 0, 0, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  return window;
-}
-
 }  // namespace
 
 int main() {
-  HWND window = CreateBenchWindow();
+  HWND window = bench::CreateBenchWindow("TarvixBlitBench", "blit bench");
   if (!window) {
     printf("no window\n");
     return 1;

@@ -15,21 +15,11 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/Surface.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kFrames = 600, kWarmUp = 30;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 DDSURFACEDATA s_Picture = {};
 
@@ -47,17 +37,17 @@ void Measure(const char* mode, const char* scene, SceneConstructor make) {
   RegisterSceneConstructor(kSceneTitle, make);
   g_FrameDriver.m_nCurrentScene = kSceneTitle;
   for (int i = 0; i < kWarmUp; ++i) g_FrameDriver.Step();  // the scene is made, the device warmed up
-  double worst = 0, previous = Now();
+  double worst = 0, previous = bench::Now();
   const double start = previous;
   for (int i = 0; i < kFrames; ++i) {
     g_FrameDriver.Step();
-    const double now = Now();
+    const double now = bench::Now();
     if (now - previous > worst) worst = now - previous;
     previous = now;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
-  const double total = Now() - start;
+  const double total = bench::Now() - start;
   printf("%-10s  %-22s  %8.2f  %8.2f  %8.1f\n", mode, scene, total / kFrames, worst, kFrames * 1000.0 / total);
   fflush(stdout);
   g_FrameDriver.DeleteScenes();
@@ -83,26 +73,10 @@ bool Run(HWND window, int useDirect3D) {
   return true;
 }
 
-HWND CreateBenchWindow() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TarvixFrameBench";
-  RegisterClassA(&wc);
-  const DWORD style = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
-  RECT rect = {0, 0, kWidth, kHeight};
-  AdjustWindowRect(&rect, style, FALSE);
-  HWND window = CreateWindowExA(0, wc.lpszClassName, "frame bench", style | WS_VISIBLE, 0, 0, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  return window;
-}
-
 }  // namespace
 
 int main() {
-  HWND window = CreateBenchWindow();
+  HWND window = bench::CreateBenchWindow("TarvixFrameBench", "frame bench");
   if (!window) {
     printf("no window\n");
     return 1;

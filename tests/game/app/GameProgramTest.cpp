@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "game/graphics/BitmapWriter.h"
+#include "game/model/NewProjectFixture.h"
 #include "game/model/GameObjects.h"
 #include "game/model/ProjectPaths.h"
 
@@ -32,16 +33,7 @@ LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
 // Writes a project as a new one is saved, with the two pictures start-up reads and System.ini.
 void WriteProject(int direct3D) {
-  CreateProjectFolders();
-  g_Database.SetDefault();
-  ASSERT_EQ(1, g_Database.SaveAll());
-  cEdSystemData system;
-  system.m_strGameTitle = "テストゲーム";
-  ASSERT_EQ(1, system.Save(g_PathTable[kPathSystemData]));
-  ASSERT_EQ(1, cEdCommonPalette().Save(g_PathTable[kPathCommonPalette]));
-  cEdWorldMap map;
-  map.SetSize(30, 20);
-  ASSERT_EQ(1, map.Save(g_PathTable[kPathWorldMap]));
+  ASSERT_TRUE(test::WriteNewProject("テストゲーム"));
   std::vector<uint32_t> palette(256);
   for (uint32_t i = 0; i < 256; ++i) palette[i] = (i << 16) | ((255 - i) << 8) | (i / 2);
   std::vector<uint8_t> indices(32 * 32);
