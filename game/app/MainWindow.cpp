@@ -27,7 +27,7 @@ namespace {
 MainWindowHooks s_Hooks;
 
 constexpr int kNameSize = 260;
-constexpr DWORD kWorkerEndMs = 2000;
+constexpr DWORD kWorkerEndMs = 5000;
 
 cThread* const kWorkers[] = {&thGame, &thPause, &thRanking, &thLoad};
 
