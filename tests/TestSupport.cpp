@@ -112,6 +112,22 @@ std::string Cp932FromUtf8(const std::string& text) {
   return out;
 }
 
+DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder) {
+  std::string path = ProgramFolder() + "\\" + program;
+  std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+    return 0xFFFFFFFF;
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 0xFFFFFFFE;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
 Bytes& Bytes::U8(uint8_t v) { return Raw(&v, 1); }
 Bytes& Bytes::U16(uint16_t v) { return Raw(&v, 2); }
 Bytes& Bytes::U32(uint32_t v) { return Raw(&v, 4); }

@@ -36,6 +36,9 @@ std::string ProgramFolder();
 std::string DataFile(const std::string& name);
 // A UTF-8 text (as the fixtures are written) in the programs' code page 932.
 std::string Cp932FromUtf8(const std::string& text);
+// Runs a program of the test program's folder with `arguments` in `folder`, waits at most a minute
+// and gives its exit code (0xFFFFFFFF when it could not start).
+DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);
 
 // Builds little-endian byte images for expected file contents.
 class Bytes {

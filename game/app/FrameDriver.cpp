@@ -2,29 +2,22 @@
 
 #include <ddraw.h>
 
-#include "foundation/CheckedAt.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/RuntimeStandIn.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Font.h"
 #include "game/model/GameObjects.h"
-#include "game/model/KeyConfig.h"
 
 cFrameDriver g_FrameDriver;
-cStageScene* g_pStageScene = nullptr;
 int g_bBlitMode = 0;
 cFpsRing g_FpsRing;
 
 namespace {
 
 SceneConstructor s_Constructors[kScenes] = {};
-
-constexpr int kInputRetryFrames = 60;
-constexpr int kSourcesJoystickAndKeyboard = 3;
 
 // Deletion order of SwitchScene.
 constexpr int kDeleteOrder[kScenes] = {kSceneTitle, kSceneStoryMenu, kSceneWorldMap, kSceneStageSelect, kSceneStage,
@@ -50,15 +43,6 @@ bool RestoreGroup(Group& group) {
 bool StageRunsAbove60() { return g_FrameDriver.m_pStage && g_FrameDriver.m_nFrameRate > 60; }
 
 }  // namespace
-
-void cScene::RunHandlers() {
-  if (m_nState == -1) {
-    Init();
-    m_nState = 0;
-  }
-  if (m_nState >= 0 && static_cast<size_t>(m_nState) < m_Handlers.size() && m_Handlers[static_cast<size_t>(m_nState)])
-    m_Handlers[static_cast<size_t>(m_nState)](this);
-}
 
 void RegisterSceneConstructor(int id, SceneConstructor constructor) {
   if (id >= 0 && id < kScenes) s_Constructors[id] = constructor;
@@ -172,7 +156,7 @@ void WaitForFrame() {
 
 void cFrameDriver::Present() {
   if (lpDTCon) {
-    if (!DDPresent(m_nFrameRate, 0, nullptr)) SendMessageA(g_hGameWnd, kRequestRestoreDevice, 0, 0);
+    if (!DDPresent(m_nFrameRate, 0, nullptr)) SendMessageA(g_hGameWnd, kRequestRestore, 0, 0);
     return;
   }
   if (!lpDDCon) return;
@@ -219,8 +203,5 @@ int cFrameDriver::RestoreLostSurfaces() {
 }
 
 void cFrameDriver::PollInput(std::vector<cInputState>& states) {
-  if (g_KeyConfig.bUse)
-    cInputState::PollConfigured(states, 1, kInputRetryFrames);
-  else
-    cInputState::PollDefault(CheckedAt(states, 0), 0, kSourcesJoystickAndKeyboard, kInputRetryFrames);
+  PollFrameInput(states);
 }

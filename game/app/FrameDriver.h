@@ -9,7 +9,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/Scene.h"
+#include "game/runtime/Scene.h"
+
+enum SceneId { kSceneTitle = 0, kSceneWorldMap = 1, kSceneStoryMenu = 2, kSceneStageSelect = 3, kSceneStage = 4,
+               kSceneOptions = 5, kScenes = 6 };
+
+// Scenes are made by the constructor registered for their id (each scene registers its own);
+// an id without one runs nothing.
+using SceneConstructor = cScene* (*)();
+void RegisterSceneConstructor(int id, SceneConstructor constructor);
+SceneConstructor FindSceneConstructor(int id);
 
 struct DDSURFACEDATA;
 class cInputState;
@@ -23,6 +32,7 @@ class cFrameDriver {
   void SwitchScene(int id);
   void Present();
   int RestoreLostSurfaces();
+  // Player 1's poll of the frame (the runtime's: by the key configuration or the default mapping).
   void PollInput(std::vector<cInputState>& states);
   // The scene of an id (null when it does not exist).
   cScene* SceneOf(int id) const;
@@ -51,8 +61,6 @@ class cFrameDriver {
 };
 
 extern cFrameDriver g_FrameDriver;
-// The live stage scene while scene 4 exists, else null.
-extern cStageScene* g_pStageScene;
 // DirectDraw presents by a blit instead of a flip (set at start-up).
 extern int g_bBlitMode;
 

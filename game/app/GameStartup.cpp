@@ -18,7 +18,6 @@
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MainWindow.h"
-#include "game/app/RuntimeStandIn.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/StageFileStart.h"
 #include "game/app/SystemIni.h"
@@ -156,6 +155,10 @@ bool StartTestPlay() {
   g_FrameDriver.m_nPreviousScene = kSceneTitle;
   return true;
 }
+
+// The stage's own lists of character effects and screen effects, made equal to the database's,
+// and the play's tables built from them: nothing to do until the stage play keeps such lists.
+void PrepareStageEffectLists() {}
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/RuntimeStandIn.h"
 #include "game/app/StageFileStart.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
@@ -16,11 +15,6 @@
 
 int g_bActive = 0;
 BYTE g_bInitDone = 0;
-volatile int g_bNameEntryDone = 0;
-volatile int g_bFileRequestDone = 0;
-volatile int g_bFileRequestResult = 0;
-int g_StageBgmNo = 0;
-int g_StageBgmLoop = 0;
 
 namespace {
 
@@ -277,7 +271,7 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case kRequestBgm:
       BgmRequestOf(wParam, lParam);
       return 0;
-    case kRequestRestoreDevice:
+    case kRequestRestore:
       DDRestoreSurface();
       return 0;
     default:

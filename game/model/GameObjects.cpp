@@ -18,6 +18,8 @@ cThread thPause;
 cThread thRanking;
 cThread thLoad;
 cMenuCursor g_MenuCursor;
+// Player 1's input state (the runtime's).
+std::vector<cInputState> g_InputStates(1);
 
 std::vector<DDSURFACEDATA> g_CharaExcSurfaces;
 std::vector<cSysBmpInfo> g_CharaExcInfo;
@@ -51,6 +53,10 @@ cEdSystemData g_SystemData;
 cEdDatabase g_Database;
 std::vector<AnimeStepList> g_AnimeStepLists;
 std::vector<AnimeStepList> g_EffectStepLists;
+
+// The play's random generator and the stage scene while one is played (the runtime's).
+cPlayRandom g_PlayRandom;
+cStageScene* g_pStageScene = nullptr;
 
 cEdStage g_Stage;
 cEdStage g_StageSettings;

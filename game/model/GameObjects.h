@@ -23,6 +23,9 @@
 #include "game/model/Ranking.h"
 #include "game/model/SaveSlots.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/StageScene.h"
 
 // Framework and threads.
 extern cModelessManager g_ModelessManager;  // manager of the main window and the game's dialogs

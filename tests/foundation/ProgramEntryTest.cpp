@@ -6,23 +6,6 @@
 
 namespace {
 
-// Runs a program of the build folder in `folder` and returns its exit code.
-DWORD RunProgram(const std::string& program, const std::string& folder) {
-  std::string path = test::ProgramFolder() + "\\" + program;
-  std::string commandLine = "\"" + path + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-    return 0xFFFFFFFF;
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0xFFFFFFFE;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
 TEST(ProgramEntry, TheEditorWritesItsReportLog) {
   struct Case {
     const char* program;
@@ -31,7 +14,7 @@ TEST(ProgramEntry, TheEditorWritesItsReportLog) {
   } cases[] = {{"editor.exe", "Report_Editor.txt", "EC_Editor.txt"}};
   for (const Case& c : cases) {
     test::TempDir dir;
-    ASSERT_NE(0xFFFFFFFFu, RunProgram(c.program, dir.Path())) << c.program;
+    ASSERT_NE(0xFFFFFFFFu, test::RunProgram(c.program, "", dir.Path())) << c.program;
     auto lines = test::ReadLines(dir.File(c.report));
     ASSERT_GE(lines.size(), 8u) << c.program;
     EXPECT_EQ("App : ver 677", lines[0]);

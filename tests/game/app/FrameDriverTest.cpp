@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/FrameDriver.h"
-#include "game/app/RuntimeStandIn.h"
+#include "game/model/GameObjects.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/SystemIni.h"
 
@@ -26,7 +26,7 @@ class FakeScene : public Base {
   ~FakeScene() override { Note("delete"); }
   void Run() override {
     Note("run");
-    this->RunHandlers();
+    Base::Run();
   }
   void Init() override { Note("init"); }
   void FadeIn() override { this->m_nState = 1; }
@@ -34,7 +34,7 @@ class FakeScene : public Base {
     g_FrameDriver.m_nPreviousScene = kId;
     g_FrameDriver.m_nCurrentScene = g_FrameDriver.m_nRequestedScene;
   }
-  static void Own(cScene* scene) { static_cast<FakeScene*>(scene)->Note("own"); }
+  static void Own(cScene& scene) { static_cast<FakeScene&>(scene).Note("own"); }
   static cScene* Make() { return new FakeScene; }
 
  private:

@@ -13,7 +13,6 @@
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MainWindow.h"
-#include "game/app/RuntimeStandIn.h"
 #include "game/app/SystemIni.h"
 #include "game/model/GameObjects.h"
 

@@ -1,0 +1,60 @@
+#include "game/runtime/MainRequests.h"
+
+#include "foundation/CheckedAt.h"
+
+std::atomic<int> g_bNameEntryDone{0};
+std::atomic<int> g_bFileRequestDone{0};
+std::atomic<int> g_bFileRequestResult{0};
+int g_StageBgmNo = 0;
+int g_StageBgmLoop = 0;
+
+namespace {
+
+// The requests with a done flag: the sender clears it, sends, and waits until it is set. A
+// window that is gone can set nothing, so the wait ends with it (false: not served).
+bool WaitUntilDone(HWND window, const std::atomic<int>& done) {
+  while (!done.load()) {
+    if (!IsWindow(window)) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
+class cMainWindowSink : public cRequestSink {
+ public:
+  int Send(UINT request, WPARAM wParam, LPARAM lParam) override {
+    const HWND window = g_hMainWnd;
+    std::atomic<int>* done = nullptr;
+    if (request == kRequestNameEntry) done = &g_bNameEntryDone;
+    if (request >= kRequestOpenStage && request <= kRequestSaveReplay) done = &g_bFileRequestDone;
+    if (done) done->store(0);
+    SendMessageA(window, request, wParam, lParam);
+    if (!done) return 0;
+    if (!WaitUntilDone(window, *done)) return 0;
+    return done == &g_bFileRequestDone ? g_bFileRequestResult.load() : 0;
+  }
+  void Close() override {
+    if (g_hMainWnd) PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+  }
+};
+
+cMainWindowSink s_MainWindow;
+cRequestSink* s_pSink = &s_MainWindow;
+
+}  // namespace
+
+cRequestSink& RequestSink() { return *s_pSink; }
+
+void SetRequestSink(cRequestSink* sink) { s_pSink = sink ? sink : &s_MainWindow; }
+
+void PlaySystemSound(int n) { SendMainRequest(kRequestSound, static_cast<WPARAM>(n), 0); }
+
+void PlaySystemSoundOffset(uint16_t n) {
+  if (n == 0) return;
+  SendMainRequest(kRequestSound, static_cast<WPARAM>(16 + n), 0);
+}
+
+void PlayStageBgm(int number, int loop) {
+  g_StageBgmLoop = loop;
+  SendMainRequest(kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(number));
+}

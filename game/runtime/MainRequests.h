@@ -1,0 +1,58 @@
+// The play's requests to the main window: window, dialog, sound and music work happens on the
+// main thread, and the game thread (or the pause, ranking or loader thread) asks for it and waits
+// until it is done. Every request and every close request of the runtime goes through the
+// installed sink: the shipped one sends to the main window, a test's records and answers.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+// Requests to the main window (WM_USER + n).
+enum MainWndRequest : UINT {
+  kRequestNameEntry = 1025,   // the ranking's name entry
+  kRequestOpenStage = 1026,
+  kRequestOpenReplay = 1027,  // the open dialog, then replay buffer 0 loaded
+  kRequestSaveReplay = 1028,  // wParam 0: buffer 0, else buffer 1
+  kRequestSound = 1029,       // wParam: the sound list's entry
+  kRequestBgm = 1030,         // wParam: the music request kind
+  kRequestRestore = 1124,
+};
+constexpr WPARAM kBgmStageMusic = 4;  // request 1030: lParam the BGM number, 0 stops the music
+
+// Set by the main window when it has served a request; cleared by the requester before it sends.
+extern std::atomic<int> g_bNameEntryDone;     // 1025
+extern std::atomic<int> g_bFileRequestDone;   // 1026, 1027, 1028
+extern std::atomic<int> g_bFileRequestResult;  // 1 a file was chosen, 0 the dialog was cancelled
+// The stage music: the number last asked for (0 none), written by the main window; the loop
+// switch, written by the stage before it asks.
+extern int g_StageBgmNo;
+extern int g_StageBgmLoop;
+
+class cRequestSink {
+ public:
+  virtual ~cRequestSink() = default;
+  // Asks the main window and returns when the request has been served: the result flag for the
+  // file requests (1026-1028), else 0.
+  virtual int Send(UINT request, WPARAM wParam, LPARAM lParam) = 0;
+  // Asks the main window to close; the close itself happens on the main thread.
+  virtual void Close() = 0;
+};
+
+// The installed sink (the main window while none is installed).
+cRequestSink& RequestSink();
+// Installs a sink; null puts the main window back. Install before the play's threads run.
+void SetRequestSink(cRequestSink* sink);
+
+inline int SendMainRequest(UINT request, WPARAM wParam, LPARAM lParam) {
+  return RequestSink().Send(request, wParam, lParam);
+}
+inline void RequestMainWindowClose() { RequestSink().Close(); }
+
+// Entry n of the sound list: 0-16 the System data's sounds.
+void PlaySystemSound(int n);
+// Sound n of the sound database (entry 16 + n of the list); nothing for 0.
+void PlaySystemSoundOffset(uint16_t n);
+// Keeps the loop switch and asks for stage music `number` (0 stops the music).
+void PlayStageBgm(int number, int loop);

@@ -1,0 +1,29 @@
+// The play's one random generator. Every random draw of a play (status value sources, the
+// code's rand(a, b), firing spread, hit-spark jitter) takes from it on the thread that runs the
+// play, and the stage set-up seeds it once per attempt (a replay with its recorded seed), so an
+// attempt replays exactly. It is the C library's formula, kept apart from the C library's own
+// generator so that nothing else in the program can disturb the sequence.
+#pragma once
+
+#include <cstdint>
+
+class cPlayStateVisitor;
+
+class cPlayRandom {
+ public:
+  static constexpr int kMax = 32767;
+
+  void Seed(uint32_t seed) { m_nState = seed; }
+  // The next value, 0 to 32767: state = state x 214013 + 2531011, bits 16-30 of the state.
+  int Next() {
+    m_nState = m_nState * 214013u + 2531011u;
+    return static_cast<int>((m_nState >> 16) & 0x7fff);
+  }
+  uint32_t State() const { return m_nState; }
+  void Visit(cPlayStateVisitor& visitor) const;
+
+ private:
+  uint32_t m_nState = 1;
+};
+
+extern cPlayRandom g_PlayRandom;

@@ -1,0 +1,122 @@
+// The stage play scene (scene 4): everything that exists only while a stage is played. The
+// frame driver creates it, calls Run once a displayed frame on the game thread and destroys it
+// when another scene takes over; g_pStageScene points at it meanwhile, for the flows, the
+// objects, the drawing and the pause thread.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "editor/model/SystemData.h"
+#include "game/runtime/Scene.h"
+#include "game/runtime/SceneParts.h"
+#include "game/runtime/ScrollAxis.h"
+
+class cPlayStateVisitor;
+
+constexpr int kFactions = 8;
+constexpr int kStageVars = 255;
+constexpr int kCharaGroups = 60;
+
+// The scene's states.
+enum StageSceneState {
+  kStageFadeIn = 0,
+  kStageStartBanner = 1,
+  kStagePlay = 2,
+  kStagePause = 3,
+  kStageClear = 4,
+  kStageMissMenu = 5,
+  kStageGameOver = 6,
+  kStageFadeOut = 7,
+  kStageStates = 8
+};
+
+// What the next pause loop shows and how it ends.
+struct cPauseLoopParams {
+  int32_t m_nMode = 0;     // 0 game wait, 1 message, 2 effect, 3 picture, 4 extra-life display
+  int32_t m_nGuard = 0;    // frames at the start in which the decide button is not tested
+  int32_t m_bWaitKey = 0;  // 1: ends on the decide button; 0: after m_nFrames frames
+  int32_t m_nFrames = 0;
+  int32_t m_nReserved = 0;
+};
+
+class cStageScene : public cScene {
+ public:
+  cStageScene();
+  ~cStageScene() override;
+  cStageScene(const cStageScene&) = delete;
+  cStageScene& operator=(const cStageScene&) = delete;
+
+  // Init on the first call (a text it throws goes to the error-check log and closes the main
+  // window; the state becomes 0 all the same), then the current state's handler.
+  void Run() override;
+  void Init() override;
+
+  // Fills m_PauseLoop for the next pause loop; the guard of 10 frames holds for a message that
+  // waits for the key unless `noGuard`.
+  void SetPauseLoop(int mode, int waitKey, int frames, int noGuard);
+
+  // The state handlers.
+  void ShowStartBanner();
+  void PlayFrame();
+  void PauseMenu();
+  void StageClear();
+  void MissMenu();
+  void GameOver();
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  int32_t m_nResumeState = 0;
+  int32_t m_nResumeStep = 0;
+  int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
+  cScrollAxis m_ScrollX{0};
+  cScrollAxis m_ScrollY{1};
+  std::list<cShotObject> m_lstShots;
+  std::vector<std::list<cChara*>> m_CharaByFaction;
+  std::vector<std::list<cShotObject*>> m_ShotsByFaction;
+  std::list<cDisplayObject> m_lstDisplay;
+  std::list<cEffectInstance> m_lstEffects;
+  std::list<cPictureObject> m_lstPictures;
+  cEffectState m_ScreenEffect;
+  cScreenColour m_ScreenColour;
+  cPauseLoopParams m_PauseLoop;
+  int32_t m_bQuit = 0;
+  cChara* m_pCurChara = nullptr;
+  cRunningFlow* m_pCurFlow = nullptr;
+  cRunningCommand* m_pCurCommand = nullptr;
+  int32_t m_bItemCommand = 0;
+  int32_t m_nPlayers = 1;
+  int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
+  int32_t m_nSubStepTotal = 0;
+  std::vector<int32_t> m_vbShotHitSteps;
+  int32_t m_nTimeLeft = 0;      // seconds, 0-999
+  int32_t m_bNoTimeLimit = 0;
+  int32_t m_nPlayFrames = 0;
+  int32_t m_nClearTime = 0;     // hundredths of a second, at most 599999
+  int32_t m_nBannerTime = 0;
+  int32_t m_nBannerTime2 = 0;
+  int32_t m_nRandomSeed = 0;
+  int32_t m_bHoldButtons = 0;
+  int32_t m_bDeathSweep = 0;
+  std::vector<int32_t> m_vnStageVar;
+  std::vector<uint8_t> m_vbGroupPresent;
+  int32_t m_nNextCharaId = 0;
+  int32_t m_nNextItemId = 0;
+  int32_t m_nNextShotId = 0;
+  int32_t m_bVanishEnemy = 0;
+  int32_t m_bVanishBlockEnemy = 0;
+  int32_t m_bVanishItem = 0;
+  std::vector<int32_t> m_vnToggledCells;
+  int32_t m_nFrame = 0;
+  int32_t m_nNextStageNo = 0;
+  int32_t m_bRankIn = 0;
+  std::vector<int32_t> m_vnRankPos;
+  std::vector<int32_t> m_vnRankValue;
+  std::string m_strRankName;
+  int32_t m_bRanked = 0;
+};
+
+// The stage scene while it exists, else null.
+extern cStageScene* g_pStageScene;

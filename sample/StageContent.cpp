@@ -1,0 +1,175 @@
+// The sample's stages. Stage 1 is easy: gaps, walkers and coins. Stage 2 adds platforms, spikes,
+// a spring, conveyors, a coin block, a moving block, fliers and a turret. Stage 3 scrolls by
+// itself to the boss. The default stage is what a new stage of the project starts from.
+#include "editor/model/PrjOption.h"
+#include "sample/ColourTable.h"
+#include "sample/SampleContent.h"
+#include "sample/SampleRecords.h"
+
+namespace sample {
+
+namespace {
+
+// Places copies of common palette entries on a stage, linked to them as the editor links a
+// common entry placed on the stage.
+class cStageLayout {
+ public:
+  explicit cStageLayout(cEdStage& stage) : m_Stage(stage) {}
+
+  void Blocks(int x0, int x1, int y0, int y1, int entry) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) Place(m_Stage.m_vBlock, g_CommonPalette.m_vBlock, x, y, entry, cPaletteSizes::kBlocks);
+  }
+  // Ground from x0 to x1: a top row at `top` and earth below it to the bottom.
+  void Ground(int x0, int x1, int top, int topEntry = kBlockGround, int fillEntry = kBlockDirt) {
+    Blocks(x0, x1, top, top, topEntry);
+    Blocks(x0, x1, top + 1, m_Stage.m_nHeight - 1, fillEntry);
+  }
+  void Chara(int x, int y, int entry, bool faceRight = false) {
+    cEdChara c = Linked(g_CommonPalette.m_vChara, entry, cPaletteSizes::kCharas);
+    c.m_cFaceRight = faceRight ? 1 : 0;
+    m_Stage.SetCharaAt(Cell(x, y), c);
+  }
+  void Item(int x, int y, int entry) { Place(m_Stage.m_vItem, g_CommonPalette.m_vItem, x, y, entry, cPaletteSizes::kItems); }
+  void Coins(int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x) Item(x, y, kPaletteCoin);
+  }
+
+ private:
+  int Cell(int x, int y) const { return x + (y << m_Stage.m_nShift); }
+
+  template <class T>
+  static T Linked(const std::vector<T>& palette, int entry, cPaletteSizes::Kind kind) {
+    T record = palette[static_cast<size_t>(entry)];
+    record.m_cInheritSource = kPaletteCommon;
+    record.m_sInheritIndex = static_cast<int16_t>(entry);
+    record.m_bbInherit = g_PrjOption.DefInheritCheck(InheritCommonPlaced, kind);
+    return record;
+  }
+  template <class T>
+  void Place(std::vector<T>& layer, const std::vector<T>& palette, int x, int y, int entry, cPaletteSizes::Kind kind) {
+    if (x < 0 || y < 0 || x >= m_Stage.m_nWidth || y >= m_Stage.m_nHeight) return;
+    layer[static_cast<size_t>(Cell(x, y))] = Linked(palette, entry, kind);
+  }
+
+  cEdStage& m_Stage;
+};
+
+void Settings(cEdStage& stage, const char* name, int width, int backColour, const char* backBitmap) {
+  stage.SetDefault();
+  stage.m_strName = name;
+  stage.SetSize(width, 15, 0, 0);
+  stage.m_nBgm = kBgmStage;
+  stage.m_bBgmLoop = 1;
+  stage.m_bKeepBgm = 1;
+  stage.m_bShowStageNo = 1;
+  stage.m_vBack.resize(2);
+  stage.m_vBack[0].m_bColourFill = 1;
+  stage.m_vBack[0].m_nColour = backColour;
+  stage.m_vBack[1].m_bColourFill = 0;
+  stage.m_vBack[1].m_strBitmap = backBitmap;
+  stage.m_vBack[1].m_dSpeedX = 0.5;
+  stage.m_vBack[1].m_dSpeedY = 0.0;
+  stage.m_vVarName[kVarCoins].m_strName = "コイン";
+  stage.m_vVarName[kVarSignShown].m_strName = "看板を読んだ";
+}
+
+void Stage1(cEdStage& stage) {
+  Settings(stage, kWorldNames[0], 100, Shade(kSky, 12), kHillsBack);
+  stage.m_bTimeLimit = 1;
+  stage.m_nTimeLimit = 300;
+  cStageLayout l(stage);
+  l.Ground(0, 19, 13);
+  l.Ground(23, 44, 13);
+  l.Ground(48, 69, 12);
+  l.Ground(73, 99, 13);
+  l.Blocks(30, 33, 9, 9, kBlockBrick);
+  l.Blocks(56, 60, 8, 8, kBlockBrick);
+  l.Chara(2, 12, kCharaHero, true);
+  l.Chara(7, 12, kCharaSign);
+  for (int x : {15, 36, 62, 82}) l.Chara(x, x == 62 ? 11 : 12, kCharaWalker);
+  l.Coins(19, 23, 10);
+  l.Coins(30, 33, 8);
+  l.Coins(44, 48, 9);
+  l.Coins(69, 73, 9);
+  l.Item(58, 7, kPalette1Up);
+  l.Coins(86, 90, 12);
+  l.Item(96, 12, kPaletteGoal);
+}
+
+void Stage2(cEdStage& stage) {
+  Settings(stage, kWorldNames[1], 120, Shade(kSky, 14), kSkyBack);
+  stage.m_bTimeLimit = 1;
+  stage.m_nTimeLimit = 300;
+  cStageLayout l(stage);
+  l.Ground(0, 17, 13);
+  l.Blocks(18, 27, 14, 14, kBlockSpike);  // a pit of spikes under the platforms
+  l.Blocks(19, 21, 10, 10, kBlockPlatform);
+  l.Blocks(24, 26, 8, 8, kBlockPlatform);
+  l.Ground(28, 39, 13);
+  l.Blocks(33, 33, 12, 12, kBlockSpring);
+  l.Blocks(35, 39, 6, 6, kBlockBrick);
+  l.Ground(40, 49, 13, kBlockConveyorRight);
+  l.Blocks(12, 12, 9, 9, kBlockItemBlock);
+  l.Blocks(54, 54, 9, 9, kBlockItemBlock);
+  l.Ground(50, 59, 13);
+  l.Ground(60, 67, 13, kBlockConveyorLeft);
+  l.Blocks(68, 81, 14, 14, kBlockSpike);
+  l.Ground(82, 119, 13);
+  l.Blocks(96, 99, 10, 10, kBlockStone);
+  l.Chara(2, 12, kCharaHero, true);
+  l.Chara(5, 12, kCharaSign);
+  l.Chara(70, 11, kCharaMover, true);
+  l.Chara(30, 6, kCharaFlier);
+  l.Chara(88, 7, kCharaFlier);
+  l.Chara(98, 9, kCharaTurret);
+  l.Chara(45, 12, kCharaWalker);
+  l.Chara(108, 12, kCharaWalker);
+  l.Coins(19, 21, 9);
+  l.Coins(24, 26, 7);
+  l.Coins(35, 39, 5);
+  l.Coins(72, 78, 8);
+  l.Item(57, 12, kPaletteHeart);
+  l.Item(116, 12, kPaletteGoal);
+}
+
+void Stage3(cEdStage& stage) {
+  Settings(stage, kWorldNames[2], 80, Shade(kPurple, 2), kCastleBack);
+  stage.m_nScrollModeX = 1;  // オートスクロール
+  stage.m_nAutoScrollSpeedX = 10;
+  stage.m_vBack[1].m_dSpeedX = 0.25;
+  cStageLayout l(stage);
+  l.Ground(0, 24, 13, kBlockStone, kBlockStone);
+  l.Blocks(25, 29, 14, 14, kBlockSpike);
+  l.Blocks(26, 28, 11, 11, kBlockPlatform);
+  l.Ground(30, 79, 13, kBlockStone, kBlockStone);
+  l.Blocks(40, 42, 9, 9, kBlockBrick);
+  l.Blocks(52, 53, 11, 12, kBlockBrick);
+  l.Chara(3, 12, kCharaHero, true);
+  l.Chara(18, 7, kCharaFlier);
+  l.Chara(34, 12, kCharaTurret);
+  l.Chara(47, 6, kCharaFlier);
+  l.Chara(53, 10, kCharaTurret);
+  l.Coins(26, 28, 10);
+  l.Item(41, 8, kPaletteHeart);
+  l.Chara(74, 11, kCharaBoss);
+}
+
+}  // namespace
+
+void FillStage(cEdStage& stage, int index) {
+  switch (index) {
+    case 0: Stage1(stage); break;
+    case 1: Stage2(stage); break;
+    case 2: Stage3(stage); break;
+    default: {
+      Settings(stage, "新しいステージ", 20, Shade(kSky, 12), kHillsBack);
+      cStageLayout l(stage);
+      l.Ground(0, 19, 13);
+      l.Chara(2, 12, kCharaHero, true);
+      break;
+    }
+  }
+}
+
+}  // namespace sample

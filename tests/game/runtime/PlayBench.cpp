@@ -1,0 +1,142 @@
+#include "PlayBench.h"
+
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/SystemData.h"
+#include "editor/model/WorldMap.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/Record.h"
+#include "game/graphics/Display.h"
+#include "game/model/GameObjects.h"
+#include "game/model/KeyConfig.h"
+#include "game/model/ProjectPaths.h"
+#include "game/model/StageLoading.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/PlayStateHash.h"
+
+namespace bench {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr const char* kWindowClass = "TarvixPlayBench";
+
+int s_nCloseMessages = 0;
+
+LRESULT CALLBACK BenchWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    ++s_nCloseMessages;  // counted, not acted on: the test decides what a close means
+    return 0;
+  }
+  return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+HWND CreateBenchWindow() {
+  static const bool registered = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BenchWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  RECT rect = {0, 0, kWidth, kHeight};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  AdjustWindowRect(&rect, style, FALSE);
+  // Never shown: the display works on the window's client area all the same.
+  return CreateWindowExA(0, kWindowClass, "bench", style, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+cPlayBench::cPlayBench(cProjectSource& project, BenchDisplay display) : m_Project(project), m_Display(display) {
+  s_nCloseMessages = 0;
+  // Each bench starts from the program's first state of input and key configuration.
+  g_InputStates.assign(1, cInputState());
+  SetDefaultKeyConfig(g_KeyConfig);
+  SetKeySource(&m_Keys);
+  SetRequestSink(&m_Requests);
+  SetBoxAnswerer([this](const char* text, const char*, UINT type) {
+    m_Boxes.push_back(text ? text : "");
+    return (type & MB_TYPEMASK) == MB_YESNO || (type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK;
+  });
+}
+
+cPlayBench::~cPlayBench() {
+  StopStageLoader();
+  DDReleaseAll();
+  if (m_hWnd) DestroyWindow(m_hWnd);
+  g_hMainWnd = m_hPreviousMain;
+  SetBoxAnswerer(nullptr);
+  SetRequestSink(nullptr);
+  SetKeySource(nullptr);
+}
+
+bool cPlayBench::Fail(const std::string& step) {
+  m_Failure = step;
+  return false;
+}
+
+bool cPlayBench::Open() {
+  m_hWnd = CreateBenchWindow();
+  if (!m_hWnd) return Fail("window");
+  m_hPreviousMain = g_hMainWnd;
+  g_hMainWnd = m_hWnd;
+  if (!m_Project.Fill()) return Fail("project");
+  if (!LoadProject()) return false;
+  return OpenDisplay();
+}
+
+// The data steps of the game's start-up, in its order.
+bool cPlayBench::LoadProject() {
+  SetRecordVersion(kRecordVersion, 1);
+  if (!InstallDefaultData(m_hWnd)) return Fail("first-run copy");
+  CreateProjectFolders();
+  if (!g_Database.LoadAll()) return Fail("databases");
+  if (!g_SystemData.Load(kSystemDataFile)) return Fail("System.dat");
+  BuildAnimeStepLists(g_AnimeStepLists);
+  BuildEffectStepLists(g_EffectStepLists);
+  if (!ReadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig)) SetDefaultKeyConfig(g_KeyConfig);
+  for (cInputState& state : g_InputStates) {
+    state.SetKeyRepeat(18, 6);
+    state.SetDefaultJoyButtons();
+  }
+  g_WorldMap.Load(kWorldMapFile);
+  g_CommonPalette.Load(kCommonPaletteFile);
+  if (!StartStageFromFile(m_Project.StagePath().c_str(), 1, &g_StageSettings)) return Fail("stage");
+  return true;
+}
+
+bool cPlayBench::OpenDisplay() {
+  const int useDirect3D = m_Display == BenchDisplay::Direct3D ? 1 : 0;
+  if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0)) return Fail("display");
+  return true;
+}
+
+void cPlayBench::PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void cPlayBench::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    PumpMessages();
+    PollFrameInput(g_InputStates);
+    if (m_Frame) m_Frame();
+    if (lpDevice) {
+      DDEndScene();
+      lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    m_Hashes.push_back(HashPlayState());
+  }
+  PumpMessages();
+}
+
+int cPlayBench::CloseMessages() const { return s_nCloseMessages; }
+
+}  // namespace bench

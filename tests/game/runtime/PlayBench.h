@@ -1,0 +1,71 @@
+// The runtime's bench: a temporary project loaded through the game's data model, a 640 x 480
+// window that is never shown with the real display (Direct3D or DirectDraw: drawing changes what
+// the play keeps, so the bench draws for real), scripted keys, a recording request sink and a box
+// answerer installed, and frames stepped as the frame driver steps them, without pacing, with
+// the play state's hash kept for every frame. Benches need no focus and run side by side.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchProject.h"
+#include "RecordingRequestSink.h"
+#include "ScriptedKeySource.h"
+#include "TestSupport.h"
+
+namespace bench {
+
+enum class BenchDisplay { Direct3D, DirectDraw };
+
+class cPlayBench {
+ public:
+  cPlayBench(cProjectSource& project, BenchDisplay display);
+  ~cPlayBench();
+  cPlayBench(const cPlayBench&) = delete;
+  cPlayBench& operator=(const cPlayBench&) = delete;
+
+  // Makes the project, loads it (databases, System.dat, step tables, key configuration, world
+  // map, common palette, the stage), opens the window and the display. False when a step
+  // failed; Failure() names it.
+  bool Open();
+  const std::string& Failure() const { return m_Failure; }
+
+  // What a frame runs after the input poll (the play frame, once it exists).
+  void SetFrame(std::function<void()> frame) { m_Frame = std::move(frame); }
+  // Runs `frames` frames: messages, the input poll, the frame, the present; keeps each hash.
+  void Step(int frames);
+  const std::vector<uint64_t>& Hashes() const { return m_Hashes; }
+
+  cScriptedKeySource& Keys() { return m_Keys; }
+  cRecordingRequestSink& Requests() { return m_Requests; }
+  // The texts of the boxes answered (Yes for a question, else OK).
+  const std::vector<std::string>& Boxes() const { return m_Boxes; }
+  // WM_CLOSE messages that reached the window.
+  int CloseMessages() const;
+  HWND Window() const { return m_hWnd; }
+  const std::string& Folder() const { return m_Folder.Path(); }
+
+ private:
+  bool Fail(const std::string& step);
+  bool LoadProject();
+  bool OpenDisplay();
+  void PumpMessages();
+
+  cProjectSource& m_Project;
+  BenchDisplay m_Display;
+  test::TempDir m_Folder{true};
+  cScriptedKeySource m_Keys;
+  cRecordingRequestSink m_Requests;
+  std::vector<std::string> m_Boxes;
+  std::function<void()> m_Frame;
+  std::vector<uint64_t> m_Hashes;
+  std::string m_Failure;
+  HWND m_hWnd = nullptr;
+  HWND m_hPreviousMain = nullptr;
+};
+
+}  // namespace bench

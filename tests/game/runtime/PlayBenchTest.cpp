@@ -1,0 +1,205 @@
+// The bench and its seams: the requests to the main window (recorded, and the shipped form on a
+// window of the test's), the play state's hash and dump, and whole benches in both display modes
+// stepping the same script to the same hashes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+
+#include "PlayBench.h"
+#include "TestSupport.h"
+#include "editor/model/Stage.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+using bench::cKeyStep;
+using bench::cRecordedRequest;
+using bench::cRecordingRequestSink;
+
+TEST(MainRequestsTest, SoundsAndMusicAreAskedOfTheMainWindow) {
+  cRecordingRequestSink sink;
+  SetRequestSink(&sink);
+  PlaySystemSound(4);
+  PlaySystemSoundOffset(0);  // nothing
+  PlaySystemSoundOffset(3);
+  PlaySystemSoundOffset(65535);
+  PlayStageBgm(7, 1);
+  EXPECT_EQ(1, g_StageBgmLoop);
+  EXPECT_EQ(7, g_StageBgmNo);
+  PlayStageBgm(0, 0);
+  EXPECT_EQ(0, g_StageBgmLoop);
+  RequestMainWindowClose();
+  SetRequestSink(nullptr);
+  const std::vector<cRecordedRequest> expected = {
+      {1029, 4, 0}, {1029, 19, 0}, {1029, 16 + 65535, 0}, {1030, 4, 7}, {1030, 4, 0}};
+  EXPECT_EQ(expected, sink.Requests());
+  EXPECT_EQ(1, sink.Closes());
+}
+
+TEST(MainRequestsTest, TheRecordingSinkAnswersFromItsScript) {
+  cRecordingRequestSink sink;
+  SetRequestSink(&sink);
+  sink.SetAnswer(kRequestOpenReplay, [](const cRecordedRequest&) { return 1; });
+  EXPECT_EQ(1, SendMainRequest(kRequestOpenReplay, 0, 0));
+  EXPECT_EQ(1, g_bFileRequestDone.load());
+  EXPECT_EQ(0, SendMainRequest(kRequestSaveReplay, 1, 0));  // unanswered: cancelled
+  EXPECT_EQ(0, g_bFileRequestResult.load());
+  EXPECT_EQ(0, SendMainRequest(kRequestNameEntry, 0, 0));
+  EXPECT_EQ(1, g_bNameEntryDone.load());
+  SetRequestSink(nullptr);
+}
+
+// The main window's side of the requests, as the program's window procedure serves them.
+std::vector<cRecordedRequest> s_Served;
+int s_nClosesServed = 0;
+LRESULT CALLBACK ServingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= kRequestNameEntry && message <= kRequestBgm) {
+    s_Served.push_back({message, wParam, lParam});
+    if (message == kRequestNameEntry) g_bNameEntryDone = 1;
+    if (message == kRequestOpenReplay || message == kRequestSaveReplay) {
+      g_bFileRequestResult = message == kRequestOpenReplay ? 1 : 0;
+      g_bFileRequestDone = 1;
+    }
+    return 0;
+  }
+  if (message == WM_CLOSE) {
+    ++s_nClosesServed;
+    return 0;
+  }
+  return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+TEST(MainRequestsTest, TheShippedSinkSendsToTheMainWindowAndWaitsForItsDoneFlag) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = ServingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "RequestServingWindow";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(nullptr, window);
+  const HWND previous = g_hMainWnd;
+  g_hMainWnd = window;
+  g_bFileRequestResult = 0;
+  EXPECT_EQ(1, SendMainRequest(kRequestOpenReplay, 0, 0));
+  EXPECT_EQ(0, SendMainRequest(kRequestSaveReplay, 1, 0));
+  EXPECT_EQ(0, SendMainRequest(kRequestNameEntry, 0, 0));
+  PlaySystemSoundOffset(2);
+  RequestMainWindowClose();
+  MSG msg;
+  while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  const std::vector<cRecordedRequest> expected = {{1027, 0, 0}, {1028, 1, 0}, {1025, 0, 0}, {1029, 18, 0}};
+  EXPECT_EQ(expected, s_Served);
+  EXPECT_EQ(1, s_nClosesServed);
+
+  // Without a main window nothing waits for ever.
+  DestroyWindow(window);
+  EXPECT_EQ(0, SendMainRequest(kRequestOpenReplay, 0, 0));
+  g_hMainWnd = previous;
+}
+
+TEST(PlayStateHashTest, OneUlpOfAPositionChangesTheHashAndTheDumpNamesIt) {
+  cStageScene scene;
+  scene.m_ScrollX.m_dPos = 1234.5;
+  g_pStageScene = &scene;
+  const uint64_t before = HashPlayState();
+  const cPlayStateDump dumpBefore = DumpPlayState();
+  EXPECT_EQ(before, HashPlayState());  // reading changes nothing
+  EXPECT_EQ("", FirstDifference(dumpBefore, DumpPlayState()));
+
+  scene.m_ScrollX.m_dPos = std::nextafter(1234.5, 2000.0);
+  EXPECT_NE(before, HashPlayState());
+  EXPECT_EQ("scene.m_ScrollX.m_dPos", FirstDifference(dumpBefore, DumpPlayState()));
+
+  // Each part of the state is named where it differs.
+  scene.m_ScrollX.m_dPos = 1234.5;
+  g_InputStates[0].m_DirRuns[3].m_Runs[5].nFrames += 1;
+  EXPECT_EQ("input[0].m_DirRuns[3].run[5].frames", FirstDifference(dumpBefore, DumpPlayState()));
+  g_InputStates[0].m_DirRuns[3].m_Runs[5].nFrames -= 1;
+  const uint32_t seed = g_PlayRandom.State();
+  g_PlayRandom.Next();
+  EXPECT_EQ("random.state", FirstDifference(dumpBefore, DumpPlayState()));
+  g_PlayRandom.Seed(seed);
+  scene.m_vnStageVar.assign(255, 0);
+  EXPECT_EQ("scene.m_vnStageVar.size", FirstDifference(dumpBefore, DumpPlayState()));
+  const cPlayStateDump sized = DumpPlayState();
+  scene.m_vnStageVar[254] = 1;
+  EXPECT_EQ("scene.m_vnStageVar[254].value", FirstDifference(sized, DumpPlayState()));
+  g_pStageScene = nullptr;
+  EXPECT_EQ("scene.m_nState", FirstDifference(dumpBefore, DumpPlayState()));
+}
+
+// A frame of the stand-in play: the input words into the ring and the run lists, one draw of
+// the generator.
+void StandInFrame() {
+  g_InputStates[0].RecordRing();
+  g_InputStates[0].UpdateKeyRuns();
+  g_PlayRandom.Next();
+}
+
+std::vector<uint64_t> RunBench(bench::BenchDisplay display, std::vector<std::string>* boxes) {
+  bench::cFixtureProject project;
+  bench::cPlayBench play(project, display);
+  if (!play.Open()) {
+    ADD_FAILURE() << "bench not opened: " << play.Failure();
+    return {};
+  }
+  EXPECT_EQ("ベンチ", g_Stage.m_strName);
+  EXPECT_EQ(0, g_Stage.FindHero());
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 10);
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'Z'}), 5);
+  play.Keys().Add(cKeyStep::Keys({VK_UP, 'X'}), 5);
+  g_PlayRandom.Seed(1);
+  play.SetFrame(StandInFrame);
+  play.Step(25);
+  EXPECT_EQ(25, play.Keys().Polls());
+  EXPECT_EQ(0, g_InputStates[0].m_wDir);  // past the script: nothing held
+  EXPECT_EQ(kDirRight, g_InputStates[0].RingValueAt(kRingDirections, 14));
+  EXPECT_EQ(kDirUp, g_InputStates[0].RingValueAt(kRingDirections, 5));
+  EXPECT_EQ(2, g_InputStates[0].RingValueAt(kRingButtons, 5));
+  EXPECT_TRUE(play.Requests().Requests().empty());
+  EXPECT_EQ(0, play.CloseMessages());
+  if (boxes) *boxes = play.Boxes();
+  return play.Hashes();
+}
+
+TEST(PlayBenchTest, TheSameScriptGivesTheSameHashesInBothDisplayModes) {
+  std::vector<std::string> boxes;
+  const std::vector<uint64_t> direct3D = RunBench(bench::BenchDisplay::Direct3D, &boxes);
+  ASSERT_EQ(25u, direct3D.size());
+  // The first-run question was answered; nothing else was asked.
+  EXPECT_EQ(std::vector<std::string>({"データが存在しません！デフォルトデータを作成しますか？\n"}), boxes);
+  // Every frame moved the state on (the generator alone would).
+  for (size_t i = 1; i < direct3D.size(); ++i) EXPECT_NE(direct3D[i - 1], direct3D[i]) << i;
+  EXPECT_EQ(direct3D, RunBench(bench::BenchDisplay::DirectDraw, nullptr));
+}
+
+TEST(PlayBenchTest, AProjectsDefaultFolderServesAndDirectReadsSeeTheCurrentStep) {
+  // A project's default\ folder (as the sample's will be), here made from the fixture.
+  test::TempDir source(true);
+  bench::cFixtureProject fixture;
+  ASSERT_TRUE(fixture.Fill());
+  bench::cFolderProject project(source.File("default"), fixture.StagePath());
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  EXPECT_EQ("ベンチ", g_Stage.m_strName);
+  EXPECT_EQ(2u, g_Database.m_vAnime.size());
+  play.Keys().Add(cKeyStep::Keys({VK_SPACE}));
+  play.Keys().Add(cKeyStep::Keys({VK_F1, VK_F3}));
+  std::vector<int> seen;
+  play.SetFrame([&] {
+    for (int key : {VK_SPACE, VK_F1, VK_F2, VK_F3})
+      if (IsPlayKeyDown(key)) seen.push_back(key);
+  });
+  EXPECT_FALSE(IsPlayKeyDown(VK_SPACE));  // before the first poll
+  play.Step(3);
+  EXPECT_EQ(std::vector<int>({VK_SPACE, VK_F1, VK_F3}), seen);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "RecordingRequestSink.h"
+
+namespace bench {
+
+int cRecordingRequestSink::Send(UINT request, WPARAM wParam, LPARAM lParam) {
+  const cRecordedRequest recorded{request, wParam, lParam};
+  m_Requests.push_back(recorded);
+  const auto answer = m_Answers.find(request);
+  const int result = answer != m_Answers.end() && answer->second ? answer->second(recorded) : 0;
+  if (request == kRequestBgm && wParam == kBgmStageMusic) g_StageBgmNo = static_cast<int>(lParam);
+  if (request == kRequestNameEntry) {
+    g_bNameEntryDone = 1;
+    return 0;
+  }
+  if (request >= kRequestOpenStage && request <= kRequestSaveReplay) {
+    g_bFileRequestResult = result;
+    g_bFileRequestDone = 1;
+    return result;
+  }
+  return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,47 @@
+// A request sink that records every request to the main window and answers from the test's
+// script instead of a window: file requests return the scripted result (0, cancelled, unless
+// told otherwise), and the done flags are set as the main window would set them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "game/runtime/MainRequests.h"
+
+namespace bench {
+
+struct cRecordedRequest {
+  UINT request;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const cRecordedRequest& o) const {
+    return request == o.request && wParam == o.wParam && lParam == o.lParam;
+  }
+};
+
+class cRecordingRequestSink : public cRequestSink {
+ public:
+  using Answer = std::function<int(const cRecordedRequest&)>;
+
+  int Send(UINT request, WPARAM wParam, LPARAM lParam) override;
+  void Close() override { ++m_nCloses; }
+
+  // Every later request of this kind is answered by `answer` (its result for the file requests).
+  void SetAnswer(UINT request, Answer answer) { m_Answers[request] = std::move(answer); }
+  const std::vector<cRecordedRequest>& Requests() const { return m_Requests; }
+  int Closes() const { return m_nCloses; }
+  void Clear() {
+    m_Requests.clear();
+    m_nCloses = 0;
+  }
+
+ private:
+  std::vector<cRecordedRequest> m_Requests;
+  std::map<UINT, Answer> m_Answers;
+  int m_nCloses = 0;
+};
+
+}  // namespace bench
