@@ -30,6 +30,7 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/Quad.h"
 #include "game/graphics/Surface.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -37,17 +38,6 @@ constexpr int kWidth = 640, kHeight = 480, kSprite = 32, kCells = 8;
 constexpr int kMaxSprites = 1000;
 constexpr double kFrameBudgetMs = 1000.0;  // the longest frame a kind may take
 constexpr double kPassMs = 4000.0;         // one pass of a mode, every kind in turn
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // A sheet of eight 32 x 32 sprites: coloured discs on the transparent colour (magenta).
 bool WriteSheet(const std::string& path) {
@@ -198,7 +188,7 @@ class cBench {
  private:
   // One whole frame with `count` sprites; its time in milliseconds.
   double Frame(const Kind& kind, DDSURFACEDATA* sheet, int count) {
-    const double start = Now();
+    const double start = bench::Now();
     DDClear(&BackBufferSD, lpDTCon ? 0xFF000000u : 0u);
     if (kind.batched) {
       DDBatchBegin(1);
@@ -208,7 +198,7 @@ class cBench {
     if (kind.batched) DDBatchFlush();
     if (kind.raw != Raw::None) DrawRaw(kind.raw, sheet, count);
     Present();
-    return Now() - start;
+    return bench::Now() - start;
   }
 
   void DrawRaw(Raw raw, DDSURFACEDATA* sheet, int count) {
@@ -300,8 +290,8 @@ class cBench {
     for (int pass = 0; pass < 3; ++pass) {
       double total[kKindCount] = {};
       int frames = 0;
-      const double start = Now();
-      while (frames < 3 || (Now() - start < kPassMs && frames < 200)) {
+      const double start = bench::Now();
+      while (frames < 3 || (bench::Now() - start < kPassMs && frames < 200)) {
         for (int k : kinds) total[k] += Frame(kKinds[k], sheet, counts[k]);
         ++frames;
       }
@@ -334,27 +324,10 @@ class cBench {
   IDirect3DQuery9* m_lpQuery = nullptr;
 };
 
-HWND CreateBenchWindow() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TarvixBlitBench";
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClassA(&wc);
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT rect = {0, 0, kWidth, kHeight};
-  AdjustWindowRect(&rect, style, FALSE);
-  HWND window = CreateWindowExA(0, wc.lpszClassName, "blit bench", style | WS_VISIBLE, 0, 0, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  return window;
-}
-
 }  // namespace
 
 int main() {
-  HWND window = CreateBenchWindow();
+  HWND window = bench::CreateBenchWindow("TarvixBlitBench", "blit bench");
   if (!window) {
     printf("no window\n");
     return 1;

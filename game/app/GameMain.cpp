@@ -1,22 +1,153 @@
-// The game program's entry.
+// The game program's entry: one running copy, the report log, the 640 x 480 main window,
+// start-up, the game thread and the message pump, then shutdown.
 #include <windows.h>
 
-#include "editor/model/BuildFlavour.h"
-#include "foundation/Record.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ReportLog.h"
 #include "foundation/SystemReport.h"
+#include "game/app/FrameDriver.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameStartup.h"
+#include "game/app/MainWindow.h"
+#include "game/app/SecondStart.h"
+#include "game/model/GameObjects.h"
 
-// The game's start-up: the record format is set before any data file is read.
-static int InitGame() {
-  SetRecordVersion(kRecordVersion, 1);
+namespace {
+
+constexpr const char* kClassName = "Tarvix";
+constexpr const char* kSecondStartCaption = "二重起動";
+constexpr DWORD kCopyCloseWaitMs = 3000;
+
+// The body of thGame: one frame after another while the program is active.
+unsigned __stdcall GameLoop(void*) {
+  for (;;) {
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ErrorLog("GameLoop WM_QUIT!");
+        return 1;
+      }
+      continue;
+    }
+    if (!g_bActive) {
+      Sleep(1);
+      continue;
+    }
+    if (!g_FrameDriver.Step()) {
+      PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
+      return 1;
+    }
+  }
+}
+
+void CloseMutex(HANDLE mutex) {
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+// Starts thGame and hands it its first message; 0 when the thread cannot start or ends before
+// taking the message.
+int StartGameThread() {
+  if (!thGame.Start(GameLoop, nullptr)) return 0;
+  while (!PostThreadMessageA(thGame.m_dwThreadId, WM_APP, 0, 0)) {
+    if (WaitForSingleObject(thGame.m_hThread, 0) == WAIT_OBJECT_0) return 0;
+    Sleep(1);
+  }
   return 1;
 }
 
+// A failed start-up: everything released, the editor told, exit code 0.
+int FailStart(HANDLE mutex) {
+  UnInitGame();
+  NotifyEditorEnd(0);
+  CloseMutex(mutex);
+  return 0;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
-  // The editor's test play starts the game with SW_SHOW.
+  // 1-2
+  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return 0;
   g_bLaunchedByEditor = showCommand == SW_SHOW ? 1 : 0;
 
-  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return 0;
+  // 3: one running copy.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, "ゲーム");
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    const int answer =
+        MesBox("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
+               kSecondStartCaption, MB_YESNO);
+    if (answer != IDYES) {
+      CloseMutex(mutex);
+      return 0;
+    }
+    if (EndRunningCopy(kClassName, kCopyCloseWaitMs) == EndCopyResult::Failed) {
+      MesBox("プログラムの終了に失敗しました。", kSecondStartCaption, MB_OK);
+      CloseMutex(mutex);
+      return 0;
+    }
+  }
 
-  if (!InitGame()) return 0;
-  return 0;
+  // 4: the window class.
+  cGameWindow::SetMessageProc(MainWndProc);
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = GameWindowClassProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(101));
+  wc.hIconSm = wc.hIcon;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  wc.lpszClassName = kClassName;
+  if (!RegisterClassExA(&wc)) {
+    CloseMutex(mutex);
+    return 0;
+  }
+
+  // 5-7: the hidden window, centred.
+  g_GameWindow.m_hInstance = instance;
+  g_GameWindow.SetLayout(640, 480, 640, 480, 640, 480, WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX, 0, 0,
+                         kNoStatusBar, 0, 0);
+  g_GameWindow.m_nX = 100;
+  g_GameWindow.m_nY = 100;
+  if (!g_GameWindow.CreateTopWindow(kClassName, "")) {
+    ErrorBox("ウインドウが生成出来ません！");
+    CloseMutex(mutex);
+    return 0;
+  }
+  ErrorLog("G");
+  g_GameWindow.CenterOnDesktop();
+
+  // 8-10
+  NotifyEditorStart();
+  ErrorLog("H");
+  if (!InitGame(commandLine, showCommand)) return FailStart(mutex);
+  ErrorLog("I");
+  g_bInitDone = 1;
+  if (!StartGameThread()) {
+    ReportLog("thGame を開始できません");
+    return FailStart(mutex);
+  }
+  ErrorLog("J");
+
+  // 11: the pump.
+  MSG msg = {};
+  for (;;) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else if (!g_bActive) {
+      WaitMessage();
+    }
+    Sleep(1);
+  }
+
+  // 12
+  UnInitGame();
+  ErrorLog("UnInitGame後");
+  CloseMutex(mutex);
+  ErrorLog("ReleaseMutex後");
+  return static_cast<int>(msg.wParam);
 }

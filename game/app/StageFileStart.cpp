@@ -9,6 +9,9 @@
 #include "game/model/GameObjects.h"
 #include "game/model/StageLoading.h"
 
+// Set by the program's start-up before it starts the stage named on its command line.
+int g_bStageTestPlay = 0;
+
 int StartStageFile(const char* path, int resolveNewest) {
   if (!path) path = "";
   if (strlen(path) >= kPathSize) {

@@ -1,16 +1,17 @@
-// The two programs start, write their report logs and exit.
+// The editor starts, writes its report log and exits (the game's start is tested with a
+// project of its own, in tests/game/app).
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 
 namespace {
 
-TEST(ProgramEntry, BothProgramsWriteTheirReportLog) {
+TEST(ProgramEntry, TheEditorWritesItsReportLog) {
   struct Case {
     const char* program;
     const char* report;
     const char* errorLog;
-  } cases[] = {{"game.exe", "Report_Game.txt", "EC_Game.txt"}, {"editor.exe", "Report_Editor.txt", "EC_Editor.txt"}};
+  } cases[] = {{"editor.exe", "Report_Editor.txt", "EC_Editor.txt"}};
   for (const Case& c : cases) {
     test::TempDir dir;
     ASSERT_NE(0xFFFFFFFFu, test::RunProgram(c.program, "", dir.Path())) << c.program;

@@ -13,9 +13,6 @@
 #include "game/app/StageFileStart.h"
 #include "game/model/GameObjects.h"
 
-// Set by the program's start-up; the tests set it themselves.
-int g_bStageTestPlay = 0;
-
 namespace stage_test {
 namespace {
 

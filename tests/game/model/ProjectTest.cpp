@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "NewProjectFixture.h"
 #include "StageFixture.h"
 #include "TestSupport.h"
 #include "editor/model/StageFile.h"
@@ -171,16 +172,7 @@ class ProjectLoadTest : public StageTest {
 
 TEST_F(ProjectLoadTest, ASmallProjectLoadsWhole) {
   // The project as a new one is saved: default databases and records, one stage with a hero.
-  CreateProjectFolders();
-  g_Database.SetDefault();
-  ASSERT_EQ(1, g_Database.SaveAll());
-  cEdSystemData system;
-  system.m_strGameTitle = "テスト";
-  ASSERT_EQ(1, system.Save(g_PathTable[kPathSystemData]));
-  ASSERT_EQ(1, cEdCommonPalette().Save(g_PathTable[kPathCommonPalette]));
-  cEdWorldMap map;
-  map.SetSize(30, 20);
-  ASSERT_EQ(1, map.Save(g_PathTable[kPathWorldMap]));
+  ASSERT_TRUE(test::WriteNewProject("テスト"));
   StageFileSpec desc;
   desc.name = "一面";
   desc.fields = {{kSHitLevel, 13}};
