@@ -55,28 +55,28 @@ test::Bytes StatusBody(const cSaveStatus& status) {
   return b;
 }
 
-test::Bytes SaveFile(const SaveFileSpec& spec) {
+test::Bytes SaveFile(const SaveFileLayout& layout) {
   test::Bytes scalars;
   uint32_t count = 0;
-  for (size_t i = 0; i < spec.scalars.size(); ++i) {
-    if (spec.version < kScalarSince[i]) continue;
-    scalars.I32(spec.scalars[i]);
+  for (size_t i = 0; i < layout.scalars.size(); ++i) {
+    if (layout.version < kScalarSince[i]) continue;
+    scalars.I32(layout.scalars[i]);
     ++count;
   }
   test::Bytes b;
-  b.U32(static_cast<uint32_t>(spec.version)).U32(count).Append(scalars).U32(2).Str(spec.base).Str(spec.name);
-  b.Raw(&spec.time, sizeof spec.time);
-  if (spec.version >= 501) {
-    b.U32(static_cast<uint32_t>(spec.held.size()));
-    for (int32_t v : spec.held) b.I32(v);
+  b.U32(static_cast<uint32_t>(layout.version)).U32(count).Append(scalars).U32(2).Str(layout.base).Str(layout.name);
+  b.Raw(&layout.time, sizeof layout.time);
+  if (layout.version >= 501) {
+    b.U32(static_cast<uint32_t>(layout.held.size()));
+    for (int32_t v : layout.held) b.I32(v);
   }
-  b.U32(static_cast<uint32_t>(spec.statuses.size()));
-  for (const test::Bytes& status : spec.statuses) b.Append(status);
-  b.U32(static_cast<uint32_t>(spec.scores.size()));
-  for (const auto& [stage, best] : spec.scores) b.U32(1).I32(best).U32(1).Str(stage);
-  b.U32(static_cast<uint32_t>(spec.results.size()));
-  for (const auto& [cleared, best] : spec.results) b.U32(2).I32(cleared).I32(best).U32(0);
-  for (const std::vector<int32_t>* list : {&spec.worlds, &spec.vars}) {
+  b.U32(static_cast<uint32_t>(layout.statuses.size()));
+  for (const test::Bytes& status : layout.statuses) b.Append(status);
+  b.U32(static_cast<uint32_t>(layout.scores.size()));
+  for (const auto& [stage, best] : layout.scores) b.U32(1).I32(best).U32(1).Str(stage);
+  b.U32(static_cast<uint32_t>(layout.results.size()));
+  for (const auto& [cleared, best] : layout.results) b.U32(2).I32(cleared).I32(best).U32(0);
+  for (const std::vector<int32_t>* list : {&layout.worlds, &layout.vars}) {
     b.U32(static_cast<uint32_t>(list->size()));
     for (int32_t v : *list) b.I32(v);
   }

@@ -30,7 +30,7 @@ class PlayStateTest : public ::testing::Test {
 
 // A play-state file. The scalars are given in the order of the current layout (the event-page
 // slot fourth); a file of an older version holds only those its version had.
-struct SaveFileSpec {
+struct SaveFileLayout {
   int version = kRecordVersion;
   std::array<int32_t, 28> scalars = {};
   std::string base, name;
@@ -42,7 +42,7 @@ struct SaveFileSpec {
   std::vector<int32_t> worlds = std::vector<int32_t>(kWorldNumbers, 0);
   std::vector<int32_t> vars = std::vector<int32_t>(kCommonVars, 0);
 };
-test::Bytes SaveFile(const SaveFileSpec& spec);
+test::Bytes SaveFile(const SaveFileLayout& layout);
 // A stored status as a status list entry: its five ints, no strings, its character record.
 test::Bytes StatusBody(const cSaveStatus& status);
 

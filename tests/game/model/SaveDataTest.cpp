@@ -55,24 +55,24 @@ cSaveData Populated() {
 }
 
 // The file of a populated play state as the Part's layout gives it.
-SaveFileSpec PopulatedSpec(const cSaveData& s) {
-  SaveFileSpec spec;
-  spec.scalars = {s.m_bCarryOver, s.m_nMapX,        s.m_nMapY,         0,           s.m_nLap,          s.m_nWorldNo,
+SaveFileLayout PopulatedSpec(const cSaveData& s) {
+  SaveFileLayout layout;
+  layout.scalars = {s.m_bCarryOver, s.m_nMapX,        s.m_nMapY,         0,           s.m_nLap,          s.m_nWorldNo,
                   s.m_nStageNo,   s.m_nStartLives,  s.m_nLives,        s.m_nScore,  s.m_nRunScore,     s.m_nTotalScore,
                   s.m_nSumTime,   s.m_nSumClearTime, s.m_nSumHP,       s.m_nSumSP,  s.m_bStageGroup,   s.m_nBgm,
                   s.m_bBgmLoop,   s.m_nMapDir,      s.m_bMissReturn,   s.m_nPrevMapX, s.m_nPrevMapY,   s.m_nChallengeOpen,
                   s.m_nSaveSlot,  s.m_bAutoSave,    s.m_bShowRanking,  s.m_nRankingGenre};
-  spec.base = s.m_strStageBase;
-  spec.name = s.m_strName;
-  spec.time = s.m_stSaveTime;
-  spec.held = s.m_vnCarryHeld;
+  layout.base = s.m_strStageBase;
+  layout.name = s.m_strName;
+  layout.time = s.m_stSaveTime;
+  layout.held = s.m_vnCarryHeld;
   const cSaveStatus& status = s.m_vStatus[0];
-  spec.statuses = {StatusBody(status)};
-  for (const cStageScore& score : s.m_vStageScore) spec.scores.push_back({score.m_strStage, score.m_nBest});
-  for (const cStageResult& result : s.m_vStageResult) spec.results.push_back({result.m_bCleared, result.m_nBest});
-  spec.worlds = s.m_vnWorldClear;
-  spec.vars = s.m_vnCommonVar;
-  return spec;
+  layout.statuses = {StatusBody(status)};
+  for (const cStageScore& score : s.m_vStageScore) layout.scores.push_back({score.m_strStage, score.m_nBest});
+  for (const cStageResult& result : s.m_vStageResult) layout.results.push_back({result.m_bCleared, result.m_nBest});
+  layout.worlds = s.m_vnWorldClear;
+  layout.vars = s.m_vnCommonVar;
+  return layout;
 }
 
 TEST_F(SaveDataTest, APopulatedRecordIsWrittenInItsLayoutAndReadBackEqual) {
@@ -112,10 +112,10 @@ TEST_F(SaveDataTest, OlderFilesCarryFewerScalarsAndAreUpgraded) {
   } cases[] = {{165, 20, false}, {168, 21, false}, {190, 25, false}, {193, 27, false}, {500, 28, false}, {501, 28, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    SaveFileSpec spec = PopulatedSpec(stored);
-    spec.version = c.version;
-    spec.statuses.clear();  // a character record of that version has a layout of its own
-    ASSERT_TRUE(test::WriteFileBytes("old.dat", SaveFile(spec).Data()));
+    SaveFileLayout layout = PopulatedSpec(stored);
+    layout.version = c.version;
+    layout.statuses.clear();  // a character record of that version has a layout of its own
+    ASSERT_TRUE(test::WriteFileBytes("old.dat", SaveFile(layout).Data()));
     const std::vector<uint8_t> bytes = test::ReadFileBytes("old.dat");
     EXPECT_EQ(static_cast<uint8_t>(c.scalars), bytes[4]);
 
@@ -266,18 +266,18 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
   }
 
   // Lists past their limits make the file damaged.
-  const std::vector<void (*)(SaveFileSpec&)> tooLong = {
-      [](SaveFileSpec& s) { s.held.resize(kCarryItems + 1, 1); },
-      [](SaveFileSpec& s) { s.statuses.push_back(s.statuses[0]); },
-      [](SaveFileSpec& s) { s.worlds.resize(kWorldNumbers + 1); },
-      [](SaveFileSpec& s) { s.vars.resize(kCommonVars + 1); },
-      [](SaveFileSpec& s) { s.results.resize(kMaxChallengeWorlds + 1); },
+  const std::vector<void (*)(SaveFileLayout&)> tooLong = {
+      [](SaveFileLayout& s) { s.held.resize(kCarryItems + 1, 1); },
+      [](SaveFileLayout& s) { s.statuses.push_back(s.statuses[0]); },
+      [](SaveFileLayout& s) { s.worlds.resize(kWorldNumbers + 1); },
+      [](SaveFileLayout& s) { s.vars.resize(kCommonVars + 1); },
+      [](SaveFileLayout& s) { s.results.resize(kMaxChallengeWorlds + 1); },
   };
   for (size_t i = 0; i < tooLong.size(); ++i) {
-    SaveFileSpec spec = PopulatedSpec(Populated());
-    spec.name = "other";
-    tooLong[i](spec);
-    ASSERT_TRUE(test::WriteFileBytes(path, SaveFile(spec).Data()));
+    SaveFileLayout layout = PopulatedSpec(Populated());
+    layout.name = "other";
+    tooLong[i](layout);
+    ASSERT_TRUE(test::WriteFileBytes(path, SaveFile(layout).Data()));
     g_PlayState = before;
     EXPECT_EQ(0, g_PlayState.LoadSlot(10)) << i;
     ExpectSameState(before, g_PlayState);
@@ -286,12 +286,12 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
 
 TEST_F(SaveDataTest, ShorterFixedListsAreCompletedWithZeros) {
   g_SystemData.m_nChallengeWorlds = 2;
-  SaveFileSpec spec = PopulatedSpec(Populated());
-  spec.held = {1, 1};
-  spec.statuses.clear();
-  spec.worlds = {1, 0, 1};
-  spec.vars = {9};
-  ASSERT_TRUE(test::WriteFileBytes("short.dat", SaveFile(spec).Data()));
+  SaveFileLayout layout = PopulatedSpec(Populated());
+  layout.held = {1, 1};
+  layout.statuses.clear();
+  layout.worlds = {1, 0, 1};
+  layout.vars = {9};
+  ASSERT_TRUE(test::WriteFileBytes("short.dat", SaveFile(layout).Data()));
   cSaveData read;
   ASSERT_EQ(1, read.Load("short.dat"));
   ASSERT_EQ(static_cast<size_t>(kCarryItems), read.m_vnCarryHeld.size());
