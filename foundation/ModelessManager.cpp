@@ -1,5 +1,7 @@
 #include "foundation/ModelessManager.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "foundation/Dialog.h"
@@ -16,6 +18,8 @@ void cModelessManager::AddWindow(cWindow* window) { AddOnce(m_WindowList, window
 void cModelessManager::RemoveWindow(cWindow* window) { m_WindowList.remove(window); }
 void cModelessManager::AddDialog(cDialog* dialog) { AddOnce(m_DialogList, dialog); }
 void cModelessManager::RemoveDialog(cDialog* dialog) { m_DialogList.remove(dialog); }
+void cModelessManager::AddSheet(cModelessSheet* sheet) { AddOnce(m_SheetList, sheet); }
+void cModelessManager::RemoveSheet(cModelessSheet* sheet) { m_SheetList.remove(sheet); }
 
 void cModelessManager::ShowAll(int show) {
   const int command = show ? SW_SHOW : SW_HIDE;
@@ -38,4 +42,44 @@ void cModelessManager::EnableAll(int enable) {
     style = enable ? (style & ~static_cast<LONG_PTR>(WS_DISABLED)) : (style | WS_DISABLED);
     SetWindowLongPtrA(dialog->m_hWnd, GWL_STYLE, style);
   }
+}
+
+namespace {
+// The accelerator tables of one registered window, when it is the window in use.
+int TranslateWindowAccelerators(cWindow* window, MSG* msg) {
+  if (!window->m_hWnd || window->m_vAccelerators.empty() || !window->IsActiveForInput()) return 0;
+  for (const cAcceleratorEntry& entry : window->m_vAccelerators) {
+    if (!entry.hAccel) continue;
+    if (entry.hTarget != window->m_hWnd && GetFocus() != entry.hTarget) continue;
+    if (TranslateAcceleratorA(window->m_hWnd, entry.hAccel, msg)) return 1;
+  }
+  return 0;
+}
+}  // namespace
+
+int cModelessManager::PreTranslateMessage(MSG* msg) {
+  for (cWindow* window : m_WindowList)
+    if (TranslateWindowAccelerators(window, msg)) return 1;
+  for (cDialog* dialog : m_DialogList)
+    if (TranslateWindowAccelerators(dialog, msg)) return 1;
+
+  // A sheet whose current page is gone was closed by OK or Cancel.
+  for (cModelessSheet* sheet : m_SheetList) {
+    const HWND hSheet = sheet->SheetWindow();
+    if (hSheet && !SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) {
+      sheet->DestroyClosed();
+      return 1;
+    }
+  }
+
+  for (cWindow* window : m_WindowList)
+    if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;
+  for (cDialog* dialog : m_DialogList)
+    if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
+
+  for (cModelessSheet* sheet : m_SheetList) {
+    const HWND hSheet = sheet->SheetWindow();
+    if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg))) return 1;
+  }
+  return 0;
 }

@@ -2,10 +2,23 @@
 // editor's framework. A modal dialog can hide or disable everything listed while it runs.
 #pragma once
 
+#include <windows.h>
+
 #include <list>
 
 class cWindow;
 class cDialog;
+
+// A modeless property sheet as the message loop sees it. The sheet closes itself with OK or
+// Cancel; the loop then destroys it and frees it through its owner's pointer slot.
+class cModelessSheet {
+ public:
+  virtual ~cModelessSheet() = default;
+  // The sheet's window, or none.
+  virtual HWND SheetWindow() const = 0;
+  // Destroys the sheet's window, deletes the object held in the owner's slot and clears the slot.
+  virtual void DestroyClosed() = 0;
+};
 
 class cModelessManager {
  public:
@@ -14,12 +27,19 @@ class cModelessManager {
   void RemoveWindow(cWindow* window);
   void AddDialog(cDialog* dialog);
   void RemoveDialog(cDialog* dialog);
+  void AddSheet(cModelessSheet* sheet);
+  void RemoveSheet(cModelessSheet* sheet);
 
   // Shows (1) or hides (0) every listed window and every listed dialog that has a window.
   void ShowAll(int show);
   // Enables (1) or disables (0) them through their WS_DISABLED style bit.
   void EnableAll(int enable);
 
+  // The message loop's filter, called for every message before it is dispatched: accelerators
+  // of the window in use, closed sheets, dialog navigation. 1 when the message was consumed.
+  int PreTranslateMessage(MSG* msg);
+
   std::list<cWindow*> m_WindowList;
   std::list<cDialog*> m_DialogList;
+  std::list<cModelessSheet*> m_SheetList;
 };

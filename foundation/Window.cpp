@@ -1,6 +1,8 @@
 #include "foundation/MainWindow.h"
 #include "foundation/Window.h"
 
+#include <commctrl.h>
+
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 
@@ -264,6 +266,42 @@ int cWindow::UpdateMouse(int anywhere, int updateFlags) {
     m_Mouse.bRightReleased = (wasRight && !m_Mouse.bRightDown) ? 1 : 0;
   }
   return 1;
+}
+
+int cWindow::AddAccelerator(HWND target, WORD accelId) {
+  cAcceleratorEntry entry;
+  entry.hAccel = LoadAcceleratorsA(m_hInstance ? m_hInstance : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(accelId));
+  entry.hTarget = target;
+  m_vAccelerators.push_back(entry);
+  return static_cast<int>(m_vAccelerators.size());
+}
+
+int cWindow::IsActiveForInput() const {
+  if (!m_hWnd) return 0;
+  if (m_nWindowKind == kWindowKindPage) {
+    if (!m_hOwnerSheet || GetActiveWindow() != m_hOwnerSheet) return 0;
+    return reinterpret_cast<HWND>(SendMessageA(m_hOwnerSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd ? 1 : 0;
+  }
+  return GetActiveWindow() == m_hWnd ? 1 : 0;
+}
+
+int cWindow::IsRightClick() {
+  if (!m_hWnd) return 0;
+  if (!m_bRightClickArmed) {
+    if (!m_Mouse.bRightDown) m_bRightClickArmed = 1;
+    return 0;
+  }
+  if (m_Mouse.bLeftDown || !m_Mouse.bRightReleased) return 0;
+  if (m_nWindowKind == kWindowKindPage) {
+    if (!m_hOwnerSheet) return 0;
+    return reinterpret_cast<HWND>(SendMessageA(m_hOwnerSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd ? 1 : 0;
+  }
+  return GetActiveWindow() == m_hWnd ? 1 : 0;
+}
+
+void cWindow::PopupMenu(HMENU menu) {
+  if (!menu || !m_hWnd) return;
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, m_nCursorScreenX, m_nCursorScreenY, 0, m_hWnd, nullptr);
 }
 
 LRESULT cWindow::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

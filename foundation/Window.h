@@ -12,6 +12,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 class cModelessManager;
 
@@ -60,6 +61,16 @@ enum ScrollFlags { kScrollHorizontal = 1, kScrollVertical = 2 };
 // Update flags of cWindow::UpdateMouse.
 enum MouseUpdate { kMouseButtons = 1, kMousePressed = 2, kMouseReleased = 4, kMouseAll = 7 };
 
+// Window kinds: a page of a property sheet answers for its sheet.
+enum WindowKind { kWindowKindPlain = 0, kWindowKindPage = 2 };
+
+// One accelerator table of a window; a target other than the window itself limits the table to
+// the times that target has the keyboard focus.
+struct cAcceleratorEntry {
+  HACCEL hAccel = nullptr;
+  HWND hTarget = nullptr;
+};
+
 class cWindow {
  public:
   cWindow();
@@ -107,6 +118,19 @@ class cWindow {
   // state changes only while the cursor is over the drawing area; then the result is 0.
   int UpdateMouse(int anywhere, int updateFlags);
   void ClearCommandGuard() { m_bCommandGuard = 0; }
+
+  // Loads the accelerator table from the program's resources and appends it with its target;
+  // returns the new number of entries.
+  int AddAccelerator(HWND target, WORD accelId);
+  // True while this window is the one the user works in: the active window, or for a page the
+  // current page of its sheet.
+  int IsActiveForInput() const;
+  // 1 once a right-button click was completed in this window while it is the active one. The
+  // first call after the window appeared only arms it, so a release that belongs to a press
+  // made before never counts.
+  int IsRightClick();
+  // The popup menu at the last mouse position, tracking the right button, owned by this window.
+  void PopupMenu(HMENU menu);
 
   int ClientWidth() const { return m_ClientRect.right - m_ClientRect.left; }
   int ClientHeight() const { return m_ClientRect.bottom - m_ClientRect.top; }
@@ -164,6 +188,10 @@ class cWindow {
   HWND m_hPlaceOwnerCtrl = nullptr;
   HWND m_hPlaceOwnerWnd = nullptr;
   int m_bPlaceCentre = 0;
+  int m_nWindowKind = kWindowKindPlain;
+  HWND m_hOwnerSheet = nullptr;  // pages: the sheet's window
+  int m_bRightClickArmed = 0;
+  std::vector<cAcceleratorEntry> m_vAccelerators;
 };
 
 // Top-level windows made with CreateWindowEx (the game's main window, the editor's hidden
