@@ -63,6 +63,7 @@ class cChara : public cStageObject {
   virtual void Jump(cRunningCommand* /*cmd*/) {}
 
   // Set-up from a placed or summoned record (null: the record stays as it is).
+  using cStageObject::Init;
   void Init(const cEdChara* record, double startX, double startY, int cloneIndex);
 
   // Flows (CharaFlows.cpp).

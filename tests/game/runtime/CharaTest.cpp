@@ -193,7 +193,7 @@ TEST_F(CharaTest, AHomingMoveThatArrivesPutsTheCentreOnTheTargetAndStops) {
 
 TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
   // Character1 and its mirror loaded (640 x 480), the other sheets not.
-  for (int i : {kSysCharacter, kSysCharacter + 1}) {
+  for (int i : {static_cast<int>(kSysCharacter), kSysCharacter + 1}) {
     g_SysSurfaces[i].nWidth = 640;
     g_SysSurfaces[i].nHeight = 480;
   }
@@ -240,7 +240,7 @@ TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
   LookupGraphicSource(out, 1, 1, 3, 2, &right, 0);
   EXPECT_EQ(&g_SysSurfaces[5], out.m_pThisFacing);
 
-  for (int i : {kSysCharacter, kSysCharacter + 1}) g_SysSurfaces[i].nWidth = g_SysSurfaces[i].nHeight = 0;
+  for (int i : {static_cast<int>(kSysCharacter), kSysCharacter + 1}) g_SysSurfaces[i].nWidth = g_SysSurfaces[i].nHeight = 0;
   g_CharaExcSurfaces.clear();
   g_Database.m_vCharaExcBmp.resize(2);
 }
