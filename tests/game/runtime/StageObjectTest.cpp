@@ -128,6 +128,38 @@ TEST_F(StageObjectTest, InitSetsTheFlightModeAndKeepsItForUnknownValues) {
   }
 }
 
+TEST_F(StageObjectTest, RangeReachesOverTheIntervalBehindAndAhead) {
+  // An object at 100 of size 32 (centre 116) against the interval [200, 240].
+  struct Case {
+    int lo, hi, margin, behind, ahead, symmetric, result;
+  } cases[] = {
+      {200, 240, 0, 0, 84, 0, 1},   // ahead: 132 + 84 reaches 200
+      {200, 240, 0, 0, 67, 0, 0},   // the half width counts only with a reach: 132 + 67 = 199
+      {200, 240, 0, 0, 68, 0, 1},
+      {200, 240, 10, 0, 77, 0, 0},  // the margin shrinks the other side
+      {0, 20, 0, 80, 0, 0, 1},      // behind: 100 - 80 = 20
+      {0, 20, 0, 0, 0, 1, 0},       // symmetric: [100, 132]
+      {120, 140, 0, 0, 0, 1, 1},
+      {120, 140, 0, 0, 0, 0, 0},    // a point at the centre
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.result, cStageObject::RangeReaches(100, 32, c.lo, c.hi, c.margin, c.behind, c.ahead, c.symmetric))
+        << c.lo << " " << c.ahead << " " << c.behind;
+}
+
+TEST_F(StageObjectTest, WaveMotionIsTheDerivativeOfItsSineAndThePhaseWraps) {
+  SetSubSteps(2);
+  double phase = 0;
+  const double k = 90 * 3.14159265358979323846 / 180;
+  EXPECT_DOUBLE_EQ(k * 10 / 2, cStageObject::WaveVelocity(10, 90, phase, 1, 0));
+  EXPECT_EQ(1, phase);
+  phase = 719;
+  cStageObject::WaveAcceleration(10, 90, phase, 1, 0);
+  EXPECT_EQ(0, phase);  // 720 = 360 x n wraps once
+  phase = 1;
+  EXPECT_NEAR(-(10 * k * k * std::sin(k * 0.5)) / 4, cStageObject::WaveAcceleration(10, 90, phase, 1, 0), 1e-12);
+}
+
 TEST_F(StageObjectTest, OnScreenEndsBeforeTheViewsRightEdge) {
   cStageObject obj;
   Place(obj, 320 + 640, 400);
