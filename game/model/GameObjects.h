@@ -34,6 +34,8 @@
 #include "game/model/SaveSlots.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StageScene.h"
@@ -123,6 +125,10 @@ struct cGameObjects {
   // The play's random generator and the stage scene while one is played (the runtime's).
   cProgramObject<cPlayRandom> m_PlayRandom{"g_PlayRandom"};
   cProgramObject<cStageScene*> m_pStageScene{"g_pStageScene"};
+
+  // The stage's heroes and block map (the runtime's).
+  cProgramObject<std::vector<cHero>> m_Player{"Player"};
+  cProgramObject<cBlockMap> m_BlockMap{"g_BlockMap"};
 
   // The stage being played and its loader's state, the world map, options, save slots and
   // rankings.

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "game/model/GameObjects.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StageScene.h"
@@ -79,6 +81,14 @@ void VisitPlayState(cPlayStateVisitor& visitor) {
   if (g_pStageScene) {
     cVisitScope scope(visitor, "scene");
     g_pStageScene->Visit(visitor);
+  }
+  for (size_t i = 0; i < Player.size(); ++i) {
+    cVisitScope scope(visitor, "Player", static_cast<int>(i));
+    Player[i].Visit(visitor);
+  }
+  {
+    cVisitScope scope(visitor, "g_BlockMap");
+    g_BlockMap.Visit(visitor);
   }
 }
 

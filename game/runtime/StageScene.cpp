@@ -5,6 +5,7 @@
 
 #include "foundation/ReportLog.h"
 #include "game/model/GameObjects.h"
+#include "game/runtime/Chara.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayStateHash.h"
 
@@ -107,14 +108,19 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
     m_ScrollY.Visit(v);
   }
   v.Int("m_lstShots.size", static_cast<int64_t>(m_lstShots.size()));
-  // The faction lists by their lengths until their objects carry serial numbers.
-  auto lengths = [&](const char* name, const auto& lists) {
+  // The characters of each faction by their serial numbers; the shots' by their lengths until
+  // the shots carry serial numbers.
+  for (size_t i = 0; i < m_CharaByFaction.size(); ++i) {
+    std::vector<int32_t> serials;
+    for (const cChara* chara : m_CharaByFaction[i]) serials.push_back(chara ? chara->m_nSerial : 0);
+    cVisitScope scope(v, "m_CharaByFaction", static_cast<int>(i));
+    VisitValues(v, "serials", serials);
+  }
+  {
     std::vector<size_t> sizes;
-    for (const auto& list : lists) sizes.push_back(list.size());
-    VisitValues(v, name, sizes);
-  };
-  lengths("m_CharaByFaction", m_CharaByFaction);
-  lengths("m_ShotsByFaction", m_ShotsByFaction);
+    for (const auto& list : m_ShotsByFaction) sizes.push_back(list.size());
+    VisitValues(v, "m_ShotsByFaction", sizes);
+  }
   v.Int("m_lstDisplay.size", static_cast<int64_t>(m_lstDisplay.size()));
   v.Int("m_lstEffects.size", static_cast<int64_t>(m_lstEffects.size()));
   v.Int("m_lstPictures.size", static_cast<int64_t>(m_lstPictures.size()));

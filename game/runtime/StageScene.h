@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/model/SystemData.h"
+#include "game/runtime/GraphicLookup.h"
 #include "game/runtime/Scene.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
@@ -82,6 +83,7 @@ class cStageScene : public cScene {
   cEffectState m_ScreenEffect;
   cScreenColour m_ScreenColour;
   cPauseLoopParams m_PauseLoop;
+  cOverlaySurfaces m_Overlay;  // chosen when the scene starts
   int32_t m_bQuit = 0;
   cChara* m_pCurChara = nullptr;
   cRunningFlow* m_pCurFlow = nullptr;

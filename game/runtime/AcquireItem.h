@@ -1,0 +1,9 @@
+// A character taking an item: its sound, display and item commands. The result is that of the
+// item's commands (1: the stage is cleared).
+#pragma once
+
+class cChara;
+
+// The palette item (source 1 the common palette, 2 the stage palette; index) made into a
+// temporary item that has appeared, and taken by `chara`; 0 when there is no such item.
+int AcquirePaletteItem(int source, int index, cChara& chara);

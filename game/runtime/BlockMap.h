@@ -1,0 +1,72 @@
+// The stage's block map: one cell per 32-pixel world cell, index = cell x + (cell y << the
+// horizontal axis' pitch shift). A cell holds its block and the byte that remembers that the
+// block's appearance conditions have held once. Every empty cell shares the map's one empty
+// block; a cell with a block owns its own copy. The appearance gates of blocks, characters and
+// items live here too.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/model/Block.h"
+
+class cChara;
+class cEdItem;
+class cPlayStateVisitor;
+class cStageObject;
+
+class cMapCell {
+ public:
+  // The cell's block (the shared empty block for an empty cell).
+  const cEdBlock& Block() const;
+  // How the block meets an object of `faction` now: BlockType, 0 while its conditions fail or
+  // for its exempt faction.
+  int GetHitKind(int faction);
+
+  int32_t m_nBlock = 0;  // entry of the map's block table; 0 the empty block
+  uint8_t m_bLatched = 0;
+};
+
+class cBlockMap {
+ public:
+  // `cells` empty cells, every latch clear, no block kept.
+  void Reset(int cells);
+  void Clear() { Reset(0); }
+  // Stage set-up: the cell gets its own copy of `block` (an empty block empties it), latch clear.
+  void SetBlock(int index, const cEdBlock& block);
+  // A change during play (the block summon): as SetBlock, remembered for the state hash; the
+  // latch stays.
+  void ChangeBlock(int index, const cEdBlock& block);
+
+  // The cell at `index`; outside the map the bad index is reported and cell 0 is used.
+  cMapCell& Cell(int index);
+  cMapCell& CellAt(int cellX, int cellY);
+  // The cell's index, -1 for none.
+  int IndexOf(const cMapCell* cell) const;
+  int Size() const { return static_cast<int>(m_vCell.size()); }
+  const cEdBlock& BlockOf(const cMapCell& cell) const;
+  // Called by a gate that latched a cell's conditions.
+  void NoteLatched(const cMapCell& cell);
+
+  // The latched cells and the cells changed during play.
+  void Visit(cPlayStateVisitor& visitor) const;
+
+ private:
+  void Store(int index, const cEdBlock& block);
+
+  std::vector<cMapCell> m_vCell;
+  std::vector<cEdBlock> m_vBlock = std::vector<cEdBlock>(1);  // 0: the empty block
+  std::vector<int32_t> m_vnFree;     // table entries no cell uses
+  std::vector<int32_t> m_vnChanged;  // cells changed during play, in order of their first change
+  std::vector<int32_t> m_vnLatched;  // cells latched during play, in order
+};
+
+// The block map of the stage being played (program-wide, GameObjects.cpp).
+extern cBlockMap& g_BlockMap;
+
+// The appearance gates: no conditions -> 1; a record that holds once its conditions held and
+// whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is
+// set.
+int CheckBlockCondition(cMapCell& cell);
+int CheckCharaAppearance(cChara& chara);
+int CheckItemAppearance(cStageObject& item, const cEdItem& record);

@@ -1,0 +1,188 @@
+// The run-time character: the base of the non-hero characters and the hero. It adds to the
+// run-time object a private copy of its record, its running flows, targets, status values and
+// the state of movement, physics, block contact and damage.
+//
+// Chara.cpp holds creation, copying, the animation set, the body hit area and the scale
+// re-anchoring; CharaFlows.cpp the running flows; Physics.cpp the motion units and physics
+// helpers; CommandAnimes.cpp the command animations; GraphicSource.cpp the graphic lookup.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "editor/model/Chara.h"
+#include "game/runtime/GaugeState.h"
+#include "game/runtime/HitRect.h"
+#include "game/runtime/RunningFlow.h"
+#include "game/runtime/SceneParts.h"
+#include "game/runtime/StageObject.h"
+
+class cItemObject;
+class cMapCell;
+
+// Indexes of LRUD.
+enum ContactSide { kContactLeft = 0, kContactRight = 1, kContactUp = 2, kContactDown = 3 };
+
+constexpr int kFlowGroups = 27;
+constexpr int kCharaVars = 9;
+
+// One entry of the per-attacker immunity list.
+struct cImmunity {
+  int32_t m_nSerial = 0;
+  int32_t m_nCountdown = 0;
+};
+
+class cChara : public cStageObject {
+ public:
+  cChara();
+  // A copy keeps its own flow pointers on its own record.
+  cChara(const cChara& other);
+  cChara& operator=(const cChara& other);
+  ~cChara() override = default;
+
+  // Slot 4.
+  void ReanchorOnScale(int newScale, int oldScale) override;
+  // Slots 7-12: the graphic's centre on the screen moved onto (x, y), then confined; the Reset
+  // forms also stop the running command's motion.
+  void SetCenter(int x, int y) override;
+  void SetCenterReset(int x, int y, cRunningCommand* cmd) override;
+  void SetCenterX(int x) override;
+  void SetCenterXReset(int x, cRunningCommand* cmd) override;
+  void SetCenterY(int y) override;
+  void SetCenterYReset(int y, cRunningCommand* cmd) override;
+
+  // Slots 13-20.
+  virtual void Assign(const cChara& other);
+  virtual cItemObject* GetDropItem() { return nullptr; }
+  virtual int ClampX() { return 0; }
+  virtual int ClampY() { return 0; }
+  virtual int MoveX() { return 0; }
+  virtual int MoveY() { return 0; }
+  virtual int UpdateFlows(int /*dying*/) { return 0; }
+  virtual void Jump(cRunningCommand* /*cmd*/) {}
+
+  // Set-up from a placed or summoned record (null: the record stays as it is).
+  using cStageObject::Init;
+  void Init(const cEdChara* record, double startX, double startY, int cloneIndex);
+
+  // Flows (CharaFlows.cpp).
+  int BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int position);
+  void RemoveFlow(int index);
+  int RemoveFlows(int id);
+  void SetFlowsAndRebuild(const std::vector<cRunningFlow>& runningFlows);
+  void RebuildFlowPointers();
+
+  void SetBasicAnimeSet(int set, int force);
+  void SetBodyHitArea(int bottomAligned, int width, int height);
+
+  // Command animations (CommandAnimes.cpp).
+  void RemoveCommandAnimes(int flowSerial);
+  void EndCommandAnimes(int flowSerial);
+  void ResumeCommandAnimes(int flowSerial);
+
+  // Motion units and physics helpers (Physics.cpp).
+  double TakeOffVelocity(double d) const;
+  double JumpVelocity(int h) const { return TakeOffVelocity(static_cast<signed char>(h) * 16.0); }
+  int JumpTime(int h) const;
+  void PlaceAtCell(int col, int row);
+  void PlaceAtCellX(int col);
+  void PlaceAtCellY(int row);
+  void ClearLRUD();
+  void SavePosition();
+  void RestorePosition();
+  void ApplyGravity();
+  void DecayImpulseX();
+  void DecayImpulseY();
+  void ApplyImpulseY();
+  int IsGrounded() const;
+  void EndRide(int turn);
+  int ChangeHp(int delta, int forced, int notify);
+  void NotifyHpChange(int delta);
+  void ChangeSp(int delta, int notify);
+  void NotifySpChange(int delta);
+  void ApplyImpulse(int impact, double dirX, double dirY);
+  void ApplyImpact(const cChara& attacker);
+
+  // Block contact (Collision.cpp).
+  void Land();
+  void HeadBump();
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  cChara* m_pTarget = nullptr;
+  std::vector<cChara*> m_TargetedBy;
+  std::vector<cStageObject*> m_HomedBy;
+  cEdChara m_Record;
+  int32_t m_nNextFlowSerial = 0;
+  std::vector<cRunningFlow> m_RunningFlows;
+  std::vector<uint8_t> m_GroupBusy;
+  std::vector<uint8_t> m_GroupEnded;
+  std::vector<uint8_t> m_GroupStartedThisFrame;
+  int32_t m_bGroupEndPending = 0;
+  int32_t m_bFlowRemovePending = 0;
+  double m_dStartX = 0;
+  double m_dStartY = 0;
+  int32_t m_nHp = 0;
+  int32_t m_nSp = 0;
+  int32_t m_nViewRange = 0;
+  int32_t m_bDead = 0;
+  std::vector<int32_t> m_vnVar;
+  std::list<cEffectInstance> m_CharaEffects;
+  std::list<cCommandAnime> m_CommandAnimes;  // newest first
+  int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
+  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+
+  // Movement and block contact.
+  int32_t LRUD[4] = {0, 0, 0, 0};
+  int32_t m_nWallSide = 0;  // 0 left, 1 right
+  int32_t m_bAirborne = 1;
+  int32_t m_nAirSteps = 0;
+  cMapCell* m_pStandCell = nullptr;
+  cMapCell* m_pLandCell = nullptr;
+  cMapCell* m_pPrevLandCell = nullptr;
+  int32_t m_bJumpActive = 0;
+  int32_t m_bJumpStarted = 0;
+  int32_t m_bJumpCut = 0;
+  int32_t m_bRiding = 0;
+  int32_t m_nJumpSteps = 0;
+
+  // Physics.
+  double m_dImpulseX = 0;
+  double m_dImpulseY = 0;
+  double m_dPrevImpulseY = 0;
+  int32_t m_bImpacted = 0;
+  int32_t m_bMoveDisabled = 0;
+  cHitRect m_rcStepStart;
+  int32_t m_bWallHit = 0;
+
+  // Damage.
+  int32_t m_nInvincible = 0;
+  std::list<cImmunity> m_lstImmunity;
+  cGaugeState m_HpGauge;
+  cGaugeState m_SpGauge;
+  int32_t m_bDying = 0;
+  int32_t m_nDyingWait = 0;
+
+ private:
+  void ResetState();
+};
+
+// Removes every element equal to p, keeping the order of the rest; 1 when one was removed.
+template <class T>
+int ErasePtr(std::vector<T*>& v, const T* p) {
+  const size_t before = v.size();
+  size_t out = 0;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] != p) v[out++] = v[i];
+  v.resize(out);
+  return out != before;
+}
+
+// The impulse pair of an impact `e` split along (dirX, dirY) by the Manhattan share.
+void ImpactToImpulse(double& impulseX, double& impulseY, int e, double dirX, double dirY);
+// Half-blocks to pixels; "止まりやすさ" to the friction per sub-step; a take-off velocity to
+// the sub-steps up to the apex.
+int HblToDots(int h);
+double FrictionPerSubStep(int s);
+int StepsToApex(double v);

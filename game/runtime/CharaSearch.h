@@ -1,0 +1,85 @@
+// The searches for a character in a list of characters (held by value or by pointer): the first
+// one that passes the filters, and the nearest one to a point by the distance of the graphic
+// centres on the screen.
+#pragma once
+
+#include <climits>
+#include <cmath>
+
+#include "editor/model/Stage.h"
+#include "game/runtime/Chara.h"
+
+inline cChara* CharaOfEntry(cChara* entry) { return entry; }
+inline cChara* CharaOfEntry(cChara& entry) { return &entry; }
+inline const cChara* CharaOfEntry(const cChara* entry) { return entry; }
+inline const cChara* CharaOfEntry(const cChara& entry) { return &entry; }
+
+// The filters shared by the searches.
+struct cCharaFilter {
+  int byId = 0;
+  int id = 0;
+  int excludeSerial = 0;
+  int excludeInvincible1 = 0;
+  int excludeInvincible2 = 0;
+  int excludeBlockCharas = 0;
+  int serial = 0;
+
+  bool Passes(const cChara& c) const {
+    if (byId && c.m_Record.m_cCharaId != id) return false;
+    if (c.m_bDead) return false;
+    if (excludeSerial && c.m_nSerial == serial) return false;
+    if (excludeInvincible1 && c.m_Record.m_cInvincible == 1) return false;
+    if (excludeInvincible2 && c.m_Record.m_cInvincible == 2) return false;
+    if (excludeBlockCharas && c.m_Record.m_cBlock) return false;
+    return true;
+  }
+};
+
+template <class List>
+cChara* FindFirstChara(List& list, int byId, int id, int excludeSerial, int excludeInvincible1, int excludeInvincible2,
+                       int excludeBlockCharas, int serial) {
+  const cCharaFilter filter{byId, id, excludeSerial, excludeInvincible1, excludeInvincible2, excludeBlockCharas, serial};
+  for (auto& entry : list) {
+    cChara* c = CharaOfEntry(entry);
+    if (c && filter.Passes(*c)) return c;
+  }
+  return nullptr;
+}
+
+// Mode 1: every candidate; 2: only those on the screen; 0: those on the screen, or when there
+// is none, the others; any other mode finds nothing.
+template <class List>
+cChara* FindNearestCharaEx(double x, double y, List& list, int mode, int byId, int id, int excludeSerial,
+                           int excludeInvincible1, int excludeInvincible2, int excludeBlockCharas, int serial) {
+  if (mode < 0 || mode > 2) return nullptr;
+  const cCharaFilter filter{byId, id, excludeSerial, excludeInvincible1, excludeInvincible2, excludeBlockCharas, serial};
+  auto search = [&](int onScreen) {
+    cChara* best = nullptr;
+    double bestDistance = 0;
+    for (auto& entry : list) {
+      cChara* c = CharaOfEntry(entry);
+      if (!c || !c->m_bAppeared || !filter.Passes(*c)) continue;
+      if (onScreen >= 0 && (c->m_bOnScreen != 0) != (onScreen != 0)) continue;
+      const double distance = std::fabs(c->ScreenCentreX() - x) + std::fabs(c->ScreenCentreY() - y);
+      if (!best || distance < bestDistance) {
+        best = c;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  };
+  if (mode == 1) return search(-1);
+  cChara* found = search(1);
+  if (found || mode == 2) return found;
+  return search(0);
+}
+
+template <class List>
+cChara* FindNearestChara(double x, double y, List& list) {
+  return FindNearestCharaEx(x, y, list, g_Stage.m_bNoDamageOffScreen ? 2 : 0, 0, 0, 0, 0, 1, 0, 0);
+}
+
+template <class List>
+cChara* FindNearestCharaFromCentre(const cStageObject& self, List& list) {
+  return FindNearestChara(self.ScreenCentreX(), self.ScreenCentreY(), list);
+}

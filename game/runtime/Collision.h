@@ -1,0 +1,51 @@
+// Block collision of the logic sub-steps: the probes after a horizontal or vertical move, how an
+// object is pushed out of a block, landing and head bumps (cChara::Land, cChara::HeadBump), the
+// objects blocks destroy, the walls the screen edges make while the screen scrolls on its own or
+// the hero flies, the block actions and block items under the hero, and whether an object may
+// be placed somewhere. The probe results are 0 (nothing, or handled) or 2 (the object is
+// destroyed: the caller kills it).
+#pragma once
+
+#include "game/runtime/CharaSearch.h"
+
+class cHero;
+
+constexpr int kDestroyedByBlock = 2;
+
+// Cell indexes of the block map.
+int ProbeEdge(cChara& obj, int x1, int y1, int x2, int y2);
+int FindLandingCell(cChara& obj);
+int CornerCell(int left, int top, int right, int bottom, int faction);
+
+int ProbeLeft(cChara& obj);
+int ProbeRight(cChara& obj);
+int ProbeUp(cChara& obj);
+int ProbeDown(cChara& obj);
+int CollideX(cChara& obj);
+int CollideXBoth(cChara& obj);
+int CollideY(cChara& obj);
+int CollideYBoth(cChara& obj);
+
+int HoldHeroInScreenX(cHero& hero);
+int HoldHeroInScreenY(cHero& hero);
+int ApplyBlockAction(cHero& hero);
+int AcquireBlockItem(cHero& hero);
+
+int TouchesBlockCorner(cStageObject& obj);
+int IsPlacementBlocked(cStageObject& obj);
+
+// 1 when a block character of `list` (characters or pointers to them) that has appeared and is
+// not dead, other than `obj`, overlaps its hit box (touching edges overlap).
+template <class List>
+int OverlapsBlockChara(const cStageObject& obj, List& list) {
+  if (obj.PassesBlocks()) return 0;
+  for (auto& entry : list) {
+    const cChara* other = CharaOfEntry(entry);
+    if (!other || !other->m_Record.m_cBlock || other->m_bDead || !other->m_bAppeared) continue;
+    if (other->m_nSerial == obj.m_nSerial) continue;
+    if (other->m_dX <= obj.m_dRight && other->m_dRight >= obj.m_dX && other->m_dY <= obj.m_dBottom &&
+        other->m_dBottom >= obj.m_dY)
+      return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+#include "game/runtime/GaugeState.h"
+
+#include "game/runtime/PlayStateHash.h"
+
+void cGaugeState::Arm(int value, int maximum, int delta) {
+  if (delta == 0 || maximum <= 0) return;
+  m_nTimer = 120;
+  m_nLength = static_cast<int>(static_cast<int64_t>(value) * 50 / maximum);
+  m_dDelta = static_cast<double>(delta) * 50 / maximum;
+  m_dStep = m_dDelta * (1.0 / 60);
+}
+
+void cGaugeState::Visit(cPlayStateVisitor& v) const {
+  v.Int("m_nTimer", m_nTimer);
+  v.Real("m_dDelta", m_dDelta);
+  v.Real("m_dStep", m_dStep);
+  v.Int("m_nLength", m_nLength);
+}

@@ -1,0 +1,20 @@
+// The display state of a character's HP or SP bar: shown for two seconds after a change, the
+// changed part shrinking away during the first.
+#pragma once
+
+#include <cstdint>
+
+class cPlayStateVisitor;
+
+class cGaugeState {
+ public:
+  int32_t m_nTimer = 0;  // frames left to show; 120 when armed
+  double m_dDelta = 0;   // the changed part in pixels, negative for a loss
+  double m_dStep = 0;    // m_dDelta / 60
+  int32_t m_nLength = 0; // bar length in pixels, 0-50
+
+  // Arms the bar for a change of `delta` that left `value` of `maximum`; a change of 0 (or a
+  // maximum of 0) does nothing.
+  void Arm(int value, int maximum, int delta);
+  void Visit(cPlayStateVisitor& visitor) const;
+};
