@@ -458,7 +458,8 @@ void cEdStage::ReadContent(FILE* f) {
   ReadRecords(f, m_vVarName);
   if (version >= kStageEndMarkerVersion) {
     int32_t marker = 0;
-    if (ReadRaw(f, &marker, sizeof marker) && marker != kStageEndMarker)
+    // Written from version 173, checked from 174.
+    if (ReadRaw(f, &marker, sizeof marker) && marker != kStageEndMarker && version >= kStageEndMarkerCheckVersion)
       MarkDataFileDamaged(f, "the stage's end marker is wrong");
   }
   if (DataFileFailed(f)) return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "CloseCounter.h"
 #include "TestSupport.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
@@ -47,13 +48,8 @@ class DamagedFilesTest : public ::testing::Test {
   void SetUp() override {
     SetRecordVersion(kRecordVersion, 0);
     InitReportLog(dir.File("report.txt").c_str());
-    s_nCloses = 0;
-    m_PreviousSink = SetBadIndexCloseSink([](BadIndexClose) { ++s_nCloses; });
   }
-  void TearDown() override {
-    SetBadIndexCloseSink(m_PreviousSink);
-    EXPECT_EQ(0, s_nCloses) << "a damaged file never closes the program";
-  }
+  void TearDown() override { EXPECT_EQ(0, closes.Closes()) << "a damaged file never closes the program"; }
 
   // Loads `rounds` damaged copies of the file at `path` with `load`; each load must end.
   void LoadDamagedCopies(const std::string& path, int rounds, unsigned seed,
@@ -70,8 +66,7 @@ class DamagedFilesTest : public ::testing::Test {
 
   test::TempDir dir;
   cScopedBoxAnswerer boxes{IDOK};
-  static inline int s_nCloses = 0;
-  BadIndexCloseSink m_PreviousSink = nullptr;
+  cCloseCounter closes;
 };
 
 // A stage with every kind of content: placed blocks, items and characters whose flows hold

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "CloseCounter.h"
 #include "TestSupport.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
@@ -19,32 +20,29 @@
 
 namespace {
 
-int s_nCloses = 0;
-
-class RecordFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetRecordVersion(kRecordVersion, 0);
-    InitReportLog(dir.File("report.txt").c_str());
-    s_nCloses = 0;
-    m_PreviousSink = SetBadIndexCloseSink([](BadIndexClose) { ++s_nCloses; });
-  }
-  void TearDown() override {
-    SetBadIndexCloseSink(m_PreviousSink);
-    EXPECT_EQ(0, s_nCloses) << "no file asks the program to close";
-  }
-
-  test::TempDir dir;
-  cScopedBoxAnswerer boxes{IDOK};
-  BadIndexCloseSink m_PreviousSink = nullptr;
-};
-
 // One kind of file: loads a path into a record of its class and saves that record.
 struct FileKind {
   const char* fixture;
   std::function<int(const std::string&)> load;  // into the kind's record, kept between calls
   std::function<int(const std::string&)> save;
 };
+
+class RecordFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRecordVersion(kRecordVersion, 0);
+    InitReportLog(dir.File("report.txt").c_str());
+  }
+  void TearDown() override { EXPECT_EQ(0, closes.Closes()) << "no file asks the program to close"; }
+
+  // Writes the fixture of a kind to its path and loads it; what the record then holds.
+  std::vector<uint8_t> LoadWhole(const FileKind& kind, const std::vector<uint8_t>& whole, const std::string& path);
+
+  test::TempDir dir;
+  cScopedBoxAnswerer boxes{IDOK};
+  cCloseCounter closes;
+};
+
 
 // The record of each kind lives in the test; load/save work on it.
 struct Records {
@@ -79,6 +77,13 @@ std::vector<uint8_t> Fixture(const char* name) { return test::ReadFileBytes(test
 std::vector<uint8_t> Saved(const FileKind& kind, const std::string& path) {
   if (!kind.save(path)) return {};
   return test::ReadFileBytes(path);
+}
+
+std::vector<uint8_t> RecordFilesTest::LoadWhole(const FileKind& kind, const std::vector<uint8_t>& whole,
+                                                const std::string& path) {
+  EXPECT_TRUE(test::WriteFileBytes(path, whole));
+  EXPECT_EQ(1, kind.load(path)) << kind.fixture;
+  return Saved(kind, dir.File("held.dat"));
 }
 
 TEST_F(RecordFilesTest, FilesOfTheFormatsWriterLoadAndSaveToTheSameBytes) {
@@ -117,9 +122,7 @@ TEST_F(RecordFilesTest, AFileCutAtAnyOffsetIsRefusedAndTheRecordIsUntouched) {
   for (const FileKind& kind : records.Kinds()) {
     const std::vector<uint8_t> whole = Fixture(kind.fixture);
     std::string path = dir.File(kind.fixture);
-    ASSERT_TRUE(test::WriteFileBytes(path, whole));
-    ASSERT_EQ(1, kind.load(path));
-    const std::vector<uint8_t> held = Saved(kind, dir.File("held.dat"));
+    const std::vector<uint8_t> held = LoadWhole(kind, whole, path);
     // About 150 cuts spread over the file, and every cut of its last 64 bytes.
     const size_t step = whole.size() / 150 + 1;
     for (size_t length = 0; length < whole.size(); length += (length + 64 >= whole.size() ? 1 : step)) {
@@ -167,9 +170,7 @@ TEST_F(RecordFilesTest, AByteSetTo0xFFIsRefusedOrLosesNoContent) {
   for (const FileKind& kind : records.Kinds()) {
     const std::vector<uint8_t> whole = Fixture(kind.fixture);
     std::string path = dir.File(kind.fixture);
-    ASSERT_TRUE(test::WriteFileBytes(path, whole));
-    ASSERT_EQ(1, kind.load(path));
-    const std::vector<uint8_t> held = Saved(kind, dir.File("held.dat"));
+    const std::vector<uint8_t> held = LoadWhole(kind, whole, path);
     // About 150 offsets spread over the file (odd steps: every byte of a word gets its turn), and
     // System.dat's offset 1699, a length that once swallowed the bytes after it.
     const size_t step = whole.size() / 150 | 1;

@@ -90,7 +90,7 @@ TEST_F(GameStageTest, ReplaysHoldTheStageInItsCompactForm) {
 TEST_F(GameStageTest, TheReplayFormOfAStageKeepsItsBytes) {
   cEdStage stage;
   ASSERT_EQ(1, stage.Load(test::DataFile("records/Stage.stgq_677")));
-  EXPECT_EQ(4u, stage.m_vBlock.size());
+  EXPECT_EQ(3u, stage.m_vBlock.size());  // a fourth block lay beyond the stage's width
   std::string path = project.File("copy.game");
   FILE* f = OpenDataFileWrite(path.c_str());
   ASSERT_NE(nullptr, f);
