@@ -2,16 +2,23 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <typeinfo>
+#include <utility>
 
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 
 int g_nCurrentVersion = 0;
-int g_nFileVersion = 0;
+thread_local int g_nFileVersion = 0;
 int g_bStripCR = 0;
 
 void SetRecordVersion(int version, int stripCR) {
@@ -25,92 +32,165 @@ void SetRecordVersion(int version, int stripCR) {
 namespace {
 
 constexpr size_t kStringBufferSize = 5120;
+// The temporaries of a save: "<target>.~tvx" and eight hex digits.
+constexpr char kTempMark[] = ".~tvx";
+constexpr size_t kTempDigits = 8;
 
 struct DataFile {
   FILE* file = nullptr;
   bool writing = false;
   bool failed = false;
-  uint64_t size = UINT64_MAX;  // reading: the file's length
-  uint64_t position = 0;       // reading: where the next read starts (kept here: ftell is slow)
+  int version = 0;
+  uint64_t size = 0;           // reading: the file's length
+  uint64_t position = 0;       // reading: where the next read starts
+  std::vector<uint8_t> bytes;  // reading: the whole file
   std::string path;            // the file read, or the target a write replaces
   std::string temp;            // writing: the temporary file that becomes the target
 };
 
+// The entries of the open files. A thread keeps the entry it used last (most reads go to one
+// file), checked against the count of closes so that an entry is never used after its close.
 std::mutex s_FilesMutex;
-std::vector<DataFile> s_Files;
+std::vector<std::unique_ptr<DataFile>> s_Files;
+std::atomic<uint32_t> s_Closes{0};
 
-// The state of an open file; files opened elsewhere get one on first use.
-DataFile& StateOf(FILE* f) {
+struct LastUsed {
+  FILE* file;
+  DataFile* entry;
+  uint32_t closes;
+};
+thread_local LastUsed t_LastUsed = {nullptr, nullptr, 0};
+
+// The entry of a file opened here; null for any other FILE*.
+DataFile* Entry(FILE* f) {
+  if (!f) return nullptr;
+  const uint32_t closes = s_Closes.load(std::memory_order_acquire);
+  if (t_LastUsed.file == f && t_LastUsed.closes == closes) return t_LastUsed.entry;
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
   for (auto& d : s_Files)
-    if (d.file == f) return d;
-  DataFile d;
-  d.file = f;
-  long here = ftell(f);
-  if (here >= 0) d.position = static_cast<uint64_t>(here);
-  if (here >= 0 && fseek(f, 0, SEEK_END) == 0) {
-    long end = ftell(f);
-    if (end >= 0) d.size = static_cast<uint64_t>(end);
-    fseek(f, here, SEEK_SET);
-  }
-  s_Files.push_back(d);
-  return s_Files.back();
+    if (d->file == f) {
+      t_LastUsed = {f, d.get(), closes};
+      return d.get();
+    }
+  return nullptr;
 }
 
-void Forget(FILE* f) {
-  s_Files.erase(std::remove_if(s_Files.begin(), s_Files.end(), [f](const DataFile& d) { return d.file == f; }),
-                s_Files.end());
+DataFile* AddEntry(std::unique_ptr<DataFile> d) {
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  s_Files.push_back(std::move(d));
+  return s_Files.back().get();
+}
+
+std::unique_ptr<DataFile> TakeEntry(FILE* f) {
+  std::unique_ptr<DataFile> taken;
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  for (auto it = s_Files.begin(); it != s_Files.end(); ++it)
+    if ((*it)->file == f) {
+      taken = std::move(*it);
+      s_Files.erase(it);
+      break;
+    }
+  s_Closes.fetch_add(1, std::memory_order_release);
+  return taken;
 }
 
 bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
 
+bool IsHexDigits(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  return text[n] == '\0';
+}
+
+// Removes the temporaries of our pattern that a crashed save left beside `target`.
+void RemoveLeftTemporaries(const std::string& target) {
+  const std::string pattern = target + kTempMark + "*";
+  if (pattern.size() >= kPathSize) return;
+  std::string folder = target;
+  const size_t slash = folder.find_last_of("\\/:");
+  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const char* mark = strstr(data.cFileName, kTempMark);
+    if (!mark || !IsHexDigits(mark + strlen(kTempMark), kTempDigits)) continue;
+    const std::string left = folder + data.cFileName;
+    if (DeleteFileA(left.c_str())) ReportLog("Removed %s left by an unfinished save", left.c_str());
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+}
+
+// Creates a new temporary beside `target`; its path goes to `temp`.
+FILE* CreateTemporary(const std::string& target, std::string& temp) {
+  static std::atomic<uint32_t> s_Serial{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const uint32_t serial = (GetCurrentProcessId() << 16) ^ (GetTickCount() << 4) ^ s_Serial.fetch_add(1);
+    char digits[16];
+    snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(serial));
+    temp = target + kTempMark + digits;
+    if (temp.size() >= MAX_PATH) return nullptr;
+    // Created only when it does not exist yet, so two saves never share a temporary.
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    CloseHandle(h);
+    FILE* f = fopen(temp.c_str(), "wb");
+    if (!f) DeleteFileA(temp.c_str());
+    return f;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool DataFileFailed(FILE* f) {
-  if (!f) return true;
-  std::lock_guard<std::mutex> lock(s_FilesMutex);
-  return StateOf(f).failed;
+  const DataFile* d = Entry(f);
+  return !d || d->failed;
+}
+
+int DataFileVersion(FILE* f) {
+  const DataFile* d = Entry(f);
+  return d ? d->version : 0;
 }
 
 void MarkDataFileDamaged(FILE* f, const char* why) {
-  if (!f) return;
-  std::string path;
-  bool writing = false;
-  {
-    std::lock_guard<std::mutex> lock(s_FilesMutex);
-    DataFile& d = StateOf(f);
-    if (d.failed) return;
-    d.failed = true;
-    path = d.path;
-    writing = d.writing;
-  }
-  ReportLog("%s %s : %s", writing ? "Write failed" : "Damaged data file", path.c_str(), why ? why : "");
+  DataFile* d = Entry(f);
+  if (!d || d->failed) return;
+  d->failed = true;
+  ReportLog("%s %s : %s", d->writing ? "Write failed" : "Damaged data file", d->path.c_str(), why ? why : "");
 }
 
 uint64_t DataFileBytesLeft(FILE* f) {
-  std::lock_guard<std::mutex> lock(s_FilesMutex);
-  const DataFile& d = StateOf(f);
-  if (d.size == UINT64_MAX) return UINT64_MAX;
-  return d.position >= d.size ? 0 : d.size - d.position;
+  const DataFile* d = Entry(f);
+  if (!d || d->writing) return 0;
+  return d->position >= d->size ? 0 : d->size - d->position;
 }
 
-bool ReadRaw(FILE* f, void* p, size_t n) {
-  if (DataFileFailed(f)) return false;
-  if (n == 0) return true;
-  if (n > DataFileBytesLeft(f)) {
+// Reads `n` bytes from an entry known to be open for reading and not damaged.
+static bool ReadFromEntry(FILE* f, DataFile& d, void* p, size_t n) {
+  if (n > d.size - d.position) {
     MarkDataFileDamaged(f, "the file ends early");
     return false;
   }
-  if (fread(p, 1, n, f) != n) {
-    MarkDataFileDamaged(f, "read error");
-    return false;
-  }
-  std::lock_guard<std::mutex> lock(s_FilesMutex);
-  StateOf(f).position += n;
+  memcpy(p, d.bytes.data() + d.position, n);
+  d.position += n;
   return true;
 }
 
+bool ReadRaw(FILE* f, void* p, size_t n) {
+  DataFile* d = Entry(f);
+  if (!d || d->failed || d->writing) return false;
+  if (n == 0) return true;
+  return ReadFromEntry(f, *d, p, n);
+}
+
 bool WriteRaw(FILE* f, const void* p, size_t n) {
-  if (DataFileFailed(f)) return false;
+  DataFile* d = Entry(f);
+  if (!d || d->failed || !d->writing) return false;
   if (n == 0) return true;
   if (fwrite(p, 1, n, f) != n) {
     MarkDataFileDamaged(f, "write error");
@@ -197,81 +277,83 @@ FILE* OpenDataFileRead(const char* path) {
   CopyInto(name, sizeof name, path);
   FILE* f = fopen(name, "rb");
   if (!f) return nullptr;
-  {
-    std::lock_guard<std::mutex> lock(s_FilesMutex);
-    Forget(f);
-    DataFile& d = StateOf(f);
-    d.path = name;
+  auto d = std::make_unique<DataFile>();
+  d->file = f;
+  d->path = name;
+  // The whole file at once: the records are parsed from memory.
+  if (fseek(f, 0, SEEK_END) == 0) {
+    const long end = ftell(f);
+    if (end > 0 && fseek(f, 0, SEEK_SET) == 0) {
+      d->bytes.resize(static_cast<size_t>(end));
+      d->size = fread(d->bytes.data(), 1, d->bytes.size(), f);
+      if (d->size != d->bytes.size()) d->failed = true;
+    }
+  } else {
+    d->failed = true;
+  }
+  const bool unreadable = d->failed;
+  AddEntry(std::move(d));
+  if (unreadable) {
+    DataFile* entry = Entry(f);
+    entry->failed = false;
+    MarkDataFileDamaged(f, "read error");
   }
   uint32_t version = 0;
-  if (ReadU32(f, version)) g_nFileVersion = static_cast<int>(version);
+  if (ReadU32(f, version)) {
+    Entry(f)->version = static_cast<int>(version);
+    g_nFileVersion = static_cast<int>(version);
+  }
   return f;
 }
 
 FILE* OpenDataFileWrite(const char* path) {
   if (!path || !*path || !PathFits(path)) return nullptr;
-  // The folder of the target holds the temporary file, so the final move is a rename.
-  char folder[kPathSize];
-  CopyInto(folder, sizeof folder, path);
-  char* slash = LastPathSeparator(folder);
-  if (slash)
-    slash[1] = '\0';
-  else
-    CopyInto(folder, sizeof folder, ".");
-  char temp[MAX_PATH];
-  if (!GetTempFileNameA(folder, "tvx", 0, temp)) return nullptr;
-  FILE* f = fopen(temp, "wb");
-  if (!f) {
-    DeleteFileA(temp);
-    return nullptr;
-  }
-  {
-    std::lock_guard<std::mutex> lock(s_FilesMutex);
-    Forget(f);
-    DataFile d;
-    d.file = f;
-    d.writing = true;
-    d.path = path;
-    d.temp = temp;
-    s_Files.push_back(d);
-  }
+  // The temporary stands beside the target, so the final move is a rename.
+  RemoveLeftTemporaries(path);
+  std::string temp;
+  FILE* f = CreateTemporary(path, temp);
+  if (!f) return nullptr;
+  auto d = std::make_unique<DataFile>();
+  d->file = f;
+  d->writing = true;
+  d->version = g_nCurrentVersion;
+  d->path = path;
+  d->temp = temp;
+  AddEntry(std::move(d));
   WriteU32(f, static_cast<uint32_t>(g_nCurrentVersion));
   return f;
 }
 
 int CloseDataFile(FILE* f) {
   if (!f) return 0;
-  DataFile d;
-  bool known = false;
-  {
-    std::lock_guard<std::mutex> lock(s_FilesMutex);
-    for (auto& s : s_Files)
-      if (s.file == f) {
-        d = s;
-        known = true;
-      }
-    Forget(f);
-  }
-  if (!known) return fclose(f) == 0;
-  if (!d.writing) {
+  std::unique_ptr<DataFile> d = TakeEntry(f);
+  if (!d) return fclose(f) == 0;
+  if (!d->writing) {
     fclose(f);
-    return d.failed ? 0 : 1;
+    if (!d->failed && d->position != d->size) {
+      ReportLog("Damaged data file %s : %llu bytes after its content", d->path.c_str(),
+                static_cast<unsigned long long>(d->size - d->position));
+      return 0;
+    }
+    return d->failed ? 0 : 1;
   }
-  bool ok = !d.failed;
+  bool ok = !d->failed;
+  // Every byte on the disk before the rename: a power cut never leaves an empty target.
   if (fflush(f) != 0 || ferror(f)) ok = false;
+  if (ok && _commit(_fileno(f)) != 0) ok = false;
   if (fclose(f) != 0) ok = false;
   if (ok) {
     // A read-only target or a folder of that name is never replaced.
-    DWORD attributes = GetFileAttributesA(d.path.c_str());
+    DWORD attributes = GetFileAttributesA(d->path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
       ok = false;
   }
-  if (ok && !MoveFileExA(d.temp.c_str(), d.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (ok && !MoveFileExA(d->temp.c_str(), d->path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     ok = false;
   if (!ok) {
-    DeleteFileA(d.temp.c_str());
-    ReportLog("Write failed %s", d.path.c_str());
+    DeleteFileA(d->temp.c_str());
+    ReportLog("Write failed %s", d->path.c_str());
   }
   return ok ? 1 : 0;
 }
@@ -319,7 +401,6 @@ constexpr size_t kPooledTables = 32;
 
 template <class T>
 void TakeFromPool(std::vector<T>& table, std::vector<std::vector<T>>& pool, size_t reserve) {
-  if (table.capacity() != 0) return;
   if (!pool.empty()) {
     table.swap(pool.back());
     pool.pop_back();
@@ -343,13 +424,15 @@ void cRecord::ClearFieldList() {
 }
 
 void cRecord::ReleaseFieldList() const {
-  GiveToPool(m_Fields, Pool().fields);
-  GiveToPool(m_Strings, Pool().strings);
+  if (m_Fields.capacity() == 0 && m_Strings.capacity() == 0) return;
+  TablePool& pool = Pool();
+  GiveToPool(m_Fields, pool.fields);
+  GiveToPool(m_Strings, pool.strings);
 }
 
 void cRecord::AddField(void* member, int count, int size) {
   if (count <= 0) return;
-  TakeFromPool(m_Fields, Pool().fields, 64);
+  if (m_Fields.capacity() == 0) TakeFromPool(m_Fields, Pool().fields, 64);
   m_Fields.push_back(RECFIELD{this, member, static_cast<uint32_t>(count), static_cast<int8_t>(size)});
 }
 
@@ -362,8 +445,140 @@ void cRecord::RegInt(uint32_t* member, int count) { AddField(member, count, 4); 
 void cRecord::RegDouble(double* member, int count) { AddField(member, count, 8); }
 
 void cRecord::RegString(std::string* member, int count) {
-  TakeFromPool(m_Strings, Pool().strings, 16);
+  if (m_Strings.capacity() == 0) TakeFromPool(m_Strings, Pool().strings, 16);
   for (int i = 0; i < count; ++i) m_Strings.push_back(RECSTRING{this, member + i});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared tables of the classes with a fixed layout.
+
+struct cRecord::FixedTable {
+  struct Field {
+    size_t offset;
+    size_t bytes;  // size x count
+  };
+  std::vector<Field> fields;
+  std::vector<size_t> strings;  // offsets of the std::string members
+};
+
+namespace {
+using TableKey = std::pair<const std::type_info*, int>;
+std::mutex s_TablesMutex;
+// Built once, kept to the end of the process (null: the class's members are not all inside it).
+std::map<TableKey, const void*>* s_Tables = nullptr;
+// The tables a thread used last, looked up without the lock.
+struct CachedTable {
+  const std::type_info* type;
+  int version;
+  const void* table;
+};
+constexpr int kCachedTables = 8;
+thread_local CachedTable t_Tables[kCachedTables] = {};
+thread_local int t_NextCached = 0;
+}  // namespace
+
+const cRecord::FixedTable* cRecord::SharedTable(int version) const {
+  const size_t objectSize = FixedLayoutSize();
+  if (objectSize == 0) return nullptr;
+  const std::type_info* type = &typeid(*this);
+  CachedTable* cache = t_Tables;
+  for (int i = 0; i < kCachedTables; ++i)
+    if (cache[i].type == type && cache[i].version == version) return static_cast<const FixedTable*>(cache[i].table);
+  const TableKey key{type, version};
+  const void* found = nullptr;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> lock(s_TablesMutex);
+    if (!s_Tables) s_Tables = new std::map<TableKey, const void*>;
+    auto it = s_Tables->find(key);
+    if (it != s_Tables->end()) {
+      found = it->second;
+      known = true;
+    }
+  }
+  if (!known) {
+    // Registered once on this object; every member must lie inside it.
+    auto table = std::make_unique<FixedTable>();
+    const char* base = reinterpret_cast<const char*>(this);
+    bool inside = true;
+    auto offsetOf = [&](const void* member, size_t bytes) {
+      const char* p = static_cast<const char*>(member);
+      if (p < base || p + bytes > base + objectSize) inside = false;
+      return static_cast<size_t>(p - base);
+    };
+    const_cast<cRecord*>(this)->RegisterFields(version);
+    for (const auto& e : m_Fields) {
+      const size_t bytes = static_cast<size_t>(e.size) * e.count;
+      table->fields.push_back({offsetOf(e.member, bytes), bytes});
+    }
+    for (const auto& e : m_Strings) table->strings.push_back(offsetOf(e.member, sizeof(std::string)));
+    ReleaseFieldList();
+    std::lock_guard<std::mutex> lock(s_TablesMutex);
+    auto it = s_Tables->find(key);
+    if (it == s_Tables->end()) {
+      if (!inside) ReportLog("Record table of %s kept per object: a member lies outside it", type->name());
+      it = s_Tables->emplace(key, inside ? table.release() : nullptr).first;
+    }
+    found = it->second;
+  }
+  cache[t_NextCached] = {type, version, found};
+  t_NextCached = (t_NextCached + 1) % kCachedTables;
+  return static_cast<const FixedTable*>(found);
+}
+
+void cRecord::ReadFixed(FILE* f, const FixedTable& table) {
+  DataFile* d = Entry(f);
+  if (!d || d->failed || d->writing) return;
+  char* base = reinterpret_cast<char*>(this);
+  uint32_t n = 0;
+  if (!ReadFromEntry(f, *d, &n, sizeof n)) return;
+  if (n > table.fields.size()) {
+    MarkDataFileDamaged(f, "more scalar entries than the record has");
+    return;
+  }
+  for (uint32_t i = 0; i < n; ++i)
+    if (!ReadFromEntry(f, *d, base + table.fields[i].offset, table.fields[i].bytes)) return;
+  uint32_t m = 0;
+  if (!ReadFromEntry(f, *d, &m, sizeof m)) return;
+  if (m > table.strings.size()) {
+    MarkDataFileDamaged(f, "more strings than the record has");
+    return;
+  }
+  for (uint32_t i = 0; i < m; ++i)
+    if (!ReadString(f, *reinterpret_cast<std::string*>(base + table.strings[i]))) return;
+  // Every string of the table loses its carriage returns, also those the file did not hold.
+  if (g_bStripCR)
+    for (size_t offset : table.strings) {
+      std::string& text = *reinterpret_cast<std::string*>(base + offset);
+      text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    }
+}
+
+void cRecord::WriteFixed(FILE* f, const FixedTable& table) {
+  // One write for the scalars: the count and the entries in registration order.
+  const char* base = reinterpret_cast<const char*>(this);
+  char buffer[1024];
+  size_t used = 0;
+  auto flush = [&] {
+    WriteRaw(f, buffer, used);
+    used = 0;
+  };
+  auto put = [&](const void* p, size_t n) {
+    if (n > sizeof buffer) {
+      flush();
+      WriteRaw(f, p, n);
+      return;
+    }
+    if (used + n > sizeof buffer) flush();
+    memcpy(buffer + used, p, n);
+    used += n;
+  };
+  const uint32_t n = static_cast<uint32_t>(table.fields.size());
+  put(&n, sizeof n);
+  for (const auto& field : table.fields) put(base + field.offset, field.bytes);
+  flush();
+  WriteU32(f, static_cast<uint32_t>(table.strings.size()));
+  for (size_t offset : table.strings) WriteString(f, *reinterpret_cast<std::string*>(const_cast<char*>(base) + offset));
 }
 
 RECFIELD& cRecord::FieldAt(int i) { return CheckedAtPost(m_Fields, i); }
@@ -418,6 +633,12 @@ int IsEqualRecord(const cRecord& a, const cRecord& b) {
 }
 
 void cRecord::Clear() {
+  if (const FixedTable* table = SharedTable(g_nCurrentVersion)) {
+    char* base = reinterpret_cast<char*>(this);
+    for (const auto& field : table->fields) memset(base + field.offset, 0, field.bytes);
+    for (size_t offset : table->strings) reinterpret_cast<std::string*>(base + offset)->clear();
+    return;
+  }
   RegisterFields(g_nCurrentVersion);
   for (int i = 0; i < FieldCount(); ++i) {
     RECFIELD& e = FieldAt(i);
@@ -455,19 +676,24 @@ void cRecord::StripCR() {
   ReleaseFieldList();
 }
 
-// A count past the table: the checked access reports the first entry that does not exist and
-// asks the main window to close; the rest of the file is not read.
-static bool CountFitsTable(FILE* f, uint32_t count, size_t tableSize, size_t entrySize, const char* what) {
+// A count past the table is damage of that file (one report line names it); the rest of the
+// file is not read and the program goes on.
+static bool CountFitsTable(FILE* f, uint32_t count, size_t tableSize, const char* what) {
   if (count <= tableSize) return true;
-  ReportBadIndex(static_cast<int>(tableSize), tableSize, entrySize, BadIndexClose::Post);
   MarkDataFileDamaged(f, what);
   return false;
 }
 
 void cRecord::Read(FILE* f) {
+  // The record reads with its own file's version; the global mirrors it for the classes' code.
+  g_nFileVersion = DataFileVersion(f);
+  if (const FixedTable* table = SharedTable(g_nFileVersion)) {
+    ReadFixed(f, *table);
+    return;
+  }
   RegisterFields(g_nFileVersion);
   uint32_t n = 0;
-  if (ReadU32(f, n) && CountFitsTable(f, n, m_Fields.size(), sizeof(RECFIELD), "more scalar entries than the record has")) {
+  if (ReadU32(f, n) && CountFitsTable(f, n, m_Fields.size(), "more scalar entries than the record has")) {
     for (int i = 0; i < static_cast<int>(n); ++i) {
       RECFIELD& e = FieldAt(i);
       if (!ReadRaw(f, e.member, static_cast<size_t>(e.size) * e.count)) break;
@@ -480,7 +706,7 @@ void cRecord::Read(FILE* f) {
 void cRecord::ReadStrings(FILE* f) {
   uint32_t m = 0;
   if (!ReadU32(f, m)) return;
-  if (!CountFitsTable(f, m, m_Strings.size(), sizeof(RECSTRING), "more strings than the record has")) return;
+  if (!CountFitsTable(f, m, m_Strings.size(), "more strings than the record has")) return;
   for (int i = 0; i < static_cast<int>(m); ++i)
     if (!ReadString(f, *StringAt(i).member)) return;
   // Every string of the table loses its carriage returns, also those the file did not hold.
@@ -488,6 +714,10 @@ void cRecord::ReadStrings(FILE* f) {
 }
 
 void cRecord::Write(FILE* f) {
+  if (const FixedTable* table = SharedTable(g_nCurrentVersion)) {
+    WriteFixed(f, *table);
+    return;
+  }
   RegisterFields(g_nCurrentVersion);
   WriteU32(f, static_cast<uint32_t>(m_Fields.size()));
   for (int i = 0; i < FieldCount(); ++i) {
@@ -504,10 +734,10 @@ void cRecord::WriteStrings(FILE* f) {
 }
 
 int cRecord::Load(const char* path) {
-  FILE* f = OpenDataFileRead(path);
-  if (!f) return 0;
-  Read(f);
-  return CloseDataFile(f);
+  cDataFile file(OpenDataFileRead(path));
+  if (!file) return 0;
+  Read(file.Get());
+  return file.Close();
 }
 
 int cRecord::LoadNewest(const char* basePath, const char* stem) {
@@ -517,8 +747,8 @@ int cRecord::LoadNewest(const char* basePath, const char* stem) {
 }
 
 int cRecord::Save(const char* path) {
-  FILE* f = OpenDataFileWrite(path);
-  if (!f) return 0;
-  Write(f);
-  return CloseDataFile(f);
+  cDataFile file(OpenDataFileWrite(path));
+  if (!file) return 0;
+  Write(file.Get());
+  return file.Close();
 }

@@ -9,10 +9,16 @@
 //   u32 M, the M strings (u32 length+1, then the text and a zero byte unless empty),
 //   then the derived class's own data (record vectors, raw vectors, optional sub-records).
 //
-// Reading is bounded: a short read, a count that the bytes left cannot hold or a count past a
-// table marks the file damaged; from then on nothing more is read into any member and Load
-// returns 0. Saving goes through a temporary file in the target's folder that replaces the
-// target only when every byte was written.
+// Reading is bounded: the whole file is read into memory when it opens and parsed from there. A
+// short read, a count that the bytes left cannot hold or a count past a table marks the file
+// damaged (one report-log line naming it); from then on nothing more is read into any member and
+// Load returns 0. A file counts as read whole only when its last byte was read. Saving goes
+// through a temporary file beside the target ("<target>.~tvx" and eight hex digits), flushed to
+// the disk before it replaces the target; temporaries of that pattern that a crash left beside a
+// target are removed by the target's next save.
+//
+// The state of a data file (size, position, damaged flag, format version) lives in an entry that
+// OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +35,10 @@ class cRecord;
 constexpr int kRecordVersion = 677;
 
 extern int g_nCurrentVersion;  // 677 once start-up has set it (0 before)
-extern int g_nFileVersion;     // version word of the data file opened last for reading
+// Version word of the data file this thread opened last for reading, and the version of the file
+// a record of this thread is reading (cRecord::Read sets it from its file). Per thread: a load on a
+// worker never sees a version set by another thread.
+extern thread_local int g_nFileVersion;
 extern int g_bStripCR;         // 1: reading removes carriage returns from strings (the game)
 
 // Sets the current version and the carriage-return strip flag (editor: 677, 0; game: 677, 1).
@@ -94,6 +103,12 @@ class cRecord {
   int StringCount() const { return static_cast<int>(m_Strings.size()); }
 
  protected:
+  // A class whose registered members all lie inside the object at fixed places (no static, no
+  // heap storage, no count that differs between objects) answers sizeof(*this): its table is then
+  // built once per version as offsets and shared by every object, and reading, writing and
+  // clearing use it without registering. 0 (the default): the table is registered every time.
+  virtual size_t FixedLayoutSize() const { return 0; }
+
   void RegChar(char* member, int count = 1);
   void RegByte(unsigned char* member, int count = 1);
   void RegShort(int16_t* member, int count = 1);
@@ -105,6 +120,10 @@ class cRecord {
 
  private:
   void AddField(void* member, int count, int size);
+  struct FixedTable;
+  const FixedTable* SharedTable(int version) const;
+  void ReadFixed(FILE* f, const FixedTable& table);
+  void WriteFixed(FILE* f, const FixedTable& table);
 
   mutable std::vector<RECFIELD> m_Fields;
   mutable std::vector<RECSTRING> m_Strings;
@@ -130,13 +149,39 @@ FILE* OpenDataFileWrite(const char* path);
 // the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
 int CloseDataFile(FILE* f);
 
-// Read/write state of an open data file.
+// Read/write state of an open data file; a file not opened by OpenDataFileRead/Write counts as
+// failed (nothing is read from it or written to it).
 bool DataFileFailed(FILE* f);
+// The version word of a file opened for reading (g_nCurrentVersion for one opened for writing,
+// 0 for an unknown file).
+int DataFileVersion(FILE* f);
 // Marks a file damaged (a reader that finds impossible content); reported once in the report log.
 void MarkDataFileDamaged(FILE* f, const char* why);
-// Bytes between the read position and the end of the file (a large number when unknown). The
-// position is that of the reads made through ReadRaw; a file moved with fseek is not followed.
+// Bytes between the read position and the end of the file (0 for an unknown file).
 uint64_t DataFileBytesLeft(FILE* f);
+
+// Closes a data file on every path: holds the FILE* of OpenDataFileRead/Write and closes it when
+// it goes out of scope unless Close() was called first.
+class cDataFile {
+ public:
+  explicit cDataFile(FILE* f) : m_pFile(f) {}
+  ~cDataFile() {
+    if (m_pFile) CloseDataFile(m_pFile);
+  }
+  cDataFile(const cDataFile&) = delete;
+  cDataFile& operator=(const cDataFile&) = delete;
+  FILE* Get() const { return m_pFile; }
+  explicit operator bool() const { return m_pFile != nullptr; }
+  // CloseDataFile's result; 0 when there is no file.
+  int Close() {
+    FILE* f = m_pFile;
+    m_pFile = nullptr;
+    return f ? CloseDataFile(f) : 0;
+  }
+
+ private:
+  FILE* m_pFile;
+};
 
 // Raw transfers. A read gives all n bytes or marks the file damaged and leaves `p` untouched;
 // once a file is damaged nothing more is read from it.
@@ -165,6 +210,14 @@ constexpr size_t kMinRecordBytes = 8;
 // the file delivers records.
 constexpr size_t kRecordReserveBytes = 16u << 20;
 
+// Room to reserve for `count` records of T that a file announces: the count, but never more than
+// kRecordReserveBytes worth; beyond it the vector grows as the file delivers records.
+template <class T>
+size_t RecordReserve(uint32_t count) {
+  const size_t most = kRecordReserveBytes / sizeof(T) + 1;
+  return count < most ? count : most;
+}
+
 // Reads u32 count (at most `most`) and that many records, each into a default-constructed one.
 // Records are made as they are read, so a damaged count costs no more memory than the records
 // the file really holds.
@@ -173,8 +226,7 @@ bool ReadRecords(FILE* f, std::vector<T>& v, uint32_t most = UINT32_MAX) {
   uint32_t count = 0;
   if (!ReadCount(f, kMinRecordBytes, count, most)) return false;
   v.clear();
-  const size_t reserve = kRecordReserveBytes / sizeof(T) + 1;
-  v.reserve(count < reserve ? count : reserve);
+  v.reserve(RecordReserve<T>(count));
   for (uint32_t i = 0; i < count; ++i) {
     v.emplace_back();
     v.back().Read(f);
@@ -196,10 +248,9 @@ bool ReadVector(FILE* f, std::vector<T>& v, uint32_t most = UINT32_MAX) {
   static_assert(sizeof(T) == 1 || sizeof(T) == 4, "raw vectors hold bytes or 32-bit integers");
   uint32_t count = 0;
   if (!ReadCount(f, sizeof(T), count, most)) return false;
-  std::vector<T> items(count);
-  if (count != 0 && !ReadRaw(f, items.data(), count * sizeof(T))) return false;
-  v.swap(items);
-  return true;
+  // ReadCount has made sure that the file holds the elements: the read cannot fail half-way.
+  v.resize(count);
+  return count == 0 || ReadRaw(f, v.data(), count * sizeof(T));
 }
 
 template <class T>

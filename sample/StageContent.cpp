@@ -47,7 +47,7 @@ class cStageLayout {
     return record;
   }
   template <class T>
-  void Place(std::vector<T>& layer, const std::vector<T>& palette, int x, int y, int entry, cPaletteSizes::Kind kind) {
+  void Place(cStageLayer<T>& layer, const std::vector<T>& palette, int x, int y, int entry, cPaletteSizes::Kind kind) {
     if (x < 0 || y < 0 || x >= m_Stage.m_nWidth || y >= m_Stage.m_nHeight) return;
     layer[static_cast<size_t>(Cell(x, y))] = Linked(palette, entry, kind);
   }

@@ -10,11 +10,11 @@
 // the list untouched, when it cannot be opened or is damaged.
 template <class T>
 int LoadListFile(std::vector<T>& list, const char* path) {
-  FILE* f = OpenDataFileRead(path);
-  if (!f) return 0;
+  cDataFile file(OpenDataFileRead(path));
+  if (!file) return 0;
   std::vector<T> items;
-  ReadRecords(f, items);
-  if (!CloseDataFile(f)) return 0;
+  ReadRecords(file.Get(), items);
+  if (!file.Close()) return 0;
   list.swap(items);
   return 1;
 }
@@ -24,8 +24,8 @@ int LoadListFile(std::vector<T>& list, const char* path) {
 // or a write failed).
 template <class T>
 int SaveListFile(std::vector<T>& list, const char* path) {
-  FILE* f = OpenDataFileWrite(path);
-  if (!f) return 0;
-  WriteRecords(f, list);
-  return CloseDataFile(f);
+  cDataFile file(OpenDataFileWrite(path));
+  if (!file) return 0;
+  WriteRecords(file.Get(), list);
+  return file.Close();
 }

@@ -54,7 +54,7 @@ void UpgradeShotGraphic(char source, int16_t& graphic) {
 }
 
 cEdBlock::cEdBlock() {
-  RegisterFields(kRecordVersion);
+  // SetDefault registers the fields it clears.
   SetDefault();
 }
 

@@ -98,6 +98,10 @@ class cEdBlock : public cRecord {
   // must match (the position takes no part).
   bool operator==(const cEdBlock& other) const;
   bool operator!=(const cEdBlock& other) const { return !(*this == other); }
+
+ protected:
+  // Every registered member lies inside the record: one shared table per version.
+  size_t FixedLayoutSize() const override { return sizeof(*this); }
 };
 
 using cBlockCopier = void (*)(cEdBlock& child, const cEdBlock& parent);

@@ -133,7 +133,7 @@ bool IsEmptyFlow(const cEdFlow& flow) {
 }  // namespace
 
 cEdChara::cEdChara() {
-  RegisterFields(kRecordVersion);
+  // SetDefault registers the fields it clears.
   SetDefault();
 }
 

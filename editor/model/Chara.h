@@ -161,6 +161,10 @@ class cEdChara : public cRecord {
   bool operator==(const cEdChara& other) const;
   bool operator!=(const cEdChara& other) const { return !(*this == other); }
 
+ protected:
+  // Every registered member lies inside the record: one shared table per version.
+  size_t FixedLayoutSize() const override { return sizeof(*this); }
+
  private:
   void Upgrade(int fileVersion);
   // Puts a new group at `group` that old records inherit (files before its version).

@@ -21,18 +21,24 @@ constexpr int kSwordTimeLimit = 9999;
 // was read.
 template <class T>
 bool LoadList(std::vector<T>& list, const char* path) {
-  FILE* f = OpenDataFileRead(path);
-  if (!f) return false;
-  std::vector<T> entries(list);
+  cDataFile file(OpenDataFileRead(path));
+  if (!file) return false;
+  FILE* f = file.Get();
+  std::vector<T> entries;
   uint32_t count = 0;
   if (ReadCount(f, kMinRecordBytes, count)) {
-    entries.resize(count);
-    for (auto& entry : entries) {
-      entry.Read(f);
+    // Entries are made as they are read: a damaged count costs no more than the file holds.
+    entries.reserve(RecordReserve<T>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i < list.size())
+        entries.push_back(list[i]);
+      else
+        entries.emplace_back();
+      entries.back().Read(f);
       if (DataFileFailed(f)) break;
     }
   }
-  if (!CloseDataFile(f)) return false;
+  if (!file.Close()) return false;
   if (g_bStripCR)
     for (auto& entry : entries) entry.StripCR();
   list.swap(entries);
@@ -41,10 +47,10 @@ bool LoadList(std::vector<T>& list, const char* path) {
 
 template <class T>
 bool SaveList(std::vector<T>& list, const char* path) {
-  FILE* f = OpenDataFileWrite(path);
-  if (!f) return false;
-  WriteRecords(f, list);
-  return CloseDataFile(f) != 0;
+  cDataFile file(OpenDataFileWrite(path));
+  if (!file) return false;
+  WriteRecords(file.Get(), list);
+  return file.Close() != 0;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ const cItemCopier ItemInheritCopiers[kItemInheritGroups] = {
 };
 
 cEdItem::cEdItem() {
-  RegisterFields(kRecordVersion);
+  // SetDefault registers the fields it clears.
   SetDefault();
 }
 

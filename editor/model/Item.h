@@ -85,6 +85,10 @@ class cEdItem : public cRecord {
   // commands must match (the position takes no part).
   bool operator==(const cEdItem& other) const;
   bool operator!=(const cEdItem& other) const { return !(*this == other); }
+
+ protected:
+  // Every registered member lies inside the record: one shared table per version.
+  size_t FixedLayoutSize() const override { return sizeof(*this); }
 };
 
 using cItemCopier = void (*)(cEdItem& child, const cEdItem& parent);

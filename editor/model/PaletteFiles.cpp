@@ -45,11 +45,21 @@ void cEdCommonPalette::SetDefault() {
 void cEdCommonPalette::RegisterFields(int) { ClearFieldList(); }
 
 void cEdCommonPalette::Read(FILE* f) {
+  // The lists are read aside (registered as the common palette while they are read) and replace
+  // the palette's only when the whole file was read: a damaged file leaves it as it was.
+  std::vector<cEdBlock> blocks;
+  std::vector<cEdChara> charas;
+  std::vector<cEdItem> items;
+  {
+    cScopedPaletteLists scope(kPaletteCommon, cPaletteLists{&blocks, &charas, &items});
+    cRecord::Read(f);
+    if (ReadRecords(f, blocks) && ReadRecords(f, charas)) ReadRecords(f, items);
+  }
+  if (DataFileFailed(f)) return;
+  m_vBlock.swap(blocks);
+  m_vChara.swap(charas);
+  m_vItem.swap(items);
   cScopedPaletteLists scope(kPaletteCommon, PaletteLists());
-  cRecord::Read(f);
-  ReadRecords(f, m_vBlock);
-  ReadRecords(f, m_vChara);
-  ReadRecords(f, m_vItem);
   ResetEntryZeroAndFlags(m_vBlock);
   ResetEntryZeroAndFlags(m_vChara);
   ResetEntryZeroAndFlags(m_vItem);
@@ -89,23 +99,23 @@ void cEdCommonPalette::ValidateAll(int refs) {
 }
 
 int cEdStage::SavePalette(const char* path) {
-  FILE* f = OpenDataFileWrite(path);
-  if (!f) return 0;
-  WriteRecords(f, m_vPaletteBlock);
-  WriteRecords(f, m_vPaletteChara);
-  WriteRecords(f, m_vPaletteItem);
-  return CloseDataFile(f);
+  cDataFile file(OpenDataFileWrite(path));
+  if (!file) return 0;
+  WriteRecords(file.Get(), m_vPaletteBlock);
+  WriteRecords(file.Get(), m_vPaletteChara);
+  WriteRecords(file.Get(), m_vPaletteItem);
+  return file.Close();
 }
 
 int cEdStage::LoadPalette(const char* path) {
-  FILE* f = OpenDataFileRead(path);
-  if (!f) return 0;
+  cDataFile file(OpenDataFileRead(path));
+  if (!file) return 0;
   // The lists replace the stage's only when the whole file was read.
   std::vector<cEdBlock> blocks;
   std::vector<cEdChara> charas;
   std::vector<cEdItem> items;
-  if (ReadRecords(f, blocks) && ReadRecords(f, charas)) ReadRecords(f, items);
-  if (!CloseDataFile(f)) return 0;
+  if (ReadRecords(file.Get(), blocks) && ReadRecords(file.Get(), charas)) ReadRecords(file.Get(), items);
+  if (!file.Close()) return 0;
   m_vPaletteBlock.swap(blocks);
   m_vPaletteChara.swap(charas);
   m_vPaletteItem.swap(items);

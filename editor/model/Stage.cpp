@@ -54,31 +54,65 @@ bool IsOccupied(const T& record) {
 
 bool IsHero(const cEdChara& chara) { return chara.m_sGraphic != 0 && chara.m_cOperation == kOperatedByPlayer; }
 
-// Calls fn(record, x, y, cell) for every cell of a layer in row order: in the editor every cell
-// of the width x height area of the grid, in the game every element of the list (its stored
-// position, its list index). A grid shorter than its area ends the walk at the first missing
-// cell (reported by the checked access).
+// Calls fn(record, x, y, cell) for every cell of a layer that holds a record, in row order: in the
+// editor the cells of the width x height area of the grid, in the game every element of the list
+// (its stored position, its list index). A layer without cells (a settings-only stage) has
+// nothing to walk; a grid shorter than its area ends the walk at the first missing cell (reported
+// as a bad index).
 template <class Layer, class Fn>
 void ForEachCell(const cEdStage& stage, Layer& layer, Fn fn) {
-  if constexpr (kGameBuild) {
-    for (size_t i = 0; i < layer.size(); ++i) fn(layer[i], layer[i].m_sX, layer[i].m_sY, static_cast<int>(i));
-  } else {
-    for (int y = 0; y < stage.m_nHeight; ++y) {
-      for (int x = 0; x < stage.m_nWidth; ++x) {
-        const int cell = x + (y << stage.m_nShift);
-        if (!IsListIndex(layer, cell)) {
-          CheckedAt(layer, cell);
-          return;
-        }
-        fn(layer[static_cast<size_t>(cell)], x, y, cell);
+  if (!layer.IsGrid()) {
+    for (size_t i = 0; i < layer.RecordCount(); ++i) {
+      auto& record = layer.RecordAt(i);
+      fn(record, record.m_sX, record.m_sY, static_cast<int>(i));
+    }
+    return;
+  }
+  if (layer.empty()) return;
+  for (int y = 0; y < stage.m_nHeight; ++y) {
+    for (int x = 0; x < stage.m_nWidth; ++x) {
+      const int cell = x + (y << stage.m_nShift);
+      if (!layer.IsCell(cell)) {
+        ReportBadIndex(cell, layer.size(), sizeof(layer[0]), g_BadIndexClose);
+        return;
       }
+      if (auto* record = layer.Find(cell)) fn(*record, x, y, cell);
     }
   }
 }
 
+// The record of a cell (the editor) or of a list position (the game) for writing; a place outside
+// the layer is reported as a bad index and cell 0 (or a stand-in) is handed back.
+template <class T>
+T& CellRecord(cStageLayer<T>& layer, int cell) {
+  if (layer.IsGrid()) return layer.Place(cell);
+  if (cell >= 0 && static_cast<size_t>(cell) < layer.RecordCount()) return layer.RecordAt(static_cast<size_t>(cell));
+  ReportBadIndex(cell, layer.RecordCount(), sizeof(T), g_BadIndexClose);
+  return layer.RecordCount() ? layer.RecordAt(0) : checked_detail::Orphan<T>();
+}
+
+// The first empty place of a layer in row order other than `except`; -1 when there is none.
+template <class T>
+int FirstEmptyCell(const cEdStage& stage, const cStageLayer<T>& layer, int except) {
+  if (!layer.IsGrid()) {
+    for (size_t i = 0; i < layer.RecordCount(); ++i)
+      if (static_cast<int>(i) != except && layer.RecordAt(i).m_sGraphic == 0) return static_cast<int>(i);
+    return -1;
+  }
+  for (int y = 0; y < stage.m_nHeight; ++y) {
+    for (int x = 0; x < stage.m_nWidth; ++x) {
+      const int cell = x + (y << stage.m_nShift);
+      if (!layer.IsCell(cell)) return -1;
+      const T* record = layer.Find(cell);
+      if (cell != except && (!record || record->m_sGraphic == 0)) return cell;
+    }
+  }
+  return -1;
+}
+
 // The occupied cells of a layer in row order, with their cell indices.
 template <class T>
-std::vector<std::pair<int, T*>> OccupiedCells(const cEdStage& stage, std::vector<T>& layer) {
+std::vector<std::pair<int, T*>> OccupiedCells(const cEdStage& stage, cStageLayer<T>& layer) {
   std::vector<std::pair<int, T*>> cells;
   ForEachCell(stage, layer, [&](T& record, int, int, int cell) {
     if (IsOccupied(record)) cells.emplace_back(cell, &record);
@@ -88,30 +122,38 @@ std::vector<std::pair<int, T*>> OccupiedCells(const cEdStage& stage, std::vector
 
 bool WriteCellIndex(FILE* f, int32_t cell) { return WriteRaw(f, &cell, sizeof cell); }
 
-// Editor: u32 n, then n times a cell index and the body of that cell's record.
+// Editor: u32 n, then n times a cell index and the body of that cell's record. A cell index
+// outside the grid is damage of the file.
 template <class T>
-void ReadGridLayer(FILE* f, std::vector<T>& grid) {
+void ReadGridLayer(FILE* f, cStageLayer<T>& grid) {
   uint32_t count = 0;
   if (!ReadCount(f, sizeof(int32_t) + kMinRecordBytes, count)) return;
   for (uint32_t i = 0; i < count; ++i) {
     int32_t cell = 0;
     if (!ReadRaw(f, &cell, sizeof cell)) return;
-    CheckedAt(grid, cell).Read(f);
+    if (!grid.IsCell(cell)) {
+      MarkDataFileDamaged(f, "a placed record outside the stage");
+      return;
+    }
+    auto record = std::make_unique<T>();
+    record->Read(f);
     if (DataFileFailed(f)) return;
+    grid.Put(cell, std::move(record));
   }
 }
 
-// Game: the same layout; the cell index is passed over and the records are kept in file order.
+// Game: the same layout; the cell index is passed over and the records are kept in file order,
+// made as they are read.
 template <class T>
-void ReadListLayer(FILE* f, std::vector<T>& list) {
+void ReadListLayer(FILE* f, cStageLayer<T>& list) {
   uint32_t count = 0;
   list.clear();
   if (!ReadCount(f, sizeof(int32_t) + kMinRecordBytes, count)) return;
-  list.resize(count);
-  for (auto& record : list) {
+  list.reserve(RecordReserve<T>(count));
+  for (uint32_t i = 0; i < count; ++i) {
     int32_t cell = 0;
     if (!ReadRaw(f, &cell, sizeof cell)) return;
-    record.Read(f);
+    list.emplace_back().Read(f);
     if (DataFileFailed(f)) return;
   }
 }
@@ -132,11 +174,11 @@ void WriteGridLayer(FILE* f, const std::vector<std::pair<int, T*>>& cells, const
 
 // Game (replay files): the whole list, every record after the cell index 0.
 template <class T>
-void WriteListLayer(FILE* f, std::vector<T>& list) {
-  WriteU32(f, static_cast<uint32_t>(list.size()));
-  for (auto& record : list) {
+void WriteListLayer(FILE* f, cStageLayer<T>& list) {
+  WriteU32(f, static_cast<uint32_t>(list.RecordCount()));
+  for (size_t i = 0; i < list.RecordCount(); ++i) {
     WriteCellIndex(f, 0);
-    record.Write(f);
+    list.RecordAt(i).Write(f);
   }
 }
 
@@ -147,24 +189,23 @@ void ResetEmptyEntry(std::vector<T>& list) {
 }
 
 template <class T>
-void ApplyInheritanceWhere(std::vector<T>& records, const cEdStage& stage, bool cells, int source) {
-  auto apply = [source](T& record) {
-    if (IsOccupied(record) && record.m_cInheritSource == source) record.ApplyInheritance();
-  };
-  if (cells)
-    ForEachCell(stage, records, [&](T& record, int, int, int) { apply(record); });
-  else
-    for (auto& record : records) apply(record);
+void ApplyInheritanceFrom(T& record, int source) {
+  if (IsOccupied(record) && record.m_cInheritSource == source) record.ApplyInheritance();
 }
 
 template <class T>
-void RefreshInherit(cEdStage& stage, std::vector<T>& palette, std::vector<T>& layer, bool fromCommon) {
+void ApplyInheritanceWhere(cStageLayer<T>& layer, const cEdStage& stage, int source) {
+  ForEachCell(stage, layer, [&](T& record, int, int, int) { ApplyInheritanceFrom(record, source); });
+}
+
+template <class T>
+void RefreshInherit(cEdStage& stage, std::vector<T>& palette, cStageLayer<T>& layer, bool fromCommon) {
   cScopedPaletteLists scope(kPaletteStage, stage.PaletteLists());
   if (fromCommon) {
-    ApplyInheritanceWhere(palette, stage, false, kPaletteCommon);
-    ApplyInheritanceWhere(layer, stage, true, kPaletteCommon);
+    for (auto& record : palette) ApplyInheritanceFrom(record, kPaletteCommon);
+    ApplyInheritanceWhere(layer, stage, kPaletteCommon);
   }
-  ApplyInheritanceWhere(layer, stage, true, kPaletteStage);
+  ApplyInheritanceWhere(layer, stage, kPaletteStage);
 }
 
 // A short stage palette list grows to two entries. The editor gives entry 1 the project's
@@ -185,6 +226,10 @@ void PadPaletteList(std::vector<T>& list, const T& projectDefault, cPaletteSizes
 }  // namespace
 
 cEdStage::cEdStage() {
+  // The editor places into grids, the game keeps the lists of the file.
+  m_vBlock.SetGridForm(!kGameBuild);
+  m_vChara.SetGridForm(!kGameBuild);
+  m_vItem.SetGridForm(!kGameBuild);
   RegisterFields(kRecordVersion);
   SetDefault();
 }
@@ -195,9 +240,9 @@ cPaletteLists cEdStage::PaletteLists() { return cPaletteLists{&m_vPaletteBlock, 
 
 void cEdStage::SetDefault() {
   Clear();
-  ReinitVector(m_vBlock, 0);
-  ReinitVector(m_vChara, 0);
-  ReinitVector(m_vItem, 0);
+  m_vBlock.clear();
+  m_vChara.clear();
+  m_vItem.clear();
   ReinitVector(m_vPaletteBlock, 1);
   ReinitVector(m_vPaletteChara, 1);
   ReinitVector(m_vPaletteItem, 1);
@@ -369,9 +414,24 @@ void cEdStage::RegisterFields(int version) {
   RegString(&m_strName);
 }
 
+// The stage is read into a copy that replaces it only when the file was whole: a damaged file
+// leaves the stage as it was. Settings the file does not hold (older versions) start from the
+// stage's current ones.
 void cEdStage::Read(FILE* f) {
+  cEdStage staged;
+  staged.CopySettings(*this, 1);
+  staged.m_nWheelDirection = m_nWheelDirection;
+  staged.ReadContent(f);
+  if (DataFileFailed(f)) return;
+  staged.m_strLoadPath.swap(m_strLoadPath);
+  staged.m_bLoadSucceeded = m_bLoadSucceeded;
+  *this = std::move(staged);
+}
+
+void cEdStage::ReadContent(FILE* f) {
   cScopedPaletteLists scope(kPaletteStage, PaletteLists());
   cRecord::Read(f);
+  const int version = DataFileVersion(f);
   ClampStoredSize();
   ReadVector(f, m_vRankingFlag);
   for (auto& group : m_Vanish) group.Read(f);
@@ -386,9 +446,9 @@ void cEdStage::Read(FILE* f) {
     ReadListLayer(f, m_vChara);
     ReadListLayer(f, m_vItem);
   } else {
-    ReinitVector(m_vBlock, 0);
-    ReinitVector(m_vChara, 0);
-    ReinitVector(m_vItem, 0);
+    m_vBlock.clear();
+    m_vChara.clear();
+    m_vItem.clear();
     SetSize(m_nWidth, m_nHeight, 0, 0);
     ReadGridLayer(f, m_vBlock);
     ReadGridLayer(f, m_vChara);
@@ -396,11 +456,15 @@ void cEdStage::Read(FILE* f) {
   }
   ReadRecords(f, m_vBack);
   ReadRecords(f, m_vVarName);
-  if (g_nFileVersion >= kStageEndMarkerVersion) {
+  if (version >= kStageEndMarkerVersion) {
     int32_t marker = 0;
-    ReadRaw(f, &marker, sizeof marker);
+    // Written from version 173, checked from 174.
+    if (ReadRaw(f, &marker, sizeof marker) && marker != kStageEndMarker && version >= kStageEndMarkerCheckVersion)
+      MarkDataFileDamaged(f, "the stage's end marker is wrong");
   }
-  if (g_nFileVersion < kRecordVersion) Upgrade(g_nFileVersion);
+  if (DataFileFailed(f)) return;
+  g_nFileVersion = version;
+  if (version < kRecordVersion) Upgrade(version);
   Validate();
 }
 
@@ -544,9 +608,17 @@ void cEdStage::ValidateAll(int refs) {
   blocks(m_vPaletteBlock);
   others(m_vPaletteChara);
   others(m_vPaletteItem);
-  blocks(m_vBlock);
-  others(m_vChara);
-  others(m_vItem);
+  // The placed records (empty cells hold none).
+  m_vBlock.ForEachRecord([&](cEdBlock& block) {
+    block.Validate();
+    if (refs) block.ValidateItemRef(sizes);
+  });
+  auto placed = [&](auto& record) {
+    record.Validate();
+    if (refs) record.ValidatePaletteRefs(sizes);
+  };
+  m_vChara.ForEachRecord(placed);
+  m_vItem.ForEachRecord(placed);
 }
 
 void cEdStage::SetHitLevel(int level) {
@@ -569,47 +641,45 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY) {
     return 0;
   }
   // A player character outside the new size is first copied to cell 0.
-  if (!m_vChara.empty()) {
+  if (m_vChara.IsGrid() && !m_vChara.empty()) {
     int hx, hy;
     FindHero(hx, hy);
-    if (hx != -1 && (hx >= width || hy >= height)) CheckedAt(m_vChara, 0) = CheckedAt(m_vChara, hx + (hy << m_nShift));
+    if (hx != -1 && (hx >= width || hy >= height)) {
+      const cEdChara hero = m_vChara[static_cast<size_t>(hx + (hy << m_nShift))];
+      m_vChara.Place(0) = hero;
+    }
   }
   const bool keep = !m_vBlock.empty();
-  std::vector<cEdBlock> oldBlocks;
-  std::vector<cEdChara> oldCharas;
-  std::vector<cEdItem> oldItems;
-  const int oldWidth = m_nWidth, oldHeight = m_nHeight, oldShift = m_nShift;
-  if (keep) {
-    oldBlocks.swap(m_vBlock);
-    oldCharas.swap(m_vChara);
-    oldItems.swap(m_vItem);
-  }
+  const int oldWidth = m_nWidth, oldHeight = m_nHeight, oldShift = m_nShift, oldPitch = m_nPitch;
 
   m_nWidth = width;
   m_nHeight = height;
   m_nPixelWidth = width * kBlockPixels;
   m_nPixelHeight = height * kBlockPixels;
   CalcPitch(m_nPitch, m_nShift, width);
-  ReinitVector(m_vBlock, m_nPitch * height);
-  ReinitVector(m_vChara, m_nPitch * height);
-  ReinitVector(m_vItem, m_nPitch * height);
+  const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(height);
 
   if (keep) {
-    // Anchor 1 grows or cuts at the left (top): the old cells move by the difference.
+    // Anchor 1 grows or cuts at the left (top): the old cells move by the difference. Only the
+    // indices move; the records stay where they are.
     const int toRow = anchorY == 1 && height > oldHeight ? height - oldHeight : 0;
     const int fromRow = anchorY == 1 && height < oldHeight ? oldHeight - height : 0;
     const int toColumn = anchorX == 1 && width > oldWidth ? width - oldWidth : 0;
     const int fromColumn = anchorX == 1 && width < oldWidth ? oldWidth - width : 0;
     const int rows = std::min(oldHeight, height), columns = std::min(oldWidth, width);
-    for (int i = 0; i < rows; ++i) {
-      for (int j = 0; j < columns; ++j) {
-        const int to = ((i + toRow) << m_nShift) + toColumn + j;
-        const int from = ((i + fromRow) << oldShift) + fromColumn + j;
-        CheckedAt(m_vBlock, to) = CheckedAt(oldBlocks, from);
-        CheckedAt(m_vChara, to) = CheckedAt(oldCharas, from);
-        CheckedAt(m_vItem, to) = CheckedAt(oldItems, from);
-      }
-    }
+    const int shift = m_nShift;
+    auto map = [=](int from) -> long long {
+      const int i = (from >> oldShift) - fromRow, j = (from & (oldPitch - 1)) - fromColumn;
+      if (i < 0 || i >= rows || j < 0 || j >= columns) return -1;
+      return (static_cast<long long>(i + toRow) << shift) + toColumn + j;
+    };
+    m_vBlock.Regrid(cells, map);
+    m_vChara.Regrid(cells, map);
+    m_vItem.Regrid(cells, map);
+  } else {
+    m_vBlock.ResetGrid(cells);
+    m_vChara.ResetGrid(cells);
+    m_vItem.ResetGrid(cells);
   }
   ClampScrollLimits();
   return 1;
@@ -643,15 +713,18 @@ bool cEdStage::HasHero() const {
 
 void cEdStage::SetCharaAt(int cell, cEdChara chara) {
   if (kCharaInheritOperation < static_cast<int>(chara.m_bbInherit.size())) chara.m_bbInherit[kCharaInheritOperation] = 0;
-  cEdChara& occupant = CheckedAt(m_vChara, cell);
+  if (m_vChara.empty()) {
+    // A settings-only stage places nothing.
+    ReportLog("Stage %s has no cells: character not placed at %d", m_strName.c_str(), cell);
+    return;
+  }
+  cEdChara& occupant = CellRecord(m_vChara, cell);
   const bool occupantIsHero = IsHero(occupant), newIsHero = IsHero(chara);
   if (occupantIsHero && !newIsHero) {
     // The player character moves to the first empty cell, else to cell 0.
-    int target = -1;
-    ForEachCell(*this, m_vChara, [&](cEdChara& other, int, int, int c) {
-      if (target == -1 && c != cell && other.m_sGraphic == 0) target = c;
-    });
-    CheckedAt(m_vChara, target == -1 ? 0 : target) = occupant;
+    const int target = FirstEmptyCell(*this, m_vChara, cell);
+    const cEdChara hero = occupant;
+    CellRecord(m_vChara, target == -1 ? 0 : target) = hero;
   } else if (newIsHero && !occupantIsHero) {
     // The other player character gives way to the palette's empty entry.
     bool replaced = false;
@@ -662,7 +735,7 @@ void cEdStage::SetCharaAt(int cell, cEdChara chara) {
       }
     });
   }
-  CheckedAt(m_vChara, cell) = chara;
+  CellRecord(m_vChara, cell) = chara;
 }
 
 void cEdStage::KeepOneHero() {
@@ -689,9 +762,9 @@ void cEdStage::CopySettings(cEdStage& source, int release) {
     m_vRankingFlag = source.m_vRankingFlag;
   }
   if (release) {
-    ReinitVector(m_vBlock, 0);
-    ReinitVector(m_vChara, 0);
-    ReinitVector(m_vItem, 0);
+    m_vBlock.clear();
+    m_vChara.clear();
+    m_vItem.clear();
     ReinitVector(m_vPaletteBlock, 0);
     ReinitVector(m_vPaletteChara, 0);
     ReinitVector(m_vPaletteItem, 0);

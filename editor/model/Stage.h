@@ -5,7 +5,8 @@
 // The editor keeps each layer as a grid of pitch x height cells: the cell of column x and row y
 // is x + (y << shift), pitch being the smallest power of two not below the width; columns from
 // the width to pitch - 1 stay empty. A cell is occupied when its record's graphic is not 0. The
-// game keeps each layer as the list of the placed records in file order and builds no grid.
+// grid holds indices into the layer's placed records (editor/model/StageLayer.h). The game keeps
+// each layer as the list of the placed records in file order and builds no grid.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "editor/model/GridPitch.h"
 #include "editor/model/Inheritance.h"
 #include "editor/model/Item.h"
+#include "editor/model/StageLayer.h"
 #include "editor/model/StageParts.h"
 #include "editor/model/VarName.h"
 #include "foundation/Record.h"
@@ -79,9 +81,9 @@ class cEdStage : public cRecord {
   std::string m_strName;  // up to 30 bytes on the settings page
 
   // The placed layers: grids in the editor, lists in file order in the game.
-  std::vector<cEdBlock> m_vBlock;
-  std::vector<cEdChara> m_vChara;
-  std::vector<cEdItem> m_vItem;
+  cStageLayer<cEdBlock> m_vBlock;
+  cStageLayer<cEdChara> m_vChara;
+  cStageLayer<cEdItem> m_vItem;
   // The stage palette: entry 0 is the empty entry, 1 onward the author's.
   std::vector<cEdBlock> m_vPaletteBlock;
   std::vector<cEdChara> m_vPaletteChara;
@@ -171,6 +173,7 @@ class cEdStage : public cRecord {
   cEdStage();
   cEdStage(const cEdStage& other);
   cEdStage& operator=(const cEdStage& other) = default;
+  cEdStage& operator=(cEdStage&& other) = default;
 
   // A new 20 x 15 stage (the game's keeps its size 0 and its variable names).
   void SetDefault();
@@ -215,7 +218,8 @@ class cEdStage : public cRecord {
   void RefreshPlacedItemInherit();
 
   // Takes the source's settings, name, backgrounds, variable names, vanish groups and ranking
-  // flags; with `release` the grids and palette lists become empty.
+  // flags; with `release` the grids and palette lists become empty (a settings-only stage: it
+  // has no player character, places nothing and writes no placed record).
   void CopySettings(cEdStage& source, int release);
 
   // The stage palette file: the three palette lists alone. Load: 1, or 0 when the file does
@@ -232,6 +236,7 @@ class cEdStage : public cRecord {
   void ClampScrollLimits();
   void PadPaletteLists();
   void Upgrade(int fileVersion);
+  void ReadContent(FILE* f);
   void WriteBody(FILE* f, cEdStage& settings);
 };
 

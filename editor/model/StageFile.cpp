@@ -49,18 +49,22 @@ std::string StageBackupPath(const char* path) {
 }
 
 StageFileState CheckStageFileState(const char* path) {
-  FILE* f = OpenDataFileRead(path);
+  // Only the version word and the last four bytes are looked at: the file is not read as a stage.
+  if (!path || !*path || strlen(path) >= kPathSize) return StageFileState::kMissing;
+  FILE* f = fopen(path, "rb");
   if (!f) return StageFileState::kMissing;
   StageFileState state = StageFileState::kDamaged;
-  if (!DataFileFailed(f)) {
-    if (g_nFileVersion < kStageEndMarkerCheckVersion) {
+  uint32_t version = 0;
+  if (fread(&version, sizeof version, 1, f) == 1) {
+    if (static_cast<int>(version) < kStageEndMarkerCheckVersion) {
       state = StageFileState::kUnmarked;
-    } else if (DataFileBytesLeft(f) >= sizeof(int32_t) && fseek(f, -static_cast<long>(sizeof(int32_t)), SEEK_END) == 0) {
+    } else if (fseek(f, 0, SEEK_END) == 0 && ftell(f) >= static_cast<long>(2 * sizeof(int32_t)) &&
+               fseek(f, -static_cast<long>(sizeof(int32_t)), SEEK_END) == 0) {
       int32_t last = 0;
       if (fread(&last, sizeof last, 1, f) == 1 && last == kStageEndMarker) state = StageFileState::kIntact;
     }
   }
-  CloseDataFile(f);
+  fclose(f);
   return state;
 }
 
@@ -104,10 +108,15 @@ int SaveStageFile(cEdStage& stage, const char* path) {
     CreateDirectoryA("data", nullptr);
     CreateDirectoryA(kStageWorkFolder, nullptr);
     backedUp = CopyFileA(path, backup.c_str(), FALSE) != 0;
-    if (backedUp)
+    if (backedUp) {
       SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);  // the copy is ours to remove
-    else
+    } else {
+      // A copy that failed half-way (a full disk) is no backup: it would later "recover" the
+      // stage from a cut file.
       ReportLog("Stage backup %s not made (%lu)", backup.c_str(), GetLastError());
+      SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(backup.c_str());
+    }
   }
   const int saved = stage.Save(path);
   if (!saved) ReportLog("Stage file not saved: %s", path);

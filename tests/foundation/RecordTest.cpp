@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
+#include "foundation/Thread.h"
 
 namespace {
 
@@ -329,18 +330,115 @@ TEST_F(RecordTest, ADamagedRecordCountMakesNoMoreRecordsThanTheFileHolds) {
   EXPECT_EQ(12, v[2].m_nValue);
 }
 
-TEST_F(RecordTest, ACountPastTheTableIsReportedAsABadIndex) {
-  test::Bytes b;
-  b.U32(677).U32(7);
-  for (int i = 0; i < 12; ++i) b.U32(0);
-  ASSERT_TRUE(test::WriteFileBytes(dir.File("n.dat"), b.Data()));
-  cSample r;
-  EXPECT_EQ(0, r.Load(dir.File("n.dat").c_str()));
+// Counts the close requests of bad indices while it lives.
+class cCloseCounter {
+ public:
+  cCloseCounter() : m_Previous(SetBadIndexCloseSink([](BadIndexClose) { ++s_nCloses; })) { s_nCloses = 0; }
+  ~cCloseCounter() { SetBadIndexCloseSink(m_Previous); }
+  static int Closes() { return s_nCloses; }
+
+ private:
+  static inline int s_nCloses = 0;
+  BadIndexCloseSink m_Previous;
+};
+
+TEST_F(RecordTest, ACountPastTheTableIsDamageOfThatFileAndClosesNothing) {
+  cCloseCounter closes;
+  for (bool strings : {false, true}) {
+    test::Bytes b;
+    if (strings)
+      b.U32(677).U32(0).U32(9);  // no scalar, nine strings of a record that has two
+    else
+      b.U32(677).U32(7);  // seven scalar entries of a record that has six
+    for (int i = 0; i < 12; ++i) b.U32(0);
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("n.dat"), b.Data()));
+    cSample r = Filled();
+    EXPECT_EQ(0, r.Load(dir.File("n.dat").c_str())) << strings;
+    EXPECT_EQ(-2, r.m_nInt) << "the record is untouched";
+    EXPECT_EQ("abc", r.m_strName);
+  }
+  EXPECT_EQ(0, closes.Closes()) << "a damaged file never closes the program";
   auto lines = test::ReadLines(dir.File("report.txt"));
-  ASSERT_FALSE(lines.empty());
-  char expected[64];
-  snprintf(expected, sizeof expected, "err V[6] ( 6 , %d )", static_cast<int>(sizeof(RECFIELD)));
-  EXPECT_EQ(expected, lines[0]);
+  ASSERT_EQ(2u, lines.size());
+  for (const auto& line : lines) EXPECT_NE(std::string::npos, line.find(dir.File("n.dat"))) << line;
+}
+
+TEST_F(RecordTest, AFileIsWholeOnlyWhenItsLastByteWasRead) {
+  std::vector<uint8_t> longer = FilledBytes().Data();
+  longer.push_back(0);
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("long.dat"), longer));
+  cSample r;
+  EXPECT_EQ(0, r.Load(dir.File("long.dat").c_str())) << "a byte after the content";
+  EXPECT_EQ(1u, test::ReadLines(dir.File("report.txt")).size());
+}
+
+TEST_F(RecordTest, AFileOpenedElsewhereHasNoStateAndAReusedAddressReadsClean) {
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("good.dat"), FilledBytes().Data()));
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("bad.dat"), {1, 2}));
+  for (int round = 0; round < 3; ++round) {
+    // A file of the C library: every query refuses it and leaves nothing behind.
+    FILE* plain = fopen(dir.File("good.dat").c_str(), "rb");
+    ASSERT_NE(nullptr, plain);
+    uint32_t word = 0;
+    EXPECT_TRUE(DataFileFailed(plain));
+    EXPECT_EQ(0u, DataFileBytesLeft(plain));
+    EXPECT_FALSE(ReadU32(plain, word));
+    MarkDataFileDamaged(plain, "not ours");
+    fclose(plain);
+    // A damaged data file, closed: the next file, likely at the same address, starts clean.
+    FILE* bad = OpenDataFileRead(dir.File("bad.dat").c_str());
+    ASSERT_NE(nullptr, bad);
+    EXPECT_TRUE(DataFileFailed(bad));
+    EXPECT_EQ(0, CloseDataFile(bad));
+    cSample r;
+    EXPECT_EQ(1, r.Load(dir.File("good.dat").c_str())) << round;
+    EXPECT_EQ(13, r.m_pLeaf ? r.m_pLeaf->m_nValue : 0);
+  }
+}
+
+// On another thread: sets that thread's file version and reads a file of version 500.
+unsigned __stdcall ReadOtherVersion(void* path) {
+  g_nFileVersion = 100;
+  cSample old;
+  old.Load(static_cast<const std::string*>(path)->c_str());
+  return 0;
+}
+
+// Reads a leaf, lets another thread read a file of another version, then reads a sample whose
+// layout depends on the version.
+class cThreadedRead : public cRecord {
+ public:
+  cLeaf m_Leaf;
+  cSample m_Sample;
+  std::string m_strOther;
+  void Read(FILE* f) override {
+    m_Leaf.Read(f);
+    cThread worker;
+    if (worker.Start(ReadOtherVersion, &m_strOther)) worker.Wait();
+    m_Sample.Read(f);
+  }
+  void Write(FILE* f) override {
+    m_Leaf.Write(f);
+    m_Sample.Write(f);
+  }
+};
+
+TEST_F(RecordTest, AVersionSetOnAnotherThreadMidReadChangesNothing) {
+  // A file of version 500: the sample has no m_nLate there.
+  test::Bytes old;
+  old.U32(500).U32(5).I32(1).U16(2).U8(3).F64(4).I32(5).I32(6).I32(7).U32(0).U32(0).U32(0).U32(0);
+  cThreadedRead written;
+  written.m_Leaf.m_nValue = 8;
+  written.m_Sample = Filled();
+  ASSERT_EQ(1, written.Save(dir.File("threaded.dat").c_str()));
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("old.dat"), old.Data()));
+  cThreadedRead read;
+  read.m_strOther = dir.File("old.dat");
+  EXPECT_EQ(1, read.Load(dir.File("threaded.dat").c_str()));
+  EXPECT_EQ(kRecordVersion, g_nFileVersion);
+  EXPECT_EQ(8, read.m_Leaf.m_nValue);
+  EXPECT_EQ(9, read.m_Sample.m_nLate) << "read with its own file's version";
+  EXPECT_EQ("表", read.m_Sample.m_strNote);
 }
 
 TEST_F(RecordTest, FilesWithJapaneseNamesSaveAndLoad) {
@@ -389,6 +487,28 @@ TEST_F(SaveFailureTest, ATargetThatCannotBeReplacedKeepsItsBytes) {
   } while (FindNextFileA(find, &data));
   FindClose(find);
   EXPECT_EQ(3, files) << "report.txt, ro.dat, plain.dat";
+}
+
+TEST_F(SaveFailureTest, ACrashBetweenFlushAndReplaceLeavesTheOldFileAndTheNextSaveTidiesUp) {
+  // What a save that stopped after writing its temporary leaves: the old target and a whole
+  // temporary of our pattern beside it.
+  const std::vector<uint8_t> old = FilledBytes().Data();
+  std::string target = dir.File("t.dat");
+  ASSERT_TRUE(test::WriteFileBytes(target, old));
+  std::string left = target + ".~tvx0badf00d";
+  ASSERT_TRUE(test::WriteFileBytes(left, {9, 9, 9}));
+  std::string foreign = target + ".~tvxnotours";
+  ASSERT_TRUE(test::WriteFileBytes(foreign, {7}));
+  cSample r;
+  ASSERT_EQ(1, r.Load(target.c_str()));
+  EXPECT_EQ(old, test::ReadFileBytes(target));
+  r.m_nInt = 99;
+  ASSERT_EQ(1, r.Save(target.c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(left.c_str())) << "our temporary is removed";
+  EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(foreign)) << "another name is left alone";
+  cSample back;
+  ASSERT_EQ(1, back.Load(target.c_str()));
+  EXPECT_EQ(99, back.m_nInt);
 }
 
 }  // namespace

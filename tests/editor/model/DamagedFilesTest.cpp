@@ -1,11 +1,13 @@
 // Damaged project files: whole files with random damage (cut, bytes changed, counts inflated)
-// load or fail, but never crash, hang or read past their end. The damage is deterministic.
+// load or fail, but never crash, hang, read past their end or ask the program to close; a stage
+// that fails keeps what it held. The damage is deterministic.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
 
+#include "CloseCounter.h"
 #include "TestSupport.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
@@ -47,6 +49,7 @@ class DamagedFilesTest : public ::testing::Test {
     SetRecordVersion(kRecordVersion, 0);
     InitReportLog(dir.File("report.txt").c_str());
   }
+  void TearDown() override { EXPECT_EQ(0, closes.Closes()) << "a damaged file never closes the program"; }
 
   // Loads `rounds` damaged copies of the file at `path` with `load`; each load must end.
   void LoadDamagedCopies(const std::string& path, int rounds, unsigned seed,
@@ -63,6 +66,7 @@ class DamagedFilesTest : public ::testing::Test {
 
   test::TempDir dir;
   cScopedBoxAnswerer boxes{IDOK};
+  cCloseCounter closes;
 };
 
 // A stage with every kind of content: placed blocks, items and characters whose flows hold
@@ -103,10 +107,18 @@ TEST_F(DamagedFilesTest, StageFiles) {
   ASSERT_EQ(1, stage.Save(path.c_str()));
   cEdStage whole;
   ASSERT_EQ(1, whole.Load(path.c_str())) << "the undamaged file loads";
-  LoadDamagedCopies(path, 150, 1, [](const std::string& p) {
-    cEdStage r;
-    r.Load(p.c_str());
+  const std::string resaved = dir.File("resaved.stgq_677");
+  ASSERT_EQ(1, whole.Save(resaved));
+  const std::vector<uint8_t> wholeBytes = test::ReadFileBytes(resaved);
+  int refused = 0;
+  LoadDamagedCopies(path, 150, 1, [&](const std::string& p) {
+    cEdStage r = whole;
+    if (r.Load(p.c_str())) return;
+    ++refused;
+    ASSERT_EQ(1, r.Save(resaved));
+    EXPECT_EQ(wholeBytes, test::ReadFileBytes(resaved)) << "a refused file leaves the stage as it was";
   });
+  EXPECT_GT(refused, 50) << "random damage is found";
 }
 
 TEST_F(DamagedFilesTest, PaletteSystemWorldMapAndOptionFiles) {

@@ -14,7 +14,7 @@ namespace stage_test {
 namespace {
 
 template <class T>
-T& At(std::vector<T>& grid, const cEdStage& stage, int x, int y) {
+T& At(cStageLayer<T>& grid, const cEdStage& stage, int x, int y) {
   return grid.at(static_cast<size_t>(x + (y << stage.m_nShift)));
 }
 
@@ -22,7 +22,7 @@ int Cell(const cEdStage& stage, int x, int y) { return x + (y << stage.m_nShift)
 
 // (x, y, graphic) of every occupied cell of a grid, inside the stage or not.
 template <class T>
-std::set<std::tuple<int, int, int>> Occupied(const cEdStage& stage, const std::vector<T>& grid) {
+std::set<std::tuple<int, int, int>> Occupied(const cEdStage& stage, const cStageLayer<T>& grid) {
   std::set<std::tuple<int, int, int>> cells;
   for (size_t c = 0; c < grid.size(); ++c)
     if (grid[c].m_sGraphic != 0)
@@ -128,13 +128,19 @@ TEST_F(StageTest, PlacedCellsAreWrittenInRowOrderWithTheirIndicesAndHeldItems) {
 
 TEST_F(StageTest, TheEditorPlacesRecordsByTheirCellIndex) {
   StageFileSpec desc;
-  desc.blocks = {{5 + 3 * 32, 11, 0, 0}, {100000, 12, 0, 0}};  // stored positions are not looked at
+  desc.blocks = {{5 + 3 * 32, 11, 0, 0}};  // stored positions are not looked at
   cEdStage stage;
   ASSERT_EQ(1, LoadBytes(stage, StageFile(desc)));
   EXPECT_EQ(11, At(stage.m_vBlock, stage, 5, 3).m_sGraphic);
-  // A cell outside the grid is a fatal error of the checked access; the record lands in cell 0.
-  EXPECT_EQ(12, stage.m_vBlock[0].m_sGraphic);
-  EXPECT_NE(std::string::npos, ReportText().find("err V[100000]"));
+  // A cell outside the grid is damage of the file: refused whole, nothing lands in cell 0 and
+  // nothing closes the editor; one report line names the file.
+  desc.blocks.push_back({100000, 12, 0, 0});
+  std::string path = Write("outside.stgq_677", StageFile(desc));
+  EXPECT_EQ(0, stage.Load(path));
+  EXPECT_EQ(0, stage.m_vBlock[0].m_sGraphic);
+  EXPECT_EQ(11, At(stage.m_vBlock, stage, 5, 3).m_sGraphic);
+  EXPECT_EQ(std::string::npos, ReportText().find("err V["));
+  EXPECT_NE(std::string::npos, ReportText().find(path));
 }
 
 TEST_F(StageTest, PitchAndHitLevelTables) {

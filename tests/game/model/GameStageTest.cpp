@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "StageFixture.h"
+#include "TestSupport.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/StageFile.h"
 #include "foundation/MainWindow.h"
@@ -82,6 +83,20 @@ TEST_F(GameStageTest, ReplaysHoldTheStageInItsCompactForm) {
   compact.name = other.name;
   compact.fields = other.fields;
   EXPECT_TRUE(SameBytes(StageFile(compact).Data(), test::ReadFileBytes("replay2.stage")));
+}
+
+// A stage file of the format's writer, read by the game and written in the replay form, gives the
+// bytes the game wrote before (tests/data/records).
+TEST_F(GameStageTest, TheReplayFormOfAStageKeepsItsBytes) {
+  cEdStage stage;
+  ASSERT_EQ(1, stage.Load(test::DataFile("records/Stage.stgq_677")));
+  EXPECT_EQ(3u, stage.m_vBlock.size());  // a fourth block lay beyond the stage's width
+  std::string path = project.File("copy.game");
+  FILE* f = OpenDataFileWrite(path.c_str());
+  ASSERT_NE(nullptr, f);
+  stage.WriteStageCopy(f, stage);
+  ASSERT_EQ(1, CloseDataFile(f));
+  EXPECT_TRUE(SameBytes(test::ReadFileBytes(test::DataFile("records/StageCopy.game")), test::ReadFileBytes(path)));
 }
 
 TEST_F(GameStageTest, ANewGameStageHasNoSizeAndKeepsItsVariableNames) {
