@@ -82,18 +82,21 @@ class EditorProgramTest : public ::testing::Test {
   HWND WaitForWindow(size_t i, const char* className, const std::string& caption, DWORD ms = 30000) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
-      if (HWND w = WindowOf(i, className, caption)) return w;
+      HWND w = WindowOf(i, className, caption);
+      if (w && IsWindowVisible(w)) return w;
       if (WaitForSingleObject(m_Started[i].hProcess, 0) == WAIT_OBJECT_0) return nullptr;
       Sleep(50);
     }
     return nullptr;
   }
-  // Presses a button of the process's message box with this caption.
+  // Presses a button of the process's message box with this caption; true once the box is gone.
   bool Answer(size_t i, const std::string& caption, int button) {
     HWND box = WaitForWindow(i, "#32770", caption);
     if (!box) return false;
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    return true;
+    const DWORD start = GetTickCount();
+    while (IsWindow(box) && GetTickCount() - start < 10000) Sleep(20);
+    return !IsWindow(box);
   }
   DWORD ExitCode(size_t i, DWORD ms = 30000) {
     if (WaitForSingleObject(m_Started[i].hProcess, ms) != WAIT_OBJECT_0) return 0xFFFFFFFF;
