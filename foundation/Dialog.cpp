@@ -238,6 +238,8 @@ LRESULT cDialog::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
       RestoreOthers();
       ForgetWindow(hWnd);
+      // A modeless dialog leaves the manager with its window: the object may go away next.
+      if (m_lpManager) m_lpManager->RemoveDialog(this);
       break;
     case WM_SIZE:
       PlaceScrollBars();

@@ -38,13 +38,6 @@ BgmMidiName s_MidiNames[1] = {"bgm\\Free.mid"};
 
 const char* const kPreviewSounds[] = {"wave\\free.wav", nullptr};
 
-// Dialog navigation of the modeless windows.
-bool PreTranslateEditorMessage(MSG* msg) {
-  for (cDialog* dialog : g_ModelessManager.m_DialogList)
-    if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return true;
-  return false;
-}
-
 }  // namespace
 
 int RegisterEditorClass(HINSTANCE instance) {
@@ -142,7 +135,7 @@ int RunMessageLoop() {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-      if (PreTranslateEditorMessage(&msg)) continue;
+      if (g_ModelessManager.PreTranslateMessage(&msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
       continue;

@@ -105,6 +105,7 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
       m_VScroll.SetPos(m_nScrollY);
     }
   }
+  AddAccelerator(m_hWnd, IDA_STAGE_EDITOR);
   m_bInitialised = 1;
 }
 
