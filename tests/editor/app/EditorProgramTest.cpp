@@ -15,22 +15,15 @@ namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Last-write times of every file below a folder, by relative name.
-void Stamp(const std::string& folder, const std::string& prefix, std::map<std::string, ULONGLONG>& out) {
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      Stamp(folder + "\\" + name, prefix + name + "\\", out);
-    } else if (name != "Report_Editor.txt") {
-      out[prefix + name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                           found.ftLastWriteTime.dwLowDateTime;
-    }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
+// Last-write times of every file below a folder (the report log aside), by relative name.
+std::map<std::string, ULONGLONG> Stamps(const std::string& folder) {
+  std::map<std::string, ULONGLONG> stamps;
+  test::ForEachFileBelow(folder, [&](const std::string& name, const WIN32_FIND_DATAA& found) {
+    if (name != "Report_Editor.txt")
+      stamps[name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                     found.ftLastWriteTime.dwLowDateTime;
+  });
+  return stamps;
 }
 
 class EditorProgramTest : public ::testing::Test {
@@ -56,28 +49,7 @@ class EditorProgramTest : public ::testing::Test {
   }
   // The top-level window of process i with this class and caption (empty: any caption).
   HWND WindowOf(size_t i, const char* className, const std::string& caption) {
-    struct Search {
-      DWORD pid;
-      const char* className;
-      const std::string* caption;
-      HWND found;
-    } search = {m_Started[i].dwProcessId, className, &caption, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          char name[64] = {}, text[256] = {};
-          GetClassNameA(w, name, sizeof name);
-          GetWindowTextA(w, text, sizeof text);
-          if (pid == s->pid && std::string(name) == s->className && (s->caption->empty() || *s->caption == text)) {
-            s->found = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return test::FindProcessWindow(m_Started[i].dwProcessId, className, caption.empty() ? nullptr : caption.c_str());
   }
   HWND WaitForWindow(size_t i, const char* className, const std::string& caption, DWORD ms = 30000) {
     const DWORD start = GetTickCount();
@@ -125,13 +97,11 @@ TEST_F(EditorProgramTest, ShowsTheStageEditorRefusesASecondCopyAndAsksBeforeClos
 
   // A second start says so and ends without touching a file.
   Sleep(500);
-  std::map<std::string, ULONGLONG> before, after;
-  Stamp(m_Dir.Path(), "", before);
+  const std::map<std::string, ULONGLONG> before = Stamps(m_Dir.Path());
   const size_t second = Start();
   ASSERT_TRUE(Answer(second, "二重起動", IDOK));
   EXPECT_EQ(0u, ExitCode(second));
-  Stamp(m_Dir.Path(), "", after);
-  EXPECT_EQ(before, after);
+  EXPECT_EQ(before, Stamps(m_Dir.Path()));
 
   // Closing asks; No keeps the editor, Yes ends it and writes its files.
   DeleteFileA(Path("data\\GValInfo.dat").c_str());

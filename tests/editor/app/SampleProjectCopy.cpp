@@ -10,8 +10,8 @@ namespace test {
 
 namespace {
 
-// Relative file names below `folder` with their bytes.
-void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::vector<uint8_t>>& out) {
+void Walk(const std::string& folder, const std::string& prefix,
+          const std::function<void(const std::string&, const WIN32_FIND_DATAA&)>& visit) {
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return;
@@ -19,14 +19,19 @@ void Collect(const std::string& folder, const std::string& prefix, std::map<std:
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(folder + "\\" + name, prefix + name + "\\", out);
+      Walk(folder + "\\" + name, prefix + name + "\\", visit);
     else
-      out[prefix + name] = ReadFileBytes(folder + "\\" + name);
+      visit(prefix + name, found);
   } while (FindNextFileA(find, &found));
   FindClose(find);
 }
 
 }  // namespace
+
+void ForEachFileBelow(const std::string& folder,
+                      const std::function<void(const std::string& name, const WIN32_FIND_DATAA& found)>& visit) {
+  Walk(folder, "", visit);
+}
 
 bool CopyFolder(const std::string& from, const std::string& to) {
   CreateDirectoryA(to.c_str(), nullptr);
@@ -56,8 +61,8 @@ bool CopySampleProject(const std::string& folder, bool withData) {
 
 bool SameFolderContent(const std::string& a, const std::string& b) {
   std::map<std::string, std::vector<uint8_t>> left, right;
-  Collect(a, "", left);
-  Collect(b, "", right);
+  ForEachFileBelow(a, [&](const std::string& name, const WIN32_FIND_DATAA&) { left[name] = ReadFileBytes(a + "\\" + name); });
+  ForEachFileBelow(b, [&](const std::string& name, const WIN32_FIND_DATAA&) { right[name] = ReadFileBytes(b + "\\" + name); });
   return !left.empty() && left == right;
 }
 

@@ -1,10 +1,17 @@
 // Copies of the sample project (build/project) for tests that start the editor on it.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
 #include <string>
 
 namespace test {
 
+// Calls `visit` for every file below `folder` (sub-folders included) with its name relative to
+// the folder.
+void ForEachFileBelow(const std::string& folder,
+                      const std::function<void(const std::string& name, const WIN32_FIND_DATAA& found)>& visit);
 // Copies every file and folder of `from` into `to` (made when missing). False when one fails.
 bool CopyFolder(const std::string& from, const std::string& to);
 // Fills `folder` with the sample project's files: default\, the bitmaps, sounds and music,
