@@ -26,8 +26,8 @@ namespace {
 constexpr const char* kPalettePath = "bmp\\plt\\Palette.bmp";
 constexpr const char* kPalette2Path = "bmp\\plt\\Palette2.bmp";
 
-// Row 0 and row 23 name the stage's and the world map's background; an empty name leaves the
-// bitmap empty. A failure of these two rows is tolerated.
+// Row 0 and row 23 name the stage's and the world map's background; an empty name or a missing
+// file leaves the bitmap empty. A failure of these two rows is tolerated.
 bool LoadBackgroundRow(int index, const std::string& name) {
   cDibBitmap& bitmap = g_EditorBitmaps.m_Bitmap[index];
   bitmap.Release();
@@ -39,7 +39,9 @@ bool LoadBackgroundRow(int index, const std::string& name) {
     return true;
   }
   g_EditorBitmaps.m_Rows[index] = row;
-  bitmap.Load(&row);
+  // A background that is not there is passed over without a word; one that is there but cannot
+  // be read is named by the loader.
+  if (GetFileAttributesA(row.path) != INVALID_FILE_ATTRIBUTES) bitmap.Load(&row);
   return true;
 }
 

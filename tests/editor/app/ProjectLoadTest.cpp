@@ -48,6 +48,24 @@ TEST_F(ProjectLoadTest, TheSampleLoadsWithEveryBitmapAndNoStageOpen) {
   EXPECT_TRUE(Exists("data\\stgq\\Default.stgq_677"));
 }
 
+// Rows 0 and 23 take their names from the data: a missing picture (silently) or a name too long
+// for a path (after one box, never cut) leaves the bitmap empty and the load goes on.
+TEST_F(ProjectLoadTest, BackgroundsThatCannotBeLoadedAreTolerated) {
+  const struct {
+    std::string name;
+    int boxes;
+  } cases[] = {{"bmp\\back\\none.bmp", 0}, {std::string(300, 'b'), 1}, {"", 0}};
+  for (const auto& c : cases) {
+    g_Stage.m_vBack.resize(1);
+    g_Stage.m_vBack[0].m_strBitmap = c.name;
+    cScopedBoxAnswerer boxes(IDOK);
+    EXPECT_EQ(1, LoadProject()) << c.name;
+    EXPECT_EQ(c.boxes, boxes.Count()) << c.name;
+    EXPECT_EQ(nullptr, g_EditorBitmaps.m_Bitmap[kBmpStageBack].m_hDC);
+  }
+  g_Stage.m_vBack.clear();
+}
+
 TEST_F(ProjectLoadTest, AMissingSystemFileIsReportedAndTheStartGivesUpWithoutALastStage) {
   ASSERT_TRUE(DeleteFileA("data\\System.dat"));
   CreateDirectoryA("e_data", nullptr);
