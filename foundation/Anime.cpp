@@ -23,6 +23,12 @@ void cAnime::Build(const std::vector<AnimeStepList>& tables) { m_Tables = tables
 
 void cAnime::Clear() { m_Tables.clear(); }
 
+void cAnime::SetTables(const std::vector<AnimeStepList>& tables) {
+  Clear();
+  m_nTable = m_nFrame = m_nTick = 0;
+  m_Tables = tables;
+}
+
 const AnimeStep& cAnime::Current() const {
   return CheckedAt(CheckedAt(m_Tables, m_nTable), m_nFrame);
 }

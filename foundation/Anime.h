@@ -32,6 +32,9 @@ class cAnime {
   // Takes prepared tables (each ending with its terminator).
   void Build(const std::vector<AnimeStepList>& tables);
   void Clear();
+  // The editor's animation preview: empties the tables, restarts at table 0, frame 0, tick 0,
+  // then takes a copy of the given tables.
+  void SetTables(const std::vector<AnimeStepList>& tables);
 
   // Switches to a table from its first frame; 0 when the current frame is locked and force is 0.
   int Set(int table, int force);

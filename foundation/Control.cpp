@@ -1,5 +1,6 @@
 #include "foundation/Control.h"
 
+#include "foundation/Text.h"
 #include "foundation/Window.h"
 
 void cControl::Enable(int enable) {
@@ -59,6 +60,29 @@ int cControl::ContainsPoint(const POINT* screen) const {
   if (!m_hWnd || !screen || !GetWindowRect(m_hWnd, &r)) return 0;
   return screen->x >= r.left && screen->x <= r.right && screen->y >= r.top && screen->y <= r.bottom ? 1 : 0;
 }
+
+int cControl::HasStyle(DWORD bits) const {
+  if (!m_hWnd) return 0;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(m_hWnd, GWL_STYLE));
+  return (style & bits) == bits ? 1 : 0;
+}
+
+int cControl::IsEnabled() const { return HasStyle(WS_DISABLED) ? 0 : 1; }
+
+void cControl::GetText(std::string& text) const {
+  char buffer[1024] = "";
+  if (m_hWnd) GetWindowTextA(m_hWnd, buffer, sizeof buffer);
+  text = buffer;
+}
+
+void cControl::AppendText(const char* text) {
+  std::string current;
+  GetText(current);
+  current += text ? text : "";
+  SetText(current.c_str());
+}
+
+void cControl::SetTextString(const std::string& text) { SetDlgItemString(m_hDlg, m_wId, text); }
 
 void cControl::SetCheck(int state) {
   if (m_hWnd) SendMessageA(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(state), 0);

@@ -66,6 +66,16 @@ class cControl {
   void Show(int show);
   // 1 when the screen point lies in the control's window rectangle, edges included.
   int ContainsPoint(const POINT* screen) const;
+  // 1 when every bit is set in the control's style.
+  int HasStyle(DWORD bits) const;
+  // 1 unless WS_DISABLED is set.
+  int IsEnabled() const;
+  // The window text, cut to 1023 bytes.
+  void GetText(std::string& text) const;
+  // The window text followed by `text`.
+  void AppendText(const char* text);
+  // Sets the text through the dialog and the item id.
+  void SetTextString(const std::string& text);
   // BM_SETCHECK / BM_GETCHECK of a check box, bound or not.
   void SetCheck(int state);
   int GetCheck() const;

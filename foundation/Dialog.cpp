@@ -1,6 +1,7 @@
 #include "foundation/Dialog.h"
 
 #include "foundation/CheckedAt.h"
+#include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/ReportLog.h"
@@ -237,6 +238,8 @@ LRESULT cDialog::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
       RestoreOthers();
       ForgetWindow(hWnd);
+      // A modeless dialog leaves the manager with its window: the object may go away next.
+      if (m_lpManager) m_lpManager->RemoveDialog(this);
       break;
     case WM_SIZE:
       PlaceScrollBars();
@@ -285,4 +288,120 @@ LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     RemovePropA(hWnd, kDialogProperty);
   }
   return CallWindowProcA(previous, hWnd, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor's additions: modeless creation, refresh, change detection and auto-scroll.
+
+int g_anAutoScrollCount[4] = {};
+
+cDialog::cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager) {
+  Init(templateId, parent, 0, manager);
+  m_bModeless = modeless;
+}
+
+cDialog::cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, int x, int y)
+    : cWindow(x, y) {
+  Init(templateId, parent, 0, manager);
+  m_bModeless = modeless;
+}
+
+cDialog::cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, const cWindow* placeOver,
+                 int centre)
+    : cWindow(placeOver, centre) {
+  Init(templateId, parent, 0, manager);
+  m_bModeless = modeless;
+}
+
+cDialog::cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, const cControl* placeOver,
+                 int centre)
+    : cWindow(placeOver, centre) {
+  Init(templateId, parent, 0, manager);
+  m_bModeless = modeless;
+}
+
+void cDialog::CreateModeless(int hideFlags, int show) {
+  End(0);
+  if (m_hWnd) return;
+  m_bModeless = 1;
+  m_nModalFlags = hideFlags;
+  if (m_lpManager) {
+    if (hideFlags & kModalHideOthers) m_lpManager->ShowAll(0);
+    if (hideFlags & kModalDisableOthers) m_lpManager->EnableAll(0);
+  }
+  HWND created = CreateDialogParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplateId), m_hParent,
+                                    reinterpret_cast<DLGPROC>(m_lpStaticProc), 0);
+  if (!created) {
+    ReportLog("CreateDialogParam失敗 : %u ( %lu )", m_wTemplateId, GetLastError());
+    if (m_lpManager) m_lpManager->EnableAll(1);
+    NoResourceClose();
+    return;
+  }
+  if (!m_hWnd) m_hWnd = created;
+  Show(show);
+}
+
+void cDialog::RefreshCtrls(int) { DataToCtrls(); }
+
+void cDialog::RefreshCtrlsExcept(int, const cControl* changed) {
+  for (size_t i = 0; i < m_CtrlList.size(); ++i)
+    if (!changed || m_CtrlList[i]->m_wId != changed->m_wId) m_CtrlList[i]->DataToCtrl();
+}
+
+int cDialog::IsCtrlChange(WPARAM wParam) const {
+  const WORD id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  for (const cControl* control : m_CtrlList) {
+    if (control->m_wId != id) continue;
+    switch (control->m_nType) {
+      case kCtrlButton:
+        if (code == BN_CLICKED) return id;
+        break;
+      case kCtrlValueEdit:
+      case kCtrlTextEdit:
+        if (code == EN_UPDATE) return id;
+        break;
+      case kCtrlCheckBox:
+        return id;
+      case kCtrlComboBox:
+        if (code == CBN_SELCHANGE) return id;
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+void cDialog::AutoScroll(int* scrollX, int* scrollY) {
+  constexpr int kFarOut = 32;
+  constexpr int kSlowFrames = 8;
+  const int x = m_Mouse.x, y = m_Mouse.y;
+  const struct {
+    bool outside;
+    int distance;
+    cScrollCtrl& bar;
+    int step;
+    int* position;
+  } sides[] = {
+      {x < 0, -x, m_HScroll, -1, scrollX},
+      {x >= ClientWidth(), x - ClientWidth() + 1, m_HScroll, 1, scrollX},
+      {y < 0, -y, m_VScroll, -1, scrollY},
+      {y >= ClientHeight(), y - ClientHeight() + 1, m_VScroll, 1, scrollY},
+  };
+  for (int side = 0; side < 4; ++side) {
+    if (!sides[side].outside) continue;
+    int& count = g_anAutoScrollCount[side];
+    ++count;
+    if (sides[side].distance <= kFarOut && count < kSlowFrames) continue;
+    const int position = sides[side].bar.Scroll(sides[side].step);
+    if (sides[side].position) *sides[side].position = position;
+    count = 0;
+  }
+}
+
+void NoResourceClose() {
+  DebugErrorBoxF("システムリソース不足です！");
+  MessageBeep(MB_OK);
+  PostMainWindowClose();
 }

@@ -33,6 +33,15 @@ constexpr const char* kDialogProperty = "DLG_CLASS";
 class cDialog : public cWindow {
  public:
   cDialog() = default;
+  // A dialog of the template over `parent`; `modeless` 1 for a window made with CreateModeless.
+  // The placement variants: at a screen point, or over a window or a control (centred on it
+  // with `centre`).
+  cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager);
+  cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, int x, int y);
+  cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, const cWindow* placeOver,
+          int centre);
+  cDialog(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, const cControl* placeOver,
+          int centre);
   ~cDialog() override;
 
   void Init(WORD templateId, cWindow* opener, LPARAM userValue, cModelessManager* manager);
@@ -40,6 +49,21 @@ class cDialog : public cWindow {
   // Runs the dialog modally; 0 at once when its window exists already. Returns the result
   // given to End.
   int DoModal(int flags);
+  // Creates the dialog's window modeless: the manager's windows hidden (kModalHideOthers) or
+  // disabled (kModalDisableOthers) first, as the flags ask, until the window is destroyed. A
+  // window that cannot be made enables the others again and asks the main window to close.
+  void CreateModeless(int hideFlags, int show);
+  // Shows every registered control's data; the Except form leaves the changed control as the
+  // user typed it. The first argument is not used.
+  void RefreshCtrls(int unused);
+  void RefreshCtrlsExcept(int unused, const cControl* changed);
+  // The id of the control whose WM_COMMAND (wParam) is a change of its content, or 0: a click
+  // of a button, EN_UPDATE of an edit, anything of a check box, CBN_SELCHANGE of a combo box.
+  int IsCtrlChange(WPARAM wParam) const;
+  // Called on every frame of a drag: while the mouse is outside the client area the dialog
+  // scrolls one position towards it, every frame when more than 32 pixels out, else every
+  // eighth; the new positions go to *scrollX and *scrollY.
+  void AutoScroll(int* scrollX, int* scrollY);
   // Shows and enables the manager's windows again as the modal flags ask.
   void RestoreOthers();
   // Stores the result and empties the control list; destroys a modeless window, ends a modal one.
@@ -81,6 +105,12 @@ class cDialog : public cWindow {
   void ForgetWindow(HWND hWnd);
   friend LRESULT CALLBACK DlgSubclassProc(HWND, UINT, WPARAM, LPARAM);
 };
+
+// The failure path of window creation: a debug box, a beep, WM_CLOSE to the main window.
+void NoResourceClose();
+
+// The frame counters of AutoScroll (left, right, up, down), shared by every dialog.
+extern int g_anAutoScrollCount[4];
 
 // Passes every message to the dialog's own procedure, saved in its object.
 LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -21,6 +21,23 @@ int MesBox(const char* text, const char* caption, UINT type) {
   return MessageBoxA(GetActiveWindow(), text, caption, type);
 }
 
+int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type) {
+  int answer = 0;
+  if (AnswerBox(text, caption, type, answer)) return answer;
+  if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())
+    return s_Hooks.showBox(text, caption, type);
+  return MessageBoxA(owner, text, caption, type);
+}
+
+int ErrorBoxOwnerF(HWND owner, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  FormatIntoV(text, sizeof text, format, args);
+  va_end(args);
+  return MesBoxOwner(owner, text, "エラー", MB_OK);
+}
+
 int ErrorBox(const char* text) { return MesBox(text, "エラー", MB_OK); }
 
 static int ErrorBoxV(const char* format, va_list args) {

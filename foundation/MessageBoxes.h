@@ -5,6 +5,10 @@
 #include <windows.h>
 
 int MesBox(const char* text, const char* caption, UINT type);
+// A box owned by `owner` (the editor's windows pass theirs).
+int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type);
+// "エラー" box owned by `owner`, the text formatted into 1024 bytes (cut when longer).
+int ErrorBoxOwnerF(HWND owner, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int ErrorBox(const char* text);
 int ErrorBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shown only while the error-check log is switched on (never in the shipped programs).

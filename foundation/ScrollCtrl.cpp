@@ -46,6 +46,28 @@ void cScrollCtrl::SetPos(int pos) {
   if (bar) SetScrollPos(bar, BarKind(), pos, TRUE);
 }
 
+int cScrollCtrl::Scroll(int delta) {
+  HWND bar = BarWindow();
+  if (!bar) return 0;
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  info.nPos = GetPos() + delta;
+  SetScrollInfo(bar, BarKind(), &info, TRUE);
+  return GetPos();
+}
+
+void cScrollCtrl::SetPage(int page) {
+  m_Desc.nPage = page;
+  HWND bar = BarWindow();
+  if (!bar) return;
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_PAGE;
+  info.nPage = static_cast<UINT>(page < 0 ? 0 : page);
+  SetScrollInfo(bar, BarKind(), &info, TRUE);
+}
+
 void cScrollCtrl::Unsubclass() {
   if (!m_hWnd || !IsWindow(m_hWnd) || GetPropA(m_hWnd, kScrollCtrlProperty) != this) return;
   if (m_lpPrevProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_lpPrevProc));

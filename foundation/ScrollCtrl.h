@@ -28,6 +28,9 @@ class cScrollCtrl : public cControl {
   void SetRange(int min, int max, int page);
   int GetPos() const;
   void SetPos(int pos);
+  // Moves the position by `delta` (the bar keeps it inside its range); the new position.
+  int Scroll(int delta);
+  void SetPage(int page);
 
   cScrollDesc m_Desc;
   WNDPROC m_lpPrevProc = nullptr;

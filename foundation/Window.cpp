@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include "foundation/Control.h"
+
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 
@@ -397,4 +399,30 @@ HWND cTopWindow::CreateTopWindow(const char* className, const char* title, DWORD
                                  m_hParent, nullptr, m_hInstance ? m_hInstance : GetModuleHandleA(nullptr), nullptr);
   if (created) m_hWnd = created;
   return created;
+}
+
+cWindow::cWindow(int x, int y) {
+  m_nInitX = x;
+  m_nInitY = y;
+}
+
+cWindow::cWindow(const cWindow* parent, int centre) {
+  m_hPlaceOwnerWnd = parent ? parent->m_hWnd : nullptr;
+  m_bPlaceCentre = centre;
+}
+
+cWindow::cWindow(const cControl* parent, int centre) {
+  m_hPlaceOwnerCtrl = parent ? parent->m_hWnd : nullptr;
+  m_bPlaceCentre = centre;
+}
+
+void cWindow::Show(int show) {
+  if (m_hWnd) ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
+}
+
+void cWindow::Enable(int enable) {
+  if (enable)
+    RemoveStyle(WS_DISABLED);
+  else
+    AddStyle(WS_DISABLED);
 }

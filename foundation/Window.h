@@ -14,7 +14,16 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
 class cModelessManager;
+class cControl;
+
+// A toolbar button: the system's button record and the tooltip text it shows.
+struct TOOLBUTTON {
+  TBBUTTON button;
+  const char* lpTip;
+};
 
 // Program-wide heights of one toolbar row and of the status bar (28 and 20 pixels); the
 // editor's start-up replaces them from its configuration.
@@ -74,6 +83,11 @@ struct cAcceleratorEntry {
 class cWindow {
  public:
   cWindow();
+  // Placed at a screen point when the window is created.
+  cWindow(int x, int y);
+  // Placed over a window or a control (centred on it with `centre`).
+  cWindow(const cWindow* parent, int centre);
+  cWindow(const cControl* parent, int centre);
   virtual ~cWindow();
   cWindow(const cWindow&) = delete;
   cWindow& operator=(const cWindow&) = delete;
@@ -118,6 +132,18 @@ class cWindow {
   // state changes only while the cursor is over the drawing area; then the result is 0.
   int UpdateMouse(int anywhere, int updateFlags);
   void ClearCommandGuard() { m_bCommandGuard = 0; }
+  // ShowWindow SW_SHOW (1) or SW_HIDE (0).
+  void Show(int show);
+  // Clears (1) or sets (0) WS_DISABLED in the style bits; EnableWindow is not called.
+  void Enable(int enable);
+
+  // Toolbar buttons on m_hToolbar: images of the common controls' small colour set, or of a
+  // strip file of 16 x 15 images (a strip that cannot be loaded adds nothing). Every button
+  // gets its own tooltip.
+  void AddToolButtons(const TOOLBUTTON* buttons, int count);
+  void AddToolButtonsFromFile(const TOOLBUTTON* buttons, int count, const char* bitmapPath);
+  // A tooltip over a button of the toolbar (-1: the last one).
+  void AddToolTip(const TOOLBUTTON* button, int index);
 
   // Loads the accelerator table from the program's resources and appends it with its target;
   // returns the new number of entries.

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the game program's icon (resource 101) at build time: a 32 x 32 icon of 32-bit pixels,
-a blue field with a light mountain range and a yellow sun, written as a .ico file."""
+"""Draws the programs' icons at build time: a 32 x 32 icon of 32-bit pixels, a blue field with a
+light mountain range and a yellow sun, written as a .ico file. The game's (resource 101) is the
+plain scene; the editor's (resource 103, argument "editor") lays the stage editor's cell grid
+over it.
+    make_game_icon.py PATH [editor]"""
 import struct
 import sys
 
@@ -18,10 +21,17 @@ def pixel(x, y):
     return sky
 
 
-def main(path):
+def editor_pixel(x, y):
+    if x % 8 == 0 or y % 8 == 0:
+        return (0xFF, 0xFF, 0xFF)
+    return pixel(x, y)
+
+
+def main(path, kind="game"):
+    draw = editor_pixel if kind == "editor" else pixel
     rows = []
     for y in reversed(range(SIZE)):
-        row = b"".join(struct.pack("<BBBB", b, g, r, 0xFF) for r, g, b in (pixel(x, y) for x in range(SIZE)))
+        row = b"".join(struct.pack("<BBBB", b, g, r, 0xFF) for r, g, b in (draw(x, y) for x in range(SIZE)))
         rows.append(row)
     xor = b"".join(rows)
     mask = bytes(SIZE * 4)  # 32-bit rows of the AND mask, all opaque
@@ -33,4 +43,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:3])

@@ -173,4 +173,29 @@ void PressKey(WORD key) {
   SendKey(key, true);
 }
 
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption) {
+  struct Search {
+    DWORD pid;
+    const char* className;
+    const char* caption;
+    HWND found;
+  } search = {processId, className, caption, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char name[64] = {}, text[256] = {};
+        GetClassNameA(w, name, sizeof name);
+        GetWindowTextA(w, text, sizeof text);
+        if (pid == s->pid && std::string(name) == s->className && (!s->caption || std::string(text) == s->caption)) {
+          s->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace test

@@ -41,6 +41,9 @@ std::string Cp932FromUtf8(const std::string& text);
 // and gives its exit code (0xFFFFFFFF when it could not start).
 DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);
 
+// The top-level window of the process with this class and, when given, this caption.
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption = nullptr);
+
 // Dispatches the thread's messages as a modal dialog's loop does (with the dialog's keyboard
 // navigation), for `ms` milliseconds or until `done` holds; returns whether `done` held.
 bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms = 3000);

@@ -1,25 +1,50 @@
 // The editor program's entry.
 #include <windows.h>
+#include <mmsystem.h>
 
+#include "editor/app/EditorStartup.h"
 #include "foundation/CheckedAt.h"
+#include "foundation/Dialog.h"
+#include "foundation/FrameTiming.h"
 #include "foundation/MainWindow.h"
-#include "foundation/Record.h"
+#include "foundation/ReportLog.h"
 #include "foundation/SystemReport.h"
 
-// The editor's initialisation: the record format is set first of all.
-static int EditorInit() {
-  SetRecordVersion(kRecordVersion, 0);
-  return 1;
-}
+namespace {
+// The build's own working folder: started from there, the editor works on the game folder beside it.
+constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  timeBeginPeriod(1);
+  ResetFrameTimer();
+  SetScrollBarIds(1008, 1009);
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  if (lstrcmpA(folder, kDevelopmentFolder) == 0 && !SetCurrentDirectoryA("..\\Game"))
+    ErrorLog("SetCurrentDirectory失敗？");
+
   // A bad index in the editor's own code destroys the application window at once.
   g_BadIndexClose = BadIndexClose::Destroy;
   // Fatal closes found on worker threads are carried out on this thread.
   InstallMainWindowClose();
-
   if (!StartProgramLogs("EC_Editor.txt", "Report_Editor.txt")) return 0;
 
-  if (!EditorInit()) return 0;
-  return 0;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, "エディター");
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    MessageBoxA(nullptr, "既に起動しています", "二重起動", MB_OK);
+    CloseHandle(mutex);
+    return 0;
+  }
+  if (!RegisterEditorClass(instance) || !EditorInit()) {
+    if (mutex) CloseHandle(mutex);
+    return 0;
+  }
+  const int exitCode = RunMessageLoop();
+  EditorShutdown();
+  if (mutex) {
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }
+  return exitCode;
 }

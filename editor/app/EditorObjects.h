@@ -8,14 +8,22 @@
 
 #include <vector>
 
+#include "editor/app/AppWindow.h"
+#include "editor/app/AreaSelection.h"
 #include "editor/app/EditConfig.h"
+#include "editor/app/EditorBitmaps.h"
 #include "editor/app/VarNames.h"
+#include "editor/framework/SoundPreview.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "editor/model/WorldMap.h"
+#include "editor/stage/StageDocument.h"
+#include "foundation/Anime.h"
+#include "foundation/BgmManager.h"
+#include "foundation/ModelessManager.h"
 #include "foundation/ProgramObjects.h"
 
 // Every object in the order in which it is built. A new object is one member more, at its place
@@ -25,6 +33,8 @@ struct cEditorObjects {
   // returns.
   cProgramStep m_RecordFormat{"record format", [] { SetRecordVersion(kRecordVersion, 0); }};
 
+  cProgramObject<cAppWindow> m_AppWindow{"g_AppWindow"};
+  cProgramObject<cModelessManager> m_ModelessManager{"g_ModelessManager"};
   cProgramObject<cEditConfig> m_EditConfig{"g_EditConfig"};
   cProgramObject<std::vector<cEdVarName>> m_VarNames{"g_VarNames"};
   cProgramObject<cEdDatabase> m_Database{"g_Database"};
@@ -33,10 +43,16 @@ struct cEditorObjects {
   cProgramObject<cEdPrjOption> m_PrjOption{"g_PrjOption"};
   cProgramObject<cEdWorldMap> m_WorldMap{"g_WorldMap"};
   cProgramObject<cEdStage> m_Stage{"g_Stage"};
+  cProgramObject<cStageDocument> m_StageDocument{"g_StageDocument"};
   // The records inherit from the project's common palette and from the current stage's palette
   // (registered while these objects live).
   cProgramObject<cScopedPaletteLists> m_CommonPaletteLists{"common palette registered", kPaletteCommon,
                                                            m_CommonPalette.m_Object.PaletteLists()};
   cProgramObject<cScopedPaletteLists> m_StagePaletteLists{"stage palette registered", kPaletteStage,
                                                           m_Stage.m_Object.PaletteLists()};
+  cProgramObject<cBgmManager> m_BgmManager{"g_BgmManager"};
+  cProgramObject<MCISOUNDDATA> m_SoundPreview{"g_SoundPreview"};
+  cProgramObject<cEditorBitmaps> m_EditorBitmaps{"g_EditorBitmaps"};
+  cProgramObject<cAnime> m_PreviewAnime{"g_PreviewAnime"};
+  cProgramObject<cAreaSelection> m_AreaSelection{"g_AreaSelection"};
 };

@@ -5,7 +5,6 @@
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 
-MCISOUNDDATA g_SoundPreview;
 
 namespace {
 constexpr const char* kSequencer = "sequencer";

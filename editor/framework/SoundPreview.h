@@ -23,8 +23,9 @@ struct MCISOUNDDATA {
   int nCount = 0;
 };
 
-// The editor's one set (wave\free.wav on "waveaudio" after start-up).
-extern MCISOUNDDATA g_SoundPreview;
+// The editor's one set (wave\free.wav on "waveaudio" after start-up), one of its program-wide
+// objects (EditorObjects.cpp).
+extern MCISOUNDDATA& g_SoundPreview;
 
 void MciInit(MCISOUNDDATA& set);
 // Closes what the set holds and opens one entry per name; an entry that cannot be opened stays

@@ -68,9 +68,15 @@ const char* const g_ProjectFolders[] = {
     "wave",       "bgm",              nullptr,
 };
 
-void CreateProjectFolders() {
-  for (const char* const* folder = g_ProjectFolders; *folder; ++folder) CreateDirectoryA(*folder, nullptr);
+const char* const g_EditorFolders[] = {"e_data", "e_bmp", nullptr};
+
+const char* const g_ColourNames[11] = {"なし", "白", "黒", "赤", "緑", "青", "黄", "赤紫", "青紫", "4色", ""};
+
+void CreateFolders(const char* const* folders) {
+  for (const char* const* folder = folders; *folder; ++folder) CreateDirectoryA(*folder, nullptr);
 }
+
+void CreateProjectFolders() { CreateFolders(g_ProjectFolders); }
 
 namespace {
 

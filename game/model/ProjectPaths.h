@@ -42,6 +42,16 @@ extern const char* const g_astrFileKinds[kFileKinds];
 // The 22 folders of the project and of the player's data, each after its parent; null-ended.
 extern const char* const g_ProjectFolders[];
 
+// The editor's own folders, made before the shared ones: "e_data", "e_bmp"; null-ended.
+extern const char* const g_EditorFolders[];
+
+// The colour names of the character effects' colour choice ("なし", "白", ... "4色"), ended by
+// an empty string; the position is the stored value.
+extern const char* const g_ColourNames[11];
+
+// Creates the folders of a null-ended list in order (results ignored).
+void CreateFolders(const char* const* folders);
+
 // Creates every folder of g_ProjectFolders that is missing (results ignored: a folder that
 // cannot be made shows up later as a file that cannot be read or written).
 void CreateProjectFolders();

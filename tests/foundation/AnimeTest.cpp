@@ -37,6 +37,21 @@ TEST(Anime, BuildCopiesEveryFrameWithItsTerminator) {
   EXPECT_EQ(0, anime.GetPattern());
 }
 
+TEST(Anime, SetTablesRestartsOnACopyOfTheTables) {
+  cAnime anime;
+  anime.Build(kTables);
+  anime.Set(1, 1);
+  Steps(anime, 3);
+  std::vector<AnimeStepList> tables = {{{4, 1, 0}, {-2, 0, 0}}};
+  anime.SetTables(tables);
+  tables[0][0].m_nPattern = 99;  // the preview keeps its own copy
+  EXPECT_EQ(0, anime.Table());
+  EXPECT_EQ(0, anime.Frame());
+  EXPECT_EQ(0, anime.Tick());
+  ASSERT_EQ(1u, anime.Tables().size());
+  EXPECT_EQ(4, anime.GetPattern());
+}
+
 TEST(Anime, TerminatorsLoopHoldJumpAndEnd) {
   cAnime anime;
   anime.Build(kTables);

@@ -12,9 +12,11 @@
 namespace {
 
 const std::vector<std::string> kEditorOrder = {
-    "record format", "g_EditConfig", "g_VarNames",  "g_Database",
-    "g_SystemData",  "g_CommonPalette", "g_PrjOption", "g_WorldMap",
-    "g_Stage",       "common palette registered", "stage palette registered"};
+    "record format",   "g_AppWindow",     "g_ModelessManager", "g_EditConfig",
+    "g_VarNames",      "g_Database",      "g_SystemData",      "g_CommonPalette",
+    "g_PrjOption",     "g_WorldMap",      "g_Stage",           "g_StageDocument",
+    "common palette registered", "stage palette registered", "g_BgmManager", "g_SoundPreview",
+    "g_EditorBitmaps", "g_PreviewAnime",  "g_AreaSelection"};
 
 TEST(EditorObjectsTest, BuiltInOrderAfterTheRecordFormatAndDestroyedInReverse) {
   test::ProgramObjectsOrder order(0);

@@ -102,28 +102,7 @@ class GameProgramTest : public ::testing::Test {
   }
   // The top-level window of process i with this class (and caption, when given).
   HWND WindowOf(size_t i, const char* className, const char* caption = nullptr) {
-    struct Search {
-      DWORD pid;
-      const char* className;
-      const char* caption;
-      HWND found;
-    } search = {m_Started[i].dwProcessId, className, caption, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          char name[64] = {}, text[256] = {};
-          GetClassNameA(w, name, sizeof name);
-          GetWindowTextA(w, text, sizeof text);
-          if (pid == s->pid && std::string(name) == s->className && (!s->caption || std::string(text) == s->caption)) {
-            s->found = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return test::FindProcessWindow(m_Started[i].dwProcessId, className, caption);
   }
   HWND WaitForWindow(size_t i, const char* className, const char* caption = nullptr, DWORD ms = 30000) {
     HWND found = nullptr;

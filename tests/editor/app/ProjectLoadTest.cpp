@@ -1,0 +1,134 @@
+// The editor's project load on a copy of the sample project: everything loaded with its bitmaps,
+// a missing file reported and the start given up, the default stage copied into data\stgq, the
+// transparent colour read in its stored order, and a stage reopened or not.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SampleProjectCopy.h"
+#include "TestSupport.h"
+#include "editor/app/EditConfig.h"
+#include "editor/app/EditorBitmaps.h"
+#include "editor/app/EditorStartup.h"
+#include "editor/app/ProjectLoad.h"
+#include "editor/model/Database.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "editor/stage/StageDocument.h"
+#include "foundation/DialogSeam.h"
+
+namespace {
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class ProjectLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRecordVersion(kRecordVersion, 0);
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  }
+  test::TempDir m_Dir{true};
+};
+
+TEST_F(ProjectLoadTest, TheSampleLoadsWithEveryBitmapAndNoStageOpen) {
+  cScopedBoxAnswerer boxes(IDOK);
+  g_StageDocument.m_bStageOpen = 1;
+  ASSERT_EQ(1, LoadProject());
+  EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+  EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
+  EXPECT_TRUE(g_StageDocument.m_strStagePath.empty());
+  for (int i = 0; i < kEditorBitmaps; ++i)
+    if (i != kBmpStageBack && i != kBmpWorldBack) {
+      EXPECT_NE(nullptr, g_EditorBitmaps.m_Bitmap[i].m_hDC) << i;
+    }
+  EXPECT_EQ(256, g_EditorBitmaps.m_Bitmap[kBmpPickerShots].m_nWidth);
+  EXPECT_EQ(480, g_EditorBitmaps.m_Bitmap[kBmpPickerShots].m_nHeight);
+  EXPECT_EQ(g_Database.m_vCharaExcBmp.size() * 2, g_EditorBitmaps.m_CharaExc.size());
+  // The sample's default stage is in data\stgq already (copied with default\).
+  EXPECT_TRUE(Exists("data\\stgq\\Default.stgq_677"));
+}
+
+// Rows 0 and 23 take their names from the data: a missing picture (silently) or a name too long
+// for a path (after one box, never cut) leaves the bitmap empty and the load goes on.
+TEST_F(ProjectLoadTest, BackgroundsThatCannotBeLoadedAreTolerated) {
+  const struct {
+    std::string name;
+    int boxes;
+  } cases[] = {{"bmp\\back\\none.bmp", 0}, {std::string(300, 'b'), 1}, {"", 0}};
+  for (const auto& c : cases) {
+    g_Stage.m_vBack.resize(1);
+    g_Stage.m_vBack[0].m_strBitmap = c.name;
+    cScopedBoxAnswerer boxes(IDOK);
+    EXPECT_EQ(1, LoadProject()) << c.name;
+    EXPECT_EQ(c.boxes, boxes.Count()) << c.name;
+    EXPECT_EQ(nullptr, g_EditorBitmaps.m_Bitmap[kBmpStageBack].m_hDC);
+  }
+  g_Stage.m_vBack.clear();
+}
+
+TEST_F(ProjectLoadTest, AMissingSystemFileIsReportedAndTheStartGivesUpWithoutALastStage) {
+  ASSERT_TRUE(DeleteFileA("data\\System.dat"));
+  CreateDirectoryA("e_data", nullptr);
+  g_EditConfig.m_strLastStage = "data\\stgq\\Stage1.stgq_677";
+  std::vector<std::string> texts;
+  cScopedBoxAnswerer boxes([&](const char* text, const char*, UINT) {
+    texts.push_back(text);
+    return IDOK;
+  });
+  EXPECT_EQ(0, EditorInit());
+  ASSERT_EQ(2u, texts.size());
+  EXPECT_EQ(0u, texts[0].find("data\\System.dat の読み込みに失敗しました！"));
+  EXPECT_EQ("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！", texts[1]);
+  cEditConfig saved;
+  ASSERT_EQ(1, saved.Load(kEditConfigFile));
+  EXPECT_EQ("", saved.m_strLastStage);
+  EditorShutdown();
+}
+
+TEST_F(ProjectLoadTest, TheNewestDefaultStageIsCopiedOnlyWhenDataHasNone) {
+  test::TempDir bare(true);
+  CreateDirectoryA("data", nullptr);
+  CreateDirectoryA("data\\stgq", nullptr);
+  CreateDirectoryA("default", nullptr);
+  CreateDirectoryA("default\\stgq", nullptr);
+  ASSERT_TRUE(test::WriteFileBytes("default\\stgq\\Default.stgq_650", {6, 5, 0}));
+  ASSERT_TRUE(test::WriteFileBytes("default\\stgq\\Default.stgq_600", {6}));
+  CopyDefaultStage();
+  EXPECT_EQ((std::vector<uint8_t>{6, 5, 0}), test::ReadFileBytes("data\\stgq\\Default.stgq_650"));
+  EXPECT_FALSE(Exists("data\\stgq\\Default.stgq_600"));
+  // With one in data\stgq, default\stgq is not looked at.
+  ASSERT_TRUE(test::WriteFileBytes("default\\stgq\\Default.stgq_677", {7}));
+  CopyDefaultStage();
+  EXPECT_FALSE(Exists("data\\stgq\\Default.stgq_677"));
+}
+
+TEST_F(ProjectLoadTest, TheTransparentColourIsReadAsRedGreenBlue) {
+  cScopedBoxAnswerer boxes(IDOK);
+  ASSERT_EQ(1, LoadProject());
+  g_SystemData.m_byTransparentRGB[0] = 10;  // red
+  g_SystemData.m_byTransparentRGB[1] = 20;
+  g_SystemData.m_byTransparentRGB[2] = 30;  // blue
+  ApplyTransparentColour(g_SystemData);
+  EXPECT_EQ(30, g_abyTransparentBGR[0]);
+  EXPECT_EQ(20, g_abyTransparentBGR[1]);
+  EXPECT_EQ(10, g_abyTransparentBGR[2]);
+}
+
+TEST_F(ProjectLoadTest, AStageReopensWhenItCanBeRead) {
+  cScopedBoxAnswerer boxes(IDOK);
+  EXPECT_EQ(1, ReopenLastStage("data\\stgq\\Default.stgq_677"));
+  EXPECT_EQ(1, g_StageDocument.m_bStageOpen);
+  EXPECT_EQ("data\\stgq\\Default.stgq_677", g_StageDocument.m_strStagePath);
+
+  ASSERT_TRUE(test::WriteFileBytes("data\\stgq\\Broken.stgq_677", {0xA5, 2, 0, 0, 1}));
+  EXPECT_EQ(0, ReopenLastStage("data\\stgq\\Broken.stgq_677"));
+  EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
+  EXPECT_EQ("", g_StageDocument.m_strStagePath);
+  EXPECT_EQ(32, g_Stage.m_nWidth);
+  EXPECT_EQ(32, g_Stage.m_nHeight);
+
+  EXPECT_EQ(0, ReopenLastStage(""));
+  EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
+}
+
+}  // namespace
