@@ -8,6 +8,8 @@
 // Number of decimal digits, 1 to 10. The signed form counts the digits of the magnitude.
 int DigitCount(unsigned int value);
 int DigitCount(int value);
+// The game's name for the signed digit count.
+inline int CountDigits(int value) { return DigitCount(value); }
 
 // At least `width` digits (0: as many as the value has). Unless `keepZeros` is set, leading
 // zeros become blanks (the last digit stays). A negative value gets "-" in front of the

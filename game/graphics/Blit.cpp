@@ -3,6 +3,7 @@
 #include "game/graphics/Batch.h"
 #include "game/graphics/BlitGeometry.h"
 #include "game/graphics/Display.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/graphics/Quad.h"
 
 int DDClipRects(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA* src, int* sx, int* sy, int* sw,
@@ -33,6 +34,7 @@ IDirectDrawSurface7* DirectDrawSurfaceOf(DDSURFACEDATA* sd) { return sd && sd->l
 }  // namespace
 
 int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags) {
+  if (RecordBlitCall(dst, x, y, w, h, src, sx, sy, flags)) return lpDTCon ? 1 : 0;
   if (lpDTCon) return DDBltStretch(dst, x, y, w, h, src, sx, sy, w, h, flags);
   int sw = w, sh = h;
   if (!DDClipRects(dst, &x, &y, &w, &h, src, &sx, &sy, &sw, &sh)) return 0;

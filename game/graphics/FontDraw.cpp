@@ -6,6 +6,7 @@
 #include "game/graphics/Batch.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/Font.h"
 #include "game/graphics/Palette.h"
@@ -237,6 +238,7 @@ void cFont::DrawDirectDraw(DDSURFACEDATA* target, int x, int y, const char* text
 
 void cFont::Draw(DDSURFACEDATA* target, int x, int y, const char* text, int noLower) {
   if (!target || !text) return;
+  if (RecordTextCall(target, x, y, text, this, m_bLower && !noLower)) return;
   const bool lower = m_bLower && !noLower && m_nCharPitch > 0;
   if (lpDTCon)
     DrawDirect3D(target, x, y, text, lower);

@@ -4,6 +4,7 @@
 
 #include "game/graphics/Batch.h"
 #include "game/graphics/Blit.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/graphics/EffectGeometry.h"
 #include "game/graphics/Fill.h"
 
@@ -29,6 +30,7 @@ void DDDrawFrame(DDSURFACEDATA* target, int x, int y, int w, int h, int thicknes
 
 void DDDrawWindow(DDSURFACEDATA* target, int x, int y, int w, int h, DDSURFACEDATA* windowSurface, int border,
                   unsigned palNum) {
+  if (RecordWindowCall(target, x, y, w, h, windowSurface)) return;
   DDBlt(target, x, y, w, h, windowSurface, 0, 0, 0);
   DDDrawFrame(target, x - border, y - border, w + 2 * border, h + 2 * border, border, palNum);
 }

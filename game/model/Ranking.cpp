@@ -1,5 +1,11 @@
 #include "game/model/Ranking.h"
 
+#include <cstring>
+
+#include "foundation/Paths.h"
+#include "foundation/ReportLog.h"
+#include "game/model/ProjectPaths.h"
+
 namespace {
 
 constexpr int kOldRankingVersion = 180;  // files up to it hold three genres, all ascending
@@ -76,4 +82,54 @@ void cRankingTable::Read(FILE* f) {
 void cRankingTable::Write(FILE* f) {
   cRecord::Write(f);
   WriteRecords(f, m_vGenres);
+}
+
+int cRankingGenre::FindInsertPos(int value) const {
+  for (size_t i = 0; i < m_vEntries.size(); ++i) {
+    const cRankingEntry& entry = m_vEntries[i];
+    if (!entry.m_bUsed) return static_cast<int>(i);
+    if (m_bDescending ? value > entry.m_nValue : value < entry.m_nValue) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void cRankingGenre::Insert(const std::string& name, int value) {
+  const int pos = FindInsertPos(value);
+  cRankingEntry entry;
+  entry.m_bUsed = 1;
+  entry.m_strName = name;
+  entry.m_nValue = value;
+  if (!m_vEntries.empty() && pos >= 0 && static_cast<size_t>(pos) < m_vEntries.size())
+    m_vEntries.insert(m_vEntries.begin() + pos, entry);
+  else
+    m_vEntries.push_back(entry);
+  m_vEntries.pop_back();
+}
+
+int BuildRankingPath(char* path, int gameKind, const char* stageBase) {
+  if (gameKind < 0 || gameKind > 2 || !stageBase) return 0;
+  if (std::strlen(stageBase) >= kPathSize) return 0;
+  char name[kPathSize];
+  CopyInto(name, sizeof name, stageBase);
+  PathToFileName(name);
+  const char* folder = g_PathTable[kPathRankingStory + gameKind];
+  const char* kind = g_astrFileKinds[kKindRanking];
+  if (std::strlen(folder) + std::strlen(name) + std::strlen(kind) >= kPathSize) return 0;
+  FormatInto(path, kPathSize, "%s%s%s", folder, name, kind);
+  return 1;
+}
+
+int cRankingTable::LoadForStage(cRankingTable& table, int gameKind, const char* stageBase) {
+  char path[kPathSize];
+  if (BuildRankingPath(path, gameKind, stageBase) && table.Load(path)) return 1;
+  table.Clear();
+  return 0;
+}
+
+int cRankingTable::SaveForStage(cRankingTable& table, int gameKind, const char* stageBase) {
+  char path[kPathSize];
+  if (!BuildRankingPath(path, gameKind, stageBase)) return 0;
+  if (table.Save(path)) return 1;
+  ReportLog("Ranking file %s not saved", path);
+  return 0;
 }

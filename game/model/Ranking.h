@@ -1,6 +1,7 @@
 // The ranking of one stage for one play kind: five genres (score, remaining time, clear time,
 // remaining HP, remaining SP) of twenty results each, best first. The game holds the ranking of
-// the stage being chosen or played in g_RankingTable.
+// the stage being chosen or played in g_RankingTable. The panels that draw a ranking are the
+// game program's (game/app/RankingPanel.cpp).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "foundation/Record.h"
+
+struct DDSURFACEDATA;
 
 constexpr int kRankingEntries = 20;
 constexpr int kRankingGenreCount = 5;
@@ -36,6 +39,17 @@ class cRankingGenre : public cRecord {
   void Write(FILE* f) override;
   // The flag cleared; the entries brought to exactly twenty (the first twenty kept).
   void Clear();
+
+  // The place at which a result of `value` would enter: the first empty slot (it takes any
+  // value) or the first entry the value beats; an equal value goes after the entries it equals.
+  // -1 when it does not enter.
+  int FindInsertPos(int value) const;
+  // Enters a result at the place FindInsertPos gives now and drops the last entry, so the list
+  // keeps its length; a value that does not enter leaves the list as it is.
+  void Insert(const std::string& name, int value);
+  // The genre panel at (x, y): genre 0-4 chooses the label and the value format; `highlight`
+  // is the place marked with the sign, or -1.
+  void Draw(DDSURFACEDATA* surface, int x, int y, int genre, int highlight);
 };
 
 // One ranking file: no registered fields, the genres follow.
@@ -52,7 +66,22 @@ class cRankingTable : public cRecord {
   void Read(FILE* f) override;
   void Write(FILE* f) override;
   void Clear();
+
+  // The ranking file of a stage base for a game kind. Loading: 1 when the file was read whole;
+  // else (no file, a damaged one, or no ranking path: replays and over-long stage bases) the
+  // table is cleared and the result is 0. Saving: 1 when the file was written whole; 0 when
+  // there is no ranking path (nothing written) or the save failed (the old file stays, and the
+  // report log says so).
+  static int LoadForStage(cRankingTable& table, int gameKind, const char* stageBase);
+  static int SaveForStage(cRankingTable& table, int gameKind, const char* stageBase);
+  // The genre panel of genre `genre` (cRankingGenre::Draw).
+  void Draw(DDSURFACEDATA* surface, int x, int y, int genre, int highlight);
 };
+
+// The ranking file of a stage base (which ends with "."): the folder of the game kind (0 story,
+// 1 challenge, 2 free), the stage base's file name and "rkg". 0 and nothing written for any
+// other kind, a null stage base, or a path that would take 260 characters or more.
+int BuildRankingPath(char* path, int gameKind, const char* stageBase);
 
 // One of the game's program-wide objects (GameObjects.cpp).
 extern cRankingTable& g_RankingTable;

@@ -16,6 +16,8 @@ TEST(DigitText, FormatDigitsTable) {
       {7, 3, 0, 0, "  7"},   {0, 3, 0, 0, "  0"},  {-7, 3, 0, 0, "-  7"}, {-7, 3, 1, 0, "-007"},
       {7, 0, 0, 1, "+7"},    {0, 0, 0, 1, "+0"},   {123, 2, 0, 0, "123"}, {105, 5, 0, 0, "  105"},
       {105, 5, 1, 1, "+00105"}, {-10, 0, 0, 1, "-10"}, {42, -3, 0, 0, "42"},
+      {5, 0, 0, 1, "+5"},       {-2147483647 - 1, 0, 0, 0, "-2147483648"},
+      {-2147483647 - 1, 12, 1, 1, "-002147483648"}, {2147483647, 0, 0, 1, "+2147483647"},
   };
   for (const auto& c : cases) {
     std::string out = "stale";
@@ -38,6 +40,11 @@ TEST(DigitText, DigitCountTable) {
   EXPECT_EQ(10, DigitCount(4294967295u));
   EXPECT_EQ(2, DigitCount(-10));
   EXPECT_EQ(10, DigitCount(-2147483647 - 1));
+  // The game's name for it.
+  const struct {
+    int value, digits;
+  } counts[] = {{0, 1}, {9, 1}, {10, 2}, {-10, 2}, {2147483647, 10}, {-2147483647 - 1, 10}};
+  for (const auto& c : counts) EXPECT_EQ(c.digits, CountDigits(c.value)) << c.value;
 }
 
 TEST(DigitText, AppendAndCutAtTheFirstNul) {
