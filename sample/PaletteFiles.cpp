@@ -1,4 +1,6 @@
-// bmp\plt\Palette.bmp and Palette2.bmp (16 x 16, pixel i = index i) and the 8-bit blend tables
+// bmp\plt\Palette.bmp and Palette2.bmp (16 x 24: the game reads its colours from the 16 x 16
+// block at row 8, pixel (i % 16, 8 + i / 16) = index i, above it the transparent index 0) and the
+// 8-bit blend tables
 // bmp\hbt\hbt00.dat - hbt23.dat: entry a x 256 + b of table n is the index (1-255) whose colour
 // is nearest to the half-and-half mix of colours a and b of the palette as variation n arranges
 // it.
@@ -59,8 +61,8 @@ void CheckUniqueKeys() {
 
 void WritePaletteFiles() {
   CheckUniqueKeys();
-  cIndexedBitmap palette(16, 16);
-  for (int i = 0; i < 256; ++i) palette.Set(i % 16, i / 16, i);
+  cIndexedBitmap palette(16, 24);  // rows 0-7 stay transparent
+  for (int i = 0; i < 256; ++i) palette.Set(i % 16, 8 + i / 16, i);
   palette.Save("bmp\\plt\\Palette.bmp");
   palette.Save("bmp\\plt\\Palette2.bmp");
   for (int n = 0; n < kVariations; ++n) {

@@ -112,6 +112,25 @@ std::string Cp932FromUtf8(const std::string& text) {
   return out;
 }
 
+bool CopyFolder(const std::string& from, const std::string& to) {
+  if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ok = ok && CopyFolder(from + "\\" + name, to + "\\" + name);
+    } else {
+      ok = ok && CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
+    }
+  } while (ok && FindNextFileA(h, &found));
+  FindClose(h);
+  return ok;
+}
+
 DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder) {
   std::string path = ProgramFolder() + "\\" + program;
   std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);

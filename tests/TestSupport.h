@@ -37,6 +37,8 @@ std::string ProgramFolder();
 std::string DataFile(const std::string& name);
 // A UTF-8 text (as the fixtures are written) in the programs' code page 932.
 std::string Cp932FromUtf8(const std::string& text);
+// Copies a folder with everything inside it (the target folder may exist); false on the first failure.
+bool CopyFolder(const std::string& from, const std::string& to);
 // Runs a program of the test program's folder with `arguments` in `folder`, waits at most a minute
 // and gives its exit code (0xFFFFFFFF when it could not start).
 DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);

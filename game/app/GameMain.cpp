@@ -7,6 +7,7 @@
 #include "foundation/SystemReport.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/app/MainWindow.h"
 #include "game/app/SecondStart.h"
@@ -120,6 +121,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   g_GameWindow.CenterOnDesktop();
 
   // 8-10
+  RegisterGameScenes();
   NotifyEditorStart();
   ErrorLog("H");
   if (!InitGame(commandLine, showCommand)) return FailStart(mutex);

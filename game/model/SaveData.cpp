@@ -222,9 +222,7 @@ int cSaveData::SaveSlot(int slot) {
     m_stSaveTime = previous;
     return 0;
   }
-  cSaveSlotInfo& info = CheckedAt(g_SaveSlotList, slot);
-  info.m_bValid = 1;
-  info.m_stTime = m_stSaveTime;
+  CheckedAt(g_SaveSlotList, slot).SetTime(*this);
   return 1;
 }
 

@@ -59,3 +59,5 @@ void PlayStageBgm(int number, int loop) {
   g_StageBgmLoop = loop;
   SendMainRequest(kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(number));
 }
+
+int RequestReplayLoad() { return SendMainRequest(kRequestOpenReplay, 0, 0) ? 1 : 0; }

@@ -56,3 +56,8 @@ void PlaySystemSound(int n);
 void PlaySystemSoundOffset(uint16_t n);
 // Keeps the loop switch and asks for stage music `number` (0 stops the music).
 void PlayStageBgm(int number, int loop);
+
+// The replay entry of the title: the main window's open dialog, then the chosen replay loaded
+// into replay buffer 0, the stage and the play state. 1 when a replay was chosen and loaded, 0
+// when the dialog was cancelled.
+int RequestReplayLoad();

@@ -188,11 +188,11 @@ TEST_F(SampleProjectTest, EveryBitmapAndFileTheGameAndTheDataNameExists) {
   const BmpFacts palette = ReadBmp(project + "bmp\\plt\\Palette.bmp");
   ASSERT_TRUE(palette.ok);
   EXPECT_EQ(16, palette.width);
-  EXPECT_EQ(16, palette.height);
+  EXPECT_EQ(24, palette.height) << "the game reads the colours from the 16 x 16 block at row 8";
 
   // Sizes of the system table's bitmaps (0: any).
   const std::map<std::string, std::pair<int, int>> sizes = {
-      {"bmp\\plt\\Palette.bmp", {16, 16}},   {"bmp\\Debug.bmp", {32, 32}},         {"bmp\\Block.bmp", {256, 480}},
+      {"bmp\\plt\\Palette.bmp", {16, 24}},   {"bmp\\Debug.bmp", {32, 32}},         {"bmp\\Block.bmp", {256, 480}},
       {"bmp\\Shot.bmp", {128, 480}},         {"bmp\\Item.bmp", {512, 480}},        {"bmp\\Item_Mini.bmp", {256, 240}},
       {"bmp\\Mark.bmp", {480, 480}},         {"bmp\\Window.bmp", {640, 480}},      {"bmp\\StatusWindow.bmp", {640, 20}},
       {"bmp\\Title.bmp", {640, 480}},        {"bmp\\GameMode.bmp", {0, 7 * 32}},   {"bmp\\Accessory.bmp", {128, 208}},

@@ -1,12 +1,15 @@
-// game.exe under Wine: a small project made from the data model's defaults, started in a window
-// with Direct3D and with DirectDraw. The test stands in for the editor (a window of class
+// game.exe under Wine: a small project made from the data model's defaults, or the sample
+// project, started in a window with Direct3D and with DirectDraw, with real key input and the
+// window's pixels read from the screen. The test stands in for the editor (a window of class
 // "Tarvix_Editor" that records the test-play messages) and answers the program's boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "foundation/Record.h"
 #include "game/graphics/BitmapWriter.h"
 #include "game/model/NewProjectFixture.h"
 #include "game/model/GameObjects.h"
@@ -31,7 +34,8 @@ LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
-// Writes a project as a new one is saved, with the two pictures start-up reads and System.ini.
+// Writes a project as a new one is saved, with the pictures start-up and the title read and
+// System.ini.
 void WriteProject(int direct3D) {
   ASSERT_TRUE(test::WriteNewProject("テストゲーム"));
   std::vector<uint32_t> palette(256);
@@ -40,8 +44,136 @@ void WriteProject(int direct3D) {
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i);
   ASSERT_TRUE(test::WriteBmp8("bmp\\plt\\Palette.bmp", 32, 32, palette, indices));
   ASSERT_TRUE(test::WriteBmp24("bmp\\Debug.bmp", 32, 32, std::vector<uint32_t>(32 * 32, 0x336699)));
+  // The title's pictures.
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Title.bmp", 640, 480, std::vector<uint32_t>(640 * 480, 0x204060)));
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Accessory.bmp", 128, 32, std::vector<uint32_t>(128 * 32, 0xC08000)));
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Window.bmp", 64, 64, std::vector<uint32_t>(64 * 64, 0x000080)));
   const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nShowFps=2\nExit\n";
   ASSERT_TRUE(test::WriteFileBytes("System.ini", std::vector<uint8_t>(ini.begin(), ini.end())));
+}
+
+// The sample project as the build leaves it, copied with its data already installed, with
+// System.ini for a window on the chosen device and the title menu as text or pictures.
+void CopySampleProject(int direct3D, int titlePicture) {
+  const std::string project = test::ProgramFolder() + "\\..\\project";
+  ASSERT_TRUE(test::CopyFolder(project, "."));
+  ASSERT_TRUE(test::CopyFolder("default", "data"));
+  SetRecordVersion(kRecordVersion, 1);
+  cEdSystemData system;
+  ASSERT_EQ(1, system.Load(g_PathTable[kPathSystemData]));
+  system.m_bTitlePicture = titlePicture;
+  ASSERT_EQ(1, system.Save(g_PathTable[kPathSystemData]));
+  const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
+  ASSERT_TRUE(test::WriteFileBytes("System.ini", std::vector<uint8_t>(ini.begin(), ini.end())));
+}
+
+// The window's client area as 0xRRGGBB pixels, read from the screen.
+struct Shot {
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; }
+};
+
+Shot TakeShot(HWND window) {
+  Shot shot;
+  shot.pixels.assign(640 * 480, 0);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 640;
+  info.bmiHeader.biHeight = -480;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, 640, 480, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const uint32_t* p = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = p[i] & 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+// The pixels where two shots differ, counted inside each of the 32 x 32 cells and outside them.
+struct Difference {
+  std::vector<int> inCells;
+  int outside = 0;
+};
+
+Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells) {
+  Difference d;
+  d.inCells.assign(cells.size(), 0);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      bool inside = false;
+      for (size_t c = 0; c < cells.size(); ++c) {
+        if (x >= cells[c].x && x < cells[c].x + 32 && y >= cells[c].y && y < cells[c].y + 32) {
+          ++d.inCells[c];
+          inside = true;
+        }
+      }
+      if (!inside) ++d.outside;
+    }
+  }
+  return d;
+}
+
+// One colour over the whole client area.
+bool IsUniform(const Shot& shot) {
+  return std::all_of(shot.pixels.begin(), shot.pixels.end(), [&](uint32_t p) { return p == shot.pixels[0]; });
+}
+
+// The picture once it has stopped changing (alike for half a second: a frame that reads files
+// may take a while), at most `ms` later.
+Shot Settle(HWND window, DWORD ms = 10000) {
+  Shot last = TakeShot(window);
+  const DWORD start = GetTickCount();
+  int alike = 0;
+  for (;;) {
+    Sleep(125);
+    Shot now = TakeShot(window);
+    alike = now.pixels == last.pixels ? alike + 1 : 0;
+    if (alike == 4 || GetTickCount() - start > ms) return now;
+    last = std::move(now);
+  }
+}
+
+// A key held for a few frames of the game, then let go.
+void Hold(WORD key) {
+  test::SendKey(key, false);
+  Sleep(100);
+  test::SendKey(key, true);
+  Sleep(100);
+}
+
+
+
+// The picture once at least `pixels` pixels differ from `from` and it is still again (the game
+// answers a key within a few frames, or after the frame that reads files), at most 8 s later.
+Shot Changed(HWND window, const Shot& from, int pixels = 1) {
+  const DWORD start = GetTickCount();
+  while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
+  return Settle(window);
+}
+
+// Text typed into the focused control, character by character.
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wScan = keys[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+    keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(5);
+  }
 }
 
 class GameProgramTest : public ::testing::Test {
@@ -114,6 +246,21 @@ class GameProgramTest : public ::testing::Test {
     HWND w = nullptr;
     PumpUntil([&] { return (w = WindowOf(i, "Tarvix")) != nullptr && IsWindowVisible(w); }, 30000);
     return w;
+  }
+
+  // The game on its title with the input focus, the fade-in over (the picture drawn and still);
+  // null when it did not get there.
+  HWND StartOnTitle(size_t& game) {
+    game = Start(SW_SHOWNORMAL);
+    HWND window = WaitForGame(game);
+    if (!window) return nullptr;
+    const bool drawn = PumpUntil(
+        [&] {
+          if (GetForegroundWindow() != window) SetForegroundWindow(window);
+          return !IsUniform(Settle(window));
+        },
+        30000);
+    return drawn ? window : nullptr;
   }
 
   test::TempDir m_Dir{true};
@@ -209,6 +356,103 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   ASSERT_NE(nullptr, window) << "the new copy starts";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(yes, 30000));
+}
+
+// The sample project's title on a device with the menu as pictures or text.
+class TitleProgramTest : public GameProgramTest {
+ protected:
+  // The title, then up from its top row: the cursor's pixels leave row 0 and appear on row 6,
+  // nothing else changes; `bottom` is the picture then. Null when the title did not come.
+  HWND WrapUp(int direct3D, int picture, size_t& game, Shot& bottom) {
+    CopySampleProject(direct3D, picture);
+    HWND window = StartOnTitle(game);
+    if (!window) return nullptr;
+    const std::vector<POINT> rows = {{192, 240}, {192, 240 + 32 * 6}};  // rows 0 and 6
+    const Shot top = Settle(window);
+    Hold(VK_UP);
+    bottom = Changed(window, top);
+    const Difference moved = Compare(top, bottom, rows);
+    EXPECT_GT(moved.inCells[0], 20) << "the cursor left the top row";
+    EXPECT_GT(moved.inCells[1], 20) << "and is on the bottom row";
+    EXPECT_EQ(0, moved.outside) << "nothing else changed";
+    return window;
+  }
+  // Moves held one after another (the menus repeat none of them), then the still picture.
+  static Shot Moves(HWND window, WORD key, int count) {
+    for (int i = 0; i < count; ++i) Hold(key);
+    return Settle(window);
+  }
+};
+
+// Pictures on Direct3D; "つづきから" with slots 1 and 16 saved and slot 5 damaged: the list, slot 5
+// keeps it, slot 16 leaves the title.
+TEST_F(TitleProgramTest, PicturesOnDirect3DAndTheSlotList) {
+  CreateDirectoryA("user_data", nullptr);
+  CreateDirectoryA("user_data\\story", nullptr);
+  SetRecordVersion(kRecordVersion, 1);
+  for (int slot : {0, 4, 15}) {
+    cSaveData save;
+    ASSERT_EQ(1, save.SaveSlot(slot));
+  }
+  std::vector<uint8_t> cut = test::ReadFileBytes("user_data\\story\\Story05.dat");
+  cut.resize(cut.size() / 2);
+  ASSERT_TRUE(test::WriteFileBytes("user_data\\story\\Story05.dat", cut));
+
+  size_t game = 0;
+  Shot bottom;
+  HWND window = WrapUp(1, 1, game, bottom);
+  ASSERT_NE(nullptr, window);
+  Shot shot = Moves(window, VK_DOWN, 2);
+  Hold('Z');
+  shot = Changed(window, shot, 1000);
+  EXPECT_GT(Compare(bottom, shot, {}).outside, 1000) << "the slot list replaces the menu";
+  shot = Moves(window, VK_DOWN, 4);
+  Hold('Z');
+  Sleep(1000);
+  EXPECT_EQ(0, Compare(shot, Settle(window), {}).outside) << "on slot 5 the list stays";
+  shot = Moves(window, VK_RIGHT, 1);  // a page on: slot 14
+  shot = Moves(window, VK_DOWN, 2);
+  Hold('Z');
+  EXPECT_TRUE(IsUniform(Changed(window, shot, 1000))) << "on slot 16 the title fades out";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+}
+
+// Text on DirectDraw; "フリー" through the stage-file dialog with the path typed starts the stage.
+TEST_F(TitleProgramTest, TextOnDirectDrawAndFreePlay) {
+  size_t game = 0;
+  Shot bottom;
+  HWND window = WrapUp(0, 0, game, bottom);
+  ASSERT_NE(nullptr, window);
+  const Shot onFree = Moves(window, VK_UP, 3);
+  Hold('Z');
+  HWND dialog = WaitForWindow(game, "#32770", "ステージファイルの読み込み", 15000);
+  ASSERT_NE(nullptr, dialog);
+  SetForegroundWindow(dialog);
+  Sleep(500);
+  TypeText(m_Dir.Path() + "\\data\\stgq\\stage1.stgq_677");
+  test::PressKey(VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 10000));
+  SetForegroundWindow(window);
+  const Shot stage = Changed(window, onFree, 1000);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(game), 0)) << "the stage started";
+  EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "without a message";
+  EXPECT_GT(Compare(bottom, stage, {}).outside, 1000) << "the title is gone";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+}
+
+TEST_F(TitleProgramTest, TheLastEntryEndsTheProgramAtOnce) {
+  CopySampleProject(1, 0);
+  size_t game = 0;
+  HWND window = StartOnTitle(game);
+  ASSERT_NE(nullptr, window);
+  Hold(VK_UP);
+  Settle(window);
+  const DWORD start = GetTickCount();
+  Hold('Z');
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+  EXPECT_LT(GetTickCount() - start, 5000u) << "no fade, no wait";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "TestSupport.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/Stage.h"
@@ -33,25 +34,6 @@ bool WriteFixtureStage() {
   return stage.Save(kFixtureStage) != 0;
 }
 
-bool CopyFolder(const std::string& from, const std::string& to) {
-  if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ok = ok && CopyFolder(from + "\\" + name, to + "\\" + name);
-    } else {
-      ok = ok && CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE);
-    }
-  } while (ok && FindNextFileA(h, &found));
-  FindClose(h);
-  return ok;
-}
-
 }  // namespace
 
 bool cFixtureProject::Fill() {
@@ -72,6 +54,6 @@ bool cFixtureProject::Fill() {
 
 std::string cFixtureProject::StagePath() const { return kFixtureStage; }
 
-bool cFolderProject::Fill() { return CopyFolder(m_DefaultFolder, "default"); }
+bool cFolderProject::Fill() { return test::CopyFolder(m_DefaultFolder, "default"); }
 
 }  // namespace bench

@@ -112,7 +112,9 @@ bool cPlayBench::LoadProject() {
 
 bool cPlayBench::OpenDisplay() {
   const int useDirect3D = m_Display == BenchDisplay::Direct3D ? 1 : 0;
-  if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0)) return Fail("display");
+  // With the game's table of system surfaces, which the scenes load from.
+  if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, g_SysSurfaces, g_SysBmpInfo, kSysSurfaces))
+    return Fail("display");
   return true;
 }
 

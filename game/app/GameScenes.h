@@ -1,0 +1,5 @@
+// The scenes the game program is made of, registered with the frame driver by id.
+#pragma once
+
+// Registers the constructor of every scene the game has: the title (0) and the stage play (4).
+void RegisterGameScenes();

@@ -1,0 +1,26 @@
+#include "game/app/ModeStart.h"
+
+#include "foundation/CheckedAt.h"
+#include "game/model/GameObjects.h"
+
+void StartNewStory() {
+  cSaveData& state = g_PlayState;
+  state.Reset();
+  state.m_nMapX = g_WorldMap.m_nStartX;
+  state.m_nMapY = g_WorldMap.m_nStartY;
+  state.m_nLap = 0;
+  if (CheckedAt(g_SystemData.m_nnUnlimitedLives, kGameStory)) {
+    state.m_nStartLives = state.m_nLives = kUnlimitedLives;
+  } else {
+    state.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kGameStory);
+    state.m_nLives = state.m_nStartLives - 1;
+  }
+}
+
+void StartChallenge() {
+  cSaveData& state = g_PlayState;
+  if (state.LoadChallenge()) return;
+  state.Reset();
+  const int worlds = g_SystemData.m_nChallengeWorlds > 0 ? g_SystemData.m_nChallengeWorlds : 0;
+  state.m_vStageResult.assign(static_cast<size_t>(worlds), cStageResult());
+}
