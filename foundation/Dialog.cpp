@@ -51,6 +51,8 @@ int GetHScrollBarId() { return s_nHScrollBarId; }
 int GetVScrollBarId() { return s_nVScrollBarId; }
 
 cDialog::~cDialog() {
+  // A modeless dialog listed itself in the registry when its window initialised.
+  if (m_lpManager) m_lpManager->RemoveDialog(this);
   // The window may outlive the object: nothing may lead from it to this object any more.
   if (m_hWnd && IsWindow(m_hWnd)) {
     if (GetPropA(m_hWnd, kHookProperty) == &m_Hook) RemovePropA(m_hWnd, kHookProperty);
@@ -90,6 +92,26 @@ int cDialog::DoModal(int flags) {
   m_hWnd = nullptr;
   RestoreOthers();
   return m_nResult;
+}
+
+void cDialog::CreateModeless(int hideFlags, int show) {
+  End(0);
+  if (m_hWnd) return;
+  m_bModeless = 1;
+  m_nModalFlags = hideFlags;
+  if (m_lpManager) {
+    if (hideFlags & kModalHideOthers) m_lpManager->ShowAll(0);
+    if (hideFlags & kModalDisableOthers) m_lpManager->EnableAll(0);
+  }
+  const HWND created = CreateDialogParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplateId), m_hParent,
+                                          reinterpret_cast<DLGPROC>(m_lpStaticProc), 0);
+  if (!created) {
+    ReportLog("CreateDialogParam失敗 : %u ( %lu )", m_wTemplateId, GetLastError());
+    RestoreOthers();
+    NoResourceClose();
+    return;
+  }
+  ShowWindow(created, show ? SW_SHOW : SW_HIDE);
 }
 
 void cDialog::RestoreOthers() {

@@ -40,6 +40,10 @@ class cDialog : public cWindow {
   // Runs the dialog modally; 0 at once when its window exists already. Returns the result
   // given to End.
   int DoModal(int flags);
+  // Creates the dialog modeless (a window left from an earlier opening is destroyed first);
+  // kModalHideOthers / kModalDisableOthers hide or disable the manager's windows until this
+  // dialog's window is destroyed. The window is shown with a non-zero `show`.
+  void CreateModeless(int hideFlags, int show);
   // Shows and enables the manager's windows again as the modal flags ask.
   void RestoreOthers();
   // Stores the result and empties the control list; destroys a modeless window, ends a modal one.
