@@ -173,4 +173,13 @@ void PressKey(WORD key) {
   SendKey(key, true);
 }
 
+MSG KeyDownMessage(HWND target, WPARAM key) {
+  MSG msg = {};
+  msg.hwnd = target;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = key;
+  msg.lParam = 0x00000001;
+  return msg;
+}
+
 }  // namespace test

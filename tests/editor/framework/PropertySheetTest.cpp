@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PropertySheetTestIds.h"
+#include "TestSupport.h"
 #include "editor/framework/PropertySheet.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/WindowTestSupport.h"
@@ -251,15 +252,6 @@ TEST(PropSheetCallback, RemovesTheHelpBitsOfEitherTemplateForm) {
   }
 }
 
-MSG KeyDown(HWND target, WPARAM key) {
-  MSG msg = {};
-  msg.hwnd = target;
-  msg.message = WM_KEYDOWN;
-  msg.wParam = key;
-  msg.lParam = 0x00000001;
-  return msg;
-}
-
 TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccelerators) {
   Open();
   const HWND sheet = slot->m_hWnd;
@@ -277,12 +269,12 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
   const HWND firstEdit = GetDlgItem(first.m_hWnd, IDC_SP_FIRST), secondEdit = GetDlgItem(first.m_hWnd, IDC_SP_SECOND);
   SetFocus(firstEdit);
   ASSERT_EQ(firstEdit, GetFocus());
-  MSG tab = KeyDown(firstEdit, VK_TAB);
+  MSG tab = test::KeyDownMessage(firstEdit, VK_TAB);
   EXPECT_EQ(1, manager.PreTranslateMessage(&tab));
   EXPECT_EQ(secondEdit, GetFocus());
 
   // The page's accelerator while it is the current page.
-  MSG f5 = KeyDown(secondEdit, VK_F5);
+  MSG f5 = test::KeyDownMessage(secondEdit, VK_F5);
   EXPECT_EQ(1, manager.PreTranslateMessage(&f5));
   EXPECT_TRUE(first.SawCommand(IDM_SHEET_F5));
 
@@ -292,14 +284,14 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
   ASSERT_EQ(CurrentPageWindow(sheet), slot->second.m_hWnd);
   const HWND otherEdit = GetDlgItem(slot->second.m_hWnd, IDC_SP_OTHER);
   SetFocus(otherEdit);
-  MSG f5Again = KeyDown(otherEdit, VK_F5);
+  MSG f5Again = test::KeyDownMessage(otherEdit, VK_F5);
   manager.PreTranslateMessage(&f5Again);
   EXPECT_FALSE(first.SawCommand(IDM_SHEET_F5));
 
   // Back on the first page it works again.
   slot->SetCurPage(0);
   SetFocus(firstEdit);
-  MSG f5Back = KeyDown(firstEdit, VK_F5);
+  MSG f5Back = test::KeyDownMessage(firstEdit, VK_F5);
   EXPECT_EQ(1, manager.PreTranslateMessage(&f5Back));
   EXPECT_TRUE(first.SawCommand(IDM_SHEET_F5));
   for (const cAcceleratorEntry& entry : first.m_vAccelerators) DestroyAcceleratorTable(entry.hAccel);
