@@ -52,6 +52,8 @@ int GetHScrollBarId() { return s_nHScrollBarId; }
 int GetVScrollBarId() { return s_nVScrollBarId; }
 
 cDialog::~cDialog() {
+  // A modeless dialog listed itself in the registry when its window initialised.
+  if (m_lpManager) m_lpManager->RemoveDialog(this);
   // The window may outlive the object: nothing may lead from it to this object any more.
   if (m_hWnd && IsWindow(m_hWnd)) {
     if (GetPropA(m_hWnd, kHookProperty) == &m_Hook) RemovePropA(m_hWnd, kHookProperty);
@@ -333,7 +335,7 @@ void cDialog::CreateModeless(int hideFlags, int show) {
                                     reinterpret_cast<DLGPROC>(m_lpStaticProc), 0);
   if (!created) {
     ReportLog("CreateDialogParam失敗 : %u ( %lu )", m_wTemplateId, GetLastError());
-    if (m_lpManager) m_lpManager->EnableAll(1);
+    RestoreOthers();
     NoResourceClose();
     return;
   }
@@ -398,10 +400,4 @@ void cDialog::AutoScroll(int* scrollX, int* scrollY) {
     if (sides[side].position) *sides[side].position = position;
     count = 0;
   }
-}
-
-void NoResourceClose() {
-  DebugErrorBoxF("システムリソース不足です！");
-  MessageBeep(MB_OK);
-  PostMainWindowClose();
 }

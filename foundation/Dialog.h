@@ -13,6 +13,7 @@
 
 #include "foundation/Control.h"
 #include "foundation/KeyboardHook.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ScrollCtrl.h"
 #include "foundation/Window.h"
 
@@ -106,8 +107,6 @@ class cDialog : public cWindow {
   friend LRESULT CALLBACK DlgSubclassProc(HWND, UINT, WPARAM, LPARAM);
 };
 
-// The failure path of window creation: a debug box, a beep, WM_CLOSE to the main window.
-void NoResourceClose();
 
 // The frame counters of AutoScroll (left, right, up, down), shared by every dialog.
 extern int g_anAutoScrollCount[4];

@@ -67,3 +67,9 @@ void OutOfMemoryClose() {
   ErrorBox("メモリが不足しています！");
   PostMainWindowClose();
 }
+
+void NoResourceClose() {
+  DebugErrorBoxF("システムリソース不足です！");
+  MessageBeep(MB_OK);
+  PostMainWindowClose();
+}

@@ -15,6 +15,8 @@ int ErrorBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int DebugErrorBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "メモリが不足しています！", then WM_CLOSE to the main window.
 void OutOfMemoryClose();
+// A window the system could not create: a debug box, a beep, then WM_CLOSE to the main window.
+void NoResourceClose();
 
 // Installed by the graphics library: while it reports a full-screen display, boxes are shown
 // through its dialog mode instead of a plain MessageBox.

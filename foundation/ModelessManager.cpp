@@ -25,8 +25,14 @@ void cModelessManager::ShowAll(int show) {
   const int command = show ? SW_SHOW : SW_HIDE;
   for (cWindow* window : m_WindowList)
     if (window->m_hWnd) ShowWindow(window->m_hWnd, command);
-  for (cDialog* dialog : m_DialogList)
-    if (dialog->m_hWnd) ShowWindow(dialog->m_hWnd, command);
+  for (cDialog* dialog : m_DialogList) {
+    if (!dialog->m_hWnd) continue;
+    // A sheet shows one page at a time: the others stay hidden behind the current one.
+    if (show && dialog->m_nWindowKind == kWindowKindPage && dialog->m_hOwnerSheet &&
+        reinterpret_cast<HWND>(SendMessageA(dialog->m_hOwnerSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) != dialog->m_hWnd)
+      continue;
+    ShowWindow(dialog->m_hWnd, command);
+  }
 }
 
 void cModelessManager::EnableAll(int enable) {

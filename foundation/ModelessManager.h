@@ -30,7 +30,8 @@ class cModelessManager {
   void AddSheet(cModelessSheet* sheet);
   void RemoveSheet(cModelessSheet* sheet);
 
-  // Shows (1) or hides (0) every listed window and every listed dialog that has a window.
+  // Shows (1) or hides (0) every listed window and every listed dialog that has a window; a
+  // sheet's page that is not the sheet's current page is never shown.
   void ShowAll(int show);
   // Enables (1) or disables (0) them through their WS_DISABLED style bit.
   void EnableAll(int enable);

@@ -217,4 +217,13 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* capti
   return search.found;
 }
 
+MSG KeyDownMessage(HWND target, WPARAM key) {
+  MSG msg = {};
+  msg.hwnd = target;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = key;
+  msg.lParam = 0x00000001;
+  return msg;
+}
+
 }  // namespace test

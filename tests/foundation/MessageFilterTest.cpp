@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageFilterTestIds.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Window.h"
@@ -12,15 +13,6 @@ namespace {
 void PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-MSG KeyDown(HWND target, WPARAM key) {
-  MSG msg = {};
-  msg.hwnd = target;
-  msg.message = WM_KEYDOWN;
-  msg.wParam = key;
-  msg.lParam = 0x00000001;
-  return msg;
 }
 
 void Activate(HWND window) {
@@ -52,12 +44,12 @@ TEST(MessageFilter, AcceleratorsGoToTheActiveWindowAndTargetsNeedTheFocus) {
 
   // The edit's focus notifications are commands too: count only what each call brings.
   auto commandsOf = [&](HWND target, WPARAM key) {
-    MSG msg = KeyDown(target, key);
+    MSG msg = test::KeyDownMessage(target, key);
     const int before = window.m_nCommandCalls;
     manager.PreTranslateMessage(&msg);
     return window.m_nCommandCalls - before;
   };
-  MSG f5 = KeyDown(window.m_hWnd, VK_F5);
+  MSG f5 = test::KeyDownMessage(window.m_hWnd, VK_F5);
   EXPECT_EQ(1, manager.PreTranslateMessage(&f5)) << "consumed";
   EXPECT_EQ(1, window.m_nCommandCalls) << "the table's command reached the window";
   EXPECT_EQ(0, commandsOf(window.m_hWnd, VK_F6)) << "the edit's table waits for the edit's focus";

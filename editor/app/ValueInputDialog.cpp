@@ -1,0 +1,48 @@
+#include "editor/app/ValueInputDialog.h"
+
+#include "resources/SharedDialogIds.h"
+
+cValueInputDialog* g_pValueInputDialog = nullptr;
+
+cValueInputDialog::cValueInputDialog(cWindow* parent, cModelessManager* manager, int* value, int minimum,
+                                     int maximum, const char* title, const cPlacement& placement)
+    : cInputBox(IDD_VALUE_INPUT, parent, manager, title, placement),
+      m_lpValue(value),
+      m_nMin(minimum),
+      m_nMax(maximum) {
+  cInstanceProc<cValueInputDialog>::Bind(this);
+  m_Value.m_Desc = InitEditValDesc<int>(IDC_INPUT_EDIT, value, minimum, maximum, IDC_INPUT_SPIN, 1);
+}
+
+cValueInputDialog::~cValueInputDialog() { cInstanceProc<cValueInputDialog>::Unbind(this); }
+
+void cValueInputDialog::AttachInput() {
+  m_Value.m_Ctrl.Attach(this, m_Value.m_Desc);
+  AddCtrl(&m_Value.m_Ctrl);
+}
+
+void cValueInputDialog::StoreInput() {
+  CtrlsToData();
+  if (!m_lpValue) return;
+  if (*m_lpValue > m_nMax) *m_lpValue = m_nMax;
+  if (*m_lpValue < m_nMin) *m_lpValue = m_nMin;
+}
+
+namespace {
+int RunValueBox(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum, const char* title,
+                const cPlacement& placement) {
+  return RunInputBox(g_pValueInputDialog, [&] {
+    return new (std::nothrow) cValueInputDialog(parent, manager, value, minimum, maximum, title, placement);
+  });
+}
+}  // namespace
+
+int InputValueAt(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum, const char* title,
+                 int x, int y) {
+  return RunValueBox(parent, manager, value, minimum, maximum, title, cPlacement::AtPoint(x, y));
+}
+
+int InputValue(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum, const char* title,
+               const cControl* anchor, int centre) {
+  return RunValueBox(parent, manager, value, minimum, maximum, title, cPlacement::OnControl(anchor, centre));
+}

@@ -1,0 +1,40 @@
+// The value box (dialog 101): asks for one whole number within the caller's range, such as the
+// entry count "データ数" (1 … 999) of the palette windows and the database lists.
+#pragma once
+
+#include <windows.h>
+
+#include "editor/app/InputBox.h"
+#include "editor/framework/CtrlGroup.h"
+#include "editor/framework/EditValCtrl.h"
+
+class cControl;
+class cModelessManager;
+
+class cValueInputDialog : public cInputBox {
+ public:
+  cValueInputDialog(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum,
+                    const char* title, const cPlacement& placement);
+  ~cValueInputDialog() override;
+
+  int* m_lpValue;
+  int m_nMin;
+  int m_nMax;
+  cCtrlGroup<cEditValCtrl<int>> m_Value;  // edit 1003 with up-down 1011
+
+ protected:
+  void AttachInput() override;
+  // The number is kept within the range also when the edit was never told of a change.
+  void StoreInput() override;
+};
+
+// The live value box (null when none).
+extern cValueInputDialog* g_pValueInputDialog;
+
+// Asks for a number in minimum … maximum, the box at the screen point x, y. 1 on OK (the number
+// stored in *value), 0 on Cancel or close (*value unchanged).
+int InputValueAt(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum, const char* title,
+                 int x, int y);
+// The same, the box on the anchor control (centred on it with `centre` 1).
+int InputValue(cWindow* parent, cModelessManager* manager, int* value, int minimum, int maximum, const char* title,
+               const cControl* anchor, int centre);

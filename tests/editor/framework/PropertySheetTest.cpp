@@ -1,0 +1,301 @@
+// Property sheets from real page templates: creation without a help button, the current page,
+// closing by the sheet's buttons through the message filter, deletion, keyboard navigation and
+// page accelerators.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "PropertySheetTestIds.h"
+#include "TestSupport.h"
+#include "editor/framework/PropertySheet.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/WindowTestSupport.h"
+
+namespace {
+
+// A page as the editor's pages are made: one live instance per class, reached by the class's
+// static procedure; it counts its paints and commands.
+template <int N>
+class TestPage : public cDialog {
+ public:
+  TestPage(WORD templateId, cModelessManager* manager) {
+    s_lpInstance = this;
+    m_lpStaticProc = &TestPage::StaticProc;
+    Init(templateId, nullptr, 0, manager);
+    SetLayout(0, 0, 0, 0, 4096, 4096, WS_CHILD, 0, 0, kNoStatusBar, 0, 0);
+  }
+  ~TestPage() override {
+    if (s_lpInstance == this) s_lpInstance = nullptr;
+  }
+  void OnInitDialog(WPARAM wParam, LPARAM lParam) override {
+    cDialog::OnInitDialog(wParam, lParam);
+    ++inits;
+    m_bInitialised = 1;
+  }
+  void OnCommand(WPARAM wParam, LPARAM lParam) override {
+    cDialog::OnCommand(wParam, lParam);
+    commands.push_back(LOWORD(wParam));
+  }
+  void OnPaint() override { ++paints; }
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = WndProc(hWnd, message, wParam, lParam);
+    return message == WM_INITDIALOG ? TRUE : result;
+  }
+  bool SawCommand(WORD id) const {
+    for (WORD c : commands)
+      if (c == id) return true;
+    return false;
+  }
+
+  int inits = 0;
+  int paints = 0;
+  std::vector<WORD> commands;
+
+ private:
+  static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!s_lpInstance) return FALSE;
+    return s_lpInstance->OnMessage(hWnd, message, wParam, lParam);
+  }
+  static inline TestPage* s_lpInstance = nullptr;
+};
+
+class TestSheet : public cPropertySheet {
+ public:
+  TestSheet(cWindow* parent, cModelessManager* manager, bool withPages = true)
+      : cPropertySheet(1, parent, manager), first(IDD_SHEET_PAGE1, manager), second(IDD_SHEET_PAGE2, manager) {
+    if (withPages) m_Pages = {&first, &second};
+  }
+  ~TestSheet() override { ++s_nDeleted; }
+
+  TestPage<1> first;
+  TestPage<2> second;
+  static inline int s_nDeleted = 0;
+};
+
+// The editor's loop: every message passes the manager's filter before it is dispatched.
+bool PumpThroughFilter(cModelessManager& manager, const std::function<bool()>& done, int ms = 3000) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (manager.PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (done && done()) return true;
+    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
+    Sleep(5);
+  }
+}
+
+HWND CurrentPageWindow(HWND sheet) {
+  return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+class PropertySheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent.SetLayout(200, 100, 10, 10, 1000, 1000, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
+    parent.MoveTo(20, 20);
+    ASSERT_TRUE(parent.Create("owner"));
+    TestSheet::s_nDeleted = 0;
+  }
+  void TearDown() override { SafeDeleteSheet(); }
+  void SafeDeleteSheet() {
+    TestSheet* held = slot;
+    slot = nullptr;
+    delete held;
+  }
+  // A sheet in the slot, open, its caption set as derived sheets do.
+  void Open() {
+    slot = new TestSheet(&parent, &manager);
+    slot->SetOwnerSlot(&slot);
+    ASSERT_EQ(1, slot->Create());
+    ASSERT_NE(nullptr, slot->m_hWnd);
+    SetWindowTextA(slot->m_hWnd, "sheet");
+  }
+
+  cModelessManager manager;
+  test::TopWindowOf<31> parent;
+  TestSheet* slot = nullptr;
+};
+
+TEST_F(PropertySheetTest, OpensAsAModelessSheetOfPagesWithoutHelpButton) {
+  Open();
+  const HWND sheet = slot->m_hWnd;
+  EXPECT_EQ(0, GetWindowLongPtrA(sheet, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) << "no help button in the caption";
+  EXPECT_EQ(0, GetWindowLongPtrA(sheet, GWL_STYLE) & DS_CONTEXTHELP);
+  EXPECT_EQ(1u, manager.m_SheetList.size());
+  EXPECT_EQ(2u, slot->m_PageHandles.size());
+  EXPECT_EQ(0, slot->GetCurPage());
+  for (cDialog* page : slot->m_Pages) {
+    EXPECT_EQ(1, page->m_bModeless);
+    EXPECT_EQ(kWindowKindPage, page->m_nWindowKind);
+    EXPECT_EQ(sheet, page->m_hOwnerSheet);
+    EXPECT_EQ(&parent, page->m_lpParentClass);
+  }
+  EXPECT_EQ(1, slot->first.inits);
+  EXPECT_EQ(CurrentPageWindow(sheet), slot->first.m_hWnd);
+
+  slot->SetCurPage(1);
+  EXPECT_EQ(1, slot->GetCurPage());
+  EXPECT_EQ(1, slot->second.inits);
+  EXPECT_EQ(CurrentPageWindow(sheet), slot->second.m_hWnd);
+
+  // The idle procedure paints the selected page only.
+  const int firstPaints = slot->first.paints, secondPaints = slot->second.paints;
+  slot->RedrawCurPage();
+  EXPECT_EQ(firstPaints, slot->first.paints);
+  EXPECT_EQ(secondPaints + 1, slot->second.paints);
+
+  // Showing the registry's windows again leaves the page behind hidden.
+  manager.ShowAll(0);
+  EXPECT_FALSE(IsWindowVisible(slot->second.m_hWnd));
+  manager.ShowAll(1);
+  EXPECT_TRUE(IsWindowVisible(slot->second.m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(slot->first.m_hWnd));
+
+  slot->Destroy();
+  EXPECT_FALSE(IsWindow(sheet));
+  EXPECT_EQ(nullptr, slot->m_hWnd);
+  EXPECT_EQ(-1, slot->GetCurPage());
+  slot->RedrawCurPage();  // nothing to paint
+}
+
+TEST_F(PropertySheetTest, ClosingButtonsDestroyTheSheetOnTheNextMessageThroughTheSlot) {
+  for (int button : {PSBTN_OK, PSBTN_CANCEL}) {
+    SCOPED_TRACE(button);
+    TestSheet::s_nDeleted = 0;
+    cScopedBoxAnswerer boxes;
+    Open();
+    const HWND sheet = slot->m_hWnd;
+    SendMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+    PostMessageA(parent.m_hWnd, WM_NULL, 0, 0);
+    EXPECT_TRUE(PumpThroughFilter(manager, [&] { return slot == nullptr; }));
+    EXPECT_EQ(1, TestSheet::s_nDeleted);
+    EXPECT_FALSE(IsWindow(sheet));
+    EXPECT_TRUE(manager.m_SheetList.empty());
+    EXPECT_TRUE(manager.m_DialogList.empty()) << "the deleted pages left the registry";
+    EXPECT_EQ(0, boxes.Count());
+  }
+}
+
+TEST_F(PropertySheetTest, DeletionReportsASheetMissingFromTheManager) {
+  Open();
+  const HWND sheet = slot->m_hWnd;
+  manager.RemoveSheet(slot);
+  cScopedBoxAnswerer boxes;
+  SafeDeleteSheet();
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ("ウインドウの破棄に失敗！", boxes.LastText());
+  EXPECT_EQ(1, TestSheet::s_nDeleted) << "deleted all the same";
+  EXPECT_FALSE(IsWindow(sheet)) << "an open sheet takes its window along";
+
+  // Listed: deleted quietly.
+  Open();
+  cScopedBoxAnswerer quiet;
+  SafeDeleteSheet();
+  EXPECT_EQ(0, quiet.Count());
+  EXPECT_TRUE(manager.m_SheetList.empty());
+}
+
+TEST_F(PropertySheetTest, ASheetThatCannotBeCreatedAsksItsParentToClose) {
+  cScopedBoxAnswerer boxes;
+  slot = new TestSheet(&parent, &manager, false);
+  slot->SetOwnerSlot(&slot);
+  EXPECT_EQ(0, slot->Create());
+  EXPECT_EQ(nullptr, slot->m_hWnd);
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ("ウインドウの生成に失敗！", boxes.LastText());
+  PumpThroughFilter(manager, [&] { return parent.m_nCloseRequests > 0; }, 1000);
+  EXPECT_EQ(1, parent.m_nCloseRequests);
+  SafeDeleteSheet();
+  EXPECT_EQ(1, boxes.Count()) << "the failed sheet was listed: its deletion is quiet";
+}
+
+// The sheet's creation callback on both template forms: only the help bits go.
+TEST(PropSheetCallback, RemovesTheHelpBitsOfEitherTemplateForm) {
+  struct Case {
+    const char* name;
+    bool extended;
+  };
+  for (const Case& c : {Case{"plain", false}, Case{"extended", true}}) {
+    SCOPED_TRACE(c.name);
+    unsigned char bytes[32] = {};
+    const DWORD style = WS_POPUP | WS_CAPTION | DS_CONTEXTHELP | DS_MODALFRAME;
+    const DWORD exStyle = WS_EX_CONTEXTHELP | WS_EX_DLGMODALFRAME;
+    const size_t styleAt = c.extended ? 12 : 0, exStyleAt = c.extended ? 8 : 4;
+    if (c.extended) {
+      const WORD head[2] = {1, 0xFFFF};
+      std::memcpy(bytes, head, sizeof head);
+    }
+    std::memcpy(bytes + styleAt, &style, sizeof style);
+    std::memcpy(bytes + exStyleAt, &exStyle, sizeof exStyle);
+    EXPECT_EQ(0, PropSheetCallback(nullptr, PSCB_INITIALIZED, reinterpret_cast<LPARAM>(bytes)));
+    DWORD read = 0;
+    std::memcpy(&read, bytes + exStyleAt, sizeof read);
+    EXPECT_EQ(exStyle, read) << "other messages leave the template alone";
+
+    EXPECT_EQ(0, PropSheetCallback(nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(bytes)));
+    std::memcpy(&read, bytes + exStyleAt, sizeof read);
+    EXPECT_EQ(static_cast<DWORD>(WS_EX_DLGMODALFRAME), read);
+    std::memcpy(&read, bytes + styleAt, sizeof read);
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_CAPTION | DS_MODALFRAME), read);
+    if (c.extended) {
+      WORD head[2];
+      std::memcpy(head, bytes, sizeof head);
+      EXPECT_EQ(1, head[0]);
+      EXPECT_EQ(0xFFFF, head[1]);
+    }
+  }
+}
+
+TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccelerators) {
+  Open();
+  const HWND sheet = slot->m_hWnd;
+  TestPage<1>& first = slot->first;
+  manager.AddDialog(&first);  // listed at its initialisation already: listed once
+  EXPECT_EQ(1, first.AddAccelerator(first.m_hWnd, IDA_SHEET_PAGE));
+  ASSERT_NE(nullptr, first.m_vAccelerators[0].hAccel);
+
+  SetForegroundWindow(sheet);
+  SetActiveWindow(sheet);
+  PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000);
+  ASSERT_EQ(sheet, GetActiveWindow());
+
+  // Tab: from the first edit of the page to the second.
+  const HWND firstEdit = GetDlgItem(first.m_hWnd, IDC_SP_FIRST), secondEdit = GetDlgItem(first.m_hWnd, IDC_SP_SECOND);
+  SetFocus(firstEdit);
+  ASSERT_EQ(firstEdit, GetFocus());
+  MSG tab = test::KeyDownMessage(firstEdit, VK_TAB);
+  EXPECT_EQ(1, manager.PreTranslateMessage(&tab));
+  EXPECT_EQ(secondEdit, GetFocus());
+
+  // The page's accelerator while it is the current page.
+  MSG f5 = test::KeyDownMessage(secondEdit, VK_F5);
+  EXPECT_EQ(1, manager.PreTranslateMessage(&f5));
+  EXPECT_TRUE(first.SawCommand(IDM_SHEET_F5));
+
+  // Another page current: the first page's table rests.
+  first.commands.clear();
+  slot->SetCurPage(1);
+  ASSERT_EQ(CurrentPageWindow(sheet), slot->second.m_hWnd);
+  const HWND otherEdit = GetDlgItem(slot->second.m_hWnd, IDC_SP_OTHER);
+  SetFocus(otherEdit);
+  MSG f5Again = test::KeyDownMessage(otherEdit, VK_F5);
+  manager.PreTranslateMessage(&f5Again);
+  EXPECT_FALSE(first.SawCommand(IDM_SHEET_F5));
+
+  // Back on the first page it works again.
+  slot->SetCurPage(0);
+  SetFocus(firstEdit);
+  MSG f5Back = test::KeyDownMessage(firstEdit, VK_F5);
+  EXPECT_EQ(1, manager.PreTranslateMessage(&f5Back));
+  EXPECT_TRUE(first.SawCommand(IDM_SHEET_F5));
+  for (const cAcceleratorEntry& entry : first.m_vAccelerators) DestroyAcceleratorTable(entry.hAccel);
+  first.m_vAccelerators.clear();
+}
+
+}  // namespace
