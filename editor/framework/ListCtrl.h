@@ -167,6 +167,10 @@ void cListCtrl<T>::FillList() {
     const int count = ElementCount();
     const int width = m_bNumbering ? DigitCount(count - m_nRowOffset) : 0;
     Send(LB_RESETCONTENT);
+    // Rows go in at the end: element order even where the list box still sorts.
+    const auto add = [this](const std::string& text) {
+      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    };
     std::string text, number, row;
     for (int i = m_nRowOffset; i < count; ++i) {
       text.clear();
@@ -174,12 +178,12 @@ void cListCtrl<T>::FillList() {
       if (m_bNumbering) {
         FormatZeroPadded(number, i - m_nRowOffset + 1, width);
         FormatString(row, "%s %s", number.c_str(), text.c_str());
-        Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+        add(row);
       } else {
-        Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        add(text);
       }
     }
-    if (m_bNewEntryRow) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_strNewEntryRow.c_str()));
+    if (m_bNewEntryRow) add(m_strNewEntryRow);
   }
   Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_nTopIndex), 0);
   if (m_bMultiSel) {

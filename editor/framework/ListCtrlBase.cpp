@@ -222,7 +222,7 @@ void cListCtrlBase::LoadPopupMenu(int menu) {
 }
 
 void cListCtrlBase::RegisterAccelerator(int table) {
-  (void)table;  // PENDING: cWindow::AddAccelerator
+  if (m_lpOwner) m_lpOwner->AddAccelerator(m_hWnd, static_cast<WORD>(table));
 }
 
 int cListCtrlBase::SetAccelerator(int table, int variant, int type) {
@@ -302,6 +302,9 @@ int cListCtrlBase::OnAccelCommand(WPARAM wParam) { return OnCmd(m_AccelCmd, wPar
 int cListCtrlBase::OnMenuCommand(WPARAM wParam) { return OnCmd(m_MenuCmd, wParam); }
 
 void cListCtrlBase::OnKeyDown(WPARAM key, LPARAM keyData, int ctrlHeld) {
+  // The dialog hands every key to all its controls: only the list with the focus speaks, so a
+  // command id that two lists share runs once.
+  if (!m_hWnd || GetFocus() != m_hWnd) return;
   for (int i = 0; i < kListCmdCount; ++i) {
     if (m_AccelCmd[i] == 0) continue;
     if (kListKeys[i].needsCtrl && !ctrlHeld) continue;

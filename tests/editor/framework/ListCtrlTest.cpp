@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ListDialog.h"
+#include "ListTestSupport.h"
 #include "editor/framework/CtrlGroup.h"
 #include "editor/framework/ListCtrl.h"
 #include "editor/model/AnimeRecords.h"
@@ -20,69 +21,12 @@
 
 namespace {
 
+using test::FrameList;
+using test::Frames;
 using test::ItemDialog;
 using test::ListDialog;
-using Frames = std::vector<cEdAnimeFrame>;
-using FrameList = cListCtrl<cEdAnimeFrame>;
-using Strings = std::vector<std::string>;
-
-// Frames told apart by their pattern: 1..n.
-Frames MakeFrames(int n, int first = 1) {
-  Frames frames(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) frames[static_cast<size_t>(i)].m_nPattern = first + i;
-  return frames;
-}
-
-std::string Patterns(const Frames& frames) {
-  std::ostringstream out;
-  for (size_t i = 0; i < frames.size(); ++i) out << (i ? " " : "") << frames[i].m_nPattern;
-  return out.str();
-}
-
-Frames FromPatterns(const char* text) {
-  Frames frames;
-  std::istringstream in(text);
-  for (int pattern; in >> pattern;) {
-    frames.emplace_back();
-    frames.back().m_nPattern = pattern;
-  }
-  return frames;
-}
-
-std::string Flags(const std::vector<int>& flags) {
-  std::ostringstream out;
-  for (size_t i = 0; i < flags.size(); ++i) out << (i ? " " : "") << (flags[i] ? 1 : 0);
-  return out.str();
-}
-
-void FrameText(std::string& text, int index, cEdAnimeFrame* frame) {
-  FormatAppend(text, "%d-%d", frame->m_nPattern, frame->m_nTime);
-}
-
-Strings Rows(HWND list) {
-  Strings rows;
-  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char buffer[256] = "";
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-    rows.push_back(buffer);
-  }
-  return rows;
-}
-
-// Selects as the user would (rows, then the caret) and lets the list read it.
-template <class T>
-void UserSelect(cListCtrl<T>& list, const std::vector<int>& rows, int caret) {
-  HWND h = list.m_hWnd;
-  if (list.m_bMultiSel) {
-    SendMessageA(h, LB_SETSEL, FALSE, -1);
-    for (int row : rows) SendMessageA(h, LB_SETSEL, TRUE, row);
-    SendMessageA(h, LB_SETCARETINDEX, static_cast<WPARAM>(caret), 0);
-  } else {
-    SendMessageA(h, LB_SETCURSEL, static_cast<WPARAM>(caret), 0);
-  }
-  list.ReadSelection();
-}
+using test::Strings;
+using namespace test::list;
 
 const std::string kDashes(64, '-');
 
@@ -107,14 +51,20 @@ TEST(ListCtrl, RowsAreNumberedAfterTheRowOffsetAndEndWithTheNewEntryRow) {
 
     bound.resize(11);
     for (int i = 4; i < 11; ++i) bound[static_cast<size_t>(i)].m_strName = "x";
-    SendMessageA(h, LB_SETTOPINDEX, 2, 0);
-    list.ReadSelection();
     list.DataToCtrl();
     const Strings rows = Rows(h);
     ASSERT_EQ(11u, rows.size());
     EXPECT_EQ("01 anime1", rows[0]);
     EXPECT_EQ("10 x", rows[9]);
-    EXPECT_EQ(2, SendMessageA(h, LB_GETTOPINDEX, 0, 0)) << "the refill keeps the top row";
+
+    bound.resize(101);
+    list.DataToCtrl();
+    EXPECT_EQ("001 anime1", Rows(h)[0]);
+    SendMessageA(h, LB_SETTOPINDEX, 20, 0);
+    list.ReadSelection();
+    list.DataToCtrl();
+    list.Redraw();
+    EXPECT_EQ(20, SendMessageA(h, LB_GETTOPINDEX, 0, 0)) << "the refill keeps the top row";
   };
   dialog.DoModal(0);
 }
@@ -323,6 +273,7 @@ TEST(ListCtrl, BoundVectorsCopyInAndOut) {
     UserSelect(list, {1}, 1);
     bound.resize(1);
     list.DataToCtrl();
+    list.Redraw();
     EXPECT_EQ(0, list.m_nCurSel) << "count - 1 as a row";
     EXPECT_EQ("1 0", Flags(list.m_vSelFlags));
     EXPECT_EQ((Strings{"0", kDashes}), Rows(list.m_hWnd));
@@ -363,7 +314,7 @@ TEST(ListCtrl, ItemDialogRunsOnTheCurrentElement) {
 
     // Cancelled: the container is as before, the other selected rows untouched.
     UserSelect(list, {1, 2}, 1);
-    ItemDialog::s_nAnswer = IDCANCEL;
+    ItemDialog::s_nAnswer = 0;
     EXPECT_EQ(0, list.InsertItemDialog(slot, IDD_LIST_ITEM, &manager, kItemDialogKeep, 1));
     EXPECT_EQ("1 0 2 3", Patterns(work));
     EXPECT_EQ(kListInsert, list.m_ListOp);
