@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
     list.Redraw();
     Pump();
 
-    // A paste of one record in the middle: insert, refill, redraw and paint.
+    // A paste of one record in the middle: insert, refill, redraw and paint. (Row by row
+    // selection changes of a shown list box repaint each row: they too run frozen.)
+    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
     AssignVector(work, records);
+    list.FillList();
     list.SelectOnly(500, 1);
     list.Copy();
     list.Redraw();
@@ -78,9 +81,6 @@ int main(int argc, char** argv) {
       std::printf("the paste was refused\n");
       return 1;
     }
-    AssignVector(work, records);
-    list.FillList();
-    Pump();
   }
   std::printf("list of %zu records, %d repeats (median)\n", records.size(), repeats);
   std::printf("%-36s %8.2f ms\n", "FillList (998 rows + new-entry row)", Median(fills));
