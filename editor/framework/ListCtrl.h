@@ -1,0 +1,543 @@
+// The editor's editable record list: a list box of a dialog page bound to a vector of records
+// of one element type.
+//
+// One row per shown element (the owner's callback gives its text, optionally after a
+// zero-padded running number), optionally followed by a new-entry row of 64 "-". The list keeps
+// the owner's current-record buffer in step with the current row and edits the working vector:
+// append, insert, reset to defaults, delete, cut, copy and paste through a clipboard of its own,
+// a new count, and a modal item dialog on the current element. The number of elements stays
+// between a minimum and a maximum: an operation that would leave them beeps and changes
+// nothing. Elements below the row offset stay in the vector but are never shown or edited.
+//
+// Every operation refills all rows; the dialog base freezes the list's redrawing at the start
+// of each command and Redraw ends the freeze.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "editor/framework/ListCtrlBase.h"
+#include "editor/framework/ListDesc.h"
+#include "editor/framework/VectorOps.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/DigitText.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ModelessManager.h"
+#include "foundation/Record.h"
+#include "foundation/Text.h"
+#include "foundation/Window.h"
+
+namespace list_detail {
+template <class T, class = void>
+struct HasSetDefault : std::false_type {};
+template <class T>
+struct HasSetDefault<T, std::void_t<decltype(std::declval<T&>().SetDefault())>> : std::true_type {};
+}  // namespace list_detail
+
+// Resets an element in place to its defaults: the record's own SetDefault, else the record's
+// Clear, else a default-constructed value.
+template <class T>
+void ResetElement(T& element) {
+  if constexpr (list_detail::HasSetDefault<T>::value)
+    element.SetDefault();
+  else if constexpr (std::is_base_of_v<cRecord, T>)
+    element.Clear();
+  else
+    element = T();
+}
+
+// The hide modes of an item dialog: the manager's windows stay, are hidden or are disabled
+// while it runs.
+enum ItemDialogHide { kItemDialogKeep = 0, kItemDialogHide = 1, kItemDialogDisable = 2 };
+
+template <class T>
+class cListCtrl : public cListCtrlBase {
+ public:
+  using Desc = cListDesc<T>;
+
+  int ElementCount() const override { return m_lpWork ? static_cast<int>(m_lpWork->size()) : 0; }
+
+  // Binds the list box with the descriptor's id and takes the descriptor's settings; attaching
+  // again (the owner re-points its descriptor) re-reads them and keeps one subclassing.
+  void Attach(cWindow* dialog, const Desc& desc);
+
+  void FillList();
+  void LoadCurrent() override;
+  int ReadSelection() override;
+  int StoreCurrent();
+  int AppendNew() override;
+  int InsertNew() override;
+  int ClearSelected() override;
+  int Delete(int row, int onlyCurrent) override;
+  int Copy() override;
+  int Cut() override;
+  int Paste() override;
+  int SetCount(int n);
+  void DataToCtrl() override;
+  void CtrlToData() override;
+
+  // Runs the item dialog D on the current element modally and returns its result (0 at once
+  // without a current element row). D is made with the template id, the list's owner as its
+  // parent, the manager, and the control to place it on with the centring flag: this list when
+  // `centre` is set, else none.
+  template <class D>
+  int RunItemDialog(D*& holder, WORD templateId, cModelessManager* manager, int hideMode, int centre);
+  // The form with a value for D's constructor and an explicit control to place the dialog on
+  // (with `centre` as its centring flag); without one, this list when `centre` is set.
+  template <class D, class P>
+  int RunItemDialog(D*& holder, WORD templateId, P param, cModelessManager* manager, int hideMode, int centre,
+                    cControl* placeOn);
+  // RunItemDialog recorded as an edit.
+  template <class D, class... A>
+  int EditItem(D*& holder, A&&... args) {
+    m_ListOp = kListEdit;
+    return RunItemDialog(holder, std::forward<A>(args)...);
+  }
+  // Inserts a default element before the current row and runs the item dialog on it: kept and
+  // the following row made current when confirmed (1), removed again when cancelled (0). At the
+  // maximum count it beeps and returns 0 without a dialog.
+  template <class D, class... A>
+  int InsertItemDialog(D*& holder, A&&... args);
+
+  std::vector<T>* m_lpBound = nullptr;
+  std::vector<T>* m_lpWork = nullptr;
+  T* m_lpCurrent = nullptr;
+  std::vector<T> m_vClipboard;
+  T m_Default{};
+  ItemTextFunc<T> m_lpfnItemText = nullptr;
+
+ private:
+  bool IsVector() const { return m_nBindKind == kListBindVector && m_lpWork; }
+  // The count compared unsigned with the offset plus a limit, as the limits are tested.
+  bool CountAtLeast(int limit) const {
+    return static_cast<unsigned>(ElementCount()) >= static_cast<unsigned>(m_nRowOffset + limit);
+  }
+  T& ElementAt(int index) { return CheckedAt(*m_lpWork, index); }
+  bool IsElementRow(int row) const { return row != -1 && !IsNewEntryRow(row); }
+  void Refresh() {
+    FillList();
+    Redraw();
+  }
+  void LoadRowOrReset(int row);
+  template <class D, class Make>
+  int RunDialog(D*& holder, cModelessManager* manager, int hideMode, Make make);
+};
+
+template <class T>
+void cListCtrl<T>::Attach(cWindow* dialog, const Desc& desc) {
+  cControl::Attach(dialog, desc.id);
+  m_nBindKind = desc.nBindKind;
+  if (m_nBindKind == kListBindVector) {
+    m_lpBound = desc.lpBound;
+    m_lpWork = desc.lpWork;
+    if (m_lpBound && m_lpWork) AssignVector(*m_lpWork, *m_lpBound);
+    if (m_lpWork && desc.bMultiSel) {
+      const int n = static_cast<int>(m_lpWork->size()) - desc.nRowOffset + (desc.bNewEntryRow ? 1 : 0);
+      if (n > 0) m_vSelFlags.resize(static_cast<size_t>(n), 0);
+    }
+  }
+  m_lpCurrent = desc.lpCurrent;
+  m_bMultiSel = desc.bMultiSel;
+  ClearStyle(LBS_SORT);
+  Subclass();
+  m_lpfnItemText = desc.lpfnItemText;
+  m_bNumbering = desc.bNumbering;
+  m_nMinCount = desc.nMinCount;
+  m_nMaxCount = desc.nMaxCount;
+  m_nRowOffset = desc.nRowOffset;
+  m_bNewEntryRow = desc.bNewEntryRow;
+  m_bAllowNoSel = desc.bAllowNoSel;
+  if (m_nMinCount <= 0 && !m_bNewEntryRow) m_bAllowNoSel = 1;
+  m_nCurSel = -1;
+  m_nPrevCurSel = -1;
+  m_nAnchor = -1;
+  m_nTopIndex = 0;
+  if (IsVector() && !m_lpWork->empty()) SetCurSel(0, 1);
+  Refresh();
+}
+
+template <class T>
+void cListCtrl<T>::FillList() {
+  if (IsVector()) {
+    const int count = ElementCount();
+    const int width = m_bNumbering ? DigitCount(count - m_nRowOffset) : 0;
+    Send(LB_RESETCONTENT);
+    // Rows go in at the end: element order even where the list box still sorts.
+    const auto add = [this](const std::string& text) {
+      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    std::string text, number, row;
+    for (int i = m_nRowOffset; i < count; ++i) {
+      text.clear();
+      if (m_lpfnItemText) m_lpfnItemText(text, i, &ElementAt(i));
+      if (m_bNumbering) {
+        FormatZeroPadded(number, i - m_nRowOffset + 1, width);
+        FormatString(row, "%s %s", number.c_str(), text.c_str());
+        add(row);
+      } else {
+        add(text);
+      }
+    }
+    if (m_bNewEntryRow) add(m_strNewEntryRow);
+  }
+  Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_nTopIndex), 0);
+  if (m_bMultiSel) {
+    ApplyFlags();
+    Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+    Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nAnchor), 0);
+  } else {
+    Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
+  }
+}
+
+template <class T>
+void cListCtrl<T>::LoadCurrent() {
+  if (m_nCurSel != -1 && m_lpCurrent && IsVector() && !IsNewEntryRow(m_nCurSel))
+    *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+}
+
+template <class T>
+int cListCtrl<T>::ReadSelection() {
+  m_nTopIndex = static_cast<int>(Send(LB_GETTOPINDEX));
+  if (m_bMultiSel) {
+    const int n = std::max(0, static_cast<int>(Send(LB_GETCOUNT)));
+    m_vSelFlags.resize(static_cast<size_t>(n), 0);
+    m_vPrevSelFlags.resize(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) m_vSelFlags[static_cast<size_t>(i)] = Send(LB_GETSEL, static_cast<WPARAM>(i)) > 0;
+    m_nCurSel = GetCaretIndex();
+    m_nAnchor = GetAnchorIndex();
+    if (m_lpCurrent && !FlagOf(m_nCurSel)) {
+      for (int i = 0; i < n; ++i) {
+        if (m_vSelFlags[static_cast<size_t>(i)]) {
+          m_nCurSel = i;
+          break;
+        }
+      }
+      Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+      Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+    }
+  } else {
+    m_nCurSel = GetCurSel();
+  }
+  if (!IsElementRow(m_nCurSel)) {
+    if (m_lpCurrent) {
+      *m_lpCurrent = m_Default;
+      FillList();
+    }
+    return 0;
+  }
+  if (IsVector() && m_lpCurrent) *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+  FillList();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::StoreCurrent() {
+  if (!IsElementRow(m_nCurSel)) return 0;
+  if (IsVector() && m_lpCurrent) ElementAt(m_nRowOffset + m_nCurSel) = *m_lpCurrent;
+  Refresh();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::AppendNew() {
+  m_ListOp = kListAppend;
+  if (IsVector()) {
+    if (CountAtLeast(m_nMaxCount)) {
+      MessageBeep(MB_OK);
+      return 0;
+    }
+    m_lpWork->push_back(T());
+    m_nCurSel = GetCount() - (m_bNewEntryRow ? 1 : 0);
+    if (m_lpCurrent) *m_lpCurrent = m_lpWork->back();
+  }
+  Refresh();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::InsertNew() {
+  m_ListOp = kListInsert;
+  m_nCurSel = GetCurSel();
+  if (m_nCurSel == -1) m_nCurSel = 0;
+  if (IsVector()) {
+    if (CountAtLeast(m_nMaxCount)) {
+      MessageBeep(MB_OK);
+      return 0;
+    }
+    const int at = m_nRowOffset + m_nCurSel;
+    InsertAt(*m_lpWork, at, T());
+    if (m_lpCurrent) *m_lpCurrent = ElementAt(std::min(at, ElementCount() - 1));
+    if (m_bMultiSel) {
+      m_vSelFlags.push_back(0);
+      m_vPrevSelFlags.push_back(0);
+    }
+  }
+  Refresh();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::ClearSelected() {
+  m_ListOp = kListClear;
+  if (m_bMultiSel) {
+    if (IsVector()) {
+      for (int i = 0; i < static_cast<int>(m_vSelFlags.size()); ++i)
+        if (!IsNewEntryRow(i) && m_vSelFlags[static_cast<size_t>(i)]) ResetElement(ElementAt(m_nRowOffset + i));
+      if (IsElementRow(m_nCurSel) && m_lpCurrent) *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+    }
+  } else {
+    m_nCurSel = GetCurSel();
+    if (IsElementRow(m_nCurSel) && IsVector()) {
+      T& element = ElementAt(m_nRowOffset + m_nCurSel);
+      ResetElement(element);
+      if (m_lpCurrent) *m_lpCurrent = element;
+    }
+  }
+  Refresh();
+  return 1;
+}
+
+// After an erase: the element now at the current row into the buffer, or, past the end, the
+// buffer reset (and no current row once no element is shown).
+template <class T>
+void cListCtrl<T>::LoadRowOrReset(int row) {
+  if (!m_lpCurrent) return;
+  if (static_cast<unsigned>(m_nRowOffset + row) < static_cast<unsigned>(ElementCount())) {
+    *m_lpCurrent = ElementAt(m_nRowOffset + row);
+  } else {
+    ResetElement(*m_lpCurrent);
+    if (ElementCount() <= m_nRowOffset) m_nCurSel = -1;
+  }
+}
+
+template <class T>
+int cListCtrl<T>::Delete(int row, int onlyCurrent) {
+  m_ListOp = kListDelete;
+  if (m_bMultiSel) {
+    if (IsVector()) {
+      if (!CountAtLeast(m_nMinCount + 1)) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
+      bool deleted = false;
+      if (onlyCurrent) {
+        // Only the current row goes, whatever else is selected (an insertion taken back).
+        if (IsElementRow(m_nCurSel) && static_cast<unsigned>(m_nCurSel) < m_vSelFlags.size()) {
+          EraseAt(*m_lpWork, m_nRowOffset + m_nCurSel);
+          m_vSelFlags.erase(m_vSelFlags.begin() + m_nCurSel);
+          deleted = true;
+        }
+      } else {
+        for (int i = 0; i < static_cast<int>(m_vSelFlags.size());) {
+          if (!CountAtLeast(m_nMinCount + 1)) break;
+          if (IsNewEntryRow(i) || !m_vSelFlags[static_cast<size_t>(i)]) {
+            ++i;
+            continue;
+          }
+          if (i < m_nCurSel) --m_nCurSel;
+          EraseAt(*m_lpWork, m_nRowOffset + i);
+          m_vSelFlags.erase(m_vSelFlags.begin() + i);
+          deleted = true;
+        }
+      }
+      if (!deleted) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
+      for (size_t j = 0; j < m_vSelFlags.size(); ++j) m_vSelFlags[j] = static_cast<int>(j) == m_nCurSel ? 1 : 0;
+      LoadRowOrReset(m_nCurSel);
+    }
+  } else {
+    m_nCurSel = row == -1 ? GetCurSel() : row;
+    if (IsElementRow(m_nCurSel) && IsVector()) {
+      if (!CountAtLeast(m_nMinCount + 1)) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
+      EraseAt(*m_lpWork, m_nRowOffset + m_nCurSel);
+      if (static_cast<unsigned>(m_nRowOffset + m_nCurSel) >= static_cast<unsigned>(ElementCount())) {
+        --m_nCurSel;
+        Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
+        if (m_lpCurrent && ElementCount() <= m_nRowOffset) {
+          ResetElement(*m_lpCurrent);
+          m_nCurSel = -1;
+        } else if (m_lpCurrent) {
+          *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+        }
+      } else if (m_lpCurrent) {
+        *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+      }
+    }
+  }
+  Refresh();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::Copy() {
+  m_ListOp = kListCopy;
+  if (m_bMultiSel) {
+    if (IsVector()) {
+      m_vClipboard.clear();
+      for (int i = 0; i < static_cast<int>(m_vSelFlags.size()); ++i)
+        if (m_vSelFlags[static_cast<size_t>(i)] && !IsNewEntryRow(i))
+          m_vClipboard.push_back(ElementAt(m_nRowOffset + i));
+    }
+    return 1;
+  }
+  m_nCurSel = GetCurSel();
+  if (!IsElementRow(m_nCurSel)) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  if (IsVector()) {
+    m_vClipboard.resize(1);
+    m_vClipboard[0] = ElementAt(m_nRowOffset + m_nCurSel);
+  }
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::Cut() {
+  if (!Copy()) return 0;
+  if (!Delete(-1, 0)) return 0;
+  m_ListOp = kListCut;
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::Paste() {
+  m_ListOp = kListPaste;
+  m_nCurSel = GetCurSel();
+  if (m_nCurSel == -1) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  if (IsVector()) {
+    // The one limit test: a clipboard of several elements goes in whole.
+    if (CountAtLeast(m_nMaxCount)) {
+      MessageBeep(MB_OK);
+      return 0;
+    }
+    if (!m_vClipboard.empty()) {
+      const int at = m_nRowOffset + m_nCurSel;
+      for (int j = 0; j < static_cast<int>(m_vClipboard.size()); ++j)
+        InsertAt(*m_lpWork, at + j, m_vClipboard[static_cast<size_t>(j)]);
+      if (m_lpCurrent) *m_lpCurrent = ElementAt(at);
+    }
+  }
+  Refresh();
+  return 1;
+}
+
+template <class T>
+int cListCtrl<T>::SetCount(int n) {
+  if (n < m_nMinCount || n > m_nMaxCount) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  if (IsVector()) {
+    m_lpWork->resize(static_cast<size_t>(n + m_nRowOffset));
+    if (static_cast<unsigned>(m_nRowOffset + m_nCurSel) < static_cast<unsigned>(ElementCount())) {
+      if (m_lpCurrent) *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
+    } else {
+      m_nCurSel = 0;
+      Send(LB_SETCURSEL, 0, 0);
+      if (m_lpCurrent && ElementCount() <= m_nRowOffset) {
+        ResetElement(*m_lpCurrent);
+        m_nCurSel = -1;
+      } else if (m_lpCurrent) {
+        *m_lpCurrent = ElementAt(m_nRowOffset);
+      }
+    }
+  }
+  Refresh();
+  return 1;
+}
+
+template <class T>
+void cListCtrl<T>::DataToCtrl() {
+  if (IsVector() && m_lpBound) {
+    AssignVector(*m_lpWork, *m_lpBound);
+    if (m_lpCurrent) {
+      const int count = ElementCount();
+      if (static_cast<unsigned>(GetDataIndex()) >= static_cast<unsigned>(count)) {
+        if (m_bMultiSel)
+          SelectOnly(count - 1, 1);
+        else
+          SetCurSel(count - 1, 1);
+      }
+      LoadCurrent();
+    }
+  }
+  FillList();
+}
+
+template <class T>
+void cListCtrl<T>::CtrlToData() {
+  if (IsVector() && m_lpBound) AssignVector(*m_lpBound, *m_lpWork);
+}
+
+template <class T>
+template <class D, class Make>
+int cListCtrl<T>::RunDialog(D*& holder, cModelessManager* manager, int hideMode, Make make) {
+  if (GetDataIndex() == -1) return 0;
+  const auto others = [&](int on) {
+    if (!manager) return;
+    if (hideMode == kItemDialogHide) manager->ShowAll(on);
+    if (hideMode == kItemDialogDisable) manager->EnableAll(on);
+  };
+  others(0);
+  holder = make();
+  if (!holder) {
+    OutOfMemoryClose();
+    others(1);
+    return 0;
+  }
+  const int result = holder->DoModal(0);
+  SafeDelete(holder);
+  if (result) Refresh();
+  others(1);
+  return result;
+}
+
+template <class T>
+template <class D>
+int cListCtrl<T>::RunItemDialog(D*& holder, WORD templateId, cModelessManager* manager, int hideMode, int centre) {
+  cWindow* parent = m_lpOwner;
+  cControl* placeOn = centre ? this : nullptr;
+  return RunDialog(holder, manager, hideMode,
+                   [&]() { return new (std::nothrow) D(templateId, parent, manager, placeOn, centre); });
+}
+
+template <class T>
+template <class D, class P>
+int cListCtrl<T>::RunItemDialog(D*& holder, WORD templateId, P param, cModelessManager* manager, int hideMode,
+                                int centre, cControl* placeOn) {
+  cWindow* parent = m_lpOwner;
+  if (!placeOn && centre) placeOn = this;
+  const int flag = placeOn ? centre : 0;
+  return RunDialog(holder, manager, hideMode,
+                   [&]() { return new (std::nothrow) D(templateId, parent, param, manager, placeOn, flag); });
+}
+
+template <class T>
+template <class D, class... A>
+int cListCtrl<T>::InsertItemDialog(D*& holder, A&&... args) {
+  // Nothing was inserted when the insertion was refused (it has beeped): no dialog, result 0.
+  if (!InsertNew()) return 0;
+  m_ListOp = kListInsert;
+  if (!RunItemDialog(holder, std::forward<A>(args)...)) {
+    Delete(m_nCurSel, 1);
+    m_ListOp = kListInsert;
+    return 0;
+  }
+  SelectNext(1);
+  return 1;
+}

@@ -1,0 +1,161 @@
+// What every record list shares whatever its element type: the selection it keeps beside the
+// list box, the redraw that puts it back, the command ids with their accelerator tables and
+// popup menus, the keys of modal owners, the mouse selection and the list box's subclassing.
+// The element operations themselves belong to cListCtrl<T> (ListCtrl.h).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/framework/ListDesc.h"
+#include "foundation/Control.h"
+
+// The window property under which a list box finds its control object.
+constexpr const char* kListCtrlProperty = "CTRL_LIST_CLASS";
+
+// The code of the last edit operation of a list (kept for the owner; the list never reads it).
+enum ListOp { kListCut = 0, kListCopy, kListPaste, kListAppend, kListInsert, kListClear, kListDelete, kListEdit };
+
+// The seven commands of a list, in the order of its command-id arrays.
+enum ListCmd { kCmdCut = 0, kCmdCopy, kCmdPaste, kCmdAppend, kCmdInsert, kCmdClear, kCmdDelete, kListCmdCount };
+
+// Command-id variants: lists whose elements keep their positions (appended and cleared, never
+// inserted or deleted) and lists whose elements are inserted and deleted.
+enum ListVariant { kListFixed = 0, kListInsertDelete = 1 };
+
+using ListCmdIds = uint16_t[kListCmdCount];
+
+// The accelerator and popup-menu ids of list type 1..4 in a variant; null for any other.
+const uint16_t* ListAccelIds(int variant, int type);
+const uint16_t* ListMenuIds(int variant, int type);
+
+// The menu loaded for a list's popup: destroyed with its holder. A copy starts empty (holders
+// are copied before they are attached).
+class cListMenu {
+ public:
+  cListMenu() = default;
+  cListMenu(const cListMenu&) {}
+  cListMenu& operator=(const cListMenu&) { return *this; }
+  ~cListMenu() { Reset(nullptr); }
+  void Reset(HMENU menu) {
+    if (m_hMenu) DestroyMenu(m_hMenu);
+    m_hMenu = menu;
+  }
+  HMENU m_hMenu = nullptr;
+};
+
+// Sets every flag to the value; the number of flags.
+int FillFlags(std::vector<int>& flags, int value);
+// The number of non-zero flags.
+int CountSelected(const std::vector<int>& flags);
+
+class cListCtrlBase : public cControl {
+ public:
+  cListCtrlBase();
+  ~cListCtrlBase() override;
+  cListCtrlBase(const cListCtrlBase&) = default;
+  cListCtrlBase& operator=(const cListCtrlBase&) = default;
+
+  // The number of elements in the working container (0 without one).
+  virtual int ElementCount() const = 0;
+  // Copies the current element into the owner's current-record buffer.
+  virtual void LoadCurrent() = 0;
+  // Takes the selection from the list box and loads the buffer; 1 when an element row is current.
+  virtual int ReadSelection() = 0;
+  // The edit operations the commands lead to; 1 done, 0 refused.
+  virtual int Cut() = 0;
+  virtual int Copy() = 0;
+  virtual int Paste() = 0;
+  virtual int AppendNew() = 0;
+  virtual int InsertNew() = 0;
+  virtual int ClearSelected() = 0;
+  virtual int Delete(int row, int onlyCurrent) = 0;
+
+  // The rows the list shows: its element rows and the new-entry row.
+  int RowCount() const;
+  // Makes the row current (clamped to the rows; -1 none), optionally loading it.
+  void SetCurSel(int row, int load);
+  // Clears a multi-selection, then SetCurSel.
+  void SelectOnly(int row, int load);
+  // The row after the current one becomes current (and the only selected one).
+  void SelectNext(int load);
+  // The current row as the list box and the flags show it; -1 for none.
+  int GetCurSel() const;
+  // The element index of the current row; -1 for none or the new-entry row.
+  int GetDataIndex() const;
+  int IsNewEntryRow(int row) const;
+  int GetCaretIndex() const;
+  int GetAnchorIndex() const;
+  int GetCount() const;
+
+  // Puts the selection back (falling back to the one of the previous Redraw when an operation
+  // left none) and ends the redraw freeze.
+  void Redraw() override;
+  void OnKillFocus() override;
+
+  // Accelerator table and popup menu of a list type (1..4) in a variant; 1, or 0 for an unknown
+  // variant or type (the ids stay as they were; the table is registered all the same).
+  int SetAccelerator(int table, int variant, int type);
+  int SetPopupMenu(int menu, int variant, int type);
+  int SetAccelMenu(int table, int menu, int variant, int type);
+  void SetAccelCmds(uint16_t cut, uint16_t copy, uint16_t paste, uint16_t append, uint16_t insert, uint16_t clear,
+                    uint16_t del);
+  void SetMenuCmds(uint16_t cut, uint16_t copy, uint16_t paste, uint16_t append, uint16_t insert, uint16_t clear,
+                   uint16_t del);
+  void SetAccelCustom(int table, uint16_t cut, uint16_t copy, uint16_t paste, uint16_t append, uint16_t insert,
+                      uint16_t clear, uint16_t del);
+  void SetPopupMenuCustom(int menu, uint16_t cut, uint16_t copy, uint16_t paste, uint16_t append, uint16_t insert,
+                          uint16_t clear, uint16_t del);
+  // A WM_COMMAND's wParam: 1 when it is one of the list's commands, the list has the focus and
+  // the operation succeeded.
+  int OnAccelCommand(WPARAM wParam);
+  int OnMenuCommand(WPARAM wParam);
+  // A key of a modal owner: sends the owner the command of each matching key.
+  void OnKeyDown(WPARAM key, LPARAM keyData, int ctrlHeld) override;
+  // Selects the row under the screen point and gives the list the focus; 1 when a row was hit.
+  int SelectAtPoint(POINT screen);
+
+  int m_nCurSel = -1;
+  int m_nAnchor = -1;
+  std::vector<int> m_vSelFlags;
+  int m_nPrevCurSel = -1;
+  std::vector<int> m_vPrevSelFlags;
+  int m_nTopIndex = 0;
+  int m_nBindKind = 0;
+  int m_bMultiSel = 0;
+  int m_bNumbering = 0;
+  int m_nMinCount = 0;
+  int m_nMaxCount = 0;
+  int m_bAllowNoSel = 0;
+  int m_nRowOffset = 0;
+  int m_bNewEntryRow = 0;
+  ListCmdIds m_AccelCmd;
+  ListCmdIds m_MenuCmd;
+  int m_ListOp = 0;
+  std::string m_strNewEntryRow;
+  cListMenu m_PopupMenu;
+
+ protected:
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return m_hWnd ? SendMessageA(m_hWnd, message, wParam, lParam) : 0;
+  }
+  // The flag of the row, 0 for a row without one.
+  int FlagOf(int row) const;
+  // Sends LB_SETSEL for every flag.
+  void ApplyFlags() const;
+  // Subclasses the list box once (the same window is never subclassed twice).
+  void Subclass();
+  // Runs the command of the id at `index`.
+  int RunCmd(int index);
+  int OnCmd(const ListCmdIds& ids, WPARAM wParam);
+  void LoadPopupMenu(int menu);
+  void RegisterAccelerator(int table);
+
+  friend LRESULT CALLBACK ListCtrlProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+// The subclass procedure of every record list box.
+LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
