@@ -33,25 +33,6 @@ void ForEachFileBelow(const std::string& folder,
   Walk(folder, "", visit);
 }
 
-bool CopyFolder(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string source = from + "\\" + name, target = to + "\\" + name;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      ok = CopyFolder(source, target) && ok;
-    else
-      ok = CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  return ok;
-}
-
 bool CopySampleProject(const std::string& folder, bool withData) {
   const std::string sample = ProgramFolder() + "\\..\\project";
   for (const char* part : {"default", "bmp", "wave", "bgm", "e_bmp"})

@@ -12,8 +12,6 @@ namespace test {
 // the folder.
 void ForEachFileBelow(const std::string& folder,
                       const std::function<void(const std::string& name, const WIN32_FIND_DATAA& found)>& visit);
-// Copies every file and folder of `from` into `to` (made when missing). False when one fails.
-bool CopyFolder(const std::string& from, const std::string& to);
 // Fills `folder` with the sample project's files: default\, the bitmaps, sounds and music,
 // the editor's toolbar strips; with `withData` also data\ as a copy of default\.
 bool CopySampleProject(const std::string& folder, bool withData);
