@@ -2,6 +2,7 @@
 
 #include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
+#include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
 
 namespace {
@@ -51,9 +52,12 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 36 コードの実行
 };
 
-// Kinds 2, 3, 4, 5, 6, 7 and 10 prepare their commands (3 and 7 share one routine); the
-// routines come with the movement commands.
-const CommandSetup CommandSetupTable[kMoveKindCount] = {};
+// Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine); the jump's comes with
+// the characters' jumps.
+const CommandSetup CommandSetupTable[kMoveKindCount] = {
+    nullptr, nullptr, PrepareLineMove, PrepareTimeSpeedDistance, PrepareCircleMove, PrepareRushMove,
+    PrepareHomingMove, PrepareTimeSpeedDistance,
+};
 
 int DispatchCommand(cChara& chara, cRunningCommand& cmd) {
   const int kind = cmd.m_pCommand ? cmd.m_pCommand->MovementKind() : 0;

@@ -27,3 +27,11 @@ void SolveTimeSpeedDistance(const cChara& chara, cRunningCommand& rc);
 int DirectionFromInput(int inputDir, int facingRight, int flying);
 // The direction code of a movement detail's "方向" for `chara`; inputDir is the flow's.
 int DirectionCode(const cChara& chara, int direction, int inputDir);
+
+// The preparations of the command setup table (run when the running command is built;
+// `mirror` is set for a flow built facing right).
+void PrepareLineMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareTimeSpeedDistance(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareCircleMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareRushMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareHomingMove(cChara& chara, cRunningCommand& rc, int mirror);

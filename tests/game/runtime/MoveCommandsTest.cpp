@@ -61,4 +61,43 @@ TEST_F(MoveCommandsTest, DirectionCodes) {
   }
 }
 
+TEST_F(MoveCommandsTest, PreparationsWhenTheFlowIsBuiltFacingEitherWay) {
+  cEdCommand line = Command(kMoveLine, 10);
+  line.m_pMove = std::make_shared<cEdMove>();
+  line.m_pMove->m_cSetupType = 1;
+  line.m_pMove->m_sTargetX = 3;
+  line.m_pMove->m_sTargetXDot = 4;
+  line.m_pMove->m_sTargetY = -1;
+  line.m_pMove->m_bMirrorX = 1;
+  line.m_pMove->m_sAngle = 30;
+  line.m_pMove->m_bReverseRotation = 1;
+  cEdCommand circle = Command(kMoveCircle, 0);
+  circle.m_pMove = std::make_shared<cEdMove>();
+  circle.m_pMove->m_sAngle = 0;
+  circle.m_pMove->m_sDistance = 360;
+  circle.m_pMove->m_sExtraA = 25;  // clamped to 20
+  circle.m_pMove->m_bMirrorX = 1;
+  cEdCommand circleBySpeed = circle;
+  circleBySpeed.m_pMove->m_cTimingType = 1;
+  circleBySpeed.m_pMove->m_sSpeed = 0;
+  for (int mirror = 0; mirror < 2; ++mirror) {
+    SCOPED_TRACE(mirror);
+    m_Chara.m_Record.m_vFlow.assign(1, Flow(kTriggerNone, {line, circle, circleBySpeed}));
+    m_Chara.BuildFlows(m_Chara.m_Record.m_vFlow, mirror, 0, 0);
+    const std::vector<cRunningCommand>& cmds = m_Chara.m_RunningFlows[0].m_Commands;
+    EXPECT_EQ(mirror ? -100 : 100, cmds[0].m_nTargetX);
+    EXPECT_EQ(-32, cmds[0].m_nTargetY);
+    EXPECT_EQ(mirror ? 330 : 30, cmds[0].m_nAngle);
+    // A circle without time turns the whole way in its one run; without speed it runs once.
+    EXPECT_EQ(320, cmds[1].m_nParamA);
+    EXPECT_EQ(mirror ? 180 : 0, cmds[1].m_nParamB);
+    EXPECT_EQ(mirror ? 540 : 360, cmds[1].m_nParamC);
+    EXPECT_EQ(mirror ? 1 : 0, cmds[1].m_cDirMode);
+    EXPECT_DOUBLE_EQ(360.0, cmds[1].m_dSpeed);
+    EXPECT_EQ(0, cmds[1].m_nDuration);
+    EXPECT_EQ(0, cmds[2].m_nDuration);
+    EXPECT_FALSE(std::isnan(cmds[2].m_dSpeed));
+  }
+}
+
 }  // namespace
