@@ -59,7 +59,8 @@ class cChara : public cStageObject {
   virtual int ClampY() { return 0; }
   virtual int MoveX() { return 0; }
   virtual int MoveY() { return 0; }
-  virtual int UpdateFlows(int /*dying*/) { return 0; }
+  // The character's flow pass (slot 19); 1 when the character died during it.
+  virtual int UpdateFlows(int dying) { return RunFlowPass(dying); }
   virtual void Jump(cRunningCommand* /*cmd*/) {}
 
   // Set-up from a placed or summoned record (null: the record stays as it is).
@@ -72,6 +73,14 @@ class cChara : public cStageObject {
   int RemoveFlows(int id);
   void SetFlowsAndRebuild(const std::vector<cRunningFlow>& runningFlows);
   void RebuildFlowPointers();
+  // One logic step of the running flows (the flow runner, RunningFlow.cpp): the command
+  // animations whose cue has come start, each running flow steps and stops when it finished,
+  // then the flows marked for removal go and the ended groups are released. 1 when the
+  // character died during the pass (the later flows are not stepped).
+  int RunFlowPass(int dying);
+  // Once a frame before the logic steps.
+  void ClearFlowFrameFlags();
+  void StartCommandAnimations();
 
   void SetBasicAnimeSet(int set, int force);
   void SetBodyHitArea(int bottomAligned, int width, int height);
@@ -129,7 +138,7 @@ class cChara : public cStageObject {
   int32_t m_bDead = 0;
   std::vector<int32_t> m_vnVar;
   std::list<cEffectInstance> m_CharaEffects;
-  std::list<cCommandAnime> m_CommandAnimes;  // newest first
+  std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
   int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
   int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
 

@@ -5,6 +5,7 @@
 #include "editor/model/Database.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
+#include "game/runtime/CommandDispatch.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ void PointAt(cRunningFlow& flow, cEdFlow& record) {
 }  // namespace
 
 int cChara::BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int position) {
-  (void)mirror;  // read by the kinds' preparation routines
   const int count = static_cast<int>(flows.size());
   int first = 0;
   if (!add) {
@@ -98,7 +98,7 @@ int cChara::BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int pos
         if (move->m_bInertia) cmd.m_dSpeedLimit = move->m_sMaxSpeed * 0.1 / SubStepsD();
         cmd.m_cDirMode = static_cast<uint8_t>(move->m_cDirection);
       }
-      // The kinds' preparation routines run here once the movement commands exist.
+      SetupCommand(*this, cmd, mirror);
     }
     if (add && !record.m_bHoldRepeat) flow.m_bKeyLatched = 1;
   }

@@ -1,4 +1,39 @@
 #include "game/runtime/FireTrigger.h"
 
-// The flows start once the flow runner exists; until then a trigger starts nothing.
-void FireTrigger(cChara& /*chara*/, int /*trigger*/) {}
+#include "editor/model/Flow.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "game/runtime/Chara.h"
+#include "game/runtime/FlowConditions.h"
+#include "game/runtime/KeyConditions.h"
+#include "game/runtime/StageScene.h"
+
+void FireTrigger(cChara& chara, int trigger) {
+  cStageScene* scene = g_pStageScene;
+  if (scene) scene->m_pCurChara = &chara;
+  const bool repeat = g_SystemData.m_bCompatFlowCheck != 0;
+  // The cheap tests come first: this runs for every character in every logic step.
+  for (size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
+    cRunningFlow& flow = chara.m_RunningFlows[i];
+    const cEdFlow& record = *flow.m_pFlow;
+    if (record.m_cTrigger != trigger) continue;
+    if (!repeat) {
+      if (flow.m_bFiredThisFrame) continue;
+      flow.m_bFiredThisFrame = 1;
+    }
+    if (flow.m_bRunning || flow.m_bPaused || flow.m_bHalted || flow.m_bStartedThisFrame) continue;
+    const int group = record.m_cGroup;
+    if (trigger == kTriggerAlways && group != 0 &&
+        (CheckedAt(chara.m_GroupBusy, group) || CheckedAt(chara.m_GroupStartedThisFrame, group)))
+      continue;
+    if (!CheckFlowConditions(flow, chara)) continue;
+    if (!CheckKeyConditions(chara, flow)) continue;
+    flow.m_nInputDir = CurrentDirectionIndex(chara, FlowInputState(chara));
+    flow.Start();
+  }
+  if (scene) {
+    scene->m_pCurChara = nullptr;
+    scene->m_pCurFlow = nullptr;
+    scene->m_pCurCommand = nullptr;
+  }
+}

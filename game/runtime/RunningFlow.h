@@ -44,6 +44,11 @@ class cRunningCommand {
   double m_dSpeedLimit = 0;
   int32_t m_nLastFacing = 0;
 
+  // A new run of the command: its full duration, not done, the kind's step state cleared.
+  void Reset();
+  // One execution through the executor table for the scene's current character; 1 when the
+  // command has finished (a remaining time of 0 or 1 executes exactly once).
+  int Run();
   void Visit(cPlayStateVisitor& visitor) const;
 };
 
@@ -80,11 +85,27 @@ class cRunningFlow {
   int32_t m_bMessageOpen = 0;
   int32_t m_bBreak = 0;
 
+  // Starts the flow for the scene's current character; a stage-start flow runs its parallel
+  // commands of kind 16 and above once each and stops again at once.
+  void Start();
   // Stops the flow of `chara`: every command's remaining time cleared, the flow's group flagged
   // as ended for the end of the character's flow pass. 0 when it was not running.
   int Stop(cChara& chara);
+  // One logic step of a running flow; 1 when the flow has finished.
+  int Step();
+  void Pause() { m_bPaused = 1; }
+  void Resume() { m_bPaused = 0; }
+  // Stopped for good: never steps or fires again.
+  void Halt(cChara& chara);
+  // The trigger of the flow's record.
+  int Trigger() const;
   void Visit(cPlayStateVisitor& visitor) const;
 };
+
+// The operations of the flow-operation command on a flow `flow` of `chara` ("開始", "終了",
+// "一時停止", "再開", "削除", "永久停止"). Each but the resume ends the target's current step.
+enum FlowOperation { kFlowOpStart = 0, kFlowOpEnd, kFlowOpPause, kFlowOpResume, kFlowOpDelete, kFlowOpHalt };
+void ApplyFlowOperation(cChara& chara, cRunningFlow& flow, int operation);
 
 // An animation started by a command of a running flow.
 class cCommandAnime {

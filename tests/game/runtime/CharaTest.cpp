@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
+#include "game/model/SaveData.h"
 #include "editor/model/Database.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/GraphicLookup.h"
@@ -257,7 +258,9 @@ TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
   const uint64_t map = HashPlayState();
   cEdBlock block;
   block.m_sGraphic = 4;
+  g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
   block.m_vCond.resize(1);
+  block.m_vCond[0].m_cKind = kCondCommonVar;  // common variable 0 = 0
   g_BlockMap.SetBlock(CellIndex(5, 5), block);
   EXPECT_EQ(map, HashPlayState());  // the stage's own blocks are the stage's
   g_BlockMap.Cell(CellIndex(5, 5)).GetHitKind(1);

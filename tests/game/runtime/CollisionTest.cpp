@@ -7,6 +7,7 @@
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
 #include "editor/model/SystemData.h"
+#include "game/model/SaveData.h"
 #include "game/runtime/Collision.h"
 
 namespace {
@@ -229,7 +230,9 @@ TEST_F(CollisionTest, AppearanceGatesLatchOnceTheConditionsHeld) {
   cEdBlock block;
   block.m_sGraphic = 1;
   block.m_cType = kBlockSolid;
+  g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
   block.m_vCond.resize(1);
+  block.m_vCond[0].m_cKind = kCondCommonVar;  // common variable 0 = 0
   block.m_bOnceTrue = 1;
   g_BlockMap.SetBlock(CellIndex(3, 3), block);
   cMapCell& cell = g_BlockMap.Cell(CellIndex(3, 3));

@@ -1,0 +1,37 @@
+// The movement commands: the preparations of their running commands, the time, speed and
+// distance rule, and the direction codes.
+#pragma once
+
+class cChara;
+class cRunningCommand;
+
+// Direction codes.
+enum DirectionCodes {
+  kDirCodeLeft = 2,
+  kDirCodeRight = 3,
+  kDirCodeUp = 6,
+  kDirCodeDown = 7,
+  kDirCodeUpLeft = 8,
+  kDirCodeDownLeft = 9,
+  kDirCodeUpRight = 10,
+  kDirCodeDownRight = 11,
+  kDirCodeInput = 12,  // the movement detail's "入力方向"
+};
+
+// By the movement detail's time setting: 1 fixes the speed from the distance and the
+// duration, 2 the duration from the distance and the speed. A duration or speed of 0 gives a
+// command that runs once: with duration 0 the speed covers the whole distance in that run,
+// with speed 0 nothing moves.
+void SolveTimeSpeedDistance(const cChara& chara, cRunningCommand& rc);
+// The direction code of the input that started a flow (directional list index 0-9).
+int DirectionFromInput(int inputDir, int facingRight, int flying);
+// The direction code of a movement detail's "方向" for `chara`; inputDir is the flow's.
+int DirectionCode(const cChara& chara, int direction, int inputDir);
+
+// The preparations of the command setup table (run when the running command is built;
+// `mirror` is set for a flow built facing right).
+void PrepareLineMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareTimeSpeedDistance(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareCircleMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareRushMove(cChara& chara, cRunningCommand& rc, int mirror);
+void PrepareHomingMove(cChara& chara, cRunningCommand& rc, int mirror);

@@ -1,0 +1,185 @@
+// The flow runner: stepping parallel and sequential commands, stage-start flows, groups, the
+// flow operations, the end of the pass on death and the command animations' start.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FlowFixture.h"
+#include "game/model/AnimeTables.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/FireTrigger.h"
+
+namespace {
+
+using FlowRunnerTest = test::FlowFixture;
+using test::FlowFixture;
+
+// Remaining steps of each command of flow `f`.
+std::vector<int> Remaining(const cChara& c, int f) {
+  std::vector<int> out;
+  for (const cRunningCommand& cmd : c.m_RunningFlows[static_cast<size_t>(f)].m_Commands) out.push_back(cmd.m_nRemaining);
+  return out;
+}
+
+// Starts flow `f` of the character as the flow-operation command does.
+void StartFlow(cChara& c, int f) {
+  g_pStageScene->m_pCurChara = &c;
+  ApplyFlowOperation(c, c.m_RunningFlows[static_cast<size_t>(f)], kFlowOpStart);
+  g_pStageScene->m_pCurChara = nullptr;
+}
+
+TEST_F(FlowRunnerTest, ParallelCommandsStartWithTheNextSequentialOne) {
+  // A, B parallel (12 steps), C (6 steps), D (6 steps).
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 2, true), Command(kMoveWait, 2, true), Command(kMoveWait, 1),
+                             Command(kMoveWait, 1)})});
+  StartFlow(m_Chara, 0);
+  m_Chara.UpdateFlows(0);
+  EXPECT_EQ((std::vector<int>{11, 11, 5, 0}), Remaining(m_Chara, 0));
+  for (int i = 0; i < 5; ++i) m_Chara.UpdateFlows(0);
+  EXPECT_EQ((std::vector<int>{6, 6, 0, 0}), Remaining(m_Chara, 0));  // C finished in step 6
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_Commands[2].m_bDone);
+  m_Chara.UpdateFlows(0);
+  EXPECT_EQ((std::vector<int>{5, 5, 0, 5}), Remaining(m_Chara, 0));
+  for (int i = 0; i < 5; ++i) m_Chara.UpdateFlows(0);
+  EXPECT_EQ(0, m_Chara.m_RunningFlows[0].m_bRunning);  // D, the last, finished
+}
+
+TEST_F(FlowRunnerTest, ALastParallelCommandEndsTheFlow) {
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 5, true), Command(kMoveWait, 1, true)})});
+  StartFlow(m_Chara, 0);
+  for (int i = 0; i < 6; ++i) m_Chara.UpdateFlows(0);
+  const cRunningFlow& flow = m_Chara.m_RunningFlows[0];
+  EXPECT_EQ(0, flow.m_bRunning);
+  EXPECT_EQ(0, flow.m_Commands[0].m_bDone);
+  m_Chara.UpdateFlows(0);
+  EXPECT_EQ((std::vector<int>{0, 0}), Remaining(m_Chara, 0));
+}
+
+TEST_F(FlowRunnerTest, DurationZeroRunsOnceAndAnEmptyFlowReleasesItsGroup) {
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 0), Command(kMoveWait, 0)}), Flow(kTriggerAlways, {}, 2)});
+  StartFlow(m_Chara, 0);
+  m_Chara.UpdateFlows(0);
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_Commands[0].m_bDone);
+  EXPECT_EQ(0, m_Chara.m_RunningFlows[0].m_Commands[1].m_bDone);
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_nCursor);
+  m_Chara.UpdateFlows(0);
+  EXPECT_EQ(0, m_Chara.m_RunningFlows[0].m_bRunning);
+  // The empty 常時 flow starts, is stopped in the same pass and its group is free again.
+  EXPECT_EQ(1, Frame());
+  EXPECT_EQ(0, m_Chara.m_RunningFlows[1].m_bRunning);
+  EXPECT_EQ(0, m_Chara.m_GroupBusy[2]);
+}
+
+TEST_F(FlowRunnerTest, AStageStartFlowRunsOnlyItsParallelNonMovementCommands) {
+  Build({Flow(kTriggerBeforeStage, {Command(kMoveLine, 1, true), Command(kMoveSound, 1), Command(kMoveSound, 2, true),
+                                   Command(kMoveWait, 1, true), Command(kMoveBgm, 0, true)})});
+  FireTrigger(m_Chara, kTriggerBeforeStage);
+  const cRunningFlow& flow = m_Chara.m_RunningFlows[0];
+  EXPECT_EQ(0, flow.m_bRunning);
+  std::vector<int> done;
+  for (const cRunningCommand& cmd : flow.m_Commands) done.push_back(cmd.m_bDone);
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 0, 1}), done);
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0}), Remaining(m_Chara, 0));
+}
+
+TEST_F(FlowRunnerTest, TwoAlwaysFlowsOfOneGroup) {
+  g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
+  cEdFlow first = Flow(kTriggerAlways, {Command(kMoveWait, 1)}, 1);
+  cEdCond cond;
+  cond.m_cKind = kCondCommonVar;
+  cond.m_sNumber = 0;
+  cond.m_nValue = 0;
+  first.m_vCond.push_back(cond);
+  Build({first, Flow(kTriggerAlways, {Command(kMoveWait, 0)}, 1)});
+  std::vector<int> starts;
+  std::vector<int> running;
+  for (int frame = 0; frame < 8; ++frame) {
+    if (frame == 2) g_PlayState.m_vnCommonVar[0] = 1;  // the first will not start again
+    starts.push_back(Frame());
+    running.push_back(RunningBits());
+  }
+  // The first runs for six frames; the second fires in the frame after the group is released
+  // (and finishes at once, every frame).
+  EXPECT_EQ((std::vector<int>{1, 0, 0, 0, 0, 0, 1, 1}), starts);
+  EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0}), running);
+  EXPECT_EQ(0, m_Chara.m_GroupBusy[1]);
+  m_Chara.ClearFlowFrameFlags();
+  Input(0, 0);
+  FireTrigger(m_Chara, kTriggerAlways);
+  EXPECT_EQ(2, RunningBits());
+}
+
+TEST_F(FlowRunnerTest, APausedFlowResumesOnItsCommand) {
+  Build({Flow(kTriggerAlways, {Command(kMoveWait, 1), Command(kMoveWait, 1)})});
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_EQ((std::vector<int>{0, 4}), Remaining(m_Chara, 0));
+  ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[0], kFlowOpPause);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(0, Frame());
+  EXPECT_EQ((std::vector<int>{0, 4}), Remaining(m_Chara, 0));
+  ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[0], kFlowOpResume);
+  Frame();
+  EXPECT_EQ((std::vector<int>{0, 3}), Remaining(m_Chara, 0));
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_nCursor);
+}
+
+TEST_F(FlowRunnerTest, HpAtZeroEndsThePass) {
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 1)}), Flow(kTriggerNone, {Command(kMoveWait, 1)}),
+         Flow(kTriggerDeath, {Command(kMoveWait, 1)})});
+  for (int f = 0; f < 3; ++f) StartFlow(m_Chara, f);
+  m_Chara.m_nHp = 0;
+  EXPECT_EQ(1, m_Chara.UpdateFlows(0));
+  EXPECT_EQ(5, Remaining(m_Chara, 0)[0]);
+  EXPECT_EQ(0, Remaining(m_Chara, 1)[0]);
+  // Dying: only the death flow steps, and the pass goes on.
+  EXPECT_EQ(0, m_Chara.UpdateFlows(1));
+  EXPECT_EQ(5, Remaining(m_Chara, 0)[0]);
+  EXPECT_EQ(5, Remaining(m_Chara, 2)[0]);
+}
+
+TEST_F(FlowRunnerTest, DeleteAndHaltOperations) {
+  Build({Flow(kTriggerAlways, {Command(kMoveWait, 1)}, 3), Flow(kTriggerAlways, {Command(kMoveWait, 1)}),
+         Flow(kTriggerAlways, {Command(kMoveWait, 1)})});
+  Frame();
+  ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[0], kFlowOpHalt);
+  ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[1], kFlowOpDelete);
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_bRunning);  // halted, not stopped
+  Frame();
+  ASSERT_EQ(2u, m_Chara.m_RunningFlows.size());  // deleted at the end of the pass
+  EXPECT_EQ(4, Remaining(m_Chara, 1)[0]);
+  EXPECT_EQ(0, Remaining(m_Chara, 0)[0]);
+  EXPECT_EQ(0, m_Chara.m_GroupBusy[3]);
+}
+
+TEST_F(FlowRunnerTest, CommandAnimationsStartOnTheirCue) {
+  const std::vector<AnimeStepList> saved = g_AnimeStepLists;
+  g_AnimeStepLists.assign(2, AnimeStepList{{1, 6, 0}, {2, 6, 1}, {3, 6, 0}, {kAnimeHold, 0, 0}});
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 2)})});
+  struct Case {
+    int skip, cmdTicks, hold, tick, heldDuration;
+  } cases[] = {{0, 12, 1, 0, 17}, {3, 12, 1, 3, 17}, {0, 12, 0, 0, 6}, {0, 1, 1, 0, 6}};
+  for (const Case& c : cases) {
+    cCommandAnimeCue cue;
+    cue.m_nFrame = 0;
+    cue.m_nAnime = 1;
+    cue.m_nSkip = static_cast<int16_t>(c.skip);
+    cue.m_nLead = static_cast<int16_t>(6 - c.skip);
+    cue.m_nCmdTicks = static_cast<int16_t>(c.cmdTicks);
+    cue.m_bHold = c.hold;
+    m_Chara.m_RunningFlows[0].m_AnimeCues = {cue};
+    m_Chara.m_CommandAnimes.clear();
+    StartFlow(m_Chara, 0);
+    m_Chara.UpdateFlows(0);
+    ASSERT_EQ(1u, m_Chara.m_CommandAnimes.size());
+    const cCommandAnime& a = m_Chara.m_CommandAnimes.front();
+    EXPECT_EQ(c.tick, a.m_Anime.Tick()) << c.skip;
+    EXPECT_EQ(c.heldDuration, a.m_Anime.Tables()[0][1].m_nDuration) << c.hold << " " << c.cmdTicks;
+    EXPECT_EQ(6 - c.skip, a.m_nLead);
+    EXPECT_EQ(m_Chara.m_RunningFlows[0].m_nSerial, a.m_nFlowSerial);
+    // Not again once the flow has moved on.
+    m_Chara.UpdateFlows(0);
+    EXPECT_EQ(1u, m_Chara.m_CommandAnimes.size());
+  }
+  g_AnimeStepLists = saved;
+}
+
+}  // namespace
