@@ -278,12 +278,17 @@ int cWindow::AddAccelerator(HWND target, WORD accelId) {
   return static_cast<int>(m_vAccelerators.size());
 }
 
+namespace {
+// Whether `page` is the page its sheet shows.
+int IsCurrentPage(HWND sheet, HWND page) {
+  return sheet && reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == page ? 1 : 0;
+}
+}  // namespace
+
 int cWindow::IsActiveForInput() const {
   if (!m_hWnd) return 0;
-  if (m_nWindowKind == kWindowKindPage) {
-    if (!m_hOwnerSheet || GetActiveWindow() != m_hOwnerSheet) return 0;
-    return reinterpret_cast<HWND>(SendMessageA(m_hOwnerSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd ? 1 : 0;
-  }
+  if (m_nWindowKind == kWindowKindPage)
+    return GetActiveWindow() == m_hOwnerSheet ? IsCurrentPage(m_hOwnerSheet, m_hWnd) : 0;
   return GetActiveWindow() == m_hWnd ? 1 : 0;
 }
 
@@ -294,10 +299,7 @@ int cWindow::IsRightClick() {
     return 0;
   }
   if (m_Mouse.bLeftDown || !m_Mouse.bRightReleased) return 0;
-  if (m_nWindowKind == kWindowKindPage) {
-    if (!m_hOwnerSheet) return 0;
-    return reinterpret_cast<HWND>(SendMessageA(m_hOwnerSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd ? 1 : 0;
-  }
+  if (m_nWindowKind == kWindowKindPage) return IsCurrentPage(m_hOwnerSheet, m_hWnd);
   return GetActiveWindow() == m_hWnd ? 1 : 0;
 }
 
