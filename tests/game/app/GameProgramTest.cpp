@@ -145,21 +145,32 @@ Shot Settle(HWND window, DWORD ms = 10000) {
   }
 }
 
-// A key held for a few frames of the game, then let go.
-void Hold(WORD key) {
+// A key held down until the game shows it took it (`taken` holds), at most `ms`, then let go. The
+// game reads the keys once a frame and a loaded machine may draw only a few frames a second, so a
+// press of fixed length could fall between two frames.
+template <class Taken>
+bool HoldUntil(WORD key, Taken taken, DWORD ms = 8000) {
   test::SendKey(key, false);
-  Sleep(100);
+  const DWORD start = GetTickCount();
+  bool done = false;
+  while (!(done = taken()) && GetTickCount() - start < ms) Sleep(20);
   test::SendKey(key, true);
-  Sleep(100);
+  Sleep(50);
+  return done;
 }
-
-
 
 // The picture once at least `pixels` pixels differ from `from` and it is still again (the game
 // answers a key within a few frames, or after the frame that reads files), at most 8 s later.
 Shot Changed(HWND window, const Shot& from, int pixels = 1) {
   const DWORD start = GetTickCount();
   while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
+  return Settle(window);
+}
+
+// A key held until the still picture `from` changes by at least `pixels` pixels; the picture once
+// it is still again.
+Shot Press(HWND window, WORD key, const Shot& from, int pixels = 1) {
+  HoldUntil(key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
   return Settle(window);
 }
 
@@ -369,18 +380,19 @@ class TitleProgramTest : public GameProgramTest {
     if (!window) return nullptr;
     const std::vector<POINT> rows = {{192, 240}, {192, 240 + 32 * 6}};  // rows 0 and 6
     const Shot top = Settle(window);
-    Hold(VK_UP);
-    bottom = Changed(window, top);
+    bottom = Press(window, VK_UP, top);
     const Difference moved = Compare(top, bottom, rows);
     EXPECT_GT(moved.inCells[0], 20) << "the cursor left the top row";
     EXPECT_GT(moved.inCells[1], 20) << "and is on the bottom row";
     EXPECT_EQ(0, moved.outside) << "nothing else changed";
     return window;
   }
-  // Moves held one after another (the menus repeat none of them), then the still picture.
+  // Moves one after another, each held until the cursor moved (the menus repeat none of them),
+  // then the still picture.
   static Shot Moves(HWND window, WORD key, int count) {
-    for (int i = 0; i < count; ++i) Hold(key);
-    return Settle(window);
+    Shot shot = Settle(window);
+    for (int i = 0; i < count; ++i) shot = Press(window, key, shot);
+    return shot;
   }
 };
 
@@ -403,17 +415,14 @@ TEST_F(TitleProgramTest, PicturesOnDirect3DAndTheSlotList) {
   HWND window = WrapUp(1, 1, game, bottom);
   ASSERT_NE(nullptr, window);
   Shot shot = Moves(window, VK_DOWN, 2);
-  Hold('Z');
-  shot = Changed(window, shot, 1000);
+  shot = Press(window, 'Z', shot, 1000);
   EXPECT_GT(Compare(bottom, shot, {}).outside, 1000) << "the slot list replaces the menu";
   shot = Moves(window, VK_DOWN, 4);
-  Hold('Z');
-  Sleep(1000);
+  HoldUntil('Z', [] { return false; }, 1500);  // long enough for frames on a loaded machine
   EXPECT_EQ(0, Compare(shot, Settle(window), {}).outside) << "on slot 5 the list stays";
   shot = Moves(window, VK_RIGHT, 1);  // a page on: slot 14
   shot = Moves(window, VK_DOWN, 2);
-  Hold('Z');
-  EXPECT_TRUE(IsUniform(Changed(window, shot, 1000))) << "on slot 16 the title fades out";
+  EXPECT_TRUE(HoldUntil('Z', [&] { return IsUniform(TakeShot(window)); })) << "on slot 16 the title fades out";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
 }
@@ -425,8 +434,9 @@ TEST_F(TitleProgramTest, TextOnDirectDrawAndFreePlay) {
   HWND window = WrapUp(0, 0, game, bottom);
   ASSERT_NE(nullptr, window);
   const Shot onFree = Moves(window, VK_UP, 3);
-  Hold('Z');
-  HWND dialog = WaitForWindow(game, "#32770", "ステージファイルの読み込み", 15000);
+  HWND dialog = nullptr;
+  HoldUntil('Z', [&] { return (dialog = WindowOf(game, "#32770", "ステージファイルの読み込み")) != nullptr; });
+  if (!dialog) dialog = WaitForWindow(game, "#32770", "ステージファイルの読み込み", 15000);
   ASSERT_NE(nullptr, dialog);
   SetForegroundWindow(dialog);
   Sleep(500);
@@ -447,10 +457,9 @@ TEST_F(TitleProgramTest, TheLastEntryEndsTheProgramAtOnce) {
   size_t game = 0;
   HWND window = StartOnTitle(game);
   ASSERT_NE(nullptr, window);
-  Hold(VK_UP);
-  Settle(window);
+  Press(window, VK_UP, Settle(window));
   const DWORD start = GetTickCount();
-  Hold('Z');
+  HoldUntil('Z', [&] { return WaitForSingleObject(Process(game), 0) == WAIT_OBJECT_0; });
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
   EXPECT_LT(GetTickCount() - start, 5000u) << "no fade, no wait";
 }
