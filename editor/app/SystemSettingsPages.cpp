@@ -221,12 +221,15 @@ void cSystemPage::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 void cSystemPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!AlwaysTrue(wParam)) return;
   cDialog::OnCommand(wParam, lParam);
-  if (m_bInitialised && IsCtrlChange(wParam)) ApplyEnableRule();
+  // Only a change of a bound control counts: neither the filling of the controls at
+  // initialisation nor a focus notification is a change of the user's.
+  const int changed = m_bInitialised ? IsCtrlChange(wParam) : 0;
+  if (changed) ApplyEnableRule();
   if (m_bInitialised && HIWORD(wParam) == BN_CLICKED) {
     const cControl* control = FindBound(LOWORD(wParam));
     if (control && control->m_nType == kCtrlButton) OnButton(LOWORD(wParam));
   }
-  if (m_hWnd) SendMessageA(GetParent(m_hWnd), PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  if (changed && m_hWnd) SendMessageA(GetParent(m_hWnd), PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 LRESULT cSystemPage::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -152,6 +152,8 @@ TEST_F(SystemSettingsTest, EnableRulesFollowTheControlsAndCancelStoresNothing) {
   data.m_vOptionMenu[3].m_bShow = 1;
   data.m_bClear1Up = 0;
   data.m_bInvincibleEffect = 1;
+  data.m_vStatusItems[kStatusWorldScore].m_bShow = 1;
+  data.m_vStatusItems[kStatusWorldScore].m_bSymbol = 0;
   cScopedBoxAnswerer boxes;
   Open();
   char title[64] = "";
@@ -162,10 +164,15 @@ TEST_F(SystemSettingsTest, EnableRulesFollowTheControlsAndCancelStoresNothing) {
   const HWND p1 = Show(0);
   ASSERT_NE(nullptr, p1);
   EXPECT_FALSE(IsWindowVisible(Item(p1, 1075))) << "the page's icon is hidden";
+  const HWND applyButton = GetDlgItem(g_pSystemSettingsSheet->m_hWnd, 0x3021);
+  EXPECT_FALSE(IsWindowEnabled(applyButton)) << "nothing changed yet";
   EXPECT_FALSE(Enabled(p1, 1327));
   EXPECT_TRUE(Enabled(p1, 1329));
   Click(p1, 1357);
   EXPECT_TRUE(Enabled(p1, 1327));
+  EXPECT_TRUE(IsWindowEnabled(applyButton)) << "the page told the sheet";
+  Click(p1, 1361);
+  EXPECT_FALSE(Enabled(p1, 1329));
   const int font = data.m_nFont;
   Select(p1, 1454, font == 3 ? 4 : 3);
   auto* page1 = static_cast<cSystemPage1*>(g_pSystemSettingsSheet->m_lpPages[0]);
@@ -226,9 +233,22 @@ TEST_F(SystemSettingsTest, EnableRulesFollowTheControlsAndCancelStoresNothing) {
   Click(p3, 1330);
   EXPECT_TRUE(Enabled(p3, 1460));
 
-  // Page 4: the registration kinds follow the option menu's "ランキング登録".
+  // Page 4: a status item's symbol and text follow "表示" and "シンボルを表示", its digits
+  // "表示"; the registration kinds follow the option menu's "ランキング登録".
   const HWND p4 = Show(3);
   ASSERT_NE(nullptr, p4);
+  struct Step {
+    int click;  // 0: as opened
+    bool symbol, text, digits;
+  };
+  for (const Step& step : {Step{0, true, true, true}, Step{1359, true, false, true}, Step{1358, false, false, false},
+                           Step{1358, true, false, true}, Step{1359, true, true, true}}) {
+    SCOPED_TRACE(step.click);
+    if (step.click) Click(p4, step.click);
+    EXPECT_EQ(step.symbol, Enabled(p4, 1359));
+    EXPECT_EQ(step.text, Enabled(p4, 1002));
+    EXPECT_EQ(step.digits, Enabled(p4, 1360));
+  }
   for (int id : {1024, 1025, 1026, 1027}) EXPECT_TRUE(Enabled(p4, id)) << id;
   Click(p4, 1387);
   for (int id : {1024, 1025, 1026, 1027}) EXPECT_FALSE(Enabled(p4, id)) << id;
