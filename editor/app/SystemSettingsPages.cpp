@@ -166,6 +166,16 @@ constexpr int kIniTextBytes = 260;
 constexpr int kIniNumberKind = 0;
 constexpr int kIniTextKind = 1;
 
+// Plays music slot 0 on player 0, looping, forced. A MIDI file is accepted once it is read,
+// while the device opens apart from that: without a MIDI device it plays nothing, which counts
+// as a failure here.
+bool MusicPlays() {
+  if (!g_BgmManager.Play(0, 0, 1, 0, 1)) return false;
+  if (g_BgmManager.ChannelKind(0) != kBgmPlaysMidi) return true;
+  const std::vector<cMidiPlayer*>& players = g_BgmManager.MidiPlayers().m_Players;
+  return !players.empty() && players.front() && players.front()->HasStream();
+}
+
 int CountLabels(const char* const* labels) {
   int count = 0;
   while (labels[count] && labels[count][0]) ++count;
@@ -408,7 +418,7 @@ void cSystemPage3::PlayMusicRow(int row) {
   if (entry <= 0 || entry >= static_cast<int>(g_Database.m_vBgm.size())) return;
   const std::string& file = CheckedAt(g_Database.m_vBgm, entry).m_strFile;
   g_BgmManager.SetFile(0, file.c_str());
-  if (!g_BgmManager.Play(0, 0, 1, 0, 1)) ErrorBox(kPlayFailed);
+  if (!MusicPlays()) ErrorBox(kPlayFailed);
 }
 
 void cSystemPage3::BrowseSoundRow(int row) {

@@ -49,14 +49,17 @@ class SystemSettingsTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA("bgm", nullptr));
     ASSERT_TRUE(CreateDirectoryA("wave", nullptr));
     g_SystemData.SetDefault();
-    g_Database.m_vBgm.assign(3, cEdBgm());
-    const char* const names[] = {"", "Title", "Missing"};
-    const char* const files[] = {"", "bgm\\Title.ogg", "bgm\\Missing.ogg"};
-    for (int i = 1; i < 3; ++i) {
+    g_Database.m_vBgm.assign(4, cEdBgm());
+    const char* const names[] = {"", "Title", "Missing", "Tune"};
+    const char* const files[] = {"", "bgm\\Title.ogg", "bgm\\Missing.ogg", "bgm\\Tune.mid"};
+    for (int i = 1; i < 4; ++i) {
       CheckedAt(g_Database.m_vBgm, i).m_strName = names[i];
       CheckedAt(g_Database.m_vBgm, i).m_strFile = files[i];
     }
     ASSERT_TRUE(test::WriteFileBytes("bgm\\Title.ogg", {1, 2, 3}));
+    // A whole Standard MIDI File: one note and the end of its track.
+    ASSERT_TRUE(test::WriteFileBytes("bgm\\Tune.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r',
+                                                       'k', 0, 0, 0, 8, 0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00}));
 
     SetVoxModuleName("FakeVox.dll");
     m_hFake = LoadLibraryA((test::ProgramFolder() + "\\FakeVox.dll").c_str());
@@ -340,7 +343,7 @@ TEST_F(SystemSettingsTest, PreviewsOfPage3) {
   Open();
   const HWND p3 = Show(2);
   ASSERT_NE(nullptr, p3);
-  ASSERT_EQ(3, SendMessageA(Item(p3, 1349), CB_GETCOUNT, 0, 0));
+  ASSERT_EQ(4, SendMessageA(Item(p3, 1349), CB_GETCOUNT, 0, 0));
   char label[64] = "";
   SendMessageA(Item(p3, 1349), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(label));
   EXPECT_STREQ("なし", label);
@@ -364,6 +367,11 @@ TEST_F(SystemSettingsTest, PreviewsOfPage3) {
   Click(p3, 1351);
   EXPECT_EQ(2, boxes.Count());
   EXPECT_EQ(std::string("読み込み失敗！"), boxes.LastText());
+  // MIDI music is read, but there is no MIDI device to play it on here.
+  Select(p3, 1354, 3);
+  Click(p3, 1353);
+  EXPECT_EQ(3, boxes.Count());
+  EXPECT_EQ(std::string("読み込み失敗！"), boxes.LastText());
 
   // "参照": a wave file below the project folder goes into the row's edit, relative.
   {
@@ -381,7 +389,7 @@ TEST_F(SystemSettingsTest, PreviewsOfPage3) {
   TakeJournal();
   Select(p3, 1349, 1);
   Click(p3, 1350);
-  EXPECT_EQ(2, boxes.Count());
+  EXPECT_EQ(3, boxes.Count());
   const std::string started = TakeJournal();
   EXPECT_NE(std::string::npos, started.find("Load#0 bgm\\Title.ogg")) << started;
   EXPECT_NE(std::string::npos, started.find("Play#0")) << started;
