@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeVoxModule.h"
 #include "TestSupport.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/SafeDelete.h"
@@ -62,12 +63,8 @@ class SystemSettingsTest : public ::testing::Test {
                                                        'k', 0, 0, 0, 8, 0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00}));
 
     SetVoxModuleName("FakeVox.dll");
-    m_hFake = LoadLibraryA((test::ProgramFolder() + "\\FakeVox.dll").c_str());
-    ASSERT_NE(nullptr, m_hFake);
-    m_pJournal = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(GetProcAddress(m_hFake, "FakeVoxJournal")));
-    m_pReset = reinterpret_cast<void (*)(int)>(reinterpret_cast<void*>(GetProcAddress(m_hFake, "FakeVoxReset")));
-    ASSERT_NE(nullptr, m_pJournal);
-    m_pReset(0);
+    ASSERT_TRUE(m_Fake.Loaded());
+    m_Fake.Reset();
     ASSERT_EQ(1, g_BgmManager.Init(1, m_Ogg, m_Midi, 1));
     MciInit(g_SoundPreview);
 
@@ -81,7 +78,6 @@ class SystemSettingsTest : public ::testing::Test {
     g_BgmManager.UnInit();
     SetVoxModuleName("Vox.dll");
     MciUnInit(g_SoundPreview);
-    if (m_hFake) FreeLibrary(m_hFake);
     g_Database.m_vBgm.clear();
     g_SystemData.SetDefault();
   }
@@ -126,16 +122,14 @@ class SystemSettingsTest : public ::testing::Test {
     SetDlgItemTextA(page, id, text);  // the edit reports EN_UPDATE and EN_CHANGE itself
   }
   std::string TakeJournal() {
-    std::string text = m_pJournal();
-    m_pReset(0);
+    std::string text = m_Fake.Journal();
+    m_Fake.Reset();
     return text;
   }
 
   test::TempDir dir{true};
   test::TopWindowOf<52> owner;
-  HMODULE m_hFake = nullptr;
-  const char* (*m_pJournal)() = nullptr;
-  void (*m_pReset)(int) = nullptr;
+  test::FakeVoxModule m_Fake;
   BgmOggName m_Ogg[1] = {""};
   BgmMidiName m_Midi[1] = {""};
 };
