@@ -4,6 +4,7 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StatusOperations.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 19 メッセージ
     ExecNothing,  // 20 ワープ
     ExecNothing,  // 21 ターゲットの設定
-    ExecNothing,  // 22 ステータスの操作
+    OperateStatus,  // 22 ステータスの操作
     ExecNothing,  // 23 ステータスの操作2
     ExecNothing,  // 24 アイテムの取得
     ExecNothing,  // 25 グラフィックの変更
