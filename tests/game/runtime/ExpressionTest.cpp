@@ -205,6 +205,15 @@ TEST_F(ExpressionRows, AssignmentSideEffects) {
   EXPECT_EQ(1, builds);
 }
 
+// A box shows at most 1023 bytes of a long text.
+TEST_F(ExpressionRows, LongTextsAreCutInTheirBox) {
+  test::cErrorBoxLog log;
+  EXPECT_EQ(0, ExecuteCode(std::string(3000, ' ') + "1 / 0", m_Chara));
+  ASSERT_EQ(1u, log.Texts().size());
+  EXPECT_LT(log.Texts()[0].size(), 1024u);
+  EXPECT_EQ(0u, log.Texts()[0].find("0除算が行われました！("));
+}
+
 TEST(ExpressionText, LengthsPartsAndClamps) {
   std::string s("abc\0def", 7);
   EXPECT_EQ(3, GetStringLength(s));
