@@ -266,6 +266,9 @@ class GameProgramTest : public ::testing::Test {
     game = Start(SW_SHOWNORMAL);
     HWND window = WaitForGame(game);
     if (!window) return nullptr;
+    // The pictures are read off the screen, which tests running alongside share: no window of
+    // theirs may come in front of the game's.
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool drawn = PumpUntil(
         [&] {
           if (GetForegroundWindow() != window) SetForegroundWindow(window);
