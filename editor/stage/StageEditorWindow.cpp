@@ -481,25 +481,19 @@ void cStageEditorWindow::CmdClearCharas() { ClearLayers(kLayerCharas, "全ての
 
 void cStageEditorWindow::CmdClearItems() { ClearLayers(kLayerItems, "全てのアイテムをクリアしますか？"); }
 
-void cStageEditorWindow::CmdToggleCommonPalettes() {
-  for (int placement : {kPosCommonBlocks, kPosCommonCharas, kPosCommonItems})
-    g_EditConfig.m_Pos[placement].m_bShown = !g_EditConfig.m_Pos[placement].m_bShown;
+void cStageEditorWindow::TogglePalettes(int firstSlot, UINT menuId) {
+  // Each layer's flag is toggled on its own; the item's check follows the block layer's.
+  for (int slot = firstSlot; slot < firstSlot + 3; ++slot)
+    g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown = !g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown;
   g_EditConfig.Save(kEditConfigFile);
-  SetMenuCheck(IDM_SHOW_COMMON_PALETTE, Shown(kPosCommonBlocks));
+  SetMenuCheck(menuId, Shown(kPaletteConfig[firstSlot]));
   const int layer = g_StageDocument.m_nEditLayer;
-  if (layer >= 0 && layer <= 2)
-    ShowTool(m_pPalette[kPaletteCommonBlocks + layer], Shown(kPaletteConfig[kPaletteCommonBlocks + layer]));
+  if (layer >= 0 && layer <= 2) ShowTool(m_pPalette[firstSlot + layer], Shown(kPaletteConfig[firstSlot + layer]));
 }
 
-void cStageEditorWindow::CmdToggleStagePalettes() {
-  for (int placement : {kPosStageBlocks, kPosStageCharas, kPosStageItems})
-    g_EditConfig.m_Pos[placement].m_bShown = !g_EditConfig.m_Pos[placement].m_bShown;
-  g_EditConfig.Save(kEditConfigFile);
-  SetMenuCheck(IDM_SHOW_STAGE_PALETTE, Shown(kPosStageBlocks));
-  const int layer = g_StageDocument.m_nEditLayer;
-  if (layer >= 0 && layer <= 2)
-    ShowTool(m_pPalette[kPaletteStageBlocks + layer], Shown(kPaletteConfig[kPaletteStageBlocks + layer]));
-}
+void cStageEditorWindow::CmdToggleCommonPalettes() { TogglePalettes(kPaletteCommonBlocks, IDM_SHOW_COMMON_PALETTE); }
+
+void cStageEditorWindow::CmdToggleStagePalettes() { TogglePalettes(kPaletteStageBlocks, IDM_SHOW_STAGE_PALETTE); }
 
 void cStageEditorWindow::CmdToggleGroupBar() {
   cEdWindowPos& bar = g_EditConfig.m_Pos[kPosCharaGroupBar];

@@ -147,6 +147,7 @@ class cStageEditorWindow : public cDialog {
 
  private:
   void ClearLayers(int mask, const char* question);
+  void TogglePalettes(int firstSlot, UINT menuId);
   // Writes the common palette; a failure keeps its changed flag and says so. 1 when written.
   int SaveCommonPalette();
 

@@ -139,22 +139,13 @@ void DrawCursor(cDibBitmap& bitmap, const cStageViewState& view) {
       FrameCells(bitmap, view, view.cursorX, view.cursorY, doc.m_nPatternWidth, doc.m_nPatternHeight);
       break;
     case 1:
-      if (view.leftDown && doc.m_bDragging) {
-        DrawLinePreview(bitmap, view);
-      } else {
-        CursorPen(bitmap);
-        FrameCells(bitmap, view, view.cursorX, view.cursorY, 1, 1);
-      }
-      break;
     case 2:
-      if (view.leftDown && doc.m_bDragging) {
-        DrawRectPreview(bitmap, view);
-      } else {
-        CursorPen(bitmap);
-        FrameCells(bitmap, view, view.cursorX, view.cursorY, 1, 1);
-      }
-      break;
     case 3:
+      // A line or rectangle drag shows what the release will write; else a one-cell frame.
+      if (doc.m_nToolMode != 3 && view.leftDown && doc.m_bDragging) {
+        (doc.m_nToolMode == 1 ? DrawLinePreview : DrawRectPreview)(bitmap, view);
+        break;
+      }
       CursorPen(bitmap);
       FrameCells(bitmap, view, view.cursorX, view.cursorY, 1, 1);
       break;

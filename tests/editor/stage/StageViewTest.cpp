@@ -169,6 +169,37 @@ TEST_F(StageViewTest, GraphicZeroDrawsNotEvenItsOverlay) {
   EXPECT_EQ(kBlack, Pixel(icon, 8, 24));
 }
 
+TEST_F(StageViewTest, ARectangleDragPreviewsThePatternTiledFromItsCorner) {
+  cStageDocument& doc = g_StageDocument;
+  doc.m_vBlockPattern.assign(2, cEdBlock());
+  doc.m_vBlockPattern[0].m_sGraphic = 1;
+  doc.m_vBlockPattern[1].m_sGraphic = 1;
+  doc.m_vBlockPattern[1].m_cGraphicSource = kGraphicChara;
+  doc.m_nPatternWidth = 2;
+  doc.SetPenMode(2);
+  doc.m_bDragging = 1;
+  doc.m_nRectX = 3;  // dragged from (3, 1) back to (1, 1)
+  doc.m_nRectY = 1;
+  doc.m_nRectWidth = 3;
+  doc.m_nRectHeight = 1;
+  m_State.cursorX = 1;
+  m_State.cursorY = 1;
+  m_State.leftDown = 1;
+  Draw();
+  EXPECT_EQ(kBlockColour, Pixel(m_View, 48, 48));
+  EXPECT_EQ(kCharaColour, Pixel(m_View, 80, 48));
+  EXPECT_EQ(kBlockColour, Pixel(m_View, 112, 48));
+  // The frame around the whole rectangle (a 2-pixel pen on its left edge).
+  const COLORREF pen = RGB(255, 0, 128);
+  EXPECT_TRUE(Pixel(m_View, 31, 40) == pen || Pixel(m_View, 32, 40) == pen);
+  EXPECT_TRUE(Pixel(m_View, 127, 40) == pen || Pixel(m_View, 128, 40) == pen);
+  EXPECT_EQ(nullptr, g_Stage.m_vBlock.Find(Cell(1, 1)));  // nothing written
+  // Without the button held it is the one-cell cursor frame again.
+  m_State.leftDown = 0;
+  Draw();
+  EXPECT_EQ(kBlack, Pixel(m_View, 48, 48));
+}
+
 TEST_F(StageViewTest, NoStageShowsBlackAlone) {
   g_StageDocument.m_bStageOpen = 0;
   g_Stage.m_vBlock.Place(Cell(0, 0)).m_sGraphic = 1;
