@@ -139,6 +139,26 @@ TEST_F(StageDocumentTest, ACellEmptyInTheSnapshotLosesOnlyItsGraphic) {
   EXPECT_EQ(12, BlockAt(cell));
 }
 
+TEST_F(StageDocumentTest, RestoredCellsTakeUpThePresentPaletteEntries) {
+  Build(2);
+  g_Stage.m_vPaletteBlock.resize(2);
+  g_Stage.m_vPaletteBlock[1].m_sGraphic = 9;
+  g_Stage.m_vPaletteBlock[1].m_bFront = 1;
+  const int cell = Cell(2, 2);
+  cEdBlock& placed = g_Stage.m_vBlock.Place(cell);
+  placed.m_sGraphic = 9;
+  placed.m_cInheritSource = kPaletteStage;
+  placed.m_sInheritIndex = 1;
+  placed.m_bbInherit[kBlockInheritFront] = 1;
+  placed.m_bFront = 1;  // as inherited
+  EditBlock(cell, 0);
+  // The palette entry changes while the cell is empty; the undo brings the cell back with it.
+  g_Stage.m_vPaletteBlock[1].m_bFront = 0;
+  Undo();
+  EXPECT_EQ(9, BlockAt(cell));
+  EXPECT_EQ(0, g_Stage.m_vBlock.Find(cell)->m_bFront);
+}
+
 TEST_F(StageDocumentTest, NoStepIsRecordedDuringATestPlay) {
   Build(3);
   g_bTestPlayBusy = 1;

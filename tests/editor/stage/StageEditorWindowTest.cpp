@@ -95,6 +95,13 @@ TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown)
     EXPECT_EQ(c.scrollY, m_Window->m_nScrollY);
     EXPECT_EQ(c.scrollX, m_Window->m_HScroll.GetPos());
     EXPECT_EQ(c.scrollY, m_Window->m_VScroll.GetPos());
+    // The view shows the drawing: the grid and the screen-centre guides reach the window.
+    HWND view = GetDlgItem(m_Window->m_hWnd, IDC_STAGE_VIEW);
+    HDC dc = GetDC(view);
+    EXPECT_EQ(RGB(255, 64, 32), GetPixel(dc, 304, 100));
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, 32, 100));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 16, 100));
+    ReleaseDC(view, dc);
     m_Window.reset();
   }
 }
