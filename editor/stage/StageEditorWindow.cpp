@@ -8,7 +8,9 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
+#include "editor/model/InheritSource.h"
 #include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MainWindow.h"
@@ -350,11 +352,13 @@ void cStageEditorWindow::ClearUndo() {
 // ---------------------------------------------------------------------------------------------
 // Closing handlers of the sub-windows.
 
-void cStageEditorWindow::OnBlockDataClosed() { OnItemDataClosed(); }
+void cStageEditorWindow::OnBlockDataClosed() { OnDataWindowClosed(0); }
 
-void cStageEditorWindow::OnCharaDataClosed() { OnItemDataClosed(); }
+void cStageEditorWindow::OnCharaDataClosed() { OnDataWindowClosed(1); }
 
-void cStageEditorWindow::OnItemDataClosed() {
+void cStageEditorWindow::OnItemDataClosed() { OnDataWindowClosed(2); }
+
+void cStageEditorWindow::OnDataWindowClosed(int kind) {
   if (m_lpManager) m_lpManager->EnableAll(1);
   cStageDocument& doc = g_StageDocument;
   const int mode = doc.m_nDataWindowMode;
@@ -365,10 +369,27 @@ void cStageEditorWindow::OnItemDataClosed() {
   const int layer = doc.m_nEditLayer;
   if (mode == 0 && m_hWnd) {
     SetActiveWindow(m_hWnd);
-  } else if ((mode == 1 || mode == 2) && layer >= 0 && layer <= 2) {
-    // The palette whose entry was edited takes the focus back.
-    cWindow* palette = m_pPalette[(mode == 1 ? kPaletteStageBlocks : kPaletteCommonBlocks) + layer];
-    if (palette && palette->m_hWnd) SetActiveWindow(palette->m_hWnd);
+  } else if (mode == 1 || mode == 2) {
+    // The palette whose entry was edited takes the focus back, and the pen takes the entry as
+    // picking it in that palette does.
+    if (layer >= 0 && layer <= 2) {
+      cWindow* palette = m_pPalette[(mode == 1 ? kPaletteStageBlocks : kPaletteCommonBlocks) + layer];
+      if (palette && palette->m_hWnd) SetActiveWindow(palette->m_hWnd);
+    }
+    const int situation = mode == 1 ? InheritStagePlaced : InheritCommonPlaced;
+    const int16_t index = static_cast<int16_t>(doc.m_nSelectEntry);
+    const int source = g_PrjOption.DefInheritPalette(situation, kind);
+    const std::vector<uint8_t>& flags = g_PrjOption.DefInheritCheck(situation, kind);
+    if (kind == 0 && doc.m_pEditBlock && !doc.m_vBlockPattern.empty()) {
+      doc.m_vBlockPattern[0] = *doc.m_pEditBlock;
+      SetBlockInheritSource(doc.m_vBlockPattern[0], kind, source, index, flags);
+    } else if (kind == 1 && doc.m_pEditChara && !doc.m_vCharaPattern.empty()) {
+      doc.m_vCharaPattern[0] = *doc.m_pEditChara;
+      SetCharaInheritSource(doc.m_vCharaPattern[0], kind, source, index, flags);
+    } else if (kind == 2 && doc.m_pEditItem && !doc.m_vItemPattern.empty()) {
+      doc.m_vItemPattern[0] = *doc.m_pEditItem;
+      SetItemInheritSource(doc.m_vItemPattern[0], kind, source, index, flags);
+    }
   }
   if (mode != 3 && doc.m_nRestoreLayer != doc.m_nEditLayer) doc.SetLayer(doc.m_nRestoreLayer);
 }

@@ -15,6 +15,7 @@
 #include "editor/app/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -232,6 +233,35 @@ TEST_F(StageEditorWindowTest, SpaceCyclesTheLayerAndTheChecksFollow) {
   Command(IDM_LAYER_ITEM);
   EXPECT_EQ(2, g_StageDocument.m_nEditLayer);
   EXPECT_TRUE(ButtonChecked(IDM_LAYER_ITEM_BUTTON));
+}
+
+TEST_F(StageEditorWindowTest, ClosingADataWindowHandsThePaletteEntryToThePenAndEndsATemporaryLayer) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  cStageDocument& doc = g_StageDocument;
+  // A placed character's window opened from the block layer: closing it returns to blocks.
+  doc.SetLayerTemp(1);
+  doc.m_nDataWindowMode = 0;
+  m_Window->OnCharaDataClosed();
+  EXPECT_EQ(0, doc.m_nEditLayer);
+  EXPECT_TRUE(MenuChecked(IDM_LAYER_BLOCK));
+  // A common palette entry: the pen takes it, inheriting as placing from that palette does.
+  g_CommonPalette.SetDefault();
+  g_CommonPalette.m_vBlock.resize(3);
+  g_CommonPalette.m_vBlock[2].m_sGraphic = 7;
+  doc.m_nDataWindowMode = 2;
+  doc.m_nSelectEntry = 2;
+  doc.m_pEditBlock = &g_CommonPalette.m_vBlock[2];
+  m_Window->OnBlockDataClosed();
+  const cEdBlock& pen = doc.m_vBlockPattern[0];
+  EXPECT_EQ(7, pen.m_sGraphic);
+  const int source = g_PrjOption.DefInheritPalette(InheritCommonPlaced, 0);
+  EXPECT_EQ(source, pen.m_cInheritSource);
+  if (source == kPaletteCommon) {
+    EXPECT_EQ(2, pen.m_sInheritIndex);
+    EXPECT_EQ(g_PrjOption.DefInheritCheck(InheritCommonPlaced, 0), pen.m_bbInherit);
+  }
+  doc.m_pEditBlock = nullptr;
 }
 
 TEST_F(StageEditorWindowTest, VisibilityTogglesAreWrittenAtOnce) {
