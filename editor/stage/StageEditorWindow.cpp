@@ -449,14 +449,15 @@ void cStageEditorWindow::RunCommand(int id) {
 
 void cStageEditorWindow::CmdUndo() {
   g_StageDocument.Undo(cStageDocument::StageGrids());
-  UpdateUndoButtons();
-  UpdateUndoMenu();
-  RedrawPalettes();
-  g_StageDocument.m_bStageModified = 1;
+  AfterHistoryStep();
 }
 
 void cStageEditorWindow::CmdRedo() {
   g_StageDocument.Redo(cStageDocument::StageGrids());
+  AfterHistoryStep();
+}
+
+void cStageEditorWindow::AfterHistoryStep() {
   UpdateUndoButtons();
   UpdateUndoMenu();
   RedrawPalettes();

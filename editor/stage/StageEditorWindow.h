@@ -148,6 +148,7 @@ class cStageEditorWindow : public cDialog {
  private:
   void ClearLayers(int mask, const char* question);
   void TogglePalettes(int firstSlot, UINT menuId);
+  void AfterHistoryStep();
   // A data window of the record kind (0 blocks, 1 characters, 2 items) has closed.
   void OnDataWindowClosed(int kind);
   // Writes the common palette; a failure keeps its changed flag and says so. 1 when written.
