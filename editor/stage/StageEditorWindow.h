@@ -117,17 +117,11 @@ class cStageEditorWindow : public cDialog {
   using PenHandler = void (cStageEditorWindow::*)(UINT message, WPARAM wParam, LPARAM lParam);
   PenHandler m_PenHandlers[5] = {};
 
- private:
-  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnWheel(WPARAM wParam);
-  void ReadScrollPos();
-  void ShowLayerPalettes(int layer);
-  void ShowTool(cWindow* window, int show);
-  void SetToolbarButton(int id, int enabled, int checked);
-  void SetMenuItem(UINT id, int enabled);
-  void UpdateAll();
-
- public:
+  // One entry of the command table: the action, and whether it acts only while a stage is open.
+  struct cCommand {
+    void (cStageEditorWindow::*action)();
+    int whenOpen;
+  };
   // The actions of the command table.
   void CmdUndo();
   void CmdRedo();
@@ -146,6 +140,14 @@ class cStageEditorWindow : public cDialog {
   void CmdSaveCommonPalette();
 
  private:
+  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnWheel(WPARAM wParam);
+  void ReadScrollPos();
+  void ShowLayerPalettes(int layer);
+  void ShowTool(cWindow* window, int show);
+  void SetToolbarButton(int id, int enabled, int checked);
+  void SetMenuItem(UINT id, int enabled);
+  void UpdateAll();
   void ClearLayers(int mask, const char* question);
   void TogglePalettes(int firstSlot, UINT menuId);
   void AfterHistoryStep();
@@ -153,15 +155,6 @@ class cStageEditorWindow : public cDialog {
   void OnDataWindowClosed(int kind);
   // Writes the common palette; a failure keeps its changed flag and says so. 1 when written.
   int SaveCommonPalette();
-
- public:
-  // One entry of the command table: the action, and whether it acts only while a stage is open.
-  struct cCommand {
-    void (cStageEditorWindow::*action)();
-    int whenOpen;
-  };
-
- private:
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
