@@ -28,7 +28,7 @@ int g_nActiveEditorKind = 0;
 
 namespace {
 
-constexpr int kCell = kCellPixels;
+constexpr int kCell = kViewCellPixels;
 constexpr const char* kClearCaption = "データクリアの確認";
 
 TOOLBUTTON Button(int image, int command, BYTE style, const char* tip) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCell = kCellPixels;
+constexpr int kCell = kViewCellPixels;
 
 const cDibBitmap* Sheet(int row) { return &g_EditorBitmaps.m_Bitmap[row]; }
 

@@ -12,7 +12,7 @@
 class cDibBitmap;
 
 // Pixels of a stage cell in every editor view.
-constexpr int kCellPixels = 32;
+constexpr int kViewCellPixels = 32;
 
 // Colours of the view.
 constexpr COLORREF kViewBackground = RGB(0, 0, 0);
