@@ -41,24 +41,37 @@ cListDesc<cEdCommand> CommandListDesc(std::vector<cEdCommand>* commands, ItemTex
 
 void SetFlowListCommands(cFlowList& list) { list.SetAccelMenu(108, 115, kListInsertDelete, 1); }
 
+namespace {
+
+// A list that inserts through its page: cut, copy, paste and delete in its table and its menu.
+struct cPageInsertIds {
+  int table;
+  uint16_t cut, copy, paste, del;
+  int menu;
+  uint16_t menuCut, menuCopy, menuPaste, menuDel;
+};
+
+void SetPageInsertCommands(cListCtrlBase& list, const cPageInsertIds& ids) {
+  list.SetAccelCustom(ids.table, ids.cut, ids.copy, ids.paste, 0, 0, 0, ids.del);
+  list.SetPopupMenuCustom(ids.menu, ids.menuCut, ids.menuCopy, ids.menuPaste, 0, 0, 0, ids.menuDel);
+}
+
+}  // namespace
+
 void SetCondListCommands(cCondList& list) {
-  list.SetAccelCustom(110, 40019, 40012, 40017, 0, 0, 0, 40035);
-  list.SetPopupMenuCustom(116, 40103, 40104, 40105, 0, 0, 0, 40107);
+  SetPageInsertCommands(list, {110, 40019, 40012, 40017, 40035, 116, 40103, 40104, 40105, 40107});
 }
 
 void SetKeyCondListCommands(cKeyCondList& list) {
-  list.SetAccelCustom(109, 40029, 40022, 40027, 0, 0, 0, 40037);
-  list.SetPopupMenuCustom(117, 40108, 40109, 40110, 0, 0, 0, 40112);
+  SetPageInsertCommands(list, {109, 40029, 40022, 40027, 40037, 117, 40108, 40109, 40110, 40112});
 }
 
 void SetCommandListCommands(cCommandList& list) {
-  list.SetAccelCustom(112, 40098, 40091, 40096, 0, 0, 0, 40102);
-  list.SetPopupMenuCustom(177, 40115, 40116, 40117, 0, 0, 0, 40120);
+  SetPageInsertCommands(list, {112, 40098, 40091, 40096, 40102, 177, 40115, 40116, 40117, 40120});
 }
 
 void SetEffectCommandListCommands(cCommandList& list) {
-  list.SetAccelCustom(108, 40009, 40001, 40007, 0, 0, 0, 40032);
-  list.SetPopupMenuCustom(115, 40038, 40039, 40040, 0, 0, 0, 40043);
+  SetPageInsertCommands(list, {108, 40009, 40001, 40007, 40032, 115, 40038, 40039, 40040, 40043});
 }
 
 void GiveDefaultFlow(std::vector<cEdFlow>& flows) {

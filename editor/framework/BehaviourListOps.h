@@ -110,9 +110,16 @@ void CheckPastedCommand(cCommandList& commands, cEdFlow* owner, const cPaletteSi
 int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists);
 
 namespace behaviour_detail {
-inline void PlacementOf(ItemDialogPlace place, cControl* list, int* centre, cControl** placeOn) {
-  *centre = place == kPlaceCentredOnList ? 1 : 0;
-  *placeOn = place == kPlaceAtListCorner ? list : nullptr;
+// Runs the item dialog D on element `index` of the list's working vector, recorded as an edit.
+template <class D, class T>
+int RunOnElement(cListCtrl<T>& list, D*& slot, const cItemDialogCall& call, int index, int isNew) {
+  ItemDialogParam<T> param;
+  param.lpElement = &CheckedAt(*list.m_lpWork, index);
+  param.bNewElement = isNew;
+  param.bAllowDistance = call.bAllowDistance;
+  const int centre = call.place == kPlaceCentredOnList ? 1 : 0;
+  cControl* placeOn = call.place == kPlaceAtListCorner ? &list : nullptr;
+  return list.EditItem(slot, call.templateId, &param, call.manager, kItemDialogKeep, centre, placeOn);
 }
 }  // namespace behaviour_detail
 
@@ -123,14 +130,7 @@ template <class D, class T>
 int EditWithItemDialog(cListCtrl<T>& list, D*& slot, const cItemDialogCall& call, cFlowList* flows) {
   const int index = list.GetDataIndex();
   if (index == -1) return 0;
-  ItemDialogParam<T> param;
-  param.lpElement = &CheckedAt(*list.m_lpWork, index);
-  param.bNewElement = 0;
-  param.bAllowDistance = call.bAllowDistance;
-  int centre = 0;
-  cControl* placeOn = nullptr;
-  behaviour_detail::PlacementOf(call.place, &list, &centre, &placeOn);
-  const int result = list.EditItem(slot, call.templateId, &param, call.manager, kItemDialogKeep, centre, placeOn);
+  const int result = behaviour_detail::RunOnElement(list, slot, call, index, 0);
   if (result && flows) flows->StoreCurrent();
   return result;
 }
@@ -156,18 +156,12 @@ int InsertWithItemDialog(cListCtrl<T>& list, D*& slot, const cItemDialogCall& ca
       list.m_vSelFlags.resize(static_cast<size_t>(list.RowCount()), 0);
     list.SetCurSel(row, 0);
   }
-  ItemDialogParam<T> param;
-  param.lpElement = &CheckedAt(*list.m_lpWork, list.m_nRowOffset + row);
-  param.bNewElement = 1;
-  param.bAllowDistance = call.bAllowDistance;
-  int centre = 0;
-  cControl* placeOn = nullptr;
-  behaviour_detail::PlacementOf(call.place, &list, &centre, &placeOn);
-  const int result = list.EditItem(slot, call.templateId, &param, call.manager, kItemDialogKeep, centre, placeOn);
+  const int result = behaviour_detail::RunOnElement(list, slot, call, list.m_nRowOffset + row, 1);
   if (result) {
     list.SelectNext(1);
   } else {
-    // Taken back as a delete of that one row: the rows selected besides stay as they are.
+    // Taken back as a delete of that one row: whatever rows are selected besides, every element
+    // that stood there before stays.
     list.m_nCurSel = row;
     if (list.m_bMultiSel && list.m_vSelFlags.size() <= static_cast<size_t>(row))
       list.m_vSelFlags.resize(static_cast<size_t>(row) + 1, 0);

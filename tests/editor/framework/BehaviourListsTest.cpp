@@ -4,9 +4,11 @@
 // characters with the palette checks, navigation, and the maximum counts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BehaviourTestIds.h"
@@ -166,6 +168,17 @@ class BehaviourPage : public ListDialog {
     RedrawList();
   }
 
+  // Popup menus shown by the page, and the page's right-click handling after every message.
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITMENUPOPUP) {
+      m_vPopups.push_back(reinterpret_cast<HMENU>(wParam));
+      ++s_nPopups;
+    }
+    const LRESULT result = ListDialog::OnMessage(hWnd, message, wParam, lParam);
+    if (m_bRightClicks && m_bInitialised && m_hWnd) m_Lists.OnRightClick();
+    return result;
+  }
+
   // A command as a button, a list box, an accelerator or a menu gives it.
   int Command(WORD id, WORD code = BN_CLICKED) {
     m_nLastResult = -1;
@@ -199,6 +212,9 @@ class BehaviourPage : public ListDialog {
   cEdItem* m_lpItem = nullptr;  // the item page's effect commands instead of the four lists
   cModelessManager m_Manager;
   int m_nLastResult = -1;
+  bool m_bRightClicks = false;
+  std::vector<HMENU> m_vPopups;
+  static inline std::atomic<int> s_nPopups{0};
 };
 
 // Runs the script in the page opened on character `index` of the characters; with an item, the
@@ -604,6 +620,45 @@ TEST(BehaviourLists, FullListsRefuseInsertsAndPastes) {
     EXPECT_TRUE(g_Calls.empty());
     EXPECT_EQ(999u, p.StoredFlow().m_vCommand.size());
     EXPECT_EQ("001 ×999 - -", Rows(p.Flows().m_hWnd)[0]);
+  });
+}
+
+TEST(BehaviourLists, ARightClickOpensThePopupMenuOfTheListUnderTheMouse) {
+  std::vector<cEdChara> charas = {cEdChara(), Chara({Flow("f", KeyConds({1, 2}), Commands({3}))})};
+  RunPage(charas, 1, [&](BehaviourPage& p) {
+    p.m_bRightClicks = true;
+    p.PumpUntil(nullptr, 50);
+    struct Hit {
+      cListCtrlBase* list;
+      int row;
+      UINT firstItem;  // the first command of the list's menu
+    };
+    const Hit hits[] = {{&p.Keys(), 1, 40108},
+                        {&p.CommandList(), 0, 40115},
+                        {&p.Flows(), 1, 40038},
+                        {&p.m_Lists.m_cgCondList.m_Ctrl, 0, 40103}};
+    for (const Hit& hit : hits) {
+      SCOPED_TRACE(hit.firstItem);
+      p.m_vPopups.clear();
+      const int before = BehaviourPage::s_nPopups;
+      // The user closes the menu once it is open.
+      std::thread user([before] {
+        for (int i = 0; i < 300 && BehaviourPage::s_nPopups == before; ++i) Sleep(10);
+        Sleep(100);
+        test::PressKey(VK_ESCAPE);
+      });
+      const int rowHeight = static_cast<int>(SendMessageA(hit.list->m_hWnd, LB_GETITEMHEIGHT, 0, 0));
+      POINT at = {20, hit.row * rowHeight + rowHeight / 2};
+      ClientToScreen(hit.list->m_hWnd, &at);
+      test::RightClickAt(at, p);
+      p.PumpUntil([&] { return !p.m_vPopups.empty(); }, 3000);
+      user.join();
+      p.PumpUntil(nullptr, 100);
+      ASSERT_EQ(1u, p.m_vPopups.size());
+      EXPECT_EQ(hit.firstItem, GetMenuItemID(p.m_vPopups[0], 0)) << "the commands themselves, not a cascade";
+      EXPECT_EQ(hit.list->m_hWnd, GetFocus());
+      EXPECT_EQ(hit.row, hit.list->m_nCurSel);
+    }
   });
 }
 
