@@ -39,7 +39,9 @@ cListDesc<cEdCommand> CommandListDesc(std::vector<cEdCommand>* commands, ItemTex
   return CurrentFlowListDesc(kCommandListId, commands, text, kMaxCommands);
 }
 
-void SetFlowListCommands(cFlowList& list) { list.SetAccelMenu(108, 115, kListInsertDelete, 1); }
+void SetFlowListCommands(cFlowList& list) {
+  list.SetAccelMenu(kListAccelType1, kListMenuType1, kListInsertDelete, 1);
+}
 
 namespace {
 
@@ -71,7 +73,8 @@ void SetCommandListCommands(cCommandList& list) {
 }
 
 void SetEffectCommandListCommands(cCommandList& list) {
-  SetPageInsertCommands(list, {108, 40009, 40001, 40007, 40032, 115, 40038, 40039, 40040, 40043});
+  SetPageInsertCommands(
+      list, {kListAccelType1, 40009, 40001, 40007, 40032, kListMenuType1, 40038, 40039, 40040, 40043});
 }
 
 void GiveDefaultFlow(std::vector<cEdFlow>& flows) {

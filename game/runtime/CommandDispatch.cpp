@@ -15,15 +15,15 @@ int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
 const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 0
     ExecNothing,  // 1 ウエイト
-    ExecNothing,  // 2 直線移動
-    ExecNothing,  // 3 地上折り返し移動
-    ExecNothing,  // 4 円移動
-    ExecNothing,  // 5 突撃移動
-    ExecNothing,  // 6 誘導移動
-    ExecNothing,  // 7 画面外回避移動
-    ExecNothing,  // 8 移動の無効化
-    ExecNothing,  // 9 向き変更
-    ExecNothing,  // 10 ジャンプ
+    ExecLineMove,  // 2 直線移動
+    ExecGroundTurnMove,  // 3 地上折り返し移動
+    ExecCircleMove,  // 4 円移動
+    ExecRushMove,  // 5 突撃移動
+    ExecHomingMove,  // 6 誘導移動
+    ExecAvoidMove,  // 7 画面外回避移動
+    ExecStopMove,  // 8 移動の無効化
+    ExecTurn,  // 9 向き変更
+    ExecJump,  // 10 ジャンプ
     ExecNothing,  // 11 ショット
     ExecNothing,  // 12 ソード
     ExecNothing,  // 13 ブロック召喚
@@ -33,7 +33,7 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 17 ステージクリア
     ExecNothing,  // 18 ゲームウエイト
     ExecNothing,  // 19 メッセージ
-    ExecNothing,  // 20 ワープ
+    ExecWarp,  // 20 ワープ
     ExecNothing,  // 21 ターゲットの設定
     ExecNothing,  // 22 ステータスの操作
     ExecNothing,  // 23 ステータスの操作2
@@ -52,11 +52,10 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 36 コードの実行
 };
 
-// Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine); the jump's comes with
-// the characters' jumps.
+// Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine).
 const CommandSetup CommandSetupTable[kMoveKindCount] = {
     nullptr, nullptr, PrepareLineMove, PrepareTimeSpeedDistance, PrepareCircleMove, PrepareRushMove,
-    PrepareHomingMove, PrepareTimeSpeedDistance,
+    PrepareHomingMove, PrepareTimeSpeedDistance, nullptr, nullptr, PrepareJump,
 };
 
 int DispatchCommand(cChara& chara, cRunningCommand& cmd) {
