@@ -4,6 +4,8 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StateCommands.h"
+#include "game/runtime/StatusOperations.h"
 
 namespace {
 
@@ -29,18 +31,18 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 13 ブロック召喚
     ExecNothing,  // 14 キャラ召喚
     ExecNothing,  // 15 アイテム召喚
-    ExecNothing,  // 16 フローの操作
+    ExecFlowOperation,  // 16 フローの操作
     ExecNothing,  // 17 ステージクリア
     ExecNothing,  // 18 ゲームウエイト
     ExecNothing,  // 19 メッセージ
     ExecWarp,  // 20 ワープ
-    ExecNothing,  // 21 ターゲットの設定
-    ExecNothing,  // 22 ステータスの操作
-    ExecNothing,  // 23 ステータスの操作2
-    ExecNothing,  // 24 アイテムの取得
-    ExecNothing,  // 25 グラフィックの変更
-    ExecNothing,  // 26 基本アニメセットの変更
-    ExecNothing,  // 27 アニメの実行
+    ExecTarget,  // 21 ターゲットの設定
+    OperateStatus,  // 22 ステータスの操作
+    ExecStatus2,  // 23 ステータスの操作2
+    ExecItemGet,  // 24 アイテムの取得
+    ExecGraphic,  // 25 グラフィックの変更
+    ExecBasicAnimeSet,  // 26 基本アニメセットの変更
+    ExecAnime,  // 27 アニメの実行
     ExecNothing,  // 28 エフェクトの実行
     ExecNothing,  // 29 キャラエフェクトの実行
     ExecNothing,  // 30 画面エフェクトの実行
@@ -49,7 +51,7 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 33 背景の変更
     ExecNothing,  // 34 効果音の再生
     ExecNothing,  // 35 BGMの再生
-    ExecNothing,  // 36 コードの実行
+    ExecCode,  // 36 コードの実行
 };
 
 // Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine).
