@@ -4,11 +4,20 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+#include "game/runtime/StageScene.h"
 
 namespace {
 
 // The waits, and the kinds whose executors come with their own parts of the runtime.
 int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
+
+// The stage clear's result is the scene's end request.
+int ExecStageClearRequest(cChara& chara, cRunningCommand& cmd) {
+  const int result = ExecStageClear(chara, cmd);
+  if (g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  return result;
+}
 
 }  // namespace
 
@@ -30,7 +39,7 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 14 キャラ召喚
     ExecNothing,  // 15 アイテム召喚
     ExecNothing,  // 16 フローの操作
-    ExecNothing,  // 17 ステージクリア
+    ExecStageClearRequest,  // 17 ステージクリア
     ExecNothing,  // 18 ゲームウエイト
     ExecNothing,  // 19 メッセージ
     ExecNothing,  // 20 ワープ
@@ -46,9 +55,9 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 30 画面エフェクトの実行
     ExecNothing,  // 31 ピクチャーの表示
     ExecNothing,  // 32 画面の色を変更
-    ExecNothing,  // 33 背景の変更
-    ExecNothing,  // 34 効果音の再生
-    ExecNothing,  // 35 BGMの再生
+    ExecBackground,  // 33 背景の変更
+    ExecSound,  // 34 効果音の再生
+    ExecBgm,  // 35 BGMの再生
     ExecNothing,  // 36 コードの実行
 };
 
