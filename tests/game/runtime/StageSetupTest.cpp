@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "TestSupport.h"
 #include "editor/model/Shot.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
@@ -12,6 +14,7 @@
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
 
@@ -391,6 +394,54 @@ TEST_F(SummonTest, AFailSwitchRestoresTheCellButTheHeroStillGetsItsGrace) {
   Summon(cx, cy, 0);
   EXPECT_EQ(9, GraphicAt(cx, cy));
   EXPECT_EQ(2, hero.m_nCrushGrace);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's first stage set up as the game sets it up, twice: the same run-time stage each
+// time, every character in its faction list and every item placed alone or carried.
+TEST(SampleStageSetupTest, TheSampleStageSetsUpAndARetryGivesTheSameState) {
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  g_SystemData.m_bReplaySaveKeys = 0;  // the attempts share their seed
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  const uint64_t first = HashPlayState();
+  const cPlayStateDump dump = DumpPlayState();
+
+  ASSERT_EQ(1u, Player.size());
+  const cEdChara& heroRecord = g_Stage.m_vChara[static_cast<size_t>(g_Stage.FindHero())];
+  EXPECT_EQ((heroRecord.m_sX + 10) * 32, static_cast<int>(Player[0].m_dX) & ~31);
+  size_t carried = 0, factionTotal = 0;
+  int serial = 1;
+  for (cNpcChara& npc : g_CharaList) {
+    EXPECT_EQ(serial++, npc.m_nSerial);
+    if (npc.GetDropItem()) ++carried;
+  }
+  for (const auto& list : scene.m_CharaByFaction) factionTotal += list.size();
+  EXPECT_EQ(g_CharaList.size() + 1, factionTotal);
+  EXPECT_FALSE(g_CharaList.empty());
+  EXPECT_LE(g_ItemList.size(), g_Stage.m_vItem.size());
+  EXPECT_EQ(0, play.Requests().Closes());
+  EXPECT_EQ(0, play.CloseMessages());
+
+  scene.SetStage(1, 0);
+  EXPECT_EQ("", FirstDifference(dump, DumpPlayState()));
+  EXPECT_EQ(first, HashPlayState());
+
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  g_pStageScene = nullptr;
+  SetPlayEnvironment(nullptr);
+  g_SystemData.m_bReplaySaveKeys = replayKeys;
 }
 
 }  // namespace
