@@ -355,12 +355,12 @@ void cHero::Jump(cRunningCommand* cmd) {
       }
     }
   }
-  // Landed: the jump is over; a released key ends the command.
-  if (cmd->m_bStarted && !m_bAirborne && m_dVY >= 0) {
+  // Landed: the jump is over (a cut left by a ceiling goes too); a released key ends the command.
+  if (!m_bAirborne && m_dVY >= 0 && (cmd->m_bStarted || m_bJumpCut)) {
     m_nRiseCount = 0;
     m_bCanJump = 1;
     m_bJumpCut = 0;
-    if (keyed && !held) cmd->m_nRemaining = 0;
+    if (cmd->m_bStarted && keyed && !held) cmd->m_nRemaining = 0;
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include "editor/model/Command.h"
 #include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/MainRequests.h"
@@ -175,17 +174,15 @@ int cNpcChara::UpdateFlows(int dying) {
     scene->m_pCurChara = this;
     scene->m_bDeathSweep = 0;
   }
-  // The velocity of the frame starts from the scroll it follows; commands set it again.
-  if (g_SystemData.m_bCompatAutoScroll && scene) {
+  // The velocity of the frame starts from the scroll it follows (or from rest); commands set it
+  // again. It starts so whatever the old auto-scroll switch says: a velocity kept from the last
+  // frame would carry the character on after its command ended.
+  if (scene) {
     const cScrollAxis& ax = scene->m_ScrollX;
     const cScrollAxis& ay = scene->m_ScrollY;
-    if (m_Record.m_bAutoScrollSync) {
-      m_dVX = ax.m_bAutoScroll ? ax.m_dAutoSpeed : 0;
-      if (m_bFlying) m_dVY = ay.m_bAutoScroll ? ay.m_dAutoSpeed : 0;
-    } else {
-      m_dVX = 0;
-      if (m_bFlying) m_dVY = 0;
-    }
+    const bool sync = m_Record.m_bAutoScrollSync != 0;
+    m_dVX = sync && ax.m_bAutoScroll ? ax.m_dAutoSpeed : 0;
+    if (m_bFlying) m_dVY = sync && ay.m_bAutoScroll ? ay.m_dAutoSpeed : 0;
   }
   m_bFrictionX = m_bFrictionY = 1;
   m_bMovedByCommand = 0;

@@ -133,6 +133,25 @@ TEST_F(NpcCharaTest, TheCarriedItemsIconShowsInFrames64To95Of96) {
   EXPECT_EQ(0, npc.OverlapsBox(npc.m_dRight + 1, npc.m_dY, npc.m_dRight + 5, npc.m_dBottom));
 }
 
+TEST_F(NpcCharaTest, EachPassStartsFromRestOrFromTheScrollItFollows) {
+  m_pScene->m_ScrollX.m_bAutoScroll = 1;
+  m_pScene->m_ScrollX.m_dAutoSpeed = 0.5;
+  for (int old = 0; old < 2; ++old) {
+    g_SystemData.m_bCompatAutoScroll = old;
+    cNpcChara plain = Npc(400, 400), synced = Npc(400, 400);
+    synced.m_Record.m_bAutoScrollSync = 1;
+    for (cNpcChara* c : {&plain, &synced}) {
+      c->m_dVX = 3;
+      c->m_nCrushGrace = 2;
+      EXPECT_EQ(0, c->UpdateFlows(0));
+      EXPECT_EQ(1, c->m_nCrushGrace);
+    }
+    EXPECT_EQ(0.0, plain.m_dVX) << old;
+    EXPECT_EQ(0.5, synced.m_dVX) << old;
+  }
+  g_SystemData.m_bCompatAutoScroll = 0;
+}
+
 TEST_F(NpcCharaTest, RemoveCharaDetachesItFromItsTargetAndFaction) {
   g_CharaList.push_back(Npc(400, 400));
   cNpcChara& npc = g_CharaList.back();
@@ -231,6 +250,26 @@ TEST_F(HeroTest, AKeyHeightJumpIsCutOnceWhenTheKeyIsReleasedDuringTheRise) {
     EXPECT_DOUBLE_EQ(cut, hero.m_dVY);  // once
   }
   m_pScene->m_pCurFlow = nullptr;
+}
+
+TEST_F(HeroTest, AfterAHeadBumpAndALandingTheNextJumpStarts) {
+  cEdCommand command = JumpCommand(kJumpFixed);
+  cHero& hero = Hero();
+  hero.HeadBump();  // the jump ends at a ceiling
+  hero.Land();
+  ASSERT_EQ(1, hero.m_bJumpCut);
+  cRunningCommand cmd;
+  cmd.m_pCommand = &command;
+  cmd.m_nDuration = 30;
+  cmd.m_dSpeed = -3;
+  JumpStep(cmd, true);
+  EXPECT_EQ(0, hero.m_bJumpCut);
+  EXPECT_EQ(0, hero.m_bAirborne);
+  JumpStep(cmd, true);
+  EXPECT_EQ(1, hero.m_bAirborne);
+  EXPECT_EQ(-3.0, hero.m_dVY);
+  JumpStep(cmd, true);  // one jump per run of the command
+  EXPECT_EQ(1, cmd.m_bStarted);
 }
 
 TEST_F(HeroTest, ASpeedHeightJumpTakesItsHeightFromTheRunningSpeed) {
