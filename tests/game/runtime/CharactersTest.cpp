@@ -4,6 +4,7 @@
 
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
+#include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/Hero.h"
@@ -220,6 +221,47 @@ TEST_F(HeroTest, TheCameraFollowsUnlessTheAxisScrollsOnItsOwn) {
   hero.m_dX = 330.7;
   hero.UpdateScreenRect();
   EXPECT_EQ(330 - 500 - hero.m_nGfxOffsetX, hero.m_rcScreen[0]);
+}
+
+TEST_F(HeroTest, HitSizesComeFromTheStageByFlightModeAndTheDisplayListsTheLargestFirst) {
+  const cEdStage saved = g_Stage;
+  g_Stage.m_nHeroWalkBlockW = 20;
+  g_Stage.m_nHeroWalkBlockH = 28;
+  g_Stage.m_nHeroWalkBlockPos = 1;  // standing on the cell's bottom
+  g_Stage.m_nHeroFlyBlockW = 16;
+  g_Stage.m_nHeroFlyBlockH = 16;
+  g_Stage.m_nHeroFlyBlockPos = 0;
+  g_Stage.m_nHeroItemW = g_Stage.m_nHeroItemH = 30;
+  g_Stage.m_nHeroShotW = g_Stage.m_nHeroShotH = 8;
+  g_Stage.m_nHeroWalkCharaW = g_Stage.m_nHeroWalkCharaH = 24;
+  g_Stage.m_nHeroItemBoxShow = 1;
+  g_Stage.m_nHeroItemBoxColour = 3;
+  cHero& hero = Hero();
+  hero.SetFlightMode(kFlightWalking, 0);
+  EXPECT_EQ(20, hero.m_nHitWidth);
+  EXPECT_EQ(6, hero.m_nGfxOffsetX);
+  EXPECT_EQ(4, hero.m_nGfxOffsetY);
+  hero.SetFlightMode(kFlightSolid, 0);
+  EXPECT_EQ(16, hero.m_nHitHeight);
+  EXPECT_EQ(8, hero.m_nGfxOffsetY);
+  EXPECT_EQ(2, hero.m_nFlightCountdown);
+  hero.m_dVX = hero.m_dPushX = 3;
+  hero.SetFlightMode(kFlightWalking, 1);  // landing stops it; rescaled by its size (1)
+  EXPECT_EQ(0.0, hero.m_dVX);
+  EXPECT_EQ(0.0, hero.m_dPushX);
+  ASSERT_EQ(4u, hero.m_HitDisplay.size());
+  std::vector<int> kinds;
+  for (const cHitAreaDisplay& d : hero.m_HitDisplay) kinds.push_back(d.m_nKind);
+  EXPECT_EQ((std::vector<int>{2, 1, 0, 3}), kinds);  // 30x30, 24x24, 20x28, 8x8
+  EXPECT_EQ(1, hero.m_HitDisplay[0].m_nMode);
+  EXPECT_EQ(208 + 4 * 3, hero.m_HitDisplay[0].m_nColour);
+
+  hero.m_lstTouchingItems = {5, 7};
+  EXPECT_EQ(0, hero.IsNotTouching(5));
+  EXPECT_EQ(1, hero.IsNotTouching(6));
+  hero.RemoveTouching(5);
+  EXPECT_EQ(1, hero.IsNotTouching(5));
+  g_Stage = saved;
 }
 
 TEST_F(HeroTest, AKeyHeightJumpIsCutOnceWhenTheKeyIsReleasedDuringTheRise) {

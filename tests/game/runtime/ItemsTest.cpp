@@ -7,7 +7,9 @@
 #include "editor/model/Command.h"
 #include "editor/model/Stage.h"
 #include "editor/model/WorldMap.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/model/GameObjects.h"
+#include "game/model/SystemBitmaps.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/ItemCommands.h"
@@ -69,6 +71,39 @@ TEST_F(ItemsTest, SummonedItemsArePresentAtOncePlacedOnesTakeTheirSize) {
   EXPECT_EQ(0, patterns[13]);
   EXPECT_EQ(1, patterns[15]);
   EXPECT_EQ(0, patterns[30]);
+}
+
+TEST_F(ItemsTest, AnItemIsDrawnFromItsSheetCellWithItsMarkAndNotAtAllWhenTransparent) {
+  cEdItem record;
+  record.m_sGraphic = 17;
+  record.m_cGraphicSource = 2;  // the item sheet
+  record.m_cMarkDisplay = 1;
+  record.m_sMark = 16;
+  cItemObject item;
+  item.Init(record, 1, 1);
+  item.m_rcScreen[0] = 100;
+  item.m_rcScreen[1] = 50;
+  {
+    cDrawRecording recording;
+    item.Draw(&g_SysSurfaces[kSysStageBack], 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    ASSERT_EQ(2u, blits.size());
+    EXPECT_EQ(100, blits[0].x);
+    EXPECT_EQ(50, blits[0].y);
+    EXPECT_EQ(32, blits[0].w);
+    EXPECT_EQ((17 / 15) * 64, blits[0].sx);  // pattern 0 of its column
+    EXPECT_EQ((17 % 15) * 32, blits[0].sy);
+    EXPECT_EQ(&g_SysSurfaces[kSysMark], blits[1].source);
+    EXPECT_EQ(32, blits[1].sx);
+    EXPECT_EQ(32, blits[1].sy);
+  }
+  item.m_Item.m_bTransparent = 1;
+  const int frame = item.m_Anime.Frame(), tick = item.m_Anime.Tick();
+  cDrawRecording recording;
+  item.Draw(&g_SysSurfaces[kSysStageBack], 0);
+  EXPECT_TRUE(recording.m_vCalls.empty());
+  EXPECT_EQ(frame, item.m_Anime.Frame());  // the animation stays frozen
+  EXPECT_EQ(tick, item.m_Anime.Tick());
 }
 
 TEST_F(ItemsTest, PaletteLookUpGivesNothingForOtherSourcesAndBadIndexes) {
