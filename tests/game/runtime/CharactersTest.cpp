@@ -121,6 +121,32 @@ TEST_F(NpcCharaTest, LeavingTheStageDownwardsOrAtAnEdgeGivesItsCode) {
   EXPECT_EQ(0, inside.MoveX());
 }
 
+TEST_F(NpcCharaTest, AJumpStartsOnlyFromTheGround) {
+  cEdCommand command;
+  command.m_cTable = kTableMove;
+  command.m_cKind = kMoveJump;
+  cRunningCommand cmd;
+  cmd.m_pCommand = &command;
+  cmd.m_dSpeed = 4;  // the prepared take-off speed
+  cNpcChara npc = Npc(400, 400);
+  npc.m_bAirborne = 1;
+  npc.Jump(&cmd);
+  EXPECT_EQ(0.0, npc.m_dVY);
+  npc.m_bAirborne = 0;
+  npc.m_bRiding = 1;
+  npc.Jump(&cmd);
+  EXPECT_EQ(-4.0, npc.m_dVY);
+  EXPECT_EQ(1, npc.m_bAirborne);
+  EXPECT_EQ(0, npc.m_bRiding);
+  for (int blocked = 0; blocked < 2; ++blocked) {
+    cNpcChara other = Npc(400, 400);
+    other.m_bAirborne = 0;
+    (blocked ? other.m_bImpacted : other.m_bJumpCut) = 1;
+    other.Jump(&cmd);
+    EXPECT_EQ(0.0, other.m_dVY) << blocked;
+  }
+}
+
 TEST_F(NpcCharaTest, TheCarriedItemsIconShowsInFrames64To95Of96) {
   cNpcChara npc = Npc(400, 400);
   std::vector<int> shown;
