@@ -11,6 +11,7 @@
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -133,6 +134,25 @@ TEST_F(StageSetupTest, TheWorldAxesBlockMapHeroAndCounters) {
   EXPECT_EQ(0, s.m_bVanishEnemy);
   EXPECT_EQ(60, m_Values.m_nFrameRate);
   EXPECT_EQ(1u, s.m_CharaByFaction[0].size());
+}
+
+TEST_F(StageSetupTest, TheHeroTakesItsCarriedOverHpWhenTheStageAsksForIt) {
+  const cSaveData savedState = g_PlayState;
+  const std::vector<uint8_t> savedStock = g_SystemData.m_bbStock;
+  g_SystemData.m_bbStock.assign(kStockTargets, 0);
+  g_SystemData.m_bbStock[kStockHp] = 1;
+  g_PlayState.m_bCarryOver = 1;
+  g_PlayState.m_vnCarryHeld.assign(kCarryItems, 0);
+  g_PlayState.m_vnCarryHeld[kStockHp] = 1;
+  g_PlayState.m_vStatus.resize(1);
+  g_PlayState.m_vStatus[0].m_nHP = 3;
+  for (int fromStock = 0; fromStock < 2; ++fromStock) {
+    g_Stage.m_bStatusFromStock = fromStock;
+    Set();
+    EXPECT_EQ(fromStock ? 3 : 10, Player[0].m_nHp);
+  }
+  g_SystemData.m_bbStock = savedStock;
+  g_PlayState = savedState;
 }
 
 TEST_F(StageSetupTest, ClonesOutsideTheWorldAreDroppedWithoutTakingASerial) {
