@@ -262,6 +262,24 @@ void AdoptCopy(cChara& original, cChara& copy) {
   if (!present) list.push_back(&copy);
 }
 
+void DetachFromTarget(cChara& chara) {
+  if (chara.m_pTarget) ErasePtr(chara.m_pTarget->m_TargetedBy, &chara);
+}
+
+cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara) {
+  if (!chara.IsInsideBounds(1)) {
+    DetachFromTarget(chara);
+    return nullptr;
+  }
+  chara.ConfineX(2);
+  chara.ConfineY(2);
+  list.push_back(chara);
+  cNpcChara& placed = list.back();
+  AdoptCopy(chara, placed);
+  placed.UpdateScreenRect();
+  return &placed;
+}
+
 std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node) {
   cNpcChara& chara = *node;
   for (cChara* follower : chara.m_TargetedBy)

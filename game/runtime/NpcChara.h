@@ -75,3 +75,9 @@ std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node);
 
 // A copy of `original` was put into a list: the copy takes its place in its target's list.
 void AdoptCopy(cChara& original, cChara& copy);
+// The character leaves its target's targeted-by list.
+void DetachFromTarget(cChara& chara);
+// A new character whose hit box lies inside the world is confined to it and a copy goes to the
+// end of `list` (its screen rectangle refreshed); the copy, or null when it lies outside
+// (dropped, and gone from its target's list).
+cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara);

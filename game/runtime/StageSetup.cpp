@@ -324,17 +324,7 @@ void cStageScene::PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& 
     chara.m_dRight += dx;
     chara.m_dY += dy;
     chara.m_dBottom += dy;
-    if (!chara.IsInsideBounds(1)) {
-      // The dropped clone leaves its target's list.
-      if (chara.m_pTarget) ErasePtr(chara.m_pTarget->m_TargetedBy, static_cast<cChara*>(&chara));
-      continue;
-    }
-    chara.ConfineX(2);
-    chara.ConfineY(2);
-    list.push_back(chara);
-    AdoptCopy(chara, list.back());
-    list.back().UpdateScreenRect();
-    ++idCounter;
+    if (AppendInsideWorld(list, chara)) ++idCounter;
   }
 }
 

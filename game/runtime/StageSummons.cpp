@@ -86,18 +86,11 @@ void cStageScene::SummonChara(std::list<cNpcChara>& list, double x, double y, in
     chara.m_dY = y + chara.m_nGfxOffsetY + dy;
     chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
     chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
-    if (!chara.IsInsideBounds(1)) {
-      if (chara.m_pTarget) ErasePtr(chara.m_pTarget->m_TargetedBy, static_cast<cChara*>(&chara));
-      continue;
-    }
-    chara.ConfineX(2);
-    chara.ConfineY(2);
-    list.push_back(chara);
-    cNpcChara& placed = list.back();
-    AdoptCopy(chara, placed);
-    placed.UpdateScreenRect();
+    cNpcChara* added = AppendInsideWorld(list, chara);
+    if (!added) continue;
+    cNpcChara& placed = *added;
     if (IsPlacementBlocked(placed)) {
-      if (placed.m_pTarget) ErasePtr(placed.m_pTarget->m_TargetedBy, static_cast<cChara*>(&placed));
+      DetachFromTarget(placed);
       list.pop_back();
       continue;
     }
