@@ -31,6 +31,9 @@ using ListCmdIds = uint16_t[kListCmdCount];
 // The accelerator and popup-menu ids of list type 1..4 in a variant; null for any other.
 const uint16_t* ListAccelIds(int variant, int type);
 const uint16_t* ListMenuIds(int variant, int type);
+// The editor's accelerator table and popup menu of the insert-and-delete lists of type 1.
+constexpr int kListAccelType1 = 108;
+constexpr int kListMenuType1 = 115;
 
 // The menu loaded for a list's popup: destroyed with its holder. A copy starts empty (holders
 // are copied before they are attached).

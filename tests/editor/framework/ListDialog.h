@@ -20,10 +20,10 @@ namespace test {
 
 class ListDialog : public cDialog {
  public:
-  ListDialog() {
+  explicit ListDialog(WORD templateId = IDD_LIST_TEST) : m_wTemplate(templateId) {
     s_lpInstance = this;
     m_lpStaticProc = &ListDialog::StaticProc;
-    Init(IDD_LIST_TEST, nullptr, 0, nullptr);
+    Init(templateId, nullptr, 0, nullptr);
     SetLayout(0, 0, 100, 100, 800, 600, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
     m_nInitX = 40;
     m_nInitY = 40;
@@ -37,7 +37,7 @@ class ListDialog : public cDialog {
   HWND CreateModelessWindow(cModelessManager* manager) {
     m_lpManager = manager;
     m_bModeless = 1;
-    CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIST_TEST), nullptr,
+    CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_wTemplate), nullptr,
                        reinterpret_cast<DLGPROC>(m_lpStaticProc), 0);
     return m_hWnd;
   }
@@ -98,6 +98,7 @@ class ListDialog : public cDialog {
     if (!s_lpInstance) return FALSE;
     return s_lpInstance->OnMessage(hWnd, message, wParam, lParam);
   }
+  WORD m_wTemplate;
   static inline ListDialog* s_lpInstance = nullptr;
 };
 
