@@ -11,6 +11,7 @@
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StatusFields.h"
 
 namespace {
 
@@ -381,8 +382,11 @@ TEST_F(HeroTest, ItemCommandsStopAtADeadHeroAndAtAStageClear) {
   EXPECT_TRUE(m_Sink.Requests().empty());
   EXPECT_EQ(4, m_pScene->m_nNextStageNo);
   EXPECT_EQ(0, m_pScene->m_nEndRequest);  // the caller acts on the result
-  Hero().m_nHp = 0;
-  EXPECT_EQ(2, Hero().RunItemCommands({bgm3, bgm4}));
+  // A status operation that sets the hero's HP to 0: the item stops there.
+  const cEdCommand kill = ItemCommand(kFlowCmdStatus, {0, 0, 0, 0, kFieldHp, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  m_Sink.Clear();
+  EXPECT_EQ(2, Hero().RunItemCommands({bgm3, kill, bgm4}));
+  EXPECT_EQ(0, Hero().m_nHp);
   EXPECT_EQ(1u, m_Sink.Requests().size());
 }
 

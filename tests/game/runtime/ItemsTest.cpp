@@ -139,6 +139,23 @@ TEST_F(ItemsTest, TakingAnItemPlaysItsSoundAndRunsItsCommandsOnlyWhenItCanBeTake
   EXPECT_EQ(0, AcquireItem(nullptr, Player[0]));
 }
 
+TEST_F(ItemsTest, TheItemCommandOfTheFlowsGivesThePaletteItemToTheHero) {
+  const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
+  cEdItem record;
+  record.m_sGraphic = 4;
+  record.m_vCommand = {FlowCommand(kFlowCmdBgm, {6, 0})};
+  g_Stage.m_vPaletteItem.assign(2, cEdItem());
+  g_Stage.m_vPaletteItem[1] = record;
+  cEdCommand command = FlowCommand(kMoveGetItem, {1, 1});  // the stage palette's entry 1
+  command.m_cTable = kTableMove;
+  cRunningCommand cmd;
+  cmd.m_pCommand = &command;
+  DispatchCommand(Player[0], cmd);
+  const std::vector<cRecordedRequest> expected = {{kRequestBgm, kBgmStageMusic, 6}};
+  EXPECT_EQ(expected, m_Sink.Requests());
+  g_Stage.m_vPaletteItem = saved;
+}
+
 TEST_F(ItemsTest, StageClearSetsTheNextStageAndHoldsAWarpInsideTheWorldMap) {
   g_PlayState.m_nStageNo = 3;
   g_WorldMap.m_nWidth = 40;
