@@ -1,6 +1,7 @@
 #include "game/app/GameScenes.h"
 
 #include "game/app/FrameDriver.h"
+#include "game/app/OptionsScene.h"
 #include "game/app/TitleScene.h"
 #include "game/app/GameGlobals.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -25,4 +26,5 @@ void RegisterGameScenes() {
   SetPlayEnvironment(&s_Environment);
   RegisterSceneConstructor(kSceneTitle, []() -> cScene* { return new cTitleScene; });
   RegisterSceneConstructor(kSceneStage, []() -> cScene* { return new cStageScene; });
+  RegisterSceneConstructor(kSceneOptions, []() -> cScene* { return new cOptionsScene; });
 }
