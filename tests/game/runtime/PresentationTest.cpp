@@ -278,6 +278,41 @@ TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
   again.ReleaseWindow();
 }
 
+// The automatic update substitutes again every interval and makes a new window when the size
+// changes; a window re-created after a lost device gets its text again.
+TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
+  C(1) = 7;
+  cDrawRecording recording;
+  cDisplayObject message(kDisplayMessage, "HP #C1.", 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, kDisplayUntilStageEnd, 0, 0, 0, 0,
+                         1, 1, 4, 0, 0, 0);
+  EXPECT_EQ("HP 7", message.m_strText);
+  EXPECT_EQ("HP #C1.", message.m_strSource);
+  EXPECT_EQ(4 * 16 + 2, message.m_nWidth);
+  DDSURFACEDATA screen;
+  C(1) = 1234;
+  m_pScene->m_nFrame = 3;
+  message.Draw(&screen, 0);
+  EXPECT_EQ("HP 7", message.m_strText);
+  recording.m_vCalls.clear();
+  m_pScene->m_nFrame = 8;
+  message.Draw(&screen, 0);
+  EXPECT_EQ("HP 1234", message.m_strText);
+  EXPECT_EQ(7 * 16 + 2, message.m_nWidth);
+  EXPECT_EQ(1u, Off_Msg.size());
+  ASSERT_EQ(&Off_Msg.back(), message.m_lpWindow);
+  ASSERT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
+  EXPECT_EQ(message.m_lpWindow, recording.Calls(cDrawCall::Kind::Text)[0].target);
+
+  recording.m_vCalls.clear();
+  message.m_lpWindow->bLost = 1;
+  message.Draw(&screen, 0);
+  EXPECT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
+  EXPECT_EQ(0, message.m_lpWindow->bLost);
+  message.ReleaseWindow();
+  EXPECT_TRUE(Off_Msg.empty());
+  EXPECT_TRUE(Off_MsgDef.empty());
+}
+
 // A game wait of 2.0 s holds play for 120 frames and leaves nothing behind.
 TEST_F(PresentationTest, GameWaitHoldsPlay) {
   Run(ExecGameWait, Params(kMoveGameWait, {20}));
