@@ -5,6 +5,8 @@
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+#include "game/runtime/StageScene.h"
 #include "game/runtime/StateCommands.h"
 #include "game/runtime/StatusOperations.h"
 
@@ -12,6 +14,13 @@ namespace {
 
 // The waits, and the kinds whose executors come with their own parts of the runtime.
 int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
+
+// The stage clear's result is the scene's end request.
+int ExecStageClearRequest(cChara& chara, cRunningCommand& cmd) {
+  const int result = ExecStageClear(chara, cmd);
+  if (g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  return result;
+}
 
 }  // namespace
 
@@ -33,7 +42,7 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 14 キャラ召喚
     ExecNothing,  // 15 アイテム召喚
     ExecFlowOperation,  // 16 フローの操作
-    ExecNothing,  // 17 ステージクリア
+    ExecStageClearRequest,  // 17 ステージクリア
     ExecGameWait,  // 18 ゲームウエイト
     ExecFlowMessage,  // 19 メッセージ
     ExecWarp,  // 20 ワープ
@@ -49,9 +58,9 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecScreenEffect,  // 30 画面エフェクトの実行
     ExecPicture,  // 31 ピクチャーの表示
     ExecScreenColour,  // 32 画面の色を変更
-    ExecNothing,  // 33 背景の変更
-    ExecNothing,  // 34 効果音の再生
-    ExecNothing,  // 35 BGMの再生
+    ExecBackground,  // 33 背景の変更
+    ExecSound,  // 34 効果音の再生
+    ExecBgm,  // 35 BGMの再生
     ExecCode,  // 36 コードの実行
 };
 

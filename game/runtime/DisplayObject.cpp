@@ -11,6 +11,7 @@
 #include "game/model/GameObjects.h"
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayStateHash.h"
 
 namespace {
@@ -24,15 +25,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 cFont& MessageFont() { return g_Fonts[kFont16]; }
 
-// The character of a serial number: the heroes first, then the characters of the factions.
+// The character of a serial number: the heroes first, then the other characters.
 cChara* OwnerOfSerial(int serial) {
   if (serial == 0) return nullptr;
   for (cHero& hero : Player)
     if (hero.m_nSerial == serial) return &hero;
-  if (!g_pStageScene) return nullptr;
-  for (const auto& faction : g_pStageScene->m_CharaByFaction)
-    for (cChara* chara : faction)
-      if (chara && chara->m_nSerial == serial) return chara;
+  for (cNpcChara& chara : g_CharaList)
+    if (chara.m_nSerial == serial) return &chara;
   return nullptr;
 }
 

@@ -315,7 +315,7 @@ int ExecScreenColour(cChara& /*chara*/, cRunningCommand& cmd) {
   return 0;
 }
 
-void ShowItemGain(int graphicKind, int number, int extra) {
+void ShowItemIcon(int graphicKind, int number, int extra) {
   if (!g_pStageScene) return;
   const int owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
   g_pStageScene->m_lstDisplay.emplace_back(kDisplayItemIcon, nullptr, graphicKind, number, extra, 4, 0, 0, 0, 0, 0, 1,

@@ -44,7 +44,7 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd);
 int ExecScreenColour(cChara& chara, cRunningCommand& cmd);
 
 // The icon of a taken item rising over the hero (graphic kind, number and frame).
-void ShowItemGain(int graphicKind, int number, int extra);
+void ShowItemIcon(int graphicKind, int number, int extra);
 // The 1UP icon of an extra life rising over the hero.
 void ShowExtraLife();
 // A hit spark of effect n where the two areas overlap.

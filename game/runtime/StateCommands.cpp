@@ -83,11 +83,8 @@ cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
   }
 }
 
-// The hero's flight changed by a command: the record's "飛行" and the object's flight mode.
-void SetHeroFlight(cHero& hero, int mode) {
-  hero.m_Record.m_cFlying = static_cast<char>(mode);
-  hero.SetFlightMode(mode);
-}
+// The hero's flight changed by a command: its flight mode, hit sizes and hit-area display.
+void SetHeroFlight(cHero& hero, int mode) { hero.SetFlightMode(mode, 1); }
 
 }  // namespace
 

@@ -517,7 +517,7 @@ TEST_F(PresentationTest, RisingIcons) {
   Player[0].m_dY = 400;
   Player[0].m_nGfxWidth = Player[0].m_nGfxHeight = 32;
   Player[0].m_nGfxOffsetX = Player[0].m_nGfxOffsetY = 0;
-  ShowItemGain(2, 3, 1);
+  Player[0].ShowItemGain(2, 3, 1);
   ShowExtraLife();
   ASSERT_EQ(2u, m_pScene->m_lstDisplay.size());
   cDrawRecording recording;
