@@ -136,5 +136,5 @@ int CreateDigitSheets(DDSURFACEDATA* surfaces, const DDSURFACEDEF* defs, int cou
 // Clears the sheet with palette colour 0 and draws "0123456789" at (0, 0).
 void DrawDigitSheet(DDSURFACEDATA* surface, cFont* font);
 // The size of a text drawn with a font's character pitch: the longest line's character count
-// times the pitch, by the lines times the line pitch (lines measured up to 511 bytes).
+// times the pitch, by the lines times the line pitch (lines of any length).
 SIZE GetTextExtent(const cFont* font, const char* text);

@@ -21,8 +21,7 @@ std::vector<std::string> SplitLines(const char* text) {
   for (;;) {
     const char* end = strchr(p, '\n');
     const size_t length = end ? static_cast<size_t>(end - p) : strlen(p);
-    const std::string line(p, length);
-    lines.push_back(line.substr(0, CharBoundaryBefore(line.c_str(), kMaxLineBytes)));
+    lines.emplace_back(p, length);
     if (!end) return lines;
     p = end + 1;
   }

@@ -12,11 +12,7 @@
 
 namespace font_layout {
 
-// The longest line the fonts measure, in bytes (the rest of a longer line is not measured).
-constexpr size_t kMaxLineBytes = 511;
-
-// The lines of a text, split at "\n" (n line feeds give n + 1 lines), each cut to kMaxLineBytes
-// bytes without splitting a double-byte character.
+// The lines of a text, split at "\n" (n line feeds give n + 1 lines), whole however long.
 std::vector<std::string> SplitLines(const char* text);
 
 // The size of a text drawn with a character pitch: the longest line's character count (a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/model/Chara.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/GaugeState.h"
 #include "game/runtime/HitRect.h"
 #include "game/runtime/RunningFlow.h"

@@ -3,6 +3,7 @@
 #include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageCommands.h"
 #include "game/runtime/StageScene.h"
@@ -42,8 +43,8 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 15 アイテム召喚
     ExecFlowOperation,  // 16 フローの操作
     ExecStageClearRequest,  // 17 ステージクリア
-    ExecNothing,  // 18 ゲームウエイト
-    ExecNothing,  // 19 メッセージ
+    ExecGameWait,  // 18 ゲームウエイト
+    ExecFlowMessage,  // 19 メッセージ
     ExecWarp,  // 20 ワープ
     ExecTarget,  // 21 ターゲットの設定
     OperateStatus,  // 22 ステータスの操作
@@ -52,11 +53,11 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecGraphic,  // 25 グラフィックの変更
     ExecBasicAnimeSet,  // 26 基本アニメセットの変更
     ExecAnime,  // 27 アニメの実行
-    ExecNothing,  // 28 エフェクトの実行
-    ExecNothing,  // 29 キャラエフェクトの実行
-    ExecNothing,  // 30 画面エフェクトの実行
-    ExecNothing,  // 31 ピクチャーの表示
-    ExecNothing,  // 32 画面の色を変更
+    ExecEffect,  // 28 エフェクトの実行
+    ExecCharaEffect,  // 29 キャラエフェクトの実行
+    ExecScreenEffect,  // 30 画面エフェクトの実行
+    ExecPicture,  // 31 ピクチャーの表示
+    ExecScreenColour,  // 32 画面の色を変更
     ExecBackground,  // 33 背景の変更
     ExecSound,  // 34 効果音の再生
     ExecBgm,  // 35 BGMの再生

@@ -10,6 +10,7 @@
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/KeyConditions.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/RunningFlow.h"
@@ -367,7 +368,7 @@ void cHero::Jump(cRunningCommand* cmd) {
 int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::RunItemCommands(*this, commands); }
 
 // The display object that shows an obtained item comes with the timed display objects.
-void cHero::ShowItemGain(int /*kind*/, int /*number*/, int /*pattern*/) {}
+void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
 
 // The character itself is drawn by the character drawing; here the hit areas the stage shows.
 void cHero::Draw(DDSURFACEDATA* target, int /*paused*/) {

@@ -5,6 +5,7 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageCommands.h"
 #include "game/runtime/StageScene.h"
@@ -39,9 +40,9 @@ int ItemStageClear(cChara& chara, const cEdCommand& command) {
 
 // Only an item's first message opens with the animation.
 int ItemMessage(cChara& chara, const cEdCommand& command) {
-  RunAsFlowCommand(chara, command, kMoveMessage);
-  if (g_pStageScene) g_pStageScene->m_bItemCommand = 1;
-  return 0;
+  cRunningCommand running;
+  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  return ExecItemMessage(chara, running);
 }
 
 template <int kFlowKind>

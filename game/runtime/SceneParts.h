@@ -8,18 +8,16 @@
 class cChara;           // characters, the hero among them (held by pointer only)
 class cRunningFlow;     // a character's running flow (pointer only)
 class cRunningCommand;  // a running command of a flow (pointer only)
+class cEdCommand;
 
 // A shot of the stage.
 class cShotObject {};
-// A message, game wait, message-kind picture or extra-life display.
-class cDisplayObject {};
-// A running effect.
-class cEffectInstance {};
-// A shown picture.
-class cPictureObject {};
 
 // The running screen effect (effect number, values, step, two ints).
 struct cEffectState {
+  // Start effect n (mode 0 normal, 1 reversed, 2 there and back; loop) on this state.
+  void StartChara(int n, int mode, int loop);
+  void StartScreen(int n, int mode, int loop);
   int32_t m_nEffect = 0;
   int32_t m_nValue = 0;
   int32_t m_nValue2 = 0;
@@ -30,6 +28,8 @@ struct cEffectState {
 
 // The screen-colour change started by the colour command.
 struct cScreenColour {
+  // Starts a colour change from the eight parameters of the colour command.
+  void Start(const cEdCommand& command);
   int32_t m_bApplied = 0;
   uint8_t m_byR = 0, m_byG = 0, m_byB = 0;
   int32_t m_nPercent = 0;

@@ -26,6 +26,17 @@ std::vector<int> StageSurfaceList() {
   return list;
 }
 
+// A list's length ("name.size"), then each element in its own scope.
+template <class T>
+void VisitList(cPlayStateVisitor& v, const char* name, const std::list<T>& list) {
+  v.Int((std::string(name) + ".size").c_str(), static_cast<int64_t>(list.size()));
+  int i = 0;
+  for (const T& element : list) {
+    cVisitScope scope(v, name, i++);
+    element.Visit(v);
+  }
+}
+
 }  // namespace
 
 // Lists and vectors start empty; the stage set-up sizes them.
@@ -121,9 +132,9 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
     for (const auto& list : m_ShotsByFaction) sizes.push_back(list.size());
     VisitValues(v, "m_ShotsByFaction", sizes);
   }
-  v.Int("m_lstDisplay.size", static_cast<int64_t>(m_lstDisplay.size()));
-  v.Int("m_lstEffects.size", static_cast<int64_t>(m_lstEffects.size()));
-  v.Int("m_lstPictures.size", static_cast<int64_t>(m_lstPictures.size()));
+  VisitList(v, "m_lstDisplay", m_lstDisplay);
+  VisitList(v, "m_lstEffects", m_lstEffects);
+  VisitList(v, "m_lstPictures", m_lstPictures);
   {
     cVisitScope scope(v, "m_ScreenEffect");
     v.Int("m_nEffect", m_ScreenEffect.m_nEffect);

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "editor/model/SystemData.h"
+#include "game/runtime/DisplayObject.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/GraphicLookup.h"
+#include "game/runtime/PictureObject.h"
 #include "game/runtime/Scene.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"

@@ -26,18 +26,19 @@ TEST(FontLayout, TextExtentOfPitchedText) {
       {"あいう\nAB", 48, 40},        // a double-byte character counts once
       {"AB\n\nABCD\n", 64, 80},      // every line feed starts a line, empty ones too
       {"", 0, 20},
-      {std::string(600, 'A'), 511 * 16, 20},  // lines are measured up to 511 bytes
+      {std::string(600, 'A'), 600 * 16, 20},   // lines of any length are measured whole
+      {std::string(2000, 'A'), 2000 * 16, 20},
   };
   for (const Case& c : cases) {
     const SIZE size = GetTextExtent(&font, c.text.c_str());
     EXPECT_EQ(c.w, size.cx) << c.text;
     EXPECT_EQ(c.h, size.cy) << c.text;
   }
-  // A cut never splits a double-byte character: 300 of them are cut to 255.
+  // 1000 double-byte characters (2000 bytes) count as 1000 characters.
   std::string wide;
-  for (int i = 0; i < 300; ++i) wide += "漢";
-  EXPECT_EQ(255 * 16, GetTextExtent(&font, wide.c_str()).cx);
-  EXPECT_EQ(255u, font_layout::SplitLines(wide.c_str()).at(0).size() / 2);
+  for (int i = 0; i < 1000; ++i) wide += "漢";
+  EXPECT_EQ(1000 * 16, GetTextExtent(&font, wide.c_str()).cx);
+  EXPECT_EQ(2000u, font_layout::SplitLines(wide.c_str()).at(0).size());
 }
 
 TEST(FontLayout, PitchedCharacterPositions) {

@@ -255,10 +255,10 @@ TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
   Player[0].m_nItemCooldown = 3;
   EXPECT_NE(impulse, HashPlayState());
 
+  g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);  // before the hash: the variables are hashed too
   const uint64_t map = HashPlayState();
   cEdBlock block;
   block.m_sGraphic = 4;
-  g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
   block.m_vCond.resize(1);
   block.m_vCond[0].m_cKind = kCondCommonVar;  // common variable 0 = 0
   g_BlockMap.SetBlock(CellIndex(5, 5), block);

@@ -1,0 +1,383 @@
+#include "game/runtime/DisplayObject.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/Text.h"
+#include "game/graphics/Blit.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/DisplayReport.h"
+#include "game/graphics/Fill.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/GraphicLookup.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayStateHash.h"
+
+namespace {
+
+constexpr int kTagNumberLimit = 255;
+constexpr int kIconSize = 16;
+constexpr int kOpeningFrames = 10;
+constexpr int kIconRiseFrames = 30;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+cFont& MessageFont() { return g_Fonts[kFont16]; }
+
+// The character of a serial number: the heroes first, then the other characters.
+cChara* OwnerOfSerial(int serial) {
+  if (serial == 0) return nullptr;
+  for (cHero& hero : Player)
+    if (hero.m_nSerial == serial) return &hero;
+  for (cNpcChara& chara : g_CharaList)
+    if (chara.m_nSerial == serial) return &chara;
+  return nullptr;
+}
+
+int64_t TextHash(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return static_cast<int64_t>(h);
+}
+
+}  // namespace
+
+std::string FormatTagValue(int32_t value, int digits, bool zeroFill, bool plus) {
+  const int64_t magnitude = std::llabs(static_cast<int64_t>(value));
+  std::string number = std::to_string(magnitude);
+  const int n = std::max(static_cast<int>(number.size()), digits);
+  number.insert(0, static_cast<size_t>(n) - number.size(), zeroFill ? '0' : ' ');
+  if (value < 0) return "-" + number;
+  return plus ? "+" + number : number;
+}
+
+std::string SubstituteVariables(const std::string& source, const std::vector<int32_t>& common,
+                                const std::vector<int32_t>& stage) {
+  std::string out;
+  const size_t size = source.size();
+  size_t i = 0;
+  while (i < size) {
+    if (IsDBCSPair(source.c_str() + i)) {
+      out.append(source, i, 2);
+      i += 2;
+      continue;
+    }
+    if (source[i] != '#') {
+      out += source[i++];
+      continue;
+    }
+    int number = 0, digits = 0;
+    bool isCommon = false, isStage = false, options = false, zeroFill = false, plus = false;
+    size_t j = i + 1;
+    for (; j < size; ++j) {
+      const char c = source[j];
+      if (IsDigit(c)) {
+        if (options)
+          digits = c - '0';
+        else if (number <= kTagNumberLimit)  // past the limit the number stops growing
+          number = number * 10 + (c - '0');
+      } else if (c == 'C' || c == 'c') {
+        isCommon = true;
+      } else if (c == 'S' || c == 's') {
+        isStage = true;
+      } else if (c == '_') {
+        options = true;
+      } else if (options && (c == 'Z' || c == 'z')) {
+        zeroFill = true;
+      } else if (options && (c == 'P' || c == 'p')) {
+        plus = true;
+      } else {
+        break;
+      }
+    }
+    const size_t end = j < size && source[j] == '.' ? j + 1 : j;
+    if ((isCommon || isStage) && number >= 1 && number <= kTagNumberLimit) {
+      const int32_t value = isCommon ? CheckedAt(common, number) : CheckedAt(stage, number);
+      out += FormatTagValue(value, digits, zeroFill, plus);
+    } else {
+      out.append(source, i, end - i);
+    }
+    i = end;
+  }
+  return out;
+}
+
+SIZE MeasureMessage(const char* text) {
+  SIZE size = MessageFont().MeasureText(text);
+  size.cx += 2;
+  size.cy += 2;
+  return size;
+}
+
+cDisplayObject::cDisplayObject(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
+                               int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
+                               int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                               int autoUpdate, int updateInterval, int window, int useId, int id) {
+  Setup(kind, text, iconKind, iconNumber, iconExtra, posKind, cellX, cellY, offsetX, offsetY, keepOnScreen,
+        followScreen, timeKind, frames, pause, owner, noOpening, variables, autoUpdate, updateInterval, window, useId,
+        id, 0);
+}
+
+void cDisplayObject::Reset(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
+                           int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
+                           int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                           int autoUpdate, int updateInterval, int window, int useId, int id) {
+  Setup(kind, text, iconKind, iconNumber, iconExtra, posKind, cellX, cellY, offsetX, offsetY, keepOnScreen,
+        followScreen, timeKind, frames, pause, owner, noOpening, variables, autoUpdate, updateInterval, window, useId,
+        id, 1);
+}
+
+void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
+                           int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
+                           int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                           int autoUpdate, int updateInterval, int window, int useId, int id, int keepWindow) {
+  m_nKind = kind;
+  if (text) {
+    m_strText = text;
+    m_strSource = text;
+  }
+  m_nIconKind = iconKind;
+  m_nIconNumber = iconNumber;
+  m_nIconExtra = iconExtra;
+  m_nPosKind = posKind;
+  m_nCellX = cellX;
+  m_nCellY = cellY;
+  m_nOffsetX = offsetX;
+  m_nOffsetY = offsetY;
+  m_bKeepOnScreen = keepOnScreen;
+  m_bFollowScreen = followScreen;
+  m_nTimeKind = timeKind;
+  m_nFrames = frames;
+  m_bPause = pause;
+  m_nOwner = owner;
+  m_bVariables = variables;
+  m_bAutoUpdate = autoUpdate;
+  m_nUpdateInterval = updateInterval;
+  m_bWindow = window;
+  m_bUseId = useId;
+  m_nId = id;
+  m_bLatched = 0;
+  m_dOpen = 0;
+  m_bOpening = timeKind == kDisplayUntilKey && !noOpening;
+  if (m_bVariables) SubstituteText();
+  if (kind == kDisplayMessage) {
+    const SIZE size = MeasureMessage(m_strText.c_str());
+    m_nWidth = size.cx;
+    m_nHeight = size.cy;
+    if (!keepWindow) CreateWindowSurface();
+    Render();
+  } else if (kind == kDisplayItemIcon || kind == kDisplayExtraLife) {
+    m_nWidth = kIconSize;
+    m_nHeight = kIconSize;
+  }
+}
+
+void cDisplayObject::SubstituteText() {
+  static const std::vector<int32_t> kNone;
+  m_strText = SubstituteVariables(m_strSource, g_PlayState.m_vnCommonVar,
+                                  g_pStageScene ? g_pStageScene->m_vnStageVar : kNone);
+}
+
+bool cDisplayObject::CreateWindowSurface() {
+  int memoryKind = 0;
+  if (lpDDCon) {
+    int freeMB = 0, totalMB = 0;
+    GetVideoMemoryMB(&freeMB, &totalMB);
+    memoryKind = freeMB * 5 < totalMB ? 1 : 0;  // under a fifth free: system memory
+  }
+  const bool made = DDCreateSurfaceInList(Off_Msg, Off_MsgDef, m_nWidth, m_nHeight, 1, memoryKind, 0, 0);
+  // The entries exist even when the device refused the surface, so the object can release them.
+  m_lpWindow = &Off_Msg.back();
+  m_lpWindowDef = &Off_MsgDef.back();
+  if (!made) RequestMainWindowClose();
+  return made;
+}
+
+void cDisplayObject::ReleaseWindow() {
+  if (m_lpWindow) DDDeleteSurfaceFromList(Off_Msg, Off_MsgDef, m_lpWindow);
+  m_lpWindow = nullptr;
+  m_lpWindowDef = nullptr;
+}
+
+void cDisplayObject::Render() {
+  if (!m_lpWindow) return;
+  cFont& font = MessageFont();
+  if (m_bWindow)
+    font.DrawWindow(m_lpWindow, 0, 0, m_nWidth, m_nHeight);
+  else
+    DDPalClear(m_lpWindow, 0);
+  font.Draw(m_lpWindow, 1, 1, m_strText.c_str());
+}
+
+cPlacementView cDisplayObject::CurrentView() const {
+  cPlacementView view;
+  if (g_pStageScene) {
+    view.scrollX = g_pStageScene->m_ScrollX.m_dPos;
+    view.scrollY = g_pStageScene->m_ScrollY.m_dPos;
+    view.marginX = g_pStageScene->m_ScrollX.m_nMarginCells;
+    view.marginY = g_pStageScene->m_ScrollY.m_nMarginCells;
+  }
+  if (m_nPosKind >= 1 && m_nPosKind <= 6) {
+    if (const cChara* owner = OwnerOfSerial(m_nOwner)) {
+      view.hasOwner = true;
+      view.ownerX = owner->m_dX;
+      view.ownerY = owner->m_dY;
+      view.gfxOffsetX = owner->m_nGfxOffsetX;
+      view.gfxOffsetY = owner->m_nGfxOffsetY;
+      view.gfxWidth = owner->m_nGfxWidth;
+      view.gfxHeight = owner->m_nGfxHeight;
+    }
+  }
+  return view;
+}
+
+bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) {
+  const int w = m_nWidth, h = m_nHeight;
+  const int scrollX = static_cast<int>(view.scrollX), scrollY = static_cast<int>(view.scrollY);
+  int l = m_nOffsetX, m = m_nOffsetY;
+  if (m_nPosKind >= 1 && m_nPosKind <= 6) {
+    if (!view.hasOwner) return false;
+    const int ox = static_cast<int>(view.ownerX - scrollX), oy = static_cast<int>(view.ownerY - scrollY);
+    l = ox + view.gfxWidth / 2 - view.gfxOffsetX - w / 2 + m_nOffsetX;
+    switch ((m_nPosKind - 1) % 3) {
+      case 0: m = oy - view.gfxOffsetY - h + m_nOffsetY; break;
+      case 1: m = oy - view.gfxOffsetY + view.gfxHeight + 1 + m_nOffsetY; break;
+      default: m = oy + view.gfxHeight / 2 - view.gfxOffsetY - h / 2 + m_nOffsetY; break;
+    }
+  } else if (m_nPosKind == 0) {
+    l = m_nOffsetX - w / 2 + 320;
+    m = m_nOffsetY - h / 2 + 240;
+  } else if (m_nPosKind == 7) {
+    l = m_nCellX * 32 + m_nOffsetX;
+    m = m_nCellY * 32 + m_nOffsetY;
+  } else if (m_nPosKind == 8) {
+    l = static_cast<int>((m_nCellX + view.marginX) * 32 + m_nOffsetX - view.scrollX);
+    m = static_cast<int>((m_nCellY + view.marginY) * 32 + m_nOffsetY - view.scrollY);
+  }
+  // Latching: on the screen for the stage-relative kinds that follow the screen, in the stage
+  // for the screen kinds that do not.
+  const bool screenKind = m_nPosKind == 0 || m_nPosKind == 7;
+  if (!screenKind && m_nPosKind <= 8 && m_bFollowScreen) {
+    if (!m_bLatched) {
+      m_bLatched = 1;
+      m_nLatchX = l;
+      m_nLatchY = m;
+    }
+    l = m_nLatchX;
+    m = m_nLatchY;
+  } else if (screenKind && !m_bFollowScreen) {
+    if (!m_bLatched) {
+      m_bLatched = 1;
+      m_nLatchX = l + scrollX;
+      m_nLatchY = m + scrollY;
+    }
+    l = m_nLatchX - scrollX;
+    m = m_nLatchY - scrollY;
+  }
+  if (m_bKeepOnScreen) {
+    if (l < 0)
+      l = 0;
+    else if (l + w > 638)
+      l = 640 - w;
+    if (m <= 19)
+      m = 20;
+    else if (m + h > 478)
+      m = 480 - h;
+  }
+  *pl = l;
+  *pm = m;
+  return true;
+}
+
+int cDisplayObject::Draw(DDSURFACEDATA* target, int hold) {
+  if (m_nTimeKind == kDisplayTimed && (m_bPause || !hold)) {
+    if (--m_nFrames < 0) {
+      ReleaseWindow();
+      return 1;
+    }
+  }
+  if (m_nKind == kDisplayMessage && m_bVariables && m_bAutoUpdate && m_nUpdateInterval > 0 && g_pStageScene &&
+      g_pStageScene->m_nFrame % m_nUpdateInterval == 0) {
+    const std::string before = m_strText;
+    SubstituteText();
+    if (m_strText != before) {
+      const SIZE size = MeasureMessage(m_strText.c_str());
+      if (size.cx != m_nWidth || size.cy != m_nHeight || !m_lpWindow) {
+        ReleaseWindow();
+        m_nWidth = size.cx;
+        m_nHeight = size.cy;
+        CreateWindowSurface();
+      }
+      Render();
+    }
+  }
+  int l = 0, m = 0;
+  if (!Place(CurrentView(), &l, &m)) {
+    if (m_nKind != kDisplayMessage) return 0;  // an icon whose owner is gone stays, undrawn
+    ReleaseWindow();
+    return 1;
+  }
+  const int rise = (kIconRiseFrames - m_nFrames) >> 2;
+  switch (m_nKind) {
+    case kDisplayMessage: {
+      if (m_lpWindow && m_lpWindow->bLost) {
+        Render();
+        m_lpWindow->bLost = 0;
+      }
+      if (m_strText.empty()) break;
+      if (m_bOpening && m_dOpen < kOpeningFrames) m_dOpen += 1;
+      if (m_bOpening && m_dOpen < kOpeningFrames) {
+        const double e = m_dOpen * 0.1;
+        const int x = static_cast<int>(l + m_nWidth / 2 - (m_nWidth / 2) * e);
+        const int y = static_cast<int>(m + m_nHeight / 2 - (m_nHeight / 2) * e);
+        MessageFont().DrawWindow(target, x, y, static_cast<int>(m_nWidth * e), static_cast<int>(m_nHeight * e));
+        break;
+      }
+      if (m_lpWindow) DDBlt(target, l, m, m_nWidth, m_nHeight, m_lpWindow, 0, 0, 1);
+      break;
+    }
+    case kDisplayItemIcon:
+      DrawGraphicIcon(target, l, m - rise, m_nIconKind, m_nIconNumber, m_nIconExtra);
+      break;
+    case kDisplayExtraLife:
+      DDBlt(target, l, m - rise, kIconSize, kIconSize, &g_SysSurfaces[kSysAccessory], 0, 48, 1);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void cDisplayObject::Visit(cPlayStateVisitor& v) const {
+  v.Int("m_nKind", m_nKind);
+  v.Int("m_strText", TextHash(m_strText));
+  v.Int("m_strSource", TextHash(m_strSource));
+  v.Int("m_nIconKind", m_nIconKind);
+  v.Int("m_nIconNumber", m_nIconNumber);
+  v.Int("m_nIconExtra", m_nIconExtra);
+  v.Int("m_bVariables", m_bVariables);
+  v.Int("m_bAutoUpdate", m_bAutoUpdate);
+  v.Int("m_nUpdateInterval", m_nUpdateInterval);
+  v.Int("m_bWindow", m_bWindow);
+  v.Int("m_nPosKind", m_nPosKind);
+  v.Int("m_nCellX", m_nCellX);
+  v.Int("m_nCellY", m_nCellY);
+  v.Int("m_nOffsetX", m_nOffsetX);
+  v.Int("m_nOffsetY", m_nOffsetY);
+  v.Int("m_nWidth", m_nWidth);
+  v.Int("m_nHeight", m_nHeight);
+  v.Int("m_bKeepOnScreen", m_bKeepOnScreen);
+  v.Int("m_nTimeKind", m_nTimeKind);
+  v.Int("m_bFollowScreen", m_bFollowScreen);
+  v.Int("m_bLatched", m_bLatched);
+  v.Int("m_nLatchX", m_nLatchX);
+  v.Int("m_nLatchY", m_nLatchY);
+  v.Int("m_bUseId", m_bUseId);
+  v.Int("m_nId", m_nId);
+  v.Serial("m_nOwner", m_nOwner);
+  v.Int("m_nFrames", m_nFrames);
+  v.Int("m_bPause", m_bPause);
+  v.Int("m_bOpening", m_bOpening);
+  v.Real("m_dOpen", m_dOpen);
+}

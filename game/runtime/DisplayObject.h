@@ -1,0 +1,111 @@
+// The short-lived things the stage shows over its objects that are not stage objects: message
+// windows, the icons that rise over the hero when it takes an item or an extra life, and the
+// invisible timers of the game waits. The stage scene keeps them in its display list and draws
+// them after everything else; an object whose drawing reports that it has expired is erased.
+//
+// A message renders its text once into a window surface of its own (an element of Off_Msg, its
+// definition in Off_MsgDef) and from then on only blits it; the text is rendered again when the
+// automatic update changes it or after the surface was re-created on a lost device.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DDSURFACEDATA;
+struct DDSURFACEDEF;
+class cPlayStateVisitor;
+
+enum DisplayKind { kDisplayWait = 0, kDisplayMessage = 1, kDisplayItemIcon = 2, kDisplayExtraLife = 3 };
+enum DisplayTime { kDisplayUntilKey = 0, kDisplayUntilStageEnd = 1, kDisplayTimed = 2 };
+
+// The text of `source` with its variable tags replaced: "#" starts a tag, digits give the
+// variable's number, "C"/"c" a common and "S"/"s" a stage variable (C wins), "_" starts the
+// options (a digit: the digit count, the last one counting; "Z"/"z" zero filling; "P"/"p" a plus
+// sign). Any other character ends the tag; a "." ending it belongs to it. Only numbers 1-255 of
+// a C or S tag are replaced; every other tag stays as written. Double-byte characters are
+// skipped whole, so a trail byte "#" starts nothing.
+std::string SubstituteVariables(const std::string& source, const std::vector<int32_t>& common,
+                                const std::vector<int32_t>& stage);
+// A value as a tag formats it: at least `digits` places (0: as many as it has), leading zeros
+// as spaces unless `zeroFill` (the last digit always shows), "-" for a negative value, else "+"
+// with `plus`.
+std::string FormatTagValue(int32_t value, int digits, bool zeroFill, bool plus);
+// The window size of a message text with the message font: its extent plus 2 each way.
+SIZE MeasureMessage(const char* text);
+
+// What the position of a display object depends on besides its own fields: the scroll positions
+// and, for the owner-relative kinds, the owner's graphic.
+struct cPlacementView {
+  double scrollX = 0, scrollY = 0;
+  int marginX = 10, marginY = 10;  // margin cells of the two scroll axes
+  bool hasOwner = false;
+  double ownerX = 0, ownerY = 0;
+  int gfxOffsetX = 0, gfxOffsetY = 0, gfxWidth = 0, gfxHeight = 0;
+};
+
+class cDisplayObject {
+ public:
+  cDisplayObject(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX,
+                 int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames,
+                 int pause, int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
+                 int useId, int id);
+  // Set again in place for a message of the same ID and window size: the window is reused.
+  void Reset(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX,
+             int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames,
+             int pause, int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
+             int useId, int id);
+  void Setup(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX, int cellY,
+             int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames, int pause,
+             int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window, int useId,
+             int id, int keepWindow);
+
+  // One frame's drawing onto `target` (`hold`: play is held); 1 when the object has expired and
+  // must be erased (its window is released already).
+  int Draw(DDSURFACEDATA* target, int hold);
+
+  // The top-left corner for this frame, latched and kept on the screen as the object's fields
+  // say; false when the position needs an owner that is gone.
+  bool Place(const cPlacementView& view, int* l, int* m);
+  // The view of the stage scene for this object (its owner by serial number).
+  cPlacementView CurrentView() const;
+
+  // Renders the text into the window surface.
+  void Render();
+  // Releases the window surface (from Off_Msg and Off_MsgDef).
+  void ReleaseWindow();
+  // A new window surface of the object's size; on failure the main window is asked to close.
+  bool CreateWindowSurface();
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  DDSURFACEDATA* m_lpWindow = nullptr;
+  DDSURFACEDEF* m_lpWindowDef = nullptr;
+  int32_t m_nKind = 0;
+  std::string m_strText;
+  std::string m_strSource;
+  int32_t m_nIconKind = 0, m_nIconNumber = 0, m_nIconExtra = 0;
+  int32_t m_bVariables = 0;
+  int32_t m_bAutoUpdate = 0;
+  int32_t m_nUpdateInterval = 0;
+  int32_t m_bWindow = 0;
+  int32_t m_nPosKind = 0;
+  int32_t m_nCellX = 0, m_nCellY = 0;
+  int32_t m_nOffsetX = 0, m_nOffsetY = 0;
+  int32_t m_nWidth = 0, m_nHeight = 0;
+  int32_t m_bKeepOnScreen = 0;
+  int32_t m_nTimeKind = 0;
+  int32_t m_bFollowScreen = 0;
+  int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
+  int32_t m_bUseId = 0, m_nId = 0;
+  int32_t m_nOwner = 0;
+  int32_t m_nFrames = 0;
+  int32_t m_bPause = 0;
+  int32_t m_bOpening = 0;
+  double m_dOpen = 0;
+
+ private:
+  void SubstituteText();
+};

@@ -1,0 +1,98 @@
+#include "game/runtime/EffectInstance.h"
+
+#include <algorithm>
+
+#include "game/graphics/Blit.h"
+#include "game/graphics/Display.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageObject.h"
+
+namespace {
+
+const cEdEffect& EffectRecord(int n) { return CheckedAt(g_Database.m_vEffect, n); }
+
+// The jitter of a hit spark: -4j..4j from the play's generator.
+int Jitter(int j) { return g_PlayRandom.Next() % (8 * j + 1) - 4 * j; }
+
+}  // namespace
+
+cEffectInstance::cEffectInstance(int n, double x, double y, int width, int height, int pause)
+    : m_nEffect(static_cast<int16_t>(n)), m_dX(x), m_dY(y), m_nWidth(width), m_nHeight(height), m_bPause(pause) {
+  m_bStretch = width != EffectRecord(n).m_nCellWidth;
+  StartAnime(n);
+}
+
+cEffectInstance cEffectInstance::HitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
+  cEffectInstance spark;
+  spark.m_Anime.Clear();
+  spark.m_bPause = 0;
+  spark.m_nEffect = static_cast<int16_t>(n);
+  const cEdEffect& effect = EffectRecord(n);
+  int j = 1;
+  if (effect.m_bEnlarge && scale > 1) {
+    spark.m_nWidth = scale * effect.m_nCellWidth;
+    spark.m_nHeight = scale * effect.m_nCellHeight;
+    spark.m_bStretch = 1;
+    j = scale;
+  } else {
+    spark.m_nWidth = effect.m_nCellWidth;
+    spark.m_nHeight = effect.m_nCellHeight;
+    spark.m_bStretch = 0;
+  }
+  cSparkRect o{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  if (o.left > o.right || o.top > o.bottom) o = cSparkRect{};
+  spark.m_dX = o.left + (static_cast<int>(o.right - o.left + 1) >> 1) - spark.m_nWidth / 2;
+  spark.m_dY = o.top + (static_cast<int>(o.bottom - o.top + 1) >> 1) - spark.m_nHeight / 2;
+  spark.m_dX += Jitter(j);
+  spark.m_dY += Jitter(j);
+  spark.StartAnime(n);
+  return spark;
+}
+
+void cEffectInstance::StartAnime(int n) {
+  m_Anime.Build(std::vector<AnimeStepList>{CheckedAt(g_EffectStepLists, n)});
+  m_Anime.Set(0, 1);
+}
+
+int cEffectInstance::Draw(DDSURFACEDATA* target, int hold) {
+  const cEdEffect& effect = EffectRecord(m_nEffect);
+  if (effect.m_vFrames.empty()) return 1;
+  int pattern = 0;
+  if (m_bPause || !hold) {
+    pattern = m_Anime.Step();
+    if (pattern == kAnimeEnd) return 1;
+  } else {
+    pattern = m_Anime.GetPattern();
+  }
+  if (pattern < 0) return 0;
+  double scrollX = 0, scrollY = 0;
+  bool videoStretch = false;
+  if (g_pStageScene) {
+    scrollX = g_pStageScene->m_ScrollX.m_dPos;
+    scrollY = g_pStageScene->m_ScrollY.m_dPos;
+    videoStretch = lpDDCon && g_pStageScene->m_Overlay.m_bFirstCopies;
+  }
+  const int x = static_cast<int>(m_dX - scrollX), y = static_cast<int>(m_dY - scrollY);
+  const int first = 2 * m_nEffect - 2;
+  if (m_bStretch) {
+    DDSURFACEDATA* source = &CheckedAt(g_EffectSurfaces, videoStretch ? first : first + 1);
+    DDBltStretch(target, x, y, m_nWidth, m_nHeight, source, pattern * effect.m_nCellWidth, 0, effect.m_nCellWidth,
+                 effect.m_nCellHeight, 1);
+  } else {
+    DDBlt(target, x, y, m_nWidth, m_nHeight, &CheckedAt(g_EffectSurfaces, first), pattern * m_nWidth, 0, 1);
+  }
+  return 0;
+}
+
+void cEffectInstance::Visit(cPlayStateVisitor& v) const {
+  v.Int("m_nEffect", m_nEffect);
+  v.Real("m_dX", m_dX);
+  v.Real("m_dY", m_dY);
+  v.Int("m_nWidth", m_nWidth);
+  v.Int("m_nHeight", m_nHeight);
+  v.Int("m_bStretch", m_bStretch);
+  VisitAnime(v, "m_Anime", m_Anime);
+  v.Int("m_bPause", m_bPause);
+}

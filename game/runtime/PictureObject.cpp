@@ -1,0 +1,72 @@
+#include "game/runtime/PictureObject.h"
+
+#include "game/graphics/Blit.h"
+#include "game/graphics/Surface.h"
+#include "game/runtime/DisplayObject.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
+
+void cPictureObject::Setup(int picture, double x, double y, int width, int height, int followScreen, int front,
+                           int scalePercent, int timeKind, int frames, int pause, int useId, int id) {
+  m_nPicture = static_cast<int16_t>(picture);
+  m_dX = x;
+  m_dY = y;
+  m_nWidth = width;
+  m_nHeight = height;
+  m_bFollowScreen = followScreen;
+  m_bFront = front;
+  m_bStretch = scalePercent != 100;
+  m_nTimeKind = timeKind;
+  m_nFrames = frames;
+  m_bPause = pause;
+  m_bUseId = useId;
+  m_nId = id;
+  m_bLatched = 0;
+}
+
+void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int* y) {
+  if (m_bFollowScreen && m_bLatched) {
+    *x = m_nLatchX;
+    *y = m_nLatchY;
+    return;
+  }
+  *x = static_cast<int>(m_dX) - static_cast<int>(scrollX);
+  *y = static_cast<int>(m_dY) - static_cast<int>(scrollY);
+  if (m_bFollowScreen) {
+    m_bLatched = 1;
+    m_nLatchX = *x;
+    m_nLatchY = *y;
+  }
+}
+
+int cPictureObject::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) {
+  if (m_nTimeKind == kDisplayTimed && (m_bPause || !hold) && --m_nFrames < 0) return 1;
+  int x = 0, y = 0;
+  ScreenPosition(g_pStageScene ? g_pStageScene->m_ScrollX.m_dPos : 0, g_pStageScene ? g_pStageScene->m_ScrollY.m_dPos : 0,
+                 &x, &y);
+  if (!surface) return 0;
+  if (m_bStretch)
+    DDBltStretch(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, surface->nWidth, surface->nHeight, 1);
+  else
+    DDBlt(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, 1);
+  return 0;
+}
+
+void cPictureObject::Visit(cPlayStateVisitor& v) const {
+  v.Int("m_nPicture", m_nPicture);
+  v.Real("m_dX", m_dX);
+  v.Real("m_dY", m_dY);
+  v.Int("m_nWidth", m_nWidth);
+  v.Int("m_nHeight", m_nHeight);
+  v.Int("m_bStretch", m_bStretch);
+  v.Int("m_bFront", m_bFront);
+  v.Int("m_nTimeKind", m_nTimeKind);
+  v.Int("m_nFrames", m_nFrames);
+  v.Int("m_bPause", m_bPause);
+  v.Int("m_bFollowScreen", m_bFollowScreen);
+  v.Int("m_bLatched", m_bLatched);
+  v.Int("m_nLatchX", m_nLatchX);
+  v.Int("m_nLatchY", m_nLatchY);
+  v.Int("m_bUseId", m_bUseId);
+  v.Int("m_nId", m_nId);
+}

@@ -1,0 +1,33 @@
+// A picture of the picture database shown by the picture command. Its surface lives in the
+// picture surface list at the same position as the object in the stage scene's picture list;
+// the caller releases it when the drawing reports that the picture has expired.
+#pragma once
+
+#include <cstdint>
+
+struct DDSURFACEDATA;
+class cPlayStateVisitor;
+
+class cPictureObject {
+ public:
+  void Setup(int picture, double x, double y, int width, int height, int followScreen, int front, int scalePercent,
+             int timeKind, int frames, int pause, int useId, int id);
+  // One frame's drawing of `surface` onto `target`; 1 when the display time has run out.
+  int Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold);
+  // The screen position of this frame (latched at the first drawing when it follows the screen).
+  void ScreenPosition(double scrollX, double scrollY, int* x, int* y);
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  int16_t m_nPicture = 0;
+  double m_dX = 0, m_dY = 0;
+  int32_t m_nWidth = 0, m_nHeight = 0;
+  int32_t m_bStretch = 0;
+  int32_t m_bFront = 0;
+  int32_t m_nTimeKind = 0;
+  int32_t m_nFrames = 0;
+  int32_t m_bPause = 0;
+  int32_t m_bFollowScreen = 0;
+  int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
+  int32_t m_bUseId = 0, m_nId = 0;
+};

@@ -1,0 +1,334 @@
+#include "game/runtime/PresentationCommands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "editor/model/Command.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ReportLog.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/DisplayReport.h"
+#include "game/graphics/Surface.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/FlowConditions.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/RunningFlow.h"
+#include "game/runtime/SceneEffectStarts.h"
+
+namespace {
+
+constexpr int kMessageNoticeSound = 11;
+constexpr int kPauseGameWait = 0, kPauseMessage = 1, kPauseEffect = 2, kPausePicture = 3;
+
+PauseLoopProc g_PauseLoopProc = nullptr;
+
+unsigned __stdcall PauseThread(void* argument) {
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's message queue
+  cStageScene& scene = *static_cast<cStageScene*>(argument);
+  return static_cast<unsigned>((g_PauseLoopProc ? g_PauseLoopProc : PauseLoop)(scene));
+}
+
+int Param(const cRunningCommand& cmd, int index) { return CheckedAt(cmd.m_pCommand->m_vnParam, index); }
+
+bool LowVideoMemory() {
+  int freeMB = 0, totalMB = 0;
+  GetVideoMemoryMB(&freeMB, &totalMB);
+  return freeMB * 5 < totalMB;
+}
+
+// The position of a picture of the given ID in the picture list, -1 when none has it.
+int FindPicture(const cStageScene& scene, int id) {
+  int i = 0;
+  for (const cPictureObject& picture : scene.m_lstPictures) {
+    if (picture.m_bUseId && picture.m_nId == id) return i;
+    ++i;
+  }
+  return -1;
+}
+
+// Removes the picture at `index` with its surface and the surface's definition.
+void RemovePictureAt(cStageScene& scene, int index) {
+  if (index < 0 || index >= static_cast<int>(g_PictureSurfaces.size())) {
+    ErrorLog("err V[%d] ( %d , %d )", index, static_cast<int>(g_PictureSurfaces.size()),
+             static_cast<int>(sizeof(DDSURFACEDATA)));
+    RequestMainWindowClose();
+    return;
+  }
+  DDDeleteSurfaceFromList(g_PictureSurfaces, g_PictureInfo, &*std::next(g_PictureSurfaces.begin(), index));
+  if (index < static_cast<int>(scene.m_lstPictures.size()))
+    scene.m_lstPictures.erase(std::next(scene.m_lstPictures.begin(), index));
+}
+
+template <class T>
+typename std::list<T>::iterator At(std::list<T>& list, int index) {
+  return index < 0 ? list.end() : std::next(list.begin(), std::min<size_t>(index, list.size()));
+}
+
+// Erases the display object at `object` when it is still in the list (the pause loop may have
+// erased an expired one meanwhile).
+void EraseDisplay(cStageScene& scene, const cDisplayObject* object) {
+  for (auto it = scene.m_lstDisplay.begin(); it != scene.m_lstDisplay.end(); ++it) {
+    if (&*it != object) continue;
+    it->ReleaseWindow();
+    scene.m_lstDisplay.erase(it);
+    return;
+  }
+}
+
+}  // namespace
+
+void SetPauseLoopProc(PauseLoopProc proc) { g_PauseLoopProc = proc; }
+
+void RunPauseThread(cStageScene& scene, bool post) {
+  if (!thPause.Start(PauseThread, &scene)) return;
+  if (post) {
+    while (!PostThreadMessageA(thPause.m_dwThreadId, WM_APP, 0, 0)) {
+      if (WaitForSingleObject(thPause.m_hThread, 0) == WAIT_OBJECT_0) break;  // ended already
+      Sleep(0);
+    }
+  }
+  thPause.Wait();
+}
+
+int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {
+  cStageScene* scene = g_pStageScene;
+  if (!scene || !cmd.m_pCommand) return 0;
+  const int frames = Param(cmd, 0) * 6;
+  scene->m_lstDisplay.emplace_back(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, frames, 1, 0, 0,
+                                   0, 0, 0, 0, 0, 0);
+  const cDisplayObject* wait = &scene->m_lstDisplay.back();
+  scene->SetPauseLoop(kPauseGameWait, 0, frames, 0);
+  RunPauseThread(*scene, false);
+  EraseDisplay(*scene, wait);
+  return 0;
+}
+
+int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
+  cStageScene* scene = g_pStageScene;
+  if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
+  const cEdCommand& command = *cmd.m_pCommand;
+  auto p = [&cmd](int index) { return Param(cmd, index); };
+  std::list<cDisplayObject>& list = scene->m_lstDisplay;
+  auto place = list.end();  // where the new message goes (end: appended)
+  bool reuse = false;
+  if (p(12)) {
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const cDisplayObject& o) { return o.m_bUseId && o.m_nId == p(13); });
+    if (found != list.end()) {
+      if (p(15)) {
+        found->ReleaseWindow();
+        list.erase(found);
+        return 0;
+      }
+      const std::string text =
+          p(9) ? SubstituteVariables(command.m_strText, g_PlayState.m_vnCommonVar, scene->m_vnStageVar)
+               : command.m_strText;
+      const SIZE size = MeasureMessage(text.c_str());
+      if (size.cx == found->m_nWidth && size.cy == found->m_nHeight) {
+        reuse = true;
+        place = found;
+      } else {
+        found->ReleaseWindow();
+        place = list.erase(found);
+      }
+    } else if (p(15)) {
+      return 0;
+    }
+  } else if (p(15)) {
+    return 0;  // an erase without an ID fails
+  }
+  int owner = 0;
+  if (p(0) >= 1 && p(0) <= 3)
+    owner = chara.m_nSerial;
+  else if (p(0) >= 4 && p(0) <= 6)
+    owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
+  const char* text = command.m_strText.c_str();
+  if (reuse) {
+    place->Reset(kDisplayMessage, text, 0, 0, 0, p(0), p(1), p(2), p(3), p(4), p(5), p(10), p(6), p(7) * 6, p(8), owner,
+                 open, p(9), p(11), p(16), p(14), p(12), p(13));
+  } else {
+    place = list.emplace(place, kDisplayMessage, text, 0, 0, 0, p(0), p(1), p(2), p(3), p(4), p(5), p(10), p(6),
+                         p(7) * 6, p(8), owner, open, p(9), p(11), p(16), p(14), p(12), p(13));
+  }
+  if (!p(8)) return 0;
+  if (p(6) == kDisplayTimed) {
+    scene->SetPauseLoop(kPauseMessage, 0, p(7) * 6, open);
+  } else {
+    // Until the advance key; a message left open until the stage ends waits for the key too.
+    if (!open) PlaySystemSound(kMessageNoticeSound);
+    scene->SetPauseLoop(kPauseMessage, 1, 0, open);
+  }
+  const cDisplayObject* shown = &*place;
+  RunPauseThread(*scene, true);
+  EraseDisplay(*scene, shown);
+  return 0;
+}
+
+int ExecFlowMessage(cChara& chara, cRunningCommand& cmd) {
+  cRunningFlow* flow = g_pStageScene ? g_pStageScene->m_pCurFlow : nullptr;
+  return ExecMessage(chara, cmd, flow ? flow->m_bMessageOpen : 0);
+}
+
+int ExecItemMessage(cChara& chara, cRunningCommand& cmd) {
+  if (!g_pStageScene) return 0;
+  ExecMessage(chara, cmd, g_pStageScene->m_bItemCommand);
+  g_pStageScene->m_bItemCommand = 1;
+  return 0;
+}
+
+void PlaceByPositionKind(double* x, double* y, int width, int height, const cChara* chara, int kind, int cellX,
+                         int cellY, int dx, int dy) {
+  if (!g_pStageScene) return;
+  const cStageScene& scene = *g_pStageScene;
+  const double sx = scene.m_ScrollX.m_dPos, sy = scene.m_ScrollY.m_dPos;
+  const int w2 = width / 2, h2 = height / 2;
+  auto centre = [&](const cChara* c) {
+    if (!c) return;
+    *x = sx + (c->m_rcScreen[0] + c->m_nGfxWidth / 2) - w2 + dx;
+    *y = sy + (c->m_rcScreen[1] + c->m_nGfxHeight / 2) - h2 + dy;
+  };
+  switch (kind) {
+    case 0:
+      *x = sx + 320 - w2 + dx;
+      *y = sy + 240 - h2 + dy;
+      break;
+    case 1: centre(chara); break;
+    case 2: centre(FirstPlayer()); break;
+    case 3:
+      *x = sx + cellX * 32 + dx;
+      *y = sy + cellY * 32 + dy;
+      break;
+    case 4:
+      *x = (cellX + scene.m_ScrollX.m_nMarginCells) * 32 + dx;
+      *y = (cellY + scene.m_ScrollY.m_nMarginCells) * 32 + dy;
+      break;
+    default: break;
+  }
+}
+
+int ExecEffect(cChara& chara, cRunningCommand& cmd) {
+  cStageScene* scene = g_pStageScene;
+  if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
+  const int n = Param(cmd, 0);
+  if (n == 0) {
+    scene->m_lstEffects.clear();
+    return 0;
+  }
+  const cEdEffect& effect = CheckedAt(g_Database.m_vEffect, n);
+  const int width = PercentOf(effect.m_nCellWidth, Param(cmd, 6));
+  const int height = PercentOf(effect.m_nCellHeight, Param(cmd, 6));
+  double x = 0, y = 0;
+  PlaceByPositionKind(&x, &y, width, height, &chara, Param(cmd, 1), Param(cmd, 2), Param(cmd, 3), Param(cmd, 4),
+                      Param(cmd, 5));
+  scene->m_lstEffects.emplace_back(n, x, y, width, height, Param(cmd, 7));
+  if (!Param(cmd, 7)) return 0;
+  int frames = 0;
+  for (const cEdEffectFrame& frame : effect.m_vFrames) frames += frame.m_nTime * 6;
+  scene->SetPauseLoop(kPauseEffect, 0, frames, 0);
+  RunPauseThread(*scene, false);
+  return 0;
+}
+
+int ExecCharaEffect(cChara& chara, cRunningCommand& cmd) {
+  if (!cmd.m_pCommand) return 0;
+  if (cEffectState* state = CharaEffectState(chara)) state->StartChara(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2));
+  return 0;
+}
+
+int ExecScreenEffect(cChara& /*chara*/, cRunningCommand& cmd) {
+  cStageScene* scene = g_pStageScene;
+  if (!scene || !cmd.m_pCommand) return 0;
+  scene->m_ScreenEffect.StartScreen(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2));
+  if (scene->m_ScreenEffect.m_nEffect == 0 && lpDTCon && lpDTCon->bVirtualBackBuffer) DDUseVirtualBackBuffer(0);
+  return 0;
+}
+
+int ExecPicture(cChara& chara, cRunningCommand& cmd) {
+  cStageScene* scene = g_pStageScene;
+  if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
+  auto p = [&cmd](int index) { return Param(cmd, index); };
+  if (p(0) == 0) {
+    if (!p(12)) {
+      DDReleaseSurfaceList(g_PictureSurfaces);
+      g_PictureSurfaces.clear();
+      g_PictureInfo.clear();
+      scene->m_lstPictures.clear();
+    } else if (const int i = FindPicture(*scene, p(13)); i >= 0) {
+      RemovePictureAt(*scene, i);
+    }
+    return 0;
+  }
+  int index = -1;  // -1: appended
+  if (p(12)) {
+    index = FindPicture(*scene, p(13));
+    if (index >= 0) RemovePictureAt(*scene, index);
+  }
+  const cEdPicture& entry = CheckedAt(g_Database.m_vPicture, p(0));
+  DDSURFACEDEF def = {};
+  CopyInto(def.szFileName, sizeof def.szFileName, entry.m_strFile.c_str());
+  def.bColorKey = 1;
+  if (lpDDCon) {
+    const bool videoStretch = scene->m_Overlay.m_bFirstCopies != 0;
+    def.nMemoryKind = p(7) == 100 || videoStretch ? (LowVideoMemory() ? 1 : 0) : 1;
+  }
+  auto surface = g_PictureSurfaces.emplace(At(g_PictureSurfaces, index));
+  auto definition = g_PictureInfo.insert(At(g_PictureInfo, index), def);
+  const int rc = DDCreateSurfaceFromFile(&*surface, def.szFileName, 1, g_DDDisplay.nBpp, def.nMemoryKind,
+                                         def.nMemoryType, 0, 0, 0, 0, 0);
+  if (!DDCheckResult(rc)) {
+    // The lists keep their pairing with the pictures: the failed entry goes again.
+    DDReleaseSurface(&*surface);
+    g_PictureSurfaces.erase(surface);
+    g_PictureInfo.erase(definition);
+    ErrorLog("%s 読み込み失敗！", def.szFileName);
+    ErrorBoxF("%s 読み込み失敗！", def.szFileName);
+    RequestMainWindowClose();
+    return 0;
+  }
+  const int width = PercentOf(surface->nWidth, p(7)), height = PercentOf(surface->nHeight, p(7));
+  double x = 0, y = 0;
+  PlaceByPositionKind(&x, &y, width, height, &chara, p(1), p(2), p(3), p(4), p(5));
+  cPictureObject picture;
+  picture.Setup(p(0), x, y, width, height, p(11), p(6), p(7), p(8), p(9) * 6, p(10), p(12), p(13));
+  auto shown = scene->m_lstPictures.insert(At(scene->m_lstPictures, index), picture);
+  if (!p(10)) return 0;
+  if (p(8) == kDisplayTimed)
+    scene->SetPauseLoop(kPausePicture, 0, p(9) * 6, 0);
+  else  // until the advance key; a picture left open until the stage ends waits for the key too
+    scene->SetPauseLoop(kPausePicture, 1, 0, 0);
+  const cPictureObject* object = &*shown;
+  RunPauseThread(*scene, false);
+  int i = 0;
+  for (const cPictureObject& picture : scene->m_lstPictures) {
+    if (&picture == object) {
+      RemovePictureAt(*scene, i);
+      break;
+    }
+    ++i;
+  }
+  return 0;
+}
+
+int ExecScreenColour(cChara& /*chara*/, cRunningCommand& cmd) {
+  if (g_pStageScene && cmd.m_pCommand) g_pStageScene->m_ScreenColour.Start(*cmd.m_pCommand);
+  return 0;
+}
+
+void ShowItemIcon(int graphicKind, int number, int extra) {
+  if (!g_pStageScene) return;
+  const int owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
+  g_pStageScene->m_lstDisplay.emplace_back(kDisplayItemIcon, nullptr, graphicKind, number, extra, 4, 0, 0, 0, 0, 0, 1,
+                                           kDisplayTimed, 30, 0, owner, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void ShowExtraLife() {
+  if (!g_pStageScene) return;
+  const int owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
+  g_pStageScene->m_lstDisplay.emplace_back(kDisplayExtraLife, nullptr, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed,
+                                           30, 1, owner, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void AddHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
+  if (g_pStageScene) g_pStageScene->m_lstEffects.push_back(cEffectInstance::HitSpark(n, a, b, scale));
+}

@@ -1,0 +1,550 @@
+// Display objects (variable tags, measurement, placement, lifetime), effect instances and the
+// commands that show them: game waits, messages, effects and pictures with their waits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingRequestSink.h"
+#include "StatusFixture.h"
+#include "foundation/DialogSeam.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/AnimeTables.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/FireTrigger.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/PresentationCommands.h"
+#include "game/runtime/StateCommands.h"
+
+namespace {
+
+// What the pause loop saw of one wait: its parameters and how many frames play stood still.
+struct cPauseSeen {
+  cPauseLoopParams params;
+  int frames = 0;
+  size_t displays = 0;
+  size_t effects = 0;
+};
+std::vector<cPauseSeen> g_Pauses;
+bool g_bDrawInPause = true;
+
+// A pause loop that draws the lists with play held, as the scene's loop does: a timed wait for
+// its frames, a key wait for 30 frames and the key.
+int RecordingPauseLoop(cStageScene& scene) {
+  cPauseSeen seen;
+  seen.params = scene.m_PauseLoop;
+  seen.displays = scene.m_lstDisplay.size();
+  seen.effects = scene.m_lstEffects.size();
+  const int frames = scene.m_PauseLoop.m_bWaitKey ? 30 : scene.m_PauseLoop.m_nFrames;
+  DDSURFACEDATA screen;
+  for (int f = 0; f < frames; ++f, ++seen.frames) {
+    if (!g_bDrawInPause) continue;
+    for (auto it = scene.m_lstDisplay.begin(); it != scene.m_lstDisplay.end();)
+      it = it->Draw(&screen, 1) ? scene.m_lstDisplay.erase(it) : std::next(it);
+    for (auto it = scene.m_lstEffects.begin(); it != scene.m_lstEffects.end();)
+      it = it->Draw(&screen, 1) ? scene.m_lstEffects.erase(it) : std::next(it);
+  }
+  g_Pauses.push_back(seen);
+  return 1;
+}
+
+class PresentationTest : public test::StatusFixture {
+ protected:
+  void SetUp() override {
+    StatusFixture::SetUp();
+    SetRequestSink(&m_Sink);
+    SetPauseLoopProc(RecordingPauseLoop);
+    g_Pauses.clear();
+    g_bDrawInPause = true;
+    cFont& font = g_Fonts[kFont16];
+    m_nSavedPitch = font.m_nCharPitch;
+    m_nSavedLine = font.m_nLinePitch;
+    font.m_nCharPitch = 16;
+    font.m_nLinePitch = 16;
+    // Effect 1: cells of 32 x 24, frames of 0.5 s and 1.0 s; effect 2 the same, giant allowed.
+    g_Database.m_vEffect.resize(3);
+    for (int n = 1; n <= 2; ++n) {
+      cEdEffect& e = g_Database.m_vEffect[static_cast<size_t>(n)];
+      e.m_nCellWidth = 32;
+      e.m_nCellHeight = 24;
+      e.m_bEnlarge = n == 2;
+      e.m_vFrames.assign(2, cEdEffectFrame());
+      e.m_vFrames[0].m_nCell = 0;
+      e.m_vFrames[0].m_nTime = 5;
+      e.m_vFrames[1].m_nCell = 1;
+      e.m_vFrames[1].m_nTime = 10;
+    }
+    BuildEffectStepLists(g_EffectStepLists);
+    g_EffectSurfaces.resize(4);
+    Player[0].m_nSerial = 1;
+    m_Chara.m_nSerial = 2;
+  }
+  void TearDown() override {
+    m_pScene->m_lstDisplay.clear();
+    m_pScene->m_lstEffects.clear();
+    m_pScene->m_lstPictures.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgDef.clear();
+    g_PictureSurfaces.clear();
+    g_PictureInfo.clear();
+    g_EffectSurfaces.clear();
+    g_EffectStepLists.clear();
+    g_Database.m_vEffect.clear();
+    g_Database.m_vPicture.clear();
+    g_Fonts[kFont16].m_nCharPitch = m_nSavedPitch;
+    g_Fonts[kFont16].m_nLinePitch = m_nSavedLine;
+    SetPauseLoopProc(nullptr);
+    SetRequestSink(nullptr);
+    StatusFixture::TearDown();
+  }
+
+  static cEdCommand Params(int kind, std::vector<int32_t> params, const char* text = "") {
+    cEdCommand command = Command(kind, 0);
+    command.m_vnParam = std::move(params);
+    command.m_strText = text;
+    return command;
+  }
+  // A message command: position, display time, time, pause, ID flag, ID, erase; the rest 0.
+  static cEdCommand Message(const char* text, int timeKind, int time, int pause, int useId = 0, int id = 0,
+                            int erase = 0) {
+    return Params(kMoveMessage, {0, 0, 0, 0, 0, 0, timeKind, time, pause, 0, 0, 0, useId, id, 1, erase, 1}, text);
+  }
+  int Run(int (*exec)(cChara&, cRunningCommand&), const cEdCommand& command) {
+    m_Commands.push_back(command);
+    cRunningCommand running;
+    running.m_pCommand = &m_Commands.back();
+    return exec(m_Chara, running);
+  }
+  int SoundRequests(int n) const {
+    int count = 0;
+    for (const auto& r : m_Sink.Requests()) count += r.request == kRequestSound && static_cast<int>(r.wParam) == n;
+    return count;
+  }
+  // A display object of `kind` with the given position fields and size.
+  static cDisplayObject Placed(int posKind, int follow, int w, int h, int keep = 0) {
+    cDisplayObject o(kDisplayWait, nullptr, 0, 0, 0, posKind, 2, 3, 3, 5, keep, follow, kDisplayUntilStageEnd, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0, 0);
+    o.m_nWidth = w;
+    o.m_nHeight = h;
+    return o;
+  }
+
+  bench::cRecordingRequestSink m_Sink;
+  std::list<cEdCommand> m_Commands;
+  int m_nSavedPitch = 0;
+  int m_nSavedLine = 0;
+};
+
+TEST(VariableTags, Substitution) {
+  std::vector<int32_t> common(256, 0), stage(255, 0);
+  common[1] = 7;
+  common[2] = -7;
+  common[3] = 1234;
+  stage[4] = 56;
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"#C3.", "1234"},         {"#C1_3z.", "007"},       {"#C1_3.", "  7"},      {"#C1_3zp.", "+007"},
+      {"#C2_3.", "-  7"},       {"#c1_3Z", "007"},        {"#C1_35.", "    7"},   {"#C3_2z.", "1234"},
+      {"#S4.", "56"},           {"#4s", "56"},            {"#1CS.", "7"},         {"#C1p.", "7p."},
+      {"#C1_p.", "+7"},         {"#C1 pts", "7 pts"},     {"#C300.", "#C300."},   {"#X1.", "#X1."},
+      {"#C0.", "#C0."},         {"#C.", "#C."},           {"#C99999999999.", "#C99999999999."},
+      {"a#C1.b#S4.c", "a7b56c"}, {"#C1", "7"},            {"##C1.", "#7"},
+      // Shift-JIS: "ソ" ends in the byte of "\", a lead byte before "#" is no character with it
+      // (the "#" is never a trail byte) and starts the tag, "イ" ends a tag and stays whole.
+      {"ソ#C1.", "ソ7"},        {"\x82#C1.", "\x82" "7"}, {"#1イ.", "#1イ."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, SubstituteVariables(c.text, common, stage)) << c.text;
+}
+
+// A 2000-byte line is measured whole: its character count times the pitch, plus 2 each way.
+TEST_F(PresentationTest, LongLinesAreMeasuredWhole) {
+  const SIZE size = MeasureMessage((std::string(2000, 'A') + "\nB").c_str());
+  EXPECT_EQ(2000 * 16 + 2, size.cx);
+  EXPECT_EQ(2 * 16 + 2, size.cy);
+}
+
+TEST_F(PresentationTest, NinePlacements) {
+  cPlacementView view;
+  view.scrollX = 100.7;
+  view.scrollY = 50.2;
+  view.hasOwner = true;
+  view.ownerX = 300.5;
+  view.ownerY = 200.5;
+  view.gfxOffsetX = 2;
+  view.gfxOffsetY = 4;
+  view.gfxWidth = 32;
+  view.gfxHeight = 40;
+  // Owner at (200, 150) on the screen; object 50 x 20, offset (3, 5), cell (2, 3).
+  const struct {
+    int posKind, l, m;
+  } cases[] = {{0, 298, 235}, {1, 192, 131}, {2, 192, 192}, {3, 192, 161}, {4, 192, 131},
+               {5, 192, 192}, {6, 192, 161}, {7, 67, 101},  {8, 286, 370}};
+  for (const auto& c : cases) {
+    cDisplayObject o = Placed(c.posKind, 1, 50, 20);
+    int l = 0, m = 0;
+    ASSERT_TRUE(o.Place(view, &l, &m)) << c.posKind;
+    EXPECT_EQ(c.l, l) << c.posKind;
+    EXPECT_EQ(c.m, m) << c.posKind;
+  }
+  // Without its owner an owner-relative object has no place.
+  view.hasOwner = false;
+  cDisplayObject o = Placed(1, 1, 50, 20);
+  int l = 0, m = 0;
+  EXPECT_FALSE(o.Place(view, &l, &m));
+}
+
+TEST_F(PresentationTest, KeepOnScreenAndLatching) {
+  cPlacementView view;
+  // Wider than the screen at the left edge: l = 640 - w; a top above 20 comes down to 20.
+  cDisplayObject wide = Placed(7, 1, 700, 20, 1);
+  wide.m_nCellX = wide.m_nCellY = wide.m_nOffsetX = wide.m_nOffsetY = 0;
+  int l = 0, m = 0;
+  wide.Place(view, &l, &m);
+  EXPECT_EQ(-60, l);
+  EXPECT_EQ(20, m);
+  cDisplayObject low = Placed(7, 1, 50, 40, 1);
+  low.m_nCellX = -1;
+  low.m_nCellY = 14;
+  low.Place(view, &l, &m);
+  EXPECT_EQ(0, l);
+  EXPECT_EQ(440, m);
+
+  // Screen-fixed positions follow the stage unless "画面に追従する"; stage positions keep to the
+  // screen where they were first drawn with it.
+  const struct {
+    int posKind, follow, l0, l1;
+  } cases[] = {{0, 0, 298, 266}, {0, 1, 298, 298}, {7, 0, 67, 35}, {8, 1, 286, 286}, {8, 0, 286, 254}};
+  for (const auto& c : cases) {
+    cDisplayObject o = Placed(c.posKind, c.follow, 50, 20);
+    view.scrollX = 100.7;
+    o.Place(view, &l, &m);
+    EXPECT_EQ(c.l0, l) << c.posKind << c.follow;
+    view.scrollX = 132.7;
+    o.Place(view, &l, &m);
+    EXPECT_EQ(c.l1, l) << c.posKind << c.follow;
+  }
+}
+
+// A run time of 10 lasts 60 drawings and expires on the 61st; held play stops the countdown
+// of an object without "一時停止".
+TEST_F(PresentationTest, TimedObjectsExpire) {
+  DDSURFACEDATA screen;
+  cDisplayObject wait(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 60, 1, 0, 0, 0, 0, 0, 0, 0,
+                      0);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(0, wait.Draw(&screen, 1)) << i;
+  EXPECT_EQ(1, wait.Draw(&screen, 1));
+  cDisplayObject held(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(0, held.Draw(&screen, 1));
+  EXPECT_EQ(0, held.Draw(&screen, 0));
+  EXPECT_EQ(1, held.Draw(&screen, 0));
+}
+
+// A message that waits for the key opens for nine frames (only its growing frame) and is blitted
+// whole from the tenth; its text reaches the font as text, "%s" and all.
+TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
+  cDrawRecording recording;
+  cDisplayObject message(kDisplayMessage, "%s%d 100%", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayUntilKey, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0);
+  ASSERT_NE(nullptr, message.m_lpWindow);
+  EXPECT_EQ(9 * 16 + 2, message.m_nWidth);
+  const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ("%s%d 100%", texts[0].text);
+  EXPECT_EQ(1, texts[0].x);
+  DDSURFACEDATA screen;
+  for (int frame = 1; frame <= 10; ++frame) {
+    recording.m_vCalls.clear();
+    EXPECT_EQ(0, message.Draw(&screen, 1));
+    const size_t windows = recording.Calls(cDrawCall::Kind::Window).size();
+    const size_t blits = recording.Calls(cDrawCall::Kind::Blit).size();
+    EXPECT_EQ(frame < 10 ? 1u : 0u, windows) << frame;
+    EXPECT_EQ(frame < 10 ? 0u : 1u, blits) << frame;
+  }
+  // The opening frame at frame 5 is half the size, centred.
+  cDisplayObject again(kDisplayMessage, "ABCD", 0, 0, 0, 7, 0, 0, 100, 100, 0, 1, kDisplayUntilKey, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0, 0);
+  for (int frame = 1; frame <= 4; ++frame) again.Draw(&screen, 1);
+  recording.m_vCalls.clear();
+  again.Draw(&screen, 1);
+  const std::vector<cDrawCall> windows = recording.Calls(cDrawCall::Kind::Window);
+  ASSERT_EQ(1u, windows.size());
+  EXPECT_EQ(33, windows[0].w);
+  EXPECT_EQ(9, windows[0].h);
+  EXPECT_EQ(116, windows[0].x);  // 100 + 33 - 16.5, truncated
+  message.ReleaseWindow();
+  again.ReleaseWindow();
+}
+
+// The automatic update substitutes again every interval and makes a new window when the size
+// changes; a window re-created after a lost device gets its text again.
+TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
+  C(1) = 7;
+  cDrawRecording recording;
+  cDisplayObject message(kDisplayMessage, "HP #C1.", 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, kDisplayUntilStageEnd, 0, 0, 0, 0,
+                         1, 1, 4, 0, 0, 0);
+  EXPECT_EQ("HP 7", message.m_strText);
+  EXPECT_EQ("HP #C1.", message.m_strSource);
+  EXPECT_EQ(4 * 16 + 2, message.m_nWidth);
+  DDSURFACEDATA screen;
+  C(1) = 1234;
+  m_pScene->m_nFrame = 3;
+  message.Draw(&screen, 0);
+  EXPECT_EQ("HP 7", message.m_strText);
+  recording.m_vCalls.clear();
+  m_pScene->m_nFrame = 8;
+  message.Draw(&screen, 0);
+  EXPECT_EQ("HP 1234", message.m_strText);
+  EXPECT_EQ(7 * 16 + 2, message.m_nWidth);
+  EXPECT_EQ(1u, Off_Msg.size());
+  ASSERT_EQ(&Off_Msg.back(), message.m_lpWindow);
+  ASSERT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
+  EXPECT_EQ(message.m_lpWindow, recording.Calls(cDrawCall::Kind::Text)[0].target);
+
+  recording.m_vCalls.clear();
+  message.m_lpWindow->bLost = 1;
+  message.Draw(&screen, 0);
+  EXPECT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
+  EXPECT_EQ(0, message.m_lpWindow->bLost);
+  message.ReleaseWindow();
+  EXPECT_TRUE(Off_Msg.empty());
+  EXPECT_TRUE(Off_MsgDef.empty());
+}
+
+// A game wait of 2.0 s holds play for 120 frames and leaves nothing behind.
+TEST_F(PresentationTest, GameWaitHoldsPlay) {
+  Run(ExecGameWait, Params(kMoveGameWait, {20}));
+  ASSERT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(0, g_Pauses[0].params.m_nMode);
+  EXPECT_EQ(0, g_Pauses[0].params.m_bWaitKey);
+  EXPECT_EQ(120, g_Pauses[0].frames);
+  EXPECT_EQ(1u, g_Pauses[0].displays);
+  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+}
+
+// Two key messages of one flow: the first opens with its animation, sound 11 and the key guard,
+// the second at once; each is gone after its wait.
+TEST_F(PresentationTest, ChainedMessagesOfAFlow) {
+  Build({Flow(kTriggerNone, {Message("one", 0, 0, 1), Message("two", 0, 0, 1)})});
+  m_pScene->m_pCurChara = &m_Chara;
+  ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[0], kFlowOpStart);
+  for (int i = 0; i < 3; ++i) m_Chara.UpdateFlows(0);
+  ASSERT_EQ(2u, g_Pauses.size());
+  EXPECT_EQ(1, SoundRequests(11));
+  EXPECT_EQ(1, g_Pauses[0].params.m_nMode);
+  EXPECT_EQ(1, g_Pauses[0].params.m_bWaitKey);
+  EXPECT_EQ(10, g_Pauses[0].params.m_nGuard);
+  EXPECT_EQ(0, g_Pauses[1].params.m_nGuard);
+  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+  EXPECT_TRUE(Off_Msg.empty());
+}
+
+// A pausing message left open until the stage ends waits for the key as a key message does,
+// whatever the previous wait was.
+TEST_F(PresentationTest, PausingMessageUntilStageEndWaitsForTheKey) {
+  m_pScene->SetPauseLoop(2, 0, 500, 0);
+  Run([](cChara& c, cRunningCommand& r) { return ExecMessage(c, r, 0); }, Message("left", 1, 0, 1));
+  ASSERT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(1, g_Pauses[0].params.m_nMode);
+  EXPECT_EQ(1, g_Pauses[0].params.m_bWaitKey);
+  EXPECT_EQ(0, g_Pauses[0].params.m_nFrames);
+  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+}
+
+TEST_F(PresentationTest, MessagesById) {
+  auto exec = [](cChara& c, cRunningCommand& r) { return ExecMessage(c, r, 0); };
+  Run(exec, Message("first", 1, 0, 0, 1, 1));
+  Run(exec, Message("AAAA", 1, 0, 0, 1, 5));
+  Run(exec, Message("last", 1, 0, 0, 1, 2));
+  auto at = [this](int i) { return &*std::next(m_pScene->m_lstDisplay.begin(), i); };
+  const cDisplayObject* middle = at(1);
+  // The same size: the same object, set again.
+  Run(exec, Message("BBBB", 1, 0, 0, 1, 5));
+  ASSERT_EQ(3u, m_pScene->m_lstDisplay.size());
+  EXPECT_EQ(middle, at(1));
+  EXPECT_EQ("BBBB", at(1)->m_strText);
+  EXPECT_EQ(3u, Off_Msg.size());
+  // A longer text: a new window at the same place in the list.
+  Run(exec, Message("CCCCCCCC", 1, 0, 0, 1, 5));
+  ASSERT_EQ(3u, m_pScene->m_lstDisplay.size());
+  EXPECT_EQ("CCCCCCCC", at(1)->m_strText);
+  EXPECT_EQ(8 * 16 + 2, at(1)->m_nWidth);
+  EXPECT_EQ("last", at(2)->m_strText);
+  EXPECT_EQ(3u, Off_Msg.size());
+  // Erasing an unknown ID or without an ID does nothing; erasing by ID removes it and its window.
+  Run(exec, Message("", 1, 0, 0, 1, 9, 1));
+  Run(exec, Message("", 1, 0, 0, 0, 5, 1));
+  EXPECT_EQ(3u, m_pScene->m_lstDisplay.size());
+  Run(exec, Message("", 1, 0, 0, 1, 5, 1));
+  ASSERT_EQ(2u, m_pScene->m_lstDisplay.size());
+  EXPECT_EQ("last", at(1)->m_strText);
+  EXPECT_EQ(2u, Off_Msg.size());
+}
+
+// Effect 0 empties the list; a pausing effect of 0.5 s and 1.0 s frames holds play for 90 frames
+// and goes on afterwards.
+TEST_F(PresentationTest, EffectsAndTheirPause) {
+  Run(ExecEffect, Params(kMoveEffect, {1, 3, 2, 3, 4, 5, 150, 0}));
+  ASSERT_EQ(1u, m_pScene->m_lstEffects.size());
+  const cEffectInstance& first = m_pScene->m_lstEffects.front();
+  EXPECT_EQ(48, first.m_nWidth);
+  EXPECT_EQ(36, first.m_nHeight);
+  EXPECT_EQ(1, first.m_bStretch);
+  EXPECT_DOUBLE_EQ(m_pScene->m_ScrollX.m_dPos + 64 + 4, first.m_dX);
+  EXPECT_DOUBLE_EQ(m_pScene->m_ScrollY.m_dPos + 96 + 5, first.m_dY);
+  Run(ExecEffect, Params(kMoveEffect, {0, 0, 0, 0, 0, 0, 100, 0}));
+  EXPECT_TRUE(m_pScene->m_lstEffects.empty());
+
+  // The wait leaves the instance to the stage's drawing (a loop that draws nothing here).
+  g_bDrawInPause = false;
+  Run(ExecEffect, Params(kMoveEffect, {1, 4, 2, 3, 0, 0, 100, 1}));
+  ASSERT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(2, g_Pauses[0].params.m_nMode);
+  EXPECT_EQ(0, g_Pauses[0].params.m_bWaitKey);
+  EXPECT_EQ(90, g_Pauses[0].frames);
+  EXPECT_EQ(1u, g_Pauses[0].effects);
+  ASSERT_EQ(1u, m_pScene->m_lstEffects.size());
+  cEffectInstance& effect = m_pScene->m_lstEffects.front();
+  EXPECT_DOUBLE_EQ((2 + 10) * 32, effect.m_dX);
+  EXPECT_EQ(1, effect.m_bPause);  // it plays on while play is held
+  DDSURFACEDATA screen;
+  EXPECT_EQ(0, effect.Draw(&screen, 1));
+  EXPECT_EQ(1, effect.m_Anime.Tick());
+}
+
+TEST_F(PresentationTest, EffectInstanceFrames) {
+  cDrawRecording recording;
+  DDSURFACEDATA screen;
+  cEffectInstance effect(1, 400, 300, 32, 24, 0);
+  EXPECT_EQ(0, effect.m_bStretch);
+  // Held without "一時停止" it stays on its frame; then 30 + 60 frames and the end.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(0, effect.Draw(&screen, 1));
+  int drawn = 0;
+  while (effect.Draw(&screen, 0) == 0) ++drawn;
+  EXPECT_EQ(89, drawn);
+  const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+  ASSERT_FALSE(blits.empty());
+  EXPECT_EQ(static_cast<int>(400 - m_pScene->m_ScrollX.m_dPos), blits.front().x);
+  EXPECT_EQ(0, blits.front().sx);
+  EXPECT_EQ(32, blits.back().sx);  // the second frame's cell
+}
+
+// A hit spark of two apart rectangles lands at (-w/2, -h/2) plus its jitter; size factor 3 on a
+// giant effect is three times as large and jitters by up to 12.
+TEST_F(PresentationTest, HitSparks) {
+  const cSparkRect a{0, 0, 10, 10}, b{100, 100, 120, 120};
+  int minX = 0, maxX = 0;
+  for (int i = 0; i < 400; ++i) {
+    const cEffectInstance spark = cEffectInstance::HitSpark(1, a, b, 3);
+    EXPECT_EQ(32, spark.m_nWidth);  // effect 1 is no giant
+    EXPECT_LE(std::abs(spark.m_dX + 16), 4);
+    EXPECT_LE(std::abs(spark.m_dY + 12), 4);
+    const cEffectInstance giant = cEffectInstance::HitSpark(2, a, b, 3);
+    EXPECT_EQ(96, giant.m_nWidth);
+    EXPECT_EQ(72, giant.m_nHeight);
+    EXPECT_EQ(1, giant.m_bStretch);
+    const int dx = static_cast<int>(giant.m_dX) + 48;
+    minX = std::min(minX, dx);
+    maxX = std::max(maxX, dx);
+  }
+  EXPECT_EQ(-12, minX);
+  EXPECT_EQ(12, maxX);
+  // Overlapping areas centre it on the overlap.
+  g_PlayRandom.Seed(1);
+  const cEffectInstance spark = cEffectInstance::HitSpark(1, cSparkRect{0, 0, 40, 40}, cSparkRect{20, 10, 60, 30}, 1);
+  g_PlayRandom.Seed(1);
+  const int jx = g_PlayRandom.Next() % 9 - 4, jy = g_PlayRandom.Next() % 9 - 4;
+  EXPECT_DOUBLE_EQ(20 + 10 - 16 + jx, spark.m_dX);
+  EXPECT_DOUBLE_EQ(10 + 10 - 12 + jy, spark.m_dY);
+}
+
+// A picture whose file is missing: its box, the close request, and the lists stay paired; a
+// picture of the same ID was taken out first.
+TEST_F(PresentationTest, MissingPictureFile) {
+  g_Database.m_vPicture.resize(2);
+  g_Database.m_vPicture[1].m_strFile = "Picture\\missing.bmp";
+  for (int id : {3, 4, 5}) {
+    cPictureObject picture;
+    picture.Setup(1, 0, 0, 10, 10, 0, 0, 100, 1, 0, 0, 1, id);
+    m_pScene->m_lstPictures.push_back(picture);
+    g_PictureSurfaces.emplace_back();
+    g_PictureInfo.push_back(DDSURFACEDEF{});
+  }
+  std::string box;
+  cScopedBoxAnswerer answer([&box](const char* text, const char*, UINT) {
+    box = text;
+    return IDOK;
+  });
+  Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 4}));
+  EXPECT_EQ("Picture\\missing.bmp 読み込み失敗！", box);
+  EXPECT_GE(m_Sink.Closes(), 1);
+  ASSERT_EQ(2u, m_pScene->m_lstPictures.size());
+  EXPECT_EQ(2u, g_PictureSurfaces.size());
+  EXPECT_EQ(2u, g_PictureInfo.size());
+  EXPECT_EQ(3, m_pScene->m_lstPictures.front().m_nId);
+  EXPECT_EQ(5, m_pScene->m_lstPictures.back().m_nId);
+  // Picture 0 with the ID erases that one; without an ID every picture.
+  Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 5}));
+  ASSERT_EQ(1u, m_pScene->m_lstPictures.size());
+  EXPECT_EQ(1u, g_PictureSurfaces.size());
+  Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 0, 0}));
+  EXPECT_TRUE(m_pScene->m_lstPictures.empty());
+  EXPECT_TRUE(g_PictureInfo.empty());
+}
+
+TEST_F(PresentationTest, PictureCountdownAndLatch) {
+  DDSURFACEDATA screen, image;
+  cPictureObject picture;
+  picture.Setup(1, 500.9, 400.9, 20, 10, 1, 0, 100, kDisplayTimed, 2, 0, 0, 0);
+  cDrawRecording recording;
+  EXPECT_EQ(0, picture.Draw(&screen, &image, 0));
+  m_pScene->m_ScrollX.m_dPos += 40;
+  EXPECT_EQ(0, picture.Draw(&screen, &image, 1));  // held: no countdown
+  EXPECT_EQ(0, picture.Draw(&screen, &image, 0));
+  EXPECT_EQ(1, picture.Draw(&screen, &image, 0));
+  const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+  ASSERT_EQ(3u, blits.size());
+  EXPECT_EQ(blits[0].x, blits[2].x);  // it follows the screen
+  EXPECT_EQ(500 - 320, blits[0].x);
+}
+
+// Taking an item and an extra life show their icons over the hero, rising a pixel every four
+// frames.
+TEST_F(PresentationTest, RisingIcons) {
+  Player[0].m_dX = 400;
+  Player[0].m_dY = 400;
+  Player[0].m_nGfxWidth = Player[0].m_nGfxHeight = 32;
+  Player[0].m_nGfxOffsetX = Player[0].m_nGfxOffsetY = 0;
+  Player[0].ShowItemGain(2, 3, 1);
+  ShowExtraLife();
+  ASSERT_EQ(2u, m_pScene->m_lstDisplay.size());
+  cDrawRecording recording;
+  DDSURFACEDATA screen;
+  cDisplayObject& life = m_pScene->m_lstDisplay.back();
+  std::vector<int> ys;
+  for (int i = 0; i < 30; ++i) {
+    recording.m_vCalls.clear();
+    ASSERT_EQ(0, life.Draw(&screen, 1));
+    ys.push_back(recording.Calls(cDrawCall::Kind::Blit).at(0).y);
+  }
+  EXPECT_EQ(1, life.Draw(&screen, 1));
+  EXPECT_EQ(ys[0] - 7, ys[29]);
+  EXPECT_EQ(80 - 16, ys[0]);  // above the hero, whose graphic is at (80, 80) on the screen
+}
+
+TEST_F(PresentationTest, StateHashSeesTheLists) {
+  const uint64_t before = HashPlayState();
+  ShowExtraLife();
+  const uint64_t withIcon = HashPlayState();
+  EXPECT_NE(before, withIcon);
+  m_pScene->m_lstDisplay.back().m_nFrames -= 1;
+  EXPECT_NE(withIcon, HashPlayState());
+  m_pScene->m_lstEffects.emplace_back(1, 10.0, 10.0, 32, 24, 0);
+  const uint64_t withEffect = HashPlayState();
+  m_pScene->m_lstEffects.back().m_dX += 1e-9;
+  EXPECT_NE(withEffect, HashPlayState());
+}
+
+}  // namespace
