@@ -178,12 +178,16 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, 
   times.clear();
   acting = 0;
   play.Step(frames);
+  // The appearance pass alone, as often as a frame runs it.
+  const double appearanceStart = bench::Now();
+  for (int i = 0; i < 100 * SubSteps(); ++i) scene.UpdateAppearance();
+  const double appearance = (bench::Now() - appearanceStart) / 100;
   double sum = 0;
   for (double t : times) sum += t;
   const double mean = times.empty() ? 0 : sum / static_cast<double>(times.size());
-  printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
+  printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
          times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
-         Percentile(times, 0.95), Percentile(times, 1.0), Player.empty() ? 0.0 : Player[0].m_dX,
+         Percentile(times, 0.95), Percentile(times, 1.0), appearance, Player.empty() ? 0.0 : Player[0].m_dX,
          g_CharaList.size());
   fflush(stdout);
   play.SetFrame(nullptr);
@@ -239,7 +243,7 @@ std::string ProgramFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string project = argc > 1 ? argv[1] : ProgramFolder() + "\\..\\project\\default";
+  const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
@@ -253,7 +257,8 @@ int main(int argc, char** argv) {
   SetPlayEnvironment(&values);
   g_SystemData.m_bReplaySaveKeys = 0;
   printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
-  printf("%-34s %6s %6s %8s %9s %9s %9s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst");
+  printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
+         "appearance");
   MeasurePlay(play, "own action ranges", false, frames);
   MeasurePlay(play, "every character acting", true, frames);
   MeasureSetUp();

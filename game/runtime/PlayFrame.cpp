@@ -118,7 +118,7 @@ SubStepEnd KillCrushed(cStageScene& scene, std::list<cNpcChara>::iterator& it) {
 SubStepEnd BlockCharas(cStageScene& scene) {
   for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
     cNpcChara& c = *it;
-    if (!IsBlockChara(c) || c.m_bDying || !c.m_bAppeared || !c.m_bActive) {
+    if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
       ++it;
       continue;
     }
@@ -200,7 +200,7 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 SubStepEnd OtherCharas(cStageScene& scene) {
   for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
     cNpcChara& c = *it;
-    if (IsBlockChara(c) || c.m_bDying || !c.m_bAppeared || !c.m_bActive) {
+    if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
       ++it;
       continue;
     }
@@ -261,32 +261,67 @@ void VanishOffScreen(const cStageScene& scene) {
   }
 }
 
-// The life times of the characters and the items.
-void CountLifeTimes() {
+// The hero is there and on the screen; no group is present yet; each character that passes its
+// appearance gate is on or off the screen and in or out of its action range (its group marked).
+void MarkAppearance(cStageScene& scene) {
+  if (cHero* hero = FirstPlayer()) {
+    hero->m_bAppeared = 1;
+    hero->m_bOnScreen = 1;
+  }
+  scene.m_vbGroupPresent.assign(kCharaGroups, 0);
+  for (cNpcChara& c : g_CharaList) {
+    if (CheckCharaAppearance(c)) {
+      c.m_bAppeared = 1;
+      c.m_bOnScreen = c.IsOnScreen();
+      c.CheckActionRange(scene.m_vbGroupPresent);
+    } else {
+      c.m_bAppeared = 0;
+      c.m_bOnScreen = 0;
+    }
+  }
+}
+
+void DecideActive(cNpcChara& c, const std::vector<uint8_t>& groups) {
+  c.m_bActive = c.m_bAppeared && c.DecideActive(groups);
+}
+
+void ItemAppearance(cItemObject& item) {
+  // A summoned or dropped item is there from the start; a placed one asks its conditions.
+  item.m_bAppeared = item.m_bSummoned ? 1 : CheckItemAppearance(item, item.m_Item);
+  item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
+}
+
+// The start of a character's sub-step: its immunity, contact flags and starting hit box.
+void StartCharaSubStep(cStageScene& scene, cChara& c) {
+  scene.CountDownImmunity(c);
+  c.ClearLRUD();
+  c.SavePosition();
+}
+
+// The first parts of a sub-step: the appearance pass, the life times (while the hero lives),
+// the immunity, contact flags and starting hit boxes, and the scrolling. Each object's parts
+// depend on no other object's, so each list is walked as few times as the appearance allows.
+void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
+  MarkAppearance(scene);
   for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
-    if (!it->m_bDying && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
+    DecideActive(*it, scene.m_vbGroupPresent);
+    if (heroAlive && !it->m_bDying && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0) {
       it = RemoveChara(it);
-    else
-      ++it;
+      continue;
+    }
+    StartCharaSubStep(scene, *it);
+    ++it;
   }
   for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
-    if (it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
+    ItemAppearance(*it);
+    if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
       it = g_ItemList.erase(it);
     else
       ++it;
   }
-}
-
-void StartSubStep(cStageScene& scene, cHero* hero) {
-  for (cNpcChara& c : g_CharaList) {
-    scene.CountDownImmunity(c);
-    c.ClearLRUD();
-    c.SavePosition();
-  }
+  scene.UpdateShotAppearance();
   if (hero) {
-    scene.CountDownImmunity(*hero);
-    hero->ClearLRUD();
-    hero->SavePosition();
+    StartCharaSubStep(scene, *hero);
     hero->SaveFacing();
     hero->SaveStandCell();
   }
@@ -297,11 +332,9 @@ void StartSubStep(cStageScene& scene, cHero* hero) {
 SubStepEnd LogicSubStep(cStageScene& scene, int i) {
   scene.m_nSubStep = i;
   ++scene.m_nSubStepTotal;
-  scene.UpdateAppearance();
   cHero* hero = FirstPlayer();
   const auto alive = [hero] { return hero && !hero->m_bDying; };
-  if (alive()) CountLifeTimes();
-  StartSubStep(scene, hero);
+  StartSubStep(scene, hero, alive());
   if (alive()) {
     const SubStepEnd end = BlockCharas(scene);
     if (end != kGoOn) return end;
@@ -389,27 +422,9 @@ void cStageScene::MissEnding() {
 }
 
 void cStageScene::UpdateAppearance() {
-  if (cHero* hero = FirstPlayer()) {
-    hero->m_bAppeared = 1;
-    hero->m_bOnScreen = 1;
-  }
-  m_vbGroupPresent.assign(kCharaGroups, 0);
-  for (cNpcChara& c : g_CharaList) {
-    if (CheckCharaAppearance(c)) {
-      c.m_bAppeared = 1;
-      c.m_bOnScreen = c.IsOnScreen();
-      c.CheckActionRange(m_vbGroupPresent);
-    } else {
-      c.m_bAppeared = 0;
-      c.m_bOnScreen = 0;
-    }
-  }
-  for (cNpcChara& c : g_CharaList) c.m_bActive = c.m_bAppeared && c.DecideActive(m_vbGroupPresent);
-  for (cItemObject& item : g_ItemList) {
-    // A summoned or dropped item is there from the start; a placed one asks its conditions.
-    item.m_bAppeared = item.m_bSummoned ? 1 : CheckItemAppearance(item, item.m_Item);
-    item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
-  }
+  MarkAppearance(*this);
+  for (cNpcChara& c : g_CharaList) DecideActive(c, m_vbGroupPresent);
+  for (cItemObject& item : g_ItemList) ItemAppearance(item);
   UpdateShotAppearance();
 }
 
