@@ -101,6 +101,22 @@ SubStepEnd KillFromFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it,
   return r ? kEndFrame : kGoOn;
 }
 
+// A character's flows of the sub-step ("常時" fired, then its flow pass) and the death sweep
+// they may ask for. True when it goes on to move; else `end` says whether the frame ends (`it`
+// has moved past a character that is gone).
+bool RunCharaFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool removeFlagged, SubStepEnd& end) {
+  FireTrigger(*it, kTriggerAlways);
+  if (it->UpdateFlows(0)) {
+    end = KillFromFlows(scene, it, removeFlagged);
+    return false;
+  }
+  if (scene.m_bDeathSweep && scene.RunDeathSweep()) {
+    end = kEndFrame;
+    return false;
+  }
+  return true;
+}
+
 // A character crushed or fallen: its death; 1 from the kill removes it and ends the frame.
 SubStepEnd KillCrushed(cStageScene& scene, std::list<cNpcChara>::iterator& it) {
   PlaySystemSound(kSoundCharaDeath);
@@ -114,6 +130,20 @@ SubStepEnd KillCrushed(cStageScene& scene, std::list<cNpcChara>::iterator& it) {
   return kGoOn;
 }
 
+// The end of a character's move: crushed (its death), off the stage (removed without dying), or
+// on with its impulses decaying. `it` moves past the character; the frame's end, if any.
+SubStepEnd EndCharaMove(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool crushed, bool remove) {
+  if (crushed) return KillCrushed(scene, it);
+  if (remove) {
+    it = RemoveChara(it);
+    return kGoOn;
+  }
+  it->DecayImpulseX();
+  it->DecayImpulseY();
+  ++it;
+  return kGoOn;
+}
+
 // The characters that are blocks: their flows, moves and block contact.
 SubStepEnd BlockCharas(cStageScene& scene) {
   for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
@@ -122,29 +152,17 @@ SubStepEnd BlockCharas(cStageScene& scene) {
       ++it;
       continue;
     }
-    FireTrigger(c, kTriggerAlways);
-    if (c.UpdateFlows(0)) {
-      const SubStepEnd end = KillFromFlows(scene, it, false);
+    SubStepEnd end = kGoOn;
+    if (!RunCharaFlows(scene, it, false, end)) {
       if (end != kGoOn) return end;
       continue;
     }
-    if (scene.m_bDeathSweep && scene.RunDeathSweep()) return kEndFrame;
     const int mx = c.MoveX();
     const int cx = CollideX(c);
     const int my = c.MoveY();
     const int cy = CollideY(c);
-    if (cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7) {
-      const SubStepEnd end = KillCrushed(scene, it);
-      if (end != kGoOn) return end;
-      continue;
-    }
-    if (mx == 4 || my == 8) {
-      it = RemoveChara(it);
-      continue;
-    }
-    c.DecayImpulseX();
-    c.DecayImpulseY();
-    ++it;
+    end = EndCharaMove(scene, it, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+    if (end != kGoOn) return end;
   }
   return kGoOn;
 }
@@ -204,13 +222,11 @@ SubStepEnd OtherCharas(cStageScene& scene) {
       ++it;
       continue;
     }
-    FireTrigger(c, kTriggerAlways);
-    if (c.UpdateFlows(0)) {
-      const SubStepEnd end = KillFromFlows(scene, it, true);
+    SubStepEnd end = kGoOn;
+    if (!RunCharaFlows(scene, it, true, end)) {
       if (end != kGoOn) return end;
       continue;
     }
-    if (scene.m_bDeathSweep && scene.RunDeathSweep()) return kEndFrame;
     if (c.m_bRiding) scene.RideMove(c);
     bool remove = c.MoveX() == 4;
     bool crushed = CollideX(c) == kDestroyedByBlock;
@@ -221,18 +237,8 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     const int cb = scene.CollideBlockCharas(c);
     CollideXBoth(c);
     CollideYBoth(c);
-    if (Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock) {
-      const SubStepEnd end = KillCrushed(scene, it);
-      if (end != kGoOn) return end;
-      continue;
-    }
-    if (remove) {
-      it = RemoveChara(it);
-      continue;
-    }
-    c.DecayImpulseX();
-    c.DecayImpulseY();
-    ++it;
+    end = EndCharaMove(scene, it, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    if (end != kGoOn) return end;
   }
   return kGoOn;
 }

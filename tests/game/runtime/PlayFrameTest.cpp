@@ -10,6 +10,7 @@
 
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "StageSetupFixture.h"
 #include "TestSupport.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
@@ -30,58 +31,21 @@ namespace {
 
 using bench::cKeyStep;
 
-// A 40 x 15 stage with a floor on row 6 under the hero at (2, 5), set up as the game sets it up.
-class PlayFrameTest : public ::testing::Test {
+// The set-up's stage with a floor on row 6 under the hero, its scene in the play state.
+class PlayFrameTest : public test::StageSetupFixture {
  protected:
   void SetUp() override {
-    g_Stage = cEdStage();
-    g_StageSettings = cEdStage();
-    g_Stage.m_nWidth = 40;
-    g_Stage.m_nHeight = 15;
-    g_Stage.m_nHitLevel = 1;
-    g_Stage.m_nSubSteps = 1;
-    g_Stage.m_dGravity = 0.4;
-    g_Stage.m_nFrameRate = 60;
-    g_Stage.m_nShotPrecision = 0;
-    m_nSavedReplayKeys = g_SystemData.m_bReplaySaveKeys;
+    StageSetupFixture::SetUp();
     m_nSavedDeathEffect = g_SystemData.m_bStatusDeathEffect;
-    g_SystemData.m_bReplaySaveKeys = 0;
     g_SystemData.m_bStatusDeathEffect = 0;
-    g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
-    g_InputStates.assign(1, cInputState());
-    SetRequestSink(&m_Sink);
-    SetPlayEnvironment(&m_Values);
-    m_pScene = std::make_unique<cStageScene>();
-    g_pStageScene = m_pScene.get();
-    g_Stage.m_vChara.push_back(Chara(2, 5, kOperatedByPlayer, 0));
     for (int x = 0; x < 40; ++x) AddBlock(x, 6);
   }
   void TearDown() override {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
-    g_BlockMap.Clear();
-    g_pStageScene = nullptr;
-    m_pScene.reset();
-    SetRequestSink(nullptr);
-    SetPlayEnvironment(nullptr);
-    g_Stage = cEdStage();
-    g_StageSettings = cEdStage();
-    g_SystemData.m_bReplaySaveKeys = m_nSavedReplayKeys;
     g_SystemData.m_bStatusDeathEffect = m_nSavedDeathEffect;
+    g_ReplayBuffer0.Clear();
+    StageSetupFixture::TearDown();
   }
 
-  static cEdChara Chara(int x, int y, int operation, int faction) {
-    cEdChara c;
-    c.m_sGraphic = 1;
-    c.m_cOperation = static_cast<char>(operation);
-    c.m_sX = static_cast<int16_t>(x);
-    c.m_sY = static_cast<int16_t>(y);
-    c.m_nHeldItem = -1;
-    c.m_nHP = 10;
-    c.m_cFaction = static_cast<char>(faction);
-    return c;
-  }
   static void AddBlock(int x, int y) {
     cEdBlock block;
     block.m_sGraphic = 4;
@@ -90,8 +54,8 @@ class PlayFrameTest : public ::testing::Test {
     block.m_sY = static_cast<int16_t>(y);
     g_Stage.m_vBlock.push_back(block);
   }
-  void Set() {
-    m_pScene->SetStage(0, 1);
+  void Start() {
+    Set();
     m_pScene->m_nState = kStagePlay;
   }
   // The system sounds asked for since the last call.
@@ -106,10 +70,6 @@ class PlayFrameTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) m_pScene->PlayFrame();
   }
 
-  bench::cRecordingRequestSink m_Sink;
-  cPlayValues m_Values;
-  std::unique_ptr<cStageScene> m_pScene;
-  int m_nSavedReplayKeys = 0;
   int m_nSavedDeathEffect = 0;
 };
 
@@ -140,7 +100,7 @@ TEST_F(PlayFrameTest, TheTimeLimitMovesOnEverySixtiethCallAndStaysWithinItsRange
 TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicThatFrame) {
   g_Stage.m_bTimeLimit = 1;
   g_Stage.m_nTimeLimit = 1;
-  Set();
+  Start();
   cStageScene& s = *m_pScene;
   Frames(59);
   EXPECT_EQ(59, s.m_nSubStepTotal);
@@ -161,7 +121,7 @@ TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicTh
 
 TEST_F(PlayFrameTest, TheClearTimeCountsHundredthsAtSixtyFramesWhateverTheRateAndStops) {
   g_Stage.m_nFrameRate = 30;
-  Set();
+  Start();
   cStageScene& s = *m_pScene;
   for (int i = 0; i < 60; ++i) s.CountClearTime();
   EXPECT_EQ(100, s.m_nClearTime);
@@ -186,7 +146,7 @@ TEST_F(PlayFrameTest, TheClearTimeCountsHundredthsAtSixtyFramesWhateverTheRateAn
 
 TEST_F(PlayFrameTest, ButtonsHeldThroughAWaitCountOnlyOnceAllAreReleasedAndRecordAsSeen) {
   g_SystemData.m_bReplaySaveKeys = 1;
-  Set();
+  Start();
   cStageScene& s = *m_pScene;
   cInputState& input = g_InputStates[0];
   s.m_bHoldButtons = 1;
@@ -238,7 +198,7 @@ TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasC
   // With grace renewed before every frame (a block summoned over it each time) it lives on.
   for (int grace : {2, 0}) {
     SCOPED_TRACE(grace);
-    Set();
+    Start();
     cHero& hero = Player[0];
     Sounds();
     InitErrorLog(1, ec.c_str());
@@ -269,12 +229,11 @@ TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasC
 
 TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesFirstSubStep) {
   g_Stage.m_nHitLevel = 10;
-  g_Stage.m_nSubSteps = 10;
   g_Stage.m_Vanish[kVanishEnemy].m_bLeft = 1;
-  cEdChara enemy = Chara(1, 2, kOperatedByComputer, 1);
+  cEdChara enemy = Chara(1, 2, kOperatedByComputer);
   enemy.m_cFlying = kFlightPass;
   g_Stage.m_vChara.push_back(enemy);
-  Set();
+  Start();
   ASSERT_EQ(1u, g_CharaList.size());
   cNpcChara& npc = g_CharaList.front();
   npc.m_dX = 290;
@@ -288,7 +247,7 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
 }
 
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
-  cEdChara enemy = Chara(5, 5, kOperatedByComputer, 1);
+  cEdChara enemy = Chara(5, 5, kOperatedByComputer);
   g_Stage.m_vChara.push_back(enemy);
   struct Case {
     int deathEffect;
@@ -298,7 +257,7 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
   for (const Case& c : {Case{0, 0, {}}, Case{1, 1, {9}}}) {
     SCOPED_TRACE(c.deathEffect);
     g_SystemData.m_bStatusDeathEffect = c.deathEffect;
-    Set();
+    Start();
     ASSERT_EQ(1u, g_CharaList.size());
     g_CharaList.front().m_nHp = 0;
     Sounds();
