@@ -44,6 +44,10 @@ class cBlockMap {
   // The cell's index, -1 for none.
   int IndexOf(const cMapCell* cell) const;
   int Size() const { return static_cast<int>(m_vCell.size()); }
+  // The block records the cells use (entry 0, the empty block, included).
+  int BlockRecords() const { return static_cast<int>(m_vBlock.size()); }
+  // The bytes the cells and the block records take (without what the records own beyond them).
+  size_t MemoryBytes() const { return m_vCell.capacity() * sizeof(cMapCell) + m_vBlock.capacity() * sizeof(cEdBlock); }
   const cEdBlock& BlockOf(const cMapCell& cell) const;
   // Called by a gate that latched a cell's conditions.
   void NoteLatched(const cMapCell& cell);

@@ -68,6 +68,8 @@ void cHero::Assign(const cChara& other) {
   m_nItemCooldown = o->m_nItemCooldown;
   m_bNoJump = o->m_bNoJump;
   m_bJumpReady = o->m_bJumpReady;
+  m_bDirInputBlocked = o->m_bDirInputBlocked;
+  m_bButtonInputBlocked = o->m_bButtonInputBlocked;
 }
 
 void cHero::Init(int serial, const cEdChara& record, double x, double y, int cloneIndex) {
@@ -92,6 +94,7 @@ void cHero::Init(int serial, const cEdChara& record, double x, double y, int clo
   m_nFrameCounter = 0;
   m_pPrevStandCell = nullptr;
   m_nActionKind = m_nActionTimer = m_nItemCooldown = m_bNoJump = m_bJumpReady = 0;
+  m_bDirInputBlocked = m_bButtonInputBlocked = 0;
   m_dActionValue = 0;
   BuildHitDisplay();
   BuildFlows(m_Record.m_vFlow, m_Record.m_cFaceRight, 0, 0);
@@ -275,6 +278,7 @@ int cHero::UpdateFlows(int dying) {
   m_bMovedByCommand = 0;
   m_bJumpDone = 0;
   if (m_nCrushGrace > 0) --m_nCrushGrace;
+  m_bDirInputBlocked = m_bButtonInputBlocked = 0;
 
   const int died = RunFlowPass(dying);
   // What the item commands of the pass left for after it (a change of the hero's flows).
@@ -417,4 +421,6 @@ void cHero::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nItemCooldown", m_nItemCooldown);
   v.Int("m_bNoJump", m_bNoJump);
   v.Int("m_bJumpReady", m_bJumpReady);
+  v.Int("m_bDirInputBlocked", m_bDirInputBlocked);
+  v.Int("m_bButtonInputBlocked", m_bButtonInputBlocked);
 }

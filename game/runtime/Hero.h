@@ -88,6 +88,10 @@ class cHero : public cChara {
   int32_t m_nItemCooldown = 0;
   int32_t m_bNoJump = 0;     // standing on a "ジャンプ禁止" block
   int32_t m_bJumpReady = 0;  // a jump may start from the air
+  // Set by the hero's flows, cleared when its flow pass starts: the play frame then ignores
+  // the player's directions or buttons.
+  int32_t m_bDirInputBlocked = 0;
+  int32_t m_bButtonInputBlocked = 0;
 };
 
 // The heroes of the stage (program-wide, GameObjects.cpp).

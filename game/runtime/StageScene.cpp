@@ -95,10 +95,9 @@ void cStageScene::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
   m_PauseLoop.m_nGuard = waitKey && mode == 1 && !noGuard ? 10 : 0;
 }
 
-// The states' own work is built with the banners, the play frame, the menus and the result;
+// The states' own work is built with the banners, the menus and the result;
 // until then they leave the scene as it is.
 void cStageScene::ShowStartBanner() {}
-void cStageScene::PlayFrame() {}
 void cStageScene::PauseMenu() {}
 void cStageScene::StageClear() {}
 void cStageScene::MissMenu() {}

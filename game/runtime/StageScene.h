@@ -85,7 +85,37 @@ class cStageScene : public cScene {
 
   // The state handlers.
   void ShowStartBanner();
+  // One displayed frame of play (PlayFrame.cpp).
   void PlayFrame();
+  // The appearance pass at the start of every logic sub-step (and at the end of the set-up).
+  void UpdateAppearance();
+  // 1 when the time ran out on this call; the limit moves by `delta` on every 60th call.
+  int CountDownTimeLimit(int delta);
+  // Hundredths of a second at 60 frames a second, at most 599999.
+  void CountClearTime();
+  // The hero dies (time up, a death check, a fatal hit): system sound 8, its death; a death
+  // that clears the stage ends it as cleared.
+  void MissEnding();
+
+  // What the play frame calls of the parts built beside it (PlayStandIns.cpp until each lands):
+  // the space key (1: pause), the replay-save keys (1: a key was handled), the shots' appearance
+  // and their moves of one sub-step, the deaths, the ride, the block characters against a
+  // character, the hits and the item pick-up (0 go on, 1 stage clear, 2 miss), the stage's
+  // clear and its drawing.
+  int CheckPauseKey();
+  int HandleReplaySaveKeys();
+  void UpdateShotAppearance();
+  void UpdateShots();
+  int KillChara(cNpcChara& chara);
+  int KillHero();
+  int RunDeathSweep();
+  int CollideBlockCharas(cChara& chara);
+  void RideMove(cChara& chara);
+  void CountDownImmunity(cChara& chara);
+  int CheckHits();
+  int TouchItems();
+  void OnStageClear();
+  void Draw(int play, int still, int objects, int overlays);
   void PauseMenu();
   void StageClear();
   void MissMenu();

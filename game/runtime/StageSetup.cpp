@@ -67,18 +67,6 @@ cEdChara* HeroRecord() {
 // Until the miss handling exists, a character killed at set-up is only taken off the stage.
 int KillCharaAtSetUp(cNpcChara& /*chara*/) { return 0; }
 
-// The first frame's appearance of the objects; the play frame's own pass comes with it.
-void FirstAppearancePass() {
-  for (cNpcChara& chara : g_CharaList) {
-    chara.m_bAppeared = CheckCharaAppearance(chara);
-    chara.m_bOnScreen = chara.m_bAppeared ? chara.IsOnScreen() : 0;
-  }
-  for (cItemObject& item : g_ItemList) {
-    if (!item.m_bAppeared) item.m_bAppeared = CheckItemAppearance(item, item.m_Item);
-    item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
-  }
-}
-
 }  // namespace
 
 void cStageScene::SetStage(int restart, int firstEntry) {
@@ -307,7 +295,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   }
 
   // 31. The first appearance pass.
-  FirstAppearancePass();
+  UpdateAppearance();
   ErrorLog("Out SetStage");
 }
 

@@ -1,0 +1,267 @@
+// Times the play on generated stages with the sample project's blocks, characters and items:
+//  - a heavy stage of 512 x 64 cells at the default hit level (10 logic sub-steps a frame):
+//    20 000 blocks (some with actions, some with appearance conditions), 5 000 characters of the
+//    sample's kinds with their flows (every tenth a block character) and the hero running right
+//    from a key script. The logic time of a frame (the stage scene's play state, drawing left out
+//    until it exists) on one core, mean and 95th percentile, once with the characters' own action
+//    ranges and once with every character acting. Goal: 4.2 ms (a quarter of a 60 Hz frame).
+//  - the largest stage, 512 x 512, filled with blocks, characters and items: the time of the
+//    stage set-up and the block map's memory.
+// Usage: play_bench.exe [project default folder] [frames]
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PlayBench.h"
+#include "bench/BenchWindow.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/Stage.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/StageScene.h"
+#include "sample/SampleContent.h"
+
+namespace {
+
+constexpr int kWarmUp = 30;
+
+// The stage's layout is made from a fixed sequence (not the play's generator: nothing of the
+// play depends on it).
+class cLayoutRandom {
+ public:
+  uint32_t Next() {
+    m_nState ^= m_nState << 13;
+    m_nState ^= m_nState >> 17;
+    m_nState ^= m_nState << 5;
+    return m_nState;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+
+ private:
+  uint32_t m_nState = 2463534242u;
+};
+
+template <class T>
+T At(const std::vector<T>& palette, int entry, int x, int y) {
+  T record = palette.at(static_cast<size_t>(entry));
+  record.m_sX = static_cast<int16_t>(x);
+  record.m_sY = static_cast<int16_t>(y);
+  return record;
+}
+
+void ClearStage(int width, int height) {
+  g_Stage.m_nWidth = width;
+  g_Stage.m_nHeight = height;
+  g_Stage.m_nHitLevel = 10;
+  g_Stage.m_bTimeLimit = 0;
+  g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
+  g_Stage.m_vBlock.clear();
+  g_Stage.m_vChara.clear();
+  g_Stage.m_vItem.clear();
+}
+
+// The heavy stage: ground on the lowest 24 rows, platforms above, characters on free cells.
+void MakeHeavyStage() {
+  const int width = 512, height = 64, groundTop = 40;
+  ClearStage(width, height);
+  std::vector<uint8_t> used(static_cast<size_t>(width * height), 0);
+  const auto cell = [width](int x, int y) { return static_cast<size_t>(x + y * width); };
+  const auto& blocks = g_CommonPalette.m_vBlock;
+  const auto& charas = g_CommonPalette.m_vChara;
+  cEdCond nearHero;
+  nearHero.m_cKind = kCondDistance;
+  nearHero.m_nValue = 8;
+  nearHero.m_cDistShape = 6;  // a circle
+  nearHero.m_cCompare = 0;    // within
+  for (int y = groundTop; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // The gaps of the ground are left open down to row 44.
+      if (y < groundTop + 4 && x % 64 >= 60) continue;
+      const int entry = y == groundTop ? (x % 16 == 5 ? sample::kBlockConveyorRight : sample::kBlockGround)
+                                       : sample::kBlockDirt;
+      g_Stage.m_vBlock.push_back(At(blocks, entry, x, y));
+      used[cell(x, y)] = 1;
+    }
+  cLayoutRandom random;
+  const int placed = static_cast<int>(g_Stage.m_vBlock.size());
+  for (int n = placed; n < 20000;) {
+    const int x = 8 + random.Below(width - 8), y = 4 + random.Below(groundTop - 6);
+    if (used[cell(x, y)]) continue;
+    used[cell(x, y)] = 1;
+    const int kind = n % 10;
+    cEdBlock block = At(blocks, kind == 0 ? sample::kBlockSpring : kind == 1 ? sample::kBlockItemBlock
+                                                                             : sample::kBlockBrick, x, y);
+    if (kind == 2) {
+      block.m_vCond = {nearHero};  // shows when the hero comes near
+      block.m_cJudge = 0;
+    }
+    g_Stage.m_vBlock.push_back(block);
+    ++n;
+  }
+  const int kinds[] = {sample::kCharaWalker, sample::kCharaFlier, sample::kCharaTurret, sample::kCharaMover};
+  for (int n = 0; n < 5000;) {
+    const int x = 12 + random.Below(width - 12), y = 2 + random.Below(groundTop - 2);
+    if (used[cell(x, y)]) continue;
+    used[cell(x, y)] = 1;
+    cEdChara chara = At(charas, kinds[n % 4], x, y);
+    chara.m_cBlock = n % 10 == 9 ? 1 : 0;
+    chara.m_nHeldItem = -1;
+    g_Stage.m_vChara.push_back(chara);
+    ++n;
+  }
+  g_Stage.m_vChara.push_back(At(charas, sample::kCharaHero, 2, groundTop - 1));
+}
+
+// The largest stage: a block on every other cell, a character or an item on a tenth of the rest.
+void MakeLargestStage() {
+  const int size = 512;
+  ClearStage(size, size);
+  const auto& blocks = g_CommonPalette.m_vBlock;
+  const int kinds[] = {sample::kCharaWalker, sample::kCharaFlier, sample::kCharaTurret, sample::kCharaMover};
+  int n = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      if ((x + y) % 2 == 0) {
+        g_Stage.m_vBlock.push_back(At(blocks, x % 7 == 0 ? sample::kBlockSpring : sample::kBlockBrick, x, y));
+      } else if (++n % 10 == 0) {
+        if (n % 20 == 0) {
+          cEdChara chara = At(g_CommonPalette.m_vChara, kinds[(n / 20) % 4], x, y);
+          chara.m_nHeldItem = -1;
+          g_Stage.m_vChara.push_back(chara);
+        } else {
+          g_Stage.m_vItem.push_back(At(g_CommonPalette.m_vItem, sample::kPaletteCoin, x, y));
+        }
+      }
+    }
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 1, 1));
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
+}
+
+// Plays `frames` frames of the heavy stage with the hero running right; prints the logic times.
+void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, int frames) {
+  MakeHeavyStage();
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  const size_t charas = g_CharaList.size();
+  size_t blockCharas = 0;
+  for (const cNpcChara& c : g_CharaList) blockCharas += c.m_Record.m_cBlock ? 1 : 0;
+  if (everyoneActs)
+    for (cNpcChara& c : g_CharaList) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  play.Keys().Clear();
+  play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
+  std::vector<double> times;
+  size_t acting = 0;
+  play.SetFrame([&] {
+    const double start = bench::Now();
+    scene.Run();
+    times.push_back(bench::Now() - start);
+    for (const cNpcChara& c : g_CharaList) acting += c.m_bActive ? 1 : 0;
+  });
+  play.Step(kWarmUp);
+  times.clear();
+  acting = 0;
+  play.Step(frames);
+  // The appearance pass alone, as often as a frame runs it.
+  const double appearanceStart = bench::Now();
+  for (int i = 0; i < 100 * SubSteps(); ++i) scene.UpdateAppearance();
+  const double appearance = (bench::Now() - appearanceStart) / 100;
+  double sum = 0;
+  for (double t : times) sum += t;
+  const double mean = times.empty() ? 0 : sum / static_cast<double>(times.size());
+  printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
+         times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
+         Percentile(times, 0.95), Percentile(times, 1.0), appearance, Player.empty() ? 0.0 : Player[0].m_dX,
+         g_CharaList.size());
+  fflush(stdout);
+  play.SetFrame(nullptr);
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  g_pStageScene = nullptr;
+}
+
+size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters.WorkingSetSize;
+}
+
+void MeasureSetUp() {
+  MakeLargestStage();
+  const size_t blocks = g_Stage.m_vBlock.size(), charas = g_Stage.m_vChara.size(), items = g_Stage.m_vItem.size();
+  for (int run = 0; run < 3; ++run) {
+    g_BlockMap.Clear();
+    g_CharaList.clear();
+    g_ItemList.clear();
+    Player.clear();
+    cStageScene scene;
+    g_pStageScene = &scene;
+    const size_t before = WorkingSet();
+    const double start = bench::Now();
+    scene.SetStage(0, 1);
+    const double ms = bench::Now() - start;
+    const size_t after = WorkingSet();
+    printf("512 x 512 set-up, run %d: %zu blocks, %zu characters, %zu items placed: %.1f ms; block map %.1f MB "
+           "(%d cells of %zu bytes, %d block records of %zu bytes); working set +%.1f MB\n",
+           run + 1, blocks, charas, items, ms, static_cast<double>(g_BlockMap.MemoryBytes()) / 1048576.0,
+           g_BlockMap.Size(), sizeof(cMapCell), g_BlockMap.BlockRecords(), sizeof(cEdBlock),
+           (static_cast<double>(after) - static_cast<double>(before)) / 1048576.0);
+    fflush(stdout);
+    g_pStageScene = nullptr;
+  }
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  g_BlockMap.Clear();
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of("\\/"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
+  const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
+  // One core, as the game thread has.
+  SetThreadAffinityMask(GetCurrentThread(), 1);
+  bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
+  if (!play.Open()) {
+    printf("the sample project could not be opened (%s) from %s\n", play.Failure().c_str(), project.c_str());
+    return 1;
+  }
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  g_SystemData.m_bReplaySaveKeys = 0;
+  printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
+  printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
+         "appearance");
+  MeasurePlay(play, "own action ranges", false, frames);
+  MeasurePlay(play, "every character acting", true, frames);
+  MeasureSetUp();
+  SetPlayEnvironment(nullptr);
+  return 0;
+}

@@ -1,0 +1,454 @@
+// One displayed frame of play: the frame's input (live, or from the replay being played), the
+// clear time and the time limit, then the stage's logic sub-steps, each moving and testing every
+// object once, and one drawing of the stage. The frame ends early on a clear, when the hero dies
+// or when the replay runs out.
+#include <climits>
+
+#include "editor/model/Flow.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "foundation/FrameTiming.h"
+#include "foundation/ReportLog.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/Collision.h"
+#include "game/runtime/FireTrigger.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+constexpr int kSoundTimeUp = 8;
+constexpr int kSoundCharaDeath = 9;
+constexpr int kMaxClearTime = 599999;
+constexpr int kMaxTimeLeft = 999;
+
+// A character's gravity of the sub-step is part of its vertical move (MoveY): a second pull
+// before it would halve every jump's height.
+
+// How a sub-step ends: on to the next part, the stage cleared, the hero dead, or the frame over.
+enum SubStepEnd { kGoOn = 0, kEndClear = 1, kEndMiss = 2, kEndFrame = 3 };
+
+int Squeezed(const cChara& c) {
+  return (c.LRUD[kContactLeft] && c.LRUD[kContactRight]) || (c.LRUD[kContactUp] && c.LRUD[kContactDown]);
+}
+
+bool IsBlockChara(const cChara& c) { return c.m_Record.m_cBlock != 0; }
+
+// A result of a block action, an item or a hit: 1 the clear, 2 the miss, else on.
+SubStepEnd ByResult(int result) { return result == 1 ? kEndClear : result == 2 ? kEndMiss : kGoOn; }
+
+// Player 1's input of the frame. False when the replay being played has ended: the stage is set
+// up again and plays from its start.
+bool TakeFrameInput(cStageScene& scene) {
+  if (g_InputStates.empty()) return true;
+  cInputState& input = g_InputStates[0];
+  const bool replay = PlayEnvironment().PlayMode() == kPlayModeReplay;
+  if (replay) {
+    input.ClearDirections();
+    input.ClearButtons();
+    if (g_ReplayBuffer0.Play(input.m_wDir, input.m_wButtons)) {
+      g_PlayState.RestoreBackup(1, PlayEnvironment().GameKind(), PlayEnvironment().IsEditorTestPlay());
+      scene.SetStage(1, 1);
+      scene.m_nState = kStageStartBanner;
+      scene.m_nStep = 0;
+      return false;
+    }
+    input.m_nKeypad = KeypadFromDir(input.m_wDir);
+  } else {
+    if (const cHero* hero = FirstPlayer()) {
+      if (hero->m_bDirInputBlocked) input.ClearDirections();
+      if (hero->m_bButtonInputBlocked) input.ClearButtons();
+    }
+    // Buttons still held from before a wait count only once all were let go.
+    if (input.m_wButtons == 0)
+      scene.m_bHoldButtons = 0;
+    else if (scene.m_bHoldButtons)
+      input.ClearButtons();
+  }
+  input.RecordRing();
+  input.UpdateKeyRuns();
+  if (!replay && g_SystemData.m_bReplaySaveKeys) g_ReplayBuffer0.Record(input.m_wDir, input.m_wButtons);
+  return true;
+}
+
+// A character that died of its own flows: removed at once, or with the death effect on, left
+// for its death animation; `it` moves to the next node. A character that is not a block and
+// was flagged dead by its flows goes without its death.
+SubStepEnd KillFromFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool removeFlagged) {
+  if (removeFlagged && it->m_bDead) {
+    it = RemoveChara(it);
+    return kGoOn;
+  }
+  const int r = scene.KillChara(*it);
+  if (g_SystemData.m_bStatusDeathEffect) {
+    if (r == 1) {
+      it = RemoveChara(it);
+      return kEndFrame;
+    }
+    PlaySystemSound(kSoundCharaDeath);
+    ++it;
+  } else {
+    it = RemoveChara(it);
+  }
+  return r ? kEndFrame : kGoOn;
+}
+
+// A character's flows of the sub-step ("常時" fired, then its flow pass) and the death sweep
+// they may ask for. True when it goes on to move; else `end` says whether the frame ends (`it`
+// has moved past a character that is gone).
+bool RunCharaFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool removeFlagged, SubStepEnd& end) {
+  FireTrigger(*it, kTriggerAlways);
+  if (it->UpdateFlows(0)) {
+    end = KillFromFlows(scene, it, removeFlagged);
+    return false;
+  }
+  if (scene.m_bDeathSweep && scene.RunDeathSweep()) {
+    end = kEndFrame;
+    return false;
+  }
+  return true;
+}
+
+// A character crushed or fallen: its death; 1 from the kill removes it and ends the frame.
+SubStepEnd KillCrushed(cStageScene& scene, std::list<cNpcChara>::iterator& it) {
+  PlaySystemSound(kSoundCharaDeath);
+  const int r = scene.KillChara(*it);
+  if (r == 1) {
+    it = RemoveChara(it);
+    return kEndFrame;
+  }
+  if (r) return kEndFrame;
+  ++it;
+  return kGoOn;
+}
+
+// The end of a character's move: crushed (its death), off the stage (removed without dying), or
+// on with its impulses decaying. `it` moves past the character; the frame's end, if any.
+SubStepEnd EndCharaMove(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool crushed, bool remove) {
+  if (crushed) return KillCrushed(scene, it);
+  if (remove) {
+    it = RemoveChara(it);
+    return kGoOn;
+  }
+  it->DecayImpulseX();
+  it->DecayImpulseY();
+  ++it;
+  return kGoOn;
+}
+
+// The characters that are blocks: their flows, moves and block contact.
+SubStepEnd BlockCharas(cStageScene& scene) {
+  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    cNpcChara& c = *it;
+    if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
+      ++it;
+      continue;
+    }
+    SubStepEnd end = kGoOn;
+    if (!RunCharaFlows(scene, it, false, end)) {
+      if (end != kGoOn) return end;
+      continue;
+    }
+    const int mx = c.MoveX();
+    const int cx = CollideX(c);
+    const int my = c.MoveY();
+    const int cy = CollideY(c);
+    end = EndCharaMove(scene, it, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+// The hero's death checks after its horizontal move; the text of the first that holds.
+const char* HeroDeathCheck(cStageScene& scene, cHero& hero) {
+  if (CollideX(hero) == kDestroyedByBlock) return "Dead 1";
+  HoldHeroInScreenX(hero);
+  if (hero.MoveY() == 7) return "Dead 2";
+  if (HoldHeroInScreenY(hero) == kDestroyedByBlock) return "Dead 3";
+  if (CollideY(hero) == kDestroyedByBlock) return "Dead 4";
+  if (HoldHeroInScreenY(hero) == kDestroyedByBlock) return "Dead 5";
+  const bool grace = hero.m_nCrushGrace != 0;
+  auto squeezedText = [&hero](const char* text) {
+    ErrorLog("Player[P1].LRUD = %d,%d,%d,%d", hero.LRUD[kContactLeft], hero.LRUD[kContactRight],
+             hero.LRUD[kContactUp], hero.LRUD[kContactDown]);
+    hero.RestorePosition();
+    return text;
+  };
+  if (Squeezed(hero) && !grace) return squeezedText("Dead SP");
+  if (scene.CollideBlockCharas(hero) == kDestroyedByBlock && !hero.m_bDying && !grace) return "Dead 6";
+  if ((hero.LRUD[kContactLeft] || hero.LRUD[kContactRight]) && CollideXBoth(hero) == kDestroyedByBlock &&
+      !hero.m_bDying && !grace)
+    return "Dead 7";
+  if ((hero.LRUD[kContactUp] || hero.LRUD[kContactDown]) && CollideYBoth(hero) == kDestroyedByBlock &&
+      !hero.m_bDying && !grace)
+    return "Dead 8";
+  if (Squeezed(hero) && !grace) return squeezedText("Dead 9");
+  return nullptr;
+}
+
+SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
+  FireTrigger(hero, kTriggerAlways);
+  if (hero.UpdateFlows(0)) return kEndMiss;
+  if (scene.m_nEndRequest == 1) return kEndClear;
+  if (scene.m_nEndRequest == 2) return kEndMiss;
+  if (scene.m_bDeathSweep && scene.RunDeathSweep()) return kEndFrame;
+  const SubStepEnd action = ByResult(ApplyBlockAction(hero));
+  if (action != kGoOn) return action;
+  if (hero.m_bRiding) scene.RideMove(hero);
+  hero.MoveX();
+  HoldHeroInScreenX(hero);
+  if (const char* text = HeroDeathCheck(scene, hero)) {
+    ErrorLog("%s", text);
+    return kEndMiss;
+  }
+  hero.DecayImpulseX();
+  hero.DecayImpulseY();
+  return kGoOn;
+}
+
+// The characters that are not blocks.
+SubStepEnd OtherCharas(cStageScene& scene) {
+  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    cNpcChara& c = *it;
+    if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
+      ++it;
+      continue;
+    }
+    SubStepEnd end = kGoOn;
+    if (!RunCharaFlows(scene, it, true, end)) {
+      if (end != kGoOn) return end;
+      continue;
+    }
+    if (c.m_bRiding) scene.RideMove(c);
+    bool remove = c.MoveX() == 4;
+    bool crushed = CollideX(c) == kDestroyedByBlock;
+    const int my = c.MoveY();
+    if (my == 7) crushed = true;
+    if (my == 8) remove = true;
+    const int cy = CollideY(c);
+    const int cb = scene.CollideBlockCharas(c);
+    CollideXBoth(c);
+    CollideYBoth(c);
+    end = EndCharaMove(scene, it, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+// The first sub-step's removal of what left the screen, by the stage's vanish settings.
+void VanishOffScreen(const cStageScene& scene) {
+  const bool enemies = scene.m_bVanishEnemy != 0, blocks = scene.m_bVanishBlockEnemy != 0;
+  if (enemies || blocks) {
+    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+      const bool block = IsBlockChara(*it);
+      const bool on = block ? blocks : enemies;
+      if (on && !it->m_bDying && it->m_bAppeared &&
+          it->ShouldVanish(g_Stage.m_Vanish[block ? kVanishEnemyBlock : kVanishEnemy]))
+        it = RemoveChara(it);
+      else
+        ++it;
+    }
+  }
+  if (scene.m_bVanishItem) {
+    for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
+      if (it->ShouldVanish(g_Stage.m_Vanish[kVanishItem]))
+        it = g_ItemList.erase(it);
+      else
+        ++it;
+    }
+  }
+}
+
+// The hero is there and on the screen; no group is present yet; each character that passes its
+// appearance gate is on or off the screen and in or out of its action range (its group marked).
+void MarkAppearance(cStageScene& scene) {
+  if (cHero* hero = FirstPlayer()) {
+    hero->m_bAppeared = 1;
+    hero->m_bOnScreen = 1;
+  }
+  scene.m_vbGroupPresent.assign(kCharaGroups, 0);
+  for (cNpcChara& c : g_CharaList) {
+    if (CheckCharaAppearance(c)) {
+      c.m_bAppeared = 1;
+      c.m_bOnScreen = c.IsOnScreen();
+      c.CheckActionRange(scene.m_vbGroupPresent);
+    } else {
+      c.m_bAppeared = 0;
+      c.m_bOnScreen = 0;
+    }
+  }
+}
+
+void DecideActive(cNpcChara& c, const std::vector<uint8_t>& groups) {
+  c.m_bActive = c.m_bAppeared && c.DecideActive(groups);
+}
+
+void ItemAppearance(cItemObject& item) {
+  // A summoned or dropped item is there from the start; a placed one asks its conditions.
+  item.m_bAppeared = item.m_bSummoned ? 1 : CheckItemAppearance(item, item.m_Item);
+  item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
+}
+
+// The start of a character's sub-step: its immunity, contact flags and starting hit box.
+void StartCharaSubStep(cStageScene& scene, cChara& c) {
+  scene.CountDownImmunity(c);
+  c.ClearLRUD();
+  c.SavePosition();
+}
+
+// The first parts of a sub-step: the appearance pass, the life times (while the hero lives),
+// the immunity, contact flags and starting hit boxes, and the scrolling. Each object's parts
+// depend on no other object's, so each list is walked as few times as the appearance allows.
+void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
+  MarkAppearance(scene);
+  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    DecideActive(*it, scene.m_vbGroupPresent);
+    if (heroAlive && !it->m_bDying && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0) {
+      it = RemoveChara(it);
+      continue;
+    }
+    StartCharaSubStep(scene, *it);
+    ++it;
+  }
+  for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
+    ItemAppearance(*it);
+    if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
+      it = g_ItemList.erase(it);
+    else
+      ++it;
+  }
+  scene.UpdateShotAppearance();
+  if (hero) {
+    StartCharaSubStep(scene, *hero);
+    hero->SaveFacing();
+    hero->SaveStandCell();
+  }
+  scene.m_ScrollX.Advance();
+  scene.m_ScrollY.Advance();
+}
+
+SubStepEnd LogicSubStep(cStageScene& scene, int i) {
+  scene.m_nSubStep = i;
+  ++scene.m_nSubStepTotal;
+  cHero* hero = FirstPlayer();
+  const auto alive = [hero] { return hero && !hero->m_bDying; };
+  StartSubStep(scene, hero, alive());
+  if (alive()) {
+    const SubStepEnd end = BlockCharas(scene);
+    if (end != kGoOn) return end;
+  }
+  if (alive()) {
+    SubStepEnd end = HeroStep(scene, *hero);
+    if (end != kGoOn) return end;
+    end = OtherCharas(scene);
+    if (end != kGoOn) return end;
+  }
+  scene.UpdateShots();
+  if (i == 1 && alive()) VanishOffScreen(scene);
+  if (alive()) {
+    SubStepEnd end = ByResult(AcquireBlockItem(*hero));
+    if (end != kGoOn) return end;
+    end = ByResult(scene.CheckHits());
+    if (end != kGoOn) return end;
+  }
+  if (alive()) {
+    const SubStepEnd end = ByResult(scene.TouchItems());
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+}  // namespace
+
+void cStageScene::PlayFrame() {
+  if (m_bQuit) {
+    RequestMainWindowClose();
+    return;
+  }
+  if (CheckPauseKey()) {
+    m_nStep = 0;
+    m_nState = kStagePause;
+    return;
+  }
+  if (HandleReplaySaveKeys()) return;
+  ++m_nFrame;
+  if (!TakeFrameInput(*this)) return;
+  CountClearTime();
+  cHero* hero = FirstPlayer();
+  if (CountDownTimeLimit(-1) && hero && !hero->m_bDying) {
+    MissEnding();
+    return;
+  }
+
+  // The flags that last one frame.
+  if (hero) {
+    hero->ClearFlowFrameFlags();
+    hero->ClearScreenLock();
+  }
+  for (cNpcChara& c : g_CharaList) {
+    if (!c.m_bDying) c.ClearFlowFrameFlags();
+    c.ClearScreenLock();
+  }
+
+  const int n = SubSteps();
+  for (int i = 1; i <= n; ++i) {
+    switch (LogicSubStep(*this, i)) {
+      case kGoOn:
+        break;
+      case kEndClear:
+        OnStageClear();
+        m_nState = kStageClear;
+        m_nStep = 0;
+        return;
+      case kEndMiss:
+        MissEnding();
+        return;
+      case kEndFrame:
+        return;
+    }
+  }
+  Draw(1, 0, 1, 1);
+}
+
+void cStageScene::MissEnding() {
+  PlaySystemSound(kSoundTimeUp);
+  if (KillHero() == 1) {
+    OnStageClear();
+    m_nState = kStageClear;
+    m_nStep = 0;
+  }
+}
+
+void cStageScene::UpdateAppearance() {
+  MarkAppearance(*this);
+  for (cNpcChara& c : g_CharaList) DecideActive(c, m_vbGroupPresent);
+  for (cItemObject& item : g_ItemList) ItemAppearance(item);
+  UpdateShotAppearance();
+}
+
+int cStageScene::CountDownTimeLimit(int delta) {
+  if (m_bNoTimeLimit) return 0;
+  if (!FrameCounter(1, 60)) return 0;
+  m_nTimeLeft += delta;
+  if (m_nTimeLeft > kMaxTimeLeft) m_nTimeLeft = kMaxTimeLeft;
+  if (m_nTimeLeft <= 0) {
+    m_nTimeLeft = 0;
+    return 1;
+  }
+  return 0;
+}
+
+void cStageScene::CountClearTime() {
+  if (m_nClearTime > kMaxClearTime - 1) return;
+  ++m_nPlayFrames;
+  const int64_t hundredths = static_cast<int64_t>(m_nPlayFrames) * 100 / 60;
+  m_nClearTime = hundredths > kMaxClearTime ? kMaxClearTime : static_cast<int32_t>(hundredths);
+}

@@ -1,0 +1,370 @@
+// The play frame: the time limit and the clear time, the exits of a frame (held buttons, the
+// hero's death checks, off-screen vanishing, characters dying of their own flows), and the
+// sample's first stage played from a key script, repeated and replayed from its record.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "PlayBench.h"
+#include "RecordingRequestSink.h"
+#include "StageSetupFixture.h"
+#include "TestSupport.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "foundation/FrameTiming.h"
+#include "foundation/ReportLog.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+using bench::cKeyStep;
+
+// The set-up's stage with a floor on row 6 under the hero, its scene in the play state.
+class PlayFrameTest : public test::StageSetupFixture {
+ protected:
+  void SetUp() override {
+    StageSetupFixture::SetUp();
+    m_nSavedDeathEffect = g_SystemData.m_bStatusDeathEffect;
+    g_SystemData.m_bStatusDeathEffect = 0;
+    for (int x = 0; x < 40; ++x) AddBlock(x, 6);
+  }
+  void TearDown() override {
+    g_SystemData.m_bStatusDeathEffect = m_nSavedDeathEffect;
+    g_ReplayBuffer0.Clear();
+    StageSetupFixture::TearDown();
+  }
+
+  static void AddBlock(int x, int y) {
+    cEdBlock block;
+    block.m_sGraphic = 4;
+    block.m_cType = kBlockSolid;
+    block.m_sX = static_cast<int16_t>(x);
+    block.m_sY = static_cast<int16_t>(y);
+    g_Stage.m_vBlock.push_back(block);
+  }
+  void Start() {
+    Set();
+    m_pScene->m_nState = kStagePlay;
+  }
+  // The system sounds asked for since the last call.
+  std::vector<int> Sounds() {
+    std::vector<int> sounds;
+    for (const bench::cRecordedRequest& r : m_Sink.Requests())
+      if (r.request == kRequestSound) sounds.push_back(static_cast<int>(r.wParam));
+    m_Sink.Clear();
+    return sounds;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) m_pScene->PlayFrame();
+  }
+
+  int m_nSavedDeathEffect = 0;
+};
+
+TEST_F(PlayFrameTest, TheTimeLimitMovesOnEverySixtiethCallAndStaysWithinItsRange) {
+  cStageScene& s = *m_pScene;
+  s.m_bNoTimeLimit = 1;
+  FrameCounter(0, 0);
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(0, s.CountDownTimeLimit(-1));
+  EXPECT_EQ(1, FrameCounter(2, 0));  // the counter did not move
+
+  s.m_bNoTimeLimit = 0;
+  s.m_nTimeLeft = 997;
+  for (int i = 1; i < 60; ++i) ASSERT_EQ(0, s.CountDownTimeLimit(5));
+  EXPECT_EQ(997, s.m_nTimeLeft);
+  EXPECT_EQ(0, s.CountDownTimeLimit(5));
+  EXPECT_EQ(999, s.m_nTimeLeft);
+
+  s.m_nTimeLeft = 1;
+  for (int i = 1; i < 60; ++i) ASSERT_EQ(0, s.CountDownTimeLimit(-1));
+  EXPECT_EQ(1, s.CountDownTimeLimit(-1));
+  EXPECT_EQ(0, s.m_nTimeLeft);
+  // At 0 every 60th call reports it again.
+  for (int i = 1; i < 60; ++i) ASSERT_EQ(0, s.CountDownTimeLimit(-1));
+  EXPECT_EQ(1, s.CountDownTimeLimit(-1));
+  EXPECT_EQ(0, s.m_nTimeLeft);
+}
+
+TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicThatFrame) {
+  g_Stage.m_bTimeLimit = 1;
+  g_Stage.m_nTimeLimit = 1;
+  Start();
+  cStageScene& s = *m_pScene;
+  Frames(59);
+  EXPECT_EQ(59, s.m_nSubStepTotal);
+  EXPECT_EQ(0, Player[0].m_bDying);
+  EXPECT_EQ(1, s.m_nTimeLeft);
+  Sounds();
+  Frames(1);
+  EXPECT_EQ(0, s.m_nTimeLeft);
+  EXPECT_EQ(1, Player[0].m_bDying);
+  EXPECT_EQ(59, s.m_nSubStepTotal);  // no sub-step in the frame the time ran out
+  EXPECT_EQ(std::vector<int>({8}), Sounds());
+  // While the hero is dying the frames go on, and the time no longer ends them.
+  Frames(60);
+  EXPECT_EQ(119, s.m_nSubStepTotal);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(kStagePlay, s.m_nState);
+}
+
+TEST_F(PlayFrameTest, TheClearTimeCountsHundredthsAtSixtyFramesWhateverTheRateAndStops) {
+  g_Stage.m_nFrameRate = 30;
+  Start();
+  cStageScene& s = *m_pScene;
+  for (int i = 0; i < 60; ++i) s.CountClearTime();
+  EXPECT_EQ(100, s.m_nClearTime);
+  s.CountClearTime();
+  EXPECT_EQ(101, s.m_nClearTime);  // 61 x 100 / 60
+
+  s.m_nPlayFrames = 359998;
+  s.m_nClearTime = 599996;
+  s.CountClearTime();
+  EXPECT_EQ(599998, s.m_nClearTime);
+  s.CountClearTime();
+  EXPECT_EQ(599999, s.m_nClearTime);  // 600000 held at the top
+  EXPECT_EQ(360000, s.m_nPlayFrames);
+  s.CountClearTime();
+  EXPECT_EQ(599999, s.m_nClearTime);
+  EXPECT_EQ(360000, s.m_nPlayFrames);
+  // The frame counts it too.
+  s.m_nPlayFrames = s.m_nClearTime = 0;
+  Frames(3);
+  EXPECT_EQ(5, s.m_nClearTime);
+}
+
+TEST_F(PlayFrameTest, ButtonsHeldThroughAWaitCountOnlyOnceAllAreReleasedAndRecordAsSeen) {
+  g_SystemData.m_bReplaySaveKeys = 1;
+  Start();
+  cStageScene& s = *m_pScene;
+  cInputState& input = g_InputStates[0];
+  s.m_bHoldButtons = 1;
+  struct Case {
+    uint16_t buttons;
+    uint16_t seen;
+    int hold;
+  };
+  // Held, held, let go, pressed again.
+  const Case cases[] = {{1, 0, 1}, {3, 0, 1}, {0, 0, 0}, {2, 2, 0}};
+  for (const Case& c : cases) {
+    input.m_wDir = kDirRight;
+    input.m_wButtons = c.buttons;
+    s.PlayFrame();
+    EXPECT_EQ(c.seen, input.m_wButtons) << c.buttons;
+    EXPECT_EQ(c.hold, s.m_bHoldButtons) << c.buttons;
+  }
+  // The record holds what the frame saw.
+  g_ReplayBuffer0.Rewind();
+  for (const Case& c : cases) {
+    uint16_t dir = 0, buttons = 0;
+    ASSERT_EQ(0, g_ReplayBuffer0.Play(dir, buttons));
+    EXPECT_EQ(kDirRight, dir);
+    EXPECT_EQ(c.seen, buttons);
+  }
+  uint16_t dir = 0, buttons = 0;
+  EXPECT_EQ(1, g_ReplayBuffer0.Play(dir, buttons));
+
+  // The hero's flows may block either half of the input for a frame.
+  Player[0].m_bDirInputBlocked = 1;
+  input.m_wDir = kDirLeft;
+  input.m_wButtons = 4;
+  s.PlayFrame();
+  EXPECT_EQ(0, input.m_wDir);
+  EXPECT_EQ(kKeypadNone, input.m_nKeypad);
+  EXPECT_EQ(4, input.m_wButtons);
+  EXPECT_EQ(0, Player[0].m_bDirInputBlocked);  // cleared by its flow pass
+  g_ReplayBuffer0.Clear();
+}
+
+TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasCrushGrace) {
+  // The screen scrolls right on its own and pushes the hero into the wall ahead of it.
+  g_Stage.m_vChara[0].m_sX = 0;
+  g_Stage.m_nScrollModeX = 1;
+  g_Stage.m_nAutoScrollSpeedX = 40;
+  for (int y = 2; y <= 5; ++y) AddBlock(1, y);
+  test::TempDir dir(true);
+  const std::string ec = dir.File("EC.txt");
+  // With grace renewed before every frame (a block summoned over it each time) it lives on.
+  for (int grace : {2, 0}) {
+    SCOPED_TRACE(grace);
+    Start();
+    cHero& hero = Player[0];
+    Sounds();
+    InitErrorLog(1, ec.c_str());
+    for (int frame = 0; frame < 30 && !hero.m_bDying; ++frame) {
+      hero.m_nCrushGrace = grace;
+      Frames(1);
+    }
+    InitErrorLog(0, "");
+    const std::vector<std::string> lines = test::ReadLines(ec);
+    const auto has = [&lines](const char* text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    EXPECT_EQ(grace ? 0 : 1, hero.m_bDying);
+    EXPECT_EQ(grace == 0, has("Dead SP"));
+    // Left (the screen) and right (the wall) both pushed it; the contact flags come first.
+    const auto flags = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("Player[P1].LRUD = 1,1,", 0) == 0;
+    });
+    EXPECT_EQ(grace == 0, flags != lines.end());
+    if (flags != lines.end() && flags + 1 != lines.end()) {
+      EXPECT_EQ("Dead SP", *(flags + 1));
+    }
+    EXPECT_EQ(grace ? std::vector<int>() : std::vector<int>({8}), Sounds());
+    if (grace == 0) {
+      // Put back where the sub-step found it, left of the wall.
+      EXPECT_LT(hero.m_dRight, 352.0);
+    }
+  }
+}
+
+TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesFirstSubStep) {
+  g_Stage.m_nHitLevel = 10;
+  g_Stage.m_Vanish[kVanishEnemy].m_bLeft = 1;
+  cEdChara enemy = Chara(1, 2, kOperatedByComputer);
+  enemy.m_cFlying = kFlightPass;
+  g_Stage.m_vChara.push_back(enemy);
+  Start();
+  ASSERT_EQ(1u, g_CharaList.size());
+  cNpcChara& npc = g_CharaList.front();
+  npc.m_dX = 290;
+  npc.m_dRight = npc.m_dX + 31;
+  npc.m_dImpulseX = -6;
+  m_pScene->PlayFrame();
+  ASSERT_EQ(1u, g_CharaList.size());
+  EXPECT_LT(g_CharaList.front().m_dRight, 320.0);  // off the screen, still there
+  m_pScene->PlayFrame();
+  EXPECT_TRUE(g_CharaList.empty());
+}
+
+TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
+  cEdChara enemy = Chara(5, 5, kOperatedByComputer);
+  g_Stage.m_vChara.push_back(enemy);
+  struct Case {
+    int deathEffect;
+    size_t left;
+    std::vector<int> sounds;
+  };
+  for (const Case& c : {Case{0, 0, {}}, Case{1, 1, {9}}}) {
+    SCOPED_TRACE(c.deathEffect);
+    g_SystemData.m_bStatusDeathEffect = c.deathEffect;
+    Start();
+    ASSERT_EQ(1u, g_CharaList.size());
+    g_CharaList.front().m_nHp = 0;
+    Sounds();
+    m_pScene->PlayFrame();
+    EXPECT_EQ(c.left, g_CharaList.size());
+    if (c.left) {
+      EXPECT_EQ(1, g_CharaList.front().m_bDying);
+    }
+    EXPECT_EQ(c.sounds, Sounds());
+    EXPECT_EQ(0, Player[0].m_bDying);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's first stage played from a key script: right to the first gap, a jump over it,
+// then on to the right.
+class SamplePlay {
+ public:
+  SamplePlay()
+      : m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
+        m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
+  bool Open() {
+    if (!m_Play.Open()) return false;
+    SetPlayEnvironment(&m_Values);
+    m_nReplayKeys = g_SystemData.m_bReplaySaveKeys;
+    m_Input = g_InputStates;
+    m_State = g_PlayState;
+    return true;
+  }
+  ~SamplePlay() {
+    g_CharaList.clear();
+    g_ItemList.clear();
+    Player.clear();
+    g_pStageScene = nullptr;
+    SetPlayEnvironment(nullptr);
+    g_SystemData.m_bReplaySaveKeys = m_nReplayKeys;
+    g_ReplayBuffer0.Clear();
+    g_ReplayBuffer1.Clear();
+  }
+  // An attempt of `frames` frames from the stage's start; the hashes of its frames.
+  std::vector<uint64_t> Attempt(int playMode, int replayKeys, int frames) {
+    m_Values.m_nPlayMode = playMode;
+    g_SystemData.m_bReplaySaveKeys = replayKeys;
+    g_InputStates = m_Input;
+    g_PlayState = m_State;
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    m_pScene->SetStage(0, 1);
+    m_pScene->m_nState = kStagePlay;
+    m_Play.Keys().Clear();
+    m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), kJumpFrame);
+    m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'Z'}), 25);
+    m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 60);
+    m_Play.SetFrame([this] { m_pScene->Run(); });
+    const size_t start = m_Play.Hashes().size();
+    m_Play.Step(frames);
+    return std::vector<uint64_t>(m_Play.Hashes().begin() + static_cast<std::ptrdiff_t>(start), m_Play.Hashes().end());
+  }
+  cStageScene& Scene() { return *m_pScene; }
+  bench::cPlayBench& Play() { return m_Play; }
+
+  static constexpr int kJumpFrame = 182;
+
+ private:
+  bench::cFolderProject m_Project;
+  bench::cPlayBench m_Play;
+  cPlayValues m_Values;
+  std::unique_ptr<cStageScene> m_pScene;
+  std::vector<cInputState> m_Input;
+  cSaveData m_State;
+  int m_nReplayKeys = 0;
+};
+
+TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysTheSame) {
+  SamplePlay sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  const std::vector<uint64_t> first = sample.Attempt(3, 0, 600);
+  ASSERT_EQ(1u, Player.size());
+  const cHero& hero = Player[0];
+  // Beyond the gap (stage cells 20-22), standing on the ground of cells 23-44 (its top row 13).
+  EXPECT_GT(hero.m_dX, (23 + kMarginCells) * 32.0);
+  EXPECT_LT(hero.m_dRight, (45 + kMarginCells) * 32.0);
+  EXPECT_EQ(0, hero.m_bDying);
+  EXPECT_EQ(0, hero.m_bAirborne);
+  EXPECT_NEAR((13 + kMarginCells) * 32.0, hero.m_dBottom, 1.0);
+  EXPECT_EQ(kStagePlay, sample.Scene().m_nState);
+  EXPECT_EQ(600, sample.Scene().m_nFrame);
+
+  // The same seed and script: the same state in every frame.
+  EXPECT_EQ(first, sample.Attempt(3, 0, 600));
+
+  // Recorded live, then played from buffer 0: the same state frame by frame.
+  const std::vector<uint64_t> recorded = sample.Attempt(3, 1, 600);
+  const double endX = Player[0].m_dX;
+  const std::vector<uint64_t> replayed = sample.Attempt(kPlayModeReplay, 0, 600);
+  ASSERT_EQ(recorded.size(), replayed.size());
+  for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "frame " << i + 1;
+  EXPECT_EQ(endX, Player[0].m_dX);
+  // The record's end sets the stage up again for the replay's next round.
+  sample.Play().Step(1);
+  EXPECT_EQ(kStageStartBanner, sample.Scene().m_nState);
+  EXPECT_EQ(0, sample.Scene().m_nFrame);
+  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0);
+  EXPECT_EQ(0, sample.Play().CloseMessages());
+}
+
+}  // namespace
