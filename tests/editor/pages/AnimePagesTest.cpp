@@ -99,7 +99,8 @@ TEST_F(DatabaseWindowTest, ASampleCutToTheRangeOfThePreviousSetIsShownAgainAfter
   SelectRows(page, IDC_DB_ANIME_SET_LIST, {2});
   EXPECT_EQ("19", ItemText(page, IDC_SAMPLE_START)) << "cut to the character range at first";
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_SAMPLE_PICK))) << "no picker for dedicated bitmaps";
-  sets.OnTick();
+  // The idle pass: every window of the manager gets its frame call (the pages are among them).
+  for (cDialog* dialog : m_Manager.m_DialogList) dialog->OnTick();
   EXPECT_EQ("200", ItemText(page, IDC_SAMPLE_START));
   EXPECT_EQ(200, sets.m_vWork[2].m_vAnimes[0].m_sSampleStart) << "the stored value was never cut";
   Press(PSBTN_CANCEL);
