@@ -44,7 +44,7 @@ struct cDbFileChoice {
 };
 
 // The fixed settings of a page.
-struct cDbPageSpec {
+struct cDbPageSettings {
   WORD listId;
   int rowOffset;   // 1: entry 0 is never shown
   int maxCount;    // shown entries
@@ -110,25 +110,25 @@ template <class Derived, class T>
 class cDatabasePage : public cDatabasePageBase {
  public:
   cDatabasePage(WORD templateId, cWindow* parent, cModelessManager* manager, std::vector<T>& list,
-                const cDbPageSpec& spec)
-      : cDatabasePageBase(templateId, parent, manager), m_lpList(&list), m_Spec(spec) {
+                const cDbPageSettings& settings)
+      : cDatabasePageBase(templateId, parent, manager), m_lpList(&list), m_Settings(settings) {
     s_lpInstance = static_cast<Derived*>(this);
     m_lpStaticProc = reinterpret_cast<WNDPROC>(&cDatabasePage::StaticProc);
     // Every list keeps its first shown entry.
-    while (static_cast<int>(list.size()) < spec.rowOffset + 1) list.push_back(T());
+    while (static_cast<int>(list.size()) < settings.rowOffset + 1) list.push_back(T());
     m_vWork = list;
-    m_Current = CheckedAt(m_vWork, spec.rowOffset);
-    m_List.m_Desc = InitListDesc<T>(spec.listId, m_lpList, &m_vWork, &m_Current, 1, &DbEntryText<T>, 1, 1,
-                                    spec.maxCount, spec.rowOffset, 1, 0);
+    m_Current = CheckedAt(m_vWork, settings.rowOffset);
+    m_List.m_Desc = InitListDesc<T>(settings.listId, m_lpList, &m_vWork, &m_Current, 1, &DbEntryText<T>, 1, 1,
+                                    settings.maxCount, settings.rowOffset, 1, 0);
     m_Name.m_Desc = InitEditStrDesc(IDC_DB_NAME, &m_Current.m_strName, kDbNameLength, 1);
     if constexpr (kHasFile) {
-      if (spec.file) {
+      if (settings.file) {
         m_NameIsFile.m_Desc = InitCheckDesc<int32_t>(IDC_DB_NAME_IS_FILE, &m_Current.m_bNameIsFile);
         m_Path.m_Desc = InitEditStrDesc(IDC_DB_PATH, &m_Current.m_strFile, kDbPathLength, 0);
       }
     }
     AddButton(IDC_DB_COUNT);
-    if (spec.file) AddButton(IDC_DB_BROWSE);
+    if (settings.file) AddButton(IDC_DB_BROWSE);
   }
   ~cDatabasePage() override {
     if (s_lpInstance == this) s_lpInstance = nullptr;
@@ -140,7 +140,7 @@ class cDatabasePage : public cDatabasePageBase {
 
   void LoadEntry() override {
     const int index = m_List.m_Ctrl.GetDataIndex();
-    const int at = index >= 0 ? index : m_Spec.rowOffset;
+    const int at = index >= 0 ? index : m_Settings.rowOffset;
     if (at < static_cast<int>(m_vWork.size())) m_Current = CheckedAt(m_vWork, at);
     Self().OnEntryLoaded();
   }
@@ -152,7 +152,7 @@ class cDatabasePage : public cDatabasePageBase {
     AttachListCtrl(this, m_List);
     m_List.m_Ctrl.SetAccelMenu(105, 112, kListFixed, 1);
     AttachListCtrl(this, m_Name);
-    if (m_Spec.file) {
+    if (m_Settings.file) {
       AttachListCtrl(this, m_NameIsFile);
       AttachListCtrl(this, m_Path);
     }
@@ -177,7 +177,7 @@ class cDatabasePage : public cDatabasePageBase {
     const WORD id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     cListCtrl<T>& list = m_List.m_Ctrl;
-    if (id == m_Spec.listId && code == LBN_SELCHANGE) {
+    if (id == m_Settings.listId && code == LBN_SELCHANGE) {
       list.ReadSelection();
       Self().OnEntryLoaded();
       RefreshExcept(&list);
@@ -185,7 +185,7 @@ class cDatabasePage : public cDatabasePageBase {
       if (list.AppendNew()) {
         // The new entry becomes the one selected row.
         list.m_vSelFlags.resize(static_cast<size_t>(list.RowCount()), 0);
-        list.SelectOnly(static_cast<int>(m_vWork.size()) - 1 - m_Spec.rowOffset, 1);
+        list.SelectOnly(static_cast<int>(m_vWork.size()) - 1 - m_Settings.rowOffset, 1);
       }
       Self().OnEntryLoaded();
       RefreshExcept(&list);
@@ -195,7 +195,7 @@ class cDatabasePage : public cDatabasePageBase {
       RefreshExcept(&list);
     } else if (id == IDC_DB_COUNT && code == BN_CLICKED) {
       AskEntryCount();
-    } else if (m_Spec.file && id == IDC_DB_BROWSE && code == BN_CLICKED) {
+    } else if (m_Settings.file && id == IDC_DB_BROWSE && code == BN_CLICKED) {
       if (!ChooseFile()) {
         RedrawLists();
         return;
@@ -242,7 +242,7 @@ class cDatabasePage : public cDatabasePageBase {
   void UpdateEnables() {
     if (!m_hWnd) return;
     if constexpr (kHasFile) {
-      if (m_Spec.file) UpdateNameFromFile();
+      if (m_Settings.file) UpdateNameFromFile();
     }
     Self().UpdatePageEnables();
   }
@@ -257,7 +257,7 @@ class cDatabasePage : public cDatabasePageBase {
   LRESULT AfterMessage(UINT, WPARAM, LPARAM, LRESULT result) { return result; }
 
   std::vector<T>* m_lpList;
-  cDbPageSpec m_Spec;
+  cDbPageSettings m_Settings;
   std::vector<T> m_vWork;
   T m_Current;
   cCtrlGroup<cListCtrl<T>> m_List;
@@ -283,9 +283,9 @@ class cDatabasePage : public cDatabasePageBase {
 
   // "データ数": the number of shown entries, set at the end of the list.
   void AskEntryCount() {
-    int count = static_cast<int>(m_vWork.size()) - m_Spec.rowOffset;
+    int count = static_cast<int>(m_vWork.size()) - m_Settings.rowOffset;
     cButtonCtrl* anchor = FindCtrl(m_Buttons, IDC_DB_COUNT);
-    if (!InputEntryCount(&count, m_Spec.maxCount, anchor)) return;
+    if (!InputEntryCount(&count, m_Settings.maxCount, anchor)) return;
     m_List.m_Ctrl.SetCount(count);
     Self().OnEntryLoaded();
     RefreshExcept(&m_List.m_Ctrl);
@@ -297,7 +297,7 @@ class cDatabasePage : public cDatabasePageBase {
   // (a file that has no relative path, such as one on another drive, is ignored).
   int ChooseFile() {
     char path[kDbPathLength] = "";
-    const cDbFileChoice& choice = *m_Spec.file;
+    const cDbFileChoice& choice = *m_Settings.file;
     if (!OpenFileDialog(m_hWnd, path, sizeof path, choice.folder, choice.title, choice.filter, choice.extension, 0,
                         nullptr))
       return 1;
