@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DatabaseWindowFixture.h"
+#include "editor/app/EditorStartup.h"
 #include "editor/app/EditorState.h"
 #include "editor/model/Database.h"
 #include "foundation/Anime.h"
@@ -82,7 +83,23 @@ TEST_F(DatabaseWindowTest, ANewSetShowsItsOffsetsAndFourOneFrameAnimations) {
   EXPECT_EQ("4", ItemText(page, IDC_AS_INVINCIBLE_SHIFT));
   EXPECT_EQ("0", ItemText(page, IDC_AS_FLY_SHIFT));
   EXPECT_EQ("立ち ×1|立ち移動 ×1|飛行 ×1|飛行移動 ×1|", ListRows(page, IDC_DB_ANIME_LIST));
+
+  // The idle work: 60 frames a second and a preview step while an animation page is current.
+  ASSERT_NE(nullptr, g_IdleAnimation.wantsFrames);
+  ASSERT_NE(nullptr, g_IdleAnimation.animate);
+  EXPECT_EQ(1, g_IdleAnimation.wantsFrames());
+  ASSERT_EQ(1u, g_PreviewAnime.Tables().size()) << "the command built the preview of 立ち";
+  const int ticks = g_PreviewAnime.Tick();
+  g_IdleAnimation.animate(1);
+  EXPECT_EQ(ticks + 1, g_PreviewAnime.Tick());
+  ShowPage(kPageAnime);
+  EXPECT_EQ(1, g_IdleAnimation.wantsFrames());
+  ShowPage(kPageSound);
+  EXPECT_EQ(0, g_IdleAnimation.wantsFrames()) << "other pages wait for messages";
+  g_IdleAnimation.animate(1);
+  EXPECT_EQ(ticks + 1, g_PreviewAnime.Tick()) << "and step no preview";
   Press(PSBTN_CANCEL);
+  EXPECT_EQ(nullptr, g_IdleAnimation.animate) << "the closed window leaves the idle work";
 }
 
 TEST_F(DatabaseWindowTest, ASampleCutToTheRangeOfThePreviousSetIsShownAgainAfterTheNextIdlePass) {
