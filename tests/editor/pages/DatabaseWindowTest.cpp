@@ -79,6 +79,13 @@ TEST_F(DatabaseWindowTest, CancelDropsEditsApplyStoresThemAndEveryCloseBringsThe
   EXPECT_EQ(byOk, ReadFiles());
   EXPECT_EQ("by ok", g_Database.m_vAnimeSet[0].m_strName);
   EXPECT_TRUE(IsShownAndEnabled(m_Stage.m_hWnd));
+
+  // The opener's closing hook runs once when the sheet goes, in place of the default.
+  int closings = 0;
+  ASSERT_EQ(1, OpenDatabaseWindow(&m_Stage, &m_Manager, [&] { ++closings; }));
+  Press(PSBTN_CANCEL);
+  EXPECT_EQ(1, closings);
+  EXPECT_FALSE(IsWindowVisible(m_Stage.m_hWnd)) << "the hook decides what comes back";
 }
 
 TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
