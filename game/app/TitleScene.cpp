@@ -41,11 +41,6 @@ constexpr uint16_t kCancel = 2;
 constexpr int kAxisAcross = 1;
 constexpr int kAxisAlong = 2;
 
-template <void (cTitleScene::*handler)()>
-void StateHandler(cScene& scene) {
-  (static_cast<cTitleScene&>(scene).*handler)();
-}
-
 DDSURFACEDATA& Sys(int index) { return g_SysSurfaces[index]; }
 
 DDSURFACEDATA* MenuSurface() { return g_SceneSurfaces.empty() ? nullptr : &g_SceneSurfaces.front(); }
@@ -65,17 +60,15 @@ double FadeSpeed() { return static_cast<double>(g_FrameDriver.m_nFadeSpeed); }
 }  // namespace
 
 cTitleScene::cTitleScene() : cFrontEndScene(kLatchDecideCancel) {
-  m_Handlers = {&cScene::FadeInHandler, &StateHandler<&cTitleScene::ChooseEntry>,
-                &StateHandler<&cTitleScene::ChooseSaveSlot>, &cScene::FadeOutHandler};
+  m_Handlers = {&cScene::FadeInHandler, &MemberStateHandler<cTitleScene, &cTitleScene::ChooseEntry>,
+                &MemberStateHandler<cTitleScene, &cTitleScene::ChooseSaveSlot>, &cScene::FadeOutHandler};
   m_nState = -1;
   m_nStep = 0;
 }
 
 cTitleScene::~cTitleScene() {
   for (int index : kTitleSurfaces) DDReleaseSurface(&Sys(index));
-  DDReleaseSurfaceVector(g_SceneSurfaces);
-  g_SceneSurfaces.clear();
-  g_SceneInfo.clear();
+  ReleaseSceneSurfaces();
 }
 
 void cTitleScene::Init() {
@@ -84,15 +77,7 @@ void cTitleScene::Init() {
     RequestMainWindowClose();
   g_MenuCursor.Reset();
 
-  m_nEntryCount = 0;
-  const std::vector<cEdMenuItem>& menu = g_SystemData.m_vTitleMenu;
-  for (size_t e = 0; e < menu.size() && m_nEntryCount < kTitleEntries; ++e) {
-    if (menu[e].m_bShow) m_anEntry[m_nEntryCount++] = static_cast<int>(e);
-  }
-  if (m_nEntryCount == 0) {
-    m_anEntry[0] = kTitleNewStory;
-    m_nEntryCount = 1;
-  }
+  m_nEntryCount = ShownMenuRows(g_SystemData.m_vTitleMenu, m_anEntry, kTitleEntries);
 
   // The cursor on the entry chosen last; a play mode that is no row is put right by the first move.
   MenuCursorLevel& cursor = *g_MenuCursor.Top();
@@ -107,9 +92,7 @@ void cTitleScene::Init() {
 }
 
 void cTitleScene::BuildMenuSurface() {
-  DDReleaseSurfaceVector(g_SceneSurfaces);
-  g_SceneSurfaces.clear();
-  g_SceneInfo.clear();
+  ReleaseSceneSurfaces();
 
   int width = 0;
   if (PictureMenu()) {

@@ -51,6 +51,9 @@ void cChara::Assign(const cChara& o) {
     m_rcBodyBase[i] = o.m_rcBodyBase[i];
     LRUD[i] = o.LRUD[i];
   }
+  m_HitBody = o.m_HitBody;
+  m_ShotArea = o.m_ShotArea;
+  m_nCrushGrace = o.m_nCrushGrace;
   m_nWallSide = o.m_nWallSide;
   m_bAirborne = o.m_bAirborne;
   m_nAirSteps = o.m_nAirSteps;
@@ -107,6 +110,7 @@ void cChara::Init(const cEdChara* record, double startX, double startY, int clon
   m_dStartY = startY;
   for (int& flag : LRUD) flag = 0;
   m_nWallSide = -1;
+  m_nCrushGrace = 0;
   m_bAirborne = 1;
   m_nAirSteps = 0;
   m_pStandCell = m_pLandCell = m_pPrevLandCell = nullptr;
@@ -236,6 +240,7 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   }
   for (int i = 0; i < 4; ++i) v.Int("LRUD", LRUD[i]);
   v.Int("m_nWallSide", m_nWallSide);
+  v.Int("m_nCrushGrace", m_nCrushGrace);
   v.Int("m_bAirborne", m_bAirborne);
   v.Int("m_nAirSteps", m_nAirSteps);
   v.Int("m_pStandCell", g_BlockMap.IndexOf(m_pStandCell));

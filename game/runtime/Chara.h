@@ -160,6 +160,9 @@ class cChara : public cStageObject {
   std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
   int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
   int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+  cHitRect m_HitBody;    // the body area ("対キャラ") in the world
+  cHitArea m_ShotArea;   // the area shots hit ("対ショット")
+  int32_t m_nCrushGrace = 0;  // flow passes during which blocks around it do not crush it
 
   // Movement and block contact.
   int32_t LRUD[4] = {0, 0, 0, 0};

@@ -4,11 +4,22 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+#include "game/runtime/StageScene.h"
+#include "game/runtime/StateCommands.h"
+#include "game/runtime/StatusOperations.h"
 
 namespace {
 
 // The waits, and the kinds whose executors come with their own parts of the runtime.
 int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
+
+// The stage clear's result is the scene's end request.
+int ExecStageClearRequest(cChara& chara, cRunningCommand& cmd) {
+  const int result = ExecStageClear(chara, cmd);
+  if (g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  return result;
+}
 
 }  // namespace
 
@@ -29,27 +40,27 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 13 ブロック召喚
     ExecNothing,  // 14 キャラ召喚
     ExecNothing,  // 15 アイテム召喚
-    ExecNothing,  // 16 フローの操作
-    ExecNothing,  // 17 ステージクリア
+    ExecFlowOperation,  // 16 フローの操作
+    ExecStageClearRequest,  // 17 ステージクリア
     ExecNothing,  // 18 ゲームウエイト
     ExecNothing,  // 19 メッセージ
     ExecWarp,  // 20 ワープ
-    ExecNothing,  // 21 ターゲットの設定
-    ExecNothing,  // 22 ステータスの操作
-    ExecNothing,  // 23 ステータスの操作2
-    ExecNothing,  // 24 アイテムの取得
-    ExecNothing,  // 25 グラフィックの変更
-    ExecNothing,  // 26 基本アニメセットの変更
-    ExecNothing,  // 27 アニメの実行
+    ExecTarget,  // 21 ターゲットの設定
+    OperateStatus,  // 22 ステータスの操作
+    ExecStatus2,  // 23 ステータスの操作2
+    ExecItemGet,  // 24 アイテムの取得
+    ExecGraphic,  // 25 グラフィックの変更
+    ExecBasicAnimeSet,  // 26 基本アニメセットの変更
+    ExecAnime,  // 27 アニメの実行
     ExecNothing,  // 28 エフェクトの実行
     ExecNothing,  // 29 キャラエフェクトの実行
     ExecNothing,  // 30 画面エフェクトの実行
     ExecNothing,  // 31 ピクチャーの表示
     ExecNothing,  // 32 画面の色を変更
-    ExecNothing,  // 33 背景の変更
-    ExecNothing,  // 34 効果音の再生
-    ExecNothing,  // 35 BGMの再生
-    ExecNothing,  // 36 コードの実行
+    ExecBackground,  // 33 背景の変更
+    ExecSound,  // 34 効果音の再生
+    ExecBgm,  // 35 BGMの再生
+    ExecCode,  // 36 コードの実行
 };
 
 // Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine).

@@ -102,6 +102,23 @@ class ListDialog : public cDialog {
   static inline ListDialog* s_lpInstance = nullptr;
 };
 
+// Moves the cursor to the screen point and clicks the right button there, holding it as a hand
+// does while the owner handles its messages.
+inline void RightClickAt(POINT at, ListDialog& d) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input[3] = {};
+  for (INPUT& in : input) in.type = INPUT_MOUSE;
+  input[0].mi.dx = static_cast<LONG>((at.x * 65535 + width / 2) / (width - 1));
+  input[0].mi.dy = static_cast<LONG>((at.y * 65535 + height / 2) / (height - 1));
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  for (INPUT& in : input) {
+    SendInput(1, &in, sizeof(INPUT));
+    d.PumpUntil(nullptr, 80);
+  }
+}
+
 // An item dialog as the lists make it: it records where it was placed and closes itself with
 // the answer given.
 class ItemDialog : public cDialog {
