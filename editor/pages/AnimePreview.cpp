@@ -4,7 +4,7 @@
 #include "editor/framework/DibBitmap.h"
 #include "editor/model/Chara.h"
 #include "editor/model/GraphicSource.h"
-#include "editor/pages/CharaIcon.h"
+#include "editor/stage/StageEditorWindow.h"
 
 const char* const SampleKindLabels[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};
 
@@ -53,5 +53,5 @@ void DrawSamplePreview(cDibBitmap& bitmap, int kind, int number, int frame) {
   chara.m_sGraphic = static_cast<int16_t>(number);
   chara.m_sGraphicShift = static_cast<int16_t>(frame);
   chara.m_cFaceRight = 0;
-  DrawCharaIcon(bitmap, 0, 0, chara, 0);
+  cStageEditorWindow::DrawCharaIcon(&bitmap, 0, 0, &chara, 0);
 }

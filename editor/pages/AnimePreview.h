@@ -44,6 +44,6 @@ cSampleRange SampleRangeOf(int kind, int charaExcEntries);
 // The flying frame offset a set's animation is drawn with: 飛行 and 飛行移動 only.
 int FlyingShiftOf(int animeRow, int flyShift);
 
-// The preview picture: the sample graphic at `frame` drawn as a character icon into the
-// bitmap (cleared first).
+// The preview picture: the sample graphic at `frame` drawn as the stage editor draws a
+// character's icon, into the bitmap (cleared first).
 void DrawSamplePreview(cDibBitmap& bitmap, int kind, int number, int frame);

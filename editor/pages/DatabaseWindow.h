@@ -53,7 +53,9 @@ extern cDatabaseWindow* g_pDatabaseWindow;
 // Opens the database window over `parent` (the stage editor window): every window registered
 // with the manager is hidden and disabled, a window still held is deleted, a new one is made
 // and created. `onClosed` runs when the sheet goes (after the music was stopped); without one,
-// the registered windows are shown and enabled again. 1 when the window is open.
+// the opener is shown again and the stage editor's closing steps run (OnDatabaseClosed), or,
+// without a stage editor, the registered windows are shown and enabled again. 1 when the
+// window is open.
 int OpenDatabaseWindow(cWindow* parent, cModelessManager* manager, std::function<void()> onClosed = nullptr);
 
 // Page 0's end (its window is destroyed with the sheet): stops all music and runs the closing
