@@ -93,12 +93,18 @@ int EditorInit() {
   return 1;
 }
 
+cIdleAnimation g_IdleAnimation;
+
 int IdleProc() {
   cStageEditorWindow* editor = g_pStageEditorWindow;
   if (!editor) return 1;
   // Moving previews (the database window's animation pages) pace the idle work at 60 frames a
   // second; otherwise it runs once per wake-up.
-  WaitMessage();
+  if (g_IdleAnimation.wantsFrames && g_IdleAnimation.wantsFrames()) {
+    while (!IsFrameTime(60)) Sleep(1);
+  } else {
+    WaitMessage();
+  }
   if (g_nApplicationActive) {
     RECT desktop = {};
     ::GetClientRect(GetDesktopWindow(), &desktop);
@@ -114,6 +120,7 @@ int IdleProc() {
   }
   for (cWindow* window : g_ModelessManager.m_WindowList) window->OnTick();
   for (cDialog* dialog : g_ModelessManager.m_DialogList) dialog->OnTick();
+  if (g_IdleAnimation.animate) g_IdleAnimation.animate(1);
   return 1;
 }
 

@@ -1,0 +1,110 @@
+#include "DatabaseWindowFixture.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include "editor/model/Database.h"
+
+namespace pagestest {
+
+namespace {
+
+template <class T>
+void Named(std::vector<T>& list, int count, const char* prefix) {
+  list.resize(static_cast<size_t>(count));
+  for (int i = 1; i < count; ++i) list[static_cast<size_t>(i)].m_strName = prefix + std::to_string(i);
+}
+
+}  // namespace
+
+void DatabaseWindowTest::SetUp() {
+  m_Dir = std::make_unique<test::TempDir>(true);
+  ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+  ASSERT_TRUE(CreateDirectoryA("data\\database", nullptr));
+  g_Database.SetDefault();
+  Named(g_Database.m_vAnimeSet, 3, "set");
+  g_Database.m_vAnimeSet[0].m_strName = "set0";
+  Named(g_Database.m_vAnime, 3, "anime");
+  Named(g_Database.m_vPicture, 6, "pic");
+  Named(g_Database.m_vSound, 4, "snd");
+  ASSERT_EQ(1, g_Database.SaveAll());
+  m_Original = ReadFiles();
+
+  m_Stage.SetLayout(300, 200, 10, 10, 1000, 1000, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
+  m_Stage.MoveTo(10, 10);
+  ASSERT_TRUE(m_Stage.Create("stage"));
+  m_Manager.AddWindow(&m_Stage);
+}
+
+void DatabaseWindowTest::TearDown() {
+  if (g_pDatabaseWindow) {
+    cDatabaseWindow* held = g_pDatabaseWindow;
+    g_pDatabaseWindow = nullptr;
+    delete held;
+  }
+  m_Manager.RemoveWindow(&m_Stage);
+  m_Dir.reset();
+}
+
+Files DatabaseWindowTest::ReadFiles() const {
+  Files files;
+  for (const char* path : DatabaseFiles) files.push_back(test::ReadFileBytes(path));
+  return files;
+}
+
+void DatabaseWindowTest::Open() {
+  ASSERT_EQ(1, OpenDatabaseWindow(&m_Stage, &m_Manager));
+  ASSERT_NE(nullptr, g_pDatabaseWindow);
+  Pump(100);
+}
+
+HWND DatabaseWindowTest::Sheet() const { return g_pDatabaseWindow ? g_pDatabaseWindow->m_hWnd : nullptr; }
+
+HWND DatabaseWindowTest::ShowPage(int index) {
+  g_pDatabaseWindow->SetCurPage(index);
+  Pump(50);
+  return g_pDatabaseWindow->m_lpPage[index]->m_hWnd;
+}
+
+bool DatabaseWindowTest::Pump(const std::function<bool()>& done, int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (m_Manager.PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (done && done()) return true;
+    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
+    Sleep(5);
+  }
+}
+
+void DatabaseWindowTest::Press(int button) {
+  SendMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+  PostMessageA(m_Stage.m_hWnd, WM_NULL, 0, 0);
+  Pump([] { return g_pDatabaseWindow == nullptr; }, button == PSBTN_APPLYNOW ? 200 : 3000);
+}
+
+bool DatabaseWindowTest::IsApplyEnabled() const {
+  HWND apply = GetDlgItem(Sheet(), 0x3021);
+  return apply && IsWindowEnabled(apply);
+}
+
+void DatabaseWindowTest::Type(HWND page, int id, const char* text) {
+  SetWindowTextA(GetDlgItem(page, id), text);
+  Pump(20);
+}
+
+void DatabaseWindowTest::SelectRows(HWND page, int listId, std::initializer_list<int> rows) {
+  HWND list = GetDlgItem(page, listId);
+  SendMessageA(list, LB_SETSEL, FALSE, -1);
+  for (int row : rows) SendMessageA(list, LB_SETSEL, TRUE, row);
+  SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(*rows.begin()), 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  Pump(20);
+}
+
+}  // namespace pagestest

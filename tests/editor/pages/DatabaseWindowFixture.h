@@ -1,0 +1,57 @@
+// The database window on a fresh project folder: the ten list files written from known lists,
+// a stand-in stage editor window registered with a manager of the test's own, and the editor's
+// loop (every message through the manager's filter).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "editor/pages/DatabasePage.h"
+#include "editor/pages/DatabaseWindow.h"
+#include "foundation/ModelessManager.h"
+#include "foundation/WindowTestSupport.h"
+
+namespace pagestest {
+
+using Files = std::vector<std::vector<uint8_t>>;
+
+class DatabaseWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The ten list files as they are now, in list order.
+  Files ReadFiles() const;
+  void Open();
+  HWND Sheet() const;
+  // The page's window, shown first (the sheet creates it on its first showing).
+  HWND ShowPage(int index);
+  template <class P>
+  P& PageAs(int index) {
+    return *static_cast<P*>(g_pDatabaseWindow->m_lpPage[index]);
+  }
+  // Runs the editor's loop until `done` holds (or the time is up).
+  bool Pump(const std::function<bool()>& done, int ms = 3000);
+  void Pump(int ms) { Pump(nullptr, ms); }
+  // Presses a sheet button (PSBTN_*) and lets the loop close the window where it ends.
+  void Press(int button);
+  bool IsApplyEnabled() const;
+  // Types a text into a page's edit (the edit tells the page as typing does).
+  void Type(HWND page, int id, const char* text);
+  // Makes the rows the only selected ones of a page's list and tells the page.
+  void SelectRows(HWND page, int listId, std::initializer_list<int> rows);
+
+  std::unique_ptr<test::TempDir> m_Dir;
+  cModelessManager m_Manager;
+  test::TopWindowOf<59> m_Stage;
+  Files m_Original;
+};
+
+}  // namespace pagestest

@@ -1,0 +1,223 @@
+// The database window: opening and every way of closing, what Cancel, Apply and OK leave in the
+// project's lists and files, the entry buttons and keys of the shared page frame, the change
+// notice, and the name taken from a chosen file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "DatabaseWindowFixture.h"
+#include "editor/model/Database.h"
+#include "editor/pages/AnimeSetPage.h"
+#include "editor/pages/DatabasePages.h"
+#include "foundation/DialogSeam.h"
+#include "resources/SharedDialogIds.h"
+
+namespace pagestest {
+namespace {
+
+bool IsShownAndEnabled(HWND window) {
+  return IsWindowVisible(window) && !(GetWindowLongPtrA(window, GWL_STYLE) & WS_DISABLED);
+}
+
+std::string WindowText(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+TEST_F(DatabaseWindowTest, CancelDropsEditsApplyStoresThemAndEveryCloseBringsTheWindowsBack) {
+  // Cancel right after an edit.
+  Open();
+  EXPECT_EQ("データベース", WindowText(Sheet()));
+  EXPECT_EQ(kDatabasePages, TabCtrl_GetItemCount(PropSheet_GetTabControl(Sheet())));
+  EXPECT_FALSE(IsWindowVisible(m_Stage.m_hWnd)) << "the other windows are hidden";
+  EXPECT_TRUE(GetWindowLongPtrA(m_Stage.m_hWnd, GWL_STYLE) & WS_DISABLED) << "and disabled";
+  HWND page0 = g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd;
+  Type(page0, IDC_DB_NAME, "renamed");
+  EXPECT_EQ("renamed", PageAs<cAnimeSetPage>(kPageAnimeSet).m_vWork[0].m_strName);
+  Press(PSBTN_CANCEL);
+  ASSERT_EQ(nullptr, g_pDatabaseWindow);
+  EXPECT_EQ(m_Original, ReadFiles());
+  EXPECT_EQ("set0", g_Database.m_vAnimeSet[0].m_strName);
+  EXPECT_TRUE(IsShownAndEnabled(m_Stage.m_hWnd));
+
+  // Apply, more edits, Cancel: exactly what Apply stored.
+  Open();
+  page0 = g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd;
+  Type(page0, IDC_DB_NAME, "applied");
+  Press(PSBTN_APPLYNOW);
+  ASSERT_NE(nullptr, g_pDatabaseWindow) << "Apply keeps the window open";
+  EXPECT_EQ("applied", g_Database.m_vAnimeSet[0].m_strName);
+  const Files applied = ReadFiles();
+  EXPECT_NE(m_Original[kDbAnimeSet], applied[kDbAnimeSet]);
+  for (int i = 1; i < kDatabaseLists; ++i) EXPECT_EQ(m_Original[i], applied[i]) << "untouched list " << i;
+  Type(page0, IDC_DB_NAME, "later");
+  Press(PSBTN_CANCEL);
+  ASSERT_EQ(nullptr, g_pDatabaseWindow);
+  EXPECT_EQ(applied, ReadFiles());
+  EXPECT_EQ("applied", g_Database.m_vAnimeSet[0].m_strName);
+
+  // OK stores; the close box does not.
+  Open();
+  Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "by ok");
+  Press(PSBTN_OK);
+  ASSERT_EQ(nullptr, g_pDatabaseWindow);
+  EXPECT_EQ("by ok", g_Database.m_vAnimeSet[0].m_strName);
+  EXPECT_TRUE(IsShownAndEnabled(m_Stage.m_hWnd));
+  const Files byOk = ReadFiles();
+  Open();
+  Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "closed");
+  PostMessageA(Sheet(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump([] { return g_pDatabaseWindow == nullptr; });
+  ASSERT_EQ(nullptr, g_pDatabaseWindow);
+  EXPECT_EQ(byOk, ReadFiles());
+  EXPECT_EQ("by ok", g_Database.m_vAnimeSet[0].m_strName);
+  EXPECT_TRUE(IsShownAndEnabled(m_Stage.m_hWnd));
+
+  // The opener's closing hook runs once when the sheet goes, in place of the default.
+  int closings = 0;
+  ASSERT_EQ(1, OpenDatabaseWindow(&m_Stage, &m_Manager, [&] { ++closings; }));
+  Press(PSBTN_CANCEL);
+  EXPECT_EQ(1, closings);
+  EXPECT_FALSE(IsWindowVisible(m_Stage.m_hWnd)) << "the hook decides what comes back";
+}
+
+TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
+  // A folder where the animation list's file belongs: it cannot be replaced.
+  ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbAnime]));
+  ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbAnime], nullptr));
+  Open();
+  Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
+  cScopedBoxAnswerer boxes;
+  Press(PSBTN_APPLYNOW);
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_NE(std::string::npos, boxes.LastText().find(DatabaseFiles[kDbAnime])) << boxes.LastText();
+  const Files now = ReadFiles();
+  EXPECT_NE(m_Original[kDbAnimeSet], now[kDbAnimeSet]) << "the other files are written";
+  EXPECT_EQ(m_Original[kDbPicture], now[kDbPicture]);
+  Press(PSBTN_CANCEL);
+  RemoveDirectoryA(DatabaseFiles[kDbAnime]);
+}
+
+// The value box "データ数" answered from another thread: what it offered, then `answer` and OK.
+struct CountAnswer {
+  std::atomic<bool> seen{false};
+  std::string offered;
+  std::thread thread;
+  explicit CountAnswer(const char* answer) {
+    thread = std::thread([this, answer] {
+      for (int i = 0; i < 300 && !seen; ++i) {
+        HWND box = FindWindowA(nullptr, "データ数");
+        if (box && IsWindowVisible(box)) {
+          char text[32] = "";
+          GetWindowTextA(GetDlgItem(box, IDC_INPUT_EDIT), text, sizeof text);
+          offered = text;
+          SetWindowTextA(GetDlgItem(box, IDC_INPUT_EDIT), answer);
+          PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_INPUT_OK, BN_CLICKED), 0);
+          seen = true;
+        }
+        Sleep(10);
+      }
+    });
+  }
+  ~CountAnswer() { thread.join(); }
+};
+
+TEST_F(DatabaseWindowTest, EntryCountDeleteKeyAndTheChangeNoticeOfTheSharedFrame) {
+  Open();
+  HWND page = ShowPage(kPagePicture);
+  ASSERT_NE(nullptr, page);
+  cPicturePage& pictures = PageAs<cPicturePage>(kPagePicture);
+  ASSERT_EQ(6u, pictures.m_vWork.size());
+  EXPECT_EQ(6, static_cast<int>(SendDlgItemMessageA(page, IDC_DB_PICTURE_LIST, LB_GETCOUNT, 0, 0)))
+      << "five numbered rows and the new-entry row";
+
+  // Any command enables Apply, a mere selection change too.
+  for (cDatabasePageBase* each : g_pDatabaseWindow->m_lpPage)
+    if (each->m_hWnd) PropSheet_UnChanged(Sheet(), each->m_hWnd);
+  ASSERT_FALSE(IsApplyEnabled());
+  SelectRows(page, IDC_DB_PICTURE_LIST, {1});
+  EXPECT_TRUE(IsApplyEnabled());
+  EXPECT_EQ("pic2", pictures.m_Current.m_strName);
+
+  {
+    CountAnswer answer("3");
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DB_COUNT, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DB_COUNT)));
+    Pump([&] { return answer.seen.load(); }, 1000);
+    EXPECT_TRUE(answer.seen);
+    EXPECT_EQ("5", answer.offered);
+  }
+  Pump(50);
+  ASSERT_EQ(4u, pictures.m_vWork.size()) << "entry 0 and three shown";
+  EXPECT_EQ("pic3", pictures.m_vWork[3].m_strName);
+
+  // Delete resets the selected entries and keeps their number.
+  SelectRows(page, IDC_DB_PICTURE_LIST, {0, 1});
+  HWND list = GetDlgItem(page, IDC_DB_PICTURE_LIST);
+  SetForegroundWindow(Sheet());
+  SetFocus(list);
+  Pump(50);
+  test::PressKey(VK_DELETE);
+  Pump([&] { return pictures.m_vWork[1].m_strName.empty(); }, 2000);
+  EXPECT_EQ("", pictures.m_vWork[1].m_strName);
+  EXPECT_EQ("", pictures.m_vWork[2].m_strName);
+  EXPECT_EQ("pic3", pictures.m_vWork[3].m_strName);
+  EXPECT_EQ(4u, pictures.m_vWork.size());
+
+  // Every page's template holds every control the page binds.
+  for (int i = 0; i < kDatabasePages; ++i) {
+    ShowPage(i);
+    cDatabasePageBase* each = g_pDatabaseWindow->m_lpPage[i];
+    ASSERT_NE(nullptr, each->m_hWnd) << i;
+    for (int c = 0; c < each->CtrlCount(); ++c)
+      EXPECT_NE(nullptr, each->CtrlAt(c)->m_hWnd) << "page " << i << ", control " << each->CtrlAt(c)->m_wId;
+  }
+  Press(PSBTN_CANCEL);
+  EXPECT_EQ(m_Original, ReadFiles());
+}
+
+TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
+  Open();
+  HWND page = ShowPage(kPagePicture);
+  cPicturePage& pictures = PageAs<cPicturePage>(kPagePicture);
+  SelectRows(page, IDC_DB_PICTURE_LIST, {0});
+  CheckDlgButton(page, IDC_DB_NAME_IS_FILE, BST_CHECKED);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DB_NAME_IS_FILE, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DB_NAME_IS_FILE)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_NAME))) << "the name cannot be typed";
+
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  const auto choose = [&](const std::string& path) {
+    cScopedFileDialogAnswerer files(path);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DB_BROWSE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DB_BROWSE)));
+    Pump(20);
+    EXPECT_EQ(1, files.Count());
+    EXPECT_EQ("bmp\\picture\\", files.LastFolder());
+  };
+  choose(std::string(folder) + "\\bmp\\picture\\hero.bmp");
+  EXPECT_EQ(".\\bmp\\picture\\hero.bmp", pictures.m_vWork[1].m_strFile);
+  EXPECT_EQ("hero", pictures.m_vWork[1].m_strName);
+  EXPECT_EQ("hero", WindowText(GetDlgItem(page, IDC_DB_NAME)));
+  EXPECT_EQ(1, pictures.m_vWork[1].m_bNameIsFile);
+
+  choose(std::string(folder) + "\\bmp\\picture\\plain");
+  EXPECT_EQ(".\\bmp\\picture\\plain", pictures.m_vWork[1].m_strFile);
+  EXPECT_EQ("hero", pictures.m_vWork[1].m_strName) << "no '.': the name stays";
+
+  // A file on another drive has no relative path: ignored.
+  choose("Q:\\elsewhere\\other.bmp");
+  EXPECT_EQ(".\\bmp\\picture\\plain", pictures.m_vWork[1].m_strFile);
+  Press(PSBTN_CANCEL);
+}
+
+}  // namespace
+}  // namespace pagestest
