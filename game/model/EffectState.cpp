@@ -64,34 +64,38 @@ void cEffectState::CopyValues(const cEffectState& from) {
   m_nB = from.m_nB;
 }
 
+template <class Table>
+void cEffectState::StartFrom(Table& normal, Table& reversed, int n, int mode, int loop) {
+  CopyValues(TemplateOf(normal, reversed, n, mode == 1));
+  m_bReversed = mode == 1 ? 1 : 0;
+  m_nEffect = static_cast<int16_t>(n);
+  m_nMode = mode;
+  m_nCount = 0;
+  m_bLoop = loop;
+}
+
+template <class Table>
+void cEffectState::RestartFrom(Table& normal, Table& reversed) {
+  if (m_nMode == 2) m_bReversed = !m_bReversed;
+  CopyValues(TemplateOf(normal, reversed, m_nEffect, m_bReversed));
+  m_nCount = 0;
+}
+
 void cEffectState::StartChara(int n, int mode, int loop) {
-  CopyValues(TemplateOf(g_CharaEffectParams, g_CharaEffectParamsRev, n, mode == 1));
-  m_bReversed = mode == 1 ? 1 : 0;
-  m_nEffect = static_cast<int16_t>(n);
-  m_nMode = mode;
-  m_nCount = 0;
-  m_bLoop = loop;
+  StartFrom(g_CharaEffectParams, g_CharaEffectParamsRev, n, mode, loop);
 }
-
 void cEffectState::StartScreen(int n, int mode, int loop) {
-  CopyValues(TemplateOf(g_ScrEffectParams, g_ScrEffectParamsRev, n, mode == 1));
-  m_bReversed = mode == 1 ? 1 : 0;
-  m_nEffect = static_cast<int16_t>(n);
-  m_nMode = mode;
-  m_nCount = 0;
-  m_bLoop = loop;
+  StartFrom(g_ScrEffectParams, g_ScrEffectParamsRev, n, mode, loop);
 }
+void cEffectState::RestartChara() { RestartFrom(g_CharaEffectParams, g_CharaEffectParamsRev); }
+void cEffectState::RestartScreen() { RestartFrom(g_ScrEffectParams, g_ScrEffectParamsRev); }
 
-void cEffectState::RestartChara() {
-  if (m_nMode == 2) m_bReversed = !m_bReversed;
-  CopyValues(TemplateOf(g_CharaEffectParams, g_CharaEffectParamsRev, m_nEffect, m_bReversed));
-  m_nCount = 0;
-}
-
-void cEffectState::RestartScreen() {
-  if (m_nMode == 2) m_bReversed = !m_bReversed;
-  CopyValues(TemplateOf(g_ScrEffectParams, g_ScrEffectParamsRev, m_nEffect, m_bReversed));
-  m_nCount = 0;
+int cEffectState::PastTheEnd(void (cEffectState::*restart)()) {
+  if (m_bLoop || (m_nMode == 2 && !m_bReversed)) {
+    (this->*restart)();
+    return 0;
+  }
+  return 1;
 }
 
 int cEffectState::AdvanceChara() {
@@ -102,11 +106,7 @@ int cEffectState::AdvanceChara() {
     m_dValue -= m_dStep;
     if (m_dValue >= m_nEnd) return 0;
   }
-  if (m_bLoop || (m_nMode == 2 && !m_bReversed)) {
-    RestartChara();
-    return 0;
-  }
-  return 1;
+  return PastTheEnd(&cEffectState::RestartChara);
 }
 
 int cEffectState::AdvanceScreen(int start, int end, double step) {
@@ -117,11 +117,7 @@ int cEffectState::AdvanceScreen(int start, int end, double step) {
     m_dValue -= step;
     if (static_cast<int>(m_dValue) >= end) return 0;
   }
-  if (m_bLoop || (m_nMode == 2 && !m_bReversed)) {
-    RestartScreen();
-    return 0;
-  }
-  return 1;
+  return PastTheEnd(&cEffectState::RestartScreen);
 }
 
 void cEffectState::Reset() { *this = cEffectState(); }
@@ -201,24 +197,28 @@ void PrepareEffectLists() {
   g_ScrEffectListRev = g_Database.m_vScrEffect;
 }
 
-void BuildCharaEffectInstances(std::vector<cCharaEffectParams>& normal, std::vector<cCharaEffectParams>& reversed) {
-  const size_t count = g_Database.m_vCharaEffect.size();
-  normal.assign(count, cCharaEffectParams());
-  reversed.assign(count, cCharaEffectParams());
-  for (size_t n = 0; n < count; ++n) {
-    CheckedAt(normal, static_cast<int>(n)).Setup(static_cast<int>(n), 0);
-    CheckedAt(reversed, static_cast<int>(n)).Setup(static_cast<int>(n), 1);
+namespace {
+
+// One template per record of `records`, forwards and backwards.
+template <class Params, class Record>
+void BuildInstances(const std::vector<Record>& records, std::vector<Params>& normal, std::vector<Params>& reversed) {
+  normal.assign(records.size(), Params());
+  reversed.assign(records.size(), Params());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const int n = static_cast<int>(i);
+    CheckedAt(normal, n).Setup(n, 0);
+    CheckedAt(reversed, n).Setup(n, 1);
   }
 }
 
+}  // namespace
+
+void BuildCharaEffectInstances(std::vector<cCharaEffectParams>& normal, std::vector<cCharaEffectParams>& reversed) {
+  BuildInstances(g_Database.m_vCharaEffect, normal, reversed);
+}
+
 void BuildScrEffectInstances(std::vector<cScrEffectParams>& normal, std::vector<cScrEffectParams>& reversed) {
-  const size_t count = g_Database.m_vScrEffect.size();
-  normal.assign(count, cScrEffectParams());
-  reversed.assign(count, cScrEffectParams());
-  for (size_t n = 0; n < count; ++n) {
-    CheckedAt(normal, static_cast<int>(n)).Setup(static_cast<int>(n), 0);
-    CheckedAt(reversed, static_cast<int>(n)).Setup(static_cast<int>(n), 1);
-  }
+  BuildInstances(g_Database.m_vScrEffect, normal, reversed);
 }
 
 void BuildEffectTemplates() {

@@ -51,6 +51,12 @@ class cEffectState {
 
  protected:
   void CopyValues(const cEffectState& from);
+  template <class Table>
+  void StartFrom(Table& normal, Table& reversed, int n, int mode, int loop);
+  template <class Table>
+  void RestartFrom(Table& normal, Table& reversed);
+  // Past the end: the restart for a loop or the way back, 0; else 1.
+  int PastTheEnd(void (cEffectState::*restart)());
 };
 
 // The template role of cEffectState in the character-effect tables.
