@@ -27,6 +27,7 @@
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Palette.h"
 #include "game/model/GameObjects.h"
+#include "game/runtime/CharaEffectRenderers.h"
 #include "game/model/KeyConfig.h"
 #include "game/model/ProjectPaths.h"
 
@@ -181,6 +182,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   PrepareStageEffectLists();
   BuildAnimeStepLists(g_AnimeStepLists);
   BuildEffectStepLists(g_EffectStepLists);
+  BuildEffectTemplates();
   // 8
   const char* systemPath = g_PathTable[kPathSystemData];
   if (!g_SystemData.Load(systemPath)) {
@@ -261,6 +263,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   }
   WriteDisplayReport(1);
   ErrorLog("DDInit成功");
+  SelectCharaEffectWork(g_IniSettings.DD_VideoStretch);
   // 24-26
   if (!SetPaletteAndTransparency()) return false;
   g_bBlitMode = lpDTCon ? 0 : BlitModeFor(display.windowed, g_IniSettings.VSync, facts.refreshRate,

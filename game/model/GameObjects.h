@@ -26,6 +26,7 @@
 #include "game/graphics/Font.h"
 #include "game/graphics/Surface.h"
 #include "game/model/AnimeTables.h"
+#include "game/model/EffectState.h"
 #include "game/model/GameOption.h"
 #include "game/model/SaveData.h"
 #include "game/model/GameWindow.h"
@@ -124,6 +125,12 @@ struct cGameObjects {
   cProgramObject<cEdDatabase> m_Database{"g_Database"};
   cProgramObject<std::vector<AnimeStepList>> m_AnimeStepLists{"g_AnimeStepLists"};
   cProgramObject<std::vector<AnimeStepList>> m_EffectStepLists{"g_EffectStepLists"};
+  cProgramObject<std::vector<cEdCharaEffect>> m_CharaEffectListRev{"g_CharaEffectListRev"};
+  cProgramObject<std::vector<cEdScrEffect>> m_ScrEffectListRev{"g_ScrEffectListRev"};
+  cProgramObject<std::vector<cCharaEffectParams>> m_CharaEffectParams{"g_CharaEffectParams"};
+  cProgramObject<std::vector<cCharaEffectParams>> m_CharaEffectParamsRev{"g_CharaEffectParamsRev"};
+  cProgramObject<std::vector<cScrEffectParams>> m_ScrEffectParams{"g_ScrEffectParams"};
+  cProgramObject<std::vector<cScrEffectParams>> m_ScrEffectParamsRev{"g_ScrEffectParamsRev"};
 
   // The play's random generator and the stage scene while one is played (the runtime's).
   cProgramObject<cPlayRandom> m_PlayRandom{"g_PlayRandom"};

@@ -45,6 +45,7 @@ void cChara::Assign(const cChara& o) {
   m_bDead = o.m_bDead;
   m_vnVar = o.m_vnVar;
   m_CharaEffects = o.m_CharaEffects;
+  m_EffectState = o.m_EffectState;
   m_CommandAnimes = o.m_CommandAnimes;
   for (int i = 0; i < 4; ++i) {
     m_rcBody[i] = o.m_rcBody[i];
@@ -137,8 +138,11 @@ void cChara::Init(const cEdChara* record, double startX, double startY, int clon
     m_dFriction = FrictionPerSubStep(m_Record.m_sInertiaStop);
   }
 
-  // The character effect it starts with is run by the character-effect renderers.
+  // The character effect the record starts it with.
   m_CharaEffects.clear();
+  m_EffectState.Reset();
+  if (m_Record.m_sStartEffect != 0)
+    m_EffectState.StartChara(m_Record.m_sStartEffect, m_Record.m_cStartEffectRun, m_Record.m_bStartEffectLoop);
   SetBasicAnimeSet(m_Record.m_sAnimeSet, 1);
   m_CommandAnimes.clear();
 }
@@ -277,4 +281,10 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   }
   v.Int("m_bDying", m_bDying);
   v.Int("m_nDyingWait", m_nDyingWait);
+  {
+    cVisitScope scope(v, "m_EffectState");
+    VisitEffectState(v, m_EffectState);
+  }
 }
+
+void cChara::StartDeathEffect() { m_EffectState.StartChara(m_Record.m_sDeathEffect, m_Record.m_cDeathEffectRun, 0); }

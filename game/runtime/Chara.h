@@ -133,6 +133,9 @@ class cChara : public cStageObject {
                  int forceFacing);
   void ClearScreenLock() { m_bScreenLockX = m_bScreenLockY = 0; }
 
+  // Starts the record's death effect on the character's effect state.
+  void StartDeathEffect();
+
   // Block contact (Collision.cpp).
   void Land();
   void HeadBump();
@@ -158,6 +161,7 @@ class cChara : public cStageObject {
   int32_t m_bDead = 0;
   std::vector<int32_t> m_vnVar;
   std::list<cEffectInstance> m_CharaEffects;
+  cEffectState m_EffectState;  // the running character effect
   std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
   int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
   int32_t m_rcBodyBase[4] = {0, 0, 0, 0};

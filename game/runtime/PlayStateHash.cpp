@@ -87,6 +87,24 @@ void VisitPlayValues(cPlayStateVisitor& v, const cSaveData& s) {
 
 }  // namespace
 
+void VisitEffectState(cPlayStateVisitor& v, const cEffectState& s) {
+  v.Int("m_nEffect", s.m_nEffect);
+  v.Int("m_lpRecord", s.m_lpRecord != nullptr);
+  v.Int("m_nMode", s.m_nMode);
+  v.Int("m_bLoop", s.m_bLoop);
+  v.Int("m_bReversed", s.m_bReversed);
+  v.Int("m_nCount", s.m_nCount);
+  v.Int("m_nStart", s.m_nStart);
+  v.Int("m_nEnd", s.m_nEnd);
+  v.Real("m_dValue", s.m_dValue);
+  v.Real("m_dValue2", s.m_dValue2);
+  v.Real("m_dStep", s.m_dStep);
+  v.Int("m_nPhase", s.m_nPhase);
+  v.Int("m_bShown", s.m_bShown);
+  v.Int("m_nA", s.m_nA);
+  v.Int("m_nB", s.m_nB);
+}
+
 void VisitPlayState(cPlayStateVisitor& visitor) {
   {
     cVisitScope scope(visitor, "random");

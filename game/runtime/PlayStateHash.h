@@ -52,6 +52,10 @@ void VisitValues(cPlayStateVisitor& visitor, const char* name, const std::vector
   }
 }
 
+class cEffectState;
+// A running character or screen effect (its record by its effect number and direction).
+void VisitEffectState(cPlayStateVisitor& visitor, const cEffectState& state);
+
 // Every part of the play state, in a fixed order.
 void VisitPlayState(cPlayStateVisitor& visitor);
 

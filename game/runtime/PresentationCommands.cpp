@@ -311,7 +311,7 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
 }
 
 int ExecScreenColour(cChara& /*chara*/, cRunningCommand& cmd) {
-  if (g_pStageScene && cmd.m_pCommand) g_pStageScene->m_ScreenColour.Start(*cmd.m_pCommand);
+  if (g_pStageScene && cmd.m_pCommand) g_pStageScene->m_ScreenColour.Start(cmd.m_pCommand->m_vnParam);
   return 0;
 }
 

@@ -1,11 +1,10 @@
-// Where the presentation commands start the effects of a character and of the screen and the
-// screen colour. The effect states, their renderers and the colour change come with their own
-// parts of the runtime; until then the starts here only record what was asked for.
+// Where the presentation commands find a character's effect state, and the scene's pause loop
+// that their waits run (until the scene's own pause state is built, a wait ends at once).
 #pragma once
 
 #include "game/runtime/SceneParts.h"
 
 class cChara;
 
-// The effect state of a character, null while characters carry none.
+// The effect state of a character.
 cEffectState* CharaEffectState(cChara& chara);

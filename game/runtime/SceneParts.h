@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "game/model/EffectState.h"
+#include "game/runtime/ScreenColour.h"
+
 class cChara;           // characters, the hero among them (held by pointer only)
 class cRunningFlow;     // a character's running flow (pointer only)
 class cRunningCommand;  // a running command of a flow (pointer only)
@@ -12,36 +15,3 @@ class cEdCommand;
 
 // A shot of the stage.
 class cShotObject {};
-
-// The running screen effect (effect number, values, step, two ints).
-struct cEffectState {
-  // Start effect n (mode 0 normal, 1 reversed, 2 there and back; loop) on this state.
-  void StartChara(int n, int mode, int loop);
-  void StartScreen(int n, int mode, int loop);
-  int32_t m_nEffect = 0;
-  int32_t m_nValue = 0;
-  int32_t m_nValue2 = 0;
-  int32_t m_nStep = 0;
-  int32_t m_nA = 0;
-  int32_t m_nB = 0;
-};
-
-// The screen-colour change started by the colour command.
-struct cScreenColour {
-  // Starts a colour change from the eight parameters of the colour command.
-  void Start(const cEdCommand& command);
-  int32_t m_bApplied = 0;
-  uint8_t m_byR = 0, m_byG = 0, m_byB = 0;
-  int32_t m_nPercent = 0;
-  int32_t m_bRestore = 0;
-  int32_t m_nFrames = 0;
-  int32_t m_bFlash = 0;
-  int32_t m_nFlashCount = 0;
-  int32_t m_bActive = 0;
-  int32_t m_nCounter = 0;
-  int32_t m_nFlashDone = 0;
-  int32_t m_nLevel = 255;  // 255 leaves the screen unchanged
-  uint8_t m_byOldR = 0, m_byOldG = 0, m_byOldB = 0;
-  int32_t m_nOldPercent = 0;
-  int32_t m_nOldLevel = 255;
-};

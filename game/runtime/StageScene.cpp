@@ -136,12 +136,7 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
   VisitList(v, "m_lstPictures", m_lstPictures);
   {
     cVisitScope scope(v, "m_ScreenEffect");
-    v.Int("m_nEffect", m_ScreenEffect.m_nEffect);
-    v.Int("m_nValue", m_ScreenEffect.m_nValue);
-    v.Int("m_nValue2", m_ScreenEffect.m_nValue2);
-    v.Int("m_nStep", m_ScreenEffect.m_nStep);
-    v.Int("m_nA", m_ScreenEffect.m_nA);
-    v.Int("m_nB", m_ScreenEffect.m_nB);
+    VisitEffectState(v, m_ScreenEffect);
   }
   {
     const cScreenColour& c = m_ScreenColour;

@@ -121,6 +121,12 @@ class cStageScene : public cScene {
   void MissMenu();
   void GameOver();
 
+  // The running screen effect drawn over the finished frame, and advanced unless `still`; its
+  // end switches the virtual back buffer off.
+  void DrawTransition(int still);
+  // The screen-colour change over the finished frame, advanced unless `still`.
+  void DrawScreenColour(int still);
+
   void Visit(cPlayStateVisitor& visitor) const;
 
   int32_t m_nResumeState = 0;

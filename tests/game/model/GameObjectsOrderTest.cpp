@@ -24,7 +24,8 @@ const std::vector<std::string> kGameOrder = {
     "g_SoundSets", "g_SoundDefs", "g_Bgm",
     // The project's data.
     "g_PrjOption", "g_CommonPalette", "g_SystemData", "g_Database", "g_AnimeStepLists",
-    "g_EffectStepLists",
+    "g_EffectStepLists", "g_CharaEffectListRev", "g_ScrEffectListRev", "g_CharaEffectParams",
+    "g_CharaEffectParamsRev", "g_ScrEffectParams", "g_ScrEffectParamsRev",
     // The play's generator and scene.
     "g_PlayRandom", "g_pStageScene",
     // The replay buffers; the stage's heroes, block map, characters and items.

@@ -12,6 +12,7 @@
 #include "game/model/KeyConfig.h"
 #include "game/model/ProjectPaths.h"
 #include "game/model/StageLoading.h"
+#include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayStateHash.h"
 
@@ -99,6 +100,7 @@ bool cPlayBench::LoadProject() {
   if (!g_SystemData.Load(kSystemDataFile)) return Fail("System.dat");
   BuildAnimeStepLists(g_AnimeStepLists);
   BuildEffectStepLists(g_EffectStepLists);
+  BuildEffectTemplates();
   if (!ReadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig)) SetDefaultKeyConfig(g_KeyConfig);
   for (cInputState& state : g_InputStates) {
     state.SetKeyRepeat(18, 6);
@@ -115,6 +117,7 @@ bool cPlayBench::OpenDisplay() {
   // With the game's table of system surfaces, which the scenes load from.
   if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, g_SysSurfaces, g_SysBmpInfo, kSysSurfaces))
     return Fail("display");
+  SelectCharaEffectWork(0);
   return true;
 }
 

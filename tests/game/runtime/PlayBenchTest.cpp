@@ -132,6 +132,21 @@ TEST(PlayStateHashTest, OneUlpOfAPositionChangesTheHashAndTheDumpNamesIt) {
   const cPlayStateDump sized = DumpPlayState();
   scene.m_vnStageVar[254] = 1;
   EXPECT_EQ("scene.m_vnStageVar[254].value", FirstDifference(sized, DumpPlayState()));
+  // The screen effect, the screen colour and each character's effect take part.
+  scene.m_vnStageVar[254] = 0;
+  scene.m_ScreenEffect.m_dValue2 = 0.5;
+  EXPECT_EQ("scene.m_ScreenEffect.m_dValue2", FirstDifference(sized, DumpPlayState()));
+  scene.m_ScreenEffect.m_dValue2 = 0;
+  scene.m_ScreenColour.m_nFlashDone = 2;
+  EXPECT_EQ("scene.m_ScreenColour.m_nFlashDone", FirstDifference(sized, DumpPlayState()));
+  scene.m_ScreenColour.m_nFlashDone = 0;
+  std::vector<cHero> players;
+  players.swap(Player);
+  Player.resize(1);
+  const cPlayStateDump withHero = DumpPlayState();
+  Player[0].m_EffectState.m_nPhase = 3;
+  EXPECT_EQ("Player[0].m_EffectState.m_nPhase", FirstDifference(withHero, DumpPlayState()));
+  Player.swap(players);
   g_pStageScene = nullptr;
   EXPECT_EQ("scene.m_nState", FirstDifference(dumpBefore, DumpPlayState()));
 }

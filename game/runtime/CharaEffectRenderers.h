@@ -1,0 +1,39 @@
+// The character-effect renderers: while a character runs a character effect it is drawn by the
+// renderer of the effect's kind instead of the plain blit. Each renderer draws the character for
+// the frame and steps its effect state; it reports the frame in which the effect finished.
+#pragma once
+
+#include <cstdint>
+
+#include "game/runtime/GraphicLookup.h"
+
+struct DDSURFACEDATA;
+class cChara;
+
+// The graphic of the character's current frame with the colour it is drawn in.
+struct cCharaEffectSource {
+  cGraphicSource m_Graphic;      // m_pSurfaces[0] the sheet, [1] its alternate copy
+  int32_t m_bColoured = 0;       // draw with the colour pair
+  int32_t m_naColour[2] = {0, 0};  // Direct3D diffuse colour and texture colour operation
+};
+
+// (character, target, source, hold, draw): hold draws without stepping the effect, draw = 0
+// steps without drawing. 1 in the frame the effect finished.
+using CharaEffectRenderer = int (*)(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold,
+                                    int draw);
+
+// Indexed by the kind of the effect record: 0 the plain drawing, 1-16 the effect kinds.
+extern const CharaEffectRenderer CharacterEffectRenderers[17];
+
+// The renderer of the character's running effect (entry 0 without one); when it reports the end
+// the character's effect number becomes 0. The renderer's result.
+int DrawCharaWithEffect(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw);
+
+// 拡大: how many pixels the character grows by at value v (32 = normal size) with size factor s;
+// the stretched branch halves the growth of a large character.
+int GrowthOf(double v, int s, bool stretched);
+
+// The work surfaces the renderers prepare cells in, chosen once by the display mode and the
+// System.ini option DD_VideoStretch: A is surface 67 when DirectDraw stretches in video memory,
+// else 68; B is 68 under DirectDraw, else 70.
+void SelectCharaEffectWork(int videoStretch);
