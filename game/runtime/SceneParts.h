@@ -9,8 +9,6 @@ class cChara;           // characters, the hero among them (held by pointer only
 class cRunningFlow;     // a character's running flow (pointer only)
 class cRunningCommand;  // a running command of a flow (pointer only)
 
-// A shot of the stage.
-class cShotObject {};
 // A message, game wait, message-kind picture or extra-life display.
 class cDisplayObject {};
 // A running effect.

@@ -14,6 +14,7 @@
 #include "game/runtime/Scene.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/ShotObject.h"
 
 class cEdChara;
 class cEdItem;
