@@ -183,6 +183,7 @@ TEST_F(ShotsTest, BurstAndSurroundGoAroundTheCircle) {
   // 対象 "ターゲット" without a target: nothing.
   m_pScene->m_lstShots.clear();
   Detail().m_cAimObject = 0;
+  m_Chara.m_pTarget = nullptr;
   Fire();
   EXPECT_TRUE(m_pScene->m_lstShots.empty());
 }
@@ -364,7 +365,7 @@ TEST_F(ShotFlightTest, HomingTurnsOnlyInsideItsWindow) {
 TEST_F(ShotFlightTest, NearestRoutinesFlyAlike) {
   test::cWorldChara enemy;
   PlaceUser(enemy, 100, 250, 0);
-  enemy.m_bAppeared = 1;
+  enemy.m_bAppeared = enemy.m_bOnScreen = 1;
   enemy.m_nFaction = 3;
   m_pScene->m_CharaByFaction[3].push_back(&enemy);
   FireOne(kTrajHomeNearest, 30, 0, 999, 3);
