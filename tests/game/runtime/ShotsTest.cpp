@@ -428,6 +428,30 @@ TEST_F(ShotFlightTest, SpeedZeroRangeAndTheStandingEnd) {
   EXPECT_EQ(0.0, stand.m_dShotVX);
 }
 
+TEST_F(ShotFlightTest, BlocksStopShotsUnlessTheyPierce) {
+  // The shot's box (505, 428)-(520, 443) lies in cells 15-16 of row 13.
+  PutBlock(15, 13, kBlockSolid);
+  FireOne(kTrajStraight, 0);
+  UpdateShots();
+  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  Detail().m_cPassBlocks = 1;
+  FireOne(kTrajStraight, 0);
+  UpdateShots();
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+
+  // A box 64 pixels wide, (457, 404)-(520, 467): only the probes every 32 pixels reach the block
+  // in its middle; none of its corners touches it.
+  m_pScene->m_lstShots.clear();
+  Detail().m_cPassBlocks = 0;
+  Detail().m_cSize = 4;
+  cShotObject& wide = FireOne(kTrajStraight, 0);
+  EXPECT_EQ(457, static_cast<int>(wide.m_dX));
+  EXPECT_EQ(404, static_cast<int>(wide.m_dY));
+  EXPECT_EQ(1, wide.HitsBlock());
+  PutBlock(15, 13, kBlockPass);
+  EXPECT_EQ(0, wide.HitsBlock());
+}
+
 TEST_F(ShotFlightTest, HomingTargetLetsGoBothWays) {
   cNpcChara enemy;
   g_CharaList.push_back(enemy);
