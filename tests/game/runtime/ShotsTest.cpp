@@ -529,6 +529,21 @@ TEST_F(ShotsTest, ExecutorsFireEveryTenthOfASecond) {
   SetSubSteps(1);
 }
 
+TEST_F(ShotsTest, AFlowFiresForItsCommandsRunTime) {
+  // A 1.0 s shot command in a running flow: ten firings in its 60 steps.
+  Build({Flow(kTriggerAlways, {m_Command})});
+  for (int i = 0; i < 60; ++i) SubStep();
+  EXPECT_EQ(10u, m_pScene->m_lstShots.size());
+
+  // Run time 0: one firing, then the wait.
+  m_pScene->m_lstShots.clear();
+  cEdCommand once = m_Command;
+  once.m_sTime = 0;
+  Build({Flow(kTriggerAlways, {once, Command(1, 5)})});
+  for (int i = 0; i < 20; ++i) SubStep();
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+}
+
 TEST_F(ShotsTest, FiringSoundAndSpread) {
   m_Command.m_sSound = 3;
   m_Command.m_bSoundOnScreenOnly = 1;
