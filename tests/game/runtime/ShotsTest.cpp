@@ -14,6 +14,8 @@
 #include "editor/model/Stage.h"
 #include "editor/model/SwordRecords.h"
 #include "editor/model/SystemData.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/SystemBitmaps.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/FiringCommands.h"
 #include "game/runtime/ItemObject.h"
@@ -491,6 +493,28 @@ TEST_F(ShotFlightTest, ImpactAlongTheFlightOrTheSwordsFacing) {
   swept.ApplyImpact(shot);
   EXPECT_GT(swept.m_dImpulseX, 0);
   EXPECT_EQ(0.0, swept.m_dImpulseY);
+}
+
+TEST_F(ShotFlightTest, DrawnFromTheSheetCellOfItsFacing) {
+  Detail().m_sGraphic = 45;  // column pair 1, row 15
+  Detail().m_bTransparent = 0;
+  m_Chara.m_bFacingRight = 1;
+  cShotObject& shot = FireOne(kTrajStraight, 20);
+  {
+    cDrawRecording recording;
+    shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    ASSERT_EQ(1u, blits.size());
+    EXPECT_EQ(&g_SysSurfaces[kSysShotWork + 1], blits[0].source);
+    EXPECT_EQ(static_cast<int>(shot.m_dX) - kS, blits[0].x);
+    EXPECT_EQ(16, blits[0].w);
+    EXPECT_EQ(32, blits[0].sx);
+    EXPECT_EQ(15 * 16, blits[0].sy);
+  }
+  shot.m_Shot.m_bTransparent = 1;
+  cDrawRecording recording;
+  shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
+  EXPECT_TRUE(recording.m_vCalls.empty());
 }
 
 // ---- executors ----
