@@ -6,10 +6,17 @@
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ShotObject.h"
 
 cChara::cChara() { ResetState(); }
 
 cChara::cChara(const cChara& other) : cStageObject(other) { Assign(other); }
+
+cChara::~cChara() {
+  for (cStageObject* homing : m_HomedBy)
+    if (auto* shot = dynamic_cast<cShotObject*>(homing))
+      if (shot->m_pHomingTarget == this) shot->m_pHomingTarget = nullptr;
+}
 
 cChara& cChara::operator=(const cChara& other) {
   if (this != &other) {

@@ -22,6 +22,7 @@
 class cEdMove;
 class cItemObject;
 class cMapCell;
+class cShotObject;
 
 // Indexes of LRUD.
 enum ContactSide { kContactLeft = 0, kContactRight = 1, kContactUp = 2, kContactDown = 3 };
@@ -41,7 +42,8 @@ class cChara : public cStageObject {
   // A copy keeps its own flow pointers on its own record.
   cChara(const cChara& other);
   cChara& operator=(const cChara& other);
-  ~cChara() override = default;
+  // Shots homing on the character let go of it.
+  ~cChara() override;
 
   // Slot 4.
   void ReanchorOnScale(int newScale, int oldScale) override;
@@ -117,6 +119,7 @@ class cChara : public cStageObject {
   void NotifySpChange(int delta);
   void ApplyImpulse(int impact, double dirX, double dirY);
   void ApplyImpact(const cChara& attacker);
+  void ApplyImpact(const cShotObject& shot);
 
   // The velocities of the movement commands (MoveVelocity.cpp). Each writes the command's
   // m_dMoveX, m_dMoveY and m_nFacingCode (0 keep, 1 face left, 2 face right).

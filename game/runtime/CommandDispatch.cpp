@@ -2,6 +2,7 @@
 
 #include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
+#include "game/runtime/FiringCommands.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
@@ -36,11 +37,11 @@ const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecStopMove,  // 8 移動の無効化
     ExecTurn,  // 9 向き変更
     ExecJump,  // 10 ジャンプ
-    ExecNothing,  // 11 ショット
-    ExecNothing,  // 12 ソード
-    ExecNothing,  // 13 ブロック召喚
-    ExecNothing,  // 14 キャラ召喚
-    ExecNothing,  // 15 アイテム召喚
+    ExecShot,  // 11 ショット
+    ExecSword,  // 12 ソード
+    ExecBlockSummon,  // 13 ブロック召喚
+    ExecCharaSummon,  // 14 キャラ召喚
+    ExecItemSummon,  // 15 アイテム召喚
     ExecFlowOperation,  // 16 フローの操作
     ExecStageClearRequest,  // 17 ステージクリア
     ExecGameWait,  // 18 ゲームウエイト

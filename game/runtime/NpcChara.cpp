@@ -10,6 +10,7 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 
 namespace {
@@ -285,6 +286,11 @@ std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node) 
   for (cChara* follower : chara.m_TargetedBy)
     if (follower && follower != &chara && follower->m_pTarget == &chara) follower->m_pTarget = nullptr;
   if (chara.m_pTarget && chara.m_pTarget != &chara) ErasePtr(chara.m_pTarget->m_TargetedBy, static_cast<cChara*>(&chara));
+  // The shots homing on it fly on without a target.
+  for (cStageObject* homing : chara.m_HomedBy)
+    if (auto* shot = dynamic_cast<cShotObject*>(homing))
+      if (shot->m_pHomingTarget == &chara) shot->m_pHomingTarget = nullptr;
+  chara.m_HomedBy.clear();
   if (cStageScene* scene = g_pStageScene) {
     if (chara.m_nFaction >= 0 && static_cast<size_t>(chara.m_nFaction) < scene->m_CharaByFaction.size()) {
       auto& list = scene->m_CharaByFaction[static_cast<size_t>(chara.m_nFaction)];

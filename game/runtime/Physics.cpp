@@ -7,6 +7,7 @@
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/ShotObject.h"
 
 namespace {
 
@@ -171,4 +172,13 @@ void cChara::ApplyImpact(const cChara& attacker) {
   double dirY = attacker.m_dVY;
   if (attacker.m_Record.m_cFlying == 0 && attacker.m_dVY < 8 * SubStepsD() * GravityPerSubStep()) dirY = 0;
   ApplyImpulse(static_cast<signed char>(attacker.m_Record.m_cBodyImpact), attacker.m_dVX, dirY);
+}
+
+void cChara::ApplyImpact(const cShotObject& shot) {
+  // A sword pushes along its facing only, a shot along its flight.
+  const int impact = static_cast<signed char>(shot.m_Shot.m_cImpact);
+  if (shot.IsSword())
+    ApplyImpulse(impact, shot.FacingSign(), 0);
+  else
+    ApplyImpulse(impact, shot.m_dVX, shot.m_dVY);
 }

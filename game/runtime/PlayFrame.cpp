@@ -21,6 +21,7 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
+#include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 
 namespace {
@@ -351,7 +352,7 @@ SubStepEnd LogicSubStep(cStageScene& scene, int i) {
     end = OtherCharas(scene);
     if (end != kGoOn) return end;
   }
-  scene.UpdateShots();
+  UpdateShots();
   if (i == 1 && alive()) VanishOffScreen(scene);
   if (alive()) {
     SubStepEnd end = ByResult(AcquireBlockItem(*hero));

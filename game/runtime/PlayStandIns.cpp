@@ -11,10 +11,6 @@ int cStageScene::CheckPauseKey() { return 0; }
 // The F1 and F2 replay saves.
 int cStageScene::HandleReplaySaveKeys() { return 0; }
 
-// The shots: their appearance, and their update, moves, vanishing and blocks in a sub-step.
-void cStageScene::UpdateShotAppearance() {}
-void cStageScene::UpdateShots() {}
-
 // The deaths: a computer-operated character's (the result of its death, 1 when it cleared the
 // stage) and the hero's. Until they are built the character is only marked dying.
 int cStageScene::KillChara(cNpcChara& chara) {

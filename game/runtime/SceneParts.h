@@ -13,5 +13,3 @@ class cRunningFlow;     // a character's running flow (pointer only)
 class cRunningCommand;  // a running command of a flow (pointer only)
 class cEdCommand;
 
-// A shot of the stage.
-class cShotObject {};

@@ -118,18 +118,25 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
     m_ScrollY.Visit(v);
   }
   v.Int("m_lstShots.size", static_cast<int64_t>(m_lstShots.size()));
-  // The characters of each faction by their serial numbers; the shots' by their lengths until
-  // the shots carry serial numbers.
+  {
+    int index = 0;
+    for (const cShotObject& shot : m_lstShots) {
+      cVisitScope scope(v, "m_lstShots", index++);
+      shot.Visit(v);
+    }
+  }
+  // The characters of each faction by their serial numbers, the shots by their shot numbers.
   for (size_t i = 0; i < m_CharaByFaction.size(); ++i) {
     std::vector<int32_t> serials;
     for (const cChara* chara : m_CharaByFaction[i]) serials.push_back(chara ? chara->m_nSerial : 0);
     cVisitScope scope(v, "m_CharaByFaction", static_cast<int>(i));
     VisitValues(v, "serials", serials);
   }
-  {
-    std::vector<size_t> sizes;
-    for (const auto& list : m_ShotsByFaction) sizes.push_back(list.size());
-    VisitValues(v, "m_ShotsByFaction", sizes);
+  for (size_t i = 0; i < m_ShotsByFaction.size(); ++i) {
+    std::vector<int32_t> ids;
+    for (const cShotObject* shot : m_ShotsByFaction[i]) ids.push_back(shot ? shot->m_nShotId : 0);
+    cVisitScope scope(v, "m_ShotsByFaction", static_cast<int>(i));
+    VisitValues(v, "ids", ids);
   }
   VisitList(v, "m_lstDisplay", m_lstDisplay);
   VisitList(v, "m_lstEffects", m_lstEffects);

@@ -17,6 +17,7 @@
 #include "game/runtime/Scene.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/ShotObject.h"
 
 class cEdChara;
 class cEdItem;
@@ -105,7 +106,6 @@ class cStageScene : public cScene {
   int CheckPauseKey();
   int HandleReplaySaveKeys();
   void UpdateShotAppearance();
-  void UpdateShots();
   int KillChara(cNpcChara& chara);
   int KillHero();
   int RunDeathSweep();

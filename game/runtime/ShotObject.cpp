@@ -1,0 +1,582 @@
+#include "game/runtime/ShotObject.h"
+
+#include <cmath>
+
+#include "editor/model/Database.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SwordRecords.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "game/graphics/Blit.h"
+#include "game/graphics/Surface.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/CharaSearch.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ScrollAxis.h"
+#include "game/runtime/ShotFormations.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kShotCell = 16;
+
+int OrWhole(int size) { return size > 0 ? size : kShotCell; }
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+// The user of a sword: the hero or a character of the stage with that serial.
+cChara* FindCharaBySerial(int serial) {
+  for (cHero& hero : Player)
+    if (hero.m_nSerial == serial) return &hero;
+  for (cNpcChara& chara : g_CharaList)
+    if (chara.m_nSerial == serial) return &chara;
+  return nullptr;
+}
+
+// The sword type of a detail and its positions (checked; a type without positions has none).
+const cEdSwordType* SwordTypeOf(const cEdShot& detail) {
+  if (g_Database.m_vSwordType.empty()) return nullptr;
+  return &CheckedAt(g_Database.m_vSwordType, static_cast<unsigned char>(detail.m_cTrajectory));
+}
+
+// The world pixels at index (x, y): the block there, 0 outside the map.
+int StopsAt(int x, int y, int faction) {
+  const int pitchShift = g_pStageScene ? g_pStageScene->m_ScrollX.m_nPitchShift : 0;
+  const int index = (x >> 5) + ((y >> 5) << pitchShift);
+  if (x < 0 || y < 0 || index < 0 || index >= g_BlockMap.Size()) return 0;
+  return g_BlockMap.Cell(index).GetHitKind(faction) != kBlockPass;
+}
+
+}  // namespace
+
+cShotObject::cShotObject() { m_Shot.m_cSize = 1; }
+
+cShotObject::cShotObject(const cShotObject& other) : cStageObject() { CopyFrom(other); }
+
+cShotObject& cShotObject::operator=(const cShotObject& other) {
+  if (this != &other) CopyFrom(other);
+  return *this;
+}
+
+cShotObject::~cShotObject() {
+  if (m_pHomingTarget) ErasePtr(m_pHomingTarget->m_HomedBy, static_cast<const cStageObject*>(this));
+}
+
+void cShotObject::CopyFrom(const cStageObject& other) {
+  cStageObject::CopyFrom(other);
+  const auto* o = dynamic_cast<const cShotObject*>(&other);
+  if (!o) return;
+  m_Shot = o->m_Shot;
+  m_pHomingTarget = o->m_pHomingTarget;
+  m_nShotId = o->m_nShotId;
+  m_nKind = o->m_nKind;
+  m_nSteps = o->m_nSteps;
+  m_dSpeed = o->m_dSpeed;
+  m_dShotVX = o->m_dShotVX;
+  m_dShotVY = o->m_dShotVY;
+  m_bAccel = o->m_bAccel;
+  m_dAccel = o->m_dAccel;
+  m_nRange = o->m_nRange;
+  m_nTime = o->m_nTime;
+  m_nTrajectory = o->m_nTrajectory;
+  m_nChangeStep = o->m_nChangeStep;
+  m_nHomingEndStep = o->m_nHomingEndStep;
+  m_bDone = o->m_bDone;
+  m_dWavePhase = o->m_dWavePhase;
+  m_dWaveDirX = o->m_dWaveDirX;
+  m_dWaveDirY = o->m_dWaveDirY;
+  m_rcHit = o->m_rcHit;
+  m_HitCharas = o->m_HitCharas;
+  m_nSwordPos = o->m_nSwordPos;
+}
+
+void cShotObject::ScaleHitAreas(int scale) {
+  for (int i = 0; i < 4; ++i) m_rcHit.offset[i] = m_rcHit.base[i] * scale;
+}
+
+void cShotObject::ReanchorOnScale(int newScale, int oldScale) {
+  m_dY -= (newScale - oldScale) * (m_nBaseHitHeight / 2);
+  ConfineY(2);
+}
+
+void cShotObject::UpdateHitAreasX() {
+  m_rcHit.rc.left = static_cast<int>(m_dX) + m_rcHit.offset[0];
+  m_rcHit.rc.right = m_rcHit.rc.left + m_rcHit.offset[2] - 1;
+}
+
+void cShotObject::UpdateHitAreasY() {
+  m_rcHit.rc.top = static_cast<int>(m_dY) + m_rcHit.offset[1];
+  m_rcHit.rc.bottom = m_rcHit.rc.top + m_rcHit.offset[3] - 1;
+}
+
+void cShotObject::Init(int serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state) {
+  const double n = SubStepsD();
+  m_Shot = detail;
+  m_nShotId = serial;
+  m_nKind = kind;
+  const int faction = detail.m_bFactionAsUser ? user.m_nFaction : detail.m_cFaction;
+  const bool sword = kind == kSwordCommandKind;
+  const int boxW = sword ? state.m_nWidth : kShotCell;
+  const int boxH = sword ? state.m_nHeight : kShotCell;
+  cStageObject::Init(user.m_nSerial, user.m_nOperation, user.m_nPlayer, faction, detail.m_sGraphic, nullptr, 0, 0, 0,
+                     boxW, boxH, boxW, boxH, user.m_bFacingRight, kFlightPass, state.m_sCloneIndex);
+  m_bScrollSync = detail.m_bSyncScroll;
+  if (sword) {
+    const int v[4] = {0, 0, boxW, boxH};
+    for (int i = 0; i < 4; ++i) m_rcHit.offset[i] = m_rcHit.base[i] = v[i];
+  } else {
+    const bool player = user.m_nOperation == kOperatedByPlayer;
+    const int w = OrWhole(player ? g_Stage.m_nHeroShotCharaW : g_Stage.m_nEnemyShotCharaW);
+    const int h = OrWhole(player ? g_Stage.m_nHeroShotCharaH : g_Stage.m_nEnemyShotCharaH);
+    const int v[4] = {8 - w / 2, 8 - h / 2, w, h};
+    for (int i = 0; i < 4; ++i) m_rcHit.offset[i] = m_rcHit.base[i] = v[i];
+  }
+  const int scale = detail.m_cSize > 1 ? detail.m_cSize : 1;
+  SetScale(scale, 1);
+
+  m_dX = state.m_nX;
+  m_dY = state.m_nY;
+  m_dRight = m_dX + m_nHitWidth - 1;
+  m_dBottom = m_dY + m_nHitHeight - 1;
+  UpdateHitAreasX();
+  UpdateHitAreasY();
+  m_nCellLeft = static_cast<int>(m_dX) >> 5;
+  m_nCellRight = static_cast<int>(m_dRight) >> 5;
+  m_nCellTop = static_cast<int>(m_dY) >> 5;
+  m_nCellBottom = static_cast<int>(m_dBottom) >> 5;
+
+  m_dShotVX = state.m_dVelX / n;
+  m_dShotVY = state.m_dVelY / n;
+  m_dVX = m_dShotVX;
+  m_dVY = m_dShotVY;
+  m_pHomingTarget = user.m_pTarget;
+  m_nTrajectory = !sword && detail.m_cTrajectory >= 0 && detail.m_cTrajectory <= kTrajFall ? detail.m_cTrajectory : 0;
+
+  m_bAccel = 0;
+  m_dAccel = 0;
+  m_dPushX = m_dPushY = 0;
+  if (detail.m_bUseAccel && !sword) {
+    m_bAccel = 1;
+    m_dAccel = (detail.m_sAccel + state.m_sCloneIndex * detail.m_sAccelClone) * 0.1 / n;
+    PointAcceleration(state.m_dVelX, state.m_dVelY);
+  }
+  m_nTime = detail.m_bUseLifetime ? static_cast<int>(state.m_nTimeTenths * 6 * n) : 0;
+  m_nRange = 0;
+  if (detail.m_bUseRange && !sword) {
+    // The range is counted at the speed's size; a speed of 0 counts at the slowest speed the
+    // editor offers (0.1 pixel a frame), so such a shot still ends.
+    double perFrame = std::fabs(state.m_dSpeed);
+    if (perFrame == 0) perFrame = 0.1;
+    const double distance = 16.0 * state.m_nRangeHbl - m_nHitWidth;
+    if (distance > 0 && distance < perFrame) {
+      // Shorter than one frame: the first frame's velocity stops the shot at the range.
+      const double f = distance / perFrame;
+      m_dShotVX *= f;
+      m_dShotVY *= f;
+      m_dVX = m_dShotVX;
+      m_dVY = m_dShotVY;
+      m_nRange = static_cast<int>(n);
+    } else {
+      m_nRange = static_cast<int>(distance / (perFrame / n));
+    }
+    if (m_nRange < 1) m_nRange = 1;
+  }
+  m_nSteps = m_nChangeStep = m_nHomingEndStep = m_bDone = 0;
+  m_nSwordPos = 0;
+  m_HitCharas.clear();
+}
+
+void cShotObject::PointAcceleration(double vx, double vy) {
+  if (vx == 0 && vy == 0) {
+    m_dPushX = m_dPushY = 0;
+  } else if (vx == 0) {
+    m_dPushX = 0;
+    m_dPushY = PerSecondToPerSubStep(vy > 0 ? m_dAccel : -m_dAccel);
+  } else if (vy == 0) {
+    m_dPushX = PerSecondToPerSubStep(vx > 0 ? m_dAccel : -m_dAccel);
+    m_dPushY = 0;
+  } else {
+    const double e = std::sqrt(vx * vx + vy * vy);
+    m_dPushX = PerSecondToPerSubStep(vx / e * m_dAccel);
+    m_dPushY = PerSecondToPerSubStep(vy / e * m_dAccel);
+  }
+}
+
+void cShotObject::ScrollPart(int consultOldSwitch) {
+  const bool sync = m_Shot.m_bSyncScroll && !(consultOldSwitch && g_SystemData.m_bCompatAutoScroll);
+  const cScrollAxis& ax = AxisX();
+  const cScrollAxis& ay = AxisY();
+  if (sync) {
+    m_dVX = ax.m_bAtLimit ? 0 : ax.m_dAutoSpeed;
+    if (m_bFlying) m_dVY = ay.m_bAtLimit ? 0 : ay.m_dAutoSpeed;
+  } else {
+    m_dVX = 0;
+    if (m_bFlying) m_dVY = 0;
+  }
+}
+
+int cShotObject::FollowUser(int advance) {
+  cChara* user = FindCharaBySerial(m_nSerial);
+  const cEdSwordType* type = SwordTypeOf(m_Shot);
+  if (!user || !type || type->m_vPositions.empty()) return 1;
+  // The positions follow one another by their display times.
+  const int n = SubSteps();
+  int elapsed = m_nSteps;
+  if (advance) ++m_nSteps;
+  size_t index = 0;
+  for (; index < type->m_vPositions.size(); ++index) {
+    const int span = type->m_vPositions[index].m_nTime * 6 * n;
+    if (elapsed < span) break;
+    elapsed -= span;
+  }
+  if (index >= type->m_vPositions.size()) return 1;
+  m_nSwordPos = static_cast<int>(index);
+  const cEdSwordPos& pos = type->m_vPositions[index];
+  const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
+  m_nGfxWidth = pos.m_nWidth * scale;
+  m_nGfxHeight = pos.m_nHeight * scale;
+  m_bFacingRight = user->m_bFacingRight;
+  const int ox = user->m_bFacingRight && pos.m_bMirrorX ? -pos.m_nOffsetX : pos.m_nOffsetX;
+  const int oy = user->m_bFacingRight && pos.m_bMirrorY ? -pos.m_nOffsetY : pos.m_nOffsetY;
+  const double cx = user->m_dX - user->m_nGfxOffsetX + (user->m_nGfxWidth >> 1);
+  const double cy = user->m_dY - user->m_nGfxOffsetY + (user->m_nGfxHeight >> 1);
+  m_dX = cx + ox * scale - (m_nHitWidth >> 1);
+  m_dY = cy + oy * scale - (m_nHitHeight >> 1);
+  m_dVX = m_dVY = 0;
+  ConfineX(2);
+  ConfineY(2);
+  return 0;
+}
+
+int cShotObject::Update() {
+  if (IsSword()) return FollowUser(1);
+  ScrollPart(1);
+  const double scrollX = m_dVX, scrollY = m_dVY;
+  RunTrajectory();
+  if (m_bAccel) {
+    m_dShotVX += m_dPushX;
+    if (m_bFlying)
+      m_dShotVY += m_dPushY;
+    else
+      m_dVY += m_dPushY;
+  }
+  m_dVX = scrollX + m_dShotVX;
+  if (m_bFlying) m_dVY = scrollY + m_dShotVY;
+
+  if (m_Shot.m_bUseLifetime && --m_nTime <= 0) return 1;
+  if (m_dVX > 0)
+    m_bFacingRight = 1;
+  else if (m_dVX < 0)
+    m_bFacingRight = 0;
+  if (m_Shot.m_bUseRange) {
+    if (m_nRange > 0) --m_nRange;
+    if (m_nRange <= 0) {
+      if (!m_Shot.m_bNoVanishAtEnd) return 1;
+      // It stands at the end of its range from now on.
+      m_dShotVX = m_dShotVY = 0;
+      m_nTrajectory = kTrajStraight;
+      const cScrollAxis& ax = AxisX();
+      const cScrollAxis& ay = AxisY();
+      if (m_Shot.m_bSyncScroll) {
+        if (!ax.m_bAtLimit) m_dVX = ax.m_dAutoSpeed;
+        if (m_bFlying && !ay.m_bAtLimit) m_dVY = ay.m_dAutoSpeed;
+      } else {
+        m_dVX = m_dVY = 0;
+      }
+    }
+  }
+  return 0;
+}
+
+void cShotObject::FirstSubStepSpeed(int homing) {
+  const double s = (m_Shot.m_sSpeed + m_sCloneIndex * m_Shot.m_sSpeedClone) * 0.1 / SubStepsD();
+  m_dSpeed = s;
+  auto toSteps = [s](int p) { return p != 0 && s != 0 ? Trunc(16.0 * p / s) : 0; };
+  m_nChangeStep = toSteps(m_Shot.m_sTrajectoryParam[0]);
+  if (homing) m_nHomingEndStep = toSteps(m_Shot.m_sTrajectoryParam[1]);
+}
+
+const cChara* cShotObject::FindTrajectoryTarget() {
+  switch (m_nTrajectory) {
+    case kTrajAimHero:
+    case kTrajHomeHero:
+      return Player.empty() ? nullptr : &CheckedAt(Player, P1);
+    case kTrajAimNearest:
+    case kTrajHomeNearest:
+    case kTrajHomeNearestNext: {
+      if (!g_pStageScene) return nullptr;
+      const int faction = m_Shot.m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
+      return FindNearestCharaFromCentre(*this, CheckedAt(g_pStageScene->m_CharaByFaction, faction));
+    }
+    case kTrajAimTarget:
+    case kTrajHomeTarget:
+      return m_pHomingTarget && !m_pHomingTarget->m_bDying ? m_pHomingTarget : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+namespace {
+// The velocity toward the target's graphic centre at the shot's speed.
+void VelocityToward(const cShotObject& shot, const cChara& target, double& vx, double& vy) {
+  int dir = 0;
+  ComputeHomingVelocity(vx, vy, dir, &target, shot.ScreenCentreX(), shot.ScreenCentreY(), target.ScreenCentreX(),
+                        target.ScreenCentreY(), shot.m_dSpeed, shot.m_Shot.m_bSyncScroll, 1, 0);
+}
+}  // namespace
+
+void cShotObject::TurnTowardTarget(const cChara& target) {
+  double vx = 0, vy = 0;
+  UpdateScreenRect();
+  VelocityToward(*this, target, vx, vy);
+  if (!m_bAccel || m_nSteps == m_nChangeStep) {
+    m_dShotVX = vx;
+    m_dShotVY = vy;
+  }
+  if (m_bAccel) PointAcceleration(vx, vy);
+}
+
+int cShotObject::RunTrajectory() {
+  switch (m_nTrajectory) {
+    case kTrajAimHero:
+    case kTrajAimNearest:
+    case kTrajAimTarget: {
+      if (m_bDone) return 0;
+      if (m_nSteps == 0) FirstSubStepSpeed(0);
+      if (m_nSteps == m_nChangeStep) {
+        UpdateScreenRect();
+        if (const cChara* target = FindTrajectoryTarget()) {
+          double vx = 0, vy = 0;
+          VelocityToward(*this, *target, vx, vy);
+          m_dShotVX = vx;
+          m_dShotVY = vy;
+          if (m_bAccel) PointAcceleration(vx, vy);
+        }
+        m_bDone = 1;
+      }
+      ++m_nSteps;
+      return 0;
+    }
+    case kTrajHomeHero:
+    case kTrajHomeNearest:
+    case kTrajHomeTarget:
+    case kTrajHomeNearestNext: {
+      if (m_bDone) return 0;
+      if (m_nSteps == 0) FirstSubStepSpeed(1);
+      if (m_nSteps >= m_nHomingEndStep) {
+        m_bDone = 1;
+        return 0;
+      }
+      if (m_nSteps >= m_nChangeStep) {
+        UpdateScreenRect();
+        if (const cChara* target = FindTrajectoryTarget()) TurnTowardTarget(*target);
+      }
+      ++m_nSteps;
+      return 0;
+    }
+    case kTrajWave: {
+      const double n = SubStepsD();
+      const double amplitude = m_Shot.m_sTrajectoryParam[0];
+      const double f = m_Shot.m_sTrajectoryParam[1];
+      if (m_nSteps == 0) {
+        m_nSteps = 1;
+        m_Shot.m_sTrajectoryParam[0] = static_cast<int16_t>(m_Shot.m_sTrajectoryParam[0] * 16);
+        // A wave speed of 0 has no phase: the shot flies without displacement.
+        if (f == 0) return 0;
+        const double start = m_Shot.m_sTrajectoryParam[2] + (m_bFacingRight ? 0 : 180);
+        m_dWavePhase = start / f * n;
+        double dir = std::atan2(m_dShotVY, m_dShotVX);
+        if (dir < 0) dir += 2 * kPi;
+        dir -= kPi / 2;
+        m_dWaveDirX = std::cos(dir);
+        m_dWaveDirY = std::sin(dir);
+        const double w = WaveVelocity(amplitude * 16, f, m_dWavePhase, 1, 0);
+        m_dShotVX += w * m_dWaveDirX;
+        m_dShotVY += w * m_dWaveDirY;
+      } else {
+        if (f == 0) return 0;
+        const double a = WaveAcceleration(amplitude, f, m_dWavePhase, 1, 0);
+        auto add = [](double& v, double d) {
+          const double before = v;
+          v += d;
+          if ((before < 0 && v > 0) || (before > 0 && v < 0)) v = 0;
+        };
+        add(m_dShotVX, a * m_dWaveDirX);
+        add(m_dShotVY, a * m_dWaveDirY);
+      }
+      if (m_bAccel) PointAcceleration(m_dShotVX, m_dShotVY);
+      return 0;
+    }
+    case kTrajFall:
+      if (m_bDone) return 0;
+      if (m_nSteps == 0) FirstSubStepSpeed(0);
+      if (m_nSteps >= m_nChangeStep) {
+        m_dVY = m_dShotVY;
+        m_bFlying = 0;
+        m_bDone = 1;
+      }
+      ++m_nSteps;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int cShotObject::HitsBlock() const {
+  if (m_Shot.m_cPassBlocks == 1) return 0;
+  const int left = static_cast<int>(m_dX), top = static_cast<int>(m_dY);
+  const int right = static_cast<int>(m_dRight), bottom = static_cast<int>(m_dBottom);
+  if (m_nHitWidth > 32) {
+    for (int y = top;; y += 32) {
+      const int py = y < bottom ? y : bottom;
+      for (int x = left;; x += 32) {
+        const int px = x < right ? x : right;
+        if (StopsAt(px, py, m_nFaction)) return 1;
+        if (px == right) break;
+      }
+      if (py == bottom) break;
+    }
+    return 0;
+  }
+  return StopsAt(left, top, m_nFaction) || StopsAt(left, bottom, m_nFaction) || StopsAt(right, top, m_nFaction) ||
+         StopsAt(right, bottom, m_nFaction);
+}
+
+void cShotObject::StepShotX() {
+  m_dVX += m_dPushX;
+  if (m_dVX == 0) return;
+  const double limit = SpeedLimitPerSubStep();
+  if (m_dVX > limit) m_dVX = limit;
+  if (m_dVX < -limit) m_dVX = -limit;
+  m_dX += m_dVX;
+  const int world = AxisX().m_nWorldSize;
+  if (m_dX < 0)
+    m_dX = 0;
+  else if (m_dX + m_nHitWidth - 1 >= world)
+    m_dX = world - m_nHitWidth;
+  m_dRight = m_dX + m_nHitWidth - 1;
+  UpdateHitAreasX();
+  m_nCellLeft = static_cast<int>(m_dX) >> 5;
+  m_nCellRight = static_cast<int>(m_dRight) >> 5;
+}
+
+void cShotObject::StepShotY() {
+  m_dVY += m_dPushY;
+  if (m_dVY == 0) return;
+  StepY(2);
+}
+
+void cShotObject::Draw(DDSURFACEDATA* target, int hold) {
+  if (m_Shot.m_bTransparent) return;
+  UpdateScreenRect();
+  const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
+  if (IsSword()) {
+    const cEdSwordType* type = SwordTypeOf(m_Shot);
+    if (!type || type->m_vPositions.empty()) return;
+    const size_t surface = static_cast<size_t>(static_cast<unsigned char>(m_Shot.m_cTrajectory)) * 2 +
+                           (m_bFacingRight ? 1 : 0);
+    if (surface >= g_SwordSurfaces.size()) return;
+    const cEdSwordPos& pos = CheckedAt(type->m_vPositions, m_nSwordPos);
+    DDSURFACEDATA* src = &g_SwordSurfaces[surface];
+    if (scale > 1)
+      DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, src, pos.m_nSrcX, pos.m_nSrcY,
+                   pos.m_nWidth, pos.m_nHeight, 1);
+    else
+      DDBlt(target, m_rcScreen[0], m_rcScreen[1], pos.m_nWidth, pos.m_nHeight, src, pos.m_nSrcX, pos.m_nSrcY, 1);
+    return;
+  }
+  const int pattern = hold ? m_Anime.GetPattern() : m_Anime.Step();
+  const int g = m_nGraphic > 0 ? m_nGraphic : 0;
+  const int sx = (pattern + (g / 30) * 2) * kShotCell, sy = (g % 30) * kShotCell;
+  DDSURFACEDATA* src = &g_SysSurfaces[kSysShotWork + (m_bFacingRight ? 1 : 0)];
+  if (scale > 1)
+    DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, src, sx, sy, kShotCell, kShotCell,
+                 1);
+  else
+    DDBlt(target, m_rcScreen[0], m_rcScreen[1], kShotCell, kShotCell, src, sx, sy, 1);
+}
+
+void cShotObject::Visit(cPlayStateVisitor& v) const {
+  cStageObject::Visit(v);
+  v.Int("m_nShotId", m_nShotId);
+  v.Int("m_nKind", m_nKind);
+  v.Serial("m_pHomingTarget", m_pHomingTarget ? m_pHomingTarget->m_nSerial : -1);
+  v.Int("m_nSteps", m_nSteps);
+  v.Real("m_dSpeed", m_dSpeed);
+  v.Real("m_dShotVX", m_dShotVX);
+  v.Real("m_dShotVY", m_dShotVY);
+  v.Int("m_bAccel", m_bAccel);
+  v.Real("m_dAccel", m_dAccel);
+  v.Int("m_nRange", m_nRange);
+  v.Int("m_nTime", m_nTime);
+  v.Int("m_nTrajectory", m_nTrajectory);
+  v.Int("m_nChangeStep", m_nChangeStep);
+  v.Int("m_nHomingEndStep", m_nHomingEndStep);
+  v.Int("m_bDone", m_bDone);
+  v.Real("m_dWavePhase", m_dWavePhase);
+  v.Real("m_dWaveDirX", m_dWaveDirX);
+  v.Real("m_dWaveDirY", m_dWaveDirY);
+  v.Int("m_nSwordPos", m_nSwordPos);
+  VisitValues(v, "m_HitCharas", m_HitCharas);
+}
+
+cShotObject* AppendShot(std::list<cShotObject>& list, cShotObject shot) {
+  list.push_back(shot);
+  cShotObject* added = &list.back();
+  if (!g_pStageScene) return added;
+  auto& lists = g_pStageScene->m_ShotsByFaction;
+  int faction = added->m_nFaction;
+  if (faction < 0 || static_cast<size_t>(faction) >= lists.size()) {
+    ReportBadIndex(faction, lists.size(), 12, BadIndexClose::Post);
+    faction = 0;
+  }
+  if (!lists.empty()) lists[static_cast<size_t>(faction)].push_back(added);
+  return added;
+}
+
+std::list<cShotObject>::iterator RemoveShot(std::list<cShotObject>::iterator node) {
+  cStageScene& scene = *g_pStageScene;
+  for (auto& list : scene.m_ShotsByFaction) list.remove(&*node);
+  return scene.m_lstShots.erase(node);
+}
+
+void cStageScene::UpdateShotAppearance() {
+  for (cShotObject& shot : m_lstShots) {
+    shot.m_bAppeared = 1;
+    shot.m_bOnScreen = shot.IsOnScreen();
+  }
+}
+
+void UpdateShots() {
+  cStageScene* scene = g_pStageScene;
+  if (!scene) return;
+  for (auto it = scene->m_lstShots.begin(); it != scene->m_lstShots.end();) {
+    cShotObject& shot = *it;
+    if (shot.Update()) {
+      it = RemoveShot(it);
+      continue;
+    }
+    shot.ApplyGravity();
+    shot.StepShotY();
+    shot.StepShotX();
+    if (scene->m_nSubStep == 1) {
+      const cEdStageVanish& vanish =
+          g_Stage.m_Vanish[shot.m_nOperation == kOperatedByComputer ? kVanishEnemyShot : kVanishHeroShot];
+      const bool on = vanish.m_bLeft || vanish.m_bRight || vanish.m_bTop || vanish.m_bBottom;
+      if (on && shot.ShouldVanish(vanish)) {
+        it = RemoveShot(it);
+        continue;
+      }
+    }
+    if (shot.HitsBlock()) {
+      it = RemoveShot(it);
+      continue;
+    }
+    ++it;
+  }
+}

@@ -1,0 +1,118 @@
+// The run-time shot: fired by the shot command (and, as a sword, by the sword command) from a
+// character. It owns a copy of its shot detail, flies along one of the ten trajectories with its
+// own velocity on top of the scroll part, hits characters and blocks, and ends after its range,
+// its life time or a contact. UpdateShots is the play frame's shot pass of one logic sub-step.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "editor/model/Shot.h"
+#include "game/runtime/HitRect.h"
+#include "game/runtime/StageObject.h"
+
+class cChara;
+class cPlayStateVisitor;
+struct cFiringState;
+struct DDSURFACEDATA;
+
+// The command kinds that create shots.
+constexpr int kShotCommandKind = 11;
+constexpr int kSwordCommandKind = 12;
+
+// The trajectories ("移動タイプ").
+enum ShotTrajectory {
+  kTrajStraight = 0,
+  kTrajAimHero = 1,
+  kTrajAimNearest = 2,
+  kTrajAimTarget = 3,
+  kTrajHomeHero = 4,
+  kTrajHomeNearest = 5,
+  kTrajHomeTarget = 6,
+  kTrajHomeNearestNext = 7,
+  kTrajWave = 8,
+  kTrajFall = 9,
+};
+
+// The hit rectangle of a shot: offsets from the hit box's corner and size, scaled and as set.
+struct cShotHitRect {
+  cHitRect rc;
+  int32_t offset[4] = {0, 0, 0, 0};  // x, y, width, height
+  int32_t base[4] = {0, 0, 0, 0};
+};
+
+class cShotObject : public cStageObject {
+ public:
+  cShotObject();
+  cShotObject(const cShotObject& other);
+  cShotObject& operator=(const cShotObject& other);
+  // Leaves the homing target's list of homing shots.
+  ~cShotObject() override;
+
+  void CopyFrom(const cStageObject& other) override;
+  void ScaleHitAreas(int scale) override;
+  void ReanchorOnScale(int newScale, int oldScale) override;
+  void UpdateHitAreasX() override;
+  void UpdateHitAreasY() override;
+
+  // Set-up from the detail and the firing state; `serial` is the shot's own number, `kind` the
+  // command kind (11 shot, 12 sword).
+  void Init(int serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state);
+  // One logic sub-step; 1 when the shot must be removed.
+  int Update();
+  void PointAcceleration(double vx, double vy);
+  void TurnTowardTarget(const cChara& target);
+  // 1 when the hit box touches a block that stops the shot.
+  int HitsBlock() const;
+  // The shot's own moves (instead of the base class's).
+  void StepShotX();
+  void StepShotY();
+  void Draw(DDSURFACEDATA* target, int hold);
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  bool IsSword() const { return m_nKind == kSwordCommandKind; }
+  // The sword takes its place beside its user (`advance`: its display time runs on); 1 when
+  // the user is gone or the sword's positions have all been shown.
+  int FollowUser(int advance);
+
+  cEdShot m_Shot;
+  cChara* m_pHomingTarget = nullptr;
+  int32_t m_nShotId = 0;
+  int32_t m_nKind = kShotCommandKind;
+  int32_t m_nSteps = 0;
+  double m_dSpeed = 0;
+  double m_dShotVX = 0;
+  double m_dShotVY = 0;
+  int32_t m_bAccel = 0;
+  double m_dAccel = 0;
+  int32_t m_nRange = 0;
+  int32_t m_nTime = 0;
+  int32_t m_nTrajectory = 0;
+  int32_t m_nChangeStep = 0;
+  int32_t m_nHomingEndStep = 0;
+  int32_t m_bDone = 0;
+  double m_dWavePhase = 0;
+  double m_dWaveDirX = 0;
+  double m_dWaveDirY = 0;
+  cShotHitRect m_rcHit;
+  std::vector<int32_t> m_HitCharas;  // serials of the characters already hit
+  // The sword: sub-steps since it was drawn out and the position shown now.
+  int32_t m_nSwordPos = 0;
+
+ private:
+  int RunTrajectory();
+  void FirstSubStepSpeed(int homing);
+  const cChara* FindTrajectoryTarget();
+  void ScrollPart(int consultOldSwitch);
+};
+
+// The stage's shot list receives a copy of `shot` at its end, listed by its faction (a bad
+// faction is reported, closes the main window and uses list 0); the copy in the list.
+cShotObject* AppendShot(std::list<cShotObject>& list, cShotObject shot);
+// The shots' pass of one logic sub-step: update, gravity and moves, the vanish and block tests;
+// removed shots leave the lists.
+void UpdateShots();
+// Takes a shot out of the faction lists and the shot list; the next element.
+std::list<cShotObject>::iterator RemoveShot(std::list<cShotObject>::iterator node);

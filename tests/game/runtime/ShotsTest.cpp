@@ -1,0 +1,627 @@
+// Shots, swords, the firing loops, the six formations and the firing executors: where the
+// objects of a firing start, how shots fly along their trajectories, and how often the commands
+// fire.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "FlowFixture.h"
+#include "RecordingRequestSink.h"
+#include "editor/model/Database.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SwordRecords.h"
+#include "editor/model/SystemData.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/CommandDispatch.h"
+#include "game/runtime/FiringCommands.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/ShotFormations.h"
+#include "game/runtime/ShotObject.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The view at the stage's top-left corner: Sx = Sy = 320.
+constexpr int kS = 320;
+
+class ShotsTest : public test::FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    m_pScene->m_ShotsByFaction.assign(kFactions, {});
+    SetRequestSink(&m_Sink);
+    g_SystemData.m_bCompatThunder = 0;
+    m_Command = Command(kShotCommandKind, 10);
+    m_Command.m_pShot = std::make_shared<cEdShot>();
+    m_Run.m_pCommand = &m_Command;
+    cEdShot& d = Detail();
+    d.m_cCount = 1;
+    d.m_cCloneCount = 0;
+    d.m_cFormation = 0;
+    d.m_cDirection = 0;
+    d.m_sSpeed = 10;
+    d.m_cSize = 1;
+    d.m_bUseRange = 0;
+    d.m_bUseLifetime = 0;
+    d.m_sAngleOffset = 0;
+    d.m_sSpreadAngle = 0;
+    d.m_bAimAtObject = 0;
+    d.m_bMoveFiringPoint = 0;
+    d.m_cTrajectory = 0;
+    d.m_sOffsetX = d.m_sOffsetY = 0;
+    d.m_bFactionAsUser = 1;
+    PlaceUser(m_Chara, 200, 100, 0);
+  }
+  void TearDown() override {
+    m_pScene->m_lstShots.clear();
+    g_CharaList.clear();
+    g_ItemList.clear();
+    g_CommonPalette.m_vItem.clear();
+    g_Database.m_vSwordType.clear();
+    g_SystemData.m_bCompatThunder = 0;
+    SetRequestSink(nullptr);
+    FlowFixture::TearDown();
+  }
+
+  cEdShot& Detail() { return *m_Command.m_pShot; }
+
+  // A character whose 32 x 32 graphic lies at (L, T) on the screen.
+  static void PlaceUser(cChara& c, int L, int T, int facingRight) {
+    c.m_nGfxWidth = c.m_nGfxHeight = c.m_nBaseGfxWidth = c.m_nBaseGfxHeight = 32;
+    c.m_nGfxOffsetX = c.m_nGfxOffsetY = 0;
+    c.m_nHitWidth = c.m_nHitHeight = 32;
+    c.m_dX = kS + L;
+    c.m_dY = kS + T;
+    c.m_dRight = c.m_dX + 31;
+    c.m_dBottom = c.m_dY + 31;
+    c.m_bFacingRight = facingRight;
+    c.UpdateScreenRect();
+  }
+
+  void Fire() { FireShots(m_pScene->m_lstShots, m_Chara, m_Run, Detail()); }
+
+  std::vector<const cShotObject*> Shots() const {
+    std::vector<const cShotObject*> out;
+    for (const cShotObject& s : m_pScene->m_lstShots) out.push_back(&s);
+    return out;
+  }
+  std::vector<std::pair<int, int>> Boxes() const {
+    std::vector<std::pair<int, int>> out;
+    for (const cShotObject& s : m_pScene->m_lstShots)
+      out.emplace_back(static_cast<int>(s.m_dX), static_cast<int>(s.m_dY));
+    return out;
+  }
+  // The angle of a shot's own velocity by the firing's convention (0 left, 90 up, 180 right).
+  static double AngleOf(const cShotObject& s) {
+    double a = std::atan2(-s.m_dShotVY, -s.m_dShotVX) * 180 / kPi;
+    if (a < -1e-9) a += 360;
+    return a;
+  }
+  void StepShots(int n) {
+    for (int i = 0; i < n; ++i) UpdateShots();
+  }
+
+  bench::cRecordingRequestSink m_Sink;
+  cEdCommand m_Command;
+  cRunningCommand m_Run;
+};
+
+using BoxList = std::vector<std::pair<int, int>>;
+
+// ---- formations ----
+
+TEST_F(ShotsTest, StraightLinesStandBesideTheUser) {
+  // 直進A to the left, three 16-pixel boxes 16 pixels apart, centred on the graphic's centre.
+  Detail().m_cCount = 3;
+  Detail().m_sFormationParam[0] = 1;
+  Fire();
+  const int cy = kS + 100 + 16;
+  EXPECT_EQ(BoxList({{kS + 200 - 15, cy - 32 - 8}, {kS + 200 - 15, cy - 8}, {kS + 200 - 15, cy + 32 - 8}}), Boxes());
+  for (const cShotObject* s : Shots()) {
+    EXPECT_EQ(kS + 200, static_cast<int>(s->m_dX) + 15);  // rightmost column on the graphic's leftmost
+    EXPECT_DOUBLE_EQ(-1.0, s->m_dShotVX);
+  }
+
+  // 直進B to the right: stacked upward from the foot, no centring.
+  m_pScene->m_lstShots.clear();
+  m_Chara.m_bFacingRight = 1;
+  Detail().m_cFormation = 1;
+  Detail().m_cCount = 2;
+  Detail().m_sFormationParam[0] = 0;
+  Fire();
+  const int XR = kS + 231 + 1, B = 131;
+  EXPECT_EQ(BoxList({{XR, kS + B - 15}, {XR, kS + B - 31}}), Boxes());
+}
+
+TEST_F(ShotsTest, SpreadFansOutSymmetrically) {
+  Detail().m_cFormation = 2;
+  Detail().m_sFormationParam[0] = 30;
+  const struct {
+    int n;
+    std::vector<double> angles;
+  } cases[] = {{1, {0}}, {2, {345, 15}}, {3, {330, 0, 30}}};
+  for (const auto& c : cases) {
+    m_pScene->m_lstShots.clear();
+    Detail().m_cCount = static_cast<char>(c.n);
+    Fire();
+    const auto shots = Shots();
+    ASSERT_EQ(c.angles.size(), shots.size()) << c.n;
+    for (size_t j = 0; j < shots.size(); ++j) {
+      EXPECT_NEAR(c.angles[j], AngleOf(*shots[j]), 1e-9) << c.n << " " << j;
+      EXPECT_EQ(Boxes().front(), Boxes()[j]);  // all from one box
+    }
+  }
+}
+
+TEST_F(ShotsTest, BurstAndSurroundGoAroundTheCircle) {
+  // 爆発: four shots from the box centred on the user: left, up, right, down.
+  Detail().m_cFormation = 4;
+  Detail().m_cCount = 4;
+  Fire();
+  const int x0 = kS + 200 + 16 - 8, y0 = kS + 100 + 16 - 8;
+  EXPECT_EQ(BoxList(4, {x0, y0}), Boxes());
+  const double expected[4] = {0, 90, 180, 270};
+  auto shots = Shots();
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected[j], AngleOf(*shots[j]), 1e-9);
+
+  // 包囲 around the user with r = 96: the boxes opposite their flight; trunc(-96 + 0.5) = -95.
+  m_pScene->m_lstShots.clear();
+  Detail().m_cFormation = 5;
+  Detail().m_sFormationParam[0] = 6;
+  Detail().m_cAimObject = 2;
+  Fire();
+  EXPECT_EQ(BoxList({{x0 + 96, y0}, {x0, y0 + 96}, {x0 - 95, y0}, {x0, y0 - 95}}), Boxes());
+  shots = Shots();
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected[j], AngleOf(*shots[j]), 1e-9);
+
+  // 対象 "ターゲット" without a target: nothing.
+  m_pScene->m_lstShots.clear();
+  Detail().m_cAimObject = 0;
+  m_Chara.m_pTarget = nullptr;
+  Fire();
+  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+}
+
+TEST_F(ShotsTest, ThunderEntersFromTheViewEdgeLinedUpOnTheTarget) {
+  Detail().m_cFormation = 3;
+  Detail().m_cDirection = 7;  // down
+  Detail().m_cCount = 3;
+  Detail().m_cAimObject = 2;
+  Detail().m_sFormationParam[0] = 1;
+  Detail().m_sFormationParam[1] = 1;
+  const int x = kS + 200 + 16 - 8;
+  const struct {
+    int oldSwitch, lines;
+    BoxList boxes;
+  } cases[] = {
+      {0, 1, {{x, kS}, {x, kS + 32}, {x, kS + 64}}},
+      {1, 1, {{x, kS}, {x, kS + 16}, {x, kS + 32}}},
+      // Two lines 32 pixels apart, 16 pixels either side of the target's centre line.
+      {0, 2, {{x - 16, kS}, {x + 16, kS}, {x - 16, kS + 32}, {x + 16, kS + 32}, {x - 16, kS + 64}, {x + 16, kS + 64}}},
+  };
+  for (const auto& c : cases) {
+    m_pScene->m_lstShots.clear();
+    g_SystemData.m_bCompatThunder = c.oldSwitch;
+    Detail().m_sFormationParam[1] = static_cast<int16_t>(c.lines);
+    Detail().m_sFormationParam[2] = 2;
+    Fire();
+    EXPECT_EQ(c.boxes, Boxes()) << c.oldSwitch << " " << c.lines;
+    for (const cShotObject* s : Shots()) EXPECT_DOUBLE_EQ(1.0, s->m_dShotVY);
+  }
+}
+
+TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
+  cEdItem item;
+  item.m_sGraphic = 1;
+  item.m_cGiant = 1;
+  g_CommonPalette.m_vItem.assign(2, item);
+  m_Command = Command(15, 0);
+  m_Command.m_pShot = std::make_shared<cEdShot>();
+  m_Run.m_pCommand = &m_Command;
+  Detail().m_cSummonPalette = 0;
+  Detail().m_sSummonIndex = 1;
+  Detail().m_cCount = 3;
+  Detail().m_cDirection = 0;
+  Detail().m_sFormationParam[0] = 30;
+  for (int formation : {2, 4}) {
+    g_ItemList.clear();
+    Detail().m_cFormation = static_cast<char>(formation);
+    FireItemSummons(m_Chara, m_Run, Detail());
+    ASSERT_EQ(3u, g_ItemList.size()) << formation;
+    for (const cItemObject& it : g_ItemList) {
+      EXPECT_EQ(g_ItemList.front().m_dX, it.m_dX);
+      EXPECT_EQ(g_ItemList.front().m_dY, it.m_dY);
+    }
+  }
+}
+
+TEST_F(ShotsTest, UnresolvedChoicesCreateNothing) {
+  Detail().m_cDirection = 13;  // no direction the placements know
+  Fire();
+  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+
+  // A character summon with a faction mode the editor does not give.
+  cEdChara record;
+  record.m_sGraphic = 1;
+  record.m_nHP = 1;
+  g_CommonPalette.m_vChara.assign(2, record);
+  m_Command = Command(14, 0);
+  m_Command.m_pShot = std::make_shared<cEdShot>();
+  m_Run.m_pCommand = &m_Command;
+  Detail().m_cCount = 1;
+  Detail().m_cFormation = 0;
+  Detail().m_cDirection = 0;
+  Detail().m_sSummonIndex = 1;
+  Detail().m_cFactionMode = 3;
+  FireCharaSummons(m_Chara, m_Run, Detail());
+  EXPECT_TRUE(g_CharaList.empty());
+  g_CommonPalette.m_vChara.clear();
+}
+
+// ---- the aim angle ----
+
+TEST_F(ShotsTest, AimAngleTowardTheTarget) {
+  cFiringState state;
+  // No target: forward.
+  m_Chara.m_pTarget = nullptr;
+  EXPECT_EQ(0, ComputeAimAngle(100, 100, m_Chara, Detail(), state));
+  m_Chara.m_bFacingRight = 1;
+  EXPECT_EQ(180, ComputeAimAngle(100, 100, m_Chara, Detail(), state));
+
+  test::cWorldChara target;
+  PlaceUser(target, 100, 100, 0);
+  m_Chara.m_pTarget = &target;
+  const double cy = kS + 116;
+  EXPECT_EQ(360, ComputeAimAngle(kS + 300, cy, m_Chara, Detail(), state));  // straight left
+  EXPECT_EQ(180, ComputeAimAngle(kS + 10, cy, m_Chara, Detail(), state));   // straight right
+  EXPECT_EQ(270, ComputeAimAngle(kS + 116, kS + 10, m_Chara, Detail(), state));  // straight down
+
+  // A target that scrolls with the screen on an auto-scrolling stage: the course crosses the
+  // screen toward it, so the velocity less the scroll points at it.
+  m_pScene->m_ScrollX.m_dAutoSpeed = 1;
+  target.m_bScrollSync = 1;
+  Detail().m_sSpeed = 30;
+  state.m_dSpeed = 3;
+  const double x = kS + 16, y = kS + 216;
+  const int a = ComputeAimAngle(x, y, m_Chara, Detail(), state);
+  const double vx = -state.m_dSpeed * std::cos(a * kPi / 180) - 1, vy = -state.m_dSpeed * std::sin(a * kPi / 180);
+  const double toTarget = std::atan2(cy - y, kS + 116 - x), course = std::atan2(vy, vx);
+  EXPECT_NEAR(toTarget, course, 0.05);
+  EXPECT_NE(3.0, state.m_dSpeed);
+  m_Chara.m_pTarget = nullptr;
+}
+
+// ---- trajectories ----
+
+class ShotFlightTest : public ShotsTest {
+ protected:
+  void SetUp() override {
+    ShotsTest::SetUp();
+    Player.resize(1);
+    PlaceUser(Player[0], 200, 300, 0);
+  }
+  // One shot fired to the left from the user, with trajectory `t`.
+  cShotObject& FireOne(int t, int speed, int p0 = 0, int p1 = 0, int p2 = 0) {
+    Detail().m_cTrajectory = static_cast<char>(t);
+    Detail().m_sSpeed = static_cast<int16_t>(speed);
+    Detail().m_sTrajectoryParam[0] = static_cast<int16_t>(p0);
+    Detail().m_sTrajectoryParam[1] = static_cast<int16_t>(p1);
+    Detail().m_sTrajectoryParam[2] = static_cast<int16_t>(p2);
+    Fire();
+    return m_pScene->m_lstShots.back();
+  }
+};
+
+TEST_F(ShotFlightTest, AimTurnsOnceAtItsChangeStep) {
+  // 軌道変更 0: the turn comes at the first sub-step, before the shot has moved.
+  cShotObject& shot = FireOne(kTrajAimHero, 20);
+  const double x = shot.m_dX, y = shot.m_dY;
+  ASSERT_EQ(0, shot.Update());
+  EXPECT_EQ(x, shot.m_dX);
+  EXPECT_EQ(y, shot.m_dY);
+  EXPECT_GT(shot.m_dShotVY, 1.0);  // toward the hero 200 pixels below
+  EXPECT_EQ(1, shot.m_bDone);
+
+  // A negative speed aims away when its change step is 0, and never otherwise.
+  m_pScene->m_lstShots.clear();
+  cShotObject& away = FireOne(kTrajAimHero, -20);
+  away.Update();
+  EXPECT_LT(away.m_dShotVY, -1.0);
+  m_pScene->m_lstShots.clear();
+  cShotObject& never = FireOne(kTrajAimHero, -20, 1);
+  const double vx = never.m_dShotVX, vy = never.m_dShotVY;
+  for (int i = 0; i < 200; ++i) never.Update();
+  EXPECT_EQ(vx, never.m_dShotVX);
+  EXPECT_EQ(vy, never.m_dShotVY);
+}
+
+TEST_F(ShotFlightTest, HomingTurnsOnlyInsideItsWindow) {
+  // 誘導開始 2, 誘導終了 4 at 4 pixels a sub-step: sub-steps 8 to 15. The hero jumps between two
+  // places so that every homing sub-step changes the velocity.
+  cShotObject& shot = FireOne(kTrajHomeHero, 40, 2, 4);
+  std::vector<int> turned;
+  for (int k = 0; k < 30; ++k) {
+    PlaceUser(Player[0], 200, k % 2 ? 300 : 0, 0);
+    const double vx = shot.m_dShotVX, vy = shot.m_dShotVY;
+    shot.Update();
+    if (vx != shot.m_dShotVX || vy != shot.m_dShotVY) turned.push_back(k);
+  }
+  EXPECT_EQ(std::vector<int>({8, 9, 10, 11, 12, 13, 14, 15}), turned);
+
+  // 誘導終了 0 never turns.
+  m_pScene->m_lstShots.clear();
+  cShotObject& never = FireOne(kTrajHomeHero, 40, 0, 0);
+  for (int k = 0; k < 30; ++k) never.Update();
+  EXPECT_DOUBLE_EQ(-4.0, never.m_dShotVX);
+  EXPECT_EQ(0.0, never.m_dShotVY);
+}
+
+TEST_F(ShotFlightTest, NearestRoutinesFlyAlike) {
+  test::cWorldChara enemy;
+  PlaceUser(enemy, 100, 250, 0);
+  enemy.m_bAppeared = enemy.m_bOnScreen = 1;
+  enemy.m_nFaction = 3;
+  m_pScene->m_CharaByFaction[3].push_back(&enemy);
+  FireOne(kTrajHomeNearest, 30, 0, 999, 3);
+  FireOne(kTrajHomeNearestNext, 30, 0, 999, 3);
+  StepShots(40);
+  ASSERT_EQ(2u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(m_pScene->m_lstShots.front().m_dX, m_pScene->m_lstShots.back().m_dX);
+  EXPECT_EQ(m_pScene->m_lstShots.front().m_dY, m_pScene->m_lstShots.back().m_dY);
+  EXPECT_GT(m_pScene->m_lstShots.front().m_dY, kS + 110);  // it went down toward the enemy
+  m_pScene->m_CharaByFaction[3].clear();
+}
+
+TEST_F(ShotFlightTest, WaveStartsUpwardEitherWay) {
+  for (int right : {0, 1}) {
+    m_pScene->m_lstShots.clear();
+    m_Chara.m_bFacingRight = right;
+    cShotObject& shot = FireOne(kTrajWave, 20, 4, 4, 0);
+    shot.Update();
+    EXPECT_LT(shot.m_dShotVY, 0) << right;
+    EXPECT_DOUBLE_EQ(right ? 2.0 : -2.0, shot.m_dShotVX);
+  }
+  // A wave speed of 0 flies without displacement.
+  m_pScene->m_lstShots.clear();
+  m_Chara.m_bFacingRight = 0;
+  cShotObject& flat = FireOne(kTrajWave, 20, 4, 0, 0);
+  for (int i = 0; i < 10; ++i) flat.Update();
+  EXPECT_EQ(0.0, flat.m_dShotVY);
+  EXPECT_DOUBLE_EQ(-2.0, flat.m_dShotVX);
+}
+
+TEST_F(ShotFlightTest, SpeedZeroRangeAndTheStandingEnd) {
+  // Speed 0 with 加速度: the acceleration has no direction; the shot stays.
+  Detail().m_bUseAccel = 1;
+  Detail().m_sAccel = 50;
+  cShotObject& still = FireOne(kTrajStraight, 0);
+  const double x = still.m_dX;
+  StepShots(50);
+  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(x, m_pScene->m_lstShots.front().m_dX);
+
+  // With a range it is removed after a finite time: (16 x 2 - 16) / 0.1 = 160 sub-steps.
+  m_pScene->m_lstShots.clear();
+  Detail().m_bUseAccel = 0;
+  Detail().m_bUseRange = 1;
+  Detail().m_sRange = 2;
+  FireOne(kTrajStraight, 0);
+  StepShots(159);
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+  StepShots(1);
+  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  EXPECT_TRUE(m_pScene->m_ShotsByFaction[0].empty());
+
+  // "最後に消滅しない": at 2 pixels a frame the shot flies its 16 pixels, then stands.
+  Detail().m_bNoVanishAtEnd = 1;
+  cShotObject& stand = FireOne(kTrajStraight, 20);
+  const double x0 = stand.m_dX;
+  StepShots(100);
+  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_DOUBLE_EQ(x0 - 14, stand.m_dX);  // the last range step stands instead of moving
+  EXPECT_EQ(0.0, stand.m_dShotVX);
+}
+
+TEST_F(ShotFlightTest, BlocksStopShotsUnlessTheyPierce) {
+  // The shot's box (505, 428)-(520, 443) lies in cells 15-16 of row 13.
+  PutBlock(15, 13, kBlockSolid);
+  FireOne(kTrajStraight, 0);
+  UpdateShots();
+  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  Detail().m_cPassBlocks = 1;
+  FireOne(kTrajStraight, 0);
+  UpdateShots();
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+
+  // A box 64 pixels wide, (457, 404)-(520, 467): only the probes every 32 pixels reach the block
+  // in its middle; none of its corners touches it.
+  m_pScene->m_lstShots.clear();
+  Detail().m_cPassBlocks = 0;
+  Detail().m_cSize = 4;
+  cShotObject& wide = FireOne(kTrajStraight, 0);
+  EXPECT_EQ(457, static_cast<int>(wide.m_dX));
+  EXPECT_EQ(404, static_cast<int>(wide.m_dY));
+  EXPECT_EQ(1, wide.HitsBlock());
+  PutBlock(15, 13, kBlockPass);
+  EXPECT_EQ(0, wide.HitsBlock());
+}
+
+TEST_F(ShotFlightTest, HomingTargetLetsGoBothWays) {
+  cNpcChara enemy;
+  g_CharaList.push_back(enemy);
+  cNpcChara& target = g_CharaList.back();
+  PlaceUser(target, 50, 50, 0);
+  m_Chara.m_pTarget = &target;
+  cShotObject& shot = FireOne(kTrajHomeTarget, 20, 0, 999);
+  ASSERT_EQ(&target, shot.m_pHomingTarget);
+  ASSERT_EQ(1u, target.m_HomedBy.size());
+  FireOne(kTrajStraight, 20);
+  EXPECT_EQ(nullptr, m_pScene->m_lstShots.back().m_pHomingTarget);
+  EXPECT_EQ(1u, target.m_HomedBy.size());
+
+  // A removed shot leaves the list; a removed character lets its shots go.
+  m_pScene->m_lstShots.pop_back();
+  RemoveShot(m_pScene->m_lstShots.begin());
+  EXPECT_TRUE(target.m_HomedBy.empty());
+  cShotObject& again = FireOne(kTrajHomeTarget, 20, 0, 999);
+  m_Chara.m_pTarget = nullptr;
+  RemoveChara(g_CharaList.begin());
+  EXPECT_EQ(nullptr, again.m_pHomingTarget);
+  StepShots(5);  // flies on with its last velocity
+}
+
+TEST_F(ShotFlightTest, ImpactAlongTheFlightOrTheSwordsFacing) {
+  cShotObject& shot = FireOne(kTrajStraight, 20);
+  shot.m_Shot.m_cImpact = 4;
+  shot.Update();
+  test::cWorldChara hit;
+  hit.ApplyImpact(shot);
+  EXPECT_LT(hit.m_dImpulseX, 0);
+  EXPECT_EQ(0.0, hit.m_dImpulseY);
+  shot.m_nKind = kSwordCommandKind;
+  shot.m_bFacingRight = 1;
+  shot.m_dVY = 5;
+  test::cWorldChara swept;
+  swept.ApplyImpact(shot);
+  EXPECT_GT(swept.m_dImpulseX, 0);
+  EXPECT_EQ(0.0, swept.m_dImpulseY);
+}
+
+TEST_F(ShotFlightTest, DrawnFromTheSheetCellOfItsFacing) {
+  Detail().m_sGraphic = 45;  // column pair 1, row 15
+  Detail().m_bTransparent = 0;
+  m_Chara.m_bFacingRight = 1;
+  cShotObject& shot = FireOne(kTrajStraight, 20);
+  {
+    cDrawRecording recording;
+    shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    ASSERT_EQ(1u, blits.size());
+    EXPECT_EQ(&g_SysSurfaces[kSysShotWork + 1], blits[0].source);
+    EXPECT_EQ(static_cast<int>(shot.m_dX) - kS, blits[0].x);
+    EXPECT_EQ(16, blits[0].w);
+    EXPECT_EQ(32, blits[0].sx);
+    EXPECT_EQ(15 * 16, blits[0].sy);
+  }
+  shot.m_Shot.m_bTransparent = 1;
+  cDrawRecording recording;
+  shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
+  EXPECT_TRUE(recording.m_vCalls.empty());
+}
+
+// ---- executors ----
+
+TEST_F(ShotsTest, ExecutorsFireEveryTenthOfASecond) {
+  SetSubSteps(2);
+  // 1.0 s: 120 steps at two sub-steps a frame, a firing every 12.
+  for (int i = 0; i < 120; ++i) DispatchCommand(m_Chara, m_Run);
+  EXPECT_EQ(10u, m_pScene->m_lstShots.size());
+  // Run time 0: one step, one firing.
+  m_pScene->m_lstShots.clear();
+  m_Run.m_nSteps = 0;
+  DispatchCommand(m_Chara, m_Run);
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+
+  // The sword: once per run, following its user.
+  cEdSwordType type;
+  cEdSwordPos pos;
+  pos.m_nWidth = 40;
+  pos.m_nHeight = 20;
+  pos.m_nTime = 5;
+  type.m_vPositions.assign(2, pos);
+  g_Database.m_vSwordType.assign(1, type);
+  cEdCommand sword = Command(kSwordCommandKind, 10);
+  sword.m_pShot = std::make_shared<cEdShot>(Detail());
+  sword.m_pShot->m_cTrajectory = 0;
+  cRunningCommand run;
+  run.m_pCommand = &sword;
+  m_pScene->m_lstShots.clear();
+  for (int i = 0; i < 120; ++i) DispatchCommand(m_Chara, run);
+  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
+  const cShotObject& s = m_pScene->m_lstShots.front();
+  EXPECT_TRUE(s.IsSword());
+  EXPECT_EQ(40, s.m_nHitWidth);
+  EXPECT_EQ(nullptr, s.m_pHomingTarget);
+  SetSubSteps(1);
+}
+
+TEST_F(ShotsTest, AFlowFiresForItsCommandsRunTime) {
+  // A 1.0 s shot command in a running flow: ten firings in its 60 steps.
+  Build({Flow(kTriggerAlways, {m_Command})});
+  for (int i = 0; i < 60; ++i) SubStep();
+  EXPECT_EQ(10u, m_pScene->m_lstShots.size());
+
+  // Run time 0: one firing, then the wait.
+  m_pScene->m_lstShots.clear();
+  cEdCommand once = m_Command;
+  once.m_sTime = 0;
+  Build({Flow(kTriggerAlways, {once, Command(1, 5)})});
+  for (int i = 0; i < 20; ++i) SubStep();
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+}
+
+TEST_F(ShotsTest, FiringSoundAndSpread) {
+  m_Command.m_sSound = 3;
+  m_Command.m_bSoundOnScreenOnly = 1;
+  m_Chara.m_bOnScreen = 0;
+  DispatchCommand(m_Chara, m_Run);
+  EXPECT_TRUE(m_Sink.Requests().empty());
+  EXPECT_EQ(1u, m_pScene->m_lstShots.size());  // fired all the same, silently
+  m_Chara.m_bOnScreen = 1;
+  m_Run.m_nSteps = 0;
+  DispatchCommand(m_Chara, m_Run);
+  ASSERT_EQ(1u, m_Sink.Requests().size());
+  EXPECT_EQ(static_cast<WPARAM>(16 + 3), m_Sink.Requests()[0].wParam);
+
+  // The same seed gives the same spread; the spread stays within ±分散角度.
+  Detail().m_cCloneCount = 7;
+  Detail().m_sSpreadAngle = 20;
+  auto angles = [&] {
+    m_pScene->m_lstShots.clear();
+    Fire();
+    std::vector<double> out;
+    for (const cShotObject* s : Shots()) out.push_back(AngleOf(*s));
+    return out;
+  };
+  g_PlayRandom.Seed(77);
+  const auto first = angles();
+  g_PlayRandom.Seed(77);
+  EXPECT_EQ(first, angles());
+  ASSERT_EQ(8u, first.size());
+  bool varied = false;
+  for (double a : first) {
+    const double off = a > 180 ? a - 360 : a;
+    EXPECT_LE(std::fabs(off), 20.0 + 1e-9);
+    varied = varied || std::fabs(off) > 1e-9;
+  }
+  EXPECT_TRUE(varied);
+}
+
+TEST_F(ShotsTest, MirroredFiringForAUserFacingRight) {
+  Detail().m_cCloneCount = 2;
+  Detail().m_sAngleOffset = 10;
+  Detail().m_sAngleOffsetClone = 20;
+  Detail().m_bReverseRotation = 1;
+  Fire();
+  std::vector<double> left;
+  for (const cShotObject* s : Shots()) left.push_back(AngleOf(*s));
+  EXPECT_NEAR(10, left[0], 1e-9);
+  EXPECT_NEAR(30, left[1], 1e-9);
+  EXPECT_NEAR(50, left[2], 1e-9);
+  m_pScene->m_lstShots.clear();
+  m_Chara.m_bFacingRight = 1;
+  Fire();
+  const auto shots = Shots();
+  ASSERT_EQ(3u, shots.size());
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(180 - left[i], AngleOf(*shots[i]), 1e-9);
+}
+
+}  // namespace
