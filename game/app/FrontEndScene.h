@@ -5,6 +5,8 @@
 
 #include "game/runtime/Scene.h"
 
+struct DDSURFACEDATA;
+
 // The buttons a front-end scene latches: decide and cancel (title, options), or the first four
 // (world map and stage select, whose third and fourth buttons show the rankings).
 constexpr int kLatchDecideCancel = 3;
@@ -18,3 +20,16 @@ class cFrontEndScene : public cScene {
  private:
   int m_nButtonMask;
 };
+
+// One step of the fade from black at the frame driver's fade speed; true once it is complete.
+bool FadeInStep();
+// One step of the fade to black; once it is complete the back buffer is cleared to colour 16,
+// the menu cursor reset and the frame driver switched from scene `ownId` to the requested one.
+void FadeOutToRequestedScene(int ownId);
+
+// The front-end scenes' work surfaces (g_SceneSurfaces with their definitions) released and
+// emptied.
+void ReleaseSceneSurfaces();
+// The work surfaces made anew as one blank w x h surface (with a colour key when `colourKey`);
+// null, after asking the main window to close, when it cannot be made.
+DDSURFACEDATA* CreateSceneSurface(int w, int h, int colourKey);

@@ -13,13 +13,11 @@
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/ModeStart.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
-#include "game/graphics/Fill.h"
-#include "game/graphics/Palette.h"
-#include "game/graphics/PaletteEffects.h"
 #include "game/model/GameObjects.h"
 #include "game/model/ProjectPaths.h"
 #include "game/model/StageLoading.h"
@@ -39,7 +37,6 @@ constexpr int kRowHeight = 32;
 constexpr int kPanelX = 292, kPanelY = 108;
 constexpr int kCell = 32;
 constexpr int kSignX = 96;  // the cleared sign's cell in bmp\Accessory.bmp (the cursor's is at 0)
-constexpr unsigned kClearColour = 16;
 
 constexpr int kSelectSurfaces[] = {kSysAccessory, kSysWindow};
 
@@ -69,8 +66,6 @@ const std::string& Term(int index) { return CheckedAt(g_SystemData.m_vTerms, ind
 // The ranking switch of challenge mode.
 bool ChallengeRanking() { return CheckedAt(g_SystemData.m_vRanking, kGameChallenge).m_bEnabled != 0; }
 
-double FadeSpeed() { return static_cast<double>(g_FrameDriver.m_nFadeSpeed); }
-
 int& CursorRow() { return g_MenuCursor.Top()->m_nRow; }
 
 }  // namespace
@@ -88,9 +83,7 @@ cStageSelectScene::cStageSelectScene() : cFrontEndScene(kLatchFourButtons) {
 
 cStageSelectScene::~cStageSelectScene() {
   for (int index : kSelectSurfaces) DDReleaseSurface(&Sys(index));
-  DDReleaseSurfaceVector(g_SceneSurfaces);
-  g_SceneSurfaces.clear();
-  g_SceneInfo.clear();
+  ReleaseSceneSurfaces();
 }
 
 void cStageSelectScene::Init() {
@@ -132,14 +125,7 @@ void cStageSelectScene::PrepareWorld(int worldNumber) {
 }
 
 void cStageSelectScene::BuildScreen() {
-  DDReleaseSurfaceVector(g_SceneSurfaces);
-  g_SceneSurfaces.clear();
-  g_SceneInfo.clear();
-  if (!DDCreateSurfaceInVector(g_SceneSurfaces, g_SceneInfo, kScreenWidth, kScreenHeight, 0, 0, 0, 0)) {
-    RequestMainWindowClose();
-    return;
-  }
-  RenderScreen(ScreenSurface());
+  if (DDSURFACEDATA* screen = CreateSceneSurface(kScreenWidth, kScreenHeight, 0)) RenderScreen(screen);
 }
 
 void cStageSelectScene::RenderScreen(DDSURFACEDATA* surface) {
@@ -192,7 +178,7 @@ void cStageSelectScene::FadeIn() {
   // At 8 bits the palette fade changes the screen's colours: it is rendered again every frame.
   if (lpDDCon && g_DDDisplay.nBpp == 8) RenderScreen(ScreenSurface());
   DrawScreen();
-  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, FadeSpeed(), BasePalette, 0)) m_nState = kStageSelectChooseWorld;
+  if (FadeInStep()) m_nState = kStageSelectChooseWorld;
 }
 
 void cStageSelectScene::ChooseWorld() {
@@ -220,12 +206,7 @@ void cStageSelectScene::ChooseWorld() {
     play.SetStageFile(g_StagePath.c_str());
     play.m_nWorldNo = row + 1;
     play.m_nStageNo = 1;
-    if (CheckedAt(g_SystemData.m_nnUnlimitedLives, kGameChallenge)) {
-      play.m_nStartLives = play.m_nLives = kUnlimitedLives;
-    } else {
-      play.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kGameChallenge);
-      play.m_nLives = play.m_nStartLives - 1;
-    }
+    SetModeLives(play, kGameChallenge);
     play.m_bStageGroup = 1;
     g_FrameDriver.m_nStageSelectCursor = row;
     g_FrameDriver.m_nStageSelectTop = m_nFirstRow;
@@ -265,10 +246,4 @@ void cStageSelectScene::ChooseWorld() {
   DDBlt(&BackBufferSD, cursor.m_nX, cursor.m_nY, kCell, kCell, &Sys(kSysAccessory), 0, 0, 1);
 }
 
-void cStageSelectScene::FadeOut() {
-  if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, FadeSpeed(), BasePalette, 0)) return;
-  DDPalClear(&BackBufferSD, kClearColour);
-  g_MenuCursor.Reset();
-  g_FrameDriver.m_nPreviousScene = kSceneStageSelect;
-  g_FrameDriver.m_nCurrentScene = g_FrameDriver.m_nRequestedScene;
-}
+void cStageSelectScene::FadeOut() { FadeOutToRequestedScene(kSceneStageSelect); }
