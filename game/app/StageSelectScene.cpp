@@ -30,7 +30,7 @@ constexpr int kScreenHeight = 480;
 constexpr int kHeadingY = 32;
 constexpr int kTotalScoreY = 88;
 constexpr int kColumnHeadingX = 32, kColumnHeadingY = 128;
-constexpr int kListX = 32;  // the cursor's column; the labels start two cells further
+constexpr int kListX = 32;  // the cursor's column; the labels start a cell further
 constexpr int kLabelX = 64;
 constexpr int kListY = 160;
 constexpr int kRowHeight = 32;

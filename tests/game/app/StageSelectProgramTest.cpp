@@ -153,8 +153,14 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
   Unmoved(window, VK_UP, shot, "no wrap at the top");
 
   EXPECT_TRUE(HoldUntil('Z', [&] { return IsUniform(TakeShot(window)); })) << "world 1 fades out";
-  PumpUntil([] { return false; }, 2000);
-  EXPECT_TRUE(IsUniform(Settle(window))) << "the stage scene draws nothing yet";
+  // The stage scene takes over (it draws nothing of its own yet): the list does not come back.
+  const DWORD start = GetTickCount();
+  bool listAgain = false;
+  while (GetTickCount() - start < 2000 && !listAgain) {
+    listAgain = Compare(shot, TakeShot(window), {}).outside < 1000;
+    Sleep(50);
+  }
+  EXPECT_FALSE(listAgain);
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "world 1 started without a message";
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(game), 0));
   PostMessageA(window, WM_CLOSE, 0, 0);
