@@ -21,9 +21,14 @@ namespace {
 
 using namespace program_test;
 
-// The list's cursor cells (x 32, a row of 32 pixels from y 160) and the ranking panel's area.
+// The list's cursor cells (x 32, a row of 32 pixels from y 160), the title menu's and the
+// ranking panel's area.
 POINT RowCell(int row) { return {32, 160 + 32 * row}; }
+POINT TitleCell(int row) { return {192, 240 + 32 * row}; }
 const RECT kPanel = {292, 108, 292 + 272, 108 + 352};
+// Edge pixels of the font's glyphs may come out otherwise when the screen is drawn again (after
+// a lost device, say); a change of what the screen shows takes thousands.
+constexpr int kGlyphNoise = 500;
 
 // The pixels where two shots differ inside a rectangle.
 int DifferenceIn(const Shot& a, const Shot& b, const RECT& r) {
@@ -79,27 +84,40 @@ class StageSelectProgramTest : public GameProgramTest {
     for (int i = 0; i < 20 && IsUniform(shot); ++i) shot = Settle(window);
     return shot;
   }
+  // A key held, with the game window in front, until the picture shows the change `taken`
+  // looks for (other changes do not end the press); the still picture then.
+  template <class Taken>
+  static Shot HoldFor(HWND window, WORD key, Taken taken) {
+    if (GetForegroundWindow() != window) SetForegroundWindow(window);
+    HoldUntil(key, [&] { return taken(TakeShot(window)); });
+    return Settle(window);
+  }
+  // A key that only moves the cursor from cell `from` to cell `to`: nothing else changes.
+  static Shot MoveCursor(HWND window, WORD key, const Shot& before, POINT from, POINT to) {
+    const auto moved = [&](const Shot& now) {
+      const Difference d = Compare(before, now, {from, to});
+      return d.inCells[0] > 20 && d.inCells[1] > 20;
+    };
+    const Shot after = HoldFor(window, key, moved);
+    EXPECT_TRUE(moved(after)) << "the cursor moved from y " << from.y << " to y " << to.y;
+    EXPECT_LT(Compare(before, after, {from, to}).outside, kGlyphNoise) << "nothing else changed";
+    return after;
+  }
+  static Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
+    return MoveCursor(window, key, before, RowCell(from), RowCell(to));
+  }
   // From the title: down to "チャレンジ" (`onEntry` is the title then) and decide; the list once
   // it has faded in.
   static Shot OpenList(HWND window, Shot& onEntry) {
     onEntry = Settle(window);
-    for (int i = 0; i < 2; ++i) onEntry = Press(window, VK_DOWN, onEntry);
-    HoldUntil('Z', [&] { return Compare(onEntry, TakeShot(window), {}).outside > 1000; });
+    for (int row = 0; row < 2; ++row) onEntry = MoveCursor(window, VK_DOWN, onEntry, TitleCell(row), TitleCell(row + 1));
+    HoldFor(window, 'Z', [&](const Shot& now) { return Compare(onEntry, now, {}).outside > 1000; });
     return Shown(window);
-  }
-  // A key that only moves the cursor from row `from` to row `to`: nothing else changes.
-  static Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
-    const Shot after = Press(window, key, before);
-    const Difference d = Compare(before, after, {RowCell(from), RowCell(to)});
-    EXPECT_GT(d.inCells[0], 20) << "the cursor left row " << from;
-    EXPECT_GT(d.inCells[1], 20) << "and is on row " << to;
-    EXPECT_EQ(0, d.outside) << "nothing else changed";
-    return after;
   }
   // A key held for a while that must change nothing.
   static void Unmoved(HWND window, WORD key, const Shot& before, const char* what) {
     HoldUntil(key, [] { return false; }, 1500);  // long enough for frames on a loaded machine
-    EXPECT_EQ(0, Compare(before, Settle(window), {}).outside) << what;
+    EXPECT_LT(Compare(before, Settle(window), {}).outside, kGlyphNoise) << what;
   }
 };
 
@@ -118,7 +136,8 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
   Shot shot = MoveCursor(window, VK_DOWN, list, 0, 1);  // the cursor stood on row 0
   // A page on: world 11 on row 5 of the list scrolled to world 6.
   const Shot onRow1 = shot;
-  shot = Press(window, VK_RIGHT, shot);
+  shot = HoldFor(window, VK_RIGHT,
+                 [&](const Shot& now) { return Compare(onRow1, now, {RowCell(1), RowCell(5)}).inCells[1] > 20; });
   const Difference paged = Compare(onRow1, shot, {RowCell(1), RowCell(5)});
   EXPECT_GT(paged.inCells[0], 20) << "the cursor left row 1";
   EXPECT_GT(paged.inCells[1], 20) << "and is on row 5";
@@ -128,6 +147,7 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
   Unmoved(window, VK_DOWN, shot, "no wrap at the bottom");
 
   HWND box = nullptr;
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
   HoldUntil('Z', [&] { return (box = WindowOf(game, "#32770")) != nullptr; });
   ASSERT_NE(nullptr, box) << "world 15 has no stage file";
   bool told = false;
@@ -142,16 +162,18 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
         return GetForegroundWindow() == window;
       },
       5000);
-  EXPECT_EQ(0, Compare(shot, Settle(window), {}).outside) << "the list stays";
+  EXPECT_LT(Compare(shot, Settle(window), {}).outside, kGlyphNoise) << "the list stays";
 
-  // A page back: world 6 on row 5, the list at world 1 again. The digits drawn since the first
-  // picture may differ by a few edge pixels (the font's glyphs); another page differs by
-  // thousands.
-  shot = Press(window, VK_LEFT, shot);
-  EXPECT_LT(Compare(list, shot, {RowCell(0), RowCell(5)}).outside, 1000) << "the first page again";
+  // A page back: world 6 on row 5, the list at world 1 again (another page differs by thousands
+  // of pixels).
+  const Shot onLast = shot;
+  shot = HoldFor(window, VK_LEFT,
+                 [&](const Shot& now) { return Compare(onLast, now, {RowCell(9), RowCell(5)}).inCells[1] > 20; });
+  EXPECT_LT(Compare(list, shot, {RowCell(0), RowCell(5)}).outside, 2 * kGlyphNoise) << "the first page again";
   shot = MoveCursor(window, VK_LEFT, shot, 5, 0);
   Unmoved(window, VK_UP, shot, "no wrap at the top");
 
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
   EXPECT_TRUE(HoldUntil('Z', [&] { return IsUniform(TakeShot(window)); })) << "world 1 fades out";
   // The stage scene takes over (it draws nothing of its own yet): the list does not come back.
   const DWORD start = GetTickCount();
@@ -183,18 +205,25 @@ TEST_F(StageSelectProgramTest, TheRankingPanelShowsTheWorldsRankingAndCancelRetu
   Shot onEntry;
   const Shot list = OpenList(window, onEntry);
 
-  const Shot panel = Press(window, 'C', list, 1000);
+  const Shot panel = HoldFor(window, 'C', [&](const Shot& now) { return DifferenceIn(list, now, kPanel) > 1000; });
   EXPECT_GT(DifferenceIn(list, panel, kPanel), 1000) << "the panel is shown";
   // World 2 has no ranking: the panel keeps its frame and loses the two entries.
-  const Shot empty = Press(window, VK_DOWN, panel);
+  const Shot empty = HoldFor(window, VK_DOWN, [&](const Shot& now) {
+    return Compare(panel, now, {RowCell(1)}).inCells[0] > 20;
+  });
   EXPECT_GT(DifferenceIn(panel, empty, kPanel), 50) << "world 1's entries are gone";
-  EXPECT_EQ(0, Compare(panel, Press(window, VK_UP, empty), {}).outside) << "and back with world 1";
-  const Shot genre = Press(window, 'V', panel);
-  EXPECT_GT(DifferenceIn(panel, genre, kPanel), 50) << "the next genre";
-  EXPECT_EQ(0, Compare(list, Press(window, 'C', genre), {}).outside) << "the panel is hidden";
+  const Shot back = HoldFor(window, VK_UP, [&](const Shot& now) {
+    return Compare(empty, now, {RowCell(0)}).inCells[0] > 20;
+  });
+  EXPECT_LT(Compare(panel, back, {}).outside, kGlyphNoise) << "and back with world 1";
+  const Shot genre = HoldFor(window, 'V', [&](const Shot& now) { return DifferenceIn(back, now, kPanel) > 50; });
+  EXPECT_GT(DifferenceIn(back, genre, kPanel), 50) << "the next genre";
+  const Shot hidden =
+      HoldFor(window, 'C', [&](const Shot& now) { return DifferenceIn(genre, now, kPanel) > 1000; });
+  EXPECT_LT(Compare(list, hidden, {}).outside, kGlyphNoise) << "the panel is hidden";
 
-  HoldUntil('X', [&] { return Compare(list, TakeShot(window), {}).outside > 1000; });
-  EXPECT_EQ(0, Compare(onEntry, Shown(window), {}).outside) << "the title with its cursor on チャレンジ";
+  HoldFor(window, 'X', [&](const Shot& now) { return Compare(list, now, {}).outside > 1000; });
+  EXPECT_LT(Compare(onEntry, Shown(window), {}).outside, kGlyphNoise) << "the title with its cursor on チャレンジ";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
 }
