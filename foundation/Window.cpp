@@ -270,6 +270,11 @@ int cWindow::UpdateMouse(int anywhere, int updateFlags) {
   return 1;
 }
 
+void cWindow::SetMenuCheck(UINT commandId, int checked) {
+  if (HMENU menu = m_hWnd ? GetMenu(m_hWnd) : nullptr)
+    CheckMenuItem(menu, commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 int cWindow::AddAccelerator(HWND target, WORD accelId) {
   cAcceleratorEntry entry;
   entry.hAccel = LoadAcceleratorsA(m_hInstance ? m_hInstance : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(accelId));

@@ -145,6 +145,9 @@ class cWindow {
   // A tooltip over a button of the toolbar (-1: the last one).
   void AddToolTip(const TOOLBUTTON* button, int index);
 
+  // Checks (1) or unchecks (0) an item of the window's menu.
+  void SetMenuCheck(UINT commandId, int checked);
+
   // Loads the accelerator table from the program's resources and appends it with its target;
   // returns the new number of entries.
   int AddAccelerator(HWND target, WORD accelId);

@@ -48,3 +48,13 @@
 #define IDM_SYSTEM 40122
 #define IDM_PROJECT_OPTIONS 40062
 #define IDM_BITMAP_TOOL 40061
+// Keys of accelerator table 105 that reach the same actions (F7 is read as a key).
+#define IDM_NEW_STAGE_KEY 40003
+#define IDM_OPEN_STAGE_KEY 40004
+#define IDM_SAVE_STAGE_KEY 40005
+#define IDM_TEST_PLAY_KEY 40006
+#define IDM_REDO_KEY 40010
+#define IDM_UNDO_KEY 40011
+#define IDM_TEST_PLAY_GAME_KEY 40133
+#define IDM_CYCLE_LAYER_KEY 40163
+#define IDM_TEST_PLAY_F5 40165

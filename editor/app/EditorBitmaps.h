@@ -13,7 +13,7 @@
 enum EditorBitmap {
   kBmpStageBack = 0,
   kBmpBlock = 1,
-  kBmpChara = 2,  // sheet j (0..7): 2 + 2j right-facing, 3 + 2j left-facing
+  kBmpChara = 2,  // sheet j (0..7): 2 + 2j as drawn (facing left), 3 + 2j mirrored (facing right)
   kBmpItem = 18,
   kBmpItemMini = 19,
   kBmpShot = 20,
@@ -38,7 +38,7 @@ const DIBLOADINFO& EditorBitmapRow(int index);
 struct cEditorBitmaps {
   cDibBitmap m_Bitmap[kEditorBitmaps];
   DIBLOADINFO m_Rows[kEditorBitmaps];  // the rows as last loaded
-  std::vector<std::unique_ptr<cDibBitmap>> m_CharaExc;  // entry i at 2i (right) and 2i + 1 (left)
+  std::vector<std::unique_ptr<cDibBitmap>> m_CharaExc;  // entry i at 2i (as drawn, facing left), 2i + 1 (mirrored)
   RGBQUAD m_Palette2[256] = {};
 
   cEditorBitmaps();

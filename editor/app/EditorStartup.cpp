@@ -26,8 +26,8 @@
 int g_bStartupComplete = 0;
 int g_nApplicationActive = 0;
 int g_nFocusRestoreRequest = 0;
-int g_nActiveEditorKind = 0;
-int g_bTestPlayBusy = 0;
+// The active editor kind (the world-map mode flag) and the test-play busy flag live with the
+// stage editing (editor/stage).
 
 
 namespace {

@@ -7,9 +7,11 @@ extern int g_bStartupComplete;
 extern int g_nApplicationActive;
 // Set when the editor is restored; the next idle pass gives the focus back.
 extern int g_nFocusRestoreRequest;
-// 0 while the stage editor window is the active editor, 1 while the world-map editor is.
+// 0 while the stage editor window is the active editor, 1 while the world-map editor is: the
+// world-map mode flag of the stage editor window (defined in editor/stage/StageEditorWindow.cpp).
 extern int g_nActiveEditorKind;
-// Set while a test play runs (a second one is not started).
+// Set while a test play runs (a second one is not started, and no undo step is recorded;
+// defined in editor/stage/StageDocument.cpp).
 extern int g_bTestPlayBusy;
 
 class cModelessManager;

@@ -95,27 +95,19 @@ std::string MapFullWidthInput(const char* text, int length) {
   return out;
 }
 
-bool IsEditValChar(WPARAM code) {
-  return code == '-' || code == '.' || (code >= '0' && code <= '9') || (code >= 1 && code <= 39);
+bool IsEditValChar(WPARAM code, int real) {
+  if (code == '.') return real != 0;
+  return code == '-' || (code >= '0' && code <= '9') || (code >= 1 && code <= 39);
 }
 
-void SubclassEditVal(cControl& control) {
-  HWND edit = control.m_hWnd;
-  if (!edit) return;
-  auto* before = static_cast<cControl*>(GetPropA(edit, kEditValProperty));
-  SetPropA(edit, kEditValProperty, &control);
-  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC));
-  if (current == &EditValWndProc) {
-    // Subclassed already (by this control, a copy of it or another control of the same item):
-    // the saved procedure is the one found then.
-    if (before && before != &control) control.m_lpPrevProc = before->m_lpPrevProc;
-    return;
-  }
-  control.m_lpPrevProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditValWndProc)));
-}
+namespace {
+bool IsEditValProc(WNDPROC procedure) { return procedure == &EditValWndProc || procedure == &EditValRealWndProc; }
 
-LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+WNDPROC CurrentProc(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)); }
+
+// The filter shared by both procedures: typed characters, composed input-method text and the
+// end of the window.
+LRESULT EditValProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, int real) {
   auto* control = static_cast<cControl*>(GetPropA(hWnd, kEditValProperty));
   WNDPROC previous = control ? control->m_lpPrevProc : nullptr;
   if (!previous) return DefWindowProcA(hWnd, message, wParam, lParam);
@@ -126,7 +118,7 @@ LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
       control->m_lpPrevProc = nullptr;  // a later window of the same item is subclassed anew
       return CallWindowProcA(previous, hWnd, message, wParam, lParam);
     case WM_CHAR:
-      if (!IsEditValChar(wParam)) return 0;
+      if (!IsEditValChar(wParam, real)) return 0;
       break;
     case WM_IME_COMPOSITION: {
       HIMC context = ImmGetContext(hWnd);
@@ -147,4 +139,43 @@ LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
       break;
   }
   return CallWindowProcA(previous, hWnd, message, wParam, lParam);
+}
+}  // namespace
+
+void SubclassEditVal(cControl& control, WNDPROC procedure) {
+  HWND edit = control.m_hWnd;
+  if (!edit) return;
+  auto* before = static_cast<cControl*>(GetPropA(edit, kEditValProperty));
+  SetPropA(edit, kEditValProperty, &control);
+  const WNDPROC current = CurrentProc(edit);
+  if (IsEditValProc(current)) {
+    // Subclassed already (by this control, a copy of it or another control of the same item):
+    // the saved procedure is the one found then; the filter becomes the one of this control.
+    if (before && before != &control) control.m_lpPrevProc = before->m_lpPrevProc;
+    if (current != procedure) SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    return;
+  }
+  control.m_lpPrevProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+void TakeOverEditVal(const cControl& source, cControl& copy) {
+  if (copy.m_hWnd && IsWindow(copy.m_hWnd) && GetPropA(copy.m_hWnd, kEditValProperty) == &source)
+    SetPropA(copy.m_hWnd, kEditValProperty, &copy);
+}
+
+void ReleaseEditVal(cControl& control) {
+  HWND edit = control.m_hWnd;
+  if (!edit || !IsWindow(edit) || GetPropA(edit, kEditValProperty) != &control) return;
+  if (control.m_lpPrevProc && IsEditValProc(CurrentProc(edit)))
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control.m_lpPrevProc));
+  RemovePropA(edit, kEditValProperty);
+}
+
+LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return EditValProc(hWnd, message, wParam, lParam, 0);
+}
+
+LRESULT CALLBACK EditValRealWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return EditValProc(hWnd, message, wParam, lParam, 1);
 }

@@ -51,28 +51,52 @@ long long ParseIntSaturated(const char* text);
 // point become their ASCII counterparts; everything else is dropped. At most `length` bytes
 // of `text` are read.
 std::string MapFullWidthInput(const char* text, int length);
-// The characters a numeric edit lets through: "-", ".", the digits and the codes 1 to 39.
-bool IsEditValChar(WPARAM code);
-// Subclasses the control's edit once (the property names the control); the filter of typed
-// characters and composed text.
-void SubclassEditVal(cControl& control);
+// The characters a numeric edit lets through: "-", the digits and the codes 1 to 39; "." only
+// into a real-number edit.
+bool IsEditValChar(WPARAM code, int real);
+// Subclasses the control's edit once with the window procedure of its kind (the property names
+// the control): the integer edits share one procedure, the real-number edits have their own.
+void SubclassEditVal(cControl& control, WNDPROC procedure);
+// Gives a copy of a control the subclassing of its source: when the window property names
+// `source`, it names `copy` from now on (a holder vector that grows destroys the source).
+void TakeOverEditVal(const cControl& source, cControl& copy);
+// Undoes the subclassing when the window property still names the control that goes away.
+void ReleaseEditVal(cControl& control);
+// The typing filter of the integer edits (8-bit, 16-bit and 32-bit fields).
 LRESULT CALLBACK EditValWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The typing filter of the real-number edits: the same, the decimal point let through.
+LRESULT CALLBACK EditValRealWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The up-down partner of a numeric edit: its id, the edit it steps, the field, the step and the
+// range, and whether the range reaches below zero.
 template <class T>
 struct cSpinDesc {
   WORD id = 0;
+  HWND hBuddy = nullptr;
+  T* lpData = nullptr;
   T step{};
   T minimum{};
   T maximum{};
+  int bNegative = 0;
 };
 
 template <class T>
-cSpinDesc<T> InitSpinDesc(int id, T step, T minimum, T maximum) {
-  return cSpinDesc<T>{static_cast<WORD>(id), step, minimum, maximum};
+cSpinDesc<T> InitSpinDesc(int id, HWND buddy, T* data, std::common_type_t<T> step, std::common_type_t<T> minimum,
+                          std::common_type_t<T> maximum, int negative) {
+  cSpinDesc<T> desc;
+  desc.id = static_cast<WORD>(id);
+  desc.hBuddy = buddy;
+  desc.lpData = data;
+  desc.step = step;
+  desc.minimum = minimum;
+  desc.maximum = maximum;
+  desc.bNegative = negative;
+  return desc;
 }
 
 // The up-down control beside a numeric edit: attached by its edit, never registered with the
-// dialog (the edit handles its notifications).
+// dialog (the edit handles its notifications). The value never lives in the up-down: every
+// click reaches the edit as UDN_DELTAPOS.
 template <class T>
 class cSpinCtrl : public cControl {
  public:
@@ -81,21 +105,36 @@ class cSpinCtrl : public cControl {
 
   void Attach(cWindow* dialog, const Desc& desc) {
     cControl::Attach(dialog, desc.id);
+    m_lpData = desc.lpData;
+    m_hBuddy = desc.hBuddy;
     m_Step = desc.step;
+    m_bNegative = desc.bNegative;
     SetRange(desc.minimum, desc.maximum);
   }
-  // A real range is truncated to int.
+  // The range goes to the up-down in 32 bits: bytes sign-extended, real numbers truncated
+  // toward zero.
   void SetRange(T minimum, T maximum) {
     m_Min = minimum;
     m_Max = maximum;
     if (m_hWnd)
-      SendMessageA(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(static_cast<int>(minimum)),
-                   static_cast<LPARAM>(static_cast<int>(maximum)));
+      SendMessageA(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(Bound(minimum)), static_cast<LPARAM>(Bound(maximum)));
   }
 
+  // A range value in 32 bits; a real number beyond them is held at their limits.
+  static int Bound(T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (v >= 2147483647.0) return 2147483647;
+      if (v <= -2147483648.0) return -2147483647 - 1;
+    }
+    return static_cast<int>(v);
+  }
+
+  T* m_lpData = nullptr;
+  HWND m_hBuddy = nullptr;
   T m_Step{};
   T m_Min{};
   T m_Max{};
+  int m_bNegative = 0;
 };
 
 template <class T>
@@ -128,6 +167,21 @@ class cEditValCtrl : public cControl {
   static constexpr bool kReal = std::is_floating_point_v<T>;
 
   cEditValCtrl() : cControl(kCtrlValueEdit) {}
+  ~cEditValCtrl() override { ReleaseEditVal(*this); }
+  // Field by field, the up-down member included; an attached copy takes over the edit's
+  // subclassing from its source, so a holder vector may grow after its edits were attached.
+  cEditValCtrl(const cEditValCtrl& other) : cControl(other) {
+    CopyFields(other);
+    TakeOverEditVal(other, *this);
+  }
+  cEditValCtrl& operator=(const cEditValCtrl& other) {
+    if (this != &other) {
+      cControl::operator=(other);
+      CopyFields(other);
+      TakeOverEditVal(other, *this);
+    }
+    return *this;
+  }
 
   void Attach(cWindow* dialog, const Desc& desc) {
     cControl::Attach(dialog, desc.id);
@@ -138,12 +192,13 @@ class cEditValCtrl : public cControl {
     m_Step = desc.step;
     m_nDecimals = DecimalPlaces(static_cast<double>(desc.step));
     if (desc.spinId) {
-      m_Spin.Attach(dialog, InitSpinDesc<T>(desc.spinId, desc.step, desc.minimum, desc.maximum));
+      m_Spin.Attach(dialog, InitSpinDesc<T>(desc.spinId, m_hWnd, desc.lpData, desc.step, desc.minimum, desc.maximum,
+                                            IsNegative(desc.minimum)));
       m_Spin.ClearStyle(UDS_SETBUDDYINT);  // the up-down never writes into the edit itself
     }
     m_nValueType = TypeCode();
     m_bFloat = (m_nValueType == 6 || m_nValueType == 7) ? 1 : 0;
-    SubclassEditVal(*this);
+    SubclassEditVal(*this, kReal ? &EditValRealWndProc : &EditValWndProc);
     if (m_lpData) SetValue(*m_lpData);
   }
 
@@ -261,8 +316,9 @@ class cEditValCtrl : public cControl {
     m_bBusy = 0;
   }
 
-  // The spin's UDN_DELTAPOS: one step per click. The sum is taken in a wider type and held at
-  // the type's limits, so that it never wraps around.
+  // The spin's UDN_DELTAPOS: one step per click, the sum taken in the field's type: at the
+  // type's limit it wraps before the range applies (an 8-bit field at 127 goes on at its
+  // minimum).
   int OnNotify(WPARAM wParam, LPARAM lParam) override {
     if (!m_Spin.m_wId || wParam != m_Spin.m_wId || !lParam) return 0;
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -272,10 +328,9 @@ class cEditValCtrl : public cControl {
     if constexpr (kReal) {
       v = static_cast<T>(ReadValue() + m_Step * delta);
     } else {
-      long long sum = static_cast<long long>(ReadValue()) + static_cast<long long>(m_Step) * delta;
-      if (sum > ValueTypeMax(m_nValueType)) sum = ValueTypeMax(m_nValueType);
-      if (sum < ValueTypeMin(m_nValueType)) sum = ValueTypeMin(m_nValueType);
-      v = static_cast<T>(sum);
+      // Summed wide and brought back into T, so the wrap is the type's and never undefined.
+      const long long sum = static_cast<long long>(ReadValue()) + static_cast<long long>(m_Step) * delta;
+      v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<unsigned long long>(sum)));
     }
     m_bEmpty = 0;
     m_strKept.clear();
@@ -284,6 +339,12 @@ class cEditValCtrl : public cControl {
   }
 
   static int TypeCode() { return ValueType<T>(); }
+  static int IsNegative(T v) {
+    if constexpr (std::is_signed_v<T>)
+      return v < T(0) ? 1 : 0;
+    else
+      return 0;
+  }
   static T TypeMax(int code) { return static_cast<T>(ValueTypeMax(code)); }
   static T TypeMin(int code) { return static_cast<T>(ValueTypeMin(code)); }
 
@@ -299,6 +360,18 @@ class cEditValCtrl : public cControl {
   std::string m_strKept;
 
  private:
+  void CopyFields(const cEditValCtrl& other) {
+    m_lpData = other.m_lpData;
+    m_Spin = other.m_Spin;
+    m_Min = other.m_Min;
+    m_Max = other.m_Max;
+    m_Step = other.m_Step;
+    m_nValueType = other.m_nValueType;
+    m_bFloat = other.m_bFloat;
+    m_nDecimals = other.m_nDecimals;
+    m_bEmpty = other.m_bEmpty;
+    m_strKept = other.m_strKept;
+  }
   std::string FormatReal(double v) const {
     char text[512];
     snprintf(text, sizeof text, "%.*f", m_nDecimals, v);

@@ -78,6 +78,9 @@ class cListCtrl : public cListCtrlBase {
   int Cut() override;
   int Paste() override;
   int SetCount(int n);
+  // The clipboard holds this one element from now on (an owner puts there what it copied
+  // elsewhere).
+  void SetClipboard(const T& element) { m_vClipboard.assign(1, element); }
   void DataToCtrl() override;
   void CtrlToData() override;
 

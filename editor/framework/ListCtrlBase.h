@@ -31,9 +31,13 @@ using ListCmdIds = uint16_t[kListCmdCount];
 // The accelerator and popup-menu ids of list type 1..4 in a variant; null for any other.
 const uint16_t* ListAccelIds(int variant, int type);
 const uint16_t* ListMenuIds(int variant, int type);
+// The editor's accelerator table and popup menu of the insert-and-delete lists of type 1.
+constexpr int kListAccelType1 = 108;
+constexpr int kListMenuType1 = 115;
 
-// The menu loaded for a list's popup: destroyed with its holder. A copy starts empty (holders
-// are copied before they are attached).
+// The menu loaded for a list's popup: destroyed with its holder. The popup shown is the loaded
+// menu's first submenu (the resource's one top item holds the commands). A copy starts empty
+// (holders are copied before they are attached).
 class cListMenu {
  public:
   cListMenu() = default;
@@ -41,10 +45,14 @@ class cListMenu {
   cListMenu& operator=(const cListMenu&) { return *this; }
   ~cListMenu() { Reset(nullptr); }
   void Reset(HMENU menu) {
-    if (m_hMenu) DestroyMenu(m_hMenu);
-    m_hMenu = menu;
+    if (m_hLoaded) DestroyMenu(m_hLoaded);
+    m_hLoaded = menu;
+    m_hMenu = menu ? GetSubMenu(menu, 0) : nullptr;
   }
-  HMENU m_hMenu = nullptr;
+  HMENU m_hMenu = nullptr;  // the popup: the first submenu of the loaded menu
+
+ private:
+  HMENU m_hLoaded = nullptr;
 };
 
 // Sets every flag to the value; the number of flags.

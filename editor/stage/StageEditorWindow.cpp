@@ -3,22 +3,33 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "editor/app/EditConfig.h"
+#include "editor/app/EditorState.h"
+#include "editor/model/InheritSource.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MainWindow.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ModelessManager.h"
 #include "foundation/Record.h"
+#include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "resources/EditorIds.h"
 
 cStageEditorWindow* g_pStageEditorWindow = nullptr;
+// The world-map mode flag: 1 from the opening of the world map window until it or the stage
+// settings sheet reports its closing; the application's active editor kind is this one flag.
+int g_nActiveEditorKind = 0;
 
 namespace {
 
-constexpr int kCell = 32;
-
-BYTE Enabled(bool enabled) { return enabled ? TBSTATE_ENABLED : 0; }
+constexpr int kCell = kViewCellPixels;
+constexpr const char* kClearCaption = "データクリアの確認";
 
 TOOLBUTTON Button(int image, int command, BYTE style, const char* tip) {
   TOOLBUTTON b = {};
@@ -30,11 +41,59 @@ TOOLBUTTON Button(int image, int command, BYTE style, const char* tip) {
   return b;
 }
 
+using Window = cStageEditorWindow;
+using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
+
+// The actions by command id. Ids without an action (new, open, save, test play, the settings
+// sheets, the stage palette files, the world map, the database, the system settings, the
+// project options and the bitmap tool) are ignored until their windows exist.
+CommandTable BuildCommandTable() {
+  CommandTable table = {};
+  auto set = [&](int id, void (Window::*action)(), int whenOpen) {
+    table[static_cast<size_t>(id - kFirstStageCommand)] = {action, whenOpen};
+  };
+  set(IDM_UNDO_KEY, &Window::CmdUndo, 1);
+  set(IDM_UNDO, &Window::CmdUndo, 1);
+  set(IDM_REDO_KEY, &Window::CmdRedo, 1);
+  set(IDM_REDO, &Window::CmdRedo, 1);
+  set(IDM_LAYER_BLOCK_BUTTON, &Window::CmdLayerBlocks, 1);
+  set(IDM_LAYER_BLOCK, &Window::CmdLayerBlocks, 1);
+  set(IDM_LAYER_CHARA_BUTTON, &Window::CmdLayerCharas, 1);
+  set(IDM_LAYER_CHARA, &Window::CmdLayerCharas, 1);
+  set(IDM_LAYER_ITEM_BUTTON, &Window::CmdLayerItems, 1);
+  set(IDM_LAYER_ITEM, &Window::CmdLayerItems, 1);
+  set(IDM_CYCLE_LAYER_KEY, &Window::CmdCycleLayer, 1);
+  set(IDM_CLEAR_ALL, &Window::CmdClearAll, 1);
+  set(IDM_CLEAR_BLOCKS, &Window::CmdClearBlocks, 1);
+  set(IDM_CLEAR_CHARAS, &Window::CmdClearCharas, 1);
+  set(IDM_CLEAR_ITEMS, &Window::CmdClearItems, 1);
+  set(IDM_SHOW_COMMON_PALETTE, &Window::CmdToggleCommonPalettes, 1);
+  set(IDM_SHOW_STAGE_PALETTE, &Window::CmdToggleStagePalettes, 1);
+  set(IDM_SHOW_GROUP_BAR, &Window::CmdToggleGroupBar, 1);
+  set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
+  set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
+  return table;
+}
+
+const CommandTable& Commands() {
+  static const CommandTable table = BuildCommandTable();
+  return table;
+}
+
+// The configuration's placement entries of the palette slots and of the group bar.
+constexpr int kPaletteConfig[kPaletteSlots] = {kPosCommonBlocks, kPosCommonCharas, kPosCommonItems,
+                                               kPosStageBlocks,  kPosStageCharas,  kPosStageItems};
+
+int Shown(int placement) { return g_EditConfig.m_Pos[placement].m_bShown; }
+
+bool StageOpen() { return g_StageDocument.m_bStageOpen != 0; }
+
 }  // namespace
 
 cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager)
     : cDialog(templateId, parent, modeless, manager) {
   g_pStageEditorWindow = this;
+  g_nActiveEditorKind = 0;
   m_lpStaticProc = reinterpret_cast<WNDPROC>(&cStageEditorWindow::StaticProc);
   const cEdWindowPos& pos = g_EditConfig.m_Pos[kPosStageEditor];
   int x = 50, y = 50, width = kStageViewMaxWidth, height = kStageViewMaxHeight;
@@ -49,6 +108,7 @@ cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int mod
   SetLayout(width, height, kStageViewMinWidth, kStageViewMinHeight, kStageViewMaxWidth, kStageViewMaxHeight,
             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 1, 1, kStatusBarInArea, 0,
             kScrollHorizontal | kScrollVertical);
+  m_ViewBitmap.Create(kStageViewMaxWidth, kStageViewMaxHeight, 32, 0);
 }
 
 cStageEditorWindow::~cStageEditorWindow() {
@@ -67,9 +127,8 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   if (icon) SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   UpdateTitle();
   m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "", m_hWnd, IDC_STAGE_STATUSBAR);
-  m_hToolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_TOP, 0, 0, 0,
-                               0, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STAGE_TOOLBAR)),
-                               m_hInstance, nullptr);
+  m_hToolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_TOP, 0, 0, 0, 0, m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STAGE_TOOLBAR)), m_hInstance, nullptr);
   const TOOLBUTTON standard[] = {
       Button(STD_FILENEW, IDM_NEW_STAGE, TBSTYLE_BUTTON, "新規作成"),
       Button(STD_FILEOPEN, IDM_OPEN_STAGE, TBSTYLE_BUTTON, "開く"),
@@ -93,12 +152,13 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   AddToolButtonsFromFile(palettes, 3, "e_bmp\\ToolBar_Palette.bmp");
   AddToolButtons(separator, 1);
   AddToolButtonsFromFile(testPlay, 2, "e_bmp\\ToolBar_TestPlay.bmp");
-  UpdateMenuState();
+  UpdateAll();
   LayoutView();
-  if (g_StageDocument.m_bStageOpen) {
+  if (StageOpen()) {
     int heroX = -1, heroY = -1;
     g_Stage.FindHero(heroX, heroY);
     if (heroX >= 0 && heroY >= 0) {
+      // The player character 10 cells from the left and 7 from the top.
       m_nScrollX = std::clamp(heroX - 10, 0, std::max(0, g_Stage.m_nWidth - 20));
       m_nScrollY = std::clamp(heroY - 7, 0, std::max(0, g_Stage.m_nHeight - 15));
       m_HScroll.SetPos(m_nScrollX);
@@ -106,6 +166,11 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
     }
   }
   AddAccelerator(m_hWnd, IDA_STAGE_EDITOR);
+  // The real heights of the two bars, for the layouts of the next start.
+  RECT r = {};
+  if (m_hStatusBar && GetWindowRect(m_hStatusBar, &r) && r.bottom > r.top)
+    g_EditConfig.m_nStatusBarHeight = r.bottom - r.top;
+  if (m_hToolbar && GetWindowRect(m_hToolbar, &r) && r.bottom > r.top) g_EditConfig.m_nToolBarHeight = r.bottom - r.top;
   m_bInitialised = 1;
 }
 
@@ -119,42 +184,409 @@ void cStageEditorWindow::UpdateTitle() {
   SetWindowTextA(m_hWnd, title.c_str());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Enable and check states.
+
+void cStageEditorWindow::SetMenuItem(UINT id, int enabled) {
+  if (HMENU menu = GetMenu(m_hWnd)) EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void cStageEditorWindow::SetToolbarButton(int id, int enabled, int checked) {
+  if (!m_hToolbar) return;
+  const LPARAM state = (enabled ? TBSTATE_ENABLED : 0) | (checked ? TBSTATE_CHECKED : 0);
+  SendMessageA(m_hToolbar, TB_SETSTATE, static_cast<WPARAM>(id), state);
+}
+
 void cStageEditorWindow::UpdateMenuState() {
-  HMENU menu = GetMenu(m_hWnd);
-  const bool open = g_StageDocument.m_bStageOpen != 0;
+  static const UINT kAlways[] = {IDM_NEW_STAGE, IDM_OPEN_STAGE,      IDM_SAVE_COMMON_PALETTE, IDM_DATABASE,
+                                 IDM_WORLD_MAP, IDM_SYSTEM,          IDM_PROJECT_OPTIONS,     IDM_TEST_PLAY_GAME,
+                                 IDM_BITMAP_TOOL};
+  // 40148-40150 and 40161 keep their resource state (enabled).
   static const UINT kWhenOpen[] = {IDM_CLOSE_STAGE,    IDM_SAVE_STAGE_AS,      IDM_SAVE_STAGE,   IDM_UNDO,
                                    IDM_REDO,           IDM_LAYER_BLOCK,        IDM_LAYER_CHARA,  IDM_LAYER_ITEM,
                                    IDM_CLEAR_BLOCKS,   IDM_CLEAR_CHARAS,       IDM_CLEAR_ITEMS,  IDM_STAGE_SETTINGS,
                                    IDM_LOAD_STAGE_PALETTE, IDM_SAVE_STAGE_PALETTE, IDM_STAGE_OPTIONS, IDM_TEST_PLAY};
-  if (menu)
-    for (UINT id : kWhenOpen) EnableMenuItem(menu, id, MF_BYCOMMAND | (open ? MF_ENABLED : MF_GRAYED));
-  if (m_hToolbar) {
-    static const int kButtonsWhenOpen[] = {IDM_SAVE_STAGE,         IDM_LAYER_BLOCK_BUTTON, IDM_LAYER_CHARA_BUTTON,
-                                           IDM_LAYER_ITEM_BUTTON,  IDM_TEST_PLAY_BUTTON};
-    for (int id : kButtonsWhenOpen) SendMessageA(m_hToolbar, TB_SETSTATE, id, Enabled(open));
-    const int layerButtons[] = {IDM_LAYER_BLOCK_BUTTON, IDM_LAYER_CHARA_BUTTON, IDM_LAYER_ITEM_BUTTON};
-    for (int layer = 0; layer < 3; ++layer)
-      if (open && g_StageDocument.m_nEditLayer == layer)
-        SendMessageA(m_hToolbar, TB_SETSTATE, layerButtons[layer], TBSTATE_ENABLED | TBSTATE_CHECKED);
-    // No undo history yet: both steps are disabled until an edit records one.
-    SendMessageA(m_hToolbar, TB_SETSTATE, IDM_UNDO, Enabled(g_StageDocument.m_nUndoCount > 0));
-    SendMessageA(m_hToolbar, TB_SETSTATE, IDM_REDO, Enabled(g_StageDocument.m_nRedoCount > 0));
+  for (UINT id : kAlways) SetMenuItem(id, 0);
+  for (UINT id : kWhenOpen) SetMenuItem(id, 0);
+  for (UINT id : kAlways) SetMenuItem(id, 1);
+  for (UINT id : kWhenOpen) SetMenuItem(id, StageOpen());
+  UpdateUndoMenu();
+}
+
+void cStageEditorWindow::UpdateToolbarState() {
+  const int open = StageOpen();
+  SetToolbarButton(IDM_NEW_STAGE, 1, 0);
+  SetToolbarButton(IDM_OPEN_STAGE, 1, 0);
+  SetToolbarButton(IDM_TEST_PLAY_GAME_BUTTON, 1, 0);
+  SetToolbarButton(IDM_SAVE_STAGE, open, 0);
+  SetToolbarButton(IDM_TEST_PLAY_BUTTON, open, 0);
+  UpdateLayerChecks();
+  UpdateUndoButtons();
+}
+
+void cStageEditorWindow::UpdateUndoButtons() {
+  SetToolbarButton(IDM_UNDO, g_StageDocument.m_nUndoCount > 0, 0);
+  SetToolbarButton(IDM_REDO, g_StageDocument.m_nRedoCount > 0, 0);
+}
+
+void cStageEditorWindow::UpdateUndoMenu() {
+  SetMenuItem(IDM_UNDO, g_StageDocument.m_nUndoCount > 0);
+  SetMenuItem(IDM_REDO, g_StageDocument.m_nRedoCount > 0);
+}
+
+void cStageEditorWindow::UpdateLayerChecks() {
+  const int open = StageOpen();
+  static const int kButtons[] = {IDM_LAYER_BLOCK_BUTTON, IDM_LAYER_CHARA_BUTTON, IDM_LAYER_ITEM_BUTTON};
+  static const UINT kItems[] = {IDM_LAYER_BLOCK, IDM_LAYER_CHARA, IDM_LAYER_ITEM};
+  for (int layer = 0; layer < 3; ++layer) {
+    const int current = g_StageDocument.m_nEditLayer == layer;
+    // Each palette button is enabled and checked exactly while its layer is edited.
+    SetToolbarButton(kButtons[layer], open && current, open && current);
+    SetMenuCheck(kItems[layer], current);
   }
-  if (menu) {
-    EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (g_StageDocument.m_nUndoCount > 0 ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (g_StageDocument.m_nRedoCount > 0 ? MF_ENABLED : MF_GRAYED));
-    const UINT layers[] = {IDM_LAYER_BLOCK, IDM_LAYER_CHARA, IDM_LAYER_ITEM};
-    for (int layer = 0; layer < 3; ++layer)
-      CheckMenuItem(menu, layers[layer],
-                    MF_BYCOMMAND | (g_StageDocument.m_nEditLayer == layer ? MF_CHECKED : MF_UNCHECKED));
-    const cEditConfig& config = g_EditConfig;
-    CheckMenuItem(menu, IDM_SHOW_COMMON_PALETTE,
-                  MF_BYCOMMAND | (config.m_Pos[kPosCommonBlocks].m_bShown ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(menu, IDM_SHOW_STAGE_PALETTE,
-                  MF_BYCOMMAND | (config.m_Pos[kPosStageBlocks].m_bShown ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(menu, IDM_SHOW_GROUP_BAR,
-                  MF_BYCOMMAND | (config.m_Pos[kPosCharaGroupBar].m_bShown ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void cStageEditorWindow::UpdateVisibilityChecks() {
+  SetMenuCheck(IDM_SHOW_COMMON_PALETTE, Shown(kPosCommonBlocks));
+  SetMenuCheck(IDM_SHOW_STAGE_PALETTE, Shown(kPosStageBlocks));
+  SetMenuCheck(IDM_SHOW_GROUP_BAR, Shown(kPosCharaGroupBar));
+}
+
+void cStageEditorWindow::UpdateAll() {
+  UpdateMenuState();
+  UpdateToolbarState();
+  UpdateVisibilityChecks();
+}
+
+void cStageEditorWindow::OnLayerChanged() {
+  if (!m_hWnd) return;
+  UpdateLayerChecks();
+  if (StageOpen()) ShowLayerPalettes(g_StageDocument.m_nEditLayer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Palette windows.
+
+void cStageEditorWindow::ShowTool(cWindow* window, int show) {
+  if (window) window->Show(show);
+}
+
+void cStageEditorWindow::CreatePalettes() { ShowPalettes(); }
+
+void cStageEditorWindow::ShowPalettes() {
+  Show(1);
+  if (!StageOpen()) {
+    for (cWindow* palette : m_pPalette) ShowTool(palette, 0);
+    ShowTool(m_pGroupBar, 0);
+    return;
   }
+  ShowLayerPalettes(g_StageDocument.m_nEditLayer);
+}
+
+void cStageEditorWindow::ShowLayerPalettes(int layer) {
+  for (int slot = 0; slot < kPaletteSlots; ++slot)
+    ShowTool(m_pPalette[slot], slot % 3 == layer && Shown(kPaletteConfig[slot]));
+  ShowTool(m_pGroupBar, layer == 1 && Shown(kPosCharaGroupBar));
+}
+
+void cStageEditorWindow::ShowBlockPalettes() {
+  if (StageOpen()) ShowLayerPalettes(0);
+}
+
+void cStageEditorWindow::ShowCharaPalettes() {
+  if (StageOpen()) ShowLayerPalettes(1);
+}
+
+void cStageEditorWindow::ShowItemPalettes() {
+  if (StageOpen()) ShowLayerPalettes(2);
+}
+
+void cStageEditorWindow::HidePalettes() {
+  Show(0);
+  for (cWindow* palette : m_pPalette) ShowTool(palette, 0);
+  ShowTool(m_pGroupBar, 0);
+}
+
+void cStageEditorWindow::RedrawPalettes() {
+  const int layer = g_StageDocument.m_nEditLayer;
+  if (layer < 0 || layer > 2) return;
+  for (int slot = layer; slot < kPaletteSlots; slot += 3)
+    if (m_pPalette[slot]) m_pPalette[slot]->OnPaint();
+  if (layer == 1 && m_pGroupBar) m_pGroupBar->OnPaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo.
+
+void cStageEditorWindow::RecordUndo(int mask) {
+  cStageDocument& doc = g_StageDocument;
+  doc.PushSnapshot(mask, doc.UndoStacks(), cStageDocument::StageGrids(), doc.m_nUndoCount, doc.m_vUndoFlags);
+  // A new edit ends the redo history, also when no step could be kept.
+  doc.m_nRedoCount = 0;
+  if (g_pStageEditorWindow && g_pStageEditorWindow->m_hWnd) {
+    g_pStageEditorWindow->UpdateUndoButtons();
+    g_pStageEditorWindow->UpdateUndoMenu();
+  }
+}
+
+void cStageEditorWindow::RecordUndoForLayer(int layer) {
+  static const int kMasks[] = {kLayerBlocks, kLayerCharas, kLayerItems};
+  if (layer >= 0 && layer <= 2) RecordUndo(kMasks[layer]);
+}
+
+void cStageEditorWindow::RecordUndoForEdit() {
+  if (GetKeyState(VK_SHIFT) < 0)
+    RecordUndo(kLayerAll);
+  else
+    RecordUndoForLayer(g_StageDocument.m_nEditLayer);
+}
+
+void cStageEditorWindow::ClearUndo() {
+  g_StageDocument.ClearUndo();
+  if (g_pStageEditorWindow && g_pStageEditorWindow->m_hWnd) {
+    g_pStageEditorWindow->UpdateUndoButtons();
+    g_pStageEditorWindow->UpdateUndoMenu();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing handlers of the sub-windows.
+
+void cStageEditorWindow::OnBlockDataClosed() { OnDataWindowClosed(0); }
+
+void cStageEditorWindow::OnCharaDataClosed() { OnDataWindowClosed(1); }
+
+void cStageEditorWindow::OnItemDataClosed() { OnDataWindowClosed(2); }
+
+void cStageEditorWindow::OnDataWindowClosed(int kind) {
+  if (m_lpManager) m_lpManager->EnableAll(1);
+  cStageDocument& doc = g_StageDocument;
+  const int mode = doc.m_nDataWindowMode;
+  if (mode != 3) {
+    ShowPalettes();
+    RedrawPalettes();
+  }
+  const int layer = doc.m_nEditLayer;
+  if (mode == 0 && m_hWnd) {
+    SetActiveWindow(m_hWnd);
+  } else if (mode == 1 || mode == 2) {
+    // The palette whose entry was edited takes the focus back, and the pen takes the entry as
+    // picking it in that palette does.
+    if (layer >= 0 && layer <= 2) {
+      cWindow* palette = m_pPalette[(mode == 1 ? kPaletteStageBlocks : kPaletteCommonBlocks) + layer];
+      if (palette && palette->m_hWnd) SetActiveWindow(palette->m_hWnd);
+    }
+    const int situation = mode == 1 ? InheritStagePlaced : InheritCommonPlaced;
+    const int16_t index = static_cast<int16_t>(doc.m_nSelectEntry);
+    const int source = g_PrjOption.DefInheritPalette(situation, kind);
+    const std::vector<uint8_t>& flags = g_PrjOption.DefInheritCheck(situation, kind);
+    if (kind == 0 && doc.m_pEditBlock && !doc.m_vBlockPattern.empty()) {
+      doc.m_vBlockPattern[0] = *doc.m_pEditBlock;
+      SetBlockInheritSource(doc.m_vBlockPattern[0], kind, source, index, flags);
+    } else if (kind == 1 && doc.m_pEditChara && !doc.m_vCharaPattern.empty()) {
+      doc.m_vCharaPattern[0] = *doc.m_pEditChara;
+      SetCharaInheritSource(doc.m_vCharaPattern[0], kind, source, index, flags);
+    } else if (kind == 2 && doc.m_pEditItem && !doc.m_vItemPattern.empty()) {
+      doc.m_vItemPattern[0] = *doc.m_pEditItem;
+      SetItemInheritSource(doc.m_vItemPattern[0], kind, source, index, flags);
+    }
+  }
+  if (mode != 3 && doc.m_nRestoreLayer != doc.m_nEditLayer) doc.SetLayer(doc.m_nRestoreLayer);
+}
+
+void cStageEditorWindow::OnStageSettingsClosed() {
+  g_Stage.Validate();
+  if (m_hWnd) SendMessageA(m_hWnd, WM_SIZE, 0, 0);
+  RedrawPalettes();
+  g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  UpdateUndoButtons();
+  UpdateUndoMenu();
+  g_nActiveEditorKind = 0;
+  ShowPalettes();
+  if (m_lpManager) m_lpManager->EnableAll(1);
+}
+
+void cStageEditorWindow::OnWorldMapClosed() {
+  g_nActiveEditorKind = 0;
+  ShowPalettes();
+  if (m_lpManager) m_lpManager->EnableAll(1);
+}
+
+void cStageEditorWindow::OnDatabaseClosed() {
+  g_CommonPalette.Validate();
+  g_Stage.Validate();
+  ShowPalettes();
+  if (m_lpManager) m_lpManager->EnableAll(1);
+  RedrawPalettes();
+}
+
+void cStageEditorWindow::OnSystemSettingsClosed() { OnDatabaseClosed(); }
+
+void cStageEditorWindow::OnProjectOptionsClosed() {
+  g_Stage.Validate();
+  ShowPalettes();
+  if (m_lpManager) m_lpManager->EnableAll(1);
+  RedrawPalettes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+
+void cStageEditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (!AlwaysTrue(wParam)) return;
+  cDialog::OnCommand(wParam, lParam);
+  RunCommand(LOWORD(wParam));
+}
+
+void cStageEditorWindow::RunCommand(int id) {
+  if (id < kFirstStageCommand || id > kLastStageCommand) return;
+  const cCommand& command = Commands()[static_cast<size_t>(id - kFirstStageCommand)];
+  if (!command.action) return;
+  if (id == IDM_UNDO || id == IDM_UNDO_KEY) ErrorLog("Undo !!! LOWORD(wParam) = %d", id);
+  if (command.whenOpen && !StageOpen()) return;
+  (this->*command.action)();
+}
+
+void cStageEditorWindow::CmdUndo() {
+  g_StageDocument.Undo(cStageDocument::StageGrids());
+  AfterHistoryStep();
+}
+
+void cStageEditorWindow::CmdRedo() {
+  g_StageDocument.Redo(cStageDocument::StageGrids());
+  AfterHistoryStep();
+}
+
+void cStageEditorWindow::AfterHistoryStep() {
+  UpdateUndoButtons();
+  UpdateUndoMenu();
+  RedrawPalettes();
+  g_StageDocument.m_bStageModified = 1;
+}
+
+void cStageEditorWindow::CmdLayerBlocks() {
+  g_StageDocument.SetLayer(0);
+  SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::CmdLayerCharas() {
+  g_StageDocument.SetLayer(1);
+  SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::CmdLayerItems() {
+  g_StageDocument.SetLayer(2);
+  SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::CmdCycleLayer() {
+  g_StageDocument.CycleLayer();
+  SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::ClearLayers(int mask, const char* question) {
+  if (MesBoxOwner(m_hWnd, question, kClearCaption, MB_YESNO) != IDYES) return;
+  RecordUndo(mask);
+  if (mask & kLayerBlocks) g_Stage.m_vBlock.ResetGrid(g_Stage.m_vBlock.size());
+  if (mask & kLayerCharas) g_Stage.m_vChara.ResetGrid(g_Stage.m_vChara.size());
+  if (mask & kLayerItems) g_Stage.m_vItem.ResetGrid(g_Stage.m_vItem.size());
+  g_StageDocument.m_bStageModified = 1;
+}
+
+void cStageEditorWindow::CmdClearAll() {
+  ClearLayers(kLayerAll, "全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？");
+}
+
+void cStageEditorWindow::CmdClearBlocks() { ClearLayers(kLayerBlocks, "全てのブロックをクリアしますか？"); }
+
+void cStageEditorWindow::CmdClearCharas() { ClearLayers(kLayerCharas, "全てのキャラをクリアしますか？"); }
+
+void cStageEditorWindow::CmdClearItems() { ClearLayers(kLayerItems, "全てのアイテムをクリアしますか？"); }
+
+void cStageEditorWindow::TogglePalettes(int firstSlot, UINT menuId) {
+  // Each layer's flag is toggled on its own; the item's check follows the block layer's.
+  for (int slot = firstSlot; slot < firstSlot + 3; ++slot)
+    g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown = !g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown;
+  g_EditConfig.Save(kEditConfigFile);
+  SetMenuCheck(menuId, Shown(kPaletteConfig[firstSlot]));
+  const int layer = g_StageDocument.m_nEditLayer;
+  if (layer >= 0 && layer <= 2) ShowTool(m_pPalette[firstSlot + layer], Shown(kPaletteConfig[firstSlot + layer]));
+}
+
+void cStageEditorWindow::CmdToggleCommonPalettes() { TogglePalettes(kPaletteCommonBlocks, IDM_SHOW_COMMON_PALETTE); }
+
+void cStageEditorWindow::CmdToggleStagePalettes() { TogglePalettes(kPaletteStageBlocks, IDM_SHOW_STAGE_PALETTE); }
+
+void cStageEditorWindow::CmdToggleGroupBar() {
+  cEdWindowPos& bar = g_EditConfig.m_Pos[kPosCharaGroupBar];
+  bar.m_bShown = !bar.m_bShown;
+  g_EditConfig.Save(kEditConfigFile);
+  SetMenuCheck(IDM_SHOW_GROUP_BAR, bar.m_bShown);
+  if (g_StageDocument.m_nEditLayer == 1) ShowTool(m_pGroupBar, bar.m_bShown);
+}
+
+void cStageEditorWindow::CmdCloseStage() {
+  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  // Unsaved edits are dropped without a question: only closing the window asks.
+  g_StageDocument.m_bStageOpen = 0;
+  g_StageDocument.m_strStagePath.clear();
+  g_Stage.SetDefault();
+  g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  UpdateUndoButtons();
+  UpdateUndoMenu();
+  HWND app = m_hParent ? m_hParent : g_hMainWnd;
+  if (app) PostMessageA(app, WM_USER, 1, 0);
+  g_StageDocument.m_bStageModified = 0;
+  SetCursor(previous ? previous : LoadCursor(nullptr, IDC_ARROW));
+}
+
+int cStageEditorWindow::SaveCommonPalette() {
+  if (!g_CommonPalette.Save(kCommonPaletteFile)) {
+    ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", kCommonPaletteFile);
+    return 0;
+  }
+  g_StageDocument.m_bCommonPaletteModified = 0;
+  return 1;
+}
+
+void cStageEditorWindow::CmdSaveCommonPalette() { SaveCommonPalette(); }
+
+// ---------------------------------------------------------------------------------------------
+// The view.
+
+cStageViewState cStageEditorWindow::ViewState() const {
+  cStageViewState view;
+  view.scrollX = m_nScrollX;
+  view.scrollY = m_nScrollY;
+  view.width = std::min(m_nDrawWidth, kStageViewMaxWidth);
+  view.height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  view.cursorX = m_nCursorX;
+  view.cursorY = m_nCursorY;
+  view.leftDown = m_Mouse.bLeftDown;
+  view.shiftHeld = GetKeyState(VK_SHIFT) < 0;
+  return view;
+}
+
+void cStageEditorWindow::OnPaint() {
+  if (!m_bInitialised || !m_hWnd) return;
+  DrawStageView(m_ViewBitmap, ViewState());
+  if (HWND view = GetDlgItem(m_hWnd, IDC_STAGE_VIEW)) {
+    if (HDC dc = GetDC(view)) {
+      BitBlt(dc, 0, 0, std::min(m_nDrawWidth, kStageViewMaxWidth), std::min(m_nDrawHeight, kStageViewMaxHeight),
+             m_ViewBitmap.m_hDC, 0, 0, SRCCOPY);
+      ReleaseDC(view, dc);
+    }
+  }
+  if (StageOpen() && m_hStatusBar) {
+    char text[64];
+    FormatInto(text, sizeof text, "座標 (%d,%d)", m_nCursorX, m_nCursorY);
+    SendMessageA(m_hStatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  }
+}
+
+void cStageEditorWindow::ReadScrollPos() {
+  m_nScrollX = m_HScroll.GetPos();
+  m_nScrollY = m_VScroll.GetPos();
 }
 
 void cStageEditorWindow::LayoutView() {
@@ -164,45 +596,89 @@ void cStageEditorWindow::LayoutView() {
     MoveWindow(view, m_nDrawX, m_nDrawY, m_nDrawWidth, m_nDrawHeight, TRUE);
   m_HScroll.SetRange(0, std::max(0, g_Stage.m_nWidth - 1), m_nDrawWidth / kCell);
   m_VScroll.SetRange(0, std::max(0, g_Stage.m_nHeight - 1), m_nDrawHeight / kCell);
-  m_nScrollX = m_HScroll.GetPos();
-  m_nScrollY = m_VScroll.GetPos();
+  ReadScrollPos();
 }
 
-void cStageEditorWindow::CreatePalettes() { ShowPalettes(); }
+void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The cell under the cursor (the mouse state is relative to the view).
+  m_nCursorX = m_nScrollX + (m_Mouse.x >= 0 ? m_Mouse.x / kCell : -1);
+  m_nCursorY = m_nScrollY + (m_Mouse.y >= 0 ? m_Mouse.y / kCell : -1);
+  m_nCursorPixelX = (m_nCursorX - m_nScrollX) * kCell;
+  m_nCursorPixelY = (m_nCursorY - m_nScrollY) * kCell;
+  const int mode = g_StageDocument.m_nPenMode;
+  if (StageOpen() && mode >= 0 && mode < 5 && m_PenHandlers[mode]) (this->*m_PenHandlers[mode])(message, wParam, lParam);
+}
 
-void cStageEditorWindow::ShowPalettes() { Show(1); }
-
-void cStageEditorWindow::HidePalettes() { Show(0); }
-
-void cStageEditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) { cDialog::OnCommand(wParam, lParam); }
+void cStageEditorWindow::OnWheel(WPARAM wParam) {
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  // Away from the user: delta / 120 cells towards the top or left; towards the user: one cell on.
+  const int cells = delta > 0 ? -(delta / 120) : (delta < 0 ? 1 : 0);
+  if (cells == 0) return;
+  cScrollCtrl& bar = g_Stage.m_nWheelDirection == 1 ? m_VScroll : m_HScroll;
+  bar.Scroll(cells);
+  ReadScrollPos();
+}
 
 LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WndProc(hWnd, message, wParam, lParam);
+  LRESULT handled = TRUE;
   switch (message) {
     case WM_INITDIALOG:
-      return TRUE;
-    case WM_SIZE:
-      LayoutView();
-      return TRUE;
+      break;
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_SPACE:
+          if (StageOpen()) CmdCycleLayer();
+          break;
+        case VK_F5:
+          RunCommand(IDM_TEST_PLAY_KEY);
+          break;
+        case VK_F7:
+          RunCommand(IDM_TEST_PLAY_GAME_KEY);
+          break;
+        default:
+          // D, Q and R act on an area selection (tool mode 5) once the area tools exist.
+          break;
+      }
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      OnMouse(message, wParam, lParam);
+      break;
+    case WM_MOUSEWHEEL:
+      OnWheel(wParam);
+      break;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      m_nScrollX = m_HScroll.GetPos();
-      m_nScrollY = m_VScroll.GetPos();
+      ReadScrollPos();
+      break;
+    case WM_SIZE:
+      LayoutView();
+      break;
+    case WM_DRAWITEM: {
+      // The view control repaints from the drawing bitmap.
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (!item || item->CtlID != IDC_STAGE_VIEW) return result;
+      BitBlt(item->hDC, 0, 0, item->rcItem.right - item->rcItem.left, item->rcItem.bottom - item->rcItem.top,
+             m_ViewBitmap.m_hDC, 0, 0, SRCCOPY);
       return TRUE;
+    }
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        m_bMinimized = 1;
-        HidePalettes();
-        if (g_hMainWnd) ShowWindow(g_hMainWnd, SW_MINIMIZE);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_CLOSE: {
+      if ((wParam & 0xFFF0) != SC_MINIMIZE) return FALSE;
+      m_bMinimized = 1;
+      HidePalettes();
+      if (g_hMainWnd) ShowWindow(g_hMainWnd, SW_MINIMIZE);
+      break;
+    case WM_CLOSE:
       // Closing this window ends the editor.
       End(0);
       if (g_hMainWnd && IsWindow(g_hMainWnd)) DestroyWindow(g_hMainWnd);
       return TRUE;
-    }
     case WM_DESTROY: {
       RECT r = {};
       GetWindowRect(hWnd, &r);
@@ -211,7 +687,14 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
       return TRUE;
     }
+    case WM_COMMAND:
+      break;
     default:
-      return result;
+      handled = FALSE;
+      break;
   }
+  if (!handled) return result;
+  // Every handled message of this window ends with a fresh view.
+  if (hWnd == m_hWnd) OnPaint();
+  return TRUE;
 }

@@ -1,12 +1,31 @@
-// The stage editor window: the editor's visible main window (dialog 104 with its menu, toolbar,
-// status bar and the view of the open stage with two scroll bars). Closing it ends the editor.
+// The stage editor window: the editor's visible main window (dialog 104 with menu 128,
+// accelerator table 105, a toolbar, a status bar and the view of the open stage with two scroll
+// bars). It dispatches the editor's menu, toolbar and key commands through one table, keeps the
+// enable and check states of its menu and toolbar, shows and hides the palette windows of the
+// edit layer, and records the undo steps of every edit. Closing it ends the editor.
 #pragma once
 
 #include <windows.h>
 
+#include "editor/framework/DibBitmap.h"
+#include "editor/stage/StageView.h"
 #include "foundation/Dialog.h"
 
 class cModelessManager;
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+
+// The palette windows of the stage editor, in the order of their slots.
+enum StagePaletteSlot {
+  kPaletteCommonBlocks = 0,
+  kPaletteCommonCharas,
+  kPaletteCommonItems,
+  kPaletteStageBlocks,
+  kPaletteStageCharas,
+  kPaletteStageItems,
+  kPaletteSlots
+};
 
 class cStageEditorWindow : public cDialog {
  public:
@@ -18,22 +37,124 @@ class cStageEditorWindow : public cDialog {
   LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Draws the view into its bitmap, copies it to the view and shows the cursor cell.
+  void OnPaint() override;
 
   // "Tarvix" and, while a stage file is named, two spaces and its path.
   void UpdateTitle();
-  // The tool windows of the edit layer (palettes and the group bar) as their settings ask.
+  // The tool windows (six palettes and the group bar), each shown only for an open stage, on
+  // its layer, when its shown flag is set.
   void CreatePalettes();
   void ShowPalettes();
+  void ShowBlockPalettes();
+  void ShowCharaPalettes();
+  void ShowItemPalettes();
+  // This window, the palettes and the group bar hidden.
   void HidePalettes();
+  // The edit layer's palettes (and on the character layer the group bar) repainted.
+  void RedrawPalettes();
   // The view and the scroll bars laid out to the client area; ranges from the stage's size.
   void LayoutView();
+
+  // Enable and check states.
+  void UpdateMenuState();
+  void UpdateToolbarState();
+  void UpdateUndoButtons();
+  void UpdateUndoMenu();
+  void UpdateLayerChecks();
+  void UpdateVisibilityChecks();
+  // The document's layer changed: palette buttons, layer checks and the layer's palettes.
+  void OnLayerChanged();
+
+  // An undo step of the layers in `mask` (1 blocks, 2 characters, 4 items) before an edit; the
+  // redo history ends. Callable without a window (the data pages record through it too).
+  static void RecordUndo(int mask);
+  static void RecordUndoForLayer(int layer);
+  // The recording of a pen edit: all layers with Shift held, else the edit layer.
+  static void RecordUndoForEdit();
+  static void ClearUndo();
+
+  // The shared record drawers (palette windows and data pages use them too): a record's
+  // graphic of kind 0 block, 1 character sheets, 2 items, 3 shots, 4 dedicated bitmaps as a
+  // 32 x 32 icon at (x, y) or, with `mini`, a 16 x 16 one in the cell's top-right quarter;
+  // graphic 0 draws nothing, the overlay chip after it when `overlay` is set.
+  static void DrawGraphic(cDibBitmap* bitmap, int x, int y, int recordKind, int graphicKind, int graphic, int frame,
+                          const cEdChara* chara, int overlay, int chip, int mini);
+  static void DrawBlockIcon(cDibBitmap* bitmap, int x, int y, const cEdBlock* block, int mini);
+  static void DrawCharaIcon(cDibBitmap* bitmap, int x, int y, const cEdChara* chara, int mini);
+  static void DrawItemIcon(cDibBitmap* bitmap, int x, int y, const cEdItem* item, int mini);
+  static void DrawOverlay(cDibBitmap* bitmap, int x, int y, int chip, int mini);
+
+  // Closing handlers of the windows this one opens.
+  void OnBlockDataClosed();
+  void OnCharaDataClosed();
+  void OnItemDataClosed();
+  void OnStageSettingsClosed();
+  void OnWorldMapClosed();
+  void OnDatabaseClosed();
+  void OnSystemSettingsClosed();
+  void OnProjectOptionsClosed();
+
+  // The view's state for drawing (scroll, size, cursor, buttons).
+  cStageViewState ViewState() const;
+  // Runs the action of a command id as the menu, toolbar and keys do.
+  void RunCommand(int id);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells
   int m_nScrollY = 0;
+  int m_nCursorX = 0;  // the cell under the cursor and its pixel position in the view
+  int m_nCursorY = 0;
+  int m_nCursorPixelX = 0;
+  int m_nCursorPixelY = 0;
+  cDibBitmap m_ViewBitmap;  // the view's drawing bitmap, made for the largest view
+  // The palette windows and the character group bar, once they exist.
+  cWindow* m_pPalette[kPaletteSlots] = {};
+  cWindow* m_pGroupBar = nullptr;
+
+  // The pen tools by pen mode (normal, line, rectangle, fill, parameter edit), given the mouse
+  // message; an empty slot leaves the mouse to the cursor alone.
+  using PenHandler = void (cStageEditorWindow::*)(UINT message, WPARAM wParam, LPARAM lParam);
+  PenHandler m_PenHandlers[5] = {};
+
+  // One entry of the command table: the action, and whether it acts only while a stage is open.
+  struct cCommand {
+    void (cStageEditorWindow::*action)();
+    int whenOpen;
+  };
+  // The actions of the command table.
+  void CmdUndo();
+  void CmdRedo();
+  void CmdLayerBlocks();
+  void CmdLayerCharas();
+  void CmdLayerItems();
+  void CmdCycleLayer();
+  void CmdClearAll();
+  void CmdClearBlocks();
+  void CmdClearCharas();
+  void CmdClearItems();
+  void CmdToggleCommonPalettes();
+  void CmdToggleStagePalettes();
+  void CmdToggleGroupBar();
+  void CmdCloseStage();
+  void CmdSaveCommonPalette();
 
  private:
-  void UpdateMenuState();
+  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnWheel(WPARAM wParam);
+  void ReadScrollPos();
+  void ShowLayerPalettes(int layer);
+  void ShowTool(cWindow* window, int show);
+  void SetToolbarButton(int id, int enabled, int checked);
+  void SetMenuItem(UINT id, int enabled);
+  void UpdateAll();
+  void ClearLayers(int mask, const char* question);
+  void TogglePalettes(int firstSlot, UINT menuId);
+  void AfterHistoryStep();
+  // A data window of the record kind (0 blocks, 1 characters, 2 items) has closed.
+  void OnDataWindowClosed(int kind);
+  // Writes the common palette; a failure keeps its changed flag and says so. 1 when written.
+  int SaveCommonPalette();
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
@@ -42,3 +163,5 @@ extern cStageEditorWindow* g_pStageEditorWindow;
 // The view's limits in pixels.
 constexpr int kStageViewMinWidth = 384, kStageViewMinHeight = 160;
 constexpr int kStageViewMaxWidth = 640, kStageViewMaxHeight = 480;
+// The command ids the window's table covers.
+constexpr int kFirstStageCommand = 40003, kLastStageCommand = 40165;

@@ -36,6 +36,15 @@ void FadeOutToRequestedScene(int ownId) {
   g_FrameDriver.m_nCurrentScene = g_FrameDriver.m_nRequestedScene;
 }
 
+int ShownMenuRows(const std::vector<cEdMenuItem>& menu, int* rows, int maxRows) {
+  int count = 0;
+  for (size_t e = 0; e < menu.size() && count < maxRows; ++e) {
+    if (menu[e].m_bShow) rows[count++] = static_cast<int>(e);
+  }
+  if (count == 0) rows[count++] = 0;
+  return count;
+}
+
 void ReleaseSceneSurfaces() {
   DDReleaseSurfaceVector(g_SceneSurfaces);
   g_SceneSurfaces.clear();

@@ -10,6 +10,7 @@
 #include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/app/MainWindow.h"
+#include "game/app/NameEntryDialog.h"
 #include "game/app/SecondStart.h"
 #include "game/model/GameObjects.h"
 
@@ -122,6 +123,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
   // 8-10
   RegisterGameScenes();
+  MainWindowHooks hooks;
+  hooks.runNameEntry = RunNameEntryDialog;
+  SetMainWindowHooks(hooks);
   NotifyEditorStart();
   ErrorLog("H");
   if (!InitGame(commandLine, showCommand)) return FailStart(mutex);

@@ -16,10 +16,12 @@
 #include "foundation/SystemReport.h"
 #include "game/app/DisplayChoice.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameMusic.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MainWindow.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/StageFileStart.h"
+#include "game/app/StartupDialog.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DisplayReport.h"
@@ -31,8 +33,6 @@
 namespace {
 
 HICON s_hIcon = nullptr;
-BgmOggName s_BgmOggNames[kGameBgmSlots];
-BgmMidiName s_BgmMidiNames[kGameBgmSlots];
 
 constexpr int kSystemSoundSlots = 16;  // entry 16 + n is Sound database entry n (n >= 1)
 constexpr int kBitmap256 = 0;          // the System data's bitmap format: 256-colour
@@ -193,8 +193,9 @@ bool InitGame(const char* commandLine, int showCommand) {
     ReportLogBox("System.ini の読み込みに失敗しました！");
     SetIniDefaults(g_IniSettings, g_SystemData.m_vIniKeys);
   }
-  // 10: without the start-up choice an open device setting means Direct3D.
-  if (g_IniSettings.Direct3D >= 2) g_IniSettings.Direct3D = 1;
+  // 10: an open device setting is decided by Boot.dat or the start-up dialog; its Cancel ends
+  // the program without a message.
+  if (!ChooseDrawingDevice(g_IniSettings.Direct3D)) return false;
   // 11: a command line too long for the stage buffer is refused like a missing stage.
   if (commandLine && commandLine[0] != '\0') {
     if (std::strlen(commandLine) >= kFreeStageSize) {
@@ -273,10 +274,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   g_GameOption.Load(g_PathTable[kPathOption]);
   if (!lpDTCon && g_DDDisplay.nBpp == 8 && !LoadHbtPalette(g_GameOption.m_nColor)) return false;
   // 32-35
-  if (g_GameOption.m_bBgm) {
-    SetDefaultGameBgmNames(s_BgmOggNames, s_BgmMidiNames);
-    g_Bgm.Init(1, s_BgmOggNames, s_BgmMidiNames, kGameBgmSlots);
-  }
+  StartGameMusic();
   MakeSoundDefinitions();
   if (!DS_Init(window, 22050, 8, 1)) {
     ErrorLog("DS_Init失敗！");

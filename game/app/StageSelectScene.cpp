@@ -48,11 +48,6 @@ constexpr uint16_t kGenreButton = 8;
 // PlayCursorSound's axes: both.
 constexpr int kBothAxes = 3;
 
-template <void (cStageSelectScene::*handler)()>
-void StateHandler(cScene& scene) {
-  (static_cast<cStageSelectScene&>(scene).*handler)();
-}
-
 DDSURFACEDATA& Sys(int index) { return g_SysSurfaces[index]; }
 
 DDSURFACEDATA* ScreenSurface() { return g_SceneSurfaces.empty() ? nullptr : &g_SceneSurfaces.front(); }
@@ -76,7 +71,8 @@ void FormatChallengeStageFile(char* out, int size, int worldNumber) {
 }
 
 cStageSelectScene::cStageSelectScene() : cFrontEndScene(kLatchFourButtons) {
-  m_Handlers = {&cScene::FadeInHandler, &StateHandler<&cStageSelectScene::ChooseWorld>, &cScene::FadeOutHandler};
+  m_Handlers = {&cScene::FadeInHandler, &MemberStateHandler<cStageSelectScene, &cStageSelectScene::ChooseWorld>,
+                &cScene::FadeOutHandler};
   m_nState = -1;
   m_nStep = 0;
 }

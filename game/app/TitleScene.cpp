@@ -40,11 +40,6 @@ constexpr uint16_t kCancel = 2;
 constexpr int kAxisAcross = 1;
 constexpr int kAxisAlong = 2;
 
-template <void (cTitleScene::*handler)()>
-void StateHandler(cScene& scene) {
-  (static_cast<cTitleScene&>(scene).*handler)();
-}
-
 DDSURFACEDATA& Sys(int index) { return g_SysSurfaces[index]; }
 
 DDSURFACEDATA* MenuSurface() { return g_SceneSurfaces.empty() ? nullptr : &g_SceneSurfaces.front(); }
@@ -62,8 +57,8 @@ void SetGameKind(int kind) {
 }  // namespace
 
 cTitleScene::cTitleScene() : cFrontEndScene(kLatchDecideCancel) {
-  m_Handlers = {&cScene::FadeInHandler, &StateHandler<&cTitleScene::ChooseEntry>,
-                &StateHandler<&cTitleScene::ChooseSaveSlot>, &cScene::FadeOutHandler};
+  m_Handlers = {&cScene::FadeInHandler, &MemberStateHandler<cTitleScene, &cTitleScene::ChooseEntry>,
+                &MemberStateHandler<cTitleScene, &cTitleScene::ChooseSaveSlot>, &cScene::FadeOutHandler};
   m_nState = -1;
   m_nStep = 0;
 }
@@ -79,15 +74,7 @@ void cTitleScene::Init() {
     RequestMainWindowClose();
   g_MenuCursor.Reset();
 
-  m_nEntryCount = 0;
-  const std::vector<cEdMenuItem>& menu = g_SystemData.m_vTitleMenu;
-  for (size_t e = 0; e < menu.size() && m_nEntryCount < kTitleEntries; ++e) {
-    if (menu[e].m_bShow) m_anEntry[m_nEntryCount++] = static_cast<int>(e);
-  }
-  if (m_nEntryCount == 0) {
-    m_anEntry[0] = kTitleNewStory;
-    m_nEntryCount = 1;
-  }
+  m_nEntryCount = ShownMenuRows(g_SystemData.m_vTitleMenu, m_anEntry, kTitleEntries);
 
   // The cursor on the entry chosen last; a play mode that is no row is put right by the first move.
   MenuCursorLevel& cursor = *g_MenuCursor.Top();

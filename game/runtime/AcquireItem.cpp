@@ -1,5 +1,13 @@
 #include "game/runtime/AcquireItem.h"
 
-// Items are taken once the item objects and their commands exist; until then taking one does
-// nothing.
-int AcquirePaletteItem(int /*source*/, int /*index*/, cChara& /*chara*/) { return 0; }
+#include "game/runtime/ItemCommands.h"
+#include "game/runtime/ItemObject.h"
+
+int AcquirePaletteItem(int source, int index, cChara& chara) {
+  const cEdItem* record = GetPaletteItem(source, index);
+  if (!record) return 0;
+  cItemObject item;
+  item.Init(*record, 0, 0);
+  item.m_bAppeared = 1;
+  return AcquireItem(&item, chara);
+}

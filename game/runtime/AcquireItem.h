@@ -1,5 +1,6 @@
-// A character taking an item: its sound, display and item commands. The result is that of the
-// item's commands (1: the stage is cleared).
+// A character taking a palette item (a block's item, the item command): its sound, display and
+// item commands. The result is that of the item's commands (1: the stage is cleared, 2: the hero
+// died).
 #pragma once
 
 class cChara;

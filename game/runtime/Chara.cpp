@@ -51,6 +51,9 @@ void cChara::Assign(const cChara& o) {
     m_rcBodyBase[i] = o.m_rcBodyBase[i];
     LRUD[i] = o.LRUD[i];
   }
+  m_HitBody = o.m_HitBody;
+  m_ShotArea = o.m_ShotArea;
+  m_nCrushGrace = o.m_nCrushGrace;
   m_nWallSide = o.m_nWallSide;
   m_bAirborne = o.m_bAirborne;
   m_nAirSteps = o.m_nAirSteps;
@@ -69,6 +72,11 @@ void cChara::Assign(const cChara& o) {
   m_bMoveDisabled = o.m_bMoveDisabled;
   m_rcStepStart = o.m_rcStepStart;
   m_bWallHit = o.m_bWallHit;
+  m_bMovedByCommand = o.m_bMovedByCommand;
+  m_bScreenLockX = o.m_bScreenLockX;
+  m_bScreenLockY = o.m_bScreenLockY;
+  m_nScreenLockX = o.m_nScreenLockX;
+  m_nScreenLockY = o.m_nScreenLockY;
   m_nInvincible = o.m_nInvincible;
   m_lstImmunity = o.m_lstImmunity;
   m_HpGauge = o.m_HpGauge;
@@ -101,14 +109,16 @@ void cChara::Init(const cEdChara* record, double startX, double startY, int clon
   m_dStartX = startX;
   m_dStartY = startY;
   for (int& flag : LRUD) flag = 0;
-  m_nWallSide = 0;
+  m_nWallSide = -1;
+  m_nCrushGrace = 0;
   m_bAirborne = 1;
   m_nAirSteps = 0;
   m_pStandCell = m_pLandCell = m_pPrevLandCell = nullptr;
   m_bJumpActive = m_bJumpStarted = m_bJumpCut = m_bRiding = 0;
   m_nJumpSteps = 0;
   m_dImpulseX = m_dImpulseY = m_dPrevImpulseY = 0;
-  m_bImpacted = m_bMoveDisabled = m_bWallHit = 0;
+  m_bImpacted = m_bMoveDisabled = m_bWallHit = m_bMovedByCommand = 0;
+  m_bScreenLockX = m_bScreenLockY = m_nScreenLockX = m_nScreenLockY = 0;
   m_rcStepStart.Clear();
   m_nInvincible = 0;
   m_lstImmunity.clear();
@@ -230,6 +240,7 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   }
   for (int i = 0; i < 4; ++i) v.Int("LRUD", LRUD[i]);
   v.Int("m_nWallSide", m_nWallSide);
+  v.Int("m_nCrushGrace", m_nCrushGrace);
   v.Int("m_bAirborne", m_bAirborne);
   v.Int("m_nAirSteps", m_nAirSteps);
   v.Int("m_pStandCell", g_BlockMap.IndexOf(m_pStandCell));
@@ -246,6 +257,11 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   v.Int("m_bImpacted", m_bImpacted);
   v.Int("m_bMoveDisabled", m_bMoveDisabled);
   v.Int("m_bWallHit", m_bWallHit);
+  v.Int("m_bMovedByCommand", m_bMovedByCommand);
+  v.Int("m_bScreenLockX", m_bScreenLockX);
+  v.Int("m_bScreenLockY", m_bScreenLockY);
+  v.Int("m_nScreenLockX", m_nScreenLockX);
+  v.Int("m_nScreenLockY", m_nScreenLockY);
   v.Int("m_nInvincible", m_nInvincible);
   for (const cImmunity& entry : m_lstImmunity) {
     v.Int("m_lstImmunity.serial", entry.m_nSerial);

@@ -18,6 +18,7 @@
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/StageObject.h"
 
+class cEdMove;
 class cItemObject;
 class cMapCell;
 
@@ -62,6 +63,9 @@ class cChara : public cStageObject {
   // The character's flow pass (slot 19); 1 when the character died during it.
   virtual int UpdateFlows(int dying) { return RunFlowPass(dying); }
   virtual void Jump(cRunningCommand* /*cmd*/) {}
+  // The horizontal movement of the ridden block character since the last ride snapshot (0
+  // while riding nothing); the ground turn corrects its turn by it.
+  virtual double RideShiftX() const { return 0; }
 
   // Set-up from a placed or summoned record (null: the record stays as it is).
   using cStageObject::Init;
@@ -113,6 +117,21 @@ class cChara : public cStageObject {
   void ApplyImpulse(int impact, double dirX, double dirY);
   void ApplyImpact(const cChara& attacker);
 
+  // The velocities of the movement commands (MoveVelocity.cpp). Each writes the command's
+  // m_dMoveX, m_dMoveY and m_nFacingCode (0 keep, 1 face left, 2 face right).
+  void VelocityByDirection(cRunningCommand& rc, double v, int code) const;
+  void VelocityByAngle(cRunningCommand& rc, double v, int code, int angle) const;
+  void VelocityToTarget(cRunningCommand& rc, double v) const;
+  void GroundTurnVelocity(cRunningCommand& rc, double v);
+  // Towards the point (toX, toY) on the screen, on the axes the detail leaves enabled.
+  void ChaseTarget(cRunningCommand& rc, double toX, double toY);
+  void AvoidEdgeVelocity(cRunningCommand& rc, double v, int code) const;
+  // Adds a command's velocity for this step (or to the carried velocity with inertia), turns
+  // the character and shows the moving animation.
+  void ApplyMove(double x, double y, int facingCode, const cRunningCommand& rc, const cEdMove& move,
+                 int forceFacing);
+  void ClearScreenLock() { m_bScreenLockX = m_bScreenLockY = 0; }
+
   // Block contact (Collision.cpp).
   void Land();
   void HeadBump();
@@ -141,10 +160,13 @@ class cChara : public cStageObject {
   std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
   int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
   int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+  cHitRect m_HitBody;    // the body area ("対キャラ") in the world
+  cHitArea m_ShotArea;   // the area shots hit ("対ショット")
+  int32_t m_nCrushGrace = 0;  // flow passes during which blocks around it do not crush it
 
   // Movement and block contact.
   int32_t LRUD[4] = {0, 0, 0, 0};
-  int32_t m_nWallSide = 0;  // 0 left, 1 right
+  int32_t m_nWallSide = -1;  // -1 none yet, 0 left, 1 right
   int32_t m_bAirborne = 1;
   int32_t m_nAirSteps = 0;
   cMapCell* m_pStandCell = nullptr;
@@ -164,6 +186,13 @@ class cChara : public cStageObject {
   int32_t m_bMoveDisabled = 0;
   cHitRect m_rcStepStart;
   int32_t m_bWallHit = 0;
+  int32_t m_bMovedByCommand = 0;  // a movement command moved the character in this frame
+  // Drawn at a fixed screen position (a warp to screen coordinates) until the next movement
+  // command.
+  int32_t m_bScreenLockX = 0;
+  int32_t m_bScreenLockY = 0;
+  int32_t m_nScreenLockX = 0;
+  int32_t m_nScreenLockY = 0;
 
   // Damage.
   int32_t m_nInvincible = 0;

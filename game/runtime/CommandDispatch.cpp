@@ -4,59 +4,69 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+#include "game/runtime/StageScene.h"
+#include "game/runtime/StateCommands.h"
+#include "game/runtime/StatusOperations.h"
 
 namespace {
 
 // The waits, and the kinds whose executors come with their own parts of the runtime.
 int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
 
+// The stage clear's result is the scene's end request.
+int ExecStageClearRequest(cChara& chara, cRunningCommand& cmd) {
+  const int result = ExecStageClear(chara, cmd);
+  if (g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  return result;
+}
+
 }  // namespace
 
 const CommandExecutor CommandExecutorTable[kMoveKindCount] = {
     ExecNothing,  // 0
     ExecNothing,  // 1 ウエイト
-    ExecNothing,  // 2 直線移動
-    ExecNothing,  // 3 地上折り返し移動
-    ExecNothing,  // 4 円移動
-    ExecNothing,  // 5 突撃移動
-    ExecNothing,  // 6 誘導移動
-    ExecNothing,  // 7 画面外回避移動
-    ExecNothing,  // 8 移動の無効化
-    ExecNothing,  // 9 向き変更
-    ExecNothing,  // 10 ジャンプ
+    ExecLineMove,  // 2 直線移動
+    ExecGroundTurnMove,  // 3 地上折り返し移動
+    ExecCircleMove,  // 4 円移動
+    ExecRushMove,  // 5 突撃移動
+    ExecHomingMove,  // 6 誘導移動
+    ExecAvoidMove,  // 7 画面外回避移動
+    ExecStopMove,  // 8 移動の無効化
+    ExecTurn,  // 9 向き変更
+    ExecJump,  // 10 ジャンプ
     ExecNothing,  // 11 ショット
     ExecNothing,  // 12 ソード
     ExecNothing,  // 13 ブロック召喚
     ExecNothing,  // 14 キャラ召喚
     ExecNothing,  // 15 アイテム召喚
-    ExecNothing,  // 16 フローの操作
-    ExecNothing,  // 17 ステージクリア
+    ExecFlowOperation,  // 16 フローの操作
+    ExecStageClearRequest,  // 17 ステージクリア
     ExecNothing,  // 18 ゲームウエイト
     ExecNothing,  // 19 メッセージ
-    ExecNothing,  // 20 ワープ
-    ExecNothing,  // 21 ターゲットの設定
-    ExecNothing,  // 22 ステータスの操作
-    ExecNothing,  // 23 ステータスの操作2
-    ExecNothing,  // 24 アイテムの取得
-    ExecNothing,  // 25 グラフィックの変更
-    ExecNothing,  // 26 基本アニメセットの変更
-    ExecNothing,  // 27 アニメの実行
+    ExecWarp,  // 20 ワープ
+    ExecTarget,  // 21 ターゲットの設定
+    OperateStatus,  // 22 ステータスの操作
+    ExecStatus2,  // 23 ステータスの操作2
+    ExecItemGet,  // 24 アイテムの取得
+    ExecGraphic,  // 25 グラフィックの変更
+    ExecBasicAnimeSet,  // 26 基本アニメセットの変更
+    ExecAnime,  // 27 アニメの実行
     ExecNothing,  // 28 エフェクトの実行
     ExecNothing,  // 29 キャラエフェクトの実行
     ExecNothing,  // 30 画面エフェクトの実行
     ExecNothing,  // 31 ピクチャーの表示
     ExecNothing,  // 32 画面の色を変更
-    ExecNothing,  // 33 背景の変更
-    ExecNothing,  // 34 効果音の再生
-    ExecNothing,  // 35 BGMの再生
-    ExecNothing,  // 36 コードの実行
+    ExecBackground,  // 33 背景の変更
+    ExecSound,  // 34 効果音の再生
+    ExecBgm,  // 35 BGMの再生
+    ExecCode,  // 36 コードの実行
 };
 
-// Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine); the jump's comes with
-// the characters' jumps.
+// Kinds 2-7 and 10 prepare their commands (3 and 7 share one routine).
 const CommandSetup CommandSetupTable[kMoveKindCount] = {
     nullptr, nullptr, PrepareLineMove, PrepareTimeSpeedDistance, PrepareCircleMove, PrepareRushMove,
-    PrepareHomingMove, PrepareTimeSpeedDistance,
+    PrepareHomingMove, PrepareTimeSpeedDistance, nullptr, nullptr, PrepareJump,
 };
 
 int DispatchCommand(cChara& chara, cRunningCommand& cmd) {

@@ -9,6 +9,7 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/StageScene.h"
+#include "game/runtime/StatusOperations.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int EvaluateOneCondition(const cEdCond& cond, cChara* chara) {
     case kCondCharaVar:
       return VariableCondition(cond, chara);
     case kCondStatus:
-      return 0;  // the status condition comes with the status operations
+      return chara ? EvaluateCondition(cond, *chara) : 0;
     case kCondState:
       return chara ? CheckStatusCondition2(*chara, cond) : 0;
     case kCondSituation:

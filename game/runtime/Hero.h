@@ -1,15 +1,84 @@
-// The hero (player 1 is element 0 of Player). This file holds what the block actions and block
-// items under the hero keep; the hero's own moves, jumps and input come with its full class.
+// The hero (player 1 is element 0 of Player): the character the player moves. Beside the
+// character it reads its player's input state, makes the camera follow it, has a third hit area
+// for items and hit sizes from the stage settings, jumps higher the longer the key is held or the
+// faster it runs, takes items and runs their commands (queuing what would change its flows while
+// they run), and can show its hit areas and its view range.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
+#include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
+
+class cInputState;
+struct DDSURFACEDATA;
+
+// One hit area as the stage settings show it.
+struct cHitAreaDisplay {
+  int32_t m_nKind = 0;    // 0 hit box, 1 "対キャラ", 2 "対アイテム", 3 "対ショット"
+  int32_t m_nMode = 0;    // 0 off, 1 filled, 2 outlined
+  int32_t m_nColour = 0;  // palette index 208 + 4 x the chosen colour
+  int32_t m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;  // offset from the graphic and size
+  int32_t m_nBlink = 0;   // 0-31
+};
+
+// The jump command's height modes.
+enum JumpHeightMode { kJumpFixed = 0, kJumpByKey = 1, kJumpBySpeed = 2 };
 
 class cHero : public cChara {
  public:
+  cHero() = default;
+  cHero(const cHero& other);
+  cHero& operator=(const cHero& other);
+  ~cHero() override = default;
+
+  void ScaleHitAreas(int scale) override;
+  void UpdateHitAreasX() override;
+  void UpdateHitAreasY() override;
+  void Assign(const cChara& other) override;
+  // The camera follows the hero unless the axis scrolls on its own; then the hero is held in
+  // the scroll limits (flying) or the stage (walking).
+  int ClampX() override;
+  int ClampY() override;
+  int MoveX() override;
+  // 7 when a walking hero fell out of the stage, else the step's contact code.
+  int MoveY() override;
+  int UpdateFlows(int dying) override;
+  void Jump(cRunningCommand* cmd) override;
+
+  using cChara::Init;
+  void Init(int serial, const cEdChara& record, double x, double y, int cloneIndex);
+  void SetFlightMode(int mode, int rescale);
+  void BuildHitDisplay();
+  // The screen rectangle; whole pixels against a view that scrolls on its own.
+  void UpdateScreenRect();
+  // An item's commands for the hero: 0, 2 when the hero died, or the first non-zero result.
+  int RunItemCommands(const std::vector<cEdCommand>& commands);
+  // The item just taken shown above the hero.
+  void ShowItemGain(int kind, int number, int pattern);
+  void Draw(DDSURFACEDATA* target, int paused);
+  void DrawViewMask(DDSURFACEDATA* target);
+  int IsNotTouching(int itemSerial) const;
+  void RemoveTouching(int itemSerial);
+  void SaveStandCell() { m_pPrevStandCell = m_pStandCell; }
+  void SaveFacing() { m_nLastFacing = m_bFacingRight; }
+
   void Visit(cPlayStateVisitor& visitor) const;
+
+  cInputState* m_pInput = nullptr;
+  cHitArea m_ItemArea;  // "対アイテム"
+  std::vector<cHitAreaDisplay> m_HitDisplay;
+  std::list<int32_t> m_lstTouchingItems;
+  int32_t m_nRiseCount = 0;
+  int32_t m_bCanJump = 1;
+  int32_t m_bJumpDone = 0;
+  int32_t m_nLastFacing = 0;
+  std::vector<cEdCommand> m_vQueuedCommands;
+  int32_t m_nFlightCountdown = 0;  // frames after a change of flight mode
+  int32_t m_nFrameCounter = 0;
+  cMapCell* m_pPrevStandCell = nullptr;
 
   // The speed-changing block in force: its action, value and the sub-steps it still acts.
   int32_t m_nActionKind = 0;

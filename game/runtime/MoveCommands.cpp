@@ -35,6 +35,26 @@ int DirectionFromInput(int inputDir, int facingRight, int flying) {
   return code;
 }
 
+namespace {
+const double kInvSqrt2 = 1.0 / std::sqrt(2.0);
+}  // namespace
+
+void DirectionOffset(int code, double d, double& dx, double& dy) {
+  const double e = d * kInvSqrt2;
+  dx = dy = 0;
+  switch (code) {
+    case kDirCodeLeft: dx = -d; break;
+    case kDirCodeRight: dx = d; break;
+    case kDirCodeUp: dy = -d; break;
+    case kDirCodeDown: dy = d; break;
+    case kDirCodeUpLeft: dx = -e; dy = -e; break;
+    case kDirCodeDownLeft: dx = -e; dy = e; break;
+    case kDirCodeUpRight: dx = e; dy = -e; break;
+    case kDirCodeDownRight: dx = e; dy = e; break;
+    default: break;
+  }
+}
+
 int DirectionCode(const cChara& chara, int direction, int inputDir) {
   const int right = chara.m_bFacingRight;
   switch (direction) {
@@ -129,4 +149,14 @@ void PrepareCircleMove(cChara& chara, cRunningCommand& rc, int mirror) {
     const double steps = std::fabs(std::trunc(sweep / rc.m_dSpeed / n));
     rc.m_nDuration = steps < 2147483647.0 ? static_cast<int>(steps) : 2147483647;
   }
+}
+
+void PrepareJump(cChara& chara, cRunningCommand& rc, int /*mirror*/) {
+  cEdCommand* command = rc.m_pCommand;
+  if (!command) return;
+  const int height = command->m_vnParam.size() > 2 ? command->m_vnParam[2] : 0;
+  rc.m_dSpeed = chara.JumpVelocity(height);
+  const int time = chara.JumpTime(height);
+  command->m_sTime = static_cast<int16_t>(time);
+  rc.m_nDuration = time * SubSteps() * 6;
 }

@@ -1,5 +1,5 @@
 // The movement commands: the preparations of their running commands, the time, speed and
-// distance rule, and the direction codes.
+// distance rule, the direction codes, and the executors of the movement kinds.
 #pragma once
 
 class cChara;
@@ -25,6 +25,9 @@ enum DirectionCodes {
 void SolveTimeSpeedDistance(const cChara& chara, cRunningCommand& rc);
 // The direction code of the input that started a flow (directional list index 0-9).
 int DirectionFromInput(int inputDir, int facingRight, int flying);
+// The offset of `d` in a direction code: d on one axis, d/√2 on both for a diagonal; none for
+// any other code.
+void DirectionOffset(int code, double d, double& dx, double& dy);
 // The direction code of a movement detail's "方向" for `chara`; inputDir is the flow's.
 int DirectionCode(const cChara& chara, int direction, int inputDir);
 
@@ -35,3 +38,18 @@ void PrepareTimeSpeedDistance(cChara& chara, cRunningCommand& rc, int mirror);
 void PrepareCircleMove(cChara& chara, cRunningCommand& rc, int mirror);
 void PrepareRushMove(cChara& chara, cRunningCommand& rc, int mirror);
 void PrepareHomingMove(cChara& chara, cRunningCommand& rc, int mirror);
+// The jump: the take-off velocity of parameter 2's height; the command's time in the
+// character's record becomes the time to the top of that jump.
+void PrepareJump(cChara& chara, cRunningCommand& rc, int mirror);
+
+// The executors of the movement kinds (MoveExecutors.cpp); the result is always 0.
+int ExecLineMove(cChara& chara, cRunningCommand& rc);
+int ExecGroundTurnMove(cChara& chara, cRunningCommand& rc);
+int ExecCircleMove(cChara& chara, cRunningCommand& rc);
+int ExecRushMove(cChara& chara, cRunningCommand& rc);
+int ExecHomingMove(cChara& chara, cRunningCommand& rc);
+int ExecAvoidMove(cChara& chara, cRunningCommand& rc);
+int ExecStopMove(cChara& chara, cRunningCommand& rc);
+int ExecTurn(cChara& chara, cRunningCommand& rc);
+int ExecJump(cChara& chara, cRunningCommand& rc);
+int ExecWarp(cChara& chara, cRunningCommand& rc);

@@ -9,6 +9,8 @@
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StageScene.h"
 
@@ -67,6 +69,22 @@ class cDumpVisitor : public cPlayStateVisitor {
   cPlayStateDump m_Dump;
 };
 
+// The values of the play state the play changes.
+void VisitPlayValues(cPlayStateVisitor& v, const cSaveData& s) {
+  v.Int("m_nLives", s.m_nLives);
+  v.Int("m_nScore", s.m_nScore);
+  v.Int("m_nRunScore", s.m_nRunScore);
+  v.Int("m_nTotalScore", s.m_nTotalScore);
+  v.Int("m_nSumTime", s.m_nSumTime);
+  v.Int("m_nSumClearTime", s.m_nSumClearTime);
+  v.Int("m_nSumHP", s.m_nSumHP);
+  v.Int("m_nSumSP", s.m_nSumSP);
+  v.Int("m_nMapX", s.m_nMapX);
+  v.Int("m_nMapY", s.m_nMapY);
+  v.Int("m_nMapDir", s.m_nMapDir);
+  VisitValues(v, "m_vnCommonVar", s.m_vnCommonVar);
+}
+
 }  // namespace
 
 void VisitPlayState(cPlayStateVisitor& visitor) {
@@ -89,6 +107,20 @@ void VisitPlayState(cPlayStateVisitor& visitor) {
   {
     cVisitScope scope(visitor, "g_BlockMap");
     g_BlockMap.Visit(visitor);
+  }
+  int index = 0;
+  for (const cNpcChara& chara : g_CharaList) {
+    cVisitScope scope(visitor, "g_CharaList", index++);
+    chara.Visit(visitor);
+  }
+  index = 0;
+  for (const cItemObject& item : g_ItemList) {
+    cVisitScope scope(visitor, "g_ItemList", index++);
+    item.Visit(visitor);
+  }
+  {
+    cVisitScope scope(visitor, "g_PlayState");
+    VisitPlayValues(visitor, g_PlayState);
   }
 }
 

@@ -15,6 +15,12 @@
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
 
+class cEdChara;
+class cEdItem;
+class cEdBlock;
+class cEdShot;
+class cItemObject;
+class cNpcChara;
 class cPlayStateVisitor;
 
 constexpr int kFactions = 8;
@@ -58,6 +64,21 @@ class cStageScene : public cScene {
   // Fills m_PauseLoop for the next pause loop; the guard of 10 frames holds for a message that
   // waits for the key unless `noGuard`.
   void SetPauseLoop(int mode, int waitKey, int frames, int noGuard);
+
+  // Builds the run-time stage from g_Stage (StageSetup.cpp). `restart`: the scene runs again
+  // without a new stage loaded; `firstEntry`: the scene's Init or the restart of a replay.
+  void SetStage(int restart, int firstEntry);
+  // A placed character and its clones on stage cell (x, y); each clone that lies inside the
+  // world takes the next serial of `idCounter` (`heldItem` may be null).
+  void PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& idCounter, const cEdChara& record,
+                  const cItemObject* heldItem);
+  void PlaceItem(std::list<cItemObject>& list, int x, int y, int32_t& idCounter, const cEdItem& record);
+  // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
+  void SummonChara(std::list<cNpcChara>& list, double x, double y, int faction, int facing, const cEdShot& detail,
+                   const cEdChara& record, int32_t& idCounter);
+  void SummonItem(std::list<cItemObject>& list, double x, double y, const cEdShot& detail, const cEdItem& record,
+                  int32_t& idCounter);
+  int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record);
 
   // The state handlers.
   void ShowStartBanner();

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "FakeVoxModule.h"
 #include "SoundTestSupport.h"
 #include "WindowFixture.h"
 #include "foundation/MainWindow.h"
@@ -25,19 +26,13 @@ class BgmTest : public ::testing::Test {
     g_hMainWnd = m_Window.Handle();
     SetVoxModuleName("FakeVox.dll");
     // The test holds the module too, to read the journal of the manager's calls.
-    m_hFake = LoadLibraryA((test::ProgramFolder() + "\\FakeVox.dll").c_str());
-    ASSERT_NE(nullptr, m_hFake);
-    m_pJournal = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(GetProcAddress(m_hFake, "FakeVoxJournal")));
-    m_pReset = reinterpret_cast<void (*)(int)>(reinterpret_cast<void*>(GetProcAddress(m_hFake, "FakeVoxReset")));
-    ASSERT_NE(nullptr, m_pJournal);
-    ASSERT_NE(nullptr, m_pReset);
-    m_pReset(0);
+    ASSERT_TRUE(m_Fake.Loaded());
+    m_Fake.Reset();
     SetDefaultGameBgmNames(m_Ogg, m_Midi);
   }
   void TearDown() override {
     m_Bgm.UnInit();
     SetVoxModuleName("Vox.dll");
-    if (m_hFake) FreeLibrary(m_hFake);
     g_hMainWnd = m_Previous;
     m_Window.TakeCloseRequests();
   }
@@ -45,9 +40,9 @@ class BgmTest : public ::testing::Test {
   // The calls since the last look.
   Journal Take() {
     Journal lines;
-    std::istringstream in(m_pJournal());
+    std::istringstream in(m_Fake.Journal());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    m_pReset(0);
+    m_Fake.Reset();
     return lines;
   }
   std::string Make(const char* name) {
@@ -68,9 +63,7 @@ class BgmTest : public ::testing::Test {
   HWND m_Previous = nullptr;
   test::TempDir m_Dir;
   test::ReportLogCapture m_Log;
-  HMODULE m_hFake = nullptr;
-  const char* (*m_pJournal)() = nullptr;
-  void (*m_pReset)(int) = nullptr;
+  test::FakeVoxModule m_Fake;
   BgmOggName m_Ogg[kGameBgmSlots];
   BgmMidiName m_Midi[kGameBgmSlots];
   cBgmManager m_Bgm;
@@ -256,7 +249,7 @@ TEST(VoxModule, SitsInTheProgramsFolderWhateverTheProgramsName) {
 }
 
 TEST_F(BgmTest, APlayerThatCannotBeMadeClosesTheProgram) {
-  m_pReset(1);
+  m_Fake.Reset(1);
   cScopedBoxAnswerer boxes;
   m_Window.TakeCloseRequests();
   EXPECT_EQ(1, m_Bgm.Init(1, m_Ogg, m_Midi, kGameBgmSlots));

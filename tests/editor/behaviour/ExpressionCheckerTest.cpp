@@ -5,27 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ErrorBoxLog.h"
 #include "ExprCaseTable.h"
-#include "foundation/DialogSeam.h"
 
 namespace {
 
-// Answers the boxes of a check and keeps their texts in order; every one must be an error box.
-class cBoxLog {
- public:
-  cBoxLog()
-      : m_Answerer(BoxAnswerer([this](const char* text, const char* caption, UINT type) {
-          m_vText.push_back(text);
-          EXPECT_STREQ("エラー", caption) << text;
-          EXPECT_EQ(static_cast<UINT>(MB_OK), type & 0xF) << text;
-          return IDOK;
-        })) {}
-  const std::vector<std::string>& Texts() const { return m_vText; }
-
- private:
-  std::vector<std::string> m_vText;
-  cScopedBoxAnswerer m_Answerer;
-};
+using cBoxLog = test::cErrorBoxLog;
 
 // What one check of a line did.
 struct CheckRun {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,139 @@ TEST(BoundControls, TrackbarRangeAndDisplay) {
     EXPECT_EQ(7, plain);
     d.CtrlsToData();
     EXPECT_EQ(9, plain);
+  };
+  dialog.DoModal(0);
+}
+
+// The trackbar's display follows every scroll the trackbar itself makes (keys here).
+TEST(BoundControls, TrackbarAndDisplayAgreeAfterOpeningAndEveryScroll) {
+  int level = 37;
+  std::vector<cCtrlGroup<cTrackBarCtrl>> bars(1);
+  bars[0].m_Desc = InitTrackBarDesc(IDC_CT_TRACK, &level, 0, 255, 16, 1, IDC_CT_TRACK_EDIT);
+  ControlsDialog dialog;
+  dialog.attach = [&](ControlsDialog& d) { AttachCtrls(&d, bars); };
+  dialog.script = [&](ControlsDialog& d) {
+    HWND bar = GetDlgItem(d.m_hWnd, IDC_CT_TRACK);
+    const auto agree = [&](const char* after) {
+      const int pos = static_cast<int>(SendMessageA(bar, TBM_GETPOS, 0, 0));
+      EXPECT_EQ(std::to_string(pos), d.ItemText(IDC_CT_TRACK_EDIT)) << after;
+      return pos;
+    };
+    EXPECT_EQ(37, agree("opening"));
+    const struct {
+      WPARAM key;
+      int pos;
+    } keys[] = {{VK_RIGHT, 38}, {VK_NEXT, 54}, {VK_END, 255}, {VK_PRIOR, 239}, {VK_HOME, 0}, {VK_LEFT, 0}};
+    for (const auto& k : keys) {
+      SendMessageA(bar, WM_KEYDOWN, k.key, 0);
+      SendMessageA(bar, WM_KEYUP, k.key, 0);
+      d.Pump();
+      EXPECT_EQ(k.pos, agree("a key")) << k.key;
+    }
+    bars[0].m_Ctrl.SetPos(99);
+    EXPECT_EQ(99, agree("SetPos"));
+    EXPECT_EQ(37, level) << "the field follows only when the dialog stores";
+  };
+  dialog.DoModal(0);
+}
+
+// The byte and real edits attach without the number style and the up-down's own text, and give
+// the up-down their range in 32 bits.
+TEST(BoundControls, ByteAndRealEditsAttachWithTheirRangeInThirtyTwoBits) {
+  char byte = -3;
+  double real = 12.5;
+  unsigned char ubyte = 200;
+  std::vector<std::unique_ptr<cControl>> keep;
+  ControlsDialog dialog;
+  dialog.script = [&](ControlsDialog& d) {
+    HWND spin = GetDlgItem(d.m_hWnd, IDC_CT_SPIN);
+    const auto range = [&] {
+      int low = 0, high = 0;
+      SendMessageA(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+      return std::vector<int>{low, high};
+    };
+    auto byteEdit = std::make_unique<cEditValCtrl<char>>();
+    byteEdit->Attach(&d, InitEditValDesc(IDC_CT_VALUE, &byte, -5, 15, IDC_CT_SPIN, 1));
+    EXPECT_EQ(0, GetWindowLongA(byteEdit->m_hWnd, GWL_STYLE) & ES_NUMBER);
+    EXPECT_EQ(0, GetWindowLongA(spin, GWL_STYLE) & UDS_SETBUDDYINT);
+    EXPECT_EQ((std::vector<int>{-5, 15}), range()) << "sign-extended";
+    EXPECT_EQ("-3", d.ItemText(IDC_CT_VALUE));
+    EXPECT_EQ(1, byteEdit->m_Spin.m_bNegative);
+    EXPECT_EQ(byteEdit->m_hWnd, byteEdit->m_Spin.m_hBuddy);
+    EXPECT_EQ(&byte, byteEdit->m_Spin.m_lpData);
+    EXPECT_EQ(0, byteEdit->m_nValueType);
+    EXPECT_EQ(0, byteEdit->m_bFloat);
+
+    auto realEdit = std::make_unique<cEditValCtrl<double>>();
+    realEdit->Attach(&d, InitEditValDesc(IDC_CT_VALUE, &real, -2.7, 640.9, IDC_CT_SPIN, 0.05));
+    EXPECT_EQ((std::vector<int>{-2, 640}), range()) << "the integer parts";
+    EXPECT_EQ("12.50", d.ItemText(IDC_CT_VALUE));
+    EXPECT_EQ(7, realEdit->m_nValueType);
+    EXPECT_EQ(1, realEdit->m_bFloat);
+    EXPECT_EQ(2, realEdit->m_nDecimals);
+    EXPECT_EQ(1, realEdit->m_Spin.m_bNegative) << "the minimum is below 0";
+    realEdit->SetRange(0.0, 3e10);
+    EXPECT_EQ((std::vector<int>{0, INT_MAX}), range()) << "held at the 32-bit limit";
+
+    // The decimal point reaches the real edit only.
+    SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "");
+    SendMessageA(realEdit->m_hWnd, WM_CHAR, '.', 1);
+    EXPECT_EQ(".", d.ItemText(IDC_CT_VALUE));
+    byteEdit->Attach(&d, InitEditValDesc(IDC_CT_VALUE, &byte, -5, 15, 0, 1));
+    SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "");
+    SendMessageA(byteEdit->m_hWnd, WM_CHAR, '.', 1);
+    SendMessageA(byteEdit->m_hWnd, WM_CHAR, '7', 1);
+    EXPECT_EQ("7", d.ItemText(IDC_CT_VALUE));
+    keep.push_back(std::move(byteEdit));
+    keep.push_back(std::move(realEdit));
+
+    // The unsigned byte: the same edit with its own limits.
+    auto unsignedEdit = std::make_unique<cEditValCtrl<unsigned char>>();
+    unsignedEdit->Attach(&d, InitEditValDesc(IDC_CT_VALUE, &ubyte, 0, 255, IDC_CT_SPIN, 5));
+    EXPECT_EQ((std::vector<int>{0, 255}), range());
+    EXPECT_EQ("200", d.ItemText(IDC_CT_VALUE));
+    EXPECT_EQ(0, unsignedEdit->m_Spin.m_bNegative);
+    SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "300");
+    EXPECT_EQ(255, unsignedEdit->ReadValue()) << "the type's limit";
+    SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "-4");
+    EXPECT_EQ(0, unsignedEdit->ReadValue());
+    keep.push_back(std::move(unsignedEdit));
+  };
+  dialog.DoModal(0);
+}
+
+// Five byte edits attached, then the vector grows to six: every holder still edits its own
+// field through its own window, and the edits' typing filter still finds its control.
+TEST(BoundControls, AGrowingVectorOfByteEditsKeepsEveryBinding) {
+  char fields[6] = {1, 2, 3, 4, 5, 6};
+  std::vector<cCtrlGroup<cEditValCtrl<char>>> edits(5);
+  edits.shrink_to_fit();
+  for (int i = 0; i < 5; ++i)
+    edits[static_cast<size_t>(i)].m_Desc = InitEditValDesc(IDC_CT_BYTE + i, &fields[i], 0, 100, 0, 1);
+  ControlsDialog dialog;
+  dialog.attach = [&](ControlsDialog& d) { AttachCtrls(&d, edits); };
+  dialog.script = [&](ControlsDialog& d) {
+    const auto* before = edits.data();
+    d.ClearCtrls();  // the dialog's list would point into the old storage
+    cCtrlGroup<cEditValCtrl<char>> sixth;
+    sixth.m_Desc = InitEditValDesc(IDC_CT_BYTE + 5, &fields[5], 0, 100, 0, 1);
+    edits.push_back(sixth);
+    ASSERT_NE(before, edits.data()) << "the vector moved its holders";
+    ReattachListCtrl(&d, edits[5]);
+
+    for (int i = 0; i < 6; ++i) {
+      cEditValCtrl<char>& edit = edits[static_cast<size_t>(i)].m_Ctrl;
+      HWND h = GetDlgItem(d.m_hWnd, IDC_CT_BYTE + i);
+      EXPECT_EQ(h, edit.m_hWnd) << i;
+      EXPECT_EQ(IDC_CT_BYTE + i, edits[static_cast<size_t>(i)].m_Desc.id);
+      EXPECT_EQ(&edit, GetPropA(h, kEditValProperty)) << "the window names the copy, " << i;
+      EXPECT_EQ(std::to_string(i + 1), d.ItemText(IDC_CT_BYTE + i));
+      SetWindowTextA(h, "");
+      for (char c : std::string(".4") + static_cast<char>('0' + i)) SendMessageA(h, WM_CHAR, c, 1);
+      EXPECT_EQ("4" + std::to_string(i), d.ItemText(IDC_CT_BYTE + i)) << "filtered by the copy's procedure";
+    }
+    for (auto& holder : edits) holder.m_Ctrl.CtrlToData();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(40 + i, fields[i]) << i;
   };
   dialog.DoModal(0);
 }

@@ -14,3 +14,5 @@
 #define IDC_CT_BUTTON 210
 #define IDC_CT_LABEL 211
 #define IDC_CT_TEXT 212
+// Six edits for a growing vector of byte-edit holders: IDC_CT_BYTE + 0..5.
+#define IDC_CT_BYTE 220

@@ -1,6 +1,6 @@
-// The editor's path, folder and text utilities, the straight-line pen's stepping, the quit
-// question, the dialog additions that need no running window (change detection, auto-scroll),
-// and the sound previews' choice of device.
+// The editor's path, folder and text utilities (the bitmap tool's path search among them), the
+// straight-line pen's stepping, the quit question, the dialog additions that need no running
+// window (change detection, auto-scroll), and the sound previews' choice of device.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "editor/framework/FileList.h"
 #include "editor/framework/FolderFiles.h"
 #include "editor/framework/SoundPreview.h"
 #include "editor/framework/UserFeedback.h"
@@ -57,6 +58,29 @@ TEST(FolderFilesTest, ListFilesAppendsMatchesSortedAsTheSystemLists) {
   std::vector<std::string> none = {"kept"};
   EXPECT_EQ(0, ListFiles(none, dir.Path().c_str(), "wav"));
   EXPECT_EQ(std::vector<std::string>{"kept"}, none);
+}
+
+TEST(FileListTest, ReverseFindTable) {
+  const std::string withNul = std::string("a\\b\\c") + '\0' + "\\d";
+  const struct {
+    std::string text;
+    const char* pattern;
+    int pos;
+    int found;
+  } cases[] = {
+      {"bmp\\sub\\a.bmp", "\\", 100, -1},  // past the end
+      {"bmp\\sub\\a.bmp", "\\", 13, 7},    // at the end: the last one
+      {"bmp\\sub\\a.bmp", "\\", 6, 3},     // not after the position
+      {"bmp\\sub\\a.bmp", "\\", 7, 7},
+      {"bmp\\sub\\a.bmp", "\\", 2, -1},    // none before
+      {"bmp\\sub\\a.bmp", "\\", -1, -1},   // negative
+      {"a.bmp", "\\", 5, -1},              // no match
+      {"a.bmp.bmp", "bmp", 8, 6},
+      {withNul, "\\", 5, 3},               // read up to the NUL
+      {withNul, "\\", 7, -1},              // past the text before the NUL
+      {"", "\\", 0, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.found, ReverseFind(c.text, c.pattern, c.pos)) << c.text << " " << c.pos;
 }
 
 TEST(UserFeedbackTest, StepLineToAdvancesAtMostOneStepInTenthsAlongTheMajorAxis) {

@@ -327,23 +327,6 @@ TEST(ListInput, KeysOfAModalOwnerReachTheListsThroughOnKeyDown) {
   dialog.DoModal(0);
 }
 
-// Moves the cursor to the screen point and clicks the right button there, holding it as a hand
-// does while the owner handles its messages.
-void RightClickAt(POINT at, ListDialog& d) {
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input[3] = {};
-  for (INPUT& in : input) in.type = INPUT_MOUSE;
-  input[0].mi.dx = static_cast<LONG>((at.x * 65535 + width / 2) / (width - 1));
-  input[0].mi.dy = static_cast<LONG>((at.y * 65535 + height / 2) / (height - 1));
-  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  for (INPUT& in : input) {
-    SendInput(1, &in, sizeof(INPUT));
-    d.PumpUntil(nullptr, 80);
-  }
-}
-
 struct ClickCase {
   const char* what;
   std::vector<int> selected;  // rows of the fixed list selected before, with the caret on the last
@@ -358,7 +341,7 @@ struct ClickCase {
 
 const ClickCase kClickCases[] = {
     {"on an unselected row: the only selected one", {1, 2}, 0, {VK_ESCAPE}, 0, true, "1 0 0 0", "", "1 2 3"},
-    {"on a selected row: the selection stays, the popup's cut takes it", {1, 2}, 2, {VK_HOME, VK_DOWN, VK_RETURN}, 40038,
+    {"on a selected row: the selection stays, the popup's cut takes it", {1, 2}, 2, {VK_HOME, VK_RETURN}, 40038,
      true, "0 1", "2 3", "1"},
     {"one pixel below the top edge: the top row", {2}, -1, {VK_ESCAPE}, 0, true, "1 0 0 0", "", "1 2 3"},
     {"below the last row: no popup", {2}, -2, {}, 0, false, "0 0 1 0", "", "1 2 3"},
@@ -411,7 +394,7 @@ void RunClickCase(const ClickCase& c) {
     POINT at = {origin.x + 20, origin.y + c.row * rowHeight + rowHeight / 2};
     if (c.row == -1) at.y = r.top + 1;
     if (c.row == -2) at.y = origin.y + 4 * rowHeight + rowHeight / 2;
-    RightClickAt(at, d);
+    test::RightClickAt(at, d);
     d.PumpUntil([&] { return popups > 0 && !inPopup && (!c.command || !d.commands.empty()); }, c.popup ? 3000 : 400);
     if (c.command) {
       ASSERT_EQ(1u, d.commands.size());

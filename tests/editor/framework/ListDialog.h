@@ -20,10 +20,10 @@ namespace test {
 
 class ListDialog : public cDialog {
  public:
-  ListDialog() {
+  explicit ListDialog(WORD templateId = IDD_LIST_TEST) : m_wTemplate(templateId) {
     s_lpInstance = this;
     m_lpStaticProc = &ListDialog::StaticProc;
-    Init(IDD_LIST_TEST, nullptr, 0, nullptr);
+    Init(templateId, nullptr, 0, nullptr);
     SetLayout(0, 0, 100, 100, 800, 600, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
     m_nInitX = 40;
     m_nInitY = 40;
@@ -37,7 +37,7 @@ class ListDialog : public cDialog {
   HWND CreateModelessWindow(cModelessManager* manager) {
     m_lpManager = manager;
     m_bModeless = 1;
-    CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LIST_TEST), nullptr,
+    CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_wTemplate), nullptr,
                        reinterpret_cast<DLGPROC>(m_lpStaticProc), 0);
     return m_hWnd;
   }
@@ -98,8 +98,26 @@ class ListDialog : public cDialog {
     if (!s_lpInstance) return FALSE;
     return s_lpInstance->OnMessage(hWnd, message, wParam, lParam);
   }
+  WORD m_wTemplate;
   static inline ListDialog* s_lpInstance = nullptr;
 };
+
+// Moves the cursor to the screen point and clicks the right button there, holding it as a hand
+// does while the owner handles its messages.
+inline void RightClickAt(POINT at, ListDialog& d) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input[3] = {};
+  for (INPUT& in : input) in.type = INPUT_MOUSE;
+  input[0].mi.dx = static_cast<LONG>((at.x * 65535 + width / 2) / (width - 1));
+  input[0].mi.dy = static_cast<LONG>((at.y * 65535 + height / 2) / (height - 1));
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  for (INPUT& in : input) {
+    SendInput(1, &in, sizeof(INPUT));
+    d.PumpUntil(nullptr, 80);
+  }
+}
 
 // An item dialog as the lists make it: it records where it was placed and closes itself with
 // the answer given.

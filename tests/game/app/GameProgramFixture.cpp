@@ -27,7 +27,7 @@ LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-void WriteProject(int direct3D) {
+void WriteProject(int direct3D, const std::string& moreIni) {
   ASSERT_TRUE(test::WriteNewProject("テストゲーム"));
   std::vector<uint32_t> palette(256);
   for (uint32_t i = 0; i < 256; ++i) palette[i] = (i << 16) | ((255 - i) << 8) | (i / 2);
@@ -39,7 +39,7 @@ void WriteProject(int direct3D) {
   ASSERT_TRUE(test::WriteBmp24("bmp\\Title.bmp", 640, 480, std::vector<uint32_t>(640 * 480, 0x204060)));
   ASSERT_TRUE(test::WriteBmp24("bmp\\Accessory.bmp", 128, 32, std::vector<uint32_t>(128 * 32, 0xC08000)));
   ASSERT_TRUE(test::WriteBmp24("bmp\\Window.bmp", 64, 64, std::vector<uint32_t>(64 * 64, 0x000080)));
-  const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nShowFps=2\nExit\n";
+  const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nShowFps=2\n" + moreIni + "Exit\n";
   ASSERT_TRUE(test::WriteFileBytes("System.ini", std::vector<uint8_t>(ini.begin(), ini.end())));
 }
 
@@ -205,6 +205,9 @@ HWND GameProgramTest::StartOnTitle(size_t& game) {
   game = Start(SW_SHOWNORMAL);
   HWND window = WaitForGame(game);
   if (!window) return nullptr;
+  // The pictures are read off the screen, which tests running alongside share: no window of
+  // theirs may come in front of the game's.
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const bool drawn = PumpUntil(
       [&] {
         if (GetForegroundWindow() != window) SetForegroundWindow(window);

@@ -24,8 +24,8 @@ struct CopyData {
 extern std::vector<CopyData> s_Received;
 
 // Writes a project as a new one is saved, with the pictures start-up and the title read and
-// System.ini.
-void WriteProject(int direct3D);
+// System.ini (with `moreIni`'s lines as well).
+void WriteProject(int direct3D, const std::string& moreIni = "");
 
 // The sample project as the build leaves it, copied with its data already installed, with
 // System.ini for a window on the chosen device and the title menu as text or pictures.

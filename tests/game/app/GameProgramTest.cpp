@@ -10,6 +10,7 @@
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
 #include "foundation/Record.h"
+#include "resources/GameDialogIds.h"
 #include "game/model/GameObjects.h"
 #include "game/model/ProjectPaths.h"
 
@@ -200,6 +201,220 @@ TEST_F(TitleProgramTest, TheLastEntryEndsTheProgramAtOnce) {
   HoldUntil('Z', [&] { return WaitForSingleObject(Process(game), 0) == WAIT_OBJECT_0; });
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
   EXPECT_LT(GetTickCount() - start, 5000u) << "no fade, no wait";
+}
+
+// The start-up dialog of an open drawing device (Direct3D=2 in System.ini).
+class StartupProgramTest : public GameProgramTest {
+ protected:
+  HWND WaitForStartupDialog(size_t game) { return WaitForWindow(game, "#32770", "テストゲーム"); }
+  static int Checked(HWND dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0));
+  }
+  // The dialog with the input focus.
+  void Focus(HWND dialog) {
+    PumpUntil(
+        [&] {
+          if (GetForegroundWindow() != dialog) SetForegroundWindow(dialog);
+          return GetForegroundWindow() == dialog;
+        },
+        5000);
+  }
+  // Runs a while, closes, and tells whether the display report names a Direct3D device.
+  bool RanOnDirect3D(size_t game) {
+    HWND window = WaitForGame(game);
+    EXPECT_NE(nullptr, window);
+    PumpUntil([] { return false; }, 300);  // some frames
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+    bool direct3D = false;
+    for (const std::string& line : test::ReadLines("Report_Game.txt"))
+      direct3D = direct3D || line.find("TextureMem : ") == 0;
+    return direct3D;
+  }
+  static std::vector<uint8_t> BootBytes(uint8_t mode, uint8_t dontAsk) {
+    return {0xA5, 2, 0, 0, 2, 0, 0, 0, mode, 0, 0, 0, dontAsk, 0, 0, 0, 0, 0, 0, 0};
+  }
+};
+
+// First start: Direct3D chosen; Start (Enter) runs Direct3D. Next: DirectDraw, not again; the
+// start after that asks nothing and runs DirectDraw.
+TEST_F(StartupProgramTest, TheChoiceIsStoredAndNotAskedAgain) {
+  WriteProject(2);
+  size_t game = Start(SW_SHOWNORMAL);
+  HWND dialog = WaitForStartupDialog(game);
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(BST_CHECKED, Checked(dialog, IDC_GAME_DIRECT3D));
+  EXPECT_EQ(BST_UNCHECKED, Checked(dialog, IDC_GAME_DIRECTDRAW));
+  EXPECT_EQ(BST_UNCHECKED, Checked(dialog, IDC_GAME_DONT_ASK));
+  RECT placed = {}, main = {};
+  GetWindowRect(dialog, &placed);
+  HWND hidden = WindowOf(game, "Tarvix");
+  ASSERT_NE(nullptr, hidden);
+  EXPECT_FALSE(IsWindowVisible(hidden)) << "nothing shown before the choice";
+  GetWindowRect(hidden, &main);
+  EXPECT_EQ(main.left + 133, placed.left);
+  EXPECT_EQ(main.top + 104, placed.top);
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(placed.left + 181, cursor.x) << "the cursor on Start";
+  EXPECT_EQ(placed.top + 198, cursor.y);
+  Focus(dialog);
+  EXPECT_FALSE(HoldUntil(VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape ends nothing";
+  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); })) << "Enter is Start";
+  EXPECT_TRUE(RanOnDirect3D(game));
+  EXPECT_EQ(BootBytes(1, 0), test::ReadFileBytes("user_data\\Boot.dat"));
+
+  game = Start(SW_SHOWNORMAL);
+  dialog = WaitForStartupDialog(game);
+  ASSERT_NE(nullptr, dialog) << "asked again";
+  Focus(dialog);
+  SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
+  SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
+  Focus(dialog);
+  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  EXPECT_FALSE(RanOnDirect3D(game));
+  EXPECT_EQ(BootBytes(0, 1), test::ReadFileBytes("user_data\\Boot.dat"));
+
+  game = Start(SW_SHOWNORMAL);
+  ASSERT_NE(nullptr, WaitForGame(game));
+  EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "not asked";
+  EXPECT_FALSE(RanOnDirect3D(game));
+}
+
+// With the English texts; Cancel ends the program with 0 and tells the editor 0.
+TEST_F(StartupProgramTest, CancelEndsTheProgramAndTellsTheEditor) {
+  WriteProject(2, "English=1\n");
+  const size_t game = Start(SW_SHOW);
+  HWND dialog = WaitForStartupDialog(game);
+  ASSERT_NE(nullptr, dialog);
+  char text[128] = {};
+  const struct {
+    int id;
+    const char* text;
+  } english[] = {{IDC_GAME_MODE_GROUP, "Drawing mode"},
+                 {IDC_GAME_START, "Start"},
+                 {IDC_GAME_CANCEL, "Cancel"},
+                 {IDC_GAME_INI_NOTE, "Configure the detail settings at \"System.ini\"."},
+                 {IDC_GAME_DONT_ASK, "Do not ask this dialog again"},
+                 {IDC_GAME_DIRECT3D, "Direct3D"}};
+  for (const auto& e : english) {
+    GetDlgItemTextA(dialog, e.id, text, sizeof text);
+    EXPECT_STREQ(e.text, text);
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_GAME_CANCEL, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_GAME_CANCEL)));
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+  ASSERT_EQ(2u, s_Received.size());
+  EXPECT_EQ(1u, s_Received[0].code);
+  EXPECT_EQ(0u, s_Received[1].code);
+  EXPECT_EQ(0, s_Received[1].payload);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("user_data\\Boot.dat"));
+}
+
+// The sample project's options screen from the title: a volume change, the name entry (typed,
+// pasted, Escape, the close request) and the title again, with Option.dat saved.
+class OptionsProgramTest : public TitleProgramTest {
+ protected:
+  static std::string EditText(HWND dialog) {
+    char text[32] = {};
+    GetDlgItemTextA(dialog, IDC_GAME_NAME_EDIT, text, sizeof text);
+    return text;
+  }
+  // Decide on the name row until the dialog is there.
+  HWND OpenNameEntry(size_t game) {
+    HWND dialog = nullptr;
+    HoldUntil('Z', [&] { return (dialog = WindowOf(game, "#32770")) != nullptr && IsWindowVisible(dialog); });
+    return dialog;
+  }
+  static void PasteText(const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey('V');
+    test::SendKey(VK_CONTROL, true);
+  }
+};
+
+TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
+  CopySampleProject(0, 0);
+  size_t game = 0;
+  HWND window = StartOnTitle(game);
+  ASSERT_NE(nullptr, window);
+  const Shot onOptions = Moves(window, VK_UP, 2);  // row 5: the options
+  Shot shot = Press(window, 'Z', onOptions, 1000);
+  EXPECT_FALSE(IsUniform(shot));
+  EXPECT_GT(Compare(onOptions, shot, {}).outside, 1000) << "the options screen replaces the title";
+
+  // Down twice: the cursor goes from row 0 to the volume row.
+  const Shot top = shot;
+  shot = Moves(window, VK_DOWN, 2);
+  const std::vector<POINT> rows = {{48 - 8, 96 - 8}, {48 - 8, 128 - 8}};
+  const Difference moved = Compare(top, shot, rows);
+  EXPECT_GT(moved.inCells[0], 20) << "the cursor left row 0";
+  EXPECT_GT(moved.inCells[1], 20) << "and is on row 2";
+  EXPECT_EQ(0, moved.outside);
+  shot = Press(window, 'Z', shot);  // the second cursor
+  shot = Press(window, VK_UP, shot);  // 7 -> 8
+  shot = Press(window, 'Z', shot);
+
+  // The name: "abcd" typed leaves "abc"; Escape does nothing; Enter stores.
+  shot = Moves(window, VK_DOWN, 2);
+  HWND dialog = OpenNameEntry(game);
+  ASSERT_NE(nullptr, dialog);
+  RECT placed = {}, main = {};
+  GetWindowRect(dialog, &placed);
+  GetWindowRect(window, &main);
+  EXPECT_EQ(main.left + 240, placed.left);
+  EXPECT_EQ(main.top + 220, placed.top);
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(placed.left + 80, cursor.x);
+  EXPECT_EQ(placed.top + 65, cursor.y);
+  EXPECT_EQ("aaa", EditText(dialog));
+  TypeText("abcd");
+  EXPECT_TRUE(PumpUntil([&] { return EditText(dialog) == "abc"; }, 5000)) << EditText(dialog);
+  EXPECT_FALSE(HoldUntil(VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape does nothing";
+  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  SetForegroundWindow(window);
+  shot = Changed(window, shot);
+
+  // Four double-byte characters pasted: three stay.
+  dialog = OpenNameEntry(game);
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("abc", EditText(dialog));
+  PasteText("あいうえ");
+  EXPECT_TRUE(PumpUntil([&] { return EditText(dialog) == "あいう"; }, 5000)) << EditText(dialog);
+  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  SetForegroundWindow(window);
+  shot = Changed(window, shot);
+
+  // The close request keeps the name.
+  dialog = OpenNameEntry(game);
+  ASSERT_NE(nullptr, dialog);
+  TypeText("zz");
+  EXPECT_TRUE(PumpUntil([&] { return EditText(dialog) == "zz"; }, 5000));
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+  SetForegroundWindow(window);
+
+  // Cancel: back to the title, Option.dat written.
+  const Shot options = Settle(window);
+  const Shot title = Press(window, 'X', options, 1000);
+  EXPECT_LT(Compare(onOptions, title, {}).outside, 100) << "the title with the cursor on the options";
+  const std::vector<uint8_t> expected = {0xA5, 2, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0,
+                                         0, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0};
+  std::vector<uint8_t> saved;
+  PumpUntil([&] { return (saved = test::ReadFileBytes("user_data\\Option.dat")).size() == expected.size() + 7; }, 5000);
+  ASSERT_EQ(expected.size() + 7, saved.size());
+  EXPECT_EQ(expected, std::vector<uint8_t>(saved.begin(), saved.begin() + static_cast<long>(expected.size())));
+  EXPECT_EQ("あいう", std::string(saved.begin() + static_cast<long>(expected.size()), saved.end() - 1));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
 }
 
 }  // namespace

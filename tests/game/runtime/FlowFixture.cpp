@@ -1,5 +1,7 @@
 #include "FlowFixture.h"
 
+#include <utility>
+
 #include "editor/model/SystemData.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/InputState.h"
@@ -32,6 +34,14 @@ cEdCommand FlowFixture::Command(int kind, int time, bool parallel) {
   command.m_cKind = static_cast<char>(kind);
   command.m_sTime = static_cast<int16_t>(time);
   command.m_cParallel = parallel ? 1 : 0;
+  return command;
+}
+
+cEdCommand FlowFixture::ItemCommand(int kind, std::vector<int32_t> params) {
+  cEdCommand command;
+  command.m_cTable = kTableFlow;
+  command.m_cKind = static_cast<char>(kind);
+  command.m_vnParam = std::move(params);
   return command;
 }
 

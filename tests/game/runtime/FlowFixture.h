@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "StageFixture.h"
 #include "editor/model/Command.h"
@@ -13,6 +14,8 @@ class FlowFixture : public StageFixture {
  public:
   // A command of movement kind `kind`, `time` tenths of a second long.
   static cEdCommand Command(int kind, int time, bool parallel = false);
+  // A command of the items' (flow) table: kind `kind` (FlowCommandKind) with its parameters.
+  static cEdCommand ItemCommand(int kind, std::vector<int32_t> params);
   // A flow with trigger `trigger`, group `group` and the given commands.
   static cEdFlow Flow(int trigger, std::initializer_list<cEdCommand> commands, int group = 0);
   // A key step with the keys given pressed ("押", any length) or released ("離").

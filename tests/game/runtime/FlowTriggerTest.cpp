@@ -94,7 +94,9 @@ TEST_F(FlowTriggerTest, VariableAndStatusConditions) {
       {kCondCommonVar, 0, 0, 3, 4, 10, 0},   // 10 > 10
       {kCondCommonVar, 0, 0, 3, 6, 10, 0},   // unknown comparison
       {kCondCharaVar, 0, 0, 2, 5, 0, 1},     // -4 < 0
-      {kCondStatus, 0, 0, 0, 0, 0, 0},       // not yet evaluated
+      {kCondStatus, 0, 1, 0, 3, 10, 1},      // HP 10 <= 10
+      {kCondStatus, 0, 1, 0, 2, 11, 0},      // HP 10 >= 11
+      {kCondStatus, 1, 1, 0, 3, 10, 0},      // no target
       {kCondState, 0, 2, 1, 0, 0, 1},        // 向き固定 = 1
       {kCondState, 0, 2, 1, 1, 0, 0},        // 向き固定 != 1
       {kCondState, 0, 0, 0, 0, 0, 0},        // 消滅

@@ -1,0 +1,146 @@
+// Prints how long the stage editor takes, on a 512 x 512 stage whose three layers are full, for
+// a whole redraw of its 640 x 480 view with the copy into a window, for the undo steps
+// (RecordUndo, Undo, Redo) of one layer (the characters, the largest records) and of all three
+// at capacities 1 and 3, and for ResizeUndoHistory.
+//   stage_editor_bench [project folder] [repeats]
+// The project folder (default: the sample project beside the programs) gives the editor's
+// bitmaps; each figure is the median of the repeats (default 7).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchWindow.h"
+#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/DibBitmap.h"
+#include "editor/model/GraphicSource.h"
+#include "editor/model/Stage.h"
+#include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/StageView.h"
+#include "foundation/Record.h"
+
+namespace {
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// The sheets the view draws from, as the project load reads them.
+int LoadSheets() {
+  if (!LoadGdiPalette("bmp\\plt\\Palette.bmp")) return 0;
+  int loaded = 0;
+  for (int row = kBmpBlock; row <= kBmpMark; ++row) {
+    g_EditorBitmaps.m_Rows[row] = EditorBitmapRow(row);
+    loaded += g_EditorBitmaps.m_Bitmap[row].Load(&g_EditorBitmaps.m_Rows[row]) ? 1 : 0;
+  }
+  return loaded;
+}
+
+// Every cell of the three layers occupied: blocks, characters (a quarter facing right) and
+// items of varied graphics.
+void FillStage(int size) {
+  g_Stage.SetDefault();
+  g_Stage.SetSize(size, size, 0, 0);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int cell = x + (y << g_Stage.m_nShift);
+      g_Stage.m_vBlock.Place(cell).m_sGraphic = static_cast<int16_t>(1 + (x + y) % 100);
+      cEdChara& chara = g_Stage.m_vChara.Place(cell);
+      chara.m_sGraphic = static_cast<int16_t>(1 + (x * 7 + y) % 100);
+      chara.m_cGraphicSource = kGraphicChara;
+      chara.m_cOperation = kOperatedByComputer;
+      chara.m_cFaceRight = (x + y) % 4 == 0;
+      cEdItem& item = g_Stage.m_vItem.Place(cell);
+      item.m_sGraphic = static_cast<int16_t>(1 + (x + 3 * y) % 60);
+      item.m_cGraphicSource = kGraphicItem;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string project = argc > 1 ? argv[1] : ProgramFolder() + "\\..\\project";
+  const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 7);
+  SetRecordVersion(kRecordVersion, 0);
+  if (!SetCurrentDirectoryA(project.c_str())) {
+    std::printf("no project folder %s\n", project.c_str());
+    return 1;
+  }
+  std::printf("sheets loaded: %d of %d\n", LoadSheets(), kBmpMark - kBmpBlock + 1);
+  constexpr int kSize = 512;
+  FillStage(kSize);
+  g_StageDocument.m_bStageOpen = 1;
+  std::printf("stage %d x %d, three full layers\n", kSize, kSize);
+
+  // The view: the drawing bitmap and the copy into a window, as its paint does them.
+  HWND window = bench::CreateBenchWindow("StageEditorBench", "stage_editor_bench");
+  cDibBitmap view;
+  view.Create(640, 480, 32, 0);
+  cStageViewState state;
+  state.scrollX = 200;
+  state.scrollY = 200;
+  state.cursorX = 210;
+  state.cursorY = 207;
+  std::vector<double> redraws;
+  for (int r = 0; r < repeats + 1; ++r) {
+    const double start = bench::Now();
+    DrawStageView(view, state);
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, 640, 480, view.m_hDC, 0, 0, SRCCOPY);
+    GdiFlush();
+    ReleaseDC(window, dc);
+    if (r > 0) redraws.push_back(bench::Now() - start);  // the first draw warms the caches
+  }
+  std::printf("%-44s %9.2f ms\n", "view redraw 640 x 480 with the copy", Median(redraws));
+
+  cStageDocument& doc = g_StageDocument;
+  const cStageGrids stage = cStageDocument::StageGrids();
+  for (int capacity : {1, 3}) {
+    g_Stage.m_nUndoCount = capacity;
+    double start = bench::Now();
+    doc.ResizeUndoHistory(capacity, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    std::printf("%-44s %9.2f ms (capacity %d kept)\n", "ResizeUndoHistory", bench::Now() - start,
+                g_Stage.m_nUndoCount);
+    if (g_Stage.m_nUndoCount < capacity) continue;
+    for (int mask : {int{kLayerCharas}, int{kLayerAll}}) {
+      // Fill the history first, so that every step below shifts a full stack.
+      for (int i = 0; i < capacity; ++i) cStageEditorWindow::RecordUndo(mask);
+      std::vector<double> records, undos, redos;
+      for (int r = 0; r < repeats; ++r) {
+        start = bench::Now();
+        cStageEditorWindow::RecordUndo(mask);
+        records.push_back(bench::Now() - start);
+        g_Stage.m_vChara.Place(r).m_sGraphic = static_cast<int16_t>(1 + r);
+        start = bench::Now();
+        doc.Undo(stage);
+        undos.push_back(bench::Now() - start);
+        start = bench::Now();
+        doc.Redo(stage);
+        redos.push_back(bench::Now() - start);
+      }
+      const char* layers = mask == kLayerAll ? "three layers" : "characters";
+      char label[64];
+      std::snprintf(label, sizeof label, "RecordUndo, %s, capacity %d", layers, capacity);
+      std::printf("%-44s %9.2f ms\n", label, Median(records));
+      std::snprintf(label, sizeof label, "Undo, %s, capacity %d", layers, capacity);
+      std::printf("%-44s %9.2f ms\n", label, Median(undos));
+      std::snprintf(label, sizeof label, "Redo, %s, capacity %d", layers, capacity);
+      std::printf("%-44s %9.2f ms\n", label, Median(redos));
+      std::fflush(stdout);
+    }
+  }
+  DestroyWindow(window);
+  return 0;
+}

@@ -1,0 +1,150 @@
+// The six pages of the system settings sheet, each bound to fields of the project's system data
+// (g_SystemData): 1 the game title, font and general and compatibility switches; 2 the play
+// modes; 3 what the hero carries between stages, the system sounds, the menu music and the
+// bitmap format; 4 the status window and the menus; 5 the game's terms; 6 the System.ini keys.
+//
+// Every control is bound to the address of its field when the page is constructed (the
+// system data's vectors must have their full sizes by then). A page fills its controls when
+// its window opens and stores them only when the sheet applies; in between it keeps its enable
+// rule: at initialisation, on activation and after every change of a bound control.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/framework/CheckCtrl.h"
+#include "editor/framework/ComboCtrl.h"
+#include "editor/framework/CtrlGroup.h"
+#include "editor/framework/EditValCtrl.h"
+#include "editor/framework/PictureCtrl.h"
+#include "editor/framework/PlainCtrls.h"
+#include "foundation/Dialog.h"
+#include "foundation/EditStrCtrl.h"
+
+class cModelessManager;
+
+// What the pages share: the holder vectors of every control kind, the initialisation, the
+// command frame and the sheet notifications.
+class cSystemPage : public cDialog {
+ public:
+  cSystemPage(WORD templateId, cWindow* parent, cModelessManager* manager);
+
+  void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPaint() override {}
+
+  // Enables and clears the controls that depend on others.
+  virtual void ApplyEnableRule() {}
+
+  // The control attached with the item id, or null (before the window opened, or unbound).
+  cControl* FindBound(int id);
+  int IsChecked(int id);
+  void EnableBound(int id, int enable);
+
+  std::vector<cCtrlGroup<cCheckCtrl<int32_t>>> m_Checks;
+  std::vector<cCtrlGroup<cCheckCtrl<uint8_t>>> m_ByteChecks;
+  std::vector<cCtrlGroup<cEditValCtrl<int32_t>>> m_Values;
+  std::vector<cCtrlGroup<cEditValCtrl<uint8_t>>> m_ByteValues;
+  std::vector<cCtrlGroup<cEditStrCtrl>> m_Texts;
+  std::vector<cCtrlGroup<cComboCtrl<int32_t>>> m_Combos;
+  std::vector<cCtrlGroup<cButtonCtrl>> m_Buttons;
+
+ protected:
+  void BindCheck(int id, int32_t* field);
+  void BindCheck(int id, uint8_t* field);
+  void BindValue(int id, int32_t* field, int minimum, int maximum, int spinId);
+  void BindValue(int id, uint8_t* field, int minimum, int maximum, int spinId);
+  // `limit` characters (double-byte characters counted once with `charMode`) or bytes.
+  void BindText(int id, std::string* field, int limit, int charMode);
+  void BindCombo(int id, int32_t* field, const char* const* labels);
+  void BindCombo(int id, int32_t* field, const std::vector<std::string>* labels);
+  void BindButton(int id);
+
+  // Attaches further controls of the page (its picture) at initialisation.
+  virtual void AttachOwn() {}
+  // A button click of the page's own (page 3).
+  virtual void OnButton(WORD id) {}
+  // After the shared handling of every message: the sheet notifications of pages 1 and 2 and
+  // page 1's preview.
+  virtual void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) {}
+};
+
+// Pages 1 and 2 store the whole sheet when the sheet applies and report its closing.
+class cSystemSheetPage : public cSystemPage {
+ public:
+  using cSystemPage::cSystemPage;
+
+ protected:
+  void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class cSystemPage1 : public cSystemSheetPage {
+ public:
+  cSystemPage1(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage1() override;
+  void ApplyEnableRule() override;
+  // The preview of the chosen font: the face of the combo's current selection.
+  void DrawFontPreview();
+
+  cCtrlGroup<cPictureCtrl> m_Preview;
+
+ protected:
+  void AttachOwn() override;
+  void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class cSystemPage2 : public cSystemSheetPage {
+ public:
+  cSystemPage2(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage2() override;
+  void ApplyEnableRule() override;
+};
+
+class cSystemPage3 : public cSystemPage {
+ public:
+  cSystemPage3(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage3() override;
+  void ApplyEnableRule() override;
+
+  // "再生" of a music row: the BGM database entry of the row's combo, looping, on player 0.
+  void PlayMusicRow(int row);
+  // "参照" of a sound row: a wave file relative to the project folder into the row's edit.
+  void BrowseSoundRow(int row);
+  // "再生" of a sound row: the file its edit names.
+  void PlaySoundRow(int row);
+
+  std::vector<std::string> m_BgmLabels;  // "なし", then the BGM database entries
+
+ protected:
+  void OnButton(WORD id) override;
+};
+
+class cSystemPage4 : public cSystemPage {
+ public:
+  cSystemPage4(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage4() override;
+  void ApplyEnableRule() override;
+
+  std::vector<std::string> m_PercentLabels;  // "  " (a count), "％"
+};
+
+class cSystemPage5 : public cSystemPage {
+ public:
+  cSystemPage5(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage5() override;
+};
+
+class cSystemPage6 : public cSystemPage {
+ public:
+  cSystemPage6(WORD templateId, cWindow* parent, cModelessManager* manager);
+  ~cSystemPage6() override;
+};
+
+// The text of the font preview and its size in pixels.
+extern const char* const kFontPreviewText;
+constexpr int kFontPreviewWidth = 430;
+constexpr int kFontPreviewHeight = 19;

@@ -1,0 +1,126 @@
+#include "game/runtime/ItemCommands.h"
+
+#include "editor/model/Command.h"
+#include "game/runtime/CommandDispatch.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+enum FlowChange { kFlowAdd = 0, kFlowReplace = 1, kFlowDelete = 2 };
+
+int Param(const cEdCommand& command, int index) {
+  return index < static_cast<int>(command.m_vnParam.size()) ? command.m_vnParam[static_cast<size_t>(index)] : 0;
+}
+
+// A command of an item runs once, as a flow's command of the same name does.
+int RunAsFlowCommand(cChara& chara, const cEdCommand& command, int moveKind) {
+  cRunningCommand running;
+  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  return CommandExecutorTable[moveKind](chara, running);
+}
+
+int ItemNothing(cChara& /*chara*/, const cEdCommand& /*command*/) { return 0; }
+
+int ItemChangeFlows(cChara& chara, const cEdCommand& command) {
+  ChangeHeroFlows(chara, command, 0);
+  return 0;
+}
+
+int ItemStageClear(cChara& chara, const cEdCommand& command) {
+  cRunningCommand running;
+  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  return ExecStageClear(chara, running);
+}
+
+// Only an item's first message opens with the animation.
+int ItemMessage(cChara& chara, const cEdCommand& command) {
+  RunAsFlowCommand(chara, command, kMoveMessage);
+  if (g_pStageScene) g_pStageScene->m_bItemCommand = 1;
+  return 0;
+}
+
+template <int kFlowKind>
+int ItemFlowCommand(cChara& chara, const cEdCommand& command) {
+  RunAsFlowCommand(chara, command, kFlowKind + kFlowKindOffset);
+  return 0;
+}
+
+}  // namespace
+
+const ItemCommand ItemCommandTable[kFlowKindCount] = {
+    ItemNothing,                               // 0
+    ItemChangeFlows,                           // 1 フローの変更
+    ItemStageClear,                            // 2 ステージクリア
+    ItemFlowCommand<kFlowCmdGameWait>,         // 3 ゲームウエイト
+    ItemMessage,                               // 4 メッセージ
+    ItemFlowCommand<kFlowCmdWarp>,             // 5 ワープ
+    ItemFlowCommand<kFlowCmdSetTarget>,        // 6 ターゲットの設定
+    ItemFlowCommand<kFlowCmdStatus>,           // 7 ステータスの操作
+    ItemFlowCommand<kFlowCmdStatus2>,          // 8 ステータスの操作2
+    ItemFlowCommand<kFlowCmdGetItem>,          // 9 アイテムの取得
+    ItemFlowCommand<kFlowCmdGraphic>,          // 10 グラフィックの変更
+    ItemFlowCommand<kFlowCmdAnimeSet>,         // 11 基本アニメセットの変更
+    ItemFlowCommand<kFlowCmdAnime>,            // 12 アニメの実行
+    ItemFlowCommand<kFlowCmdEffect>,           // 13 エフェクトの実行
+    ItemFlowCommand<kFlowCmdCharaEffect>,      // 14 キャラエフェクトの実行
+    ItemFlowCommand<kFlowCmdScrEffect>,        // 15 画面エフェクトの実行
+    ItemFlowCommand<kFlowCmdPicture>,          // 16 ピクチャーの表示
+    ItemFlowCommand<kFlowCmdScreenColor>,      // 17 画面の色を変更
+    ItemFlowCommand<kFlowCmdBackground>,       // 18 背景の変更
+    ItemFlowCommand<kFlowCmdSound>,            // 19 効果音の再生
+    ItemFlowCommand<kFlowCmdBgm>,              // 20 BGMの再生
+    ItemFlowCommand<kFlowCmdCode>,             // 21 コードの実行
+};
+
+int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred) {
+  cHero* hero = FirstPlayer();
+  if (!deferred && hero && g_pStageScene && g_pStageScene->m_pCurChara == hero) {
+    // The hero's flow list is being iterated: the change waits for the end of its pass.
+    hero->m_vQueuedCommands.push_back(command);
+    return 0;
+  }
+  std::vector<cEdFlow> flows = command.m_vFlow;
+  const int faceRight = chara.m_Record.m_cFaceRight;
+  switch (Param(command, 0)) {
+    case kFlowAdd:
+      chara.BuildFlows(flows, faceRight, 1, -1);
+      break;
+    case kFlowReplace:
+      chara.BuildFlows(flows, faceRight, 1, chara.RemoveFlows(Param(command, 1)));
+      break;
+    case kFlowDelete:
+      chara.RemoveFlows(Param(command, 1));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
+  if (g_pStageScene) g_pStageScene->m_bItemCommand = 0;
+  // The commands may change what the item's record holds: they run from a copy.
+  const std::vector<cEdCommand> list = commands;
+  for (const cEdCommand& command : list) {
+    const int kind = command.m_cKind;
+    if (command.m_cTable != kTableFlow || kind < 0 || kind >= kFlowKindCount) continue;
+    const int result = ItemCommandTable[kind](chara, command);
+    if (chara.m_nHp < 1) return 2;
+    if (result != 0) return result;
+  }
+  return chara.m_nHp < 1 ? 2 : 0;
+}
+
+int AcquireItem(cItemObject* item, cChara& chara) {
+  if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
+  if (item->m_Item.m_bShowAbove)
+    if (cHero* hero = dynamic_cast<cHero*>(&chara))
+      hero->ShowItemGain(item->m_Item.m_cGraphicSource, item->m_nGraphic, item->m_Item.m_sFrame);
+  PlaySystemSoundOffset(static_cast<uint16_t>(item->m_Item.m_sSound));
+  return RunItemCommands(chara, item->m_Item.m_vCommand);
+}

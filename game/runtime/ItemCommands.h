@@ -1,0 +1,29 @@
+// An item's effect commands: the table that runs each kind for a character (the kinds mirror the
+// flow commands of the same names, and the flow change is the items' own), the taking of an item
+// and the taking of a palette item.
+#pragma once
+
+#include <vector>
+
+#include "editor/model/CommandVocabulary.h"
+
+class cChara;
+class cEdCommand;
+class cItemObject;
+
+using ItemCommand = int (*)(cChara& chara, const cEdCommand& command);
+// By FlowCommandKind; the stage clear returns 1, every other kind 0.
+extern const ItemCommand ItemCommandTable[kFlowKindCount];
+
+// The flow change ("追加", "変更", "削除" of the command's flows by flow ID). While the hero's own
+// triggers or flows are being worked through (and `deferred` is 0), it is queued on the hero and
+// runs after the hero's flow pass.
+int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred);
+
+// The commands of an item for `chara`, in order: 2 as soon as its HP is gone, the first non-zero
+// result of a command (1 the stage is cleared), else 0.
+int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands);
+
+// `chara` takes `item`: its display above the hero, its sound and its commands. 0 when there is
+// no item, it has no graphic, cannot be taken or has not appeared; else the commands' result.
+int AcquireItem(cItemObject* item, cChara& chara);

@@ -1,0 +1,52 @@
+// The run-time item: an item record placed on a stage cell at set-up, carried and dropped by a
+// character, or summoned by a command. It animates in place and is taken when the hero touches
+// it (its commands then run through the item command table, ItemCommands.h).
+#pragma once
+
+#include <cstdint>
+
+#include "editor/model/Item.h"
+#include "game/runtime/StageObject.h"
+
+struct DDSURFACEDATA;
+
+class cItemObject : public cStageObject {
+ public:
+  cItemObject();
+  cItemObject(const cItemObject& other);
+  cItemObject& operator=(const cItemObject& other);
+  ~cItemObject() override = default;
+
+  void CopyFrom(const cStageObject& other) override;
+  // Items keep their hit box only; a larger item stays on the ground it was placed on.
+  void ReanchorOnScale(int newScale, int oldScale) override;
+
+  // A copy of `record`, the item animation, a 32 x 32 graphic and the stage's item hit size
+  // centred in the cell. A summoned (or carried) item is present at once at scale 1; a placed
+  // one waits for its appearance conditions and takes the record's size.
+  void Init(const cEdItem& record, int serial, int summoned);
+  // The hit box on stage cell (col, row) of the stage proper.
+  void PlaceAtCell(int col, int row);
+  // Draws the item on `target` (`hold`: the animation does not advance).
+  void Draw(DDSURFACEDATA* target, int hold);
+  // The item carries something (a carried item of a character without one has graphic 0).
+  bool HasItem() const { return m_Item.m_sGraphic != 0; }
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  cEdItem m_Item;
+  int32_t m_bSummoned = 0;
+};
+
+// The record of palette `source` (1 common, 2 stage) at `index`; null for another source or an
+// index outside the list.
+const cEdItem* GetPaletteItem(int source, int index);
+
+#include <list>
+
+// The stage's items (program-wide, GameObjects.cpp).
+extern std::list<cItemObject>& g_ItemList;
+
+// A new item whose hit box lies inside the world is confined to it and a copy goes to `list`
+// with the next serial of `idCounter`; 0 when it lies outside (dropped).
+int AppendInsideWorld(std::list<cItemObject>& list, cItemObject& item, int32_t& idCounter);

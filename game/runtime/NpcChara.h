@@ -1,0 +1,83 @@
+// The characters of a stage that are not heroes: enemies, friends, block characters, summoned
+// characters. Each adds to the character its carried item, the action range that decides in
+// which frames it acts, its hit areas, its own moves and jump, and the blinking icon of the item
+// it carries. The stage keeps them by value in g_CharaList and by pointer in its faction lists.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "game/runtime/Chara.h"
+#include "game/runtime/ItemObject.h"
+
+struct DDSURFACEDATA;
+
+// The carried item's icon shows in these frames of each cycle.
+constexpr int kItemBlinkShow = 64;
+constexpr int kItemBlinkCycle = 96;
+
+class cNpcChara : public cChara {
+ public:
+  cNpcChara() = default;
+  cNpcChara(const cNpcChara& other);
+  cNpcChara& operator=(const cNpcChara& other);
+  ~cNpcChara() override = default;
+
+  void ScaleHitAreas(int scale) override;
+  void UpdateHitAreasX() override;
+  void UpdateHitAreasY() override;
+  void Assign(const cChara& other) override;
+  cItemObject* GetDropItem() override { return m_DropItem.HasItem() ? &m_DropItem : nullptr; }
+  int ClampX() override { return ConfineX(2); }
+  int ClampY() override { return ConfineY(2); }
+  // A contact code of the step; held at a stage edge is reported as 4.
+  int MoveX() override;
+  // A contact code of the step; 7 a walker fell out of the stage, 8 a flyer held at its top or
+  // bottom.
+  int MoveY() override;
+  // Once a logic step for an acting character: 1 when its HP is gone.
+  int UpdateFlows(int dying) override;
+  void Jump(cRunningCommand* cmd) override;
+
+  // Set-up from a placed or summoned record; `heldItem` (may be null) becomes its carried item.
+  using cChara::Init;
+  void Init(int serial, const cEdChara& record, const cItemObject* heldItem, double x, double y, int cloneIndex);
+
+  // The range test of the frame; a character in range marks its group in `groups`.
+  int CheckActionRange(std::vector<uint8_t>& groups);
+  // After every character's range test: 1 when the character acts in this frame.
+  int DecideActive(const std::vector<uint8_t>& groups);
+  // One frame of the carried item's icon: 1 when it shows in this frame.
+  int StepItemBlink();
+  void DrawItemIcon(DDSURFACEDATA* target);
+  // The hit box touches the box (edges inclusive).
+  int OverlapsBox(double left, double top, double right, double bottom) const;
+
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  cItemObject m_DropItem;
+  int32_t m_nItemBlink = 0;
+  int32_t m_bSkipRangeX = 0;
+  int32_t m_bSkipRangeY = 0;
+  int32_t m_bInRange = 0;
+  int32_t m_bHasActed = 0;
+  int32_t m_bActive = 0;  // acts in this frame
+  int32_t m_nReserved = 0;
+};
+
+// The stage's non-hero characters (program-wide, GameObjects.cpp).
+extern std::list<cNpcChara>& g_CharaList;
+
+// Takes a character off the stage: whoever targets or homes on it forgets it, it leaves its
+// target's list and its faction's list, and its node goes. The next node.
+std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node);
+
+// A copy of `original` was put into a list: the copy takes its place in its target's list.
+void AdoptCopy(cChara& original, cChara& copy);
+// The character leaves its target's targeted-by list.
+void DetachFromTarget(cChara& chara);
+// A new character whose hit box lies inside the world is confined to it and a copy goes to the
+// end of `list` (its screen rectangle refreshed); the copy, or null when it lies outside
+// (dropped, and gone from its target's list).
+cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara);

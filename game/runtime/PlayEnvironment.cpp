@@ -1,0 +1,12 @@
+#include "game/runtime/PlayEnvironment.h"
+
+namespace {
+
+cPlayValues s_DefaultValues;
+cPlayEnvironment* s_pEnvironment = nullptr;
+
+}  // namespace
+
+cPlayEnvironment& PlayEnvironment() { return s_pEnvironment ? *s_pEnvironment : s_DefaultValues; }
+
+void SetPlayEnvironment(cPlayEnvironment* environment) { s_pEnvironment = environment; }

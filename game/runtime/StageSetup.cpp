@@ -1,0 +1,341 @@
+// The stage set-up: the run-time stage built from g_Stage for a start, a retry or a restart, and
+// the placement of the stage's characters and items.
+#include <windows.h>
+
+#include <new>
+
+#include "editor/model/Flow.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/FrameTiming.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ReportLog.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/FireTrigger.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+constexpr int kInputRuns = 32;
+
+// The number of bits of v (0 for 0).
+int BitLength(unsigned v) {
+  int n = 0;
+  for (; v; v >>= 1) ++n;
+  return n;
+}
+
+// One axis of a stage `cells` long: the stage proper inside its margin, the block map's pitch.
+void SetUpAxis(cScrollAxis& axis, int horizontal, int cells) {
+  axis.m_nAxis = horizontal ? 0 : 1;
+  axis.m_nView = horizontal ? kViewWidth : kViewHeight;
+  axis.m_nMarginCells = kMarginCells;
+  axis.m_nAreaMin = kMarginCells * kCellPixels;
+  axis.m_nCells = cells + 2 * kMarginCells;
+  if (horizontal) {
+    axis.m_nPitchShift = BitLength(static_cast<unsigned>(cells + 2 * kMarginCells - 1));
+    axis.m_nPitch = 1 << axis.m_nPitchShift;
+  } else {
+    axis.m_nPitch = axis.m_nCells;
+    axis.m_nPitchShift = 0;
+  }
+  const int areaMax = (cells + kMarginCells) * kCellPixels;
+  axis.m_nAreaMax = areaMax > 0 ? areaMax : 0;
+  axis.m_nWorldSize = cells * kCellPixels + 2 * kMarginCells * kCellPixels;
+}
+
+// The hero's placed record: a stage without one reports the bad index and uses the first
+// character; a stage with no character at all has none.
+cEdChara* HeroRecord() {
+  const int index = g_Stage.FindHero();
+  const size_t count = g_Stage.m_vChara.size();
+  if (index >= 0 && static_cast<size_t>(index) < count) return &g_Stage.m_vChara[static_cast<size_t>(index)];
+  ReportBadIndex(index, count, sizeof(cEdChara), g_BadIndexClose);
+  return count ? &g_Stage.m_vChara[0] : nullptr;
+}
+
+// Until the miss handling exists, a character killed at set-up is only taken off the stage.
+int KillCharaAtSetUp(cNpcChara& /*chara*/) { return 0; }
+
+// The first frame's appearance of the objects; the play frame's own pass comes with it.
+void FirstAppearancePass() {
+  for (cNpcChara& chara : g_CharaList) {
+    chara.m_bAppeared = CheckCharaAppearance(chara);
+    chara.m_bOnScreen = chara.m_bAppeared ? chara.IsOnScreen() : 0;
+  }
+  for (cItemObject& item : g_ItemList) {
+    if (!item.m_bAppeared) item.m_bAppeared = CheckItemAppearance(item, item.m_Item);
+    item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
+  }
+}
+
+}  // namespace
+
+void cStageScene::SetStage(int restart, int firstEntry) {
+  ErrorLog("In SetStage");
+  m_nFrame = 0;
+
+  // 2. Nothing of the last attempt stays.
+  m_ShotsByFaction.assign(kFactions, {});
+  m_CharaByFaction.assign(kFactions, {});
+  m_lstShots.clear();
+  g_CharaList.clear();
+  g_ItemList.clear();
+  m_pCurChara = nullptr;
+  m_pCurFlow = nullptr;
+  m_pCurCommand = nullptr;
+
+  // 3. The settings as the stage was loaded (the replay file is read again with the replays).
+  if (restart) g_Stage.CopySettings(g_StageSettings, 0);
+
+  // 4. The seed, and the attempt's place in the replay buffers.
+  if (PlayEnvironment().PlayMode() == kPlayModeReplay) {
+    m_nRandomSeed = g_ReplayBuffer0.m_nRandomSeed;
+    g_ReplayBuffer0.Rewind();
+  } else if (g_SystemData.m_bReplaySaveKeys) {
+    g_PrevStartState = g_StartState;
+    g_StartState = g_PlayState;
+    g_ReplayBuffer1 = g_ReplayBuffer0;
+    g_ReplayBuffer0.Clear();
+    m_nRandomSeed = static_cast<int32_t>(timeGetTime());
+    g_ReplayBuffer0.m_nRandomSeed = m_nRandomSeed;
+  }
+  g_PlayRandom.Seed(static_cast<uint32_t>(m_nRandomSeed));
+
+  // 5. The carried-over status into the hero's record.
+  if (g_Stage.m_bStatusFromStock)
+    if (cEdChara* hero = HeroRecord()) g_PlayState.RestoreCarryOver(0, *hero, g_Stage);
+
+  // 6. The stage music: a retry keeps the music that plays when the stage's is the same.
+  const int bgm = g_Stage.m_nBgm;
+  const int playing = g_StageBgmNo;
+  if (firstEntry) {
+    if (!g_Stage.m_bKeepBgm || bgm != playing)
+      PlayStageBgm(bgm, g_Stage.m_bBgmLoop);
+    else if (bgm == 0)
+      PlayStageBgm(0, g_Stage.m_bBgmLoop);
+  } else if (bgm != playing) {
+    PlayStageBgm(bgm, g_Stage.m_bBgmLoop);
+  }
+
+  // 7-9. Serials, sub-steps and the two axes.
+  m_nNextCharaId = m_nNextItemId = m_nNextShotId = 0;
+  g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
+  SetUpAxis(m_ScrollX, 1, g_Stage.m_nWidth);
+  m_ScrollX.SetAutoScroll(g_Stage.m_nScrollModeX, g_Stage.m_nAutoScrollSpeedX);
+  m_ScrollX.SetLimits(g_Stage.m_nScrollMinX, g_Stage.m_nScrollMaxX, g_Stage.m_bLimitLeft, g_Stage.m_bLimitRight);
+  SetUpAxis(m_ScrollY, 0, g_Stage.m_nHeight);
+  m_ScrollY.SetAutoScroll(g_Stage.m_nScrollModeY, g_Stage.m_nAutoScrollSpeedY);
+  m_ScrollY.SetLimits(g_Stage.m_nScrollMinY, g_Stage.m_nScrollMaxY, g_Stage.m_bLimitTop, g_Stage.m_bLimitBottom);
+
+  // 10-11. The block map and the placed blocks.
+  try {
+    g_BlockMap.Clear();
+    g_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
+  } catch (const std::bad_alloc&) {
+    ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
+    RequestMainWindowClose();
+    return;
+  }
+  for (size_t i = 0; i < g_Stage.m_vBlock.size(); ++i) {
+    const cEdBlock& block = g_Stage.m_vBlock[i];
+    g_BlockMap.SetBlock((block.m_sX + kMarginCells) + ((block.m_sY + kMarginCells) << m_ScrollX.m_nPitchShift),
+                        block);
+  }
+
+  // 12-14. The hero and the camera.
+  m_nPlayers = 1;
+  Player.clear();
+  Player.resize(1);
+  ErrorLog("A");
+  for (size_t k = 0; k < Player.size(); ++k) {
+    cHero& hero = Player[k];
+    const cEdChara* record = HeroRecord();
+    if (!record) break;
+    const cEdChara r = *record;
+    const int id = m_nNextCharaId++;
+    hero.Init(id, r, (r.m_sX + kMarginCells) * kCellPixels + 16, (r.m_sY + kMarginCells) * kCellPixels + 16, 0);
+    hero.PlaceAtCell(r.m_sX, r.m_sY);
+    const double dx = r.GetOffsetX(0, r.m_cFaceRight), dy = r.GetOffsetY(0, r.m_cFaceRight);
+    hero.m_dX += dx;
+    hero.m_dRight += dx;
+    hero.m_dY += dy;
+    hero.m_dBottom += dy;
+    if (g_Stage.m_bStatusFromStock) g_PlayState.RestoreCarryOverExtras(static_cast<int>(k), hero.m_nHp, hero.m_nSp);
+    hero.m_Anime.Set(hero.m_bFlying ? 2 : 0, 1);
+  }
+  ErrorLog("B");
+  if (cHero* hero = FirstPlayer()) {
+    m_ScrollX.m_dPos = hero->m_dX - 320 + hero->m_nHitWidth / 2;
+    m_ScrollX.Clamp();
+    m_ScrollY.m_dPos = hero->m_dY - 240 + hero->m_nHitHeight / 2;
+    m_ScrollY.Clamp();
+    hero->UpdateScreenRect();
+    // The sight mask is built with the per-stage graphics.
+  }
+
+  // 15-17. Stage variables, the characters with their carried items, the items.
+  m_vnStageVar.assign(kStageVars, 0);
+  ErrorLog("10");
+  std::vector<int> held(g_Stage.m_vItem.size(), 0);
+  cItemObject scratch;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
+    const cEdChara& r = g_Stage.m_vChara[i];
+    if (r.m_cOperation != kOperatedByComputer) continue;
+    if (r.m_nHeldItem == -1) {
+      PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+      continue;
+    }
+    int& flag = CheckedAt(held, r.m_nHeldItem);
+    if (g_Stage.m_vItem.empty()) {
+      PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+      continue;
+    }
+    const size_t itemIndex = r.m_nHeldItem >= 0 && static_cast<size_t>(r.m_nHeldItem) < g_Stage.m_vItem.size()
+                                 ? static_cast<size_t>(r.m_nHeldItem)
+                                 : 0;
+    scratch.Init(g_Stage.m_vItem[itemIndex], m_nNextItemId, 1);
+    ++m_nNextItemId;
+    PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
+    flag = 1;
+  }
+  for (size_t i = 0; i < g_Stage.m_vItem.size(); ++i) {
+    if (held[i]) continue;
+    const cEdItem& r = g_Stage.m_vItem[i];
+    PlaceItem(g_ItemList, r.m_sX, r.m_sY, m_nNextItemId, r);
+  }
+
+  // 18. The faction lists.
+  ErrorLog("11");
+  ErrorLog("12");
+  ErrorLog("C");
+  ErrorLog("D");
+  if (cHero* hero = FirstPlayer()) CheckedAt(m_CharaByFaction, hero->m_nFaction).push_back(hero);
+  for (cNpcChara& chara : g_CharaList) CheckedAt(m_CharaByFaction, chara.m_nFaction).push_back(&chara);
+
+  // 19. Automatic vanishing.
+  auto anySide = [](const cEdStageVanish& v) { return v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom ? 1 : 0; };
+  m_bVanishEnemy = anySide(g_Stage.m_Vanish[kVanishEnemy]);
+  m_bVanishBlockEnemy = anySide(g_Stage.m_Vanish[kVanishEnemyBlock]);
+  m_bVanishItem = anySide(g_Stage.m_Vanish[kVanishItem]);
+
+  // 20. What was shown stops.
+  m_lstDisplay.clear();
+  m_lstEffects.clear();
+  m_ScreenEffect = cEffectState();
+  m_ScreenColour = cScreenColour();
+  m_PauseLoop.m_nReserved = 0;
+  DDReleaseSurfaceList(g_PictureSurfaces);
+  g_PictureSurfaces.clear();
+  g_PictureInfo.clear();
+  m_lstPictures.clear();
+  DDReleaseSurfaceList(Off_Msg);
+
+  // 21. The sub-steps on which characters meet shots.
+  const int n = SubSteps();
+  const int precision = g_Stage.m_nShotPrecision;
+  if (precision != 0) {
+    m_vbShotHitSteps.assign(static_cast<size_t>(n), 0);
+    const double step = static_cast<double>(n) / precision;
+    double p = 0.0;
+    int set = 0;
+    do {
+      CheckedAt(m_vbShotHitSteps, static_cast<int>(p)) = 1;
+      ++set;
+      p += step;
+    } while (static_cast<int>(p) < n);
+    if (set < precision) m_vbShotHitSteps[static_cast<size_t>(n - 1)] = 1;
+  } else {
+    m_vbShotHitSteps.assign(static_cast<size_t>(n), 1);
+  }
+
+  // 22-24. Requests, banners, time and counters.
+  m_nEndRequest = 0;
+  m_nBannerTime = m_nBannerTime2 = 0;
+  if (g_Stage.m_bTimeLimit) {
+    m_bNoTimeLimit = 0;
+    m_nTimeLeft = g_Stage.m_nTimeLimit;
+  } else {
+    m_nTimeLeft = 999;
+    m_bNoTimeLimit = 1;
+  }
+  m_nPlayFrames = m_nClearTime = 0;
+  m_vbGroupPresent.assign(kCharaGroups, 0);
+  m_nNextStageNo = 0;
+  m_nSubStep = 0;
+  m_nSubStepTotal = 0;
+
+  // 25. The score, and what a miss returns to.
+  g_PlayState.m_nScore = 0;
+  if (PlayEnvironment().PlayMode() == kPlayModeReplay || PlayEnvironment().IsEditorTestPlay())
+    g_PlayState.ClearStageCounters();
+  g_PlayState.BackupVariables();
+
+  // 26-29. Input histories, the menu cursor, the time limit's frame counter, the backgrounds'
+  // scroll, the frame rate.
+  for (cInputState& input : g_InputStates) {
+    input.ClearRing();
+    input.ResetKeyRuns();
+  }
+  g_MenuCursor.Reset();
+  FrameCounter(0, 0);
+  for (cEdStageBack& back : g_Stage.m_vBack) back.m_dOffsetX = back.m_dOffsetY = 0;
+  PlayEnvironment().SetFrameRate(g_Stage.m_nFrameRate);
+
+  // 30. "ステージ開始前" for every character; who died of it leaves the stage.
+  if (cHero* hero = FirstPlayer()) FireTrigger(*hero, kTriggerBeforeStage);
+  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    FireTrigger(*it, kTriggerBeforeStage);
+    if (it->m_bDead) {
+      it = RemoveChara(it);
+    } else if (it->m_nHp < 1) {
+      if (KillCharaAtSetUp(*it) == 1) m_nState = kStageClear;
+      it = RemoveChara(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // 31. The first appearance pass.
+  FirstAppearancePass();
+  ErrorLog("Out SetStage");
+}
+
+void cStageScene::PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& idCounter, const cEdChara& record,
+                             const cItemObject* heldItem) {
+  const cEdChara copy = record;
+  for (int i = 0; i <= copy.m_cCloneCount; ++i) {
+    cNpcChara chara;
+    chara.Init(idCounter, copy, heldItem, (x + kMarginCells) * kCellPixels + 16,
+               (y + kMarginCells) * kCellPixels + 16, i);
+    chara.PlaceAtCell(x, y);
+    const double dx = copy.GetOffsetX(i, copy.m_cFaceRight), dy = copy.GetOffsetY(i, copy.m_cFaceRight);
+    chara.m_dX += dx;
+    chara.m_dRight += dx;
+    chara.m_dY += dy;
+    chara.m_dBottom += dy;
+    if (AppendInsideWorld(list, chara)) ++idCounter;
+  }
+}
+
+void cStageScene::PlaceItem(std::list<cItemObject>& list, int x, int y, int32_t& idCounter, const cEdItem& record) {
+  const cEdItem copy = record;
+  cItemObject item;
+  item.Init(copy, idCounter, 0);
+  item.PlaceAtCell(x, y);
+  item.m_dX += copy.m_sOffsetX;
+  item.m_dRight += copy.m_sOffsetX;
+  item.m_dY += copy.m_sOffsetY;
+  item.m_dBottom += copy.m_sOffsetY;
+  AppendInsideWorld(list, item, idCounter);
+}

@@ -1,0 +1,147 @@
+// The summons of the commands: a character, an item or a block put onto the stage during play.
+#include <algorithm>
+
+#include "editor/model/Inheritance.h"
+#include "editor/model/Shot.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/Collision.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+enum BlockSummonKind { kSummonBlock = 0, kEraseBlock = 1, kToggleBlock = 2 };
+
+// The block a cell holds and whether it is there now (its conditions hold).
+bool HoldsBlock(cMapCell& cell) { return cell.Block().m_sGraphic != 0 && CheckBlockCondition(cell); }
+
+// The empty block of the common palette (entry 0).
+cEdBlock EmptyPaletteBlock() {
+  const cPaletteLists& lists = GetPaletteLists(kPaletteCommon);
+  if (lists.blocks && !lists.blocks->empty()) return CheckedAt(*lists.blocks, 0);
+  cEdBlock block;
+  block.m_sGraphic = 0;
+  return block;
+}
+
+void PutBlock(int index, const cEdBlock& block, uint8_t latch) {
+  g_BlockMap.ChangeBlock(index, block);
+  g_BlockMap.Cell(index).m_bLatched = latch;
+}
+
+// The characters in the cell the new block now fills get their crush grace; 1 when one of them
+// is protected by a fail switch of the summon.
+int FlagCharasInCell(int index, int cx, int cy, const cEdShot& detail) {
+  const double left = cx * 32.0, top = cy * 32.0, right = left + 31.9, bottom = top + 31.9;
+  auto inCell = [&](cChara& chara) {
+    return chara.m_dX <= right && chara.m_dRight >= left && chara.m_dY <= bottom && chara.m_dBottom >= top &&
+           g_BlockMap.Cell(index).GetHitKind(chara.m_nFaction) != kBlockPass;
+  };
+  for (cHero& hero : Player) {
+    if (hero.m_bDead || !inCell(hero)) continue;
+    hero.m_nCrushGrace = 2;
+    if (detail.m_bFailIfHero) return 1;
+  }
+  for (cNpcChara& chara : g_CharaList) {
+    if (chara.m_bDead || !chara.m_bAppeared || !inCell(chara)) continue;
+    chara.m_nCrushGrace = 2;
+    if (detail.m_bFailIfEnemy) return 1;
+  }
+  return 0;
+}
+
+// Puts `block` into the cell; with a fail switch a protected character puts the cell back.
+// 1 when the summon was undone.
+int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock& block) {
+  if (!detail.m_bFailIfHero && !detail.m_bFailIfEnemy) {
+    PutBlock(index, block, 0);
+    FlagCharasInCell(index, cx, cy, detail);
+    return 0;
+  }
+  const cEdBlock saved = g_BlockMap.Cell(index).Block();
+  const uint8_t savedLatch = g_BlockMap.Cell(index).m_bLatched;
+  PutBlock(index, block, 0);
+  if (!FlagCharasInCell(index, cx, cy, detail)) return 0;
+  PutBlock(index, saved, savedLatch);
+  return 1;
+}
+
+}  // namespace
+
+void cStageScene::SummonChara(std::list<cNpcChara>& list, double x, double y, int faction, int facing,
+                              const cEdShot& detail, const cEdChara& record, int32_t& idCounter) {
+  for (int i = 0; i <= record.m_cCloneCount; ++i) {
+    cEdChara copy = record;
+    copy.m_cFaceRight = static_cast<char>(facing);
+    copy.m_cFaction = static_cast<char>(faction);
+    if (detail.m_bScoreZero) copy.m_nScore = 0;
+    cNpcChara chara;
+    chara.Init(idCounter, copy, nullptr, x + 336, y + 336, i);
+    const double dx = copy.GetOffsetX(i, facing), dy = copy.GetOffsetY(i, facing);
+    chara.m_dX = x + chara.m_nGfxOffsetX + dx;
+    chara.m_dY = y + chara.m_nGfxOffsetY + dy;
+    chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
+    chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
+    cNpcChara* added = AppendInsideWorld(list, chara);
+    if (!added) continue;
+    cNpcChara& placed = *added;
+    if (IsPlacementBlocked(placed)) {
+      DetachFromTarget(placed);
+      list.pop_back();
+      continue;
+    }
+    if (detail.m_bUseRange) placed.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
+    CheckedAt(m_CharaByFaction, placed.m_nFaction).push_back(&placed);
+    ++idCounter;
+  }
+}
+
+void cStageScene::SummonItem(std::list<cItemObject>& list, double x, double y, const cEdShot& detail,
+                             const cEdItem& record, int32_t& idCounter) {
+  cItemObject item;
+  item.Init(record, idCounter, 1);
+  item.m_dX = x + item.m_nGfxOffsetX + record.m_sOffsetX;
+  item.m_dY = y + item.m_nGfxOffsetY + record.m_sOffsetY;
+  item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
+  item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
+  if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
+  AppendInsideWorld(list, item, idCounter);
+}
+
+int cStageScene::SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) {
+  const int cx = static_cast<int>(x + 16.5) >> 5;
+  const int cy = static_cast<int>(y + 16.5) >> 5;
+  const int index = cx + (cy << m_ScrollX.m_nPitchShift);
+  cMapCell& cell = g_BlockMap.Cell(index);
+
+  if (g_SystemData.m_bCompatBlockSummon) {
+    if (cell.Block().m_bSummonLock) return 0;
+  } else if (cell.Block().m_sGraphic != 0 && CheckBlockCondition(cell) && cell.Block().m_bSummonLock) {
+    return 0;
+  }
+
+  switch (detail.m_cBlockSummonType) {
+    case kEraseBlock:
+      PutBlock(index, EmptyPaletteBlock(), 0);
+      break;
+    case kSummonBlock:
+      SummonInto(index, cx, cy, detail, record);
+      break;
+    case kToggleBlock:
+      if (std::find(m_vnToggledCells.begin(), m_vnToggledCells.end(), index) != m_vnToggledCells.end()) break;
+      if (HoldsBlock(cell)) {
+        PutBlock(index, EmptyPaletteBlock(), 0);
+      } else if (SummonInto(index, cx, cy, detail, record)) {
+        return 0;
+      }
+      m_vnToggledCells.push_back(index);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

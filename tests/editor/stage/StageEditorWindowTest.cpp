@@ -1,0 +1,310 @@
+// The stage editor window from the editor's own template (dialog 104, menu 128, accelerator
+// table 105) in a copy of the sample project: the hero scroll, the enable and check rules with
+// and without a stage, the wheel, the clear commands with their question and undo step, the
+// layer keys, the visibility toggles and the common-palette save.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+
+#include "../app/SampleProjectCopy.h"
+#include "TestSupport.h"
+#include "editor/app/EditConfig.h"
+#include "editor/app/EditorState.h"
+#include "editor/framework/FreeMemory.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
+#include "editor/model/Stage.h"
+#include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/ModelessManager.h"
+#include "resources/EditorIds.h"
+
+namespace {
+
+class StageEditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+    CreateDirectoryA(m_Dir.File("e_data").c_str(), nullptr);
+    SetScrollBarIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
+    g_EditConfig.SetDefault();
+    g_bTestPlayBusy = 0;
+    g_StageDocument.ClearUndo();
+    g_StageDocument.Reset();
+    g_Stage.SetDefault();
+  }
+  void TearDown() override {
+    m_Window.reset();
+    g_StageDocument.ClearUndo();
+    g_StageDocument.m_bStageOpen = 0;
+    SetScrollBarIds(0, 0);
+  }
+  // An open stage of the size with a three-step history.
+  void Open(int width, int height) {
+    g_Stage.SetSize(width, height, 0, 0);
+    g_Stage.m_nUndoCount = 3;
+    g_StageDocument.m_bStageOpen = 1;
+    g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  }
+  HWND Create() {
+    m_Window = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
+    m_Window->CreateModeless(0, 1);
+    Pump();
+    return m_Window->m_hWnd;
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  void Command(int id) { SendMessageA(m_Window->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  UINT MenuState(UINT id) const { return GetMenuState(GetMenu(m_Window->m_hWnd), id, MF_BYCOMMAND); }
+  bool MenuEnabled(UINT id) const { return !(MenuState(id) & MF_GRAYED); }
+  bool MenuChecked(UINT id) const { return (MenuState(id) & MF_CHECKED) != 0; }
+  bool ButtonEnabled(int id) const { return SendMessageA(m_Window->m_hToolbar, TB_ISBUTTONENABLED, id, 0) != 0; }
+  bool ButtonChecked(int id) const { return SendMessageA(m_Window->m_hToolbar, TB_ISBUTTONCHECKED, id, 0) != 0; }
+  static int Cell(int x, int y) { return x + (y << g_Stage.m_nShift); }
+  static int BlockAt(int cell) {
+    const cEdBlock* b = g_Stage.m_vBlock.Find(cell);
+    return b ? b->m_sGraphic : 0;
+  }
+
+  test::TempDir m_Dir{true};
+  cScopedFreeMemory m_Memory{64ull << 30};
+  std::unique_ptr<cStageEditorWindow> m_Window;
+};
+
+TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown) {
+  struct Case {
+    int width, height, heroX, heroY, scrollX, scrollY;
+  } cases[] = {{40, 30, 3, 2, 0, 0}, {200, 100, 100, 50, 90, 43}};
+  for (const Case& c : cases) {
+    g_Stage.SetDefault();
+    Open(c.width, c.height);
+    cEdChara hero;
+    hero.m_sGraphic = 1;
+    hero.m_cOperation = kOperatedByPlayer;
+    g_Stage.SetCharaAt(Cell(c.heroX, c.heroY), hero);
+    ASSERT_NE(nullptr, Create());
+    EXPECT_EQ(c.scrollX, m_Window->m_nScrollX);
+    EXPECT_EQ(c.scrollY, m_Window->m_nScrollY);
+    EXPECT_EQ(c.scrollX, m_Window->m_HScroll.GetPos());
+    EXPECT_EQ(c.scrollY, m_Window->m_VScroll.GetPos());
+    // The view shows the drawing: the grid and the screen-centre guides reach the window.
+    HWND view = GetDlgItem(m_Window->m_hWnd, IDC_STAGE_VIEW);
+    HDC dc = GetDC(view);
+    EXPECT_EQ(RGB(255, 64, 32), GetPixel(dc, 304, 100));
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, 32, 100));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 16, 100));
+    ReleaseDC(view, dc);
+    m_Window.reset();
+  }
+}
+
+TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirCommandsInert) {
+  ASSERT_NE(nullptr, Create());
+  for (UINT id : {IDM_CLOSE_STAGE, IDM_SAVE_STAGE_AS, IDM_SAVE_STAGE, IDM_UNDO, IDM_REDO, IDM_LAYER_BLOCK,
+                  IDM_LAYER_CHARA, IDM_LAYER_ITEM, IDM_CLEAR_BLOCKS, IDM_CLEAR_CHARAS, IDM_CLEAR_ITEMS,
+                  IDM_STAGE_SETTINGS, IDM_LOAD_STAGE_PALETTE, IDM_SAVE_STAGE_PALETTE, IDM_STAGE_OPTIONS,
+                  IDM_TEST_PLAY})
+    EXPECT_FALSE(MenuEnabled(id)) << id;
+  for (UINT id : {IDM_NEW_STAGE, IDM_OPEN_STAGE, IDM_SAVE_COMMON_PALETTE, IDM_DATABASE, IDM_WORLD_MAP, IDM_SYSTEM,
+                  IDM_PROJECT_OPTIONS, IDM_TEST_PLAY_GAME, IDM_BITMAP_TOOL, IDM_SHOW_COMMON_PALETTE,
+                  IDM_SHOW_STAGE_PALETTE, IDM_SHOW_GROUP_BAR, IDM_CLEAR_ALL})
+    EXPECT_TRUE(MenuEnabled(id)) << id;
+  for (int id : {IDM_SAVE_STAGE, IDM_UNDO, IDM_REDO, IDM_LAYER_BLOCK_BUTTON, IDM_LAYER_CHARA_BUTTON,
+                 IDM_LAYER_ITEM_BUTTON, IDM_TEST_PLAY_BUTTON})
+    EXPECT_FALSE(ButtonEnabled(id)) << id;
+  for (int id : {IDM_NEW_STAGE, IDM_OPEN_STAGE, IDM_TEST_PLAY_GAME_BUTTON}) EXPECT_TRUE(ButtonEnabled(id)) << id;
+  EXPECT_EQ(13, SendMessageA(m_Window->m_hToolbar, TB_BUTTONCOUNT, 0, 0));
+
+  // Sent anyway (as keys would): nothing happens, nothing is asked.
+  cScopedBoxAnswerer boxes(IDYES);
+  g_StageDocument.m_nUndoCount = 1;
+  const int shown = g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown;
+  for (int id : {IDM_LAYER_CHARA, IDM_LAYER_ITEM_BUTTON, IDM_CYCLE_LAYER_KEY, IDM_CLEAR_ALL, IDM_CLEAR_BLOCKS,
+                 IDM_UNDO_KEY, IDM_REDO, IDM_SHOW_COMMON_PALETTE, IDM_SHOW_GROUP_BAR})
+    Command(id);
+  SendMessageA(m_Window->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_EQ(0, g_StageDocument.m_nEditLayer);
+  EXPECT_EQ(0, g_StageDocument.m_bStageModified);
+  EXPECT_EQ(shown, g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown);
+}
+
+TEST_F(StageEditorWindowTest, TheWheelMovesTheBarTheStageChooses) {
+  Open(40, 100);
+  g_Stage.m_nWheelDirection = 1;
+  ASSERT_NE(nullptr, Create());
+  HWND window = m_Window->m_hWnd;
+  const auto wheel = [&](int delta) {
+    SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
+  };
+  wheel(-120);
+  EXPECT_EQ(1, m_Window->m_nScrollY);
+  EXPECT_EQ(0, m_Window->m_nScrollX);
+  wheel(-360);  // any notch towards the user: one cell
+  EXPECT_EQ(2, m_Window->m_nScrollY);
+  wheel(240);   // away: delta / 120 cells, kept inside the range
+  EXPECT_EQ(0, m_Window->m_nScrollY);
+  m_Window->m_VScroll.SetPos(1000);
+  const int end = m_Window->m_VScroll.GetPos();
+  wheel(-120);
+  EXPECT_EQ(end, m_Window->m_nScrollY);
+  g_Stage.m_nWheelDirection = 0;
+  wheel(-120);
+  EXPECT_EQ(1, m_Window->m_nScrollX);
+  EXPECT_EQ(end, m_Window->m_nScrollY);
+}
+
+TEST_F(StageEditorWindowTest, ClearingAllAsksAndTakesOneUndoStep) {
+  Open(20, 15);
+  const int cell = Cell(3, 4);
+  g_Stage.m_vBlock.Place(cell).m_sGraphic = 2;
+  g_Stage.m_vChara.Place(cell).m_sGraphic = 3;
+  g_Stage.m_vItem.Place(cell).m_sGraphic = 4;
+  ASSERT_NE(nullptr, Create());
+  EXPECT_FALSE(ButtonEnabled(IDM_UNDO));
+  {
+    cScopedBoxAnswerer no(IDNO);
+    Command(IDM_CLEAR_ALL);
+    EXPECT_EQ(1, no.Count());
+    EXPECT_EQ(2, BlockAt(cell));
+    EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
+  }
+  cScopedBoxAnswerer yes(IDYES);
+  Command(IDM_CLEAR_ALL);
+  EXPECT_EQ(1, yes.Count());
+  EXPECT_EQ("全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？", yes.LastText());
+  EXPECT_EQ("データクリアの確認", yes.LastCaption());
+  EXPECT_EQ(0, BlockAt(cell));
+  EXPECT_EQ(nullptr, g_Stage.m_vChara.Find(cell));
+  EXPECT_EQ(nullptr, g_Stage.m_vItem.Find(cell));
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+  EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+  EXPECT_TRUE(ButtonEnabled(IDM_UNDO));
+  EXPECT_TRUE(MenuEnabled(IDM_UNDO));
+  // One undo brings back all three layers.
+  Command(IDM_UNDO);
+  EXPECT_EQ(2, BlockAt(cell));
+  EXPECT_EQ(3, g_Stage.m_vChara.Find(cell)->m_sGraphic);
+  EXPECT_EQ(4, g_Stage.m_vItem.Find(cell)->m_sGraphic);
+  EXPECT_FALSE(ButtonEnabled(IDM_UNDO));
+  EXPECT_TRUE(ButtonEnabled(IDM_REDO));
+  // Clearing one layer asks its own question and keeps the others.
+  Command(IDM_CLEAR_CHARAS);
+  EXPECT_EQ("全てのキャラをクリアしますか？", yes.LastText());
+  EXPECT_EQ(2, BlockAt(cell));
+  EXPECT_EQ(nullptr, g_Stage.m_vChara.Find(cell));
+  EXPECT_EQ(0, g_StageDocument.m_nRedoCount);
+}
+
+TEST_F(StageEditorWindowTest, SpaceCyclesTheLayerAndTheChecksFollow) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  HWND window = m_Window->m_hWnd;
+  EXPECT_TRUE(MenuChecked(IDM_LAYER_BLOCK));
+  EXPECT_TRUE(ButtonChecked(IDM_LAYER_BLOCK_BUTTON));
+  const struct {
+    int layer;
+    UINT item;
+    int button;
+  } steps[] = {{1, IDM_LAYER_CHARA, IDM_LAYER_CHARA_BUTTON},
+               {2, IDM_LAYER_ITEM, IDM_LAYER_ITEM_BUTTON},
+               {0, IDM_LAYER_BLOCK, IDM_LAYER_BLOCK_BUTTON}};
+  for (const auto& step : steps) {
+    SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(step.layer, g_StageDocument.m_nEditLayer);
+    for (UINT item : {IDM_LAYER_BLOCK, IDM_LAYER_CHARA, IDM_LAYER_ITEM}) EXPECT_EQ(item == step.item, MenuChecked(item));
+    for (int button : {IDM_LAYER_BLOCK_BUTTON, IDM_LAYER_CHARA_BUTTON, IDM_LAYER_ITEM_BUTTON}) {
+      EXPECT_EQ(button == step.button, ButtonChecked(button)) << button;
+      EXPECT_EQ(button == step.button, ButtonEnabled(button)) << button;
+    }
+  }
+  // The accelerator's command and the menu's layer items do the same.
+  Command(IDM_CYCLE_LAYER_KEY);
+  EXPECT_EQ(1, g_StageDocument.m_nEditLayer);
+  Command(IDM_LAYER_ITEM);
+  EXPECT_EQ(2, g_StageDocument.m_nEditLayer);
+  EXPECT_TRUE(ButtonChecked(IDM_LAYER_ITEM_BUTTON));
+}
+
+TEST_F(StageEditorWindowTest, ClosingADataWindowHandsThePaletteEntryToThePenAndEndsATemporaryLayer) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  cStageDocument& doc = g_StageDocument;
+  // A placed character's window opened from the block layer: closing it returns to blocks.
+  doc.SetLayerTemp(1);
+  doc.m_nDataWindowMode = 0;
+  m_Window->OnCharaDataClosed();
+  EXPECT_EQ(0, doc.m_nEditLayer);
+  EXPECT_TRUE(MenuChecked(IDM_LAYER_BLOCK));
+  // A common palette entry: the pen takes it, inheriting as placing from that palette does.
+  g_CommonPalette.SetDefault();
+  g_CommonPalette.m_vBlock.resize(3);
+  g_CommonPalette.m_vBlock[2].m_sGraphic = 7;
+  doc.m_nDataWindowMode = 2;
+  doc.m_nSelectEntry = 2;
+  doc.m_pEditBlock = &g_CommonPalette.m_vBlock[2];
+  m_Window->OnBlockDataClosed();
+  const cEdBlock& pen = doc.m_vBlockPattern[0];
+  EXPECT_EQ(7, pen.m_sGraphic);
+  const int source = g_PrjOption.DefInheritPalette(InheritCommonPlaced, 0);
+  EXPECT_EQ(source, pen.m_cInheritSource);
+  if (source == kPaletteCommon) {
+    EXPECT_EQ(2, pen.m_sInheritIndex);
+    EXPECT_EQ(g_PrjOption.DefInheritCheck(InheritCommonPlaced, 0), pen.m_bbInherit);
+  }
+  doc.m_pEditBlock = nullptr;
+}
+
+TEST_F(StageEditorWindowTest, VisibilityTogglesAreWrittenAtOnce) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  const std::string config = m_Dir.File("e_data\\EditConfig.dat");
+  DeleteFileA(config.c_str());
+  ASSERT_TRUE(MenuChecked(IDM_SHOW_COMMON_PALETTE));
+  Command(IDM_SHOW_COMMON_PALETTE);
+  EXPECT_FALSE(MenuChecked(IDM_SHOW_COMMON_PALETTE));
+  for (int placement : {kPosCommonBlocks, kPosCommonCharas, kPosCommonItems})
+    EXPECT_EQ(0, g_EditConfig.m_Pos[placement].m_bShown);
+  EXPECT_EQ(1, g_EditConfig.m_Pos[kPosStageBlocks].m_bShown);
+  cEditConfig written;
+  ASSERT_TRUE(written.Load(config));
+  EXPECT_EQ(0, written.m_Pos[kPosCommonItems].m_bShown);
+  Command(IDM_SHOW_GROUP_BAR);
+  EXPECT_FALSE(MenuChecked(IDM_SHOW_GROUP_BAR));
+  ASSERT_TRUE(written.Load(config));
+  EXPECT_EQ(0, written.m_Pos[kPosCharaGroupBar].m_bShown);
+}
+
+TEST_F(StageEditorWindowTest, AFailedCommonPaletteSaveKeepsTheChangedFlagAndSaysSo) {
+  ASSERT_NE(nullptr, Create());
+  g_CommonPalette.SetDefault();
+  g_StageDocument.m_bCommonPaletteModified = 1;
+  const std::string file = m_Dir.File(kCommonPaletteFile);
+  DeleteFileA(file.c_str());
+  ASSERT_TRUE(CreateDirectoryA(file.c_str(), nullptr));  // in the file's way
+  {
+    cScopedBoxAnswerer boxes(IDOK);
+    Command(IDM_SAVE_COMMON_PALETTE);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(std::string(kCommonPaletteFile) + " の保存に失敗しました！", boxes.LastText());
+    EXPECT_EQ(1, g_StageDocument.m_bCommonPaletteModified);
+  }
+  RemoveDirectoryA(file.c_str());
+  cScopedBoxAnswerer boxes(IDOK);
+  Command(IDM_SAVE_COMMON_PALETTE);
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_EQ(0, g_StageDocument.m_bCommonPaletteModified);
+  cEdCommonPalette read;
+  EXPECT_TRUE(read.Load(file));
+}
+
+}  // namespace

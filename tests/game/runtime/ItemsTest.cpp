@@ -1,0 +1,268 @@
+// Items (set-up, palette look-up, taking one) and the stage commands they share with the flows,
+// and the replay record in memory.
+#include <gtest/gtest.h>
+
+#include "RecordingRequestSink.h"
+#include "FlowFixture.h"
+#include "editor/model/Command.h"
+#include "editor/model/Stage.h"
+#include "editor/model/WorldMap.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/AcquireItem.h"
+#include "game/runtime/CommandDispatch.h"
+#include "game/runtime/ItemCommands.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/RunningFlow.h"
+#include "game/runtime/StageCommands.h"
+
+namespace {
+
+using bench::cRecordedRequest;
+
+cEdCommand FlowCommand(int kind, std::vector<int32_t> params) {
+  return test::FlowFixture::ItemCommand(kind, std::move(params));
+}
+
+class ItemsTest : public test::StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    Player.resize(1);
+    Player[0].m_nHp = 10;
+    SetRequestSink(&m_Sink);
+  }
+  void TearDown() override {
+    SetRequestSink(nullptr);
+    g_Stage.m_vBack.clear();
+    StageFixture::TearDown();
+  }
+  int Run(int (*exec)(cChara&, cRunningCommand&), cEdCommand command, cChara& chara) {
+    cRunningCommand cmd;
+    cmd.m_pCommand = &command;
+    return exec(chara, cmd);
+  }
+
+  bench::cRecordingRequestSink m_Sink;
+};
+
+TEST_F(ItemsTest, SummonedItemsArePresentAtOncePlacedOnesTakeTheirSize) {
+  cEdItem record;
+  record.m_sGraphic = 7;
+  record.m_cGiant = 2;
+  cItemObject summoned;
+  summoned.Init(record, 5, 1);
+  EXPECT_EQ(5, summoned.m_nSerial);
+  EXPECT_EQ(1, summoned.m_bAppeared);
+  EXPECT_EQ(summoned.m_nBaseHitWidth, summoned.m_nHitWidth);
+  cItemObject placed;
+  placed.Init(record, 6, 0);
+  EXPECT_EQ(0, placed.m_bAppeared);
+  EXPECT_EQ(2 * placed.m_nBaseHitWidth, placed.m_nHitWidth);
+  EXPECT_EQ(16 - placed.m_nBaseHitWidth / 2, placed.m_nBaseGfxOffsetX);
+  placed.PlaceAtCell(4, 3);
+  EXPECT_GE(placed.m_dX, (4 + 10) * 32 - 32.0);
+  EXPECT_EQ(placed.m_dX + placed.m_nHitWidth - 1, placed.m_dRight);
+  // The item animation: pattern 0 for 15 frames, then pattern 1.
+  std::vector<int> patterns;
+  for (int i = 0; i < 31; ++i) patterns.push_back(placed.m_Anime.Step());
+  EXPECT_EQ(0, patterns[13]);
+  EXPECT_EQ(1, patterns[15]);
+  EXPECT_EQ(0, patterns[30]);
+}
+
+TEST_F(ItemsTest, AnItemIsDrawnFromItsSheetCellWithItsMarkAndNotAtAllWhenTransparent) {
+  cEdItem record;
+  record.m_sGraphic = 17;
+  record.m_cGraphicSource = 2;  // the item sheet
+  record.m_cMarkDisplay = 1;
+  record.m_sMark = 16;
+  cItemObject item;
+  item.Init(record, 1, 1);
+  item.m_rcScreen[0] = 100;
+  item.m_rcScreen[1] = 50;
+  {
+    cDrawRecording recording;
+    item.Draw(&g_SysSurfaces[kSysStageBack], 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    ASSERT_EQ(2u, blits.size());
+    EXPECT_EQ(100, blits[0].x);
+    EXPECT_EQ(50, blits[0].y);
+    EXPECT_EQ(32, blits[0].w);
+    EXPECT_EQ((17 / 15) * 64, blits[0].sx);  // pattern 0 of its column
+    EXPECT_EQ((17 % 15) * 32, blits[0].sy);
+    EXPECT_EQ(&g_SysSurfaces[kSysMark], blits[1].source);
+    EXPECT_EQ(32, blits[1].sx);
+    EXPECT_EQ(32, blits[1].sy);
+  }
+  item.m_Item.m_bTransparent = 1;
+  const int frame = item.m_Anime.Frame(), tick = item.m_Anime.Tick();
+  cDrawRecording recording;
+  item.Draw(&g_SysSurfaces[kSysStageBack], 0);
+  EXPECT_TRUE(recording.m_vCalls.empty());
+  EXPECT_EQ(frame, item.m_Anime.Frame());  // the animation stays frozen
+  EXPECT_EQ(tick, item.m_Anime.Tick());
+}
+
+TEST_F(ItemsTest, PaletteLookUpGivesNothingForOtherSourcesAndBadIndexes) {
+  EXPECT_EQ(nullptr, GetPaletteItem(0, 0));
+  EXPECT_EQ(nullptr, GetPaletteItem(3, 0));
+  EXPECT_EQ(nullptr, GetPaletteItem(1, -1));
+  EXPECT_EQ(nullptr, GetPaletteItem(2, 100000));
+  EXPECT_EQ(0, AcquirePaletteItem(2, -1, Player[0]));
+}
+
+TEST_F(ItemsTest, TakingAnItemPlaysItsSoundAndRunsItsCommandsOnlyWhenItCanBeTaken) {
+  cEdItem record;
+  record.m_sGraphic = 2;
+  record.m_sSound = 3;
+  record.m_vCommand = {FlowCommand(kFlowCmdBgm, {8, 1})};
+  cItemObject item;
+  item.Init(record, 1, 1);
+  const struct {
+    int appeared, acquire, graphic;
+    bool taken;
+  } cases[] = {{1, kAcquireOnce, 2, true}, {0, kAcquireOnce, 2, false}, {1, kAcquireNever, 2, false},
+               {1, kAcquireAlways, 0, false}};
+  for (const auto& c : cases) {
+    item.m_bAppeared = c.appeared;
+    item.m_Item.m_cAcquire = static_cast<char>(c.acquire);
+    item.m_nGraphic = c.graphic;
+    m_Sink.Clear();
+    EXPECT_EQ(0, AcquireItem(&item, Player[0]));
+    std::vector<cRecordedRequest> expected;
+    if (c.taken) expected = {{kRequestSound, 16 + 3, 0}, {kRequestBgm, kBgmStageMusic, 8}};
+    EXPECT_EQ(expected, m_Sink.Requests()) << c.appeared << c.acquire << c.graphic;
+  }
+  EXPECT_EQ(0, AcquireItem(nullptr, Player[0]));
+}
+
+TEST_F(ItemsTest, TheItemCommandOfTheFlowsGivesThePaletteItemToTheHero) {
+  const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
+  cEdItem record;
+  record.m_sGraphic = 4;
+  record.m_vCommand = {FlowCommand(kFlowCmdBgm, {6, 0})};
+  g_Stage.m_vPaletteItem.assign(2, cEdItem());
+  g_Stage.m_vPaletteItem[1] = record;
+  cEdCommand command = FlowCommand(kMoveGetItem, {1, 1});  // the stage palette's entry 1
+  command.m_cTable = kTableMove;
+  cRunningCommand cmd;
+  cmd.m_pCommand = &command;
+  DispatchCommand(Player[0], cmd);
+  const std::vector<cRecordedRequest> expected = {{kRequestBgm, kBgmStageMusic, 6}};
+  EXPECT_EQ(expected, m_Sink.Requests());
+  g_Stage.m_vPaletteItem = saved;
+}
+
+TEST_F(ItemsTest, StageClearSetsTheNextStageAndHoldsAWarpInsideTheWorldMap) {
+  g_PlayState.m_nStageNo = 3;
+  g_WorldMap.m_nWidth = 40;
+  g_WorldMap.m_nHeight = 30;
+  g_PlayState.m_nMapDir = 2;
+  const struct {
+    std::vector<int32_t> params;
+    int next, mapX, mapY;
+  } cases[] = {{{0, 0, 1, 999, 999}, 4, 39, 29}, {{1, 12, 0, 0, 0}, 12, 39, 29}, {{2, 12, 1, 5, 6}, 0, 5, 6}};
+  for (const auto& c : cases) {
+    cEdCommand command = FlowCommand(kFlowCmdStageClear, c.params);
+    EXPECT_EQ(1, Run(ExecStageClear, command, Player[0]));
+    EXPECT_EQ(c.next, m_pScene->m_nNextStageNo);
+    EXPECT_EQ(c.mapX, g_PlayState.m_nMapX);
+    EXPECT_EQ(c.mapY, g_PlayState.m_nMapY);
+  }
+  EXPECT_EQ(0, g_PlayState.m_nMapDir);
+  // Through the flows' table the result becomes the scene's end request.
+  cEdCommand command = FlowCommand(kMoveStageClear, {0, 0, 0, 0, 0});
+  command.m_cTable = kTableMove;
+  cRunningCommand cmd;
+  cmd.m_pCommand = &command;
+  m_pScene->m_nEndRequest = 0;
+  EXPECT_EQ(1, DispatchCommand(Player[0], cmd));
+  EXPECT_EQ(1, m_pScene->m_nEndRequest);
+}
+
+TEST_F(ItemsTest, BackgroundSoundAndMusicCommands) {
+  g_Stage.m_vBack.assign(8, cEdStageBack());
+  for (cEdStageBack& back : g_Stage.m_vBack) back.m_bShowAtStart = 0;
+  auto background = [&](int n, int op) { return FlowCommand(kFlowCmdBackground, {n, op}); };
+  // The item table runs the flows' executor of the same name.
+  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 0));
+  EXPECT_EQ(1, g_Stage.m_vBack[1].m_bShowAtStart);
+  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 2));
+  EXPECT_EQ(0, g_Stage.m_vBack[1].m_bShowAtStart);
+  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 2));
+  EXPECT_EQ(1, g_Stage.m_vBack[1].m_bShowAtStart);
+  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 1));
+  EXPECT_EQ(0, g_Stage.m_vBack[1].m_bShowAtStart);
+  for (int n : {0, 9}) {
+    Run(ExecBackground, background(n, 0), Player[0]);
+    for (const cEdStageBack& back : g_Stage.m_vBack) EXPECT_EQ(0, back.m_bShowAtStart);
+  }
+
+  cEdCommand sound = FlowCommand(kFlowCmdSound, {5});
+  sound.m_bSoundOnScreenOnly = 1;
+  Player[0].m_bOnScreen = 0;
+  Run(ExecSound, sound, Player[0]);
+  EXPECT_TRUE(m_Sink.Requests().empty());
+  Player[0].m_bOnScreen = 1;
+  Run(ExecSound, sound, Player[0]);
+  Run(ExecBgm, FlowCommand(kFlowCmdBgm, {0, 1}), Player[0]);
+  const std::vector<cRecordedRequest> expected = {{kRequestSound, 16 + 5, 0}, {kRequestBgm, kBgmStageMusic, 0}};
+  EXPECT_EQ(expected, m_Sink.Requests());
+}
+
+TEST(ReplayRecordTest, RunsAreRecordedPerStreamAndPlayedBackFrameByFrame) {
+  cReplayRecord record;
+  const uint16_t dirs[] = {0, 0, 2, 2, 2}, buttons[] = {1, 1, 1, 0, 0};
+  for (int i = 0; i < 5; ++i) record.Record(dirs[i], buttons[i]);
+  EXPECT_EQ((std::vector<uint16_t>{0, 2}), record.m_vwDirValues);
+  EXPECT_EQ((std::vector<uint32_t>{2, 3}), record.m_vnDirRunLengths);
+  EXPECT_EQ((std::vector<uint16_t>{1, 0}), record.m_vwButtonValues);
+  EXPECT_EQ((std::vector<uint32_t>{3, 2}), record.m_vnButtonRunLengths);
+  for (int i = 0; i < 5; ++i) {
+    uint16_t d = 99, b = 99;
+    ASSERT_EQ(0, record.Play(d, b));
+    EXPECT_EQ(dirs[i], d);
+    EXPECT_EQ(buttons[i], b);
+  }
+  uint16_t d = 7, b = 8;
+  EXPECT_EQ(1, record.Play(d, b));
+  EXPECT_EQ(7, d);
+  EXPECT_EQ(8, b);
+
+  // A copy takes the streams and the seed but keeps its own playback position.
+  cReplayRecord copy;
+  copy.m_nDirRun = 1;
+  record.m_nRandomSeed = 42;
+  copy = record;
+  EXPECT_EQ(42, copy.m_nRandomSeed);
+  EXPECT_EQ(record.m_vnButtonRunLengths, copy.m_vnButtonRunLengths);
+  EXPECT_EQ(1, copy.m_nDirRun);
+  copy.Clear();
+  EXPECT_TRUE(copy.IsEmpty());
+  EXPECT_EQ(0, copy.m_nRandomSeed);
+  EXPECT_EQ(0, copy.m_nDirRun);
+}
+
+TEST(ReplayRecordTest, AnEmptyRecordEndsAtOnceAndARunOfZeroPlaysOneFrame) {
+  cReplayRecord empty;
+  uint16_t d = 3, b = 4;
+  EXPECT_EQ(1, empty.Play(d, b));
+  EXPECT_EQ(3, d);
+  EXPECT_EQ(4, b);
+
+  cReplayRecord damaged;
+  damaged.m_vwDirValues = {5, 6};
+  damaged.m_vnDirRunLengths = {0, 1};
+  damaged.m_vwButtonValues = {1};
+  damaged.m_vnButtonRunLengths = {2};
+  EXPECT_EQ(0, damaged.Play(d, b));
+  EXPECT_EQ(5, d);
+  EXPECT_EQ(0, damaged.Play(d, b));
+  EXPECT_EQ(6, d);
+  EXPECT_EQ(1, damaged.Play(d, b));
+}
+
+}  // namespace

@@ -1,0 +1,467 @@
+// The stage set-up and the summons: placement of characters with their clones and carried items,
+// the shot-hit schedule, the stage music, the seeds and the replay buffers, and the block summon.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PlayBench.h"
+#include "RecordingRequestSink.h"
+#include "TestSupport.h"
+#include "editor/model/Shot.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+using bench::cRecordedRequest;
+
+class StageSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_Stage = cEdStage();
+    g_StageSettings = cEdStage();
+    g_Stage.m_nWidth = 40;
+    g_Stage.m_nHeight = 15;
+    g_Stage.m_nHitLevel = 1;
+    g_Stage.m_dGravity = 0.4;
+    g_Stage.m_nFrameRate = 60;
+    g_Stage.m_nShotPrecision = 0;
+    g_SystemData.m_bReplaySaveKeys = 0;
+    g_SystemData.m_bCompatBlockSummon = 0;
+    g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);
+    g_InputStates.assign(1, cInputState());
+    g_StageBgmNo = 0;
+    SetRequestSink(&m_Sink);
+    SetPlayEnvironment(&m_Values);
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    AddHero(2, 5);
+  }
+  void TearDown() override {
+    g_CharaList.clear();
+    g_ItemList.clear();
+    Player.clear();
+    g_BlockMap.Clear();
+    g_pStageScene = nullptr;
+    m_pScene.reset();
+    SetRequestSink(nullptr);
+    SetPlayEnvironment(nullptr);
+    g_Stage = cEdStage();
+    g_StageSettings = cEdStage();
+    g_ReplayBuffer0.Clear();
+    g_ReplayBuffer1.Clear();
+    g_SystemData.m_bReplaySaveKeys = 0;
+    g_SystemData.m_bCompatBlockSummon = 0;
+  }
+
+  static cEdChara Chara(int x, int y, int operation) {
+    cEdChara c;
+    c.m_sGraphic = 1;
+    c.m_cOperation = static_cast<char>(operation);
+    c.m_sX = static_cast<int16_t>(x);
+    c.m_sY = static_cast<int16_t>(y);
+    c.m_nHeldItem = -1;
+    c.m_nHP = 10;
+    c.m_cFaction = 1;
+    return c;
+  }
+  static void AddHero(int x, int y) {
+    cEdChara hero = Chara(x, y, kOperatedByPlayer);
+    hero.m_cFaction = 0;
+    g_Stage.m_vChara.push_back(hero);
+  }
+  static cEdItem Item(int x, int y) {
+    cEdItem item;
+    item.m_sGraphic = 3;
+    item.m_sX = static_cast<int16_t>(x);
+    item.m_sY = static_cast<int16_t>(y);
+    return item;
+  }
+  static std::vector<int> Serials() {
+    std::vector<int> serials;
+    for (const cNpcChara& c : g_CharaList) serials.push_back(c.m_nSerial);
+    return serials;
+  }
+  void Set(int restart = 0, int firstEntry = 1) { m_pScene->SetStage(restart, firstEntry); }
+  static int CellIndex(int stageX, int stageY) {
+    return (stageX + kMarginCells) + ((stageY + kMarginCells) << g_pStageScene->m_ScrollX.m_nPitchShift);
+  }
+
+  bench::cRecordingRequestSink m_Sink;
+  cPlayValues m_Values;
+  std::unique_ptr<cStageScene> m_pScene;
+};
+
+TEST_F(StageSetupTest, TheWorldAxesBlockMapHeroAndCounters) {
+  cEdBlock block;
+  block.m_sGraphic = 4;
+  block.m_cType = kBlockSolid;
+  block.m_sX = 3;
+  block.m_sY = 6;
+  g_Stage.m_vBlock.push_back(block);
+  g_Stage.m_bTimeLimit = 1;
+  g_Stage.m_nTimeLimit = 120;
+  g_Stage.m_Vanish[kVanishItem].m_bTop = 1;
+  m_Values.m_nFrameRate = 0;
+  Set();
+  const cStageScene& s = *m_pScene;
+  EXPECT_EQ(64, s.m_ScrollX.m_nPitch);
+  EXPECT_EQ(6, s.m_ScrollX.m_nPitchShift);
+  EXPECT_EQ(1920, s.m_ScrollX.m_nWorldSize);
+  EXPECT_EQ(1600, s.m_ScrollX.m_nAreaMax);
+  EXPECT_EQ(35, s.m_ScrollY.m_nPitch);
+  EXPECT_EQ(800, s.m_ScrollY.m_nAreaMax);
+  EXPECT_EQ(35 * 64, g_BlockMap.Size());
+  EXPECT_EQ(4, g_BlockMap.Cell(CellIndex(3, 6)).Block().m_sGraphic);
+  ASSERT_EQ(1u, Player.size());
+  EXPECT_EQ(0, Player[0].m_nSerial);
+  EXPECT_EQ(1, s.m_nNextCharaId);
+  // The camera centres the hero and is held at the stage's left and top.
+  EXPECT_EQ(320.0, s.m_ScrollX.m_dPos);
+  EXPECT_EQ(320.0, s.m_ScrollY.m_dPos);
+  EXPECT_EQ(kStageVars, static_cast<int>(s.m_vnStageVar.size()));
+  EXPECT_EQ(120, s.m_nTimeLeft);
+  EXPECT_EQ(0, s.m_bNoTimeLimit);
+  EXPECT_EQ(1, s.m_bVanishItem);
+  EXPECT_EQ(0, s.m_bVanishEnemy);
+  EXPECT_EQ(60, m_Values.m_nFrameRate);
+  EXPECT_EQ(1u, s.m_CharaByFaction[0].size());
+}
+
+TEST_F(StageSetupTest, TheHeroTakesItsCarriedOverHpWhenTheStageAsksForIt) {
+  const cSaveData savedState = g_PlayState;
+  const std::vector<uint8_t> savedStock = g_SystemData.m_bbStock;
+  g_SystemData.m_bbStock.assign(kStockTargets, 0);
+  g_SystemData.m_bbStock[kStockHp] = 1;
+  g_PlayState.m_bCarryOver = 1;
+  g_PlayState.m_vnCarryHeld.assign(kCarryItems, 0);
+  g_PlayState.m_vnCarryHeld[kStockHp] = 1;
+  g_PlayState.m_vStatus.resize(1);
+  g_PlayState.m_vStatus[0].m_nHP = 3;
+  for (int fromStock = 0; fromStock < 2; ++fromStock) {
+    g_Stage.m_bStatusFromStock = fromStock;
+    Set();
+    EXPECT_EQ(fromStock ? 3 : 10, Player[0].m_nHp);
+  }
+  g_SystemData.m_bbStock = savedStock;
+  g_PlayState = savedState;
+}
+
+TEST_F(StageSetupTest, ClonesOutsideTheWorldAreDroppedWithoutTakingASerial) {
+  cEdChara c = Chara(39, 5, kOperatedByComputer);
+  c.m_cCloneCount = 3;
+  c.m_sCloneOffsetX = 130;  // the fourth clone ends beyond the world's right edge
+  g_Stage.m_vChara.push_back(c);
+  g_Stage.m_vChara.push_back(Chara(10, 5, kOperatedByComputer));
+  Set();
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), Serials());
+  EXPECT_EQ(5, m_pScene->m_nNextCharaId);
+  std::vector<int> clones;
+  for (const cNpcChara& npc : g_CharaList) clones.push_back(npc.m_sCloneIndex);
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), clones);
+  EXPECT_EQ(4u, m_pScene->m_CharaByFaction[1].size());
+  // Each character is in the hero's targeted-by list at its place in the list.
+  for (const cNpcChara& npc : g_CharaList) {
+    EXPECT_EQ(&Player[0], npc.m_pTarget);
+    bool found = false;
+    for (const cChara* p : Player[0].m_TargetedBy) found = found || p == &npc;
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
+  g_Stage.m_vItem.push_back(Item(8, 5));
+  g_Stage.m_vItem.push_back(Item(20, 5));
+  cEdChara holder = Chara(8, 5, kOperatedByComputer);
+  holder.m_nHeldItem = 0;
+  g_Stage.m_vChara.push_back(holder);
+  holder.m_sX = 9;
+  g_Stage.m_vChara.push_back(holder);
+  Set();
+  ASSERT_EQ(2u, g_CharaList.size());
+  std::vector<int> itemSerials;
+  for (cNpcChara& npc : g_CharaList) {
+    ASSERT_NE(nullptr, npc.GetDropItem());
+    itemSerials.push_back(npc.GetDropItem()->m_nSerial);
+    EXPECT_EQ(3, npc.GetDropItem()->m_Item.m_sGraphic);
+  }
+  EXPECT_EQ((std::vector<int>{0, 1}), itemSerials);
+  ASSERT_EQ(1u, g_ItemList.size());  // only the item nobody holds
+  EXPECT_EQ(2, g_ItemList.front().m_nSerial);
+  EXPECT_EQ((20 + 10) * 32 + g_ItemList.front().m_nGfxOffsetX + 0.5, g_ItemList.front().m_dX);
+}
+
+TEST_F(StageSetupTest, ACharacterDeadAfterItsStageStartFlowsLeavesTheStage) {
+  cEdChara dying = Chara(8, 5, kOperatedByComputer);
+  dying.m_nHP = 0;
+  g_Stage.m_vChara.push_back(dying);
+  g_Stage.m_vChara.push_back(Chara(9, 5, kOperatedByComputer));
+  Set();
+  EXPECT_EQ((std::vector<int>{2}), Serials());
+  EXPECT_EQ(1u, m_pScene->m_CharaByFaction[1].size());
+}
+
+TEST_F(StageSetupTest, TheShotHitScheduleSpreadsThePrecisionOverTheSubSteps) {
+  const struct {
+    int hitLevel, precision;
+    std::vector<int32_t> steps;
+  } cases[] = {
+      {10, 3, {1, 0, 0, 1, 0, 0, 1, 0, 0, 0}},
+      {10, 0, std::vector<int32_t>(10, 1)},
+      {10, 10, std::vector<int32_t>(10, 1)},
+      {4, 3, {1, 1, 1, 0}},
+      {1, 5, {1}},
+  };
+  for (const auto& c : cases) {
+    g_Stage.m_nHitLevel = c.hitLevel;
+    g_Stage.m_nShotPrecision = c.precision;
+    Set();
+    EXPECT_EQ(c.steps, m_pScene->m_vbShotHitSteps) << c.hitLevel << "/" << c.precision;
+  }
+}
+
+TEST_F(StageSetupTest, StageMusicRestartsOnlyWhenItMust) {
+  const struct {
+    int firstEntry, keep, stageBgm, playing;
+    bool asked;
+  } cases[] = {
+      {1, 0, 5, 5, true},   // first entry: played again
+      {1, 1, 5, 5, false},  // kept: the same music goes on
+      {1, 1, 6, 5, true},   // kept, other music
+      {0, 0, 5, 5, false},  // a retry keeps the same music whatever keep says
+      {0, 1, 5, 5, false},
+      {0, 0, 6, 5, true},
+      {1, 1, 0, 0, true},   // no music: stopped
+  };
+  for (const auto& c : cases) {
+    g_Stage.m_nBgm = c.stageBgm;
+    g_Stage.m_bKeepBgm = c.keep;
+    g_Stage.m_bBgmLoop = 1;
+    g_StageBgmNo = c.playing;
+    m_Sink.Clear();
+    Set(0, c.firstEntry);
+    std::vector<cRecordedRequest> expected;
+    if (c.asked) expected.push_back({kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(c.stageBgm)});
+    EXPECT_EQ(expected, m_Sink.Requests()) << c.firstEntry << c.keep << c.stageBgm << c.playing;
+  }
+}
+
+TEST_F(StageSetupTest, SeedsAndReplayBuffers) {
+  // Without replay keys two attempts share a seed and the buffers stay as they are.
+  m_pScene->m_nRandomSeed = 1234;
+  g_ReplayBuffer0.Record(1, 2);
+  Set();
+  const uint32_t first = g_PlayRandom.State();
+  Set(1, 0);
+  EXPECT_EQ(1234, m_pScene->m_nRandomSeed);
+  EXPECT_EQ(first, g_PlayRandom.State());
+  EXPECT_EQ(1u, g_ReplayBuffer0.m_vwDirValues.size());
+
+  // With them each attempt moves to buffer 1 with its start state.
+  g_SystemData.m_bReplaySaveKeys = 1;
+  g_StartState.m_nScore = 7;
+  g_PlayState.m_nScore = 55;
+  Set(1, 0);
+  EXPECT_EQ(55, g_StartState.m_nScore);  // the play state before the set-up cleared the score
+  EXPECT_EQ(7, g_PrevStartState.m_nScore);
+  EXPECT_EQ(0, g_PlayState.m_nScore);
+  EXPECT_EQ((std::vector<uint16_t>{1}), g_ReplayBuffer1.m_vwDirValues);
+  EXPECT_TRUE(g_ReplayBuffer0.IsEmpty());
+  EXPECT_EQ(m_pScene->m_nRandomSeed, g_ReplayBuffer0.m_nRandomSeed);
+  EXPECT_EQ(static_cast<uint32_t>(m_pScene->m_nRandomSeed), g_PlayRandom.State());
+
+  // A replay takes the recorded seed and plays from the start.
+  g_ReplayBuffer0.m_nRandomSeed = 99;
+  g_ReplayBuffer0.Record(4, 0);
+  uint16_t d = 0, b = 0;
+  g_ReplayBuffer0.Play(d, b);
+  m_Values.m_nPlayMode = kPlayModeReplay;
+  Set(0, 1);
+  EXPECT_EQ(99, m_pScene->m_nRandomSeed);
+  EXPECT_EQ(0, g_ReplayBuffer0.m_nDirRun);
+  EXPECT_EQ(0, g_ReplayBuffer0.m_nDirRunFrame);
+}
+
+TEST_F(StageSetupTest, ARestartTakesTheSettingsBack) {
+  g_StageSettings.CopySettings(g_Stage, 1);
+  g_Stage.m_nTimeLimit = 5;
+  g_Stage.m_bTimeLimit = 1;
+  Set(1, 0);
+  EXPECT_EQ(1, m_pScene->m_bNoTimeLimit);
+  EXPECT_EQ(0, g_Stage.m_bTimeLimit);
+  ASSERT_EQ(1u, Player.size());  // the placed lists stay
+  EXPECT_EQ(0, Player[0].m_nSerial);
+}
+
+// The summons.
+class SummonTest : public StageSetupTest {
+ protected:
+  void SetUp() override {
+    StageSetupTest::SetUp();
+    g_Stage.m_nHitLevel = 3;
+    Set();
+    m_Block.m_sGraphic = 9;
+    m_Block.m_cType = kBlockSolid;
+  }
+  // The world pixel of stage cell (x, y).
+  static double At(int cell) { return (cell + kMarginCells) * 32.0; }
+  int Summon(int x, int y, int kind) {
+    m_Detail.m_cBlockSummonType = static_cast<char>(kind);
+    return m_pScene->SummonBlock(At(x), At(y), m_Detail, m_Block);
+  }
+  static int GraphicAt(int x, int y) { return g_BlockMap.Cell(CellIndex(x, y)).Block().m_sGraphic; }
+
+  cEdShot m_Detail;
+  cEdBlock m_Block;
+};
+
+TEST_F(SummonTest, ACharacterSummonedIntoABlockIsErasedAndALifeTimeCountsSubSteps) {
+  cEdBlock wall = m_Block;
+  g_BlockMap.SetBlock(CellIndex(12, 5), wall);
+  cEdChara r = Chara(0, 0, kOperatedByComputer);
+  int32_t& id = m_pScene->m_nNextCharaId;
+  const int before = id;
+  m_pScene->SummonChara(g_CharaList, At(12), At(5), 2, 1, m_Detail, r, id);
+  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_EQ(before, id);
+  EXPECT_TRUE(m_pScene->m_CharaByFaction[2].empty());
+
+  m_Detail.m_bUseRange = 1;
+  m_Detail.m_sRange = 15;
+  m_Detail.m_bScoreZero = 1;
+  r.m_nScore = 300;
+  m_pScene->SummonChara(g_CharaList, At(14), At(5), 2, 1, m_Detail, r, id);
+  ASSERT_EQ(1u, g_CharaList.size());
+  const cNpcChara& summoned = g_CharaList.front();
+  EXPECT_EQ(15 * 3 * 6, summoned.m_nLifeTime);
+  EXPECT_EQ(2, summoned.m_nFaction);
+  EXPECT_EQ(1, summoned.m_bFacingRight);
+  EXPECT_EQ(0, summoned.m_Record.m_nScore);
+  EXPECT_EQ(before, summoned.m_nSerial);
+  EXPECT_EQ(before + 1, id);
+  EXPECT_EQ(1u, m_pScene->m_CharaByFaction[2].size());
+
+  cEdItem item = Item(0, 0);
+  int32_t& itemId = m_pScene->m_nNextItemId;
+  m_pScene->SummonItem(g_ItemList, At(12), At(5), m_Detail, item, itemId);  // items ignore blocks
+  ASSERT_EQ(1u, g_ItemList.size());
+  EXPECT_EQ(1, g_ItemList.front().m_bAppeared);
+  EXPECT_EQ(15 * 3 * 6, g_ItemList.front().m_nLifeTime);
+}
+
+TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
+  // A locked block whose conditions fail: the old summon respects the lock anyway.
+  cEdBlock hidden = m_Block;
+  hidden.m_sGraphic = 5;
+  hidden.m_bSummonLock = 1;
+  hidden.m_vCond.resize(1);
+  hidden.m_vCond[0].m_cKind = kCondCommonVar;
+  hidden.m_vCond[0].m_nValue = 1;  // common variable 0 = 1: does not hold
+  for (int old = 0; old < 2; ++old) {
+    g_SystemData.m_bCompatBlockSummon = old;
+    g_BlockMap.SetBlock(CellIndex(6, 6), hidden);
+    Summon(6, 6, 0);
+    EXPECT_EQ(old ? 5 : 9, GraphicAt(6, 6)) << old;
+  }
+  // A locked block that shows stops the summon either way.
+  hidden.m_vCond.clear();
+  for (int old = 0; old < 2; ++old) {
+    g_SystemData.m_bCompatBlockSummon = old;
+    g_BlockMap.SetBlock(CellIndex(6, 6), hidden);
+    Summon(6, 6, 0);
+    EXPECT_EQ(5, GraphicAt(6, 6)) << old;
+  }
+}
+
+TEST_F(SummonTest, KindsEraseSummonAndToggleOncePerCommand) {
+  Summon(7, 7, 0);
+  EXPECT_EQ(9, GraphicAt(7, 7));
+  Summon(7, 7, 1);
+  EXPECT_EQ(0, GraphicAt(7, 7));
+  m_pScene->m_vnToggledCells.clear();
+  Summon(7, 7, 2);
+  Summon(7, 7, 2);  // the same command: the cell stays toggled once
+  EXPECT_EQ(9, GraphicAt(7, 7));
+  m_pScene->m_vnToggledCells.clear();
+  Summon(7, 7, 2);
+  EXPECT_EQ(0, GraphicAt(7, 7));
+  Summon(7, 7, 5);  // unknown kind
+  EXPECT_EQ(0, GraphicAt(7, 7));
+}
+
+TEST_F(SummonTest, AFailSwitchRestoresTheCellButTheHeroStillGetsItsGrace) {
+  cHero& hero = Player[0];
+  const int cx = static_cast<int>(hero.m_dX) / 32 - kMarginCells;
+  const int cy = static_cast<int>(hero.m_dY) / 32 - kMarginCells;
+  cEdBlock old = m_Block;
+  old.m_sGraphic = 0;
+  m_Detail.m_bFailIfHero = 1;
+  hero.m_nCrushGrace = 0;
+  Summon(cx, cy, 0);
+  EXPECT_EQ(0, GraphicAt(cx, cy));
+  EXPECT_EQ(2, hero.m_nCrushGrace);
+  // Without the switch the block goes in and the hero is spared for two passes.
+  m_Detail.m_bFailIfHero = 0;
+  hero.m_nCrushGrace = 0;
+  Summon(cx, cy, 0);
+  EXPECT_EQ(9, GraphicAt(cx, cy));
+  EXPECT_EQ(2, hero.m_nCrushGrace);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's first stage set up as the game sets it up, twice: the same run-time stage each
+// time, every character in its faction list and every item placed alone or carried.
+TEST(SampleStageSetupTest, TheSampleStageSetsUpAndARetryGivesTheSameState) {
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  g_SystemData.m_bReplaySaveKeys = 0;  // the attempts share their seed
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  const uint64_t first = HashPlayState();
+  const cPlayStateDump dump = DumpPlayState();
+
+  ASSERT_EQ(1u, Player.size());
+  const cEdChara& heroRecord = g_Stage.m_vChara[static_cast<size_t>(g_Stage.FindHero())];
+  EXPECT_EQ((heroRecord.m_sX + 10) * 32, static_cast<int>(Player[0].m_dX) & ~31);
+  size_t carried = 0, factionTotal = 0;
+  int serial = 1;
+  for (cNpcChara& npc : g_CharaList) {
+    EXPECT_EQ(serial++, npc.m_nSerial);
+    if (npc.GetDropItem()) ++carried;
+  }
+  for (const auto& list : scene.m_CharaByFaction) factionTotal += list.size();
+  EXPECT_EQ(g_CharaList.size() + 1, factionTotal);
+  EXPECT_FALSE(g_CharaList.empty());
+  EXPECT_LE(g_ItemList.size(), g_Stage.m_vItem.size());
+  EXPECT_EQ(0, play.Requests().Closes());
+  EXPECT_EQ(0, play.CloseMessages());
+
+  scene.SetStage(1, 0);
+  EXPECT_EQ("", FirstDifference(dump, DumpPlayState()));
+  EXPECT_EQ(first, HashPlayState());
+
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  g_pStageScene = nullptr;
+  SetPlayEnvironment(nullptr);
+  g_SystemData.m_bReplaySaveKeys = replayKeys;
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The flow, target and state commands, run by the flow runner where the running flow matters.
+#include "game/runtime/StateCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StatusFixture.h"
+#include "editor/model/Stage.h"
+#include "game/model/AnimeTables.h"
+#include "game/runtime/FireTrigger.h"
+
+namespace {
+
+class StateCommandsTest : public test::StatusFixture {
+ protected:
+  static cEdCommand Params(int kind, std::vector<int32_t> params, bool parallel = false) {
+    cEdCommand command = Command(kind, 0, parallel);
+    command.m_vnParam = std::move(params);
+    return command;
+  }
+  static cEdCommand Code(const char* text, bool parallel = false) {
+    cEdCommand command = Command(kMoveCode, 0, parallel);
+    command.m_strText = text;
+    return command;
+  }
+  static cEdFlow WithId(cEdFlow flow, int id) {
+    flow.m_cId = static_cast<char>(id);
+    return flow;
+  }
+  // Starts flow `f` as the flow-operation command does and runs one flow pass.
+  void StartAndPass(int f) {
+    m_pScene->m_pCurChara = &m_Chara;
+    ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[static_cast<size_t>(f)], kFlowOpStart);
+    m_pScene->m_pCurChara = nullptr;
+    m_Chara.UpdateFlows(0);
+  }
+  // A character of faction `faction` whose graphic centre is at (x, y) on the screen.
+  static void Show(test::cWorldChara& c, int faction, int x, int y, int onScreen) {
+    c.m_nFaction = faction;
+    c.m_nGfxWidth = c.m_nGfxHeight = 32;
+    c.m_rcScreen[0] = x - 16;
+    c.m_rcScreen[1] = y - 16;
+    c.m_bAppeared = 1;
+    c.m_bOnScreen = onScreen;
+    g_pStageScene->m_CharaByFaction[static_cast<size_t>(faction)].push_back(&c);
+  }
+  static cEdCommand Target(int mode, int faction, int all, int range) {
+    return Params(kMoveSetTarget, {mode, faction, all, range, 0, 0, 0, 0, 0, 0});
+  }
+};
+
+// "このフロー以外全て" "開始" starts every other flow, idle ones included, without their triggers.
+TEST_F(StateCommandsTest, StartAllOtherFlows) {
+  Build({Flow(kTriggerNone, {Params(kMoveFlowOp, {kFlowOpStart, 1, 0}), Command(kMoveWait, 5)}),
+         Flow(kTriggerNone, {Command(kMoveWait, 5)}), Flow(kTriggerDeath, {Command(kMoveWait, 5)})});
+  StartAndPass(0);
+  EXPECT_EQ(0b111, RunningBits());
+}
+
+// "IDで指定" also reaches the running flow itself when its ID matches, and its step ends after
+// the command; a resume does not end it.
+TEST_F(StateCommandsTest, OperationByIdIncludesTheFlowItself) {
+  const int kA = 1;
+  Build({WithId(Flow(kTriggerNone, {Params(kMoveFlowOp, {kFlowOpPause, 2, kA}, true), Code("C1 = C1 + 1", true),
+                                    Command(kMoveWait, 5)}),
+                kA),
+         WithId(Flow(kTriggerNone, {Command(kMoveWait, 5)}), kA), WithId(Flow(kTriggerNone, {Command(kMoveWait, 5)}), 2)});
+  StartAndPass(1);
+  StartAndPass(0);
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[0].m_bPaused);
+  EXPECT_EQ(1, m_Chara.m_RunningFlows[1].m_bPaused);
+  EXPECT_EQ(0, m_Chara.m_RunningFlows[2].m_bPaused);
+  EXPECT_EQ(0, C(1));  // the step ended before the code
+
+  ResetState();
+  Build({WithId(Flow(kTriggerNone, {Params(kMoveFlowOp, {kFlowOpResume, 2, kA}, true), Code("C1 = C1 + 1", true),
+                                    Command(kMoveWait, 5)}),
+                kA)});
+  StartAndPass(0);
+  EXPECT_EQ(1, C(1));
+
+  // "このフロー": the flow itself ends.
+  Build({Flow(kTriggerNone, {Params(kMoveFlowOp, {kFlowOpEnd, 0, 0}, true), Code("C1 = 9", true)})});
+  StartAndPass(0);
+  EXPECT_EQ(0, RunningBits());
+  EXPECT_EQ(1, C(1));
+}
+
+TEST_F(StateCommandsTest, TargetSearch) {
+  test::cWorldChara near0, far1, near2;
+  // "画面内のみ" with nobody on the screen: no target, and the old one forgets the character.
+  m_Target.m_TargetedBy = {&m_Chara};
+  Show(m_Chara, 0, 100, 100, 1);
+  m_pScene->m_CharaByFaction[0].clear();
+  Show(near2, 2, 110, 100, 0);
+  ExecTarget(m_Chara, Target(2, 2, 0, 2));
+  EXPECT_EQ(nullptr, m_Chara.m_pTarget);
+  EXPECT_TRUE(m_Target.m_TargetedBy.empty());
+
+  // "全勢力": the nearest over all factions, the on-screen ones first within each faction and
+  // again over the candidates.
+  Show(near0, 0, 150, 100, 0);
+  Show(far1, 1, 400, 100, 1);
+  ExecTarget(m_Chara, Target(2, 0, 1, 1));
+  EXPECT_EQ(&near2, m_Chara.m_pTarget);
+  ExecTarget(m_Chara, Target(2, 0, 1, 0));
+  EXPECT_EQ(&far1, m_Chara.m_pTarget);
+  EXPECT_TRUE(near2.m_TargetedBy.empty());
+  ExecTarget(m_Chara, Target(2, 0, 1, 0));
+  EXPECT_EQ(std::vector<cChara*>{&m_Chara}, far1.m_TargetedBy);  // listed once
+  // Without it, the faction's own list.
+  ExecTarget(m_Chara, Target(2, 0, 0, 1));
+  EXPECT_EQ(&near0, m_Chara.m_pTarget);
+  // The first of a faction by "キャラID", over all factions.
+  far1.m_Record.m_cCharaId = 7;
+  ExecTarget(m_Chara, Params(kMoveSetTarget, {3, 0, 1, 0, 0, 0, 0, 0, 1, 7}));
+  EXPECT_EQ(&far1, m_Chara.m_pTarget);
+  ExecTarget(m_Chara, Target(0, 0, 0, 0));
+  EXPECT_EQ(&Player[0], m_Chara.m_pTarget);
+  ExecTarget(m_Chara, Target(1, 0, 0, 0));
+  EXPECT_EQ(&m_Chara, m_Chara.m_pTarget);
+  ExecTarget(m_Chara, Target(9, 0, 0, 0));  // an unknown mode keeps the target
+  EXPECT_EQ(&m_Chara, m_Chara.m_pTarget);
+  EXPECT_TRUE(far1.m_TargetedBy.empty());
+}
+
+TEST_F(StateCommandsTest, StateChanges) {
+  // "消滅": the hero's HP goes to 0; another computer-operated character is dead; the death
+  // sweep follows for anyone but the acting character.
+  m_Chara.m_pTarget = &Player[0];
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 0, 0}));
+  EXPECT_EQ(0, Player[0].m_nHp);
+  EXPECT_EQ(0, Player[0].m_bDead);
+  EXPECT_EQ(1, m_pScene->m_bDeathSweep);
+  ResetState();
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 0, 0}));
+  EXPECT_EQ(1, m_Target.m_bDead);
+  EXPECT_EQ(1, m_pScene->m_bDeathSweep);
+  ResetState();
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 0, 0}));
+  EXPECT_EQ(1, m_Chara.m_bDead);
+  EXPECT_EQ(0, m_pScene->m_bDeathSweep);
+
+  // "飛行": only the hero.
+  ResetState();
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 3, kFlightPass}));
+  EXPECT_EQ(kFlightWalking, m_Chara.m_Record.m_cFlying);
+  EXPECT_EQ(kFlightWalking, Player[0].m_Record.m_cFlying);
+  ExecStatus2(Player[0], Params(kMoveStatus2, {0, 3, kFlightPass}));
+  EXPECT_EQ(kFlightPass, Player[0].m_Record.m_cFlying);
+  EXPECT_EQ(1, Player[0].m_bFlying);
+
+  // Record flags, the giant scale, the scroll sync and the scroll modes.
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 1, 1}));
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 2, 1}));
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 4, 2}));
+  EXPECT_EQ(1, m_Target.m_Record.m_bTransparent);
+  EXPECT_EQ(1, m_Target.m_Record.m_cFixedFacing);
+  EXPECT_EQ(2, m_Target.m_Record.m_cInvincible);
+  m_Chara.m_nBaseHitWidth = 32;
+  m_Chara.m_Record.m_cGiant = 1;
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 5, 2}));
+  EXPECT_EQ(2, m_Chara.m_Record.m_cGiant);
+  EXPECT_EQ(64, m_Chara.m_nHitWidth);
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 6, 0x101}));
+  EXPECT_EQ(1, m_Chara.m_Record.m_bAutoScrollSync);
+  EXPECT_EQ(1, m_Chara.m_bScrollSync);
+  g_Stage.m_nAutoScrollSpeedX = 100;
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {2, 0, 1}));
+  EXPECT_EQ(1, g_Stage.m_nScrollModeX);
+  EXPECT_EQ(1, m_pScene->m_ScrollX.m_bAutoScroll);
+  EXPECT_DOUBLE_EQ(10.0, m_pScene->m_ScrollX.m_dAutoSpeed);
+  ExecStatus2(m_Chara, Params(kMoveStatus2, {2, 0, 0}));
+  EXPECT_EQ(0, m_pScene->m_ScrollX.m_bAutoScroll);
+}
+
+TEST_F(StateCommandsTest, GraphicAnimationsAndCode) {
+  ExecGraphic(m_Chara, Params(kMoveGraphic, {3, 17, -5}));
+  EXPECT_EQ(3, m_Chara.m_Record.m_cGraphicSource);
+  EXPECT_EQ(17, m_Chara.m_nGraphic);
+  EXPECT_EQ(17, m_Chara.m_Record.m_sGraphic);
+  EXPECT_EQ(-5, m_Chara.m_Record.m_sGraphicShift);
+
+  const std::vector<AnimeStepList> saved = g_AnimeStepLists;
+  g_AnimeStepLists.assign(3, AnimeStepList{{1, 6, 0}, {kAnimeHold, 0, 0}});
+  g_AnimeStepLists[2] = AnimeStepList{{5, 4, 1}, {6, 4, 0}, {kAnimeLoop, 0, 0}};
+  // The animation runs at the front, with the running flow's serial, from its first step.
+  Build({Flow(kTriggerNone, {Params(kMoveAnime, {1}), Params(kMoveAnime, {2}), Command(kMoveWait, 5)})});
+  StartAndPass(0);
+  m_Chara.UpdateFlows(0);
+  ASSERT_EQ(2u, m_Chara.m_CommandAnimes.size());
+  const cCommandAnime& front = m_Chara.m_CommandAnimes.front();
+  EXPECT_EQ(m_Chara.m_RunningFlows[0].m_nSerial, front.m_nFlowSerial);
+  EXPECT_EQ(5, front.m_Anime.Tables()[0][0].m_nPattern);
+  EXPECT_EQ(4, front.m_Anime.Tables()[0][0].m_nDuration);  // not lengthened
+  EXPECT_EQ(0, front.m_bHold);
+  EXPECT_EQ(0, front.m_Anime.Tick());
+  g_AnimeStepLists = saved;
+
+  ExecCode(m_Chara, Code("my.v2 = 8"));
+  EXPECT_EQ(8, m_Chara.m_vnVar[2]);
+}
+
+// The executor table runs the status operation and the code commands of a flow.
+TEST_F(StateCommandsTest, ExecutorTableEntries) {
+  Build({Flow(kTriggerNone, {Params(kMoveStatus, {1, 0, 4, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                             Code("C5 = C4 * 2"), Params(kMoveStatus2, {0, 1, 1}), Params(kMoveSetTarget, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0})})});
+  StartAndPass(0);
+  for (int i = 0; i < 4; ++i) m_Chara.UpdateFlows(0);
+  EXPECT_EQ(12, C(4));
+  EXPECT_EQ(24, C(5));
+  EXPECT_EQ(1, m_Chara.m_Record.m_bTransparent);
+  EXPECT_EQ(&Player[0], m_Chara.m_pTarget);
+}
+
+}  // namespace
