@@ -7,6 +7,7 @@
 
 #include "game/runtime/Scene.h"
 
+struct DDSURFACEDATA;
 struct cEdMenuItem;
 
 // The buttons a front-end scene latches: decide and cancel (title, options), or the first four
@@ -23,6 +24,12 @@ class cFrontEndScene : public cScene {
   int m_nButtonMask;
 };
 
+// One step of the fade from black at the frame driver's fade speed; true once it is complete.
+bool FadeInStep();
+// One step of the fade to black; once it is complete the back buffer is cleared to colour 16,
+// the menu cursor reset and the frame driver switched from scene `ownId` to the requested one.
+void FadeOutToRequestedScene(int ownId);
+
 // A state handler of a scene's table that calls a member function of the scene's class.
 template <class S, void (S::*handler)()>
 void MemberStateHandler(cScene& scene) {
@@ -35,3 +42,6 @@ int ShownMenuRows(const std::vector<cEdMenuItem>& menu, int* rows, int maxRows);
 
 // Releases the menu screens' extra surfaces (g_SceneSurfaces) and empties their lists.
 void ReleaseSceneSurfaces();
+// The extra surfaces made anew as one blank w x h surface (with a colour key when `colourKey`);
+// null, after asking the main window to close, when it cannot be made.
+DDSURFACEDATA* CreateSceneSurface(int w, int h, int colourKey);

@@ -2,6 +2,7 @@
 
 #include "game/app/FrameDriver.h"
 #include "game/app/OptionsScene.h"
+#include "game/app/StageSelectScene.h"
 #include "game/app/TitleScene.h"
 #include "game/app/GameGlobals.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -25,6 +26,7 @@ cFrameDriverEnvironment s_Environment;
 void RegisterGameScenes() {
   SetPlayEnvironment(&s_Environment);
   RegisterSceneConstructor(kSceneTitle, []() -> cScene* { return new cTitleScene; });
+  RegisterSceneConstructor(kSceneStageSelect, []() -> cScene* { return new cStageSelectScene; });
   RegisterSceneConstructor(kSceneStage, []() -> cScene* { return new cStageScene; });
   RegisterSceneConstructor(kSceneOptions, []() -> cScene* { return new cOptionsScene; });
 }

@@ -3,18 +3,22 @@
 #include "foundation/CheckedAt.h"
 #include "game/model/GameObjects.h"
 
+void SetModeLives(cSaveData& state, int kind) {
+  if (CheckedAt(g_SystemData.m_nnUnlimitedLives, kind)) {
+    state.m_nStartLives = state.m_nLives = kUnlimitedLives;
+  } else {
+    state.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kind);
+    state.m_nLives = state.m_nStartLives - 1;
+  }
+}
+
 void StartNewStory() {
   cSaveData& state = g_PlayState;
   state.Reset();
   state.m_nMapX = g_WorldMap.m_nStartX;
   state.m_nMapY = g_WorldMap.m_nStartY;
   state.m_nLap = 0;
-  if (CheckedAt(g_SystemData.m_nnUnlimitedLives, kGameStory)) {
-    state.m_nStartLives = state.m_nLives = kUnlimitedLives;
-  } else {
-    state.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kGameStory);
-    state.m_nLives = state.m_nStartLives - 1;
-  }
+  SetModeLives(state, kGameStory);
 }
 
 void StartChallenge() {

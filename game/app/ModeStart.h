@@ -1,6 +1,12 @@
 // The play state at the start of the title's story and challenge modes.
 #pragma once
 
+class cSaveData;
+
+// The lives a play of game kind `kind` starts with: unlimited when the mode has unlimited
+// lives, otherwise the mode's initial lives to start with, one of them in play.
+void SetModeLives(cSaveData& state, int kind);
+
 // A new story: the new-game state, the world map's start cell, lap 0, and the story's lives
 // (unlimited when the story mode has unlimited lives; otherwise the initial lives to start
 // with, one of them in play).

@@ -6,6 +6,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "game/app/ModeStart.h"
 #include "game/model/GameObjects.h"
 #include "game/model/StageLoading.h"
 
@@ -25,11 +26,10 @@ int StartStageFile(const char* path, int resolveNewest) {
   if (!StartStageFromFile(local, resolveNewest, &g_StageSettings)) return 0;
   g_PlayState.m_nWorldNo = 1;
   g_PlayState.m_nStageNo = 1;
-  if (g_bStageTestPlay || CheckedAt(g_SystemData.m_nnUnlimitedLives, kGameFree)) {
+  if (g_bStageTestPlay) {
     g_PlayState.m_nStartLives = g_PlayState.m_nLives = kUnlimitedLives;
   } else {
-    g_PlayState.m_nStartLives = CheckedAt(g_SystemData.m_nnLives, kGameFree);
-    g_PlayState.m_nLives = g_PlayState.m_nStartLives - 1;
+    SetModeLives(g_PlayState, kGameFree);
   }
   MakeRelativePath(local);
   g_PlayState.SetStageFile(local);

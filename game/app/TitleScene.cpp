@@ -30,7 +30,6 @@ constexpr int kSlotListY = 160;
 constexpr int kSlotRowHeight = 16;
 constexpr int kSlotRowsShown = 10;
 constexpr unsigned kWindowColour = 240;
-constexpr unsigned kClearColour = 16;
 
 constexpr int kTitleSurfaces[] = {kSysTitle, kSysGameMode, kSysAccessory, kSysWindow};
 
@@ -54,8 +53,6 @@ void SetGameKind(int kind) {
   g_FrameDriver.m_nGameKind = kind;
   g_FrameDriver.m_bRanking = CheckedAt(g_SystemData.m_vRanking, kind).m_bEnabled;
 }
-
-double FadeSpeed() { return static_cast<double>(g_FrameDriver.m_nFadeSpeed); }
 
 }  // namespace
 
@@ -93,7 +90,6 @@ void cTitleScene::Init() {
 
 void cTitleScene::BuildMenuSurface() {
   ReleaseSceneSurfaces();
-
   int width = 0;
   if (PictureMenu()) {
     width = Sys(kSysGameMode).nWidth + 32;
@@ -104,11 +100,7 @@ void cTitleScene::BuildMenuSurface() {
     width = 32 * chars + 34;
   }
   const int height = kRowHeight * m_nEntryCount + 2;
-  if (!DDCreateSurfaceInVector(g_SceneSurfaces, g_SceneInfo, width, height, 1, 0, 0, 0)) {
-    RequestMainWindowClose();
-    return;
-  }
-  RenderMenu(MenuSurface());
+  if (DDSURFACEDATA* menu = CreateSceneSurface(width, height, 1)) RenderMenu(menu);
 }
 
 void cTitleScene::RenderMenu(DDSURFACEDATA* surface) {
@@ -142,7 +134,7 @@ void cTitleScene::FadeIn() {
   // At 8 bits the palette fade changes the menu's colours: it is drawn again every frame.
   if (lpDDCon && g_DDDisplay.nBpp == 8) RenderMenu(MenuSurface());
   DrawScreen();
-  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, FadeSpeed(), BasePalette, 0)) m_nState = kTitleChooseEntry;
+  if (FadeInStep()) m_nState = kTitleChooseEntry;
 }
 
 void cTitleScene::ChooseEntry() {
@@ -246,12 +238,6 @@ void cTitleScene::ChooseSaveSlot() {
   DDBlt(&BackBufferSD, cursor.m_nX, cursor.m_nY, 16, 16, &Sys(kSysAccessory), 64, 0, 1);
 }
 
-void cTitleScene::FadeOut() {
-  if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, FadeSpeed(), BasePalette, 0)) return;
-  DDPalClear(&BackBufferSD, kClearColour);
-  g_MenuCursor.Reset();
-  g_FrameDriver.m_nPreviousScene = kSceneTitle;
-  g_FrameDriver.m_nCurrentScene = g_FrameDriver.m_nRequestedScene;
-}
+void cTitleScene::FadeOut() { FadeOutToRequestedScene(kSceneTitle); }
 
 int RequestStageFile() { return SendMainRequest(kRequestOpenStage, 0, 0) ? 1 : 0; }

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "PlayBench.h"
+#include "FrontEndBench.h"
 #include "foundation/DialogSeam.h"
 #include "game/app/FrameDriver.h"
-#include "game/app/GameScenes.h"
 #include "game/app/MainWindow.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/BitmapWriter.h"
@@ -23,51 +22,16 @@
 
 namespace {
 
-using bench::cKeyStep;
 using bench::cRecordedRequest;
 
-constexpr int kDecideKey = 'Z';
-constexpr int kCancelKey = 'X';
-
-class TitleSceneTest : public ::testing::Test {
+class TitleSceneTest : public FrontEndBenchTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_Bench.Open()) << m_Bench.Failure();
-    CreateDirectoryA("bmp", nullptr);
-    ASSERT_TRUE(test::WriteBmp24("bmp\\Title.bmp", 640, 480, std::vector<uint32_t>(640 * 480, 0x204080)));
-    ASSERT_TRUE(test::WriteBmp24("bmp\\GameMode.bmp", 160, 32 * 7, std::vector<uint32_t>(160 * 32 * 7, 0xC0C000)));
-    ASSERT_TRUE(test::WriteBmp24("bmp\\Accessory.bmp", 128, 32, std::vector<uint32_t>(128 * 32, 0xFF0000)));
-    ASSERT_TRUE(test::WriteBmp24("bmp\\Window.bmp", 64, 64, std::vector<uint32_t>(64 * 64, 0x000080)));
-    ASSERT_EQ(1, CreateFonts(g_Fonts, g_FontDefs, kGameFonts));
-    g_FrameDriver = cFrameDriver{};
-    g_FrameDriver.m_nFrameRate = 60;
-    g_FrameDriver.m_nFadeSpeed = 90;  // two frames a fade
-    g_PlayState = cSaveData();
+    FrontEndBenchTest::SetUp();
     for (cSaveSlotInfo& slot : g_SaveSlotList) slot = cSaveSlotInfo();
     g_SystemData.m_bTitlePicture = 0;  // the rows as text unless a test says otherwise
-    RegisterGameScenes();
-    m_Bench.SetFrame([] {
-      g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
-      if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
-    });
-  }
-  void TearDown() override {
-    g_FrameDriver.DeleteScenes();
-    for (cFont& font : g_Fonts) font.Release();
-    SetFileDialogAnswerer(nullptr);
-    SetMainWindowHooks({});
   }
 
-  // One frame with these keys held.
-  void Frame(std::initializer_list<int> keys = {}) {
-    m_Bench.Keys().Add(cKeyStep::Keys(keys));
-    m_Bench.Step(1);
-  }
-  // A key pressed for a frame and let go for a frame.
-  void Press(int key) {
-    Frame({key});
-    Frame();
-  }
   cTitleScene* Title() const { return static_cast<cTitleScene*>(g_FrameDriver.m_pTitle); }
   // Frames until the title reaches `state` (at most `frames`).
   bool RunUntilState(int state, int frames = 10) {
@@ -76,11 +40,6 @@ class TitleSceneTest : public ::testing::Test {
       Frame();
     }
     return Title() && Title()->m_nState == state;
-  }
-  // Frames until the frame driver's current scene is `id`.
-  bool RunUntilScene(int id, int frames = 10) {
-    for (int i = 0; i < frames && g_FrameDriver.m_nCurrentScene != id; ++i) Frame();
-    return g_FrameDriver.m_nCurrentScene == id;
   }
   void ShowOnly(std::initializer_list<int> entries) {
     for (size_t e = 0; e < g_SystemData.m_vTitleMenu.size(); ++e)
@@ -98,13 +57,6 @@ class TitleSceneTest : public ::testing::Test {
     OpenTitle(entry);
     Press(kDecideKey);
   }
-  int Row() const { return g_MenuCursor.Top()->m_nRow; }
-  std::vector<WPARAM> Sounds() {
-    std::vector<WPARAM> sounds;
-    for (const cRecordedRequest& r : m_Bench.Requests().Requests())
-      if (r.request == kRequestSound) sounds.push_back(r.wParam);
-    return sounds;
-  }
   // The main window serves the file requests as the program's does, with the dialog seam
   // answering its dialog.
   void ServeFileRequestsByTheMainWindow() {
@@ -115,9 +67,6 @@ class TitleSceneTest : public ::testing::Test {
       });
     }
   }
-
-  bench::cFixtureProject m_Project;
-  bench::cPlayBench m_Bench{m_Project, bench::BenchDisplay::Direct3D};
 };
 
 TEST_F(TitleSceneTest, TheMenuShowsTheShownEntriesWithTheCursorOnTheLastPlayMode) {

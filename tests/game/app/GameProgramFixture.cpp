@@ -1,0 +1,220 @@
+#include "GameProgramFixture.h"
+
+#include <algorithm>
+
+#include "foundation/Record.h"
+#include "game/graphics/BitmapWriter.h"
+#include "game/model/GameObjects.h"
+#include "game/model/NewProjectFixture.h"
+#include "game/model/ProjectPaths.h"
+
+namespace program_test {
+
+std::vector<CopyData> s_Received;
+
+namespace {
+
+LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    int payload = -1;
+    if (data->cbData == 4) payload = *static_cast<const int*>(data->lpData);
+    s_Received.push_back({data->dwData, payload});
+    return 1;
+  }
+  return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void WriteProject(int direct3D, const std::string& moreIni) {
+  ASSERT_TRUE(test::WriteNewProject("テストゲーム"));
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = (i << 16) | ((255 - i) << 8) | (i / 2);
+  std::vector<uint8_t> indices(32 * 32);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i);
+  ASSERT_TRUE(test::WriteBmp8("bmp\\plt\\Palette.bmp", 32, 32, palette, indices));
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Debug.bmp", 32, 32, std::vector<uint32_t>(32 * 32, 0x336699)));
+  // The title's pictures.
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Title.bmp", 640, 480, std::vector<uint32_t>(640 * 480, 0x204060)));
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Accessory.bmp", 128, 32, std::vector<uint32_t>(128 * 32, 0xC08000)));
+  ASSERT_TRUE(test::WriteBmp24("bmp\\Window.bmp", 64, 64, std::vector<uint32_t>(64 * 64, 0x000080)));
+  const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nShowFps=2\n" + moreIni + "Exit\n";
+  ASSERT_TRUE(test::WriteFileBytes("System.ini", std::vector<uint8_t>(ini.begin(), ini.end())));
+}
+
+void CopySampleProject(int direct3D, int titlePicture) {
+  const std::string project = test::ProgramFolder() + "\\..\\project";
+  ASSERT_TRUE(test::CopyFolder(project, "."));
+  ASSERT_TRUE(test::CopyFolder("default", "data"));
+  SetRecordVersion(kRecordVersion, 1);
+  cEdSystemData system;
+  ASSERT_EQ(1, system.Load(g_PathTable[kPathSystemData]));
+  system.m_bTitlePicture = titlePicture;
+  ASSERT_EQ(1, system.Save(g_PathTable[kPathSystemData]));
+  const std::string ini = "Direct3D=" + std::to_string(direct3D) + "\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
+  ASSERT_TRUE(test::WriteFileBytes("System.ini", std::vector<uint8_t>(ini.begin(), ini.end())));
+}
+
+Shot TakeShot(HWND window) {
+  Shot shot;
+  shot.pixels.assign(640 * 480, 0);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 640;
+  info.bmiHeader.biHeight = -480;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, 640, 480, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const uint32_t* p = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = p[i] & 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells) {
+  Difference d;
+  d.inCells.assign(cells.size(), 0);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      bool inside = false;
+      for (size_t c = 0; c < cells.size(); ++c) {
+        if (x >= cells[c].x && x < cells[c].x + 32 && y >= cells[c].y && y < cells[c].y + 32) {
+          ++d.inCells[c];
+          inside = true;
+        }
+      }
+      if (!inside) ++d.outside;
+    }
+  }
+  return d;
+}
+
+bool IsUniform(const Shot& shot) {
+  return std::all_of(shot.pixels.begin(), shot.pixels.end(), [&](uint32_t p) { return p == shot.pixels[0]; });
+}
+
+Shot Settle(HWND window, DWORD ms) {
+  Shot last = TakeShot(window);
+  const DWORD start = GetTickCount();
+  int alike = 0;
+  for (;;) {
+    Sleep(125);
+    Shot now = TakeShot(window);
+    alike = now.pixels == last.pixels ? alike + 1 : 0;
+    if (alike == 4 || GetTickCount() - start > ms) return now;
+    last = std::move(now);
+  }
+}
+
+Shot Changed(HWND window, const Shot& from, int pixels) {
+  const DWORD start = GetTickCount();
+  while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
+  return Settle(window);
+}
+
+Shot Press(HWND window, WORD key, const Shot& from, int pixels) {
+  HoldUntil(key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
+  return Settle(window);
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wScan = keys[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+    keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(5);
+  }
+}
+
+void GameProgramTest::SetUp() {
+  s_Received.clear();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = FakeEditorProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "Tarvix_Editor";
+  RegisterClassA(&wc);
+  m_hEditor = CreateWindowA("Tarvix_Editor", "Tarvix", WS_POPUP, -2000, -2000, 10, 10, nullptr, nullptr,
+                            wc.hInstance, nullptr);
+  ASSERT_NE(nullptr, m_hEditor);
+}
+
+void GameProgramTest::TearDown() {
+  for (PROCESS_INFORMATION& pi : m_Started) {
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  DestroyWindow(m_hEditor);
+}
+
+size_t GameProgramTest::Start(int showCommand, const std::string& arguments) {
+  const std::string path = test::ProgramFolder() + "\\game.exe";
+  std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = static_cast<WORD>(showCommand);
+  PROCESS_INFORMATION pi = {};
+  EXPECT_TRUE(CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                             m_Dir.Path().c_str(), &si, &pi));
+  m_Started.push_back(pi);
+  return m_Started.size() - 1;
+}
+
+DWORD GameProgramTest::ExitCodeAfter(size_t i, DWORD ms) {
+  PumpUntil([&] { return WaitForSingleObject(Process(i), 0) == WAIT_OBJECT_0; }, ms);
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(Process(i), &code);
+  return code;
+}
+
+HWND GameProgramTest::WindowOf(size_t i, const char* className, const char* caption) {
+  return test::FindProcessWindow(m_Started[i].dwProcessId, className, caption);
+}
+
+HWND GameProgramTest::WaitForWindow(size_t i, const char* className, const char* caption, DWORD ms) {
+  HWND found = nullptr;
+  PumpUntil([&] { return (found = WindowOf(i, className, caption)) != nullptr; }, ms);
+  return found;
+}
+
+HWND GameProgramTest::WaitForGame(size_t i) {
+  HWND w = nullptr;
+  PumpUntil([&] { return (w = WindowOf(i, "Tarvix")) != nullptr && IsWindowVisible(w); }, 30000);
+  return w;
+}
+
+HWND GameProgramTest::StartOnTitle(size_t& game) {
+  game = Start(SW_SHOWNORMAL);
+  HWND window = WaitForGame(game);
+  if (!window) return nullptr;
+  // The pictures are read off the screen, which tests running alongside share: no window of
+  // theirs may come in front of the game's.
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const bool drawn = PumpUntil(
+      [&] {
+        if (GetForegroundWindow() != window) SetForegroundWindow(window);
+        return !IsUniform(Settle(window));
+      },
+      30000);
+  return drawn ? window : nullptr;
+}
+
+}  // namespace program_test

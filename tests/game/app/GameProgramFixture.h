@@ -1,0 +1,118 @@
+// game.exe under Wine, shared by the program tests: a small project made from the data model's
+// defaults or the sample project, the program started in the project folder, the window's
+// pixels read from the screen, keys held until the game shows it took them, and a stand-in for
+// the editor (a window of class "Tarvix_Editor" that records the test-play messages).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace program_test {
+
+// The test-play messages the stand-in editor received: dwData and the int sent with it (-1
+// without one).
+struct CopyData {
+  ULONG_PTR code;
+  int payload;
+};
+extern std::vector<CopyData> s_Received;
+
+// Writes a project as a new one is saved, with the pictures start-up and the title read and
+// System.ini (with `moreIni`'s lines as well).
+void WriteProject(int direct3D, const std::string& moreIni = "");
+
+// The sample project as the build leaves it, copied with its data already installed, with
+// System.ini for a window on the chosen device and the title menu as text or pictures.
+void CopySampleProject(int direct3D, int titlePicture);
+
+// The window's client area as 0xRRGGBB pixels, read from the screen.
+struct Shot {
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; }
+};
+
+Shot TakeShot(HWND window);
+
+// The pixels where two shots differ, counted inside each of the 32 x 32 cells and outside them.
+struct Difference {
+  std::vector<int> inCells;
+  int outside = 0;
+};
+
+Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells);
+
+// One colour over the whole client area.
+bool IsUniform(const Shot& shot);
+
+// The picture once it has stopped changing (alike for half a second: a frame that reads files
+// may take a while), at most `ms` later.
+Shot Settle(HWND window, DWORD ms = 10000);
+
+// A key held down until the game shows it took it (`taken` holds), at most `ms`, then let go. The
+// game reads the keys once a frame and a loaded machine may draw only a few frames a second, so a
+// press of fixed length could fall between two frames.
+template <class Taken>
+bool HoldUntil(WORD key, Taken taken, DWORD ms = 8000) {
+  test::SendKey(key, false);
+  const DWORD start = GetTickCount();
+  bool done = false;
+  while (!(done = taken()) && GetTickCount() - start < ms) Sleep(20);
+  test::SendKey(key, true);
+  Sleep(50);
+  return done;
+}
+
+// The picture once at least `pixels` pixels differ from `from` and it is still again (the game
+// answers a key within a few frames, or after the frame that reads files), at most 8 s later.
+Shot Changed(HWND window, const Shot& from, int pixels = 1);
+
+// A key held until the still picture `from` changes by at least `pixels` pixels; the picture once
+// it is still again.
+Shot Press(HWND window, WORD key, const Shot& from, int pixels = 1);
+
+// Text typed into the focused control, character by character.
+void TypeText(const std::string& text);
+
+class GameProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts game.exe in the project folder with the show command; the process's index.
+  size_t Start(int showCommand, const std::string& arguments = "");
+  // Serves this thread's messages (the fake editor's) until `done` or the time is up.
+  template <class Done>
+  bool PumpUntil(Done done, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (GetTickCount() - start > ms) return false;
+      Sleep(10);
+    }
+    return true;
+  }
+  HANDLE Process(size_t i) const { return m_Started[i].hProcess; }
+  DWORD ExitCodeAfter(size_t i, DWORD ms);
+  // The top-level window of process i with this class (and caption, when given).
+  HWND WindowOf(size_t i, const char* className, const char* caption = nullptr);
+  HWND WaitForWindow(size_t i, const char* className, const char* caption = nullptr, DWORD ms = 30000);
+  // The game window once the program runs its frames.
+  HWND WaitForGame(size_t i);
+
+  // The game on its title with the input focus, the fade-in over (the picture drawn and still);
+  // null when it did not get there.
+  HWND StartOnTitle(size_t& game);
+
+  test::TempDir m_Dir{true};
+  HWND m_hEditor = nullptr;
+  std::vector<PROCESS_INFORMATION> m_Started;
+};
+
+}  // namespace program_test
