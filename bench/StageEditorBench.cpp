@@ -1,7 +1,8 @@
 // Prints how long the stage editor takes, on a 512 x 512 stage whose three layers are full, for
 // a whole redraw of its 640 x 480 view with the copy into a window, for the undo steps
 // (RecordUndo, Undo, Redo) of one layer (the characters, the largest records) and of all three
-// at capacities 1 and 3, and for ResizeUndoHistory.
+// at capacities 1 and 3, for ResizeUndoHistory, and for a fill of the whole emptied block layer
+// (1 x 1 and 3 x 2 patterns) with its undo and redo.
 //   stage_editor_bench [project folder] [repeats]
 // The project folder (default: the sample project beside the programs) gives the editor's
 // bitmaps; each figure is the median of the repeats (default 7).
@@ -19,6 +20,7 @@
 #include "editor/model/GraphicSource.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Record.h"
@@ -140,6 +142,40 @@ int main(int argc, char** argv) {
       std::printf("%-44s %9.2f ms\n", label, Median(redos));
       std::fflush(stdout);
     }
+  }
+
+  // The fill: the block layer emptied before every repeat, one undo step of that layer.
+  g_Stage.m_nUndoCount = 1;
+  doc.ResizeUndoHistory(1, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  doc.m_nEditLayer = 0;
+  for (int shape : {1, 3}) {
+    const int w = shape, h = shape == 1 ? 1 : 2;
+    doc.m_nPatternWidth = w;
+    doc.m_nPatternHeight = h;
+    doc.m_vBlockPattern.assign(static_cast<size_t>(w * h), cEdBlock());
+    for (int k = 0; k < w * h; ++k) doc.m_vBlockPattern[static_cast<size_t>(k)].m_sGraphic = static_cast<int16_t>(1 + k);
+    std::vector<double> fills, undos, redos;
+    for (int r = 0; r < repeats; ++r) {
+      g_Stage.m_vBlock.ResetGrid(g_Stage.m_vBlock.size());
+      double start = bench::Now();
+      cStageEditorWindow::RecordUndoForLayer(0);
+      stage_drawing::Fill(0, 0);
+      fills.push_back(bench::Now() - start);
+      start = bench::Now();
+      doc.Undo(stage);
+      undos.push_back(bench::Now() - start);
+      start = bench::Now();
+      doc.Redo(stage);
+      redos.push_back(bench::Now() - start);
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "fill of the empty block layer, %d x %d", w, h);
+    std::printf("%-44s %9.2f ms\n", label, Median(fills));
+    std::snprintf(label, sizeof label, "Undo of that fill, %d x %d", w, h);
+    std::printf("%-44s %9.2f ms\n", label, Median(undos));
+    std::snprintf(label, sizeof label, "Redo of that fill, %d x %d", w, h);
+    std::printf("%-44s %9.2f ms\n", label, Median(redos));
+    std::fflush(stdout);
   }
   DestroyWindow(window);
   return 0;

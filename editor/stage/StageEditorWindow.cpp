@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
+#include "editor/framework/UserFeedback.h"
 #include "editor/model/InheritSource.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageDrawing.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -109,6 +112,11 @@ cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int mod
             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 1, 1, kStatusBarInArea, 0,
             kScrollHorizontal | kScrollVertical);
   m_ViewBitmap.Create(kStageViewMaxWidth, kStageViewMaxHeight, 32, 0);
+  m_PenHandlers[0] = &cStageEditorWindow::PenNormal;
+  m_PenHandlers[1] = &cStageEditorWindow::PenLine;
+  m_PenHandlers[2] = &cStageEditorWindow::PenRect;
+  m_PenHandlers[3] = &cStageEditorWindow::PenFill;
+  m_PenHandlers[4] = &cStageEditorWindow::PenParameter;
 }
 
 cStageEditorWindow::~cStageEditorWindow() {
@@ -599,14 +607,202 @@ void cStageEditorWindow::LayoutView() {
   ReadScrollPos();
 }
 
+bool cStageEditorWindow::IsShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void cStageEditorWindow::PointToCell() {
+  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  int x = m_Mouse.x, y = m_Mouse.y;
+  const bool inside = x >= 0 && x < width && y >= 0 && y < height;
+  if (!inside) {
+    x = std::clamp(x, 0, std::max(0, width - 1));
+    y = std::clamp(y, 0, std::max(0, height - 1));
+  }
+  int cellX = m_nScrollX + x / kCell, cellY = m_nScrollY + y / kCell;
+  if (inside) {
+    if (cellX < g_Stage.m_nWidth) {
+      m_nCursorX = cellX;
+      m_nCursorPixelX = x / kCell * kCell;
+    }
+    if (cellY < g_Stage.m_nHeight) {
+      m_nCursorY = cellY;
+      m_nCursorPixelY = y / kCell * kCell;
+    }
+    return;
+  }
+  cellX = std::clamp(cellX, 0, std::max(0, g_Stage.m_nWidth - 1));
+  cellY = std::clamp(cellY, 0, std::max(0, g_Stage.m_nHeight - 1));
+  m_nCursorX = cellX;
+  m_nCursorY = cellY;
+  m_nCursorPixelX = (cellX - m_nScrollX) * kCell;
+  m_nCursorPixelY = (cellY - m_nScrollY) * kCell;
+}
+
 void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The cell under the cursor (the mouse state is relative to the view).
-  m_nCursorX = m_nScrollX + (m_Mouse.x >= 0 ? m_Mouse.x / kCell : -1);
-  m_nCursorY = m_nScrollY + (m_Mouse.y >= 0 ? m_Mouse.y / kCell : -1);
-  m_nCursorPixelX = (m_nCursorX - m_nScrollX) * kCell;
-  m_nCursorPixelY = (m_nCursorY - m_nScrollY) * kCell;
-  const int mode = g_StageDocument.m_nPenMode;
-  if (StageOpen() && mode >= 0 && mode < 5 && m_PenHandlers[mode]) (this->*m_PenHandlers[mode])(message, wParam, lParam);
+  if (!StageOpen()) return;
+  PointToCell();
+  cStageDocument& doc = g_StageDocument;
+  // Any left press in the view counts as a change.
+  if (message == WM_LBUTTONDOWN) doc.m_bStageModified = 1;
+  const int mode = doc.m_nPenMode;
+  if (doc.m_nToolMode != 5 && mode >= 0 && mode < 5 && m_PenHandlers[mode])
+    (this->*m_PenHandlers[mode])(message, wParam, lParam);
+  if (message == WM_RBUTTONDBLCLK)
+    EditPlacedCell();
+  else
+    OnArea(message, wParam, lParam);
+  if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && m_hWnd) SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
+  // One undo step of all layers per press; the pattern is stamped at the press and at every
+  // move with the button held.
+  if (message == WM_LBUTTONDOWN) RecordUndo(kLayerAll);
+  if (message != WM_LBUTTONDOWN && !(message == WM_MOUSEMOVE && m_Mouse.bLeftDown)) return;
+  stage_drawing::Stamp(m_nCursorX, m_nCursorY, IsShiftDown());
+  RedrawPalettes();
+}
+
+void cStageEditorWindow::PenLine(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_LBUTTONDOWN) {
+    doc.m_nLineStartX = m_nCursorX;
+    doc.m_nLineStartY = m_nCursorY;
+    doc.m_bDragging = 1;
+  } else if (message == WM_LBUTTONUP && doc.m_bDragging) {
+    SetWaitCursor();
+    RecordUndoForEdit();
+    stage_drawing::Line(doc.m_nLineStartX, doc.m_nLineStartY, m_nCursorX, m_nCursorY, IsShiftDown());
+    RedrawPalettes();
+    doc.m_bDragging = 0;
+    SetArrowCursor();
+  }
+}
+
+void cStageEditorWindow::PenRect(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_LBUTTONDOWN) {
+    doc.m_nRectX = m_nCursorX;
+    doc.m_nRectY = m_nCursorY;
+    doc.m_bDragging = 1;
+  }
+  if (m_Mouse.bLeftDown && doc.m_bDragging) {
+    doc.m_nRectWidth = std::abs(m_nCursorX - doc.m_nRectX) + 1;
+    doc.m_nRectHeight = std::abs(m_nCursorY - doc.m_nRectY) + 1;
+  }
+  if (message == WM_LBUTTONUP && doc.m_bDragging) {
+    SetWaitCursor();
+    RecordUndoForEdit();
+    stage_drawing::Rect(doc.m_nRectX, doc.m_nRectY, m_nCursorX, m_nCursorY, IsShiftDown());
+    RedrawPalettes();
+    doc.m_bDragging = 0;
+    SetArrowCursor();
+  }
+}
+
+void cStageEditorWindow::PenFill(UINT message, WPARAM, LPARAM) {
+  if (message != WM_LBUTTONDOWN) return;
+  SetWaitCursor();
+  RecordUndoForLayer(g_StageDocument.m_nEditLayer);
+  if (!stage_drawing::Fill(m_nCursorX, m_nCursorY)) {
+    OutOfMemoryClose();
+    return;
+  }
+  RedrawPalettes();
+  SetArrowCursor();
+}
+
+void cStageEditorWindow::PenParameter(UINT message, WPARAM, LPARAM) {
+  if (message == WM_LBUTTONDOWN) EditPlacedCell();
+}
+
+void cStageEditorWindow::OnArea(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_RBUTTONDOWN) {
+    doc.m_nAreaStartX = m_nCursorX;
+    doc.m_nAreaStartY = m_nCursorY;
+    doc.m_nToolMode = 5;
+    doc.m_nSelectEntry = -1;
+    doc.m_bDragging = 1;
+  }
+  if ((message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN) && doc.m_nToolMode == 5 && doc.m_bDragging) {
+    doc.m_nPatternWidth = std::abs(m_nCursorX - doc.m_nAreaStartX) + 1;
+    doc.m_nPatternHeight = std::abs(m_nCursorY - doc.m_nAreaStartY) + 1;
+  }
+  if (message == WM_RBUTTONUP && doc.m_bDragging && doc.m_nToolMode == 5) {
+    // The area becomes the pen pattern: the left button stamps a copy of it.
+    stage_drawing::CopyArea(doc.m_nAreaStartX, doc.m_nAreaStartY, m_nCursorX, m_nCursorY, IsShiftDown());
+    doc.SetPenMode(doc.m_nPenMode);
+    RedrawPalettes();
+    doc.m_bDragging = 0;
+  }
+}
+
+int cStageEditorWindow::OnAreaKey(WPARAM key) {
+  cStageDocument& doc = g_StageDocument;
+  if (!StageOpen() || doc.m_nToolMode != 5) return 0;
+  const int x0 = doc.m_nAreaStartX, y0 = doc.m_nAreaStartY, x1 = m_nCursorX, y1 = m_nCursorY;
+  const bool all = IsShiftDown();
+  switch (key) {
+    case 'D':
+      // A cut: the area moves into the pen.
+      RecordUndoForEdit();
+      stage_drawing::CopyArea(x0, y0, x1, y1, all);
+      stage_drawing::ClearArea(x0, y0, x1, y1, all);
+      doc.SetPenMode(doc.m_nPenMode);
+      break;
+    case 'Q':
+      RecordUndoForEdit();
+      stage_drawing::ClearArea(x0, y0, x1, y1, all);
+      break;
+    case 'R':
+      RecordUndoForEdit();
+      stage_drawing::ReverseFacing(x0, y0, x1, y1, all);
+      break;
+    default:
+      return 0;
+  }
+  doc.m_bStageModified = 1;
+  RedrawPalettes();
+  return 1;
+}
+
+void cStageEditorWindow::EditPlacedCell() {
+  cStageDocument& doc = g_StageDocument;
+  const int layer = stage_drawing::LayerToEdit(m_nCursorX, m_nCursorY, doc.m_nEditLayer);
+  // The data windows of placed records open here once they exist; until then the cell is only
+  // looked up, and the layer stays as it is (nothing would switch it back).
+  (void)layer;
+}
+
+void cStageEditorWindow::OnTick() {
+  cStageDocument& doc = g_StageDocument;
+  if (!m_hWnd || !StageOpen()) return;
+  UpdateMouse(1, kMouseAll);
+  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  const bool outside = m_Mouse.x < 0 || m_Mouse.x >= width || m_Mouse.y < 0 || m_Mouse.y >= height;
+  if (!outside || !doc.m_bDragging) return;
+  PointToCell();
+  if (doc.m_nToolMode == 5) {
+    if (m_Mouse.bRightPressed)
+      doc.m_bDragging = 0;
+    else if (m_Mouse.bRightDown)
+      OnArea(WM_MOUSEMOVE, 0, 0);
+    else if (m_Mouse.bRightReleased)
+      OnArea(WM_RBUTTONUP, 0, 0);
+  } else if (doc.m_nPenMode == 1 || doc.m_nPenMode == 2) {
+    const PenHandler pen = m_PenHandlers[doc.m_nPenMode];
+    if (m_Mouse.bLeftPressed)
+      doc.m_bDragging = 0;
+    else if (m_Mouse.bLeftDown)
+      (this->*pen)(WM_MOUSEMOVE, 0, 0);
+    else if (m_Mouse.bLeftReleased)
+      (this->*pen)(WM_LBUTTONUP, 0, 0);
+  }
+  if (m_Mouse.bLeftDown || m_Mouse.bRightDown) {
+    AutoScroll(&m_nScrollX, &m_nScrollY);
+    ReadScrollPos();
+  }
+  OnPaint();
 }
 
 void cStageEditorWindow::OnWheel(WPARAM wParam) {
@@ -637,7 +833,7 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
           RunCommand(IDM_TEST_PLAY_GAME_KEY);
           break;
         default:
-          // D, Q and R act on an area selection (tool mode 5) once the area tools exist.
+          OnAreaKey(wParam);
           break;
       }
       break;
