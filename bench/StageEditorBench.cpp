@@ -70,6 +70,37 @@ void FillStage(int size) {
     }
 }
 
+// Times edit(), then Undo and Redo of it, adding each figure to its list.
+template <class Edit>
+void TimeStep(Edit edit, std::vector<double>& edits, std::vector<double>& undos, std::vector<double>& redos) {
+  cStageDocument& doc = g_StageDocument;
+  const cStageGrids stage = cStageDocument::StageGrids();
+  double start = bench::Now();
+  edit();
+  edits.push_back(bench::Now() - start);
+  start = bench::Now();
+  doc.Undo(stage);
+  undos.push_back(bench::Now() - start);
+  start = bench::Now();
+  doc.Redo(stage);
+  redos.push_back(bench::Now() - start);
+}
+
+// Prints the medians of an edit, its undo and its redo, each label formed from its own stem.
+void PrintStep(const char* editName, const char* what, const std::vector<double>& edits,
+               const std::vector<double>& undos, const std::vector<double>& redos) {
+  const struct {
+    const char* name;
+    const std::vector<double>& times;
+  } rows[] = {{editName, edits}, {"Undo", undos}, {"Redo", redos}};
+  for (const auto& row : rows) {
+    char label[80];
+    std::snprintf(label, sizeof label, "%s, %s", row.name, what);
+    std::printf("%-44s %9.2f ms\n", label, Median(row.times));
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +139,6 @@ int main(int argc, char** argv) {
   std::printf("%-44s %9.2f ms\n", "view redraw 640 x 480 with the copy", Median(redraws));
 
   cStageDocument& doc = g_StageDocument;
-  const cStageGrids stage = cStageDocument::StageGrids();
   for (int capacity : {1, 3}) {
     g_Stage.m_nUndoCount = capacity;
     double start = bench::Now();
@@ -121,26 +151,17 @@ int main(int argc, char** argv) {
       for (int i = 0; i < capacity; ++i) cStageEditorWindow::RecordUndo(mask);
       std::vector<double> records, undos, redos;
       for (int r = 0; r < repeats; ++r) {
-        start = bench::Now();
-        cStageEditorWindow::RecordUndo(mask);
-        records.push_back(bench::Now() - start);
-        g_Stage.m_vChara.Place(r).m_sGraphic = static_cast<int16_t>(1 + r);
-        start = bench::Now();
-        doc.Undo(stage);
-        undos.push_back(bench::Now() - start);
-        start = bench::Now();
-        doc.Redo(stage);
-        redos.push_back(bench::Now() - start);
+        // The recording and one changed cell (a negligible part of the figure).
+        TimeStep(
+            [&] {
+              cStageEditorWindow::RecordUndo(mask);
+              g_Stage.m_vChara.Place(r).m_sGraphic = static_cast<int16_t>(1 + r);
+            },
+            records, undos, redos);
       }
-      const char* layers = mask == kLayerAll ? "three layers" : "characters";
-      char label[64];
-      std::snprintf(label, sizeof label, "RecordUndo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(records));
-      std::snprintf(label, sizeof label, "Undo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(undos));
-      std::snprintf(label, sizeof label, "Redo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(redos));
-      std::fflush(stdout);
+      char what[64];
+      std::snprintf(what, sizeof what, "%s, capacity %d", mask == kLayerAll ? "three layers" : "characters", capacity);
+      PrintStep("RecordUndo", what, records, undos, redos);
     }
   }
 
@@ -157,25 +178,16 @@ int main(int argc, char** argv) {
     std::vector<double> fills, undos, redos;
     for (int r = 0; r < repeats; ++r) {
       g_Stage.m_vBlock.ResetGrid(g_Stage.m_vBlock.size());
-      double start = bench::Now();
-      cStageEditorWindow::RecordUndoForLayer(0);
-      stage_drawing::Fill(0, 0);
-      fills.push_back(bench::Now() - start);
-      start = bench::Now();
-      doc.Undo(stage);
-      undos.push_back(bench::Now() - start);
-      start = bench::Now();
-      doc.Redo(stage);
-      redos.push_back(bench::Now() - start);
+      TimeStep(
+          [] {
+            cStageEditorWindow::RecordUndoForLayer(0);
+            stage_drawing::Fill(0, 0);
+          },
+          fills, undos, redos);
     }
-    char label[64];
-    std::snprintf(label, sizeof label, "fill of the empty block layer, %d x %d", w, h);
-    std::printf("%-44s %9.2f ms\n", label, Median(fills));
-    std::snprintf(label, sizeof label, "Undo of that fill, %d x %d", w, h);
-    std::printf("%-44s %9.2f ms\n", label, Median(undos));
-    std::snprintf(label, sizeof label, "Redo of that fill, %d x %d", w, h);
-    std::printf("%-44s %9.2f ms\n", label, Median(redos));
-    std::fflush(stdout);
+    char what[64];
+    std::snprintf(what, sizeof what, "empty block layer, pattern %d x %d", w, h);
+    PrintStep("fill", what, fills, undos, redos);
   }
   DestroyWindow(window);
   return 0;

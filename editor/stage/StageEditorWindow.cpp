@@ -662,6 +662,16 @@ void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
   RedrawPalettes();
 }
 
+void cStageEditorWindow::EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY) {
+  // Written once at the release, as one undo step.
+  SetWaitCursor();
+  RecordUndoForEdit();
+  write(fromX, fromY, m_nCursorX, m_nCursorY, IsShiftDown());
+  RedrawPalettes();
+  g_StageDocument.m_bDragging = 0;
+  SetArrowCursor();
+}
+
 void cStageEditorWindow::PenLine(UINT message, WPARAM, LPARAM) {
   cStageDocument& doc = g_StageDocument;
   if (message == WM_LBUTTONDOWN) {
@@ -669,12 +679,7 @@ void cStageEditorWindow::PenLine(UINT message, WPARAM, LPARAM) {
     doc.m_nLineStartY = m_nCursorY;
     doc.m_bDragging = 1;
   } else if (message == WM_LBUTTONUP && doc.m_bDragging) {
-    SetWaitCursor();
-    RecordUndoForEdit();
-    stage_drawing::Line(doc.m_nLineStartX, doc.m_nLineStartY, m_nCursorX, m_nCursorY, IsShiftDown());
-    RedrawPalettes();
-    doc.m_bDragging = 0;
-    SetArrowCursor();
+    EndDrag(&stage_drawing::Line, doc.m_nLineStartX, doc.m_nLineStartY);
   }
 }
 
@@ -689,14 +694,7 @@ void cStageEditorWindow::PenRect(UINT message, WPARAM, LPARAM) {
     doc.m_nRectWidth = std::abs(m_nCursorX - doc.m_nRectX) + 1;
     doc.m_nRectHeight = std::abs(m_nCursorY - doc.m_nRectY) + 1;
   }
-  if (message == WM_LBUTTONUP && doc.m_bDragging) {
-    SetWaitCursor();
-    RecordUndoForEdit();
-    stage_drawing::Rect(doc.m_nRectX, doc.m_nRectY, m_nCursorX, m_nCursorY, IsShiftDown());
-    RedrawPalettes();
-    doc.m_bDragging = 0;
-    SetArrowCursor();
-  }
+  if (message == WM_LBUTTONUP && doc.m_bDragging) EndDrag(&stage_drawing::Rect, doc.m_nRectX, doc.m_nRectY);
 }
 
 void cStageEditorWindow::PenFill(UINT message, WPARAM, LPARAM) {

@@ -163,6 +163,8 @@ class cStageEditorWindow : public cDialog {
   void CmdSaveCommonPalette();
 
  private:
+  // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
+  void EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY);
   void OnWheel(WPARAM wParam);
   void ReadScrollPos();
   void ShowLayerPalettes(int layer);
