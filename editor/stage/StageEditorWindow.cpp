@@ -14,6 +14,7 @@
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
+#include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
 #include "foundation/MainWindow.h"
@@ -33,16 +34,6 @@ namespace {
 
 constexpr int kCell = kViewCellPixels;
 constexpr const char* kClearCaption = "データクリアの確認";
-
-TOOLBUTTON Button(int image, int command, BYTE style, const char* tip) {
-  TOOLBUTTON b = {};
-  b.button.iBitmap = image;
-  b.button.idCommand = command;
-  b.button.fsState = TBSTATE_ENABLED;
-  b.button.fsStyle = style;
-  b.lpTip = tip;
-  return b;
-}
 
 using Window = cStageEditorWindow;
 using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
@@ -93,6 +84,16 @@ bool StageOpen() { return g_StageDocument.m_bStageOpen != 0; }
 
 }  // namespace
 
+TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip) {
+  TOOLBUTTON b = {};
+  b.button.iBitmap = image;
+  b.button.idCommand = command;
+  b.button.fsState = TBSTATE_ENABLED;
+  b.button.fsStyle = style;
+  b.lpTip = tip;
+  return b;
+}
+
 cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager)
     : cDialog(templateId, parent, modeless, manager) {
   g_pStageEditorWindow = this;
@@ -120,6 +121,11 @@ cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int mod
 }
 
 cStageEditorWindow::~cStageEditorWindow() {
+  // The palette windows go with the window that made them.
+  for (cWindow*& palette : m_pPalette) {
+    delete palette;
+    palette = nullptr;
+  }
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
 }
@@ -138,23 +144,23 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   m_hToolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_TOP, 0, 0, 0, 0, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STAGE_TOOLBAR)), m_hInstance, nullptr);
   const TOOLBUTTON standard[] = {
-      Button(STD_FILENEW, IDM_NEW_STAGE, TBSTYLE_BUTTON, "新規作成"),
-      Button(STD_FILEOPEN, IDM_OPEN_STAGE, TBSTYLE_BUTTON, "開く"),
-      Button(STD_FILESAVE, IDM_SAVE_STAGE, TBSTYLE_BUTTON, "上書き保存"),
-      Button(0, 0, TBSTYLE_SEP, ""),
-      Button(STD_UNDO, IDM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
-      Button(STD_REDOW, IDM_REDO, TBSTYLE_BUTTON, "やり直し"),
-      Button(0, 0, TBSTYLE_SEP, ""),
+      MakeToolButton(STD_FILENEW, IDM_NEW_STAGE, TBSTYLE_BUTTON, "新規作成"),
+      MakeToolButton(STD_FILEOPEN, IDM_OPEN_STAGE, TBSTYLE_BUTTON, "開く"),
+      MakeToolButton(STD_FILESAVE, IDM_SAVE_STAGE, TBSTYLE_BUTTON, "上書き保存"),
+      MakeToolButton(0, 0, TBSTYLE_SEP, ""),
+      MakeToolButton(STD_UNDO, IDM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
+      MakeToolButton(STD_REDOW, IDM_REDO, TBSTYLE_BUTTON, "やり直し"),
+      MakeToolButton(0, 0, TBSTYLE_SEP, ""),
   };
   const TOOLBUTTON palettes[] = {
-      Button(0, IDM_LAYER_BLOCK_BUTTON, TBSTYLE_CHECKGROUP, "ブロックパレット"),
-      Button(1, IDM_LAYER_CHARA_BUTTON, TBSTYLE_CHECKGROUP, "キャラパレット"),
-      Button(2, IDM_LAYER_ITEM_BUTTON, TBSTYLE_CHECKGROUP, "アイテムパレット"),
+      MakeToolButton(0, IDM_LAYER_BLOCK_BUTTON, TBSTYLE_CHECKGROUP, "ブロックパレット"),
+      MakeToolButton(1, IDM_LAYER_CHARA_BUTTON, TBSTYLE_CHECKGROUP, "キャラパレット"),
+      MakeToolButton(2, IDM_LAYER_ITEM_BUTTON, TBSTYLE_CHECKGROUP, "アイテムパレット"),
   };
-  const TOOLBUTTON separator[] = {Button(0, 0, TBSTYLE_SEP, "")};
+  const TOOLBUTTON separator[] = {MakeToolButton(0, 0, TBSTYLE_SEP, "")};
   const TOOLBUTTON testPlay[] = {
-      Button(0, IDM_TEST_PLAY_BUTTON, TBSTYLE_BUTTON, "テストプレイ"),
-      Button(1, IDM_TEST_PLAY_GAME_BUTTON, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
+      MakeToolButton(0, IDM_TEST_PLAY_BUTTON, TBSTYLE_BUTTON, "テストプレイ"),
+      MakeToolButton(1, IDM_TEST_PLAY_GAME_BUTTON, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
   };
   AddToolButtons(standard, 7);
   AddToolButtonsFromFile(palettes, 3, "e_bmp\\ToolBar_Palette.bmp");
@@ -269,6 +275,8 @@ void cStageEditorWindow::UpdateAll() {
 void cStageEditorWindow::OnLayerChanged() {
   if (!m_hWnd) return;
   UpdateLayerChecks();
+  for (cPaletteWindow* palette : g_pPaletteWindow)
+    if (palette) palette->SyncPenButtons(g_StageDocument.m_nPenMode);
   if (StageOpen()) ShowLayerPalettes(g_StageDocument.m_nEditLayer);
 }
 
@@ -279,7 +287,19 @@ void cStageEditorWindow::ShowTool(cWindow* window, int show) {
   if (window) window->Show(show);
 }
 
-void cStageEditorWindow::CreatePalettes() { ShowPalettes(); }
+void cStageEditorWindow::CreatePalettes() {
+  // Common block, stage block, common character, stage character, common item, stage item: a
+  // stage palette is placed under its common twin, which must exist first.
+  for (int kind = 0; kind < 3; ++kind)
+    for (int palette = kCommonPalette; palette <= kStagePalette; ++palette) {
+      cWindow*& slot = m_pPalette[palette * 3 + kind];
+      if (slot) continue;
+      auto* window = new cPaletteWindow(IDD_PALETTE, this, 1, m_lpManager, palette, kind);
+      slot = window;
+      window->CreateModeless(0, 0);
+    }
+  ShowPalettes();
+}
 
 void cStageEditorWindow::ShowPalettes() {
   Show(1);

@@ -182,6 +182,9 @@ class cStageEditorWindow : public cDialog {
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// A toolbar button of an image, a command, a style and a tooltip.
+TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip);
+
 // The window while one exists (null otherwise).
 extern cStageEditorWindow* g_pStageEditorWindow;
 // The view's limits in pixels.
