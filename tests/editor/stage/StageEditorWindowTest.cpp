@@ -485,6 +485,31 @@ TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu)
   MouseUntil(entry1, MOUSEEVENTF_RIGHTDOWN, [] { return true; });
   EXPECT_TRUE(MouseUntil(entry1, MOUSEEVENTF_RIGHTUP, [] { return s_nMenusSeen > 0; }));
   KillTimer(nullptr, timer);
+
+  // A drag that leaves the view scrolls the stage on the idle ticks and ends where the button
+  // comes up, outside the view.
+  m_Window.reset();
+  g_Stage.SetSize(20, 40, 0, 0);
+  ASSERT_NE(nullptr, Create());
+  m_Window->CreatePalettes();
+  g_StageDocument.SetPenMode(2);
+  SetForegroundWindow(m_Window->m_hWnd);
+  auto ticking = [&](bool (*done)(cStageEditorWindow&)) {
+    return [&, done] {
+      m_Window->OnTick();
+      return done(*m_Window);
+    };
+  };
+  MouseUntil(AreaPoint(*m_Window, 2, 13), MOUSEEVENTF_LEFTDOWN, [] { return g_StageDocument.m_bDragging == 1; });
+  POINT below = AreaPoint(*m_Window, 2, 14);
+  below.y += 120;
+  EXPECT_TRUE(MouseUntil(below, 0, ticking([](cStageEditorWindow& w) { return w.m_nScrollY >= 3; })));
+  EXPECT_TRUE(MouseUntil(below, MOUSEEVENTF_LEFTUP, ticking([](cStageEditorWindow&) { return g_StageDocument.m_bDragging == 0; })));
+  const int bottom = m_Window->m_nCursorY;
+  EXPECT_GE(bottom, 17);
+  EXPECT_EQ(5, BlockAt(Cell(2, 13)));
+  EXPECT_EQ(5, BlockAt(Cell(2, bottom)));
+  EXPECT_EQ(0, BlockAt(Cell(2, bottom + 1)));
 }
 
 }  // namespace
