@@ -1,7 +1,8 @@
 // Prints how long the stage editor takes, on a 512 x 512 stage whose three layers are full, for
 // a whole redraw of its 640 x 480 view with the copy into a window, for the undo steps
 // (RecordUndo, Undo, Redo) of one layer (the characters, the largest records) and of all three
-// at capacities 1 and 3, and for ResizeUndoHistory.
+// at capacities 1 and 3, for ResizeUndoHistory, and for a fill of the whole emptied block layer
+// (1 x 1 and 3 x 2 patterns) with its undo and redo.
 //   stage_editor_bench [project folder] [repeats]
 // The project folder (default: the sample project beside the programs) gives the editor's
 // bitmaps; each figure is the median of the repeats (default 7).
@@ -19,6 +20,7 @@
 #include "editor/model/GraphicSource.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Record.h"
@@ -68,6 +70,37 @@ void FillStage(int size) {
     }
 }
 
+// Times edit(), then Undo and Redo of it, adding each figure to its list.
+template <class Edit>
+void TimeStep(Edit edit, std::vector<double>& edits, std::vector<double>& undos, std::vector<double>& redos) {
+  cStageDocument& doc = g_StageDocument;
+  const cStageGrids stage = cStageDocument::StageGrids();
+  double start = bench::Now();
+  edit();
+  edits.push_back(bench::Now() - start);
+  start = bench::Now();
+  doc.Undo(stage);
+  undos.push_back(bench::Now() - start);
+  start = bench::Now();
+  doc.Redo(stage);
+  redos.push_back(bench::Now() - start);
+}
+
+// Prints the medians of an edit, its undo and its redo, each label formed from its own stem.
+void PrintStep(const char* editName, const char* what, const std::vector<double>& edits,
+               const std::vector<double>& undos, const std::vector<double>& redos) {
+  const struct {
+    const char* name;
+    const std::vector<double>& times;
+  } rows[] = {{editName, edits}, {"Undo", undos}, {"Redo", redos}};
+  for (const auto& row : rows) {
+    char label[80];
+    std::snprintf(label, sizeof label, "%s, %s", row.name, what);
+    std::printf("%-44s %9.2f ms\n", label, Median(row.times));
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +139,6 @@ int main(int argc, char** argv) {
   std::printf("%-44s %9.2f ms\n", "view redraw 640 x 480 with the copy", Median(redraws));
 
   cStageDocument& doc = g_StageDocument;
-  const cStageGrids stage = cStageDocument::StageGrids();
   for (int capacity : {1, 3}) {
     g_Stage.m_nUndoCount = capacity;
     double start = bench::Now();
@@ -119,27 +151,43 @@ int main(int argc, char** argv) {
       for (int i = 0; i < capacity; ++i) cStageEditorWindow::RecordUndo(mask);
       std::vector<double> records, undos, redos;
       for (int r = 0; r < repeats; ++r) {
-        start = bench::Now();
-        cStageEditorWindow::RecordUndo(mask);
-        records.push_back(bench::Now() - start);
-        g_Stage.m_vChara.Place(r).m_sGraphic = static_cast<int16_t>(1 + r);
-        start = bench::Now();
-        doc.Undo(stage);
-        undos.push_back(bench::Now() - start);
-        start = bench::Now();
-        doc.Redo(stage);
-        redos.push_back(bench::Now() - start);
+        // The recording and one changed cell (a negligible part of the figure).
+        TimeStep(
+            [&] {
+              cStageEditorWindow::RecordUndo(mask);
+              g_Stage.m_vChara.Place(r).m_sGraphic = static_cast<int16_t>(1 + r);
+            },
+            records, undos, redos);
       }
-      const char* layers = mask == kLayerAll ? "three layers" : "characters";
-      char label[64];
-      std::snprintf(label, sizeof label, "RecordUndo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(records));
-      std::snprintf(label, sizeof label, "Undo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(undos));
-      std::snprintf(label, sizeof label, "Redo, %s, capacity %d", layers, capacity);
-      std::printf("%-44s %9.2f ms\n", label, Median(redos));
-      std::fflush(stdout);
+      char what[64];
+      std::snprintf(what, sizeof what, "%s, capacity %d", mask == kLayerAll ? "three layers" : "characters", capacity);
+      PrintStep("RecordUndo", what, records, undos, redos);
     }
+  }
+
+  // The fill: the block layer emptied before every repeat, one undo step of that layer.
+  g_Stage.m_nUndoCount = 1;
+  doc.ResizeUndoHistory(1, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  doc.m_nEditLayer = 0;
+  for (int shape : {1, 3}) {
+    const int w = shape, h = shape == 1 ? 1 : 2;
+    doc.m_nPatternWidth = w;
+    doc.m_nPatternHeight = h;
+    doc.m_vBlockPattern.assign(static_cast<size_t>(w * h), cEdBlock());
+    for (int k = 0; k < w * h; ++k) doc.m_vBlockPattern[static_cast<size_t>(k)].m_sGraphic = static_cast<int16_t>(1 + k);
+    std::vector<double> fills, undos, redos;
+    for (int r = 0; r < repeats; ++r) {
+      g_Stage.m_vBlock.ResetGrid(g_Stage.m_vBlock.size());
+      TimeStep(
+          [] {
+            cStageEditorWindow::RecordUndoForLayer(0);
+            stage_drawing::Fill(0, 0);
+          },
+          fills, undos, redos);
+    }
+    char what[64];
+    std::snprintf(what, sizeof what, "empty block layer, pattern %d x %d", w, h);
+    PrintStep("fill", what, fills, undos, redos);
   }
   DestroyWindow(window);
   return 0;

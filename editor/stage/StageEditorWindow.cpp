@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
+#include "editor/framework/UserFeedback.h"
 #include "editor/model/InheritSource.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
+#include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageDrawing.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -30,16 +34,6 @@ namespace {
 
 constexpr int kCell = kViewCellPixels;
 constexpr const char* kClearCaption = "データクリアの確認";
-
-TOOLBUTTON Button(int image, int command, BYTE style, const char* tip) {
-  TOOLBUTTON b = {};
-  b.button.iBitmap = image;
-  b.button.idCommand = command;
-  b.button.fsState = TBSTATE_ENABLED;
-  b.button.fsStyle = style;
-  b.lpTip = tip;
-  return b;
-}
 
 using Window = cStageEditorWindow;
 using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
@@ -90,6 +84,16 @@ bool StageOpen() { return g_StageDocument.m_bStageOpen != 0; }
 
 }  // namespace
 
+TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip) {
+  TOOLBUTTON b = {};
+  b.button.iBitmap = image;
+  b.button.idCommand = command;
+  b.button.fsState = TBSTATE_ENABLED;
+  b.button.fsStyle = style;
+  b.lpTip = tip;
+  return b;
+}
+
 cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager)
     : cDialog(templateId, parent, modeless, manager) {
   g_pStageEditorWindow = this;
@@ -109,9 +113,19 @@ cStageEditorWindow::cStageEditorWindow(WORD templateId, cWindow* parent, int mod
             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, 1, 1, kStatusBarInArea, 0,
             kScrollHorizontal | kScrollVertical);
   m_ViewBitmap.Create(kStageViewMaxWidth, kStageViewMaxHeight, 32, 0);
+  m_PenHandlers[0] = &cStageEditorWindow::PenNormal;
+  m_PenHandlers[1] = &cStageEditorWindow::PenLine;
+  m_PenHandlers[2] = &cStageEditorWindow::PenRect;
+  m_PenHandlers[3] = &cStageEditorWindow::PenFill;
+  m_PenHandlers[4] = &cStageEditorWindow::PenParameter;
 }
 
 cStageEditorWindow::~cStageEditorWindow() {
+  // The palette windows go with the window that made them.
+  for (cWindow*& palette : m_pPalette) {
+    delete palette;
+    palette = nullptr;
+  }
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
 }
@@ -130,23 +144,23 @@ void cStageEditorWindow::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   m_hToolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_TOP, 0, 0, 0, 0, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STAGE_TOOLBAR)), m_hInstance, nullptr);
   const TOOLBUTTON standard[] = {
-      Button(STD_FILENEW, IDM_NEW_STAGE, TBSTYLE_BUTTON, "新規作成"),
-      Button(STD_FILEOPEN, IDM_OPEN_STAGE, TBSTYLE_BUTTON, "開く"),
-      Button(STD_FILESAVE, IDM_SAVE_STAGE, TBSTYLE_BUTTON, "上書き保存"),
-      Button(0, 0, TBSTYLE_SEP, ""),
-      Button(STD_UNDO, IDM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
-      Button(STD_REDOW, IDM_REDO, TBSTYLE_BUTTON, "やり直し"),
-      Button(0, 0, TBSTYLE_SEP, ""),
+      MakeToolButton(STD_FILENEW, IDM_NEW_STAGE, TBSTYLE_BUTTON, "新規作成"),
+      MakeToolButton(STD_FILEOPEN, IDM_OPEN_STAGE, TBSTYLE_BUTTON, "開く"),
+      MakeToolButton(STD_FILESAVE, IDM_SAVE_STAGE, TBSTYLE_BUTTON, "上書き保存"),
+      MakeToolButton(0, 0, TBSTYLE_SEP, ""),
+      MakeToolButton(STD_UNDO, IDM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
+      MakeToolButton(STD_REDOW, IDM_REDO, TBSTYLE_BUTTON, "やり直し"),
+      MakeToolButton(0, 0, TBSTYLE_SEP, ""),
   };
   const TOOLBUTTON palettes[] = {
-      Button(0, IDM_LAYER_BLOCK_BUTTON, TBSTYLE_CHECKGROUP, "ブロックパレット"),
-      Button(1, IDM_LAYER_CHARA_BUTTON, TBSTYLE_CHECKGROUP, "キャラパレット"),
-      Button(2, IDM_LAYER_ITEM_BUTTON, TBSTYLE_CHECKGROUP, "アイテムパレット"),
+      MakeToolButton(0, IDM_LAYER_BLOCK_BUTTON, TBSTYLE_CHECKGROUP, "ブロックパレット"),
+      MakeToolButton(1, IDM_LAYER_CHARA_BUTTON, TBSTYLE_CHECKGROUP, "キャラパレット"),
+      MakeToolButton(2, IDM_LAYER_ITEM_BUTTON, TBSTYLE_CHECKGROUP, "アイテムパレット"),
   };
-  const TOOLBUTTON separator[] = {Button(0, 0, TBSTYLE_SEP, "")};
+  const TOOLBUTTON separator[] = {MakeToolButton(0, 0, TBSTYLE_SEP, "")};
   const TOOLBUTTON testPlay[] = {
-      Button(0, IDM_TEST_PLAY_BUTTON, TBSTYLE_BUTTON, "テストプレイ"),
-      Button(1, IDM_TEST_PLAY_GAME_BUTTON, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
+      MakeToolButton(0, IDM_TEST_PLAY_BUTTON, TBSTYLE_BUTTON, "テストプレイ"),
+      MakeToolButton(1, IDM_TEST_PLAY_GAME_BUTTON, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
   };
   AddToolButtons(standard, 7);
   AddToolButtonsFromFile(palettes, 3, "e_bmp\\ToolBar_Palette.bmp");
@@ -261,6 +275,8 @@ void cStageEditorWindow::UpdateAll() {
 void cStageEditorWindow::OnLayerChanged() {
   if (!m_hWnd) return;
   UpdateLayerChecks();
+  for (cPaletteWindow* palette : g_pPaletteWindow)
+    if (palette) palette->SyncPenButtons(g_StageDocument.m_nPenMode);
   if (StageOpen()) ShowLayerPalettes(g_StageDocument.m_nEditLayer);
 }
 
@@ -271,7 +287,19 @@ void cStageEditorWindow::ShowTool(cWindow* window, int show) {
   if (window) window->Show(show);
 }
 
-void cStageEditorWindow::CreatePalettes() { ShowPalettes(); }
+void cStageEditorWindow::CreatePalettes() {
+  // Common block, stage block, common character, stage character, common item, stage item: a
+  // stage palette is placed under its common twin, which must exist first.
+  for (int kind = 0; kind < 3; ++kind)
+    for (int palette = kCommonPalette; palette <= kStagePalette; ++palette) {
+      cWindow*& slot = m_pPalette[palette * 3 + kind];
+      if (slot) continue;
+      auto* window = new cPaletteWindow(IDD_PALETTE, this, 1, m_lpManager, palette, kind);
+      slot = window;
+      window->CreateModeless(0, 0);
+    }
+  ShowPalettes();
+}
 
 void cStageEditorWindow::ShowPalettes() {
   Show(1);
@@ -599,14 +627,200 @@ void cStageEditorWindow::LayoutView() {
   ReadScrollPos();
 }
 
+bool cStageEditorWindow::IsShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void cStageEditorWindow::PointToCell() {
+  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  int x = m_Mouse.x, y = m_Mouse.y;
+  const bool inside = x >= 0 && x < width && y >= 0 && y < height;
+  if (!inside) {
+    x = std::clamp(x, 0, std::max(0, width - 1));
+    y = std::clamp(y, 0, std::max(0, height - 1));
+  }
+  int cellX = m_nScrollX + x / kCell, cellY = m_nScrollY + y / kCell;
+  if (inside) {
+    if (cellX < g_Stage.m_nWidth) {
+      m_nCursorX = cellX;
+      m_nCursorPixelX = x / kCell * kCell;
+    }
+    if (cellY < g_Stage.m_nHeight) {
+      m_nCursorY = cellY;
+      m_nCursorPixelY = y / kCell * kCell;
+    }
+    return;
+  }
+  cellX = std::clamp(cellX, 0, std::max(0, g_Stage.m_nWidth - 1));
+  cellY = std::clamp(cellY, 0, std::max(0, g_Stage.m_nHeight - 1));
+  m_nCursorX = cellX;
+  m_nCursorY = cellY;
+  m_nCursorPixelX = (cellX - m_nScrollX) * kCell;
+  m_nCursorPixelY = (cellY - m_nScrollY) * kCell;
+}
+
 void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The cell under the cursor (the mouse state is relative to the view).
-  m_nCursorX = m_nScrollX + (m_Mouse.x >= 0 ? m_Mouse.x / kCell : -1);
-  m_nCursorY = m_nScrollY + (m_Mouse.y >= 0 ? m_Mouse.y / kCell : -1);
-  m_nCursorPixelX = (m_nCursorX - m_nScrollX) * kCell;
-  m_nCursorPixelY = (m_nCursorY - m_nScrollY) * kCell;
-  const int mode = g_StageDocument.m_nPenMode;
-  if (StageOpen() && mode >= 0 && mode < 5 && m_PenHandlers[mode]) (this->*m_PenHandlers[mode])(message, wParam, lParam);
+  if (!StageOpen()) return;
+  PointToCell();
+  cStageDocument& doc = g_StageDocument;
+  // Any left press in the view counts as a change.
+  if (message == WM_LBUTTONDOWN) doc.m_bStageModified = 1;
+  const int mode = doc.m_nPenMode;
+  if (doc.m_nToolMode != 5 && mode >= 0 && mode < 5 && m_PenHandlers[mode])
+    (this->*m_PenHandlers[mode])(message, wParam, lParam);
+  if (message == WM_RBUTTONDBLCLK)
+    EditPlacedCell();
+  else
+    OnArea(message, wParam, lParam);
+  if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && m_hWnd) SetFocus(m_hWnd);
+}
+
+void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
+  // One undo step of all layers per press; the pattern is stamped at the press and at every
+  // move with the button held.
+  if (message == WM_LBUTTONDOWN) RecordUndo(kLayerAll);
+  if (message != WM_LBUTTONDOWN && !(message == WM_MOUSEMOVE && m_Mouse.bLeftDown)) return;
+  stage_drawing::Stamp(m_nCursorX, m_nCursorY, IsShiftDown());
+  RedrawPalettes();
+}
+
+void cStageEditorWindow::EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY) {
+  // Written once at the release, as one undo step.
+  SetWaitCursor();
+  RecordUndoForEdit();
+  write(fromX, fromY, m_nCursorX, m_nCursorY, IsShiftDown());
+  RedrawPalettes();
+  g_StageDocument.m_bDragging = 0;
+  SetArrowCursor();
+}
+
+void cStageEditorWindow::PenLine(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_LBUTTONDOWN) {
+    doc.m_nLineStartX = m_nCursorX;
+    doc.m_nLineStartY = m_nCursorY;
+    doc.m_bDragging = 1;
+  } else if (message == WM_LBUTTONUP && doc.m_bDragging) {
+    EndDrag(&stage_drawing::Line, doc.m_nLineStartX, doc.m_nLineStartY);
+  }
+}
+
+void cStageEditorWindow::PenRect(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_LBUTTONDOWN) {
+    doc.m_nRectX = m_nCursorX;
+    doc.m_nRectY = m_nCursorY;
+    doc.m_bDragging = 1;
+  }
+  if (m_Mouse.bLeftDown && doc.m_bDragging) {
+    doc.m_nRectWidth = std::abs(m_nCursorX - doc.m_nRectX) + 1;
+    doc.m_nRectHeight = std::abs(m_nCursorY - doc.m_nRectY) + 1;
+  }
+  if (message == WM_LBUTTONUP && doc.m_bDragging) EndDrag(&stage_drawing::Rect, doc.m_nRectX, doc.m_nRectY);
+}
+
+void cStageEditorWindow::PenFill(UINT message, WPARAM, LPARAM) {
+  if (message != WM_LBUTTONDOWN) return;
+  SetWaitCursor();
+  RecordUndoForLayer(g_StageDocument.m_nEditLayer);
+  if (!stage_drawing::Fill(m_nCursorX, m_nCursorY)) {
+    OutOfMemoryClose();
+    return;
+  }
+  RedrawPalettes();
+  SetArrowCursor();
+}
+
+void cStageEditorWindow::PenParameter(UINT message, WPARAM, LPARAM) {
+  if (message == WM_LBUTTONDOWN) EditPlacedCell();
+}
+
+void cStageEditorWindow::OnArea(UINT message, WPARAM, LPARAM) {
+  cStageDocument& doc = g_StageDocument;
+  if (message == WM_RBUTTONDOWN) {
+    doc.m_nAreaStartX = m_nCursorX;
+    doc.m_nAreaStartY = m_nCursorY;
+    doc.m_nToolMode = 5;
+    doc.m_nSelectEntry = -1;
+    doc.m_bDragging = 1;
+  }
+  if ((message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN) && doc.m_nToolMode == 5 && doc.m_bDragging) {
+    doc.m_nPatternWidth = std::abs(m_nCursorX - doc.m_nAreaStartX) + 1;
+    doc.m_nPatternHeight = std::abs(m_nCursorY - doc.m_nAreaStartY) + 1;
+  }
+  if (message == WM_RBUTTONUP && doc.m_bDragging && doc.m_nToolMode == 5) {
+    // The area becomes the pen pattern: the left button stamps a copy of it.
+    stage_drawing::CopyArea(doc.m_nAreaStartX, doc.m_nAreaStartY, m_nCursorX, m_nCursorY, IsShiftDown());
+    doc.SetPenMode(doc.m_nPenMode);
+    RedrawPalettes();
+    doc.m_bDragging = 0;
+  }
+}
+
+int cStageEditorWindow::OnAreaKey(WPARAM key) {
+  cStageDocument& doc = g_StageDocument;
+  if (!StageOpen() || doc.m_nToolMode != 5) return 0;
+  const int x0 = doc.m_nAreaStartX, y0 = doc.m_nAreaStartY, x1 = m_nCursorX, y1 = m_nCursorY;
+  const bool all = IsShiftDown();
+  switch (key) {
+    case 'D':
+      // A cut: the area moves into the pen.
+      RecordUndoForEdit();
+      stage_drawing::CopyArea(x0, y0, x1, y1, all);
+      stage_drawing::ClearArea(x0, y0, x1, y1, all);
+      doc.SetPenMode(doc.m_nPenMode);
+      break;
+    case 'Q':
+      RecordUndoForEdit();
+      stage_drawing::ClearArea(x0, y0, x1, y1, all);
+      break;
+    case 'R':
+      RecordUndoForEdit();
+      stage_drawing::ReverseFacing(x0, y0, x1, y1, all);
+      break;
+    default:
+      return 0;
+  }
+  doc.m_bStageModified = 1;
+  RedrawPalettes();
+  return 1;
+}
+
+void cStageEditorWindow::EditPlacedCell() {
+  cStageDocument& doc = g_StageDocument;
+  const int layer = stage_drawing::LayerToEdit(m_nCursorX, m_nCursorY, doc.m_nEditLayer);
+  // The data windows of placed records open here once they exist; until then the cell is only
+  // looked up, and the layer stays as it is (nothing would switch it back).
+  (void)layer;
+}
+
+void cStageEditorWindow::OnTick() {
+  cStageDocument& doc = g_StageDocument;
+  if (!m_hWnd || !StageOpen()) return;
+  UpdateMouse(1, kMouseAll);
+  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  const bool outside = m_Mouse.x < 0 || m_Mouse.x >= width || m_Mouse.y < 0 || m_Mouse.y >= height;
+  if (!outside || !doc.m_bDragging) return;
+  PointToCell();
+  if (doc.m_nToolMode == 5) {
+    if (m_Mouse.bRightPressed)
+      doc.m_bDragging = 0;
+    else if (m_Mouse.bRightDown)
+      OnArea(WM_MOUSEMOVE, 0, 0);
+    else if (m_Mouse.bRightReleased)
+      OnArea(WM_RBUTTONUP, 0, 0);
+  } else if (doc.m_nPenMode == 1 || doc.m_nPenMode == 2) {
+    const PenHandler pen = m_PenHandlers[doc.m_nPenMode];
+    if (m_Mouse.bLeftPressed)
+      doc.m_bDragging = 0;
+    else if (m_Mouse.bLeftDown)
+      (this->*pen)(WM_MOUSEMOVE, 0, 0);
+    else if (m_Mouse.bLeftReleased)
+      (this->*pen)(WM_LBUTTONUP, 0, 0);
+  }
+  if (m_Mouse.bLeftDown || m_Mouse.bRightDown) {
+    AutoScroll(&m_nScrollX, &m_nScrollY);
+    ReadScrollPos();
+  }
+  OnPaint();
 }
 
 void cStageEditorWindow::OnWheel(WPARAM wParam) {
@@ -637,7 +851,7 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
           RunCommand(IDM_TEST_PLAY_GAME_KEY);
           break;
         default:
-          // D, Q and R act on an area selection (tool mode 5) once the area tools exist.
+          OnAreaKey(wParam);
           break;
       }
       break;

@@ -95,6 +95,29 @@ class cStageEditorWindow : public cDialog {
   void OnSystemSettingsClosed();
   void OnProjectOptionsClosed();
 
+  // The idle tick: a line, rectangle or area drag that left the view scrolls the stage and
+  // follows the mouse; the release ends it where the button comes up, a new press cancels it.
+  void OnTick() override;
+  // The mouse position (relative to the view) to the cursor cell: inside the view the cell under
+  // it when that lies in the stage (else the cursor stays); outside, clamped into the view and
+  // the stage.
+  void PointToCell();
+  // The mouse messages of the view (also sent by the tick for drags outside it).
+  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The pen handlers by pen mode and the right-button area selection.
+  void PenNormal(UINT message, WPARAM wParam, LPARAM lParam);
+  void PenLine(UINT message, WPARAM wParam, LPARAM lParam);
+  void PenRect(UINT message, WPARAM wParam, LPARAM lParam);
+  void PenFill(UINT message, WPARAM wParam, LPARAM lParam);
+  void PenParameter(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnArea(UINT message, WPARAM wParam, LPARAM lParam);
+  // The keys of an area selection (tool mode 5): D cuts it into the pen, Q clears it, R reverses
+  // the facing of its characters. 1 when the key was one of them.
+  int OnAreaKey(WPARAM key);
+  // The data window of the record in the cursor cell (a right double-click, the parameter pen).
+  void EditPlacedCell();
+  static bool IsShiftDown();
+
   // The view's state for drawing (scroll, size, cursor, buttons).
   cStageViewState ViewState() const;
   // Runs the action of a command id as the menu, toolbar and keys do.
@@ -140,7 +163,8 @@ class cStageEditorWindow : public cDialog {
   void CmdSaveCommonPalette();
 
  private:
-  void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
+  void EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY);
   void OnWheel(WPARAM wParam);
   void ReadScrollPos();
   void ShowLayerPalettes(int layer);
@@ -157,6 +181,9 @@ class cStageEditorWindow : public cDialog {
   int SaveCommonPalette();
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// A toolbar button of an image, a command, a style and a tooltip.
+TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip);
 
 // The window while one exists (null otherwise).
 extern cStageEditorWindow* g_pStageEditorWindow;

@@ -7,21 +7,26 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/ValueInputDialog.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "resources/EditorIds.h"
+#include "resources/SharedDialogIds.h"
 
 namespace {
 
@@ -73,6 +78,44 @@ class StageEditorWindowTest : public ::testing::Test {
   static int BlockAt(int cell) {
     const cEdBlock* b = g_Stage.m_vBlock.Find(cell);
     return b ? b->m_sGraphic : 0;
+  }
+
+  // The editor with its palettes over an open 20 x 15 stage whose common palette holds blocks
+  // of graphics 0, 5, 6, ... (17 entries).
+  void CreateWithPalettes() {
+    Open(20, 15);
+    g_CommonPalette.SetDefault();
+    g_CommonPalette.m_vBlock.resize(17, g_CommonPalette.m_vBlock[0]);
+    for (size_t i = 0; i < g_CommonPalette.m_vBlock.size(); ++i) {
+      g_CommonPalette.m_vBlock[i].m_sGraphic = static_cast<int16_t>(i == 0 ? 0 : 4 + i);
+      g_CommonPalette.m_vBlock[i].m_strName = "b" + std::to_string(i);
+    }
+    ASSERT_NE(nullptr, Create());
+    m_Window->CreatePalettes();
+    Pump();
+  }
+  static cPaletteWindow* Palette(int slot) { return g_pPaletteWindow[slot]; }
+  // The screen point of the centre of cell (x, y) of a window's drawing area.
+  static POINT AreaPoint(const cWindow& window, int x, int y) {
+    POINT p = {window.m_nDrawX + x * 32 + 16, window.m_nDrawY + y * 32 + 16};
+    ClientToScreen(window.m_hWnd, &p);
+    return p;
+  }
+  // Real mouse input at a screen point; the messages pumped until `done` holds (or 3 s).
+  static bool MouseUntil(POINT at, DWORD flags, const std::function<bool()>& done) {
+    SetCursorPos(at.x, at.y);
+    if (flags) {
+      INPUT input = {};
+      input.type = INPUT_MOUSE;
+      input.mi.dwFlags = flags;
+      SendInput(1, &input, sizeof input);
+    }
+    for (int i = 0; i < 300; ++i) {
+      Pump();
+      if (done()) return true;
+      Sleep(10);
+    }
+    return false;
   }
 
   test::TempDir m_Dir{true};
@@ -307,4 +350,167 @@ TEST_F(StageEditorWindowTest, AFailedCommonPaletteSaveKeepsTheChangedFlagAndSays
   EXPECT_TRUE(read.Load(file));
 }
 
+// Set while a popup menu was seen and closed by the timer below.
+int s_nMenusSeen = 0;
+void CALLBACK CloseMenus(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND menu = FindWindowA("#32768", nullptr); menu && IsWindowVisible(menu)) {
+    ++s_nMenusSeen;
+    EndMenu();
+  }
+}
+
+// The value box's script: what it showed, then the number typed and OK.
+std::function<void()> s_BoxScript;
+void CALLBACK RunBoxScript(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (s_BoxScript) s_BoxScript();
+}
+
+TEST_F(StageEditorWindowTest, PalettesOpenBesideTheEditorAndEditTheirEntries) {
+  CreateWithPalettes();
+  const char* captions[] = {"[コモン]ブロックパレット", "[コモン]キャラパレット", "[コモン]アイテムパレット",
+                            "[ステージ]ブロックパレット", "[ステージ]キャラパレット", "[ステージ]アイテムパレット"};
+  for (int slot = 0; slot < 6; ++slot) {
+    ASSERT_NE(nullptr, Palette(slot));
+    ASSERT_NE(nullptr, Palette(slot)->m_hWnd);
+    char text[64] = "";
+    GetWindowTextA(Palette(slot)->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(captions[slot], text);
+    EXPECT_EQ(slot % 3 == 0, IsWindowVisible(Palette(slot)->m_hWnd) != 0) << slot;  // the block layer's pair
+  }
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  // Beside the editor, the stage palette under its common twin.
+  RECT editor = {}, top = {};
+  GetWindowRect(m_Window->m_hWnd, &editor);
+  GetWindowRect(common.m_hWnd, &top);
+  EXPECT_GT(top.left, editor.left);
+  RECT under = {};
+  GetWindowRect(Palette(kPaletteStageBlocks)->m_hWnd, &under);
+  EXPECT_GE(under.top, top.bottom);
+  // The close box does nothing.
+  SendMessageA(common.m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(common.m_hWnd) && IsWindowVisible(common.m_hWnd));
+  // 17 entries take three rows, and the window can be no taller.
+  EXPECT_EQ(3 * 32 + common.ToolbarOffset() + g_nStatusBarHeight, common.m_MaxTrack.cy);
+
+  // The entry menu: entry 0 greys all but the appending; after a cut, paste is greyed and refused.
+  common.PrepareEntryMenu(0);
+  auto enabled = [&](UINT id) { return !(GetMenuState(common.m_hEntryMenu, id, MF_BYCOMMAND) & MF_GRAYED); };
+  for (UINT id : {IDM_ENTRY_EDIT, IDM_ENTRY_CUT, IDM_ENTRY_COPY, IDM_ENTRY_PASTE, IDM_ENTRY_INSERT_COPIED, IDM_ENTRY_NEW,
+                  IDM_ENTRY_DELETE, IDM_ENTRY_APPEND_COPIED})
+    EXPECT_FALSE(enabled(id)) << id;
+  EXPECT_TRUE(enabled(IDM_ENTRY_APPEND_NEW));
+  common.m_Entries.Select(3);
+  SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_ENTRY_CUT, 0), 0);
+  common.PrepareEntryMenu(3);
+  EXPECT_FALSE(enabled(IDM_ENTRY_PASTE));
+  EXPECT_TRUE(enabled(IDM_ENTRY_INSERT_COPIED));
+  EXPECT_TRUE(enabled(IDM_ENTRY_DELETE));
+  common.m_Entries.Select(5);
+  SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_ENTRY_PASTE, 0), 0);
+  EXPECT_EQ("b5", g_CommonPalette.m_vBlock[5].m_strName);
+  // The status bar names the selection.
+  char status[64] = "";
+  common.OnPaint();
+  SendMessageA(common.m_hStatusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(status));
+  EXPECT_STREQ("5 : b5", status);
+
+  // "データ数" offers the count without entry 0; 1 leaves two entries and one row.
+  std::string shown;
+  s_BoxScript = [&] {
+    const HWND box = g_pValueInputDialog ? g_pValueInputDialog->m_hWnd : nullptr;
+    if (!box) return;
+    char buffer[32] = "";
+    GetDlgItemTextA(box, IDC_INPUT_EDIT, buffer, sizeof buffer);
+    shown = buffer;
+    SendMessageA(GetDlgItem(box, IDC_INPUT_EDIT), WM_CHAR, '1', 1);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_INPUT_OK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDC_INPUT_OK)));
+  };
+  SetTimer(nullptr, 0, 30, &RunBoxScript);
+  SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_ENTRY_COUNT, 0), 0);
+  s_BoxScript = nullptr;
+  EXPECT_EQ("16", shown);
+  EXPECT_EQ(2u, g_CommonPalette.m_vBlock.size());
+  EXPECT_EQ(1, g_StageDocument.m_bCommonPaletteModified);
+  EXPECT_EQ(1 * 32 + common.ToolbarOffset() + g_nStatusBarHeight, common.m_MaxTrack.cy);
+}
+
+TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu) {
+  // A right press begun before the palettes exist: its release over a palette opens no menu.
+  Open(20, 15);
+  g_StageDocument.m_nRightClickMode = 1;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseMenus);
+  s_nMenusSeen = 0;
+  MouseUntil({5, 1000}, MOUSEEVENTF_RIGHTDOWN, [] { return true; });
+  g_StageDocument.m_bStageOpen = 0;  // opened again below
+  CreateWithPalettes();
+  g_StageDocument.m_nRightClickMode = 1;
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  SetForegroundWindow(common.m_hWnd);
+  const POINT entry1 = AreaPoint(common, 1, 0);
+  MouseUntil(entry1, 0, [] { return false; });
+  MouseUntil(entry1, MOUSEEVENTF_RIGHTUP, [] { return s_nMenusSeen > 0; });
+  EXPECT_EQ(0, s_nMenusSeen);
+
+  // A left click picks entry 1 for the pen; a click in the view stamps it.
+  g_StageDocument.m_nRightClickMode = 0;
+  MouseUntil(entry1, MOUSEEVENTF_LEFTDOWN, [] { return g_StageDocument.m_nSelectEntry == 1; });
+  MouseUntil(entry1, MOUSEEVENTF_LEFTUP, [] { return true; });
+  EXPECT_EQ(1, g_StageDocument.m_nSelectEntry);
+  EXPECT_EQ(kCommonPalette, g_StageDocument.m_nSelectPalette);
+  SetForegroundWindow(m_Window->m_hWnd);
+  const POINT cell = AreaPoint(*m_Window, 2, 3);
+  EXPECT_TRUE(MouseUntil(cell, MOUSEEVENTF_LEFTDOWN, [] { return BlockAt(Cell(2, 3)) == 5; }));
+  MouseUntil(cell, MOUSEEVENTF_LEFTUP, [] { return true; });
+  EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+
+  // The rectangle pen: pressed at (5, 5), dragged to (7, 6), written at the release.
+  SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_PEN_RECT, 0), 0);
+  EXPECT_EQ(2, g_StageDocument.m_nPenMode);
+  EXPECT_TRUE(SendMessageA(Palette(kPaletteStageBlocks)->m_hToolbar, TB_ISBUTTONCHECKED, IDM_PEN_RECT, 0));
+  MouseUntil(AreaPoint(*m_Window, 5, 5), MOUSEEVENTF_LEFTDOWN, [] { return g_StageDocument.m_bDragging == 1; });
+  MouseUntil(AreaPoint(*m_Window, 7, 6), 0, [&] { return m_Window->m_nCursorX == 7 && m_Window->m_nCursorY == 6; });
+  EXPECT_EQ(0, BlockAt(Cell(6, 5)));  // nothing written during the drag
+  EXPECT_TRUE(MouseUntil(AreaPoint(*m_Window, 7, 6), MOUSEEVENTF_LEFTUP, [] { return BlockAt(Cell(7, 6)) == 5; }));
+  int written = 0;
+  for (int y = 4; y <= 7; ++y)
+    for (int x = 4; x <= 8; ++x) written += BlockAt(Cell(x, y)) == 5;
+  EXPECT_EQ(6, written);
+
+  // A full right click over an entry in right-click mode 1 does open the entry menu.
+  g_StageDocument.m_nRightClickMode = 1;
+  SetForegroundWindow(common.m_hWnd);
+  MouseUntil(entry1, MOUSEEVENTF_LEFTDOWN, [] { return true; });
+  MouseUntil(entry1, MOUSEEVENTF_LEFTUP, [] { return true; });
+  MouseUntil(entry1, MOUSEEVENTF_RIGHTDOWN, [] { return true; });
+  EXPECT_TRUE(MouseUntil(entry1, MOUSEEVENTF_RIGHTUP, [] { return s_nMenusSeen > 0; }));
+  KillTimer(nullptr, timer);
+
+  // A drag that leaves the view scrolls the stage on the idle ticks and ends where the button
+  // comes up, outside the view.
+  m_Window.reset();
+  g_Stage.SetSize(20, 40, 0, 0);
+  ASSERT_NE(nullptr, Create());
+  m_Window->CreatePalettes();
+  g_StageDocument.SetPenMode(2);
+  SetForegroundWindow(m_Window->m_hWnd);
+  auto ticking = [&](bool (*done)(cStageEditorWindow&)) {
+    return [&, done] {
+      m_Window->OnTick();
+      return done(*m_Window);
+    };
+  };
+  MouseUntil(AreaPoint(*m_Window, 2, 13), MOUSEEVENTF_LEFTDOWN, [] { return g_StageDocument.m_bDragging == 1; });
+  POINT below = AreaPoint(*m_Window, 2, 14);
+  below.y += 120;
+  EXPECT_TRUE(MouseUntil(below, 0, ticking([](cStageEditorWindow& w) { return w.m_nScrollY >= 3; })));
+  EXPECT_TRUE(MouseUntil(below, MOUSEEVENTF_LEFTUP, ticking([](cStageEditorWindow&) { return g_StageDocument.m_bDragging == 0; })));
+  const int bottom = m_Window->m_nCursorY;
+  EXPECT_GE(bottom, 17);
+  EXPECT_EQ(5, BlockAt(Cell(2, 13)));
+  EXPECT_EQ(5, BlockAt(Cell(2, bottom)));
+  EXPECT_EQ(0, BlockAt(Cell(2, bottom + 1)));
+}
+
 }  // namespace
+

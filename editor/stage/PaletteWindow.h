@@ -1,0 +1,75 @@
+// The palette windows: six tool windows (common and stage palette x blocks, characters and
+// items) on dialog 103 from which the author picks what the stage editor's pen draws and in
+// which the palette entries are edited. Entries are drawn as 32 x 32 icons, 8 to a row; the
+// window's own toolbar chooses the pen and what the right button does, menu 168 changes the
+// number of entries, and the entry menu 179 (right button, right-click mode 1) copies, pastes,
+// inserts and deletes entries.
+#pragma once
+
+#include <windows.h>
+
+#include "editor/framework/DibBitmap.h"
+#include "editor/stage/PaletteEntries.h"
+#include "foundation/Dialog.h"
+
+class cModelessManager;
+
+class cPaletteWindow : public cDialog {
+ public:
+  // The window of `paletteKind` (kCommonPalette, kStagePalette) and `recordKind` (0 blocks,
+  // 1 characters, 2 items), registered in its global. Placed at its configured placement, else
+  // beside the stage editor (a stage palette under its common twin).
+  cPaletteWindow(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager, int paletteKind,
+                 int recordKind);
+  ~cPaletteWindow() override;
+
+  void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+  void OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+  void OnPaint() override;
+  void OnTick() override {}
+
+  int EntryCount() const { return m_Entries.EntryCount(); }
+  // The entry under the mouse in the drawing area.
+  int EntryAtMouse() const;
+  void SelectAtMouse();
+  void PickEntry() { m_Entries.PickEntry(); }
+  // The data window of an entry; nothing until the data windows exist (the entry is selected
+  // and handed to the pen as a pick does).
+  void OpenDataWindow(int index);
+
+  // The maximum height from the rows the entries take (within the work area), then the window
+  // kept on the screen; Relayout also places the scroll bar.
+  void FitHeight();
+  void Relayout();
+  // The pen and right-click buttons checked as the document says.
+  void SyncPenButtons(int mode);
+  void SyncRightClickButtons(int mode);
+  // The entry menu's enable states for entry i.
+  void PrepareEntryMenu(int i);
+  // The entry count dialog's answer applied (the dialog itself runs in the command).
+  void ApplyEntryCount(int count);
+
+  int m_nTopRow = 0;
+  int m_nPaletteKind;
+  int m_nRecordKind;
+  cPaletteEntries m_Entries;
+  int m_nPlacement;  // the editor configuration's placement entry
+  HMENU m_hEntryMenuBar = nullptr;
+  HMENU m_hEntryMenu = nullptr;
+  cDibBitmap m_Bitmap;
+
+ private:
+  // The finishing steps of an entry operation.
+  void FinishEntryOperation(bool pick);
+  // The selection (one for all six windows) lies in this palette kind.
+  bool SelectionHere() const;
+  void RepaintStageEditor();
+};
+
+// The six windows by the stage editor's palette slot (null while one does not exist).
+extern cPaletteWindow* g_pPaletteWindow[6];
+// The window procedure of each slot.
+WNDPROC PaletteWindowProc(int slot);
