@@ -3,16 +3,32 @@
 #include <mmsystem.h>
 
 #include "editor/app/EditorStartup.h"
+#include "editor/app/SystemSettingsSheet.h"
+#include "editor/pages/DatabaseWindow.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Dialog.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MainWindow.h"
 #include "foundation/ReportLog.h"
 #include "foundation/SystemReport.h"
+#include "resources/EditorIds.h"
 
 namespace {
 // The build's own working folder: started from there, the editor works on the game folder beside it.
 constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
+
+// The stage editor's menu opens the database and the system settings, which live in the
+// libraries above it.
+void InstallStageEditorWindows() {
+  cStageEditorWindow::SetExternalCommand(IDM_DATABASE, [](cStageEditorWindow& window) {
+    OpenDatabaseWindow(&window, window.m_lpManager);
+  });
+  cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, [](cStageEditorWindow& window) { OpenSystemSettings(&window); });
+  SetSystemSettingsClosedHandler([] {
+    if (g_pStageEditorWindow) g_pStageEditorWindow->OnSystemSettingsClosed();
+  });
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -36,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     CloseHandle(mutex);
     return 0;
   }
+  InstallStageEditorWindows();
   if (!RegisterEditorClass(instance) || !EditorInit()) {
     if (mutex) CloseHandle(mutex);
     return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "editor/app/EditConfig.h"
@@ -67,6 +68,12 @@ CommandTable BuildCommandTable() {
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
   return table;
+}
+
+// The actions the program installs for windows of the libraries above this one.
+std::map<int, std::function<void(cStageEditorWindow&)>>& ExternalCommands() {
+  static std::map<int, std::function<void(cStageEditorWindow&)>> actions;
+  return actions;
 }
 
 const CommandTable& Commands() {
@@ -466,8 +473,20 @@ void cStageEditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   RunCommand(LOWORD(wParam));
 }
 
+void cStageEditorWindow::SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action) {
+  if (action)
+    ExternalCommands()[id] = std::move(action);
+  else
+    ExternalCommands().erase(id);
+}
+
 void cStageEditorWindow::RunCommand(int id) {
   if (id < kFirstStageCommand || id > kLastStageCommand) return;
+  const auto external = ExternalCommands().find(id);
+  if (external != ExternalCommands().end()) {
+    external->second(*this);
+    return;
+  }
   const cCommand& command = Commands()[static_cast<size_t>(id - kFirstStageCommand)];
   if (!command.action) return;
   if (id == IDM_UNDO || id == IDM_UNDO_KEY) ErrorLog("Undo !!! LOWORD(wParam) = %d", id);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "editor/framework/DibBitmap.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Dialog.h"
@@ -122,6 +124,10 @@ class cStageEditorWindow : public cDialog {
   cStageViewState ViewState() const;
   // Runs the action of a command id as the menu, toolbar and keys do.
   void RunCommand(int id);
+  // The action of a command whose window lives above the stage editor (the database, the system
+  // settings): installed once by the program, run like the table's own actions; an empty one
+  // takes the command off again.
+  static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells

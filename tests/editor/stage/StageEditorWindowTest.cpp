@@ -3,6 +3,8 @@
 // and without a stage, the wheel, the clear commands with their question and undo step, the
 // layer keys, the visibility toggles and the common-palette save.
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <windows.h>
 
 #include <commctrl.h>
@@ -179,6 +181,26 @@ TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirComma
   EXPECT_EQ(0, g_StageDocument.m_nEditLayer);
   EXPECT_EQ(0, g_StageDocument.m_bStageModified);
   EXPECT_EQ(shown, g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown);
+}
+
+// The database and the system settings live above the stage editor: the program installs their
+// commands, which then run with or without a stage, from the menu or the keys alike.
+TEST_F(StageEditorWindowTest, InstalledCommandsRunForTheirIdsOnly) {
+  ASSERT_NE(nullptr, Create());
+  std::vector<int> ran;
+  for (int id : {IDM_DATABASE, IDM_SYSTEM})
+    cStageEditorWindow::SetExternalCommand(id, [&ran, id, this](cStageEditorWindow& window) {
+      EXPECT_EQ(m_Window.get(), &window);
+      ran.push_back(id);
+    });
+  Command(IDM_SYSTEM);
+  Command(IDM_DATABASE);
+  Command(IDM_PROJECT_OPTIONS);
+  cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, nullptr);
+  Command(IDM_SYSTEM);
+  cStageEditorWindow::SetExternalCommand(IDM_DATABASE, nullptr);
+  Command(IDM_DATABASE);
+  EXPECT_EQ((std::vector<int>{IDM_SYSTEM, IDM_DATABASE}), ran);
 }
 
 TEST_F(StageEditorWindowTest, TheWheelMovesTheBarTheStageChooses) {
