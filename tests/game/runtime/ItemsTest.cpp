@@ -156,6 +156,33 @@ TEST_F(ItemsTest, TheItemCommandOfTheFlowsGivesThePaletteItemToTheHero) {
   g_Stage.m_vPaletteItem = saved;
 }
 
+// "アイテムの取得" of an item whose commands clear the stage ends the stage as cleared; an item
+// that asks for nothing leaves a request made earlier in the frame standing.
+TEST_F(ItemsTest, AnItemTakenByCommandThatClearsTheStageEndsItAsCleared) {
+  const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
+  g_Stage.m_vPaletteItem.assign(3, cEdItem());
+  g_Stage.m_vPaletteItem[1].m_sGraphic = 4;
+  g_Stage.m_vPaletteItem[1].m_vCommand = {FlowCommand(kFlowCmdStageClear, {0, 0, 0, 0, 0}),
+                                          FlowCommand(kFlowCmdBgm, {6, 0})};
+  g_Stage.m_vPaletteItem[2].m_sGraphic = 5;
+  g_Stage.m_vPaletteItem[2].m_vCommand = {FlowCommand(kFlowCmdBgm, {7, 0})};
+  const auto take = [&](int entry) {
+    cEdCommand command = FlowCommand(kMoveGetItem, {1, entry});
+    command.m_cTable = kTableMove;
+    cRunningCommand cmd;
+    cmd.m_pCommand = &command;
+    DispatchCommand(Player[0], cmd);
+  };
+  m_pScene->m_nEndRequest = 0;
+  take(1);
+  EXPECT_EQ(1, m_pScene->m_nEndRequest);
+  EXPECT_TRUE(m_Sink.Requests().empty()) << "the commands after the clear do not run";
+  m_pScene->m_nEndRequest = 2;
+  take(2);
+  EXPECT_EQ(2, m_pScene->m_nEndRequest);
+  g_Stage.m_vPaletteItem = saved;
+}
+
 TEST_F(ItemsTest, StageClearSetsTheNextStageAndHoldsAWarpInsideTheWorldMap) {
   g_PlayState.m_nStageNo = 3;
   g_WorldMap.m_nWidth = 40;
