@@ -155,6 +155,9 @@ void ExecStatus2(cChara& chara, const cEdCommand& command) {
     case kState2Giant:
       s->SetScale(value, static_cast<signed char>(r.m_cGiant));
       r.m_cGiant = static_cast<char>(value);
+      if (s->m_nOperation == kOperatedByPlayer) {
+        if (cHero* hero = FirstPlayer()) hero->BuildHitDisplay();
+      }
       break;
     case kState2ScrollSync:
       r.m_bAutoScrollSync = static_cast<uint8_t>(value);

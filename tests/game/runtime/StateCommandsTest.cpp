@@ -163,6 +163,16 @@ TEST_F(StateCommandsTest, StateChanges) {
   ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 5, 2}));
   EXPECT_EQ(2, m_Chara.m_Record.m_cGiant);
   EXPECT_EQ(64, m_Chara.m_nHitWidth);
+  // On the hero the hit-area display follows the new size.
+  Player[0].m_nBaseHitWidth = 32;
+  Player[0].m_Record.m_cGiant = 1;
+  Player[0].m_HitDisplay.clear();
+  ExecStatus2(Player[0], Params(kMoveStatus2, {0, 5, 2}));
+  ASSERT_FALSE(Player[0].m_HitDisplay.empty());
+  bool blockBoxFollows = false;
+  for (const cHitAreaDisplay& d : Player[0].m_HitDisplay)
+    blockBoxFollows = blockBoxFollows || (d.m_nKind == 0 && d.m_nWidth == Player[0].m_nHitWidth);
+  EXPECT_TRUE(blockBoxFollows);
   ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 6, 0x101}));
   EXPECT_EQ(1, m_Chara.m_Record.m_bAutoScrollSync);
   EXPECT_EQ(1, m_Chara.m_bScrollSync);
