@@ -5,6 +5,10 @@
 //    from a key script. The logic time of a frame (the stage scene's play state, drawing left out
 //    until it exists) on one core, mean and 95th percentile, once with the characters' own action
 //    ranges and once with every character acting. Goal: 4.2 ms (a quarter of a 60 Hz frame).
+//    A third run keeps 1 000 effect instances running in the scene (restarted as each ends) and a
+//    character effect on every tenth character. The frame's logic does not advance either (the
+//    drawing does, and it is not built yet): their advance, as the drawing would run it, is
+//    timed apart from the frame.
 //  - the largest stage, 512 x 512, filled with blocks, characters and items: the time of the
 //    stage set-up and the block map's memory.
 // Usage: play_bench.exe [project default folder] [frames]
@@ -23,6 +27,7 @@
 #include "editor/model/Stage.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/BlockMap.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
@@ -152,8 +157,51 @@ double Percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+constexpr size_t kEffectInstances = 1000;
+constexpr int kEffectCharaEvery = 10;
+
+// The sample's effects and character effects in turn.
+int EffectOf(size_t n) { return n % 2 ? sample::kEffectExplosion : sample::kEffectSpark; }
+int CharaEffectOf(size_t n) { return n % 2 ? sample::kCharaEffectBurst : sample::kCharaEffectBlink; }
+
+// Tops the scene's effect instances up to kEffectInstances, spread over the stage's width above
+// the ground (world pixels: the stage begins after a margin of ten 32-pixel cells).
+void FillEffects(cStageScene& scene) {
+  const double margin = 320, stageWidth = static_cast<double>(g_Stage.m_nWidth) * 32;
+  while (scene.m_lstEffects.size() < kEffectInstances) {
+    const size_t n = scene.m_lstEffects.size();
+    const int effect = EffectOf(n);
+    const cEdEffect& record = g_Database.m_vEffect.at(static_cast<size_t>(effect));
+    const double x = margin + static_cast<double>((n * 7919) % 1000) / 1000.0 * stageWidth;
+    const double y = margin + static_cast<double>(32 * (4 + n % 30));
+    scene.m_lstEffects.emplace_back(effect, x, y, record.m_nCellWidth, record.m_nCellHeight, 0);
+  }
+}
+
+// A character effect (looping) on every kEffectCharaEvery-th character; the count of them.
+size_t StartCharaEffects() {
+  size_t n = 0, started = 0;
+  for (cNpcChara& c : g_CharaList)
+    if (n++ % kEffectCharaEvery == 0) c.m_EffectState.StartChara(CharaEffectOf(started++), 0, 1);
+  return started;
+}
+
+// One frame of the effects' advance as the drawing runs it: each instance's animation a step
+// (restarted where it ends, so that all keep running) and each character effect a frame.
+void AdvanceEffects(cStageScene& scene) {
+  for (cEffectInstance& e : scene.m_lstEffects)
+    if (e.m_Anime.Step() == kAnimeEnd) e.StartAnime(e.m_nEffect);
+  size_t n = 0, started = 0;
+  for (cNpcChara& c : g_CharaList) {
+    if (n++ % kEffectCharaEvery != 0) continue;
+    const int effect = CharaEffectOf(started++);
+    if (c.m_EffectState.m_nEffect == 0 || c.m_EffectState.AdvanceChara()) c.m_EffectState.StartChara(effect, 0, 1);
+  }
+}
+
 // Plays `frames` frames of the heavy stage with the hero running right; prints the logic times.
-void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, int frames) {
+// `withEffects`: 1 000 effect instances and character effects on every tenth character running.
+void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, bool withEffects, int frames) {
   MakeHeavyStage();
   cStageScene scene;
   g_pStageScene = &scene;
@@ -164,19 +212,32 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, 
   for (const cNpcChara& c : g_CharaList) blockCharas += c.m_Record.m_cBlock ? 1 : 0;
   if (everyoneActs)
     for (cNpcChara& c : g_CharaList) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  size_t effectCharas = 0;
+  if (withEffects) {
+    FillEffects(scene);
+    effectCharas = StartCharaEffects();
+  }
   play.Keys().Clear();
   play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
-  std::vector<double> times;
-  size_t acting = 0;
+  std::vector<double> times, advances;
+  size_t acting = 0, effectsSeen = 0;
   play.SetFrame([&] {
     const double start = bench::Now();
     scene.Run();
     times.push_back(bench::Now() - start);
     for (const cNpcChara& c : g_CharaList) acting += c.m_bActive ? 1 : 0;
+    if (!withEffects) return;
+    effectsSeen += scene.m_lstEffects.size();
+    const double advanceStart = bench::Now();
+    AdvanceEffects(scene);
+    advances.push_back(bench::Now() - advanceStart);
+    FillEffects(scene);  // in case the play cleared any
   });
   play.Step(kWarmUp);
   times.clear();
+  advances.clear();
   acting = 0;
+  effectsSeen = 0;
   play.Step(frames);
   // The appearance pass alone, as often as a frame runs it.
   const double appearanceStart = bench::Now();
@@ -189,8 +250,18 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, 
          times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
          Percentile(times, 0.95), Percentile(times, 1.0), appearance, Player.empty() ? 0.0 : Player[0].m_dX,
          g_CharaList.size());
+  if (withEffects) {
+    double advanceSum = 0;
+    for (double t : advances) advanceSum += t;
+    printf("%-34s %zu effect instances a frame (mean), character effects on %zu characters; their advance "
+           "outside the frame: mean %.3f ms, p95 %.3f ms, worst %.3f ms\n",
+           "", times.empty() ? 0 : effectsSeen / times.size(), effectCharas,
+           advances.empty() ? 0.0 : advanceSum / static_cast<double>(advances.size()), Percentile(advances, 0.95),
+           Percentile(advances, 1.0));
+  }
   fflush(stdout);
   play.SetFrame(nullptr);
+  scene.m_lstEffects.clear();
   g_CharaList.clear();
   g_ItemList.clear();
   Player.clear();
@@ -259,8 +330,9 @@ int main(int argc, char** argv) {
   printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
   printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
          "appearance");
-  MeasurePlay(play, "own action ranges", false, frames);
-  MeasurePlay(play, "every character acting", true, frames);
+  MeasurePlay(play, "own action ranges", false, false, frames);
+  MeasurePlay(play, "every character acting", true, false, frames);
+  MeasurePlay(play, "1 000 effects, chara effects 1/10", false, true, frames);
   MeasureSetUp();
   SetPlayEnvironment(nullptr);
   return 0;
