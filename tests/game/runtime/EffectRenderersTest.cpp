@@ -85,13 +85,10 @@ class EffectRenderersTest : public ::testing::TestWithParam<BenchDisplay> {
     return limit + 1;
   }
 
-  // The library's failures written while the test ran. Under Direct3D on this system a cell
-  // prepared in the system-memory work surface cannot be locked for the next step
-  // ("LockRect"): those are left to the graphics library.
+  // The library's failures written while the test ran.
   std::vector<std::string> Failures() const {
     std::vector<std::string> failures;
     for (const std::string& line : test::ReadLines(m_Log)) {
-      if (lpDTCon && line.find("LockRect") != std::string::npos) continue;
       if (line.find("失敗") != std::string::npos || line.find("FAILED") != std::string::npos ||
           line.find("err") != std::string::npos)
         failures.push_back(line);

@@ -117,6 +117,9 @@ bool cPlayBench::OpenDisplay() {
   // With the game's table of system surfaces, which the scenes load from.
   if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, g_SysSurfaces, g_SysBmpInfo, kSysSurfaces))
     return Fail("display");
+  // As the game's start-up does: under Direct3D the shared system surfaces draw and lock
+  // through their base surfaces' textures.
+  LinkStaticBuffers();
   SelectCharaEffectWork(0);
   return true;
 }
