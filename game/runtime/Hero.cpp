@@ -7,6 +7,7 @@
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
+#include "game/runtime/BlockMap.h"
 #include "game/graphics/Fill.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
@@ -228,8 +229,10 @@ int cHero::MoveX() {
     m_dVX = m_dImpulseX;
   } else if (m_dPushX != 0) {
     ApplyFriction(m_dPushX, m_bFrictionX);
-    // A speed block in force also takes its factor off the carried speed, down to a standstill.
-    if (m_nActionKind == kBlockActionSpeed && m_nActionTimer > 0) SlowTowardsZero(m_dPushX, m_dActionValue);
+    // Standing on a speed block also takes its factor off the carried speed, down to a standstill.
+    if (m_nActionKind == kBlockActionSpeed && m_pStandCell && m_pStandCell->Block().m_cAction == kBlockActionSpeed &&
+        m_pStandCell->GetHitKind(m_nFaction) != kBlockPass)
+      SlowTowardsZero(m_dPushX, m_dActionValue);
     m_dVX += m_dPushX;
   }
   const double limit = SpeedLimitPerSubStep();

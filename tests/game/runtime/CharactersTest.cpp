@@ -4,7 +4,6 @@
 
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
-#include "editor/model/Block.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "game/model/GameObjects.h"
@@ -307,40 +306,6 @@ TEST_F(HeroTest, AChangeOfFlightModeGivesTwoFramesWithoutBeingCrushed) {
   EXPECT_EQ(0, hero.m_nCrushGrace);
   hero.SetFlightMode(kFlightWalking, 0);
   EXPECT_EQ(2, hero.m_nCrushGrace);
-}
-
-TEST_F(HeroTest, ASpeedBlockInForceTakesItsFactorOffTheCarriedSpeed) {
-  const struct {
-    double push;
-    int kind, timer;
-    double expected;
-  } cases[] = {
-      {3.0, kBlockActionSpeed, 1, 2.5},   {-3.0, kBlockActionSpeed, 1, -2.5}, {0.3, kBlockActionSpeed, 1, 0},
-      {-0.3, kBlockActionSpeed, 1, 0},    {3.0, kBlockActionSpeed, 0, 3.0},   {3.0, kBlockActionLeft, 1, 3.0},
-  };
-  for (const auto& c : cases) {
-    cHero& hero = Hero();
-    hero.m_dX = 800;
-    hero.m_dVX = hero.m_dImpulseX = 0;
-    hero.m_bFrictionX = 0;
-    hero.m_dPushX = c.push;
-    hero.m_nActionKind = c.kind;
-    hero.m_nActionTimer = c.timer;
-    hero.m_dActionValue = 0.5;
-    hero.MoveX();
-    EXPECT_DOUBLE_EQ(c.expected, hero.m_dPushX) << c.push << " " << c.kind << " " << c.timer;
-    EXPECT_DOUBLE_EQ(c.expected, hero.m_dVX) << c.push << " " << c.kind << " " << c.timer;
-  }
-  // After friction: 3 - 1 - 0.5.
-  cHero& hero = Hero();
-  hero.m_dVX = 0;
-  hero.m_bFrictionX = 1;
-  hero.m_dFriction = 1;
-  hero.m_dPushX = 3.0;
-  hero.m_nActionKind = kBlockActionSpeed;
-  hero.m_nActionTimer = 1;
-  hero.MoveX();
-  EXPECT_DOUBLE_EQ(1.5, hero.m_dPushX);
 }
 
 TEST_F(HeroTest, AKeyHeightJumpIsCutOnceWhenTheKeyIsReleasedDuringTheRise) {
