@@ -28,8 +28,6 @@ uint32_t Argb(int r, int g, int b) {
   return 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-bool IsPalettedDirectDraw() { return lpDDCon && !lpDTCon && g_DDDisplay.nBpp == 8; }
-
 }  // namespace
 
 int PingPong(int* value, int* direction, int step, int low, int high) {
@@ -93,7 +91,7 @@ void ArrangeHbtGroups(PALETTEENTRY* out, const PALETTEENTRY* src, int n) {
 }
 
 int LoadHbtPalette(int n) {
-  if (!IsPalettedDirectDraw()) return 1;
+  if (!DDIsPalettedDisplay()) return 1;
   char number[16];
   FormatInto(number, sizeof number, "%02d", n);
   char path[kPathSize];

@@ -16,6 +16,15 @@ BYTE DisplayPaletteFlags(int i) { return (i < 10 || i > 245) ? PC_EXPLICIT : PC_
 
 }  // namespace
 
+bool DDIsPalettedDisplay() { return lpDDCon && !lpDTCon && g_DDDisplay.nBpp == 8; }
+
+bool DDResetWorkPalette(bool paletted) {
+  if (!paletted) return false;
+  for (int i = 0; i < 256; ++i) WorkPalette[i] = BasePalette[i];
+  if (lpDDPalette) lpDDPalette->SetEntries(0, 0, 256, WorkPalette);
+  return true;
+}
+
 bool DDLoadPaletteFromFile(PALETTEENTRY* out, const char* path, int) {
   if (!out) return false;
   {

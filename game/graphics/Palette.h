@@ -12,6 +12,12 @@ extern PALETTEENTRY BasePalette[256];
 // The working copy that palette effects change; restored into the DirectDraw palette at 8 bits.
 extern PALETTEENTRY WorkPalette[256];
 
+// Whether the display runs DirectDraw at 8 bits per pixel, where the palette makes the colours.
+bool DDIsPalettedDisplay();
+// On a paletted display (`paletted`): WorkPalette from BasePalette, undoing what palette effects
+// left in it, and set on the display palette. Otherwise nothing; returns whether it copied.
+bool DDResetWorkPalette(bool paletted);
+
 // Reads the palette of a palette bitmap. A file that cannot be read, or a picture too small for
 // the 16 x 16 colour block at row 8, is reported and leaves the palette unchanged.
 bool DDLoadPaletteFromFile(PALETTEENTRY* out, const char* path, int ignored);

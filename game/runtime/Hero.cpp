@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/model/Block.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Fill.h"
+#include "game/runtime/BlockMap.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/KeyConditions.h"
@@ -59,7 +61,6 @@ void cHero::Assign(const cChara& other) {
   m_bJumpDone = o->m_bJumpDone;
   m_nLastFacing = o->m_nLastFacing;
   m_vQueuedCommands = o->m_vQueuedCommands;
-  m_nFlightCountdown = o->m_nFlightCountdown;
   m_nFrameCounter = o->m_nFrameCounter;
   m_pPrevStandCell = o->m_pPrevStandCell;
   m_nActionKind = o->m_nActionKind;
@@ -82,7 +83,7 @@ void cHero::Init(int serial, const cEdChara& record, double x, double y, int clo
   m_bScrollSync = m_Record.m_bAutoScrollSync;
   m_pInput = g_InputStates.empty() ? nullptr : &CheckedAt(g_InputStates, m_Record.m_cPlayer);
   SetFlightMode(m_Record.m_cFlying, 0);
-  m_nFlightCountdown = 0;
+  m_nCrushGrace = 0;
   SetScale(m_Record.m_cGiant, 1);
   m_bFacingRight = m_Record.m_cFaceRight != 0;
   m_nLastFacing = m_bFacingRight;
@@ -105,7 +106,8 @@ void cHero::SetFlightMode(int mode, int rescale) {
   const int wasFlying = m_bFlying;
   m_Record.m_cFlying = static_cast<char>(mode);
   cStageObject::SetFlightMode(mode);
-  if (old != mode) m_nFlightCountdown = 2;
+  // The hit box changes size: two frames in which a squeeze does not kill the hero.
+  if (old != mode) m_nCrushGrace = 2;
   if (wasFlying && !m_bFlying) m_dVX = m_dVY = m_dPushX = m_dPushY = 0;
 
   const cEdStage& s = g_Stage;
@@ -227,6 +229,10 @@ int cHero::MoveX() {
     m_dVX = m_dImpulseX;
   } else if (m_dPushX != 0) {
     ApplyFriction(m_dPushX, m_bFrictionX);
+    // Standing on a speed block also takes its factor off the carried speed, down to a standstill.
+    if (m_nActionKind == kBlockActionSpeed && m_pStandCell && m_pStandCell->Block().m_cAction == kBlockActionSpeed &&
+        m_pStandCell->GetHitKind(m_nFaction) != kBlockPass)
+      SlowTowardsZero(m_dPushX, m_dActionValue);
     m_dVX += m_dPushX;
   }
   const double limit = SpeedLimitPerSubStep();
@@ -409,7 +415,6 @@ void cHero::Visit(cPlayStateVisitor& v) const {
   v.Int("m_bJumpDone", m_bJumpDone);
   v.Int("m_nLastFacing", m_nLastFacing);
   v.Int("m_vQueuedCommands.size", static_cast<int64_t>(m_vQueuedCommands.size()));
-  v.Int("m_nFlightCountdown", m_nFlightCountdown);
   v.Int("m_nFrameCounter", m_nFrameCounter);
   {
     std::vector<int32_t> touching(m_lstTouchingItems.begin(), m_lstTouchingItems.end());

@@ -76,7 +76,6 @@ class cHero : public cChara {
   int32_t m_bJumpDone = 0;
   int32_t m_nLastFacing = 0;
   std::vector<cEdCommand> m_vQueuedCommands;
-  int32_t m_nFlightCountdown = 0;  // frames after a change of flight mode
   int32_t m_nFrameCounter = 0;
   cMapCell* m_pPrevStandCell = nullptr;
 

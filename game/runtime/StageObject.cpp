@@ -253,12 +253,15 @@ void cStageObject::ApplyGravity() {
 }
 
 void cStageObject::ApplyFriction(double& v, int enabled) const {
-  if (!enabled || v == 0) return;
+  if (enabled) SlowTowardsZero(v, m_dFriction);
+}
+
+void cStageObject::SlowTowardsZero(double& v, double by) {
   if (v > 0) {
-    v -= m_dFriction;
+    v -= by;
     if (v < 0) v = 0;
-  } else {
-    v += m_dFriction;
+  } else if (v < 0) {
+    v += by;
     if (v > 0) v = 0;
   }
 }

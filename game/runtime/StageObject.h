@@ -82,6 +82,8 @@ class cStageObject {
 
   void ApplyGravity();
   void ApplyFriction(double& v, int enabled) const;
+  // v moved `by` towards 0, ending at 0 rather than passing it.
+  static void SlowTowardsZero(double& v, double by);
   int FacingSign() const { return m_bFacingRight ? 1 : -1; }
 
   void UpdateScreenRect();

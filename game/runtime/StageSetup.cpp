@@ -11,6 +11,7 @@
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
+#include "game/graphics/Palette.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/FireTrigger.h"
@@ -270,7 +271,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   g_PlayState.BackupVariables();
 
   // 26-29. Input histories, the menu cursor, the time limit's frame counter, the backgrounds'
-  // scroll, the frame rate.
+  // scroll, the palette at 8 bits per pixel, the frame rate.
   for (cInputState& input : g_InputStates) {
     input.ClearRing();
     input.ResetKeyRuns();
@@ -278,6 +279,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   g_MenuCursor.Reset();
   FrameCounter(0, 0);
   for (cEdStageBack& back : g_Stage.m_vBack) back.m_dOffsetX = back.m_dOffsetY = 0;
+  DDResetWorkPalette(DDIsPalettedDisplay());
   PlayEnvironment().SetFrameRate(g_Stage.m_nFrameRate);
 
   // 30. "ステージ開始前" for every character; who died of it leaves the stage.

@@ -271,7 +271,7 @@ TEST_F(HeroTest, HitSizesComeFromTheStageByFlightModeAndTheDisplayListsTheLarges
   hero.SetFlightMode(kFlightSolid, 0);
   EXPECT_EQ(16, hero.m_nHitHeight);
   EXPECT_EQ(8, hero.m_nGfxOffsetY);
-  EXPECT_EQ(2, hero.m_nFlightCountdown);
+  EXPECT_EQ(2, hero.m_nCrushGrace);  // the changed box gets a grace, counted in its flow passes
   hero.m_dVX = hero.m_dPushX = 3;
   hero.SetFlightMode(kFlightWalking, 1);  // landing stops it; rescaled by its size (1)
   EXPECT_EQ(0.0, hero.m_dVX);
@@ -289,6 +289,23 @@ TEST_F(HeroTest, HitSizesComeFromTheStageByFlightModeAndTheDisplayListsTheLarges
   hero.RemoveTouching(5);
   EXPECT_EQ(1, hero.IsNotTouching(5));
   g_Stage = saved;
+}
+
+TEST_F(HeroTest, AChangeOfFlightModeGivesTwoFramesWithoutBeingCrushed) {
+  cHero& hero = Hero();
+  EXPECT_EQ(0, hero.m_nCrushGrace);  // a new hero starts without
+  hero.SetFlightMode(kFlightSolid, 0);
+  EXPECT_EQ(2, hero.m_nCrushGrace);
+  hero.UpdateFlows(0);
+  EXPECT_EQ(1, hero.m_nCrushGrace);
+  hero.SetFlightMode(kFlightSolid, 0);  // the same mode again starts nothing
+  EXPECT_EQ(1, hero.m_nCrushGrace);
+  hero.UpdateFlows(0);
+  EXPECT_EQ(0, hero.m_nCrushGrace);
+  hero.UpdateFlows(0);
+  EXPECT_EQ(0, hero.m_nCrushGrace);
+  hero.SetFlightMode(kFlightWalking, 0);
+  EXPECT_EQ(2, hero.m_nCrushGrace);
 }
 
 TEST_F(HeroTest, AKeyHeightJumpIsCutOnceWhenTheKeyIsReleasedDuringTheRise) {

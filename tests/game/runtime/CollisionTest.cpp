@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
 #include "editor/model/SystemData.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Collision.h"
+#include "game/runtime/Hero.h"
 
 namespace {
 
@@ -118,6 +120,57 @@ TEST_F(CollisionTest, WallsPushOutSideways) {
   c.SetFlightMode(kFlightDestroyed);
   Place(c, 640 + 20, 640 + 4, 32, 24);
   EXPECT_EQ(kDestroyedByBlock, CollideX(c));
+}
+
+TEST_F(CollisionTest, ASpeedBlockTakesItsFactorOffTheCarriedSpeedInEverySubStep) {
+  cEdBlock speed;
+  speed.m_sGraphic = 1;
+  speed.m_cType = kBlockSolid;
+  speed.m_cAction = kBlockActionSpeed;
+  speed.m_nActionParam = 50;  // factor 0.5
+  g_BlockMap.SetBlock(CellIndex(20, 20), speed);
+  cEdBlock plain = speed;
+  plain.m_cAction = kBlockActionNone;
+  g_BlockMap.SetBlock(CellIndex(21, 20), plain);
+  Player.resize(1);
+  cHero& hero = Player[0];
+  hero.m_nFaction = 1;
+  hero.m_bFrictionX = 0;
+  // Carried speed, sub-steps, the cell, then the carried speed after each sub-step.
+  const struct {
+    double push;
+    int subSteps, cell;
+    std::vector<double> after;
+  } cases[] = {
+      {3.0, 1, 20, {2.5, 2.0, 1.5}},  {-3.0, 2, 20, {-2.5, -2.0, -1.5}}, {0.8, 2, 20, {0.3, 0, 0}},
+      {-0.3, 1, 20, {0, 0, 0}},       {3.0, 1, 21, {3.0, 3.0, 3.0}},
+  };
+  for (const auto& c : cases) {
+    SetSubSteps(c.subSteps);
+    hero.m_nActionKind = hero.m_nActionTimer = 0;
+    hero.m_pStandCell = &g_BlockMap.Cell(CellIndex(c.cell, 20));
+    hero.m_dPushX = c.push;
+    for (double expected : c.after) {
+      hero.m_dX = 800;
+      hero.m_dVX = hero.m_dImpulseX = 0;
+      ApplyBlockAction(hero);  // the play frame's order
+      hero.MoveX();
+      EXPECT_DOUBLE_EQ(expected, hero.m_dPushX) << c.push << " " << c.subSteps << " " << c.cell;
+    }
+  }
+  // Friction first, then the factor: 3 - 1 - 0.5. Off the block nothing more.
+  SetSubSteps(1);
+  hero.m_pStandCell = &g_BlockMap.Cell(CellIndex(20, 20));
+  hero.m_nActionTimer = 0;
+  hero.m_bFrictionX = 1;
+  hero.m_dFriction = 1;
+  hero.m_dPushX = 3.0;
+  ApplyBlockAction(hero);
+  hero.MoveX();
+  EXPECT_DOUBLE_EQ(1.5, hero.m_dPushX);
+  hero.m_pStandCell = nullptr;
+  hero.MoveX();
+  EXPECT_DOUBLE_EQ(0.5, hero.m_dPushX);
 }
 
 TEST_F(CollisionTest, ALeftConveyorSlowsTheHeroEverySubStep) {

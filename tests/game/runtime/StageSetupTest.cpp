@@ -13,6 +13,8 @@
 #include "editor/model/SystemData.h"
 #include "game/model/GameObjects.h"
 #include "game/model/SaveData.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/Palette.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -214,6 +216,37 @@ TEST_F(StageSetupTest, SeedsAndReplayBuffers) {
   EXPECT_EQ(99, m_pScene->m_nRandomSeed);
   EXPECT_EQ(0, g_ReplayBuffer0.m_nDirRun);
   EXPECT_EQ(0, g_ReplayBuffer0.m_nDirRunFrame);
+}
+
+TEST_F(StageSetupTest, APalettedDisplayGetsTheLoadedColoursBack) {
+  DTCON* const savedD3d = lpDTCon;
+  DDCON* const savedDDraw = lpDDCon;
+  const int savedBpp = g_DDDisplay.nBpp;
+  DTCON d3d = {};
+  DDCON ddraw = {};
+  // Only DirectDraw at 8 bits per pixel takes the palette; the others draw in true colours.
+  const struct {
+    bool ddraw, d3d;
+    int bpp;
+    bool reset;
+  } cases[] = {{true, false, 8, true}, {true, false, 16, false}, {false, true, 8, false}, {false, false, 8, false}};
+  for (const auto& c : cases) {
+    lpDDCon = c.ddraw ? &ddraw : nullptr;
+    lpDTCon = c.d3d ? &d3d : nullptr;
+    g_DDDisplay.nBpp = c.bpp;
+    for (int i = 0; i < 256; ++i) {
+      BasePalette[i] = {static_cast<BYTE>(i), 2, 3, 0};
+      WorkPalette[i] = {9, 9, 9, 0};  // what a fade left behind
+    }
+    Set();
+    for (int i : {0, 17, 255}) {
+      EXPECT_EQ(c.reset ? i : 9, WorkPalette[i].peRed) << c.ddraw << c.d3d << c.bpp << " " << i;
+      EXPECT_EQ(c.reset ? 2 : 9, WorkPalette[i].peGreen) << c.ddraw << c.d3d << c.bpp << " " << i;
+    }
+  }
+  lpDTCon = savedD3d;
+  lpDDCon = savedDDraw;
+  g_DDDisplay.nBpp = savedBpp;
 }
 
 TEST_F(StageSetupTest, ARestartTakesTheSettingsBack) {
