@@ -81,6 +81,9 @@ CommandTable BuildCommandTable() {
   set(IDM_TEST_PLAY_GAME_BUTTON, &Window::CmdTestPlayGame, 0);
   set(IDM_LOAD_STAGE_PALETTE, &Window::CmdLoadStagePalette, 1);
   set(IDM_SAVE_STAGE_PALETTE, &Window::CmdSaveStagePalette, 1);
+  set(IDM_NEW_STAGE_KEY, &Window::CmdNewStage, 0);
+  set(IDM_NEW_STAGE, &Window::CmdNewStage, 0);
+  set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
   return table;
 }
 

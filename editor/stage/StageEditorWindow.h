@@ -174,6 +174,8 @@ class cStageEditorWindow : public cDialog {
   void CmdTestPlayGame();
   void CmdLoadStagePalette();
   void CmdSaveStagePalette();
+  void CmdNewStage();
+  void CmdStageOptions();
 
   // Stage files. Open: a chosen stage file read whole replaces the open stage (1); a failed read
   // keeps the open stage and rebuilds the history (0). Save (overwrite 1, save as 0): 1 saved or

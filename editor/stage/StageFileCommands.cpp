@@ -13,8 +13,10 @@
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/model/StageFile.h"
+#include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/StageOptionsDialog.h"
 #include "editor/stage/TestPlay.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MainWindow.h"
@@ -335,3 +337,9 @@ void cStageEditorWindow::CmdLoadStagePalette() {
 }
 
 void cStageEditorWindow::CmdSaveStagePalette() { SaveStagePalette(); }
+
+void cStageEditorWindow::CmdNewStage() {
+  if (RunNewStageDialog(this, m_lpManager)) AfterStageReplaced(0);
+}
+
+void cStageEditorWindow::CmdStageOptions() { RunStageOptionsDialog(this, m_lpManager); }
