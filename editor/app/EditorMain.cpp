@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "editor/app/EditorStartup.h"
+#include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/pages/DatabaseWindow.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -27,6 +28,11 @@ void InstallStageEditorWindows() {
   cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, [](cStageEditorWindow& window) { OpenSystemSettings(&window); });
   SetSystemSettingsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnSystemSettingsClosed();
+  });
+  cStageEditorWindow::SetExternalCommand(IDM_PROJECT_OPTIONS,
+                                         [](cStageEditorWindow& window) { OpenProjectOptions(&window); });
+  SetProjectOptionsClosedHandler([] {
+    if (g_pStageEditorWindow) g_pStageEditorWindow->OnProjectOptionsClosed();
   });
 }
 }  // namespace

@@ -67,6 +67,23 @@ CommandTable BuildCommandTable() {
   set(IDM_SHOW_GROUP_BAR, &Window::CmdToggleGroupBar, 1);
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
+  set(IDM_OPEN_STAGE_KEY, &Window::CmdOpenStage, 0);
+  set(IDM_OPEN_STAGE, &Window::CmdOpenStage, 0);
+  set(IDM_SAVE_STAGE_KEY, &Window::CmdSaveStage, 1);
+  set(IDM_SAVE_STAGE, &Window::CmdSaveStage, 1);
+  set(IDM_SAVE_STAGE_AS, &Window::CmdSaveStageAs, 1);
+  set(IDM_TEST_PLAY_KEY, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_BUTTON, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_F5, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_GAME, &Window::CmdTestPlayGame, 0);
+  set(IDM_TEST_PLAY_GAME_KEY, &Window::CmdTestPlayGame, 0);
+  set(IDM_TEST_PLAY_GAME_BUTTON, &Window::CmdTestPlayGame, 0);
+  set(IDM_LOAD_STAGE_PALETTE, &Window::CmdLoadStagePalette, 1);
+  set(IDM_SAVE_STAGE_PALETTE, &Window::CmdSaveStagePalette, 1);
+  set(IDM_NEW_STAGE_KEY, &Window::CmdNewStage, 0);
+  set(IDM_NEW_STAGE, &Window::CmdNewStage, 0);
+  set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
   return table;
 }
 
@@ -908,7 +925,8 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       if (g_hMainWnd) ShowWindow(g_hMainWnd, SW_MINIMIZE);
       break;
     case WM_CLOSE:
-      // Closing this window ends the editor.
+      // Closing this window ends the editor, once unsaved changes were saved or given up.
+      if (!ConfirmSave()) return TRUE;
       End(0);
       if (g_hMainWnd && IsWindow(g_hMainWnd)) DestroyWindow(g_hMainWnd);
       return TRUE;

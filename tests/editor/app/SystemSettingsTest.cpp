@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeVoxModule.h"
+#include "ManagerLoop.h"
 #include "TestSupport.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/SafeDelete.h"
@@ -27,21 +28,7 @@
 
 namespace {
 
-// The editor's loop: every message passes the manager's filter before it is dispatched.
-bool Pump(const std::function<bool()>& done, int ms = 3000) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (g_ModelessManager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done && done()) return true;
-    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
-    Sleep(5);
-  }
-}
+using test::Pump;
 
 class SystemSettingsTest : public ::testing::Test {
  protected:
