@@ -18,6 +18,7 @@
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
+#include "editor/stage/StageSettingsSheet.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -67,6 +68,7 @@ CommandTable BuildCommandTable() {
   set(IDM_SHOW_GROUP_BAR, &Window::CmdToggleGroupBar, 1);
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
+  set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
   return table;
 }
 
@@ -597,6 +599,8 @@ int cStageEditorWindow::SaveCommonPalette() {
 }
 
 void cStageEditorWindow::CmdSaveCommonPalette() { SaveCommonPalette(); }
+
+void cStageEditorWindow::CmdStageSettings() { OpenStageSettings(this); }
 
 // ---------------------------------------------------------------------------------------------
 // The view.

@@ -167,6 +167,8 @@ class cStageEditorWindow : public cDialog {
   void CmdToggleGroupBar();
   void CmdCloseStage();
   void CmdSaveCommonPalette();
+  // The stage settings sheet, modeless, with the other windows hidden and disabled.
+  void CmdStageSettings();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
