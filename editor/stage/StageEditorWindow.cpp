@@ -18,6 +18,7 @@
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
+#include "editor/stage/StageSettingsSheet.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -84,6 +85,7 @@ CommandTable BuildCommandTable() {
   set(IDM_NEW_STAGE_KEY, &Window::CmdNewStage, 0);
   set(IDM_NEW_STAGE, &Window::CmdNewStage, 0);
   set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
+  set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
   return table;
 }
 
@@ -614,6 +616,8 @@ int cStageEditorWindow::SaveCommonPalette() {
 }
 
 void cStageEditorWindow::CmdSaveCommonPalette() { SaveCommonPalette(); }
+
+void cStageEditorWindow::CmdStageSettings() { OpenStageSettings(this); }
 
 // ---------------------------------------------------------------------------------------------
 // The view.

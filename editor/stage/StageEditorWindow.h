@@ -195,6 +195,8 @@ class cStageEditorWindow : public cDialog {
   // The launched game has ended (its notice, or its process ended): the history rebuilt, this
   // window active again, the next test play allowed.
   static void FinishTestPlay();
+  // The stage settings sheet, modeless, with the other windows hidden and disabled.
+  void CmdStageSettings();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
