@@ -18,6 +18,7 @@
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
+#include "editor/stage/WorldMapWindow.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -67,6 +68,7 @@ CommandTable BuildCommandTable() {
   set(IDM_SHOW_GROUP_BAR, &Window::CmdToggleGroupBar, 1);
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
+  set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
   return table;
 }
 
@@ -446,6 +448,8 @@ void cStageEditorWindow::OnWorldMapClosed() {
   ShowPalettes();
   if (m_lpManager) m_lpManager->EnableAll(1);
 }
+
+void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
 
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();

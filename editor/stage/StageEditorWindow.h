@@ -167,6 +167,8 @@ class cStageEditorWindow : public cDialog {
   void CmdToggleGroupBar();
   void CmdCloseStage();
   void CmdSaveCommonPalette();
+  // The world map editor opened over the hidden editor windows.
+  void CmdWorldMap();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
