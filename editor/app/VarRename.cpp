@@ -2,21 +2,32 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "editor/app/StringInputDialog.h"
 #include "editor/app/VarNames.h"
+#include "editor/app/EditorState.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/Stage.h"
 #include "foundation/MessageBoxes.h"
 
-int RenameCommonVariable(cWindow* parent, cModelessManager* manager, int index, const cControl* anchor) {
-  if (index <= 0 || static_cast<size_t>(index) >= g_VarNames.size()) {
+std::vector<cEdVarName>* VarNameTable(int table) {
+  if (table == kVarTableCommon) return &g_VarNames;
+  if (table == kVarTableStage) return &g_Stage.m_vVarName;
+  return nullptr;
+}
+
+int AskVariableName(cWindow* owner, std::vector<cEdVarName>& names, int number, const cControl* anchor) {
+  if (number <= 0 || number >= static_cast<int>(names.size())) {
     MessageBeep(MB_OK);
-    return 0;
+    return kRenameBeeped;
   }
-  std::string name = g_VarNames[static_cast<size_t>(index)].m_strName;
-  if (!InputString(parent, manager, &name, 12, 1, "変数名の入力", anchor, 0)) return 0;
-  g_VarNames[static_cast<size_t>(index)].m_strName = name;
-  if (!SaveListFile(g_VarNames, kVarNamesFile)) ErrorBoxF("%s の保存に失敗しました！", kVarNamesFile);
-  return 1;
+  std::string name = names[static_cast<size_t>(number)].m_strName;
+  if (!InputString(owner, &g_ModelessManager, &name, 12, 1, "変数名の入力", anchor, 0)) return kRenameCancelled;
+  names[static_cast<size_t>(number)].m_strName = name;
+  return kRenameDone;
+}
+
+int SaveCommonVarNames() {
+  if (SaveListFile(g_VarNames, kVarNamesFile)) return 1;
+  ErrorBoxF("%s の保存に失敗しました！", kVarNamesFile);
+  return 0;
 }

@@ -187,9 +187,11 @@ void cWorldEventDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else if (id == IDC_WE_STAGE_BROWSE && code == BN_CLICKED) {
     BrowseStage();
   } else if (id == IDC_WE_RENAME && code == BN_CLICKED) {
-    if (RenameCommonVariable(this, m_lpManager, m_Variable.m_Ctrl.GetSelData(), &m_Rename.m_Ctrl)) {
+    // The common names are saved at once, whatever the dialog does afterwards.
+    if (AskVariableName(this, g_VarNames, m_Variable.m_Ctrl.GetSelData(), &m_Rename.m_Ctrl) == kRenameDone) {
       BuildVariableLabels();
       m_Variable.m_Ctrl.SetLabelVector(&m_vVariableLabels);
+      SaveCommonVarNames();
     }
   }
   if (pages.OnAccelCommand(wParam) || pages.OnMenuCommand(wParam)) RefreshExceptList();
