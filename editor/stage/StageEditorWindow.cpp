@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/app/EditConfig.h"
+#include "editor/app/BitmapConvertDialog.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/InheritSource.h"
@@ -69,6 +70,7 @@ CommandTable BuildCommandTable() {
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
   set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
+  set(IDM_BITMAP_TOOL, &Window::CmdBitmapTool, 0);
   return table;
 }
 
@@ -450,6 +452,8 @@ void cStageEditorWindow::OnWorldMapClosed() {
 }
 
 void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
+
+void cStageEditorWindow::CmdBitmapTool() { RunBitmapConvertDialog(this, m_lpManager); }
 
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();

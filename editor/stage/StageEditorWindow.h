@@ -169,6 +169,8 @@ class cStageEditorWindow : public cDialog {
   void CmdSaveCommonPalette();
   // The world map editor opened over the hidden editor windows.
   void CmdWorldMap();
+  // The bitmap conversion tool, modal over the disabled editor windows.
+  void CmdBitmapTool();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
