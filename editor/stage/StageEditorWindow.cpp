@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/app/EditConfig.h"
+#include "editor/app/BitmapConvertDialog.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/InheritSource.h"
@@ -19,6 +20,7 @@
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageSettingsSheet.h"
+#include "editor/stage/WorldMapWindow.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -86,6 +88,8 @@ CommandTable BuildCommandTable() {
   set(IDM_NEW_STAGE, &Window::CmdNewStage, 0);
   set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
   set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
+  set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
+  set(IDM_BITMAP_TOOL, &Window::CmdBitmapTool, 0);
   return table;
 }
 
@@ -465,6 +469,10 @@ void cStageEditorWindow::OnWorldMapClosed() {
   ShowPalettes();
   if (m_lpManager) m_lpManager->EnableAll(1);
 }
+
+void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
+
+void cStageEditorWindow::CmdBitmapTool() { RunBitmapConvertDialog(this, m_lpManager); }
 
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();

@@ -197,6 +197,10 @@ class cStageEditorWindow : public cDialog {
   static void FinishTestPlay();
   // The stage settings sheet, modeless, with the other windows hidden and disabled.
   void CmdStageSettings();
+  // The world map editor opened over the hidden editor windows.
+  void CmdWorldMap();
+  // The bitmap conversion tool, modal over the disabled editor windows.
+  void CmdBitmapTool();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
