@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editor/app/SafeDelete.h"
+#include "editor/behaviour/CondHost.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -15,6 +16,20 @@ cModelessSheet* s_pSpareSlot[kDataKinds] = {};
 cModelessSheet** s_lpDefaultSlot[kDataKinds] = {};
 
 bool IsKind(int kind) { return kind >= 0 && kind < kDataKinds; }
+
+// The condition dialogs open over the condition list of the open window's page.
+cCondHost RecordWindowCondHost() {
+  cCondHost host;
+  if (cBlockDataWindow* blocks = g_StageDocument.m_pBlockDataWindow) {
+    host.nKind = kCondHostBlock;
+    if (blocks->m_lpPage && blocks->m_lpPage->m_hWnd) host.lpCondList = &blocks->m_lpPage->m_CondList.m_Ctrl;
+  } else if (g_StageDocument.m_pCharaDataWindow) {
+    host.nKind = kCondHostChara;
+  } else if (g_StageDocument.m_pItemDataWindow) {
+    host.nKind = kCondHostItem;
+  }
+  return host;
+}
 }  // namespace
 
 cModelessSheet** DataWindowOwnerSlot(int kind, int mode) {
@@ -31,6 +46,7 @@ void SetDefaultRecordWindowSlot(int kind, cModelessSheet** slot) {
 
 int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
   if (kind != kDataBlock) return 0;
+  SetCondHostQuery(&RecordWindowCondHost);
   if (manager) manager->EnableAll(0);
   SafeDelete(DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode));
   cBlockDataWindow* window = new (std::nothrow) cBlockDataWindow(1, opener, manager);

@@ -59,11 +59,6 @@ bool HasDistanceCond(const std::vector<cEdCond>& conds) {
   return false;
 }
 
-void AppearanceCondText(std::string& text, int, cEdCond* cond) {
-  const int kind = cond->m_cKind;
-  text = kind > 0 && kind < kCondKindCount ? g_CondKindNames[kind] : "";
-}
-
 int SheetCurrentTab(HWND page) {
   HWND sheet = page ? GetParent(page) : nullptr;
   HWND tabs = sheet ? reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)) : nullptr;

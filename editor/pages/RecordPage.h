@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/behaviour/CondKindDialog.h"
+#include "editor/behaviour/CondLine.h"
 #include "editor/framework/BehaviourListOps.h"
 #include "editor/framework/BehaviourLists.h"
 #include "editor/framework/CheckCtrl.h"
@@ -106,8 +108,6 @@ bool CanNavigate(int entryCount);
 bool HasDistanceCond(const std::vector<cEdCond>& conds);
 // The refusal of a paste that holds a distance condition.
 extern const char* const kDistancePasteRefused;
-// The row text of an appearance condition.
-void AppearanceCondText(std::string& text, int index, cEdCond* cond);
 // The tab index of the sheet a page lies on; 0 without one.
 int SheetCurrentTab(HWND page);
 
@@ -133,14 +133,8 @@ void FillNameCombo(C& combo, std::vector<std::string>& labels, const std::vector
 }
 
 // The condition chooser the appearance-condition lists run (a condition edited in place; OK
-// gives 1). Until the chooser dialog is in place the condition stays as it is and counts as
-// confirmed.
-class cAppearanceCondChooser {
- public:
-  cAppearanceCondChooser(WORD, cWindow*, ItemDialogParam<cEdCond>*, cModelessManager*, cControl*, int) {}
-  virtual ~cAppearanceCondChooser() = default;
-  int DoModal(int) { return 1; }
-};
+// gives 1).
+using cAppearanceCondChooser = cCondKindDialog;
 
 // A page of a record data window over records of type T. Derived is the concrete page; it
 // provides DescribeCtrls (every descriptor bound to m_Work), AttachPageCtrls, DrawPreviews and,
@@ -446,7 +440,7 @@ class cRecordPage : public cDialog {
     }
     if (m_bHasCondList)
       m_CondList.m_Desc = InitListDesc<cEdCond>(IDC_RP_COND_LIST, nullptr, &m_Work.m_vCond, nullptr, 1,
-                                                &AppearanceCondText, 0, 0, kMaxConds, 0, 1, 0);
+                                                &FormatCondLine, 0, 0, kMaxConds, 0, 1, 0);
     Self().DescribeCtrls();
   }
 
@@ -492,7 +486,7 @@ class cRecordPage : public cDialog {
   // The appearance-condition list's commands; 0 ends the command (no change notice).
   int OnCondListCommand(WORD id, WORD code, WPARAM wParam) {
     cCondList& list = m_CondList.m_Ctrl;
-    const cItemDialogCall call{kCondKindDialogId, kPlaceRemembered, nullptr, 0};
+    const cItemDialogCall call{kCondKindDialogId, kPlaceCentredOnList, m_lpManager, 0};
     if (id == IDC_RP_COND_LIST && code == LBN_SELCHANGE) {
       list.ReadSelection();
     } else if ((id == IDC_RP_COND_EDIT && code == BN_CLICKED) || (id == IDC_RP_COND_LIST && code == LBN_DBLCLK)) {

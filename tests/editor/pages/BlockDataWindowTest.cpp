@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../behaviour/ModalScript.h"
 #include "RecordWindowFixture.h"
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorBitmaps.h"
+#include "editor/behaviour/CondKindDialog.h"
+#include "editor/behaviour/StatusCondDialog.h"
 #include "editor/model/Database.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
@@ -21,9 +24,13 @@
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
+#include "resources/CondDialogIds.h"
 
 namespace pagestest {
 namespace {
+
+using behaviour_test::ModalScript;
+using behaviour_test::PostClick;
 
 class BlockDataWindowTest : public RecordWindowTest {
  protected:
@@ -289,19 +296,41 @@ TEST_F(BlockDataWindowTest, DistanceConditionsAreRefusedAndConditionsPassBetween
   EXPECT_EQ(kCondStatus, PlacedAt(2, 3).m_vCond[0].m_cKind);
 }
 
-TEST_F(BlockDataWindowTest, InsertButtonAddsAConditionAndDeleteRemovesIt) {
+TEST_F(BlockDataWindowTest, InsertRunsTheChooserKeepsAConfirmedConditionAndDeleteRemovesIt) {
   OpenBlock(kDataPlaced);
   HWND list = GetDlgItem(Page(), IDC_RP_COND_LIST);
-  Click(IDC_RP_COND_INSERT);
-  EXPECT_EQ(2, static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)));
+  const auto rows = [list] { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); };
+  {
+    ModalScript script;
+    script.When([] { return ModalScript::Live<cCondKindDialog>() != nullptr; },
+                [] { PostClick(ModalScript::Live<cCondKindDialog>(), IDC_CK_STATUS); })
+        .When([] { return ModalScript::Live<cStatusCondDialog>() != nullptr; },
+              [] { PostClick(ModalScript::Live<cStatusCondDialog>(), IDC_COND_OK); });
+    Click(IDC_RP_COND_INSERT);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(script.Stalled());
+  }
+  ASSERT_EQ(2, rows());
+  char line[256] = "";
+  SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_NE("", std::string(line)) << "the condition's line";
+  // Cancelling the chooser takes the inserted condition back.
+  {
+    ModalScript script;
+    script.When([] { return ModalScript::Live<cCondKindDialog>() != nullptr; },
+                [] { PostMessageA(ModalScript::Live<cCondKindDialog>(), WM_CLOSE, 0, 0); });
+    Click(IDC_RP_COND_INSERT);
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(2, rows());
   SendMessageA(list, LB_SETSEL, FALSE, -1);
   SendMessageA(list, LB_SETSEL, TRUE, 0);
   SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(IDC_RP_COND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   Click(IDC_RP_COND_DELETE);
-  EXPECT_EQ(1, static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)));
+  EXPECT_EQ(1, rows());
 }
 
-TEST_F(BlockDataWindowTest, CtrlIInsertsAConditionAndCtrlVRefusesADistanceCondition) {
+TEST_F(BlockDataWindowTest, CtrlIOpensTheChooserOnANewConditionAndCtrlVRefusesADistanceCondition) {
   cEdCond distance;
   distance.m_cKind = kCondDistance;
   g_StageDocument.m_vCondClipboard = {distance};
@@ -311,10 +340,22 @@ TEST_F(BlockDataWindowTest, CtrlIInsertsAConditionAndCtrlVRefusesADistanceCondit
   SetFocus(list);
   Pump(50);
   const auto rows = [list] { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); };
-  test::SendKey(VK_CONTROL, false);
-  test::PressKey('I');
-  test::SendKey(VK_CONTROL, true);
-  EXPECT_TRUE(Pump([&] { return rows() == 2; }, 2000)) << "Ctrl+I inserts through the chooser";
+  // Ctrl+I inserts a condition and opens the chooser on it; closing the chooser takes it back.
+  int seenRows = 0;
+  {
+    ModalScript script;
+    script.When([] { return ModalScript::Live<cCondKindDialog>() != nullptr; }, [&] {
+      seenRows = rows();
+      PostMessageA(ModalScript::Live<cCondKindDialog>(), WM_CLOSE, 0, 0);
+    });
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey('I');
+    test::SendKey(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([&] { return script.Finished(); }, 3000)) << "Ctrl+I opens the chooser";
+  }
+  EXPECT_EQ(2, seenRows);
+  Pump(20);
+  EXPECT_EQ(1, rows());
   {
     cScopedBoxAnswerer boxes;
     SetFocus(list);
@@ -324,7 +365,7 @@ TEST_F(BlockDataWindowTest, CtrlIInsertsAConditionAndCtrlVRefusesADistanceCondit
     Pump([&] { return boxes.Count() > 0; }, 2000);
     EXPECT_EQ(1, boxes.Count());
   }
-  EXPECT_EQ(2, rows());
+  EXPECT_EQ(1, rows());
 }
 
 TEST_F(BlockDataWindowTest, TemplateHoldsEveryBoundIdAndTheDefaultRecordIsStored) {

@@ -108,9 +108,6 @@ TEST(RecordPageLogic, NameLabelsSkipEntryZeroAndConditionsAreChecked) {
   EXPECT_FALSE(HasDistanceCond(conds));
   conds[2].m_cKind = kCondDistance;
   EXPECT_TRUE(HasDistanceCond(conds));
-  std::string text;
-  AppearanceCondText(text, 0, &conds[2]);
-  EXPECT_EQ("距離条件", text);
 }
 
 }  // namespace
