@@ -507,6 +507,19 @@ void cStageEditorWindow::SetExternalCommand(int id, std::function<void(cStageEdi
     ExternalCommands().erase(id);
 }
 
+namespace {
+cStageEditorWindow::DataWindowOpener& DataOpener() {
+  static cStageEditorWindow::DataWindowOpener opener;
+  return opener;
+}
+}  // namespace
+
+void cStageEditorWindow::SetDataWindowOpener(DataWindowOpener opener) { DataOpener() = std::move(opener); }
+
+int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener) {
+  return DataOpener() ? DataOpener()(kind, opener) : 0;
+}
+
 void cStageEditorWindow::RunCommand(int id) {
   if (id < kFirstStageCommand || id > kLastStageCommand) return;
   const auto external = ExternalCommands().find(id);
@@ -835,9 +848,23 @@ int cStageEditorWindow::OnAreaKey(WPARAM key) {
 void cStageEditorWindow::EditPlacedCell() {
   cStageDocument& doc = g_StageDocument;
   const int layer = stage_drawing::LayerToEdit(m_nCursorX, m_nCursorY, doc.m_nEditLayer);
-  // The data windows of placed records open here once they exist; until then the cell is only
-  // looked up, and the layer stays as it is (nothing would switch it back).
-  (void)layer;
+  if (layer < 0 || !DataOpener()) return;
+  const int cell = m_nCursorX + (m_nCursorY << g_Stage.m_nShift);
+  cStageGrids grids = cStageDocument::StageGrids();
+  switch (layer) {
+    case 0: doc.m_pEditBlock = grids.block->Find(cell); break;
+    case 1: doc.m_pEditChara = grids.chara->Find(cell); break;
+    default: doc.m_pEditItem = grids.item->Find(cell); break;
+  }
+  // The closing steps switch a temporary layer back.
+  if (layer != doc.m_nEditLayer) {
+    doc.SetLayerTemp(layer);
+    OnLayerChanged();
+  } else {
+    doc.m_nRestoreLayer = doc.m_nEditLayer;
+  }
+  doc.m_nDataWindowMode = 0;
+  OpenDataWindowOfKind(layer, this);
 }
 
 void cStageEditorWindow::OnTick() {

@@ -128,6 +128,12 @@ class cStageEditorWindow : public cDialog {
   // settings): installed once by the program, run like the table's own actions; an empty one
   // takes the command off again.
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
+  // The opener of the block, character and item data windows (kind 0, 1, 2) on what the
+  // document names, installed by the program (the windows live in a library above this one).
+  using DataWindowOpener = std::function<int(int kind, cWindow* opener)>;
+  static void SetDataWindowOpener(DataWindowOpener opener);
+  // 1 when a window was opened; 0 without an opener.
+  static int OpenDataWindowOfKind(int kind, cWindow* opener);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells
