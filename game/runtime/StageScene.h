@@ -108,6 +108,9 @@ class cStageScene : public cScene {
   void UpdateShotAppearance();
   int KillChara(cNpcChara& chara);
   int KillHero();
+  // An HP loss of the hit pass: 2 for a player-operated character, else its death's result (0
+  // for one already dying).
+  int DefeatChara(cChara& chara);
   int RunDeathSweep();
   int CollideBlockCharas(cChara& chara);
   void RideMove(cChara& chara);
