@@ -2,6 +2,9 @@
 // flying character (or destroy it), and a walking one lands on them and rides, bumps its head,
 // is pushed sideways or crushed against the map or another block character. Only the stage's
 // non-hero characters are block characters: nothing stands on the hero.
+#include <algorithm>
+#include <vector>
+
 #include "editor/model/Flow.h"
 #include "game/runtime/Collision.h"
 #include "game/runtime/FireTrigger.h"
@@ -52,15 +55,53 @@ struct cSideCandidate {
   }
 };
 
-cNpcChara* FindQualifying(const cStageObject& c, int serial) {
+// The block characters in list order: the scene's index while it is in step with the list,
+// else a scan of the list.
+const std::vector<cNpcChara*>& BlockCharaList() {
+  static std::vector<cNpcChara*> scanned;
+  cStageScene* scene = g_pStageScene;
+  if (scene && scene->m_bBlockIndexValid && scene->m_nIndexedCharas == g_CharaList.size()) return scene->m_vBlockCharas;
+  if (scene) scene->m_bBlockIndexValid = 0;
+  scanned.clear();
   for (cNpcChara& x : g_CharaList)
+    if (x.m_Record.m_cBlock) scanned.push_back(&x);
+  return scanned;
+}
+
+// The block characters as references, for range loops.
+class cBlockCharaRange {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(std::vector<cNpcChara*>::const_iterator it) : m_It(it) {}
+    cNpcChara& operator*() const { return **m_It; }
+    Iterator& operator++() {
+      ++m_It;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return m_It != o.m_It; }
+
+   private:
+    std::vector<cNpcChara*>::const_iterator m_It;
+  };
+  explicit cBlockCharaRange(const std::vector<cNpcChara*>& v) : m_V(v) {}
+  Iterator begin() const { return Iterator(m_V.begin()); }
+  Iterator end() const { return Iterator(m_V.end()); }
+
+ private:
+  const std::vector<cNpcChara*>& m_V;
+};
+cBlockCharaRange BlockCharas() { return cBlockCharaRange(BlockCharaList()); }
+
+cNpcChara* FindQualifying(const cStageObject& c, int serial) {
+  for (cNpcChara& x : BlockCharas())
     if (x.m_nSerial == serial && Qualifies(x, c)) return &x;
   return nullptr;
 }
 
 // The first qualifying block character in list order that touches `box`.
 cNpcChara* FirstTouching(const cStageObject& c, const cHitRect& box) {
-  for (cNpcChara& x : g_CharaList)
+  for (cNpcChara& x : BlockCharas())
     if (Qualifies(x, c) && Touch(box, BoxOf(x))) return &x;
   return nullptr;
 }
@@ -115,7 +156,7 @@ void OfferFlyingHorizontal(cChara& c, const cHitRect& box, cNpcChara& x, cSideCa
 void ResolveFlyingBlockCharaAxis(cChara& c, bool vertical) {
   const cHitRect box = BoxOf(c);
   cSideCandidate first(true), second(false);  // left or up, right or down
-  for (cNpcChara& x : g_CharaList) {
+  for (cNpcChara& x : BlockCharas()) {
     if (!Qualifies(x, c) || !Touch(box, BoxOf(x))) continue;
     if (vertical)
       OfferFlyingVertical(c, box, x, first, second);
@@ -137,7 +178,7 @@ int CollideFlying(cChara& c) {
   const cHitRect box = BoxOf(c);
   cSideCandidate left(true), right(false), up(true), down(false);
   bool contact = false;
-  for (cNpcChara& x : g_CharaList) {
+  for (cNpcChara& x : BlockCharas()) {
     if (!Qualifies(x, c)) continue;
     const cHitRect xb = BoxOf(x);
     if (!Touch(box, xb)) continue;
@@ -190,7 +231,7 @@ int CollideFlying(cChara& c) {
 // the one with `excludedSerial`.
 int OverlapsOtherBlockChara(const cStageObject& c, const cHitRect& box, int excludedSerial) {
   if (c.PassesBlocks()) return 0;
-  for (cNpcChara& x : g_CharaList)
+  for (cNpcChara& x : BlockCharas())
     if (Qualifies(x, c) && x.m_nSerial != excludedSerial && Touch(box, BoxOf(x))) return 1;
   return 0;
 }
@@ -213,7 +254,7 @@ int IsEnclosedByBlockCharas(const cChara& c, const cHitRect& entry) {
       {entry.left, entry.top}, {entry.right, entry.top}, {entry.left, entry.bottom - 1}, {entry.right, entry.bottom - 1}};
   for (int i = 0; i < 4; ++i) {
     bool held = false;
-    for (cNpcChara& x : g_CharaList) {
+    for (cNpcChara& x : BlockCharas()) {
       if (!Qualifies(x, c)) continue;
       const cHitRect xb = BoxOf(x);
       const cHitRect p{now[i][0], now[i][1], now[i][0], now[i][1]};
@@ -279,7 +320,7 @@ int CollideWalking(cChara& c) {
     }
   };
 
-  for (cNpcChara& x : g_CharaList) {
+  for (cNpcChara& x : BlockCharas()) {
     if (!Qualifies(x, c)) continue;
     const cHitRect xb = BoxOf(x);
     if (!Touch(box, xb)) continue;
@@ -411,6 +452,25 @@ int CollideWalking(cChara& c) {
 }
 
 }  // namespace
+
+void cStageScene::NoteCharaAdded(cNpcChara& chara) {
+  if (m_nIndexedCharas + 1 != g_CharaList.size()) m_bBlockIndexValid = 0;
+  m_nIndexedCharas = g_CharaList.size();
+  if (chara.m_Record.m_cBlock) m_vBlockCharas.push_back(&chara);
+}
+
+void cStageScene::NoteCharaRemoved(const cNpcChara& chara) {
+  if (m_nIndexedCharas != g_CharaList.size()) m_bBlockIndexValid = 0;
+  m_nIndexedCharas = g_CharaList.size() - 1;
+  if (chara.m_Record.m_cBlock) m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara),
+                                                    m_vBlockCharas.end());
+}
+
+void cStageScene::ResetBlockCharaIndex() {
+  m_vBlockCharas.clear();
+  m_nIndexedCharas = g_CharaList.size();
+  m_bBlockIndexValid = g_CharaList.empty() ? 1 : 0;
+}
 
 int cStageScene::CollideBlockCharas(cChara& chara) {
   if (chara.m_bFlying) return chara.m_cBlockMode == kBlockModePass ? 0 : CollideFlying(chara);

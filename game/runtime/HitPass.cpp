@@ -2,6 +2,10 @@
 // shots against shots, always between different factions), the hero's item pick-up and the
 // sweep of the deaths that status operations and code leave behind. Results: 0 go on, 1 the
 // stage is cleared, 2 the hero is lost.
+#include <algorithm>
+#include <list>
+#include <vector>
+
 #include "editor/model/Flow.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
@@ -49,41 +53,94 @@ int Defeated(cStageScene& scene, cChara& c) {
   return r == 1 || r == 2 ? r : 0;
 }
 
-}  // namespace
+// The characters of one faction list by the left edge of one of their areas: the hit pass
+// finds the characters an area touches by position and visits them in list order, so that the
+// pairs are met as a walk of the whole list would meet them.
+class cAreaIndex {
+ public:
+  using AreaOf = const cHitRect& (*)(const cChara&);
 
-int cStageScene::CheckHits() {
-  const bool onScreenOnly = g_Stage.m_bNoDamageOffScreen != 0;
-  const auto shown = [onScreenOnly](const cStageObject& o) { return !onScreenOnly || o.m_bOnScreen; };
+  void Build(const std::list<cChara*>& list, AreaOf area) {
+    m_Charas.assign(list.begin(), list.end());
+    m_Rects.clear();
+    m_ByLeft.clear();
+    m_dMaxWidth = 0;
+    for (size_t i = 0; i < m_Charas.size(); ++i) {
+      const cHitRect& rc = area(*m_Charas[i]);
+      m_Rects.push_back(rc);
+      m_ByLeft.push_back(Entry{rc.left, static_cast<int>(i)});
+      m_dMaxWidth = std::max(m_dMaxWidth, rc.right - rc.left);
+    }
+    std::sort(m_ByLeft.begin(), m_ByLeft.end(),
+              [](const Entry& a, const Entry& b) { return a.left < b.left || (a.left == b.left && a.index < b.index); });
+  }
+  // The list positions of the characters whose area touches `box`, ascending.
+  void Touching(const cHitRect& box, std::vector<int>& out) const {
+    out.clear();
+    auto it = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), box.left - m_dMaxWidth,
+                               [](const Entry& e, double left) { return e.left < left; });
+    for (; it != m_ByLeft.end() && it->left <= box.right; ++it)
+      if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) out.push_back(it->index);
+    std::sort(out.begin(), out.end());
+  }
+  cChara& At(int index) const { return *m_Charas[static_cast<size_t>(index)]; }
 
-  // Shots against characters, on the scheduled sub-steps only.
-  const bool shotStep =
-      g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
-  for (int t = 0; shotStep && t < kFactions; ++t) {
-    std::list<cShotObject*>& shots = CheckedAt(m_ShotsByFaction, t);
+ private:
+  struct Entry {
+    double left;
+    int index;
+  };
+  std::vector<cChara*> m_Charas;
+  std::vector<cHitRect> m_Rects;
+  std::vector<Entry> m_ByLeft;
+  double m_dMaxWidth = 0;
+};
+
+const cHitRect& ShotAreaOf(const cChara& c) { return c.m_ShotArea.rc; }
+const cHitRect& BodyOf(const cChara& c) { return c.m_HitBody; }
+
+// Kept between passes so that a pass allocates nothing once the lists have been seen.
+cAreaIndex g_Index[kFactions];
+std::vector<int> g_Found;
+
+struct cHitRules {
+  bool onScreenOnly;
+  bool Shown(const cStageObject& o) const { return !onScreenOnly || o.m_bOnScreen; }
+};
+
+// Shots against the characters of the other factions.
+int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  bool indexed[kFactions] = {};
+  for (int t = 0; t < kFactions; ++t) {
+    std::list<cShotObject*>& shots = CheckedAt(scene.m_ShotsByFaction, t);
     if (shots.empty()) continue;
     for (int u = 0; u < kFactions; ++u) {
       if (u == t) continue;
-      std::list<cChara*>& charas = CheckedAt(m_CharaByFaction, u);
+      std::list<cChara*>& charas = CheckedAt(scene.m_CharaByFaction, u);
       if (charas.empty()) continue;
+      if (!indexed[u]) {
+        g_Index[u].Build(charas, ShotAreaOf);
+        indexed[u] = true;
+      }
       for (auto sit = shots.begin(); sit != shots.end();) {
         cShotObject& s = **sit;
         auto nextShot = std::next(sit);
-        if (!shown(s)) {
+        if (!rules.Shown(s)) {
           sit = nextShot;
           continue;
         }
         const bool harmless = s.m_Shot.m_nPower == 0 && s.m_Shot.m_cImpact == 0 && s.m_Shot.m_cItemSource == 0;
         bool ends = false;
-        for (auto cit = charas.begin(); cit != charas.end();) {
-          cChara& c = **cit;
-          ++cit;
-          if (!shown(c) || !c.m_bAppeared || IsGone(c) || c.m_Record.m_cInvincible == 2 ||
-              !c.m_ShotArea.rc.Overlaps(s.m_rcHit.rc) || HasHit(s, c.m_nSerial))
+        g_Index[u].Touching(s.m_rcHit.rc, g_Found);
+        for (int index : g_Found) {
+          cChara& c = g_Index[u].At(index);
+          if (!rules.Shown(c) || !c.m_bAppeared || IsGone(c) || c.m_Record.m_cInvincible == 2 ||
+              HasHit(s, c.m_nSerial))
             continue;
           FireTrigger(c, kTriggerHitShot);
           if (harmless || c.IsInvincible()) continue;
           if (c.TakeHitFromShot(s)) {
-            if (const int r = Defeated(*this, c)) return r;
+            if (const int r = Defeated(scene, c)) return r;
           } else {
             PlaySystemSound(kSoundDamage);
             c.StartInvincibility();
@@ -97,29 +154,40 @@ int cStageScene::CheckHits() {
             if (const int r = AcquirePaletteItem(s.m_Shot.m_cItemSource, s.m_Shot.m_sItemIndex, CheckedAt(Player, P1)))
               return r;
         }
-        if (ends) DestroyShot(*this, &s);
+        if (ends) DestroyShot(scene, &s);
         sit = nextShot;
       }
     }
   }
+  return 0;
+}
 
-  // Characters against characters by their body areas.
-  const auto takesPart = [&shown](const cChara& c) { return shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c); };
+// The body contact of characters of two factions.
+int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  const auto takesPart = [&rules](const cChara& c) {
+    return rules.Shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c);
+  };
   const auto hurts = [](const cChara& attacker) {
     return attacker.m_Record.m_nBodyPower != 0 || attacker.m_Record.m_cBodyImpact != 0;
   };
+  bool indexed[kFactions] = {};
   for (int i = 0; i < kFactions; ++i) {
-    std::list<cChara*>& first = CheckedAt(m_CharaByFaction, i);
+    std::list<cChara*>& first = CheckedAt(scene.m_CharaByFaction, i);
     if (first.empty()) continue;
     for (int j = i + 1; j < kFactions; ++j) {
-      std::list<cChara*>& second = CheckedAt(m_CharaByFaction, j);
+      std::list<cChara*>& second = CheckedAt(scene.m_CharaByFaction, j);
       if (second.empty()) continue;
+      if (!indexed[j]) {
+        g_Index[j].Build(second, BodyOf);
+        indexed[j] = true;
+      }
       for (cChara* kp : first) {
         cChara& k = *kp;
         if (!takesPart(k)) continue;
-        for (cChara* mp : second) {
-          cChara& m = *mp;
-          if (!takesPart(m) || !m.m_HitBody.Overlaps(k.m_HitBody)) continue;
+        g_Index[j].Touching(k.m_HitBody, g_Found);
+        for (int index : g_Found) {
+          cChara& m = g_Index[j].At(index);
+          if (!takesPart(m)) continue;
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
           const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);
@@ -130,25 +198,28 @@ int cStageScene::CheckHits() {
           if (kHit) {
             if (!kDied)
               k.StartImmunity(m.m_nSerial);
-            else if (const int r = Defeated(*this, k))
+            else if (const int r = Defeated(scene, k))
               return r;
           }
           if (mHit) {
             if (!mDied)
               m.StartImmunity(k.m_nSerial);
-            else if (const int r = Defeated(*this, m))
+            else if (const int r = Defeated(scene, m))
               return r;
           }
         }
       }
     }
   }
+  return 0;
+}
 
-  // Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
+// Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
+void ShotsAgainstShots(cStageScene& scene) {
   for (int j = 0; j < kFactions; ++j) {
-    std::list<cShotObject*>& first = CheckedAt(m_ShotsByFaction, j);
+    std::list<cShotObject*>& first = CheckedAt(scene.m_ShotsByFaction, j);
     for (int k = j + 1; k < kFactions && !first.empty(); ++k) {
-      std::list<cShotObject*>& second = CheckedAt(m_ShotsByFaction, k);
+      std::list<cShotObject*>& second = CheckedAt(scene.m_ShotsByFaction, k);
       if (second.empty()) continue;
       for (auto pit = first.begin(); pit != first.end();) {
         cShotObject& p = **pit;
@@ -169,13 +240,25 @@ int cStageScene::CheckHits() {
             pVanishes = pVanishes || pSwitch;
             oVanishes = oSwitch;
           }
-          if (oVanishes) DestroyShot(*this, &o);
+          if (oVanishes) DestroyShot(scene, &o);
         }
-        if (pVanishes) DestroyShot(*this, &p);
+        if (pVanishes) DestroyShot(scene, &p);
         pit = nextP;
       }
     }
   }
+}
+
+}  // namespace
+
+int cStageScene::CheckHits() {
+  const cHitRules rules{g_Stage.m_bNoDamageOffScreen != 0};
+  const bool shotStep =
+      g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
+  if (shotStep)
+    if (const int r = ShotsAgainstCharas(*this, rules)) return r;
+  if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  ShotsAgainstShots(*this);
   return 0;
 }
 

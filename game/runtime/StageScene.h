@@ -113,6 +113,12 @@ class cStageScene : public cScene {
   int DefeatChara(cChara& chara);
   int RunDeathSweep();
   int CollideBlockCharas(cChara& chara);
+  // The block characters of g_CharaList in list order, kept as characters enter and leave the
+  // list (BlockCharas.cpp); the block-character tests scan the whole list while it is out of
+  // step with the list.
+  void NoteCharaAdded(cNpcChara& chara);
+  void NoteCharaRemoved(const cNpcChara& chara);
+  void ResetBlockCharaIndex();
   void RideMove(cChara& chara);
   void CountDownImmunity(cChara& chara);
   int CheckHits();
@@ -165,6 +171,9 @@ class cStageScene : public cScene {
   int32_t m_nRandomSeed = 0;
   int32_t m_bHoldButtons = 0;
   int32_t m_bDeathSweep = 0;
+  std::vector<cNpcChara*> m_vBlockCharas;
+  size_t m_nIndexedCharas = 0;   // characters of g_CharaList the index has seen
+  int32_t m_bBlockIndexValid = 1;
   std::vector<int32_t> m_vnStageVar;
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;
