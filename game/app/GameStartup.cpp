@@ -27,6 +27,7 @@
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Palette.h"
 #include "game/model/GameObjects.h"
+#include "game/runtime/CharaDrawing.h"
 #include "game/runtime/CharaEffectRenderers.h"
 #include "game/model/KeyConfig.h"
 #include "game/model/ProjectPaths.h"
@@ -264,6 +265,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   WriteDisplayReport(1);
   ErrorLog("DDInit成功");
   SelectCharaEffectWork(g_IniSettings.DD_VideoStretch);
+  SetInvincibleColourSource(InvincibleColourPair);
   // 24-26
   if (!SetPaletteAndTransparency()) return false;
   g_bBlitMode = lpDTCon ? 0 : BlitModeFor(display.windowed, g_IniSettings.VSync, facts.refreshRate,

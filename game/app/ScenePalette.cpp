@@ -111,6 +111,13 @@ int LoadHbtPalette(int n) {
   return 1;
 }
 
+bool InvincibleColourPair(int effect, int32_t pair[2]) {
+  if (effect <= 0 || effect >= kCycleColors) return false;
+  pair[0] = static_cast<int32_t>(g_CycleColors[effect].dwColor);
+  pair[1] = static_cast<int32_t>(g_CycleColors[effect].dwOp);
+  return true;
+}
+
 void AnimatePalette() {
   if (lpDTCon) {
     CycleColorStep(g_CycleState, g_CycleColors, g_SystemData.m_nInvincibleEffectSpeed);

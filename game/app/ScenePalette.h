@@ -45,3 +45,6 @@ void ArrangeHbtGroups(PALETTEENTRY* out, const PALETTEENTRY* src, int n);
 int LoadHbtPalette(int n);
 // One step of colour cycling.
 void AnimatePalette();
+// The colour pair invincibility effect `effect` (1-9) draws with now: its entry of the cycling
+// colour table; false for another number.
+bool InvincibleColourPair(int effect, int32_t pair[2]);

@@ -72,6 +72,8 @@ void cChara::Assign(const cChara& o) {
   m_bJumpStarted = o.m_bJumpStarted;
   m_bJumpCut = o.m_bJumpCut;
   m_bRiding = o.m_bRiding;
+  m_nRideSerial = o.m_nRideSerial;
+  m_rcRideBox = o.m_rcRideBox;
   m_nJumpSteps = o.m_nJumpSteps;
   m_dImpulseX = o.m_dImpulseX;
   m_dImpulseY = o.m_dImpulseY;
@@ -261,6 +263,11 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   v.Int("m_bJumpStarted", m_bJumpStarted);
   v.Int("m_bJumpCut", m_bJumpCut);
   v.Int("m_bRiding", m_bRiding);
+  v.Int("m_nRideSerial", m_nRideSerial);
+  v.Real("m_rcRideBox.left", m_rcRideBox.left);
+  v.Real("m_rcRideBox.top", m_rcRideBox.top);
+  v.Real("m_rcRideBox.right", m_rcRideBox.right);
+  v.Real("m_rcRideBox.bottom", m_rcRideBox.bottom);
   v.Int("m_nJumpSteps", m_nJumpSteps);
   v.Real("m_dImpulseX", m_dImpulseX);
   v.Real("m_dImpulseY", m_dImpulseY);

@@ -20,6 +20,8 @@
 #include "game/runtime/StageObject.h"
 
 class cEdMove;
+struct cCharaEffectSource;
+struct DDSURFACEDATA;
 class cItemObject;
 class cMapCell;
 class cShotObject;
@@ -68,7 +70,7 @@ class cChara : public cStageObject {
   virtual void Jump(cRunningCommand* /*cmd*/) {}
   // The horizontal movement of the ridden block character since the last ride snapshot (0
   // while riding nothing); the ground turn corrects its turn by it.
-  virtual double RideShiftX() const { return 0; }
+  virtual double RideShiftX() const;
 
   // Set-up from a placed or summoned record (null: the record stays as it is).
   using cStageObject::Init;
@@ -143,6 +145,32 @@ class cChara : public cStageObject {
   void Land();
   void HeadBump();
 
+  // Damage and death (Damage.cpp). Immunity counts in logic sub-steps: the continuous kind
+  // against everything, the per-attacker kind against one character's serial.
+  void StartInvincibility();
+  void StartImmunity(int attackerSerial);
+  void CountDownImmunity();
+  int IsInvincible() const { return m_nInvincible > 0; }
+  int IsImmuneTo(int attackerSerial) const;
+  // 1 when the hit took the last HP.
+  int TakeHitFromChara(cChara& attacker);
+  int TakeHitFromShot(const cShotObject& shot);
+  // The death: trigger 3 and the death flows, the score, the carried item for the hero; 1 when
+  // the stage ended through it (the character then stays attached).
+  int Die();
+
+  // Drawing (CharaDrawing.cpp).
+  int SelectPattern(int paused);
+  // The graphic's frame shift; marks the source coloured for an invincible character.
+  int GetFrameShift(cCharaEffectSource& source) const;
+  void Draw(DDSURFACEDATA* target, int paused);
+  // 1 when the dead character may be removed (the hero: its miss may start).
+  int DrawDying(DDSURFACEDATA* target, int paused);
+  void AdvanceEffect(int paused);
+  void DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind);
+  void DrawHpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_HpGauge, 0); }
+  void DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_SpGauge, 1); }
+
   void Visit(cPlayStateVisitor& visitor) const;
 
   cChara* m_pTarget = nullptr;
@@ -184,6 +212,8 @@ class cChara : public cStageObject {
   int32_t m_bJumpStarted = 0;
   int32_t m_bJumpCut = 0;
   int32_t m_bRiding = 0;
+  int32_t m_nRideSerial = 0;  // the block character ridden, or last landed on
+  cHitRect m_rcRideBox;       // its hit box at the last ride snapshot
   int32_t m_nJumpSteps = 0;
 
   // Physics.

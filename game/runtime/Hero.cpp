@@ -7,6 +7,7 @@
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
+#include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/InputState.h"
@@ -380,13 +381,16 @@ int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::R
 // The display object that shows an obtained item comes with the timed display objects.
 void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
 
-// The character itself is drawn by the character drawing; here the hit areas the stage shows.
-void cHero::Draw(DDSURFACEDATA* target, int /*paused*/) {
+// The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
+// the areas blink; otherwise they step through four colours.
+void cHero::Draw(DDSURFACEDATA* target, int paused) {
+  cChara::Draw(target, paused);
+  const bool paletteBlinks = lpDDCon && g_DDDisplay.nBpp == 8 && g_SystemData.m_bColorAnimation;
   for (cHitAreaDisplay& d : m_HitDisplay) {
     if (d.m_nMode == 0) continue;
     const int x = d.m_nX + m_nGfxOffsetX + m_rcScreen[0];
     const int y = d.m_nY + m_nGfxOffsetY + m_rcScreen[1];
-    const uint32_t colour = static_cast<uint32_t>(d.m_nColour + d.m_nBlink / 8);
+    const uint32_t colour = static_cast<uint32_t>(paletteBlinks ? d.m_nColour : d.m_nColour + d.m_nBlink / 8);
     if (d.m_nMode == 1) {
       DDFillRect(target, x, y, d.m_nWidth, d.m_nHeight, colour);
     } else {

@@ -276,6 +276,7 @@ cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara) {
   chara.ConfineY(2);
   list.push_back(chara);
   cNpcChara& placed = list.back();
+  if (&list == &g_CharaList && g_pStageScene) g_pStageScene->NoteCharaAdded(placed);
   AdoptCopy(chara, placed);
   placed.UpdateScreenRect();
   return &placed;
@@ -301,6 +302,7 @@ std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node) 
         }
     }
     if (scene->m_pCurChara == &chara) scene->m_pCurChara = nullptr;
+    scene->NoteCharaRemoved(chara);
   }
   return g_CharaList.erase(node);
 }

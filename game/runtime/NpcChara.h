@@ -69,6 +69,9 @@ class cNpcChara : public cChara {
 // The stage's non-hero characters (program-wide, GameObjects.cpp).
 extern std::list<cNpcChara>& g_CharaList;
 
+// The hero of Player or the stage's character with that serial; null when there is none.
+cChara* FindCharaBySerial(int serial);
+
 // Takes a character off the stage: whoever targets or homes on it forgets it, it leaves its
 // target's list and its faction's list, and its node goes. The next node.
 std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node);

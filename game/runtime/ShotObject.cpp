@@ -29,15 +29,6 @@ int OrWhole(int size) { return size > 0 ? size : kShotCell; }
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-// The user of a sword: the hero or a character of the stage with that serial.
-cChara* FindCharaBySerial(int serial) {
-  for (cHero& hero : Player)
-    if (hero.m_nSerial == serial) return &hero;
-  for (cNpcChara& chara : g_CharaList)
-    if (chara.m_nSerial == serial) return &chara;
-  return nullptr;
-}
-
 // The sword type of a detail and its positions (checked; a type without positions has none).
 const cEdSwordType* SwordTypeOf(const cEdShot& detail) {
   if (g_Database.m_vSwordType.empty()) return nullptr;

@@ -58,6 +58,18 @@ unsigned __stdcall RankingThread(void* argument) {
   return static_cast<unsigned>(RankingDisplayLoop(*static_cast<cStageScene*>(argument)));
 }
 
+// The HP and SP bars over a character.
+void DrawGauges(cChara& chara) {
+  chara.DrawHpGauge(&BackBufferSD);
+  chara.DrawSpGauge(&BackBufferSD);
+}
+
+// A character that is not drawn still runs its animation and its character effect.
+void AdvanceHidden(cChara& chara, int still) {
+  chara.SelectPattern(still);
+  chara.AdvanceEffect(still);
+}
+
 }  // namespace
 
 void cStageScene::DrawHeroAndMiss(int still) {
@@ -65,12 +77,11 @@ void cStageScene::DrawHeroAndMiss(int still) {
   if (!hero) return;
   hero->UpdateScreenRect();
   if (!hero->m_bDying) {
-    DrawCharaBody(*hero, still);
     hero->Draw(&BackBufferSD, still);
-    DrawCharaGauges(*hero);
+    DrawGauges(*hero);
     return;
   }
-  if (DrawCharaDying(*hero, still)) HandleMiss();
+  if (hero->DrawDying(&BackBufferSD, still)) HandleMiss();
 }
 
 void cStageScene::HandleMiss() {
@@ -99,21 +110,21 @@ void cStageScene::HandleMiss() {
 int cStageScene::DrawNpcChara(cNpcChara& chara, int still) {
   if (chara.m_bDying) {
     chara.UpdateScreenRect();
-    return DrawCharaDying(chara, still);
+    return chara.DrawDying(&BackBufferSD, still);
   }
   if (chara.m_bOnScreen) {
     chara.UpdateScreenRect();
     if (chara.m_Record.m_bTransparent) {
-      AdvanceCharaHidden(chara, still);
-      DrawCharaGauges(chara);
+      AdvanceHidden(chara, still);
+      DrawGauges(chara);
     } else {
-      DrawCharaBody(chara, still);
-      DrawCharaGauges(chara);
+      chara.Draw(&BackBufferSD, still);
+      DrawGauges(chara);
       chara.DrawItemIcon(&BackBufferSD);
     }
   } else if (chara.m_bActive) {
     chara.UpdateScreenRect();
-    AdvanceCharaHidden(chara, still);
+    AdvanceHidden(chara, still);
   }
   return 0;
 }

@@ -119,8 +119,17 @@ class cStageScene : public cScene {
   void UpdateShotAppearance();
   int KillChara(cNpcChara& chara);
   int KillHero();
+  // An HP loss of the hit pass: 2 for a player-operated character, else its death's result (0
+  // for one already dying).
+  int DefeatChara(cChara& chara);
   int RunDeathSweep();
   int CollideBlockCharas(cChara& chara);
+  // The block characters of g_CharaList in list order, kept as characters enter and leave the
+  // list (BlockCharas.cpp); the block-character tests scan the whole list while it is out of
+  // step with the list.
+  void NoteCharaAdded(cNpcChara& chara);
+  void NoteCharaRemoved(const cNpcChara& chara);
+  void ResetBlockCharaIndex();
   void RideMove(cChara& chara);
   void CountDownImmunity(cChara& chara);
   int CheckHits();
@@ -214,6 +223,9 @@ class cStageScene : public cScene {
   int32_t m_nRandomSeed = 0;
   int32_t m_bHoldButtons = 0;
   int32_t m_bDeathSweep = 0;
+  std::vector<cNpcChara*> m_vBlockCharas;
+  size_t m_nIndexedCharas = 0;   // characters of g_CharaList the index has seen
+  int32_t m_bBlockIndexValid = 1;
   std::vector<int32_t> m_vnStageVar;
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;
@@ -231,14 +243,6 @@ class cStageScene : public cScene {
   std::string m_strRankName;
   int32_t m_bRanked = 0;
 };
-
-// The character drawing the scene's drawing calls: a character's body, its death animation (1
-// once it is over and the character may be removed), its HP and SP gauges, and the advance of
-// its animation and effect without drawing (hidden or off the screen).
-void DrawCharaBody(cChara& chara, int still);
-int DrawCharaDying(cChara& chara, int still);
-void DrawCharaGauges(cChara& chara);
-void AdvanceCharaHidden(cChara& chara, int still);
 
 // The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
 // the presentation commands) and the ranking display on thRanking.

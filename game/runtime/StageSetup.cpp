@@ -79,6 +79,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   m_CharaByFaction.assign(kFactions, {});
   m_lstShots.clear();
   g_CharaList.clear();
+  ResetBlockCharaIndex();
   g_ItemList.clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;

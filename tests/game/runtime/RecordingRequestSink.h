@@ -37,6 +37,14 @@ class cRecordingRequestSink : public cRequestSink {
     m_Requests.clear();
     m_nCloses = 0;
   }
+  // The system sounds asked for since the last Clear, and a Clear.
+  std::vector<int> TakeSounds() {
+    std::vector<int> sounds;
+    for (const cRecordedRequest& r : m_Requests)
+      if (r.request == kRequestSound) sounds.push_back(static_cast<int>(r.wParam));
+    Clear();
+    return sounds;
+  }
 
  private:
   std::vector<cRecordedRequest> m_Requests;

@@ -1,0 +1,200 @@
+// How a character is drawn each frame: the animation pattern (its basic animation or one of the
+// command animations of its flows), the frame shift of its sheet, the renderer of its running
+// character effect, the mark above it, its drawing while it dies, and the HP and SP bars shown
+// for two seconds after a change.
+#include <climits>
+#include <cstdint>
+
+#include "editor/model/Database.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "game/graphics/Blit.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/Surface.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/CharaEffectRenderers.h"
+#include "game/runtime/Chara.h"
+#include "game/runtime/CharaDrawing.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+constexpr int kMarkColumns = 15;
+constexpr int kMarkCell = 32;
+constexpr int kGaugeWidth = 50;
+constexpr int kGaugeShrinkFrames = 60;
+
+InvincibleColourFn g_InvincibleColour = nullptr;
+
+// The screen rectangle as the character's kind keeps it, with the fixed screen position of a
+// warp to screen coordinates.
+void RefreshScreenRect(cChara& c) {
+  if (auto* hero = dynamic_cast<cHero*>(&c))
+    hero->UpdateScreenRect();
+  else
+    c.UpdateScreenRect();
+  if (c.m_bScreenLockX) {
+    c.m_rcScreen[0] = c.m_nScreenLockX;
+    c.m_rcScreen[2] = c.m_nScreenLockX + c.m_nGfxWidth - 1;
+  }
+  if (c.m_bScreenLockY) {
+    c.m_rcScreen[1] = c.m_nScreenLockY;
+    c.m_rcScreen[3] = c.m_nScreenLockY + c.m_nGfxHeight - 1;
+  }
+}
+
+void BuildSource(cChara& c, cCharaEffectSource& source, int pattern) {
+  const int shift = c.GetFrameShift(source);
+  LookupGraphicSource(source.m_Graphic, 1, c.m_Record.m_cGraphicSource, c.m_nGraphic, pattern, &c, shift);
+}
+
+// The bar is in danger at or below the status item's threshold (a value, or a percentage of the
+// maximum).
+bool InDanger(int value, int maximum, int item) {
+  if (g_SystemData.m_vStatusItems.empty()) return false;
+  const cEdStatusItem& status = CheckedAt(g_SystemData.m_vStatusItems, item);
+  if (status.m_bBarPercent) return static_cast<int64_t>(value) * 100 <= static_cast<int64_t>(maximum) * status.m_nBarThreshold;
+  return value <= status.m_nBarThreshold;
+}
+
+}  // namespace
+
+void SetInvincibleColourSource(InvincibleColourFn fn) { g_InvincibleColour = fn; }
+
+int cChara::SelectPattern(int paused) {
+  if (!paused) {
+    m_Anime.Step();
+    for (auto it = m_CommandAnimes.begin(); it != m_CommandAnimes.end();) {
+      if (it->m_bEnding) {
+        ++it;
+      } else if (it->m_Anime.Step() == kAnimeEnd) {
+        it = m_CommandAnimes.erase(it);
+      } else {
+        --it->m_nLead;
+        ++it;
+      }
+    }
+  }
+  if (m_CommandAnimes.empty()) return m_Anime.GetPattern();
+  // A held animation whose command has come stays in front; of those, the one whose command
+  // came last.
+  int best = INT_MAX;
+  const cCommandAnime* chosen = nullptr;
+  bool found = false;
+  for (const cCommandAnime& a : m_CommandAnimes) {
+    if (a.m_bEnding) continue;
+    const int c = a.m_nLead;
+    if (found) {
+      if (c <= 0 && best <= 0 && c > best) {
+        chosen = &a;
+        best = c;
+      }
+    } else if (a.m_bHold) {
+      if (c <= 0 && best <= 0) {
+        chosen = &a;
+        best = c;
+        found = true;
+      } else if (c < best) {
+        chosen = &a;
+        best = c;
+      }
+    } else if (!chosen) {
+      chosen = &a;
+      best = INT_MAX;
+    }
+  }
+  return chosen ? chosen->m_Anime.GetPattern() : m_Anime.GetPattern();
+}
+
+int cChara::GetFrameShift(cCharaEffectSource& source) const {
+  int shift = m_Record.m_sGraphicShift;
+  const cEdAnimeSet* set = nullptr;
+  if (!g_Database.m_vAnimeSet.empty()) set = &CheckedAt(g_Database.m_vAnimeSet, m_Record.m_sAnimeSet);
+  if (set) {
+    if (m_Record.m_cFlying) shift += set->m_nFlyShift;
+    if (m_Record.m_cBlock) shift += set->m_nBlockShift;
+    if (m_Record.m_cInvincible) shift += set->m_nInvincibleShift;
+  }
+  source.m_bColoured = 0;
+  source.m_naColour[0] = source.m_naColour[1] = 0;
+  if (m_Record.m_cInvincible && lpDTCon && g_SystemData.m_bInvincibleEffect && m_Record.m_cInvincibleEffect != 0 &&
+      g_InvincibleColour && g_InvincibleColour(m_Record.m_cInvincibleEffect, source.m_naColour))
+    source.m_bColoured = 1;
+  return shift;
+}
+
+void cChara::Draw(DDSURFACEDATA* target, int paused) {
+  const int pattern = SelectPattern(paused);
+  if (m_Record.m_bTransparent) {
+    AdvanceEffect(paused);
+    return;
+  }
+  RefreshScreenRect(*this);
+  cCharaEffectSource source;
+  BuildSource(*this, source, pattern);
+  DrawCharaWithEffect(*this, target, source, paused, 1);
+  if (m_Record.m_cMarkDisplay != 1) return;
+  const int mark = m_Record.m_sMark;
+  const int mx = (mark % kMarkColumns) * kMarkCell, my = (mark / kMarkColumns) * kMarkCell;
+  const int giant = static_cast<signed char>(m_Record.m_cGiant);
+  if (giant > 1) {
+    DDSURFACEDATA* sheet = g_pStageScene && g_pStageScene->m_Overlay.m_pMark ? g_pStageScene->m_Overlay.m_pMark
+                                                                             : &g_SysSurfaces[kSysMark];
+    DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, sheet, mx, my, kMarkCell, kMarkCell,
+                 1);
+  } else {
+    DDBlt(target, m_rcScreen[0], m_rcScreen[1], kMarkCell, kMarkCell, &g_SysSurfaces[kSysMark], mx, my, 1);
+  }
+}
+
+void cChara::AdvanceEffect(int paused) {
+  cCharaEffectSource none;
+  DrawCharaWithEffect(*this, nullptr, none, paused, 0);
+}
+
+int cChara::DrawDying(DDSURFACEDATA* target, int paused) {
+  const bool running = m_EffectState.m_nEffect != 0;
+  if (running) {
+    cCharaEffectSource source;
+    BuildSource(*this, source, 0);
+    const int finished = DrawCharaWithEffect(*this, target, source, paused, 1);
+    if (m_nOperation != kOperatedByPlayer) return finished;
+    return 0;
+  }
+  if (m_nOperation != kOperatedByPlayer) return 1;
+  // The hero waits a second after its death effect before its miss is handled.
+  if (paused) return 0;
+  ++m_nDyingWait;
+  const int rate = g_Stage.m_nFrameRate > 0 ? g_Stage.m_nFrameRate : 60;
+  return m_nDyingWait > rate;
+}
+
+void cChara::DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind) {
+  if (gauge.m_nTimer <= 0 || m_bDying) return;
+  DDSURFACEDATA* sheet = &g_SysSurfaces[kSysAccessory];
+  const bool tall = sheet->nHeight > 208;
+  const int top = tall ? 208 : 128, step = tall ? 2 : 16;
+  const int sx = kind == 0 ? 0 : 64;
+  const int x = m_rcScreen[0] + m_nGfxWidth / 2 - kGaugeWidth / 2;
+  const int y = m_rcScreen[1] - (kind == 0 ? 3 : 7);
+  const int value = kind == 0 ? m_nHp : m_nSp;
+  const int maximum = kind == 0 ? m_Record.m_nHP : m_Record.m_nSP;
+  DDBlt(target, x, y, kGaugeWidth, 2, sheet, sx, top, 1);
+  const int barRow = InDanger(value, maximum, kind == 0 ? kStatusHp : kStatusSp) ? 2 : 1;
+  if (gauge.m_nLength > 0) DDBlt(target, x, y, gauge.m_nLength, 2, sheet, sx, top + barRow * step, 1);
+  if (gauge.m_dDelta < 0) {
+    const int loss = static_cast<int>(-gauge.m_dDelta);
+    if (loss > 0) DDBlt(target, x + gauge.m_nLength, y, loss, 2, sheet, sx, top + 3 * step, 1);
+  } else if (gauge.m_dDelta > 0) {
+    const int gain = static_cast<int>(gauge.m_dDelta);
+    if (gain > 0) DDBlt(target, x + gauge.m_nLength - gain, y, gain, 2, sheet, sx, top + 4 * step, 1);
+  }
+  --gauge.m_nTimer;
+  if (gauge.m_nTimer >= kGaugeShrinkFrames)
+    gauge.m_dDelta -= gauge.m_dStep;
+  else
+    gauge.m_dDelta = 0;
+}

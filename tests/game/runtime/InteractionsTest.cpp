@@ -1,0 +1,661 @@
+// What happens when run-time objects touch one another: shots and bodies, block characters,
+// items, damage and death, and how a character, its bars and its death are drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "FlowFixture.h"
+#include "RecordingRequestSink.h"
+#include "StageFixture.h"
+#include "editor/model/Command.h"
+#include "editor/model/CommandVocabulary.h"
+#include "editor/model/Flow.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/RunningFlow.h"
+#include "game/runtime/ShotObject.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+using test::FlowFixture;
+
+class InteractionsTest : public test::StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    m_pScene->m_ShotsByFaction.resize(kFactions);
+    SetRequestSink(&m_Sink);
+    m_Saved = g_Stage;
+    m_nSavedDeathFx = g_SystemData.m_bStatusDeathEffect;
+    g_Stage.m_bNoDamageOffScreen = 0;
+    g_Stage.m_nShotPrecision = 0;
+    g_Stage.m_nHeroDamageGuard = g_Stage.m_nEnemyDamageGuard = 0;
+    g_Stage.m_nHeroSameCharaGuard = g_Stage.m_nEnemySameCharaGuard = 30;
+    g_Stage.m_nFrameRate = 60;
+    g_PlayState.m_nScore = 0;
+    Player.resize(1);
+    cHero& hero = Player[0];
+    hero.m_nSerial = 1;
+    hero.m_nFaction = 0;
+    hero.m_nOperation = kOperatedByPlayer;
+    hero.m_Record.m_nHP = hero.m_nHp = 10;
+    hero.m_Record.m_cGiant = 1;
+    ClearRecord(hero);
+    hero.m_bAppeared = hero.m_bOnScreen = 1;
+    hero.m_ItemArea.Set(0, 0, 32, 32);
+    SetBody(hero, 32, 32);
+    Place(hero, 1000, 400);
+    m_pScene->m_CharaByFaction[0].push_back(&hero);
+  }
+  void TearDown() override {
+    g_CharaList.clear();
+    g_ItemList.clear();
+    g_Stage = m_Saved;
+    g_SystemData.m_bStatusDeathEffect = m_nSavedDeathFx;
+    SetRequestSink(nullptr);
+    StageFixture::TearDown();
+  }
+
+  // No body power, impact, defence, score, invincibility or effects.
+  static void ClearRecord(cChara& c) {
+    c.m_Record.m_cInvincible = 0;
+    c.m_Record.m_nBodyPower = 0;
+    c.m_Record.m_cBodyImpact = 0;
+    c.m_Record.m_sBodyEffect = 0;
+    c.m_Record.m_nDefence = 0;
+    c.m_Record.m_cImpactResist = 0;
+    c.m_Record.m_nScore = 0;
+    c.m_Record.m_sDeathEffect = 0;
+    c.m_Record.m_bTransparent = 0;
+    c.m_Record.m_cMarkDisplay = 0;
+    c.m_Record.m_cFlying = 0;
+    c.m_Record.m_sGraphicShift = 0;
+  }
+  static void SetBody(cChara& c, int w, int h) {
+    const int body[4] = {0, 0, w, h};
+    for (int i = 0; i < 4; ++i) c.m_rcBody[i] = c.m_rcBodyBase[i] = body[i];
+    c.m_ShotArea.Set(0, 0, w, h);
+  }
+
+  // A computer-operated character of `faction` whose hit box starts at (x, y).
+  cNpcChara& AddChara(int faction, double x, double y, int w = 32, int h = 32, bool block = false) {
+    cNpcChara c;
+    c.m_nSerial = ++m_nSerial;
+    c.m_nFaction = faction;
+    c.m_nOperation = kOperatedByComputer;
+    c.m_Record.m_nHP = c.m_nHp = 10;
+    c.m_Record.m_cBlock = block ? 1 : 0;
+    c.m_Record.m_cGiant = 1;
+    ClearRecord(c);
+    c.m_bAppeared = c.m_bOnScreen = 1;
+    SetBody(c, w, h);
+    g_CharaList.push_back(c);
+    cNpcChara& placed = g_CharaList.back();
+    Place(placed, x, y, w, h);
+    placed.SavePosition();
+    m_pScene->m_CharaByFaction[static_cast<size_t>(faction)].push_back(&placed);
+    return placed;
+  }
+
+  cShotObject& AddShot(int faction, double x, double y, int power = 1, int w = 16, int h = 16) {
+    cShotObject s;
+    s.m_nFaction = faction;
+    s.m_nShotId = ++m_nSerial;
+    s.m_bAppeared = s.m_bOnScreen = 1;
+    s.m_dX = x;
+    s.m_dY = y;
+    s.m_dRight = x + w - 1;
+    s.m_dBottom = y + h - 1;
+    s.m_rcHit.rc = cHitRect{x, y, x + w - 1, y + h - 1};
+    s.m_Shot.m_nPower = power;
+    s.m_Shot.m_cImpact = 0;
+    s.m_Shot.m_cItemSource = 0;
+    s.m_Shot.m_sEffect = 0;
+    s.m_Shot.m_cPassCharas = s.m_Shot.m_cPassBlockCharas = 0;
+    s.m_Shot.m_cVanishByShot = 0;
+    s.m_Shot.m_cVanishValue = 0;
+    return *AppendShot(m_pScene->m_lstShots, s);
+  }
+
+  // The character starts a long flow for each of `triggers`; Fired tells which started.
+  static void Watch(cChara& c, std::initializer_list<int> triggers) {
+    c.m_Record.m_vFlow.clear();
+    for (int t : triggers) c.m_Record.m_vFlow.push_back(FlowFixture::Flow(t, {FlowFixture::Command(kMoveWait, 100)}));
+    c.BuildFlows(c.m_Record.m_vFlow, 0, 0, 0);
+  }
+  static std::vector<int> Fired(cChara& c) {
+    std::vector<int> fired;
+    for (cRunningFlow& f : c.m_RunningFlows) {
+      if (f.m_bRunning) fired.push_back(f.m_pFlow->m_cTrigger);
+      f.m_bRunning = f.m_bFiredThisFrame = f.m_bStartedThisFrame = 0;
+    }
+    return fired;
+  }
+  std::vector<int> Sounds() { return m_Sink.TakeSounds(); }
+  void ClearStage() {
+    g_CharaList.clear();
+    g_ItemList.clear();
+    m_pScene->m_lstShots.clear();
+    for (auto& l : m_pScene->m_CharaByFaction) l.clear();
+    for (auto& l : m_pScene->m_ShotsByFaction) l.clear();
+    m_pScene->m_CharaByFaction[0].push_back(&Player[0]);
+    m_Sink.Clear();
+  }
+  size_t ShotCount() const { return m_pScene->m_lstShots.size(); }
+
+  bench::cRecordingRequestSink m_Sink;
+  cEdStage m_Saved;
+  int m_nSavedDeathFx = 0;
+  int m_nSerial = 10;
+};
+
+const std::vector<int> kNone;
+
+TEST_F(InteractionsTest, ShotsAndBodies) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"a plain shot hurts both characters of one list and goes after it",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         cNpcChara& b = AddChara(1, 410, 400);
+         AddShot(0, 412, 405);
+         EXPECT_EQ(0, m_pScene->CheckHits());
+         EXPECT_EQ(9, a.m_nHp);
+         EXPECT_EQ(9, b.m_nHp);
+         EXPECT_EQ(0u, ShotCount());
+         EXPECT_EQ((std::vector<int>{7, 7}), Sounds());
+       }},
+      {"a sword hurts each character once in its life",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         cShotObject& sword = AddShot(0, 405, 405);
+         sword.m_nKind = kSwordCommandKind;
+         m_pScene->CheckHits();
+         a.CountDownImmunity();
+         m_pScene->CheckHits();
+         EXPECT_EQ(9, a.m_nHp);
+         EXPECT_EQ(1u, ShotCount());
+       }},
+      {"a harmless shot fires trigger 7 on every sub-step and is never used up",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         Watch(a, {kTriggerHitShot});
+         AddShot(0, 405, 405, 0);
+         for (int i = 0; i < 2; ++i) {
+           m_pScene->CheckHits();
+           EXPECT_EQ(std::vector<int>{kTriggerHitShot}, Fired(a));
+         }
+         EXPECT_EQ(10, a.m_nHp);
+         EXPECT_EQ(1u, ShotCount());
+         EXPECT_EQ(kNone, Sounds());
+       }},
+      {"an invincible character lets the shot through; 無敵 2 is not even touched",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         cNpcChara& b = AddChara(2, 400, 400);
+         Watch(a, {kTriggerHitShot});
+         Watch(b, {kTriggerHitShot});
+         a.m_nInvincible = 5;
+         b.m_Record.m_cInvincible = 2;
+         AddShot(0, 405, 405);
+         m_pScene->CheckHits();
+         EXPECT_EQ(std::vector<int>{kTriggerHitShot}, Fired(a));
+         EXPECT_EQ(kNone, Fired(b));
+         EXPECT_EQ(10, a.m_nHp);
+         EXPECT_EQ(1u, ShotCount());
+       }},
+      {"nothing is hit on unscheduled sub-steps",
+       [this] {
+         g_Stage.m_nShotPrecision = 1;
+         m_pScene->m_vbShotHitSteps = {1, 0};
+         cNpcChara& a = AddChara(1, 400, 400);
+         AddShot(0, 405, 405);
+         m_pScene->m_nSubStep = 2;
+         m_pScene->CheckHits();
+         EXPECT_EQ(10, a.m_nHp);
+         m_pScene->m_nSubStep = 1;
+         m_pScene->CheckHits();
+         EXPECT_EQ(9, a.m_nHp);
+         g_Stage.m_nShotPrecision = 0;
+       }},
+      {"shots against shots by their vanish values",
+       [this] {
+         struct Pair {
+           int pSwitch, pValue, oSwitch, oValue, pFaction, oFaction;
+           bool pLeft, oLeft;
+         };
+         for (const Pair& p : {Pair{1, 3, 1, 3, 0, 1, false, false}, Pair{1, 3, 1, 5, 0, 1, false, true},
+                               Pair{1, 5, 1, 3, 0, 1, true, false}, Pair{1, 9, 0, 0, 0, 1, false, true},
+                               Pair{0, 0, 1, -9, 0, 1, true, false}, Pair{1, 3, 1, 3, 2, 2, true, true}}) {
+           ClearStage();
+           cShotObject& a = AddShot(p.pFaction, 400, 400);
+           a.m_Shot.m_cVanishByShot = static_cast<char>(p.pSwitch);
+           a.m_Shot.m_cVanishValue = static_cast<char>(p.pValue);
+           cShotObject& b = AddShot(p.oFaction, 405, 405);
+           b.m_Shot.m_cVanishByShot = static_cast<char>(p.oSwitch);
+           b.m_Shot.m_cVanishValue = static_cast<char>(p.oValue);
+           const int aId = a.m_nShotId, bId = b.m_nShotId;
+           m_pScene->CheckHits();
+           bool aLeft = false, bLeft = false;
+           for (const cShotObject& s : m_pScene->m_lstShots) {
+             aLeft = aLeft || s.m_nShotId == aId;
+             bLeft = bLeft || s.m_nShotId == bId;
+           }
+           EXPECT_EQ(p.pLeft, aLeft) << p.pValue << " against " << p.oValue;
+           EXPECT_EQ(p.oLeft, bLeft) << p.pValue << " against " << p.oValue;
+         }
+       }},
+      {"bodies without power or impact only fire trigger 4 on both, without sound",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         cNpcChara& b = AddChara(2, 410, 400);
+         Watch(a, {kTriggerHitChara});
+         Watch(b, {kTriggerHitChara});
+         m_pScene->CheckHits();
+         EXPECT_EQ(std::vector<int>{kTriggerHitChara}, Fired(a));
+         EXPECT_EQ(std::vector<int>{kTriggerHitChara}, Fired(b));
+         EXPECT_EQ(kNone, Sounds());
+       }},
+      {"one faction never meets itself",
+       [this] {
+         cNpcChara& a = AddChara(1, 400, 400);
+         cNpcChara& b = AddChara(1, 410, 400);
+         a.m_Record.m_nBodyPower = b.m_Record.m_nBodyPower = 5;
+         AddShot(3, 2000, 400);
+         m_pScene->CheckHits();
+         EXPECT_EQ(10, a.m_nHp);
+         EXPECT_EQ(10, b.m_nHp);
+       }},
+      {"block characters take shots but no body contact",
+       [this] {
+         cNpcChara& block = AddChara(1, 400, 400, 32, 32, true);
+         cNpcChara& other = AddChara(2, 410, 400);
+         Watch(other, {kTriggerHitChara});
+         block.m_Record.m_nBodyPower = other.m_Record.m_nBodyPower = 5;
+         m_pScene->CheckHits();
+         EXPECT_EQ(kNone, Fired(other));
+         EXPECT_EQ(10, block.m_nHp);
+         cShotObject& piercing = AddShot(0, 400, 400);
+         piercing.m_Shot.m_cPassCharas = 1;  // not the block characters' switch
+         m_pScene->CheckHits();
+         EXPECT_EQ(9, block.m_nHp);
+         EXPECT_EQ(0u, ShotCount());
+       }},
+      {"a body hit protects against that attacker for the same-character time only",
+       [this] {
+         SetSubSteps(2);
+         cNpcChara& victim = AddChara(1, 400, 400);
+         cNpcChara& a = AddChara(2, 410, 400);
+         a.m_Record.m_nBodyPower = 1;
+         m_pScene->CheckHits();
+         EXPECT_EQ(9, victim.m_nHp);
+         EXPECT_EQ((std::vector<int>{7}), Sounds());
+         for (int i = 0; i < 59; ++i) victim.CountDownImmunity();
+         m_pScene->CheckHits();
+         EXPECT_EQ(9, victim.m_nHp) << "still immune to the same attacker";
+         EXPECT_FALSE(victim.IsImmuneTo(99)) << "but not to another";
+         victim.CountDownImmunity();
+         m_pScene->CheckHits();
+         EXPECT_EQ(8, victim.m_nHp);
+         SetSubSteps(1);
+       }},
+      {"shots meet only the continuous immunity",
+       [this] {
+         cNpcChara& victim = AddChara(1, 400, 400);
+         AddShot(0, 405, 405);
+         m_pScene->CheckHits();
+         victim.CountDownImmunity();
+         AddShot(0, 405, 405);
+         m_pScene->CheckHits();
+         EXPECT_EQ(8, victim.m_nHp);
+         g_Stage.m_nEnemyDamageGuard = 5;
+         AddShot(0, 405, 405);
+         m_pScene->CheckHits();
+         victim.CountDownImmunity();
+         AddShot(0, 405, 405);
+         m_pScene->CheckHits();
+         EXPECT_EQ(7, victim.m_nHp);
+         EXPECT_EQ(1u, ShotCount()) << "the shot passes an invincible character unused";
+         g_Stage.m_nEnemyDamageGuard = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearStage();
+    c.run();
+  }
+}
+
+TEST_F(InteractionsTest, Damage) {
+  struct Case {
+    int power, impact, defence, invincible, hpBefore;
+    int hpAfter;
+    std::vector<int> triggers;
+    bool pushed;
+  };
+  const Case cases[] = {
+      {10, 2, 15, 0, 10, 10, {kTriggerDamaged, kTriggerImpact}, true},
+      {10, 0, 15, 0, 10, 10, {kTriggerDamaged}, false},
+      {0, 3, 0, 0, 10, 10, {kTriggerImpact}, true},
+      {-20, 0, 0, 1, 5, 10, {kTriggerDamaged}, false},
+      {7, 0, 2, 0, 10, 5, {kTriggerDamaged}, false},
+      {7, 0, 0, 1, 10, 10, {kTriggerDamaged}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.power << " against " << c.defence);
+    ClearStage();
+    cNpcChara& target = AddChara(1, 400, 400);
+    cNpcChara& attacker = AddChara(2, 380, 400);
+    Watch(target, {kTriggerDamaged, kTriggerImpact});
+    target.m_Record.m_nDefence = c.defence;
+    target.m_Record.m_cInvincible = static_cast<char>(c.invincible);
+    target.m_nHp = c.hpBefore;
+    attacker.m_Record.m_nBodyPower = c.power;
+    attacker.m_Record.m_cBodyImpact = static_cast<char>(c.impact);
+    attacker.m_dVX = 1;
+    EXPECT_EQ(0, target.TakeHitFromChara(attacker));
+    EXPECT_EQ(c.hpAfter, target.m_nHp);
+    std::vector<int> fired = Fired(target);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(c.triggers, fired);
+    EXPECT_EQ(c.pushed, target.m_dImpulseX > 0);
+  }
+}
+
+TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage) {
+  cEdCommand clear;
+  clear.m_cTable = kTableFlow;
+  clear.m_cKind = kFlowCmdStageClear;
+  clear.m_vnParam = {0, 0, 0, 0, 0};
+  const auto carrying = [&](cNpcChara& c, bool clears) {
+    c.m_DropItem.m_Item.m_sGraphic = 3;
+    c.m_DropItem.m_nGraphic = 3;
+    c.m_DropItem.m_bAppeared = 1;
+    c.m_DropItem.m_Item.m_cAcquire = kAcquireOnce;
+    c.m_DropItem.m_Item.m_vCommand.clear();
+    if (clears) c.m_DropItem.m_Item.m_vCommand.push_back(clear);
+  };
+
+  // A shot kills an enemy: its score, sound 9, its death; the one who followed it lets go.
+  cNpcChara& enemy = AddChara(1, 400, 400);
+  cNpcChara& follower = AddChara(1, 600, 400);
+  enemy.m_Record.m_nScore = 150;
+  enemy.m_nHp = 1;
+  follower.m_pTarget = &enemy;
+  enemy.m_TargetedBy.push_back(&follower);
+  AddShot(0, 405, 405);
+  EXPECT_EQ(0, m_pScene->CheckHits());
+  EXPECT_EQ(1, enemy.m_bDying);
+  EXPECT_EQ(150, g_PlayState.m_nScore);
+  EXPECT_EQ(nullptr, follower.m_pTarget);
+  EXPECT_EQ((std::vector<int>{9}), Sounds());
+  EXPECT_EQ(0, m_pScene->DefeatChara(enemy)) << "a death happens once";
+  EXPECT_EQ(150, g_PlayState.m_nScore);
+
+  // Its carried item goes to the hero; one that clears the stage leaves it attached.
+  ClearStage();
+  cNpcChara& carrier = AddChara(1, 400, 400);
+  cNpcChara& watcher = AddChara(1, 600, 400);
+  carrying(carrier, true);
+  carrier.m_nHp = 1;
+  watcher.m_pTarget = &carrier;
+  carrier.m_TargetedBy.push_back(&watcher);
+  AddShot(0, 405, 405);
+  m_pScene->m_nEndRequest = 0;
+  EXPECT_EQ(1, m_pScene->CheckHits());
+  EXPECT_EQ(0, carrier.m_bDying);
+  EXPECT_EQ(&carrier, watcher.m_pTarget);
+
+  // The hero's loss ends the pass with 2.
+  ClearStage();
+  m_pScene->m_nEndRequest = 0;
+  cNpcChara& biter = AddChara(1, 1000, 400);
+  biter.m_Record.m_nBodyPower = 50;
+  EXPECT_EQ(2, m_pScene->CheckHits());
+  EXPECT_EQ(0, Player[0].m_nHp);
+  Player[0].m_nHp = 10;
+  Player[0].m_lstImmunity.clear();
+
+  // A death by status operation that clears the stage stops the frame's logic, the death
+  // effect switch on or off; without a clear the switch decides whether it stays to die.
+  for (int fx : {0, 1}) {
+    SCOPED_TRACE(fx);
+    g_SystemData.m_bStatusDeathEffect = fx;
+    ClearStage();
+    m_pScene->m_nEndRequest = 0;
+    m_pScene->m_nState = kStagePlay;
+    cNpcChara& dead = AddChara(1, 400, 400);
+    carrying(dead, true);
+    dead.m_nHp = 0;
+    EXPECT_EQ(1, m_pScene->RunDeathSweep());
+    EXPECT_TRUE(g_CharaList.empty());
+    EXPECT_EQ(kStageClear, m_pScene->m_nState);
+
+    ClearStage();
+    m_pScene->m_nEndRequest = 0;
+    cNpcChara& plain = AddChara(1, 400, 400);
+    plain.m_nHp = 0;
+    EXPECT_EQ(0, m_pScene->RunDeathSweep());
+    EXPECT_EQ(fx ? 1u : 0u, g_CharaList.size());
+    EXPECT_EQ(fx ? std::vector<int>{9} : kNone, Sounds());
+    EXPECT_EQ(0, m_pScene->RunDeathSweep()) << "a dying character is swept once";
+    EXPECT_EQ(kNone, Sounds());
+  }
+}
+
+TEST_F(InteractionsTest, BlockCharacters) {
+  // A walker standing on the map with a block character coming down on its head is crushed.
+  PutBlock(12, 13, 1);
+  cNpcChara& walker = AddChara(1, 384, 384);
+  cNpcChara& falling = AddChara(2, 384, 354, 32, 32, true);
+  falling.m_rcStepStart = cHitRect{384, 352, 415, 383};
+  falling.m_dVY = 2;
+  walker.LRUD[kContactDown] = 1;  // from the map, as CollideY leaves it
+  EXPECT_EQ(2, m_pScene->CollideBlockCharas(walker));
+
+  // One pushing it into a map wall crushes it.
+  ClearStage();
+  g_BlockMap.Clear();
+  g_BlockMap.Reset(35 << kPitchShift);
+  PutBlock(13, 12, 1);
+  cNpcChara& pinned = AddChara(1, 384, 384);
+  cNpcChara& pusher = AddChara(2, 360, 384, 32, 32, true);
+  pusher.m_dVX = 1;
+  pinned.LRUD[kContactRight] = 1;  // from the map wall, as CollideX leaves it
+  EXPECT_EQ(2, m_pScene->CollideBlockCharas(pinned));
+
+  // Two closing in on a character in the air push nothing sideways.
+  ClearStage();
+  cNpcChara& between = AddChara(1, 384, 384);
+  AddChara(2, 360, 384, 32, 16, true);
+  AddChara(2, 408, 384, 32, 16, true);
+  EXPECT_EQ(0, m_pScene->CollideBlockCharas(between));
+  EXPECT_EQ(384, between.m_dX);
+  EXPECT_EQ(0, between.LRUD[kContactLeft]);
+  EXPECT_EQ(0, between.LRUD[kContactRight]);
+
+  // Landing starts a ride (triggers 16 and 17 on the ridden one for the hero) that carries the
+  // rider along; a gap of 5 pixels keeps it, 6 ends it.
+  ClearStage();
+  cNpcChara& lift = AddChara(2, 1000, 432, 64, 32, true);
+  Watch(lift, {kTriggerRiddenByHero, kTriggerRiddenByChara});
+  cHero& hero = Player[0];
+  Place(hero, 1010, 402);
+  hero.m_rcStepStart = cHitRect{1010, 390, 1041, 421};
+  hero.m_dVY = 3;
+  EXPECT_EQ(0, m_pScene->CollideBlockCharas(hero));
+  EXPECT_EQ(1, hero.m_bRiding);
+  EXPECT_EQ(lift.m_nSerial, hero.m_nRideSerial);
+  EXPECT_EQ(400, hero.m_dY);
+  EXPECT_EQ((std::vector<int>{kTriggerRiddenByHero, kTriggerRiddenByChara}), Fired(lift));
+  for (int step = 0; step < 3; ++step) {
+    hero.m_dVX = 1;
+    lift.m_dX += 2;
+    lift.ClampX();
+    const double before = hero.m_dX;
+    m_pScene->RideMove(hero);
+    EXPECT_EQ(3, hero.m_dVX);
+    hero.m_dX += hero.m_dVX;
+    hero.ClampX();
+    hero.SavePosition();
+    EXPECT_EQ(0, m_pScene->CollideBlockCharas(hero));
+    EXPECT_EQ(before + 3, hero.m_dX);
+    EXPECT_EQ(lift.m_dX, hero.m_rcRideBox.left);
+  }
+  for (int gap : {5, 6}) {
+    SCOPED_TRACE(gap);
+    hero.m_bRiding = 1;
+    Place(hero, lift.m_dX, lift.m_dY - 31 - gap);  // `gap` from its bottom to the lift's top
+    m_pScene->CollideBlockCharas(hero);
+    EXPECT_EQ(gap <= 5 ? 1 : 0, hero.m_bRiding);
+  }
+
+  // Nothing stands on the hero, whatever its record says.
+  ClearStage();
+  hero.m_Record.m_cBlock = 1;
+  hero.m_bRiding = 0;
+  Place(hero, 1000, 432);
+  cNpcChara& onHero = AddChara(1, 1000, 402);
+  onHero.m_rcStepStart = cHitRect{1000, 390, 1031, 421};
+  onHero.m_dVY = 3;
+  EXPECT_EQ(0, m_pScene->CollideBlockCharas(onHero));
+  EXPECT_EQ(0, onHero.m_bRiding);
+  EXPECT_EQ(402, onHero.m_dY);
+}
+
+TEST_F(InteractionsTest, Items) {
+  cHero& hero = Player[0];
+  const auto addItem = [](int type, int graphic, double x) -> cItemObject& {
+    cItemObject item;
+    item.m_nSerial = static_cast<int>(g_ItemList.size()) + 100;
+    item.m_Item.m_cAcquire = static_cast<char>(type);
+    item.m_Item.m_sGraphic = static_cast<int16_t>(graphic);
+    item.m_nGraphic = graphic;
+    item.m_Item.m_sSound = 2;
+    item.m_bAppeared = 1;
+    item.m_nHitWidth = item.m_nHitHeight = 32;
+    item.m_dX = x;
+    item.m_dY = 400;
+    item.m_dRight = x + 31;
+    item.m_dBottom = 431;
+    g_ItemList.push_back(item);
+    return g_ItemList.back();
+  };
+  Watch(hero, {kTriggerHitItem});
+  addItem(kAcquireAlways, 3, 1000);
+  const auto touches = [&](double x) {
+    Place(hero, x, 400);
+    EXPECT_EQ(0, m_pScene->TouchItems());
+    return Sounds().size();
+  };
+  EXPECT_EQ(1u, touches(1000));
+  EXPECT_EQ(std::vector<int>{kTriggerHitItem}, Fired(hero));
+  EXPECT_EQ(0u, touches(1005)) << "once per contact";
+  EXPECT_EQ(std::vector<int>{kTriggerHitItem}, Fired(hero)) << "the trigger on every sub-step";
+  EXPECT_EQ(0u, touches(1200));
+  EXPECT_EQ(1u, touches(1000)) << "again after leaving";
+  EXPECT_EQ(1u, g_ItemList.size());
+
+  g_ItemList.clear();
+  addItem(kAcquireOnce, 0, 1000);  // nothing to take, yet it goes
+  EXPECT_EQ(0u, touches(1000));
+  EXPECT_TRUE(g_ItemList.empty());
+}
+
+TEST_F(InteractionsTest, Drawing) {
+  DDSURFACEDATA* target = &g_SysSurfaces[kSysStageBack];
+
+  // Held command animations: the one whose command came last among those that came.
+  cNpcChara& c = AddChara(1, 400, 400);
+  const auto anime = [](int pattern, int lead) {
+    cCommandAnime a;
+    a.m_Anime.Build(std::vector<AnimeStepList>{{{pattern, 10, 0}, {kAnimeHold, 0, 0}}});
+    a.m_nLead = lead;
+    a.m_bHold = 1;
+    return a;
+  };
+  c.m_CommandAnimes = {anime(5, -3), anime(6, -1)};
+  EXPECT_EQ(6, c.SelectPattern(1));
+  c.m_CommandAnimes = {anime(6, -1), anime(5, -3)};
+  EXPECT_EQ(5, c.SelectPattern(1));
+  c.m_CommandAnimes.clear();
+
+  // The character at its screen rectangle, its mark read row by row.
+  c.m_Record.m_cGraphicSource = 1;
+  c.m_nGraphic = 1;
+  c.m_nGfxWidth = c.m_nGfxHeight = c.m_nBaseGfxWidth = c.m_nBaseGfxHeight = 32;
+  c.m_Record.m_cMarkDisplay = 1;
+  c.m_Record.m_sMark = 17;
+  {
+    cDrawRecording recording;
+    c.Draw(target, 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    ASSERT_EQ(2u, blits.size());
+    const int x = static_cast<int>(400 - m_pScene->m_ScrollX.m_dPos), y = static_cast<int>(400 - m_pScene->m_ScrollY.m_dPos);
+    EXPECT_EQ(x, blits[0].x);
+    EXPECT_EQ(y, blits[0].y);
+    EXPECT_EQ(&g_SysSurfaces[kSysMark], blits[1].source);
+    EXPECT_EQ(x, blits[1].x);
+    EXPECT_EQ(y, blits[1].y);
+    EXPECT_EQ(2 * 32, blits[1].sx);
+    EXPECT_EQ(1 * 32, blits[1].sy);
+  }
+
+  // A gauge armed for -25 of 50: its loss part shrinks over 60 frames, the bar goes after 120.
+  c.m_Record.m_nHP = 50;
+  c.m_nHp = 25;
+  c.NotifyHpChange(-25);
+  std::vector<int> losses;
+  int drawnFrames = 0;
+  for (int frame = 0; frame < 130; ++frame) {
+    cDrawRecording recording;
+    c.DrawHpGauge(target);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    if (!blits.empty()) ++drawnFrames;
+    losses.push_back(blits.size() >= 3 ? blits[2].w : 0);
+    if (frame == 0) {
+      ASSERT_EQ(3u, blits.size());
+      EXPECT_EQ(50, blits[0].w);
+      EXPECT_EQ(25, blits[1].w);
+    }
+  }
+  EXPECT_EQ(25, losses[0]);
+  EXPECT_GT(losses[30], 0);
+  EXPECT_LT(losses[30], 25);
+  EXPECT_EQ(0, losses[60]);
+  EXPECT_EQ(120, drawnFrames);
+
+  // A dying hero ends 61 frames after its death effect at 60 frames a second; paused frames do
+  // not count.
+  cHero& hero = Player[0];
+  hero.m_bDying = 1;
+  hero.m_EffectState.m_nEffect = 0;
+  int frames = 0, result = 0;
+  while (!result && frames < 200) {
+    EXPECT_EQ(0, hero.DrawDying(target, 1));
+    result = hero.DrawDying(target, 0);
+    ++frames;
+  }
+  EXPECT_EQ(61, frames);
+  // A dying enemy without a death effect may go at once.
+  c.m_bDying = 1;
+  EXPECT_EQ(1, c.DrawDying(target, 0));
+}
+
+}  // namespace
