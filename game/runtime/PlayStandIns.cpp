@@ -8,9 +8,6 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/StageScene.h"
 
-// The F1 and F2 replay saves.
-int cStageScene::HandleReplaySaveKeys() { return 0; }
-
 // The deaths: a computer-operated character's (the result of its death, 1 when it cleared the
 // stage) and the hero's. Until they are built the character is only marked dying.
 int cStageScene::KillChara(cNpcChara& chara) {
