@@ -11,6 +11,7 @@
 #include "game/app/GameStartup.h"
 #include "game/app/MainWindow.h"
 #include "game/app/NameEntryDialog.h"
+#include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
 #include "game/model/GameObjects.h"
 
@@ -125,6 +126,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   RegisterGameScenes();
   MainWindowHooks hooks;
   hooks.runNameEntry = RunNameEntryDialog;
+  hooks.loadReplay = LoadReplayFile;
+  hooks.chooseReplaySavePath = ChooseReplaySavePath;
+  hooks.saveReplay = SaveReplayBuffer;
   SetMainWindowHooks(hooks);
   NotifyEditorStart();
   ErrorLog("H");

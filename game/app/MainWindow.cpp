@@ -11,6 +11,7 @@
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
 #include "game/model/StageLoading.h"
 
 int g_bActive = 0;
@@ -58,7 +59,8 @@ void OpenReplayRequest(HWND hWnd) {
 
 void SaveReplayRequest(WPARAM buffer) {
   char name[kNameSize] = {};
-  const int chosen = s_Hooks.chooseReplaySavePath ? s_Hooks.chooseReplaySavePath(name, g_Stage.m_strName.c_str()) : 0;
+  const int chosen =
+      s_Hooks.chooseReplaySavePath ? s_Hooks.chooseReplaySavePath(name, g_PlayState.m_strStageBase.c_str()) : 0;
   if (!chosen) {
     g_bFileRequestResult = 0;
   } else {

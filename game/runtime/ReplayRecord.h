@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
 #include "foundation/Record.h"
 
+class cEdStage;
 class cPlayStateVisitor;
+class cSaveData;
 
 class cReplayRecord : public cRecord {
  public:
@@ -29,6 +33,20 @@ class cReplayRecord : public cRecord {
   // The playback back at the first run of both streams.
   void Rewind();
   bool IsEmpty() const { return m_vwDirValues.empty(); }
+
+  // The record's part of a replay file (ReplayFiles.cpp): the seed, then the four streams, each
+  // a u32 count and its elements. A count past the end of the file, or a stream whose values
+  // and run lengths differ in number, marks the file damaged.
+  void Read(FILE* f) override;
+  void Write(FILE* f) override;
+  // A replay file: the version word, the stage as played (its placed lists with cell index 0),
+  // this record, the start state. 0 when the file cannot be written whole (what stood at
+  // `path` stays as it was).
+  int SaveFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
+  // Reads a replay file into the stage, its settings-only copy, this record (rewound) and the
+  // start state (files from version 173 on). 0, with everything as it was, when the file cannot
+  // be opened, or, after a box naming it, when it is damaged or not read whole.
+  int LoadFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
   void Visit(cPlayStateVisitor& visitor) const;
 
   int32_t m_nRandomSeed = 0;
@@ -41,6 +59,15 @@ class cReplayRecord : public cRecord {
   int32_t m_nDirRunFrame = 0;
   int32_t m_nButtonRunFrame = 0;
 };
+
+// The file name the save dialog proposes for a replay of the stage base (the stage path cut
+// after its dot): "<name>_ij.rplq_677", the first of _00 to _88 not in user_data\rplq (_88
+// when all are); empty for an empty base.
+std::string ProposeReplayName(const std::string& stageBase);
+// True for a path whose extension is a replay file's ("rplq_...").
+bool IsReplayFilePath(const std::string& path);
+// The F1/F2 notice wait back to 0 (a new program run; tests).
+void ResetReplayNoticeWait();
 
 // The two buffers (program-wide, GameObjects.cpp).
 extern cReplayRecord& g_ReplayBuffer0;

@@ -109,7 +109,7 @@ class cStageScene : public cScene {
   // that clears the stage ends it as cleared.
   void MissEnding();
 
-  // What the play frame calls of the parts built beside it (PlayStandIns.cpp until each lands):
+  // What the play frame calls of the parts built beside it:
   // the space key (1: pause), the replay-save keys (1: a key was handled), the shots' appearance
   // and their moves of one sub-step, the deaths, the ride, the block characters against a
   // character, the hits and the item pick-up (0 go on, 1 stage clear, 2 miss), the stage's

@@ -85,8 +85,16 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   m_pCurFlow = nullptr;
   m_pCurCommand = nullptr;
 
-  // 3. The settings as the stage was loaded (the replay file is read again with the replays).
-  if (restart) g_Stage.CopySettings(g_StageSettings, 0);
+  // 3. The settings as the stage was loaded; a replay file is read again whole, so that the
+  // play state is again the recorded start state.
+  if (restart && PlayEnvironment().PlayMode() == kPlayModeReplay && IsReplayFilePath(g_StagePath)) {
+    if (!g_ReplayBuffer0.LoadFile(g_StagePath.c_str(), g_Stage, g_StageSettings, g_PlayState)) {
+      RequestMainWindowClose();
+      return;
+    }
+  } else if (restart) {
+    g_Stage.CopySettings(g_StageSettings, 0);
+  }
 
   // 4. The seed, and the attempt's place in the replay buffers.
   if (PlayEnvironment().PlayMode() == kPlayModeReplay) {

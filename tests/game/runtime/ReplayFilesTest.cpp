@@ -1,0 +1,467 @@
+// Replay files: the bytes of a small replay, the round trip, damaged files refused whole, the
+// F1/F2 keys, the proposed names; and a live attempt saved with F1, loaded through the title's
+// request and played again with the same state on every frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PlayBench.h"
+#include "ScriptedKeySource.h"
+#include "StageSetupFixture.h"
+#include "TestSupport.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/Record.h"
+#include "game/model/GameObjects.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/KeySource.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ReplayRecord.h"
+
+namespace {
+
+using bench::cKeyStep;
+
+std::vector<uint8_t> U32(uint32_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 24)};
+}
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// What a bench play leaves behind, emptied; the replay keys as they were.
+void EndBenchPlay(int replayKeys) {
+  g_pStageScene = nullptr;
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  g_SystemData.m_bReplaySaveKeys = replayKeys;
+  g_ReplayBuffer0.Clear();
+  g_ReplayBuffer1.Clear();
+  SetPlayEnvironment(nullptr);
+}
+
+class ReplayFilesTest : public test::StageSetupFixture {
+ protected:
+  void SetUp() override {
+    StageSetupFixture::SetUp();
+    SetKeySource(&m_Keys);
+    SetBoxAnswerer([this](const char* text, const char*, UINT) {
+      m_Boxes.push_back(text ? text : "");
+      return IDOK;
+    });
+    g_Stage.m_vChara.push_back(Chara(6, 5, kOperatedByComputer));
+    g_Stage.m_vItem.push_back(Item(8, 5));
+    g_StageSettings.CopySettings(g_Stage, 1);
+    m_Record.m_nRandomSeed = 4711;
+    for (uint16_t d : {0, 0, 2, 2, 2}) m_Record.Record(d, 0);
+    m_Record.m_vwButtonValues = {1, 0};
+    m_Record.m_vnButtonRunLengths = {3, 2};
+    m_Start.m_nLives = 7;
+    m_Start.m_nScore = 120;
+  }
+  void TearDown() override {
+    SetBoxAnswerer(nullptr);
+    SetKeySource(nullptr);
+    StageSetupFixture::TearDown();
+  }
+  // The stage part of a replay file as SaveFile writes it (without the version word).
+  std::vector<uint8_t> StageBytes() {
+    EXPECT_TRUE(test::WriteFileBytes("stage.tmp", {}));
+    FILE* f = OpenDataFileWrite("stage.tmp");
+    g_Stage.WriteStageCopy(f, g_StageSettings);
+    EXPECT_EQ(1, CloseDataFile(f));
+    std::vector<uint8_t> bytes = test::ReadFileBytes("stage.tmp");
+    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
+  }
+  std::vector<uint8_t> StartBytes() {
+    FILE* f = OpenDataFileWrite("start.tmp");
+    m_Start.Write(f);
+    EXPECT_EQ(1, CloseDataFile(f));
+    std::vector<uint8_t> bytes = test::ReadFileBytes("start.tmp");
+    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
+  }
+
+  test::TempDir m_Folder{true};
+  bench::cScriptedKeySource m_Keys;
+  std::vector<std::string> m_Boxes;
+  cReplayRecord m_Record;
+  cSaveData m_Start;
+};
+
+TEST_F(ReplayFilesTest, TheBytesOfASmallReplayAndItsRoundTrip) {
+  ASSERT_EQ(1, m_Record.SaveFile("a.rplq_677", g_Stage, g_StageSettings, m_Start));
+  std::vector<uint8_t> expected = U32(kRecordVersion);
+  const std::vector<uint8_t> stage = StageBytes();
+  Append(expected, stage);
+  Append(expected, U32(1));     // one registered field
+  Append(expected, U32(4711));  // the seed
+  Append(expected, U32(0));     // no strings
+  Append(expected, U32(2));
+  Append(expected, {0, 0, 2, 0});  // direction values 0, 2
+  Append(expected, U32(2));
+  Append(expected, {1, 0, 0, 0});  // button values 1, 0
+  Append(expected, U32(2));
+  Append(expected, U32(2));
+  Append(expected, U32(3));  // direction runs 2, 3
+  Append(expected, U32(2));
+  Append(expected, U32(3));
+  Append(expected, U32(2));  // button runs 3, 2
+  Append(expected, StartBytes());
+  EXPECT_EQ(expected, test::ReadFileBytes("a.rplq_677"));
+  // The stage ends with its marker; the placed records carry cell index 0.
+  ASSERT_GE(stage.size(), 4u);
+  EXPECT_EQ(U32(123456789), std::vector<uint8_t>(stage.end() - 4, stage.end()));
+
+  cEdStage stageRead, settingsRead;
+  cReplayRecord record;
+  cSaveData start;
+  record.m_nDirRun = 5;
+  ASSERT_EQ(1, record.LoadFile("a.rplq_677", stageRead, settingsRead, start));
+  EXPECT_EQ(4711, record.m_nRandomSeed);
+  EXPECT_EQ(m_Record.m_vwDirValues, record.m_vwDirValues);
+  EXPECT_EQ(m_Record.m_vwButtonValues, record.m_vwButtonValues);
+  EXPECT_EQ(m_Record.m_vnDirRunLengths, record.m_vnDirRunLengths);
+  EXPECT_EQ(m_Record.m_vnButtonRunLengths, record.m_vnButtonRunLengths);
+  EXPECT_EQ(0, record.m_nDirRun) << "played from its start";
+  EXPECT_EQ(7, start.m_nLives);
+  EXPECT_EQ(120, start.m_nScore);
+  ASSERT_EQ(g_Stage.m_vChara.size(), stageRead.m_vChara.size());
+  EXPECT_EQ(6, stageRead.m_vChara[1].m_sX);
+  ASSERT_EQ(1u, stageRead.m_vItem.size());
+  EXPECT_TRUE(settingsRead.m_vChara.empty()) << "the settings-only copy";
+  EXPECT_EQ(stageRead.m_nWidth, settingsRead.m_nWidth);
+  EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(ReplayFilesTest, DamagedReplaysAreRefusedWholeWithABox) {
+  ASSERT_EQ(1, m_Record.SaveFile("good.rplq_677", g_Stage, g_StageSettings, m_Start));
+  const std::vector<uint8_t> good = test::ReadFileBytes("good.rplq_677");
+  const size_t record = 4 + StageBytes().size();  // the record's header
+  const size_t dirCount = record + 12;
+  const size_t buttonCount = dirCount + 4 + 4;
+  const size_t marker = record - 4;
+  struct Case {
+    const char* what;
+    size_t at;       // a u32 written there (npos: none)
+    uint32_t value;
+    size_t cutTo;    // the file cut to this length (0: not cut)
+  };
+  const size_t none = static_cast<size_t>(-1);
+  const Case cases[] = {
+      {"a count past the end", dirCount, 100000, 0},
+      {"vectors of unequal length", buttonCount, 1, 0},
+      {"a bad end marker", marker, 12345, 0},
+      {"a short start state", none, 0, good.size() - 8},
+      {"a cut inside the streams", none, 0, dirCount + 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    if (c.at != none) std::memcpy(&bytes[c.at], U32(c.value).data(), 4);
+    if (c.cutTo) bytes.resize(c.cutTo);
+    ASSERT_TRUE(test::WriteFileBytes("bad.rplq_677", bytes));
+    cEdStage stage, settings;
+    stage.m_nWidth = 99;
+    cReplayRecord loaded;
+    loaded.m_nRandomSeed = 5;
+    cSaveData start;
+    start.m_nLives = 3;
+    m_Boxes.clear();
+    EXPECT_EQ(0, loaded.LoadFile("bad.rplq_677", stage, settings, start));
+    ASSERT_EQ(1u, m_Boxes.size());
+    EXPECT_NE(std::string::npos, m_Boxes[0].find("bad.rplq_677"));
+    EXPECT_EQ(5, loaded.m_nRandomSeed);
+    EXPECT_TRUE(loaded.IsEmpty());
+    EXPECT_EQ(99, stage.m_nWidth);
+    EXPECT_EQ(3, start.m_nLives);
+  }
+  // A file that cannot be opened: 0 without a box.
+  m_Boxes.clear();
+  cEdStage stage, settings;
+  cSaveData start;
+  EXPECT_EQ(0, m_Record.LoadFile("missing.rplq_677", stage, settings, start));
+  EXPECT_TRUE(m_Boxes.empty());
+  // A save that cannot be written leaves the older replay whole.
+  CreateDirectoryA("dir.rplq_677", nullptr);
+  EXPECT_EQ(0, m_Record.SaveFile("dir.rplq_677", g_Stage, g_StageSettings, m_Start));
+  EXPECT_EQ(good, test::ReadFileBytes("good.rplq_677"));
+}
+
+TEST_F(ReplayFilesTest, TheSaveKeysAndTheProposedNames) {
+  Set();
+  g_SystemData.m_bReplaySaveKeys = 1;
+  ResetReplayNoticeWait();
+  const auto sounds = [this] {
+    std::vector<WPARAM> s;
+    for (const bench::cRecordedRequest& r : m_Sink.Requests())
+      if (r.request == kRequestSound) s.push_back(r.wParam);
+    return s;
+  };
+  const auto saves = [this] {
+    std::vector<WPARAM> s;
+    for (const bench::cRecordedRequest& r : m_Sink.Requests())
+      if (r.request == kRequestSaveReplay) s.push_back(r.wParam);
+    return s;
+  };
+  const auto press = [this](std::initializer_list<int> keys) {
+    m_Keys.Clear();
+    m_Keys.Add(cKeyStep::Keys(keys));
+    m_Keys.BeginPoll();
+    return m_pScene->HandleReplaySaveKeys();
+  };
+  // F2 in the first attempt: the buffer is empty; one notice in 60 frames.
+  g_ReplayBuffer0 = m_Record;
+  g_ReplayBuffer1.Clear();
+  m_Sink.Clear();
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(0, press({VK_F2}));
+  EXPECT_EQ(std::vector<WPARAM>{kSoundError}, sounds());
+  EXPECT_EQ(0, press({VK_F2}));
+  EXPECT_EQ((std::vector<WPARAM>{kSoundError, kSoundError}), sounds());
+  // F1 and F2 together: buffer 0; the save answered as cancelled still ends the frame.
+  m_Sink.Clear();
+  EXPECT_EQ(1, press({VK_F1, VK_F2}));
+  EXPECT_EQ(std::vector<WPARAM>{0}, saves());
+  EXPECT_EQ(std::vector<WPARAM>{kSoundDecide}, sounds());
+  m_pScene->m_nState = kStagePlay;
+  const int frame = m_pScene->m_nFrame;
+  m_Keys.Clear();
+  m_Keys.Add(cKeyStep::Keys({VK_F1}));
+  m_Keys.BeginPoll();
+  m_pScene->PlayFrame();
+  EXPECT_EQ(frame, m_pScene->m_nFrame) << "no play in the frame of the save";
+  // Off with the replay keys off, and in replay mode.
+  m_Sink.Clear();
+  g_SystemData.m_bReplaySaveKeys = 0;
+  EXPECT_EQ(0, press({VK_F1}));
+  g_SystemData.m_bReplaySaveKeys = 1;
+  m_Values.m_nPlayMode = kPlayModeReplay;
+  EXPECT_EQ(0, press({VK_F1}));
+  EXPECT_TRUE(m_Sink.Requests().empty());
+
+  // The names: the first free of _00 to _88, and _88 again when all exist.
+  EXPECT_EQ("", ProposeReplayName(""));
+  EXPECT_EQ("forest_00.rplq_677", ProposeReplayName("data\\stgq\\forest."));
+  CreateDirectoryA("user_data", nullptr);
+  CreateDirectoryA("user_data\\rplq", nullptr);
+  ASSERT_TRUE(test::WriteFileBytes("user_data\\rplq\\forest_00.rplq_677", {1}));
+  EXPECT_EQ("forest_01.rplq_677", ProposeReplayName("data\\stgq\\forest."));
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      ASSERT_TRUE(test::WriteFileBytes("user_data\\rplq\\forest_" + std::to_string(i) + std::to_string(j) +
+                                           ".rplq_677",
+                                       {1}));
+  EXPECT_EQ("forest_88.rplq_677", ProposeReplayName("data\\stgq\\forest."));
+  EXPECT_TRUE(IsReplayFilePath("user_data\\rplq\\forest_00.rplq_677"));
+  EXPECT_FALSE(IsReplayFilePath("data\\stgq\\stage1.stgq_677"));
+}
+
+// The sample's first stage played live with the replay keys on: F1 saves buffer 0 through the
+// main window's answer, the title's request loads it back, and replay mode plays it with the
+// same state on every frame. The attempt shoots, so the play's generator and the shots count.
+TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  g_SystemData.m_bReplaySaveKeys = 1;
+  ResetReplayNoticeWait();
+  const std::string path = play.Folder() + "\\live.rplq_677";
+  play.Requests().SetAnswer(kRequestSaveReplay, [&](const bench::cRecordedRequest& r) {
+    return (r.wParam == 0 ? g_ReplayBuffer0 : g_ReplayBuffer1)
+        .SaveFile(path.c_str(), g_Stage, g_StageSettings, r.wParam == 0 ? g_StartState : g_PrevStartState);
+  });
+  play.Requests().SetAnswer(kRequestOpenReplay, [&](const bench::cRecordedRequest&) {
+    const int loaded = g_ReplayBuffer0.LoadFile(path.c_str(), g_Stage, g_StageSettings, g_PlayState);
+    g_StagePath = path;
+    return loaded;
+  });
+  const cSaveData before = g_PlayState;
+  const std::vector<cInputState> input = g_InputStates;  // each attempt polls from the same start
+
+  // Live: right with shots and jumps, then F1.
+  cStageScene live;
+  g_pStageScene = &live;
+  live.SetStage(0, 1);
+  live.m_nState = kStagePlay;
+  play.Keys().Clear();
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 60);
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'X'}), 5);
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 20);
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'Z', 'X'}), 25);
+  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 90);
+  play.Keys().Add(cKeyStep::Keys({VK_F1}), 1);
+  std::vector<cPlayStateDump> liveDumps;
+  play.SetFrame([&] {
+    live.Run();
+    liveDumps.push_back(DumpPlayState());
+  });
+  play.Step(200);
+  const std::vector<uint64_t> liveHashes = play.Hashes();
+  play.Step(1);  // F1
+  ASSERT_EQ(1, g_bFileRequestResult.load());
+  EXPECT_EQ(200, live.m_nFrame);
+  g_pStageScene = nullptr;
+
+  // The title's replay entry, then replay mode.
+  g_PlayState = before;
+  g_InputStates = input;
+  ASSERT_EQ(1, RequestReplayLoad());
+  values.m_nPlayMode = kPlayModeReplay;
+  cStageScene replay;
+  g_pStageScene = &replay;
+  replay.SetStage(0, 1);
+  replay.m_nState = kStagePlay;
+  play.Keys().Clear();
+  std::vector<cPlayStateDump> replayDumps;
+  play.SetFrame([&] {
+    replay.Run();
+    replayDumps.push_back(DumpPlayState());
+  });
+  const size_t start = play.Hashes().size();
+  play.Step(200);
+  const std::vector<uint64_t> replayed(play.Hashes().begin() + static_cast<std::ptrdiff_t>(start), play.Hashes().end());
+  ASSERT_EQ(liveHashes.size(), replayed.size());
+  for (size_t i = 0; i < replayed.size(); ++i)
+    ASSERT_EQ(liveHashes[i], replayed[i]) << "frame " << i + 1 << ": " << FirstDifference(liveDumps[i], replayDumps[i]);
+  EXPECT_EQ(0, play.CloseMessages());
+
+  EndBenchPlay(replayKeys);
+}
+
+}  // namespace
+
+namespace {
+
+// The replay regression suite: key scripts for the sample project, each played live once with
+// the replay keys on by the recording mode (TARVIX_RECORD_REPLAYS=1), which stores buffer 0 as
+// a replay and the hash of every frame beside it in tests/game/runtime/replays. Otherwise each
+// stored replay is played in replay mode against the sample the build makes, and every frame's
+// hash must match. Re-recording is deliberate: a change that alters play records again.
+struct cSuiteStep {
+  std::vector<int> keys;
+  int frames;
+};
+struct cSuiteCase {
+  const char* name;
+  const char* stage;
+  std::vector<cSuiteStep> script;
+};
+
+const std::vector<cSuiteCase>& SuiteCases() {
+  static const std::vector<cSuiteCase> cases = {
+      // The first stage: a walk with shots, the first gap jumped.
+      {"stage1", "data\\stgq\\stage1.stgq_677",
+       {{{VK_RIGHT}, 120}, {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 56}, {{VK_RIGHT, 'Z'}, 25}, {{VK_RIGHT}, 60},
+        {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 120}}},
+  };
+  return cases;
+}
+
+std::string SuiteFolder() { return test::ProgramFolder() + "\\..\\..\\tests\\game\\runtime\\replays"; }
+
+// One case on a bench of its own: recorded live (`record`) or played from its stored replay.
+void RunSuiteCase(const cSuiteCase& c, bool record) {
+  SCOPED_TRACE(c.name);
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", c.stage);
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  const std::string replayPath = SuiteFolder() + "\\" + c.name + ".rplq_677";
+  const std::string hashPath = SuiteFolder() + "\\" + c.name + ".hashes";
+  cStageScene scene;
+  g_pStageScene = &scene;
+  std::vector<uint64_t> hashes;
+  std::vector<cPlayStateDump> liveDumps;
+  const std::vector<cInputState> input = g_InputStates;
+  const cSaveData state = g_PlayState;
+  if (record) {
+    g_SystemData.m_bReplaySaveKeys = 1;
+    scene.SetStage(0, 1);
+    scene.m_nState = kStagePlay;
+    play.Keys().Clear();
+    for (const cSuiteStep& s : c.script) {
+      cKeyStep step;
+      step.keys = s.keys;
+      play.Keys().Add(step, s.frames);
+    }
+    int frames = 0;
+    for (const cSuiteStep& s : c.script) frames += s.frames;
+    // The frames of the attempt that buffer 0 holds at the end (a miss starts a new one).
+    play.SetFrame([&] {
+      const int before = scene.m_nFrame;
+      scene.Run();
+      if (scene.m_nFrame == 0 || scene.m_nFrame < before) {
+        hashes.clear();
+        liveDumps.clear();
+      }
+      if (scene.m_nFrame > before) {
+        hashes.push_back(HashPlayState());
+        liveDumps.push_back(DumpPlayState());
+      }
+    });
+    play.Step(frames);
+    uint32_t recorded = 0;
+    for (uint32_t n : g_ReplayBuffer0.m_vnDirRunLengths) recorded += n;
+    EXPECT_EQ(hashes.size(), recorded) << "every play frame of the attempt is in the record";
+    CreateDirectoryA(SuiteFolder().c_str(), nullptr);
+    ASSERT_EQ(1, g_ReplayBuffer0.SaveFile(replayPath.c_str(), g_Stage, g_StageSettings, g_StartState));
+    std::string text;
+    for (uint64_t h : hashes) text += std::to_string(h) + "\n";
+    ASSERT_TRUE(test::WriteFileBytes(hashPath, std::vector<uint8_t>(text.begin(), text.end())));
+    // The recording checks itself: played back at once, frame by frame the same state.
+    g_InputStates = input;
+    g_PlayState = state;
+    ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(replayPath.c_str(), g_Stage, g_StageSettings, g_PlayState));
+    g_StagePath = replayPath;
+    values.m_nPlayMode = kPlayModeReplay;
+    scene.SetStage(0, 1);
+    scene.m_nState = kStagePlay;
+    play.Keys().Clear();
+    size_t i = 0;
+    play.SetFrame([&] {
+      scene.Run();
+      if (i < liveDumps.size()) {
+        const std::string difference = FirstDifference(liveDumps[i], DumpPlayState());
+        EXPECT_TRUE(difference.empty()) << "frame " << i + 1 << ": " << difference;
+      }
+      ++i;
+    });
+    play.Step(static_cast<int>(liveDumps.size()));
+  } else {
+    std::vector<uint64_t> stored;
+    for (const std::string& line : test::ReadLines(hashPath))
+      if (!line.empty()) stored.push_back(std::stoull(line));
+    ASSERT_FALSE(stored.empty()) << hashPath;
+    ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(replayPath.c_str(), g_Stage, g_StageSettings, g_PlayState));
+    g_StagePath = replayPath;
+    values.m_nPlayMode = kPlayModeReplay;
+    scene.SetStage(0, 1);
+    scene.m_nState = kStagePlay;
+    play.SetFrame([&] {
+      scene.Run();
+      hashes.push_back(HashPlayState());
+    });
+    play.Step(static_cast<int>(stored.size()));
+    ASSERT_EQ(stored.size(), hashes.size());
+    for (size_t i = 0; i < stored.size(); ++i) ASSERT_EQ(stored[i], hashes[i]) << "frame " << i + 1;
+    EXPECT_EQ(0, play.CloseMessages());
+  }
+  EndBenchPlay(replayKeys);
+}
+
+TEST(ReplaySuiteTest, StoredReplaysOfTheSamplePlayTheSameStateOnEveryFrame) {
+  const char* recording = std::getenv("TARVIX_RECORD_REPLAYS");
+  const bool record = recording && recording[0] == '1';
+  for (const cSuiteCase& c : SuiteCases()) RunSuiteCase(c, record);
+}
+
+}  // namespace
