@@ -112,6 +112,22 @@ void cCommandDialog::BindCheck(int id, uint8_t* field) {
   m_vCheckU8.back().m_Desc = InitCheckDesc<uint8_t>(id, field);
 }
 
+void cCommandDialog::BindCheck(int id, int32_t* field) {
+  m_vCheck32.push_back({});
+  m_vCheck32.back().m_Desc = InitCheckDesc<int32_t>(id, field);
+}
+
+void cCommandDialog::BindCombo(int id, int32_t* field, const std::vector<std::string>* labels, int offset) {
+  m_vCombo32.push_back({});
+  m_vCombo32.back().m_Desc = InitComboDesc<int32_t>(id, field, labels, offset);
+}
+
+void cCommandDialog::SetNewInstantCommand() {
+  if (!IsNewCommand()) return;
+  Command().m_sTime = 0;
+  Command().m_cParallel = 1;
+}
+
 void cCommandDialog::BindCombo(int id, char* field, const char* const* labels, int offset) {
   m_vCombo8.push_back({});
   m_vCombo8.back().m_Desc = InitComboDesc<char>(id, field, labels, offset);
@@ -155,11 +171,13 @@ void cCommandDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   AttachCtrls(this, m_vEditReal);
   AttachCtrls(this, m_vCheck8);
   AttachCtrls(this, m_vCheckU8);
+  AttachCtrls(this, m_vCheck32);
   AttachCtrls(this, m_vCombo8);
   AttachCtrls(this, m_vCombo16);
   AttachCtrls(this, m_vCombo32);
   AttachCtrls(this, m_vStatic);
   AttachCtrls(this, m_vButtons);
+  AttachOwnCtrls();
   DataToCtrls();
   UpdateEnables();
   m_bInitialised = 1;
@@ -183,10 +201,12 @@ void cCommandDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == IDC_CMD_OK && code == BN_CLICKED) {
     if (!CheckOk()) return;
     StoreControls();
+    OnClosing(1);
     End(1);
     return;
   }
   if ((id == IDC_CMD_CANCEL || id == IDCANCEL) && code == BN_CLICKED) {
+    OnClosing(0);
     End(0);
     return;
   }
@@ -200,6 +220,7 @@ LRESULT cCommandDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   const LRESULT result = WndProc(hWnd, message, wParam, lParam);
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_CLOSE) {
+    OnClosing(0);
     End(0);
     return TRUE;
   }
@@ -287,4 +308,10 @@ void cCommandDialog::RelabelCombo(int id, const std::vector<std::string>* labels
     combo->SetLabelVector(labels);
   else
     ReportMissingId(id);
+}
+
+cComboCtrl<int16_t>* cCommandDialog::Combo16(int id) {
+  if (auto* combo = FindQuiet(m_vCombo16, id)) return combo;
+  ReportMissingId(id);
+  return nullptr;
 }

@@ -64,6 +64,11 @@ class cCommandDialog : public cDialog {
   LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   // Enables, disables, shows or hides controls from the current control values.
   virtual void UpdateEnables() {}
+  // Attaches controls the dialog keeps outside the base's holder vectors (pictures, track bars),
+  // before the data is shown.
+  virtual void AttachOwnCtrls() {}
+  // Called as the dialog ends by OK (1), Cancel or its close box (0).
+  virtual void OnClosing(int result) {}
   // OK's check before anything is stored: 0 keeps the dialog open (the check has told why).
   virtual int CheckOk() { return 1; }
   // A command of the dialog after the base's handling (buttons of its own).
@@ -91,6 +96,8 @@ class cCommandDialog : public cDialog {
   void ShowEditValue(int id, int value);
   // Refills a combo over a label vector; its bound value stays selected while it has a label.
   void RelabelCombo(int id, const std::vector<std::string>* labels);
+  // The 16-bit combo with the id (null, with the framework's box, when there is none).
+  cComboCtrl<int16_t>* Combo16(int id);
 
  protected:
   // Makes this object the live instance of class D for D's window procedure.
@@ -114,11 +121,15 @@ class cCommandDialog : public cDialog {
   void BindEdit(int id, double* field, double minimum, double maximum, int spinId, double step);
   void BindCheck(int id, char* field);
   void BindCheck(int id, uint8_t* field);
+  void BindCheck(int id, int32_t* field);
   void BindCombo(int id, char* field, const char* const* labels, int offset = 0);
   void BindCombo(int id, int16_t* field, const char* const* labels);
   void BindCombo(int id, int32_t* field, const char* const* labels);
   void BindCombo(int id, char* field, const std::vector<std::string>* labels, int offset);
   void BindCombo(int id, int16_t* field, const std::vector<std::string>* labels, int offset);
+  void BindCombo(int id, int32_t* field, const std::vector<std::string>* labels, int offset);
+  // A command that acts at once: time 0, parallel (for a new command).
+  void SetNewInstantCommand();
   void BindStatic(int id);
   void BindButton(int id);
 
@@ -128,6 +139,7 @@ class cCommandDialog : public cDialog {
   std::vector<cCtrlGroup<cEditValCtrl<double>>> m_vEditReal;
   std::vector<cCtrlGroup<cCheckCtrl<char>>> m_vCheck8;
   std::vector<cCtrlGroup<cCheckCtrl<uint8_t>>> m_vCheckU8;
+  std::vector<cCtrlGroup<cCheckCtrl<int32_t>>> m_vCheck32;
   std::vector<cCtrlGroup<cComboCtrl<char>>> m_vCombo8;
   std::vector<cCtrlGroup<cComboCtrl<int16_t>>> m_vCombo16;
   std::vector<cCtrlGroup<cComboCtrl<int32_t>>> m_vCombo32;

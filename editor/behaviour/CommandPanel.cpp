@@ -3,8 +3,11 @@
 #include <new>
 
 #include "editor/app/SafeDelete.h"
+#include "editor/behaviour/LookCommandDialogs.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
+#include "editor/behaviour/ScreenCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/behaviour/SoundCodeDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
 #include "editor/model/Command.h"
@@ -50,6 +53,19 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_BLOCK_SUMMON, &RunDialogOf<cCmdBlockSummonDialog>},
     {IDD_CMD_CHARA_SUMMON, &RunDialogOf<cCmdCharaSummonDialog>},
     {IDD_CMD_ITEM_SUMMON, &RunDialogOf<cCmdItemSummonDialog>},
+    {IDD_CMD_GET_ITEM, &RunDialogOf<cCmdGetItemDialog>},
+    {IDD_CMD_GRAPHIC, &RunDialogOf<cCmdGraphicDialog>},
+    {IDD_CMD_ANIME_SET, &RunDialogOf<cCmdAnimeSetDialog>},
+    {IDD_CMD_ANIME, &RunDialogOf<cCmdAnimeDialog>},
+    {IDD_CMD_EFFECT, &RunDialogOf<cCmdEffectDialog>},
+    {IDD_CMD_CHARA_EFFECT, &RunDialogOf<cCmdCharaEffectDialog>},
+    {IDD_CMD_SCR_EFFECT, &RunDialogOf<cCmdScrEffectDialog>},
+    {IDD_CMD_PICTURE, &RunDialogOf<cCmdPictureDialog>},
+    {IDD_CMD_SCREEN_COLOR, &RunDialogOf<cCmdScreenColorDialog>},
+    {IDD_CMD_BACK, &RunDialogOf<cCmdBackDialog>},
+    {IDD_CMD_SOUND, &RunDialogOf<cCmdSoundDialog>},
+    {IDD_CMD_BGM, &RunDialogOf<cCmdBgmDialog>},
+    {IDD_CMD_CODE, &RunDialogOf<cCmdCodeDialog>},
 };
 
 }  // namespace

@@ -38,10 +38,20 @@ TEST_F(CommandDialogs, PanelOpensTheKindsDialogOrShowsItsButtons) {
   int hidden = 0;
   EXPECT_EQ(0, Run(none, 0, [&]() {
               const HWND panel = g_pCommandPanel->m_hWnd;
+              // A modal dialog shows itself once its loop is idle: wait for it.
+              for (int tries = 0; tries < 100 && !IsWindowVisible(panel); ++tries) {
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                  if (msg.message == WM_TIMER) continue;
+                  TranslateMessage(&msg);
+                  DispatchMessageA(&msg);
+                }
+                Sleep(20);
+              }
               panelShown = IsWindowVisible(panel) != FALSE;
               for (int slot = 1; slot < kCommandSlotCount; ++slot) {
                 const HWND button = GetDlgItem(panel, CommandButtonId(slot));
-                if (IsWindowVisible(button))
+                if (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE)
                   captions.push_back(Text(button));
                 else
                   ++hidden;
@@ -63,9 +73,9 @@ TEST_F(CommandDialogs, PanelOpensTheKindsDialogOrShowsItsButtons) {
   bool escapeKept = false;
   EXPECT_EQ(0, Run(fresh, 1, [&]() {
               const HWND panel = g_pCommandPanel->m_hWnd;
-              const bool before = IsWindowVisible(panel) != FALSE;
+              const bool before = g_pCommandPanel->CtrlCount() > 0;
               SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-              escapeKept = before && IsWindowVisible(panel);
+              escapeKept = before && g_pCommandPanel->CtrlCount() > 0;  // End empties the control list
               SendMessageA(panel, WM_CLOSE, 0, 0);
             }));
   EXPECT_TRUE(escapeKept) << "Escape leaves the panel open";
