@@ -69,3 +69,4 @@
 #define IDC_AP_TIME_SPIN 1205
 #define IDC_AP_OK 1000
 #define IDC_AP_CANCEL 1001
+#include "DbPageIds.h"

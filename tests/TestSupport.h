@@ -74,4 +74,8 @@ class Bytes {
   std::vector<uint8_t> m_Data;
 };
 
+// With the environment variable TARVIX_SHOT_DIR set to a folder: the window as it stands on the
+// screen, saved as <folder>\<name>.bmp (for looking at dialogs and pages); nothing otherwise.
+void SaveWindowShot(HWND window, const char* name);
+
 }  // namespace test

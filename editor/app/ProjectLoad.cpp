@@ -150,7 +150,7 @@ int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, cons
   for (size_t i = 1; i < list.size(); ++i) {
     const cEdCharaExcBmp& entry = list[i];
     if (entry.m_strFile.empty()) continue;
-    const int cell = entry.m_bGiant ? entry.m_nGiantSize * 32 : 32;
+    const int cell = entry.CellScale() * 32;
     if (!bitmaps[2 * i]->LoadBmp(entry.m_strFile.c_str(), 8, 1, 0, 0) ||
         !bitmaps[2 * i + 1]->LoadBmp(entry.m_strFile.c_str(), 8, 1, cell, 0)) {
       ErrorBoxF("%s の読み込みに失敗！", entry.m_strFile.c_str());

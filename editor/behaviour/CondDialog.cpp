@@ -73,31 +73,6 @@ void cCondDialog::FinishInit() {
   m_bInitialised = 1;
 }
 
-int EndOnOkCancel(cDialog& dialog, WPARAM wParam) {
-  const WORD id = LOWORD(wParam);
-  if (HIWORD(wParam) != BN_CLICKED) return 0;
-  if (id == IDC_COND_OK) {
-    dialog.CtrlsToData();
-    dialog.End(1);
-    return 1;
-  }
-  if (id == IDC_COND_CANCEL || id == IDCANCEL) {
-    dialog.End(0);
-    return 1;
-  }
-  return 0;
-}
-
-LRESULT ModalCondMessage(cDialog& dialog, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = dialog.WndProc(hWnd, message, wParam, lParam);
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message == WM_CLOSE) {
-    dialog.End(0);
-    return TRUE;
-  }
-  return result;
-}
-
 void cCondDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   cDialog::OnCommand(wParam, lParam);
   if (HandleOkCancel(wParam)) return;
@@ -109,7 +84,7 @@ void cCondDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT cCondDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ModalCondMessage(*this, hWnd, message, wParam, lParam);
+  return ModalDialogMessage(*this, hWnd, message, wParam, lParam);
 }
 
 namespace {

@@ -15,15 +15,10 @@
 #include "editor/framework/ComboCtrl.h"
 #include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
+#include "editor/framework/ModalSteps.h"
 #include "editor/framework/PlainCtrls.h"
 #include "editor/model/Condition.h"
 #include "foundation/Dialog.h"
-
-// OK (1000) stores every control of the dialog and ends it with 1; Cancel (1001, Escape) ends
-// it with 0. 1 when the command was one of them.
-int EndOnOkCancel(cDialog& dialog, WPARAM wParam);
-// The messages of these modal dialogs: the dialog's own procedure; closing ends with 0.
-LRESULT ModalCondMessage(cDialog& dialog, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the condition list hands the chooser, and the chooser every condition dialog.
 using cCondParams = ItemDialogParam<cEdCond>;

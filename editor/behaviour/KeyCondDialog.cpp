@@ -80,7 +80,7 @@ void cKeyCondDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT cKeyCondDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ModalCondMessage(*this, hWnd, message, wParam, lParam);
+  return ModalDialogMessage(*this, hWnd, message, wParam, lParam);
 }
 
 void cKeyCondDialog::UpdatePressTime() {

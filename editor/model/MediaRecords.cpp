@@ -62,3 +62,9 @@ cEdBgm::cEdBgm() {
   RegisterFields(kRecordVersion);
   SetDefault();
 }
+
+int cEdCharaExcBmp::CellScale() const {
+  if (!m_bGiant) return 1;
+  if (m_nGiantSize < kGiantSizeMin) return kGiantSizeMin;
+  return m_nGiantSize > kGiantSizeMax ? kGiantSizeMax : m_nGiantSize;
+}

@@ -22,6 +22,9 @@ class cEdCharaExcBmp : public cRecord {
 
   cEdCharaExcBmp();
   void SetDefault();
+  // The side of one cell in 32-pixel units: 1 for a normal entry, the giant size held within
+  // 2..10 for a giant one (a damaged file may store anything).
+  int CellScale() const;
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
 };

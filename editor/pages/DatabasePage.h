@@ -295,14 +295,15 @@ class cDatabasePage : public cDatabasePageBase {
 
   // "参照": a file of the page's kind, made relative to the project folder. 0 ends the command
   // (a file that has no relative path, such as one on another drive, is ignored).
-  int ChooseFile() {
+  int ChooseFile() { return ChooseFileInto(*m_Settings.file, m_Path.m_Ctrl); }
+  // The same for any path edit of the page.
+  int ChooseFileInto(const cDbFileChoice& choice, cControl& edit) {
     char path[kDbPathLength] = "";
-    const cDbFileChoice& choice = *m_Settings.file;
     if (!OpenFileDialog(m_hWnd, path, sizeof path, choice.folder, choice.title, choice.filter, choice.extension, 0,
                         nullptr))
       return 1;
     if (!MakeRelativePath(path)) return 0;
-    m_Path.m_Ctrl.SetText(path);
+    edit.SetText(path);
     return 1;
   }
 
@@ -326,6 +327,29 @@ class cDatabasePage : public cDatabasePageBase {
   }
   static inline Derived* s_lpInstance = nullptr;
 };
+
+// "削除" of an inner list (effect frames, sword positions): the selected rows are deleted unless
+// that would leave none, which beeps. (The list itself allows no rows, so that an inserted row
+// can be taken back from a list that was empty.) 1 when rows were deleted.
+template <class T>
+int DeleteKeepingOne(cListCtrl<T>& list) {
+  if (!list.m_lpWork) return 0;
+  int selected = 0;
+  // The element rows: the new-entry row after them is none.
+  const int rows = static_cast<int>(list.m_lpWork->size()) - list.m_nRowOffset;
+  for (int row = 0; row < rows; ++row) {
+    const bool flagged = list.m_bMultiSel ? row < static_cast<int>(list.m_vSelFlags.size()) &&
+                                                list.m_vSelFlags[static_cast<size_t>(row)]
+                                          : row == list.GetCurSel();
+    if (flagged) ++selected;
+  }
+  if (selected == 0) return 0;
+  if (selected >= rows) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  return list.Delete(-1, 0);
+}
 
 // The value box of "データ数" (defined with the pages, which link the shared boxes).
 int AskDbEntryCount(cDialog* page, int* count, int maximum, const cControl* anchor);

@@ -69,7 +69,7 @@ void DrawCharaExc(cDibBitmap* bitmap, int x, int y, int recordKind, int n, int f
   }
   const size_t index = static_cast<size_t>(n) * 2 + (mirrored ? 1 : 0);
   if (index >= g_EditorBitmaps.m_CharaExc.size() || !g_EditorBitmaps.m_CharaExc[index]) return;
-  const int r = entry.m_bGiant ? std::max(1, entry.m_nGiantSize) : 1;
+  const int r = entry.CellScale();
   const int perRow = std::max(1, 16 / r);
   if (frame < 0) frame = 0;
   const int size = r * kCell;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "TestSupport.h"
 #include "editor/app/InputBox.h"
 
 namespace behaviour_test {
@@ -48,6 +49,6 @@ int ComboCount(HWND dialog, int id);
 int ComboSel(HWND dialog, int id);
 bool Enabled(HWND dialog, int id);
 // With TARVIX_SHOT_DIR set: the dialog's picture as <dir>\<name>.bmp.
-void SaveShot(HWND dialog, const char* name);
+inline void SaveShot(HWND dialog, const char* name) { test::SaveWindowShot(dialog, name); }
 
 }  // namespace behaviour_test

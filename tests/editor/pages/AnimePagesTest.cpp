@@ -23,27 +23,6 @@
 namespace pagestest {
 namespace {
 
-std::string ItemText(HWND page, int id) {
-  char text[256] = "";
-  GetDlgItemTextA(page, id, text, sizeof text);
-  return text;
-}
-
-std::string ListRows(HWND page, int id) {
-  std::string rows;
-  const int count = static_cast<int>(SendDlgItemMessageA(page, id, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    char text[256] = "";
-    SendDlgItemMessageA(page, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    rows += std::string(text) + "|";
-  }
-  return rows;
-}
-
-void Click(HWND page, int id) {
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-}
-
 // Acts in the pattern dialog from another thread while the page runs it modally.
 struct PatternDialogScript {
   std::atomic<bool> done{false};

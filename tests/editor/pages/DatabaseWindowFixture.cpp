@@ -20,6 +20,43 @@ void Named(std::vector<T>& list, int count, const char* prefix) {
 
 }  // namespace
 
+std::string ItemText(HWND page, int id) {
+  char text[256] = "";
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+std::string ListRows(HWND page, int id) {
+  std::string rows;
+  const int count = static_cast<int>(SendDlgItemMessageA(page, id, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[256] = "";
+    SendDlgItemMessageA(page, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    rows += std::string(text) + "|";
+  }
+  return rows;
+}
+
+void Click(HWND page, int id) {
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+ModalWindowScript::ModalWindowScript(const char* caption, std::function<void(HWND)> act) {
+  const std::string title = caption;
+  m_Thread = std::thread([this, title, act] {
+    for (int i = 0; i < 300 && !m_bDone; ++i) {
+      HWND dialog = FindWindowA(nullptr, title.c_str());
+      if (dialog && IsWindowVisible(dialog)) {
+        act(dialog);
+        m_bDone = true;
+      }
+      Sleep(10);
+    }
+  });
+}
+
+ModalWindowScript::~ModalWindowScript() { m_Thread.join(); }
+
 void DatabaseWindowTest::SetUp() {
   m_Dir = std::make_unique<test::TempDir>(true);
   ASSERT_TRUE(CreateDirectoryA("data", nullptr));

@@ -7,9 +7,11 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -19,6 +21,24 @@
 #include "foundation/WindowTestSupport.h"
 
 namespace pagestest {
+
+// A dialog item's text, the rows of a list box ("row|row|…|"), a click of a page's button.
+std::string ItemText(HWND page, int id);
+std::string ListRows(HWND page, int id);
+void Click(HWND page, int id);
+
+// Acts from another thread in the first visible top window with the caption while the page
+// runs it modally; the destructor waits for the act (at most three seconds).
+class ModalWindowScript {
+ public:
+  ModalWindowScript(const char* caption, std::function<void(HWND)> act);
+  ~ModalWindowScript();
+  bool Done() const { return m_bDone; }
+
+ private:
+  std::atomic<bool> m_bDone{false};
+  std::thread m_Thread;
+};
 
 using Files = std::vector<std::vector<uint8_t>>;
 
