@@ -78,6 +78,11 @@ std::map<int, std::function<void(cStageEditorWindow&)>>& ExternalCommands() {
   return actions;
 }
 
+std::function<cWindow*(cStageEditorWindow&)>& GroupBarMaker() {
+  static std::function<cWindow*(cStageEditorWindow&)> make;
+  return make;
+}
+
 const CommandTable& Commands() {
   static const CommandTable table = BuildCommandTable();
   return table;
@@ -135,6 +140,8 @@ cStageEditorWindow::~cStageEditorWindow() {
     delete palette;
     palette = nullptr;
   }
+  delete m_pGroupBar;
+  m_pGroupBar = nullptr;
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
 }
@@ -307,6 +314,7 @@ void cStageEditorWindow::CreatePalettes() {
       slot = window;
       window->CreateModeless(0, 0);
     }
+  if (!m_pGroupBar && GroupBarMaker()) m_pGroupBar = GroupBarMaker()(*this);
   ShowPalettes();
 }
 
@@ -480,6 +488,10 @@ void cStageEditorWindow::SetExternalCommand(int id, std::function<void(cStageEdi
     ExternalCommands()[id] = std::move(action);
   else
     ExternalCommands().erase(id);
+}
+
+void cStageEditorWindow::SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make) {
+  GroupBarMaker() = std::move(make);
 }
 
 void cStageEditorWindow::RunCommand(int id) {

@@ -128,6 +128,9 @@ class cStageEditorWindow : public cDialog {
   // settings): installed once by the program, run like the table's own actions; an empty one
   // takes the command off again.
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
+  // The character group bar lives with the data pages above this library: the program installs
+  // the function that makes it (modeless, hidden) over this window; an empty one takes it off.
+  static void SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells
