@@ -109,7 +109,7 @@ void cDataMoveDialog::Run() {
   }
   cStageDocument& doc = g_StageDocument;
   const int size = ListSize();
-  if (static_cast<unsigned>(doc.m_nSelectEntry) >= static_cast<unsigned>(size)) doc.m_nSelectEntry = size - 1;
+  doc.m_nSelectEntry = PullBackEntry(doc.m_nSelectEntry, size);
   cEdStage& stage = g_Stage;
   if (!m_bStagePalette) {
     // The stage palette's entries and the cells that inherit from the common palette, then the

@@ -14,6 +14,12 @@ enum DataMoveOperation { kDataMove = 0, kDataCopyInsert = 1, kDataDelete = 2 };
 // 0 alone.
 inline int DataMoveMaxEntry(int count) { return count > 1 ? count - 1 : 0; }
 
+// The current palette entry after a list changed to `size` entries: one not below the size
+// (compared unsigned, so that -1 for none counts as not below) becomes the last entry.
+inline int PullBackEntry(int current, int size) {
+  return static_cast<unsigned>(current) >= static_cast<unsigned>(size) ? size - 1 : current;
+}
+
 // Runs `operation` on `list`. A range that is empty, starts at entry 0 or reaches past the end
 // changes nothing; a move onto itself (from <= target <= to + 1) changes nothing; a target at
 // or past the end appends. 1 when the list changed.

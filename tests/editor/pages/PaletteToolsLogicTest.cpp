@@ -45,6 +45,15 @@ TEST(DataMoveRangeTest, MovesCopiesAndDeletesOnEntriesZeroToFive) {
     RunRangeOperation(list, c.operation, c.from, c.to, c.target);
     EXPECT_EQ(c.expected, list) << c.operation << " " << c.from << ".." << c.to << " to " << c.target;
   }
+  // Deleting 4 ... 5 with the current entry 5 leaves 0 ... 3 and the current entry 3; entries
+  // inside the list and none (-1) are pulled back only when not below the size.
+  std::vector<int> deleted = Numbers(6);
+  RunRangeOperation(deleted, kDataDelete, 4, 5, 1);
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), deleted);
+  EXPECT_EQ(3, PullBackEntry(5, static_cast<int>(deleted.size())));
+  EXPECT_EQ(2, PullBackEntry(2, 4));
+  EXPECT_EQ(3, PullBackEntry(-1, 4));
+
   // A list of entry 0 alone has no range: nothing is read or changed.
   std::vector<int> alone = Numbers(1);
   for (int operation : {kDataMove, kDataCopyInsert, kDataDelete}) {
