@@ -4,13 +4,15 @@
 // at capacities 1 and 3, for ResizeUndoHistory, and for a fill of the whole emptied block layer
 // (1 x 1 and 3 x 2 patterns) with its undo and redo; then what Apply of the block data window
 // runs on that stage in modes 1 and 2 (RefreshPlacedBlockInherit, RefreshBlockInherit) with
-// every block inheriting.
+// every block inheriting, and one scan of the character layer by the character group bar
+// (every placed character in a group).
 //   stage_editor_bench [project folder] [repeats]
 // The project folder (default: the sample project beside the programs) gives the editor's
 // bitmaps; each figure is the median of the repeats (default 7).
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,7 @@
 #include "editor/model/GraphicSource.h"
 #include "editor/model/Inheritance.h"
 #include "editor/model/Stage.h"
+#include "editor/pages/CharaGroups.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -67,6 +70,8 @@ void FillStage(int size) {
       chara.m_cGraphicSource = kGraphicChara;
       chara.m_cOperation = kOperatedByComputer;
       chara.m_cFaceRight = (x + y) % 4 == 0;
+      chara.m_bGroup = 1;
+      chara.m_sGroup = static_cast<int16_t>((x + y) % 60);
       cEdItem& item = g_Stage.m_vItem.Place(cell);
       item.m_sGraphic = static_cast<int16_t>(1 + (x + 3 * y) % 60);
       item.m_cGraphicSource = kGraphicItem;
@@ -176,6 +181,17 @@ int main(int argc, char** argv) {
     if (r > 0) redraws.push_back(bench::Now() - start);  // the first draw warms the caches
   }
   std::printf("%-44s %9.2f ms\n", "view redraw 640 x 480 with the copy", Median(redraws));
+
+  // The group bar's repaint: which groups the placed characters use.
+  std::vector<double> scans;
+  std::array<bool, kCharaGroups> used{};
+  for (int r = 0; r < repeats; ++r) {
+    const double start = bench::Now();
+    MarkUsedGroups(g_Stage.m_vChara, used);
+    scans.push_back(bench::Now() - start);
+  }
+  std::printf("%-44s %9.2f ms (%d groups used)\n", "group bar scan of the character layer", Median(scans),
+              static_cast<int>(std::count(used.begin(), used.end(), true)));
 
   cStageDocument& doc = g_StageDocument;
   for (int capacity : {1, 3}) {

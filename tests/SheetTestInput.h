@@ -51,4 +51,35 @@ inline void Select(HWND page, int id, int position) {
 // Typing replaces the edit's text; the edit reports EN_UPDATE and EN_CHANGE itself.
 inline void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
 
+// Runs a step once, from a thread timer, as soon as `ready` holds: inside the loop of a modal
+// dialog that `open` starts. Whether the step ran.
+class ModalStep {
+ public:
+  static bool Run(const std::function<bool()>& ready, const std::function<void()>& step,
+                  const std::function<void()>& open) {
+    s_Ready = ready;
+    s_Step = step;
+    s_bRan = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &ModalStep::Tick);
+    open();
+    KillTimer(nullptr, timer);
+    s_Ready = nullptr;
+    s_Step = nullptr;
+    return s_bRan;
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!s_Step || !s_Ready || !s_Ready()) return;
+    KillTimer(nullptr, timer);
+    auto step = std::move(s_Step);
+    s_Step = nullptr;
+    s_bRan = true;
+    step();
+  }
+  static inline std::function<bool()> s_Ready;
+  static inline std::function<void()> s_Step;
+  static inline bool s_bRan = false;
+};
+
 }  // namespace test

@@ -5,8 +5,11 @@
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/SystemSettingsSheet.h"
+#include "editor/pages/CharaGroupBar.h"
+#include "editor/pages/DataMoveDialog.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/DatabaseWindow.h"
+#include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Dialog.h"
@@ -20,14 +23,17 @@ namespace {
 // The build's own working folder: started from there, the editor works on the game folder beside it.
 constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
 
-// The stage editor's menu opens the database and the system settings, and its cells and palettes
-// the data windows, which live in the libraries above it.
+// The stage editor's menu opens the database and the system settings, its cells and palettes the
+// data windows, and its palette windows the data move dialog and the group bar, which live in the
+// libraries above it.
 void InstallStageEditorWindows() {
   cStageEditorWindow::SetExternalCommand(IDM_DATABASE, [](cStageEditorWindow& window) {
     OpenDatabaseWindow(&window, window.m_lpManager);
   });
   cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, [](cStageEditorWindow& window) { OpenSystemSettings(&window); });
   InstallDataWindowOpeners();
+  cStageEditorWindow::SetGroupBarMaker(&MakeCharaGroupBar);
+  cPaletteWindow::SetDataMoveDialog(&RunDataMoveDialog);
   SetSystemSettingsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnSystemSettingsClosed();
   });

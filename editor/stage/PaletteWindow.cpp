@@ -304,6 +304,29 @@ void cPaletteWindow::FinishEntryOperation(bool pick) {
   if (pick) PickEntry();
 }
 
+namespace {
+std::function<int(cPaletteWindow&)>& DataMoveDialog() {
+  static std::function<int(cPaletteWindow&)> run;
+  return run;
+}
+}  // namespace
+
+void cPaletteWindow::SetDataMoveDialog(std::function<int(cPaletteWindow&)> run) { DataMoveDialog() = std::move(run); }
+
+void cPaletteWindow::MoveData() {
+  if (!DataMoveDialog()) return;
+  if (m_nRecordKind == 0) g_Stage.RefreshBlockInherit();
+  if (m_nRecordKind == 1) g_Stage.RefreshCharaInherit();
+  if (m_nRecordKind == 2) g_Stage.RefreshItemInherit();
+  DataMoveDialog()(*this);
+  // Whatever the result: references past the end of a list are reset.
+  g_Stage.ValidateAll(1);
+  g_CommonPalette.ValidateAll(1);
+  Relayout();
+  RepaintStageEditor();
+  PickEntry();
+}
+
 void cPaletteWindow::ApplyEntryCount(int count) {
   m_Entries.SetEntryCount(count);
   Relayout();
@@ -356,7 +379,7 @@ void cPaletteWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
       return;
     }
     case IDM_DATA_MOVE:
-      // The data move dialog of the data pages takes this command once it exists.
+      MoveData();
       return;
     case IDM_ENTRY_EDIT:
       OpenDataWindow(selected);

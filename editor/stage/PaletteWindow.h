@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "editor/framework/DibBitmap.h"
 #include "editor/stage/PaletteEntries.h"
 #include "foundation/Dialog.h"
@@ -52,6 +54,13 @@ class cPaletteWindow : public cDialog {
   void PrepareEntryMenu(int i);
   // The entry count dialog's answer applied (the dialog itself runs in the command).
   void ApplyEntryCount(int count);
+  // "データの移動": inheritance of the window's kind applied, the data move dialog run (when the
+  // program installed it), then the palettes validated, the window laid out, the stage editor
+  // repainted and the pen given the current entry again.
+  void MoveData();
+  // The data move dialog lives with the data pages above this library: the program installs
+  // the function that runs it modally over a palette window; an empty one takes it off.
+  static void SetDataMoveDialog(std::function<int(cPaletteWindow&)> run);
 
   int m_nTopRow = 0;
   int m_nPaletteKind;

@@ -99,6 +99,11 @@ std::map<int, std::function<void(cStageEditorWindow&)>>& ExternalCommands() {
   return actions;
 }
 
+std::function<cWindow*(cStageEditorWindow&)>& GroupBarMaker() {
+  static std::function<cWindow*(cStageEditorWindow&)> make;
+  return make;
+}
+
 const CommandTable& Commands() {
   static const CommandTable table = BuildCommandTable();
   return table;
@@ -156,6 +161,8 @@ cStageEditorWindow::~cStageEditorWindow() {
     delete palette;
     palette = nullptr;
   }
+  delete m_pGroupBar;
+  m_pGroupBar = nullptr;
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
 }
@@ -328,6 +335,7 @@ void cStageEditorWindow::CreatePalettes() {
       slot = window;
       window->CreateModeless(0, 0);
     }
+  if (!m_pGroupBar && GroupBarMaker()) m_pGroupBar = GroupBarMaker()(*this);
   ShowPalettes();
 }
 
@@ -518,6 +526,10 @@ void cStageEditorWindow::SetDataWindowOpener(DataWindowOpener opener) { DataOpen
 
 int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener) {
   return DataOpener() ? DataOpener()(kind, opener) : 0;
+}
+
+void cStageEditorWindow::SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make) {
+  GroupBarMaker() = std::move(make);
 }
 
 void cStageEditorWindow::RunCommand(int id) {

@@ -134,6 +134,9 @@ class cStageEditorWindow : public cDialog {
   static void SetDataWindowOpener(DataWindowOpener opener);
   // 1 when a window was opened; 0 without an opener.
   static int OpenDataWindowOfKind(int kind, cWindow* opener);
+  // The character group bar lives with the data pages above this library: the program installs
+  // the function that makes it (modeless, hidden) over this window; an empty one takes it off.
+  static void SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells

@@ -37,16 +37,6 @@ namespace {
 
 bool Pump(const std::function<bool()>& done, int ms = 3000) { return test::PumpManaged(g_ModelessManager, done, ms); }
 
-// A script run inside the background dialog's modal loop once the dialog has initialised.
-std::function<void(cStageBackDialog&)> s_BackScript;
-void CALLBACK RunBackScript(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (!g_pStageBackDialog || !g_pStageBackDialog->m_bInitialised || !s_BackScript) return;
-  KillTimer(nullptr, timer);
-  auto run = std::move(s_BackScript);
-  s_BackScript = nullptr;
-  run(*g_pStageBackDialog);
-}
-
 class StageSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,17 +102,9 @@ class StageSettingsTest : public ::testing::Test {
   static int Cell(int x, int y) { return x + (y << g_Stage.m_nShift); }
   // Clicks a button of the basic page that opens the background dialog; the script runs inside
   // it. Whether the dialog came up.
-  static bool WithBackDialog(int button, std::function<void(cStageBackDialog&)> script) {
-    bool ran = false;
-    s_BackScript = [&ran, script](cStageBackDialog& dialog) {
-      ran = true;
-      script(dialog);
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &RunBackScript);
-    Click(Basic(), button);
-    KillTimer(nullptr, timer);
-    s_BackScript = nullptr;
-    return ran;
+  static bool WithBackDialog(int button, const std::function<void(cStageBackDialog&)>& script) {
+    return test::ModalStep::Run([] { return g_pStageBackDialog && g_pStageBackDialog->m_bInitialised; },
+                                [&script] { script(*g_pStageBackDialog); }, [button] { Click(Basic(), button); });
   }
 
   test::TempDir m_Dir{true};

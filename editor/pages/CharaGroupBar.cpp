@@ -1,0 +1,115 @@
+#include "editor/pages/CharaGroupBar.h"
+
+#include <array>
+#include <new>
+#include <string>
+
+#include "editor/app/EditConfig.h"
+#include "editor/app/InputBox.h"
+#include "editor/model/Stage.h"
+#include "editor/pages/CharaGroups.h"
+#include "editor/stage/StageEditorWindow.h"
+#include "foundation/MessageBoxes.h"
+#include "resources/EditorIds.h"
+#include "resources/PaletteToolsIds.h"
+
+cCharaGroupBar* g_pCharaGroupBar = nullptr;
+
+namespace {
+
+// The stage editor's commands the bar passes on (accelerator table 105).
+constexpr int kForwarded[] = {IDM_NEW_STAGE_KEY, IDM_OPEN_STAGE_KEY, IDM_SAVE_STAGE_KEY, IDM_TEST_PLAY_KEY,
+                              IDM_REDO_KEY,      IDM_UNDO_KEY,       IDM_TEST_PLAY_GAME_KEY};
+
+HWND StageEditor() { return g_pStageEditorWindow ? g_pStageEditorWindow->m_hWnd : nullptr; }
+
+}  // namespace
+
+cCharaGroupBar::cCharaGroupBar(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager)
+    : cDialog(templateId, parent, modeless, manager) {
+  g_pCharaGroupBar = this;
+  cInstanceProc<cCharaGroupBar>::Bind(this);
+  SetLayout(0, 0, 0, 0, 640, 480, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, kNoStatusBar, 0, 0);
+  const cEdWindowPos& pos = g_EditConfig.m_Pos[kPosCharaGroupBar];
+  if (pos.m_bValid) {
+    // Only the position: the stored size is the inclusive rectangle's, which would grow the bar
+    // by a pixel each time it came back.
+    m_nInitX = pos.m_nX;
+    m_nInitY = pos.m_nY;
+  } else if (HWND editor = StageEditor()) {
+    RECT r = {};
+    GetWindowRect(editor, &r);
+    m_nInitX = r.left + 8;
+    m_nInitY = r.top - 80;
+  }
+}
+
+cCharaGroupBar::~cCharaGroupBar() {
+  if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  cInstanceProc<cCharaGroupBar>::Unbind(this);
+  if (g_pCharaGroupBar == this) g_pCharaGroupBar = nullptr;
+}
+
+void cCharaGroupBar::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  m_bInitialised = 0;
+  cDialog::OnInitDialog(wParam, lParam);
+  AddAccelerator(m_hWnd, IDA_STAGE_EDITOR);
+  for (int group = 0; group < kCharaGroups; ++group)
+    SetDlgItemTextA(m_hWnd, CharaGroupBoxId(group), std::to_string(group).c_str());
+  m_bInitialised = 1;
+}
+
+void cCharaGroupBar::OnPaint() {
+  if (!m_hWnd) return;
+  std::array<bool, kCharaGroups> used{};
+  MarkUsedGroups(g_Stage.m_vChara, used);
+  for (int group = 0; group < kCharaGroups; ++group)
+    CheckDlgButton(m_hWnd, CharaGroupBoxId(group), used[static_cast<size_t>(group)] ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void cCharaGroupBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (!AlwaysTrue(wParam)) return;
+  cDialog::OnCommand(wParam, lParam);
+  const int id = LOWORD(wParam);
+  HWND editor = StageEditor();
+  if (!editor) return;
+  for (int forwarded : kForwarded)
+    if (id == forwarded) SendMessageA(editor, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+LRESULT cCharaGroupBar::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WndProc(hWnd, message, wParam, lParam);
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE)
+        if (HWND editor = StageEditor()) SendMessageA(editor, WM_KEYDOWN, VK_SPACE, 0);
+      return 1;
+    case WM_CLOSE:
+      // The stage editor's View menu shows and hides the bar.
+      return TRUE;
+    case WM_PAINT:
+      OnPaint();
+      return result;
+    case WM_DESTROY: {
+      RECT r = {};
+      GetWindowRect(hWnd, &r);
+      g_EditConfig.m_Pos[kPosCharaGroupBar].Set(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+      g_EditConfig.Save(kEditConfigFile);
+      return 1;
+    }
+    default:
+      return result;
+  }
+}
+
+cWindow* MakeCharaGroupBar(cStageEditorWindow& editor) {
+  auto* bar = new (std::nothrow) cCharaGroupBar(IDD_CHARA_GROUP_BAR, &editor, 1, editor.m_lpManager);
+  if (!bar) {
+    OutOfMemoryClose();
+    return nullptr;
+  }
+  bar->CreateModeless(0, 0);
+  return bar;
+}
