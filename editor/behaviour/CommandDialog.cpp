@@ -80,6 +80,12 @@ void cCommandDialog::BindSound() {
   m_bPlaysSound = 1;
 }
 
+void cCommandDialog::BindEdit(int id, char* field, int minimum, int maximum, int spinId) {
+  m_vEdit8.push_back({});
+  m_vEdit8.back().m_Desc =
+      InitEditValDesc<char>(id, field, static_cast<char>(minimum), static_cast<char>(maximum), spinId, 1);
+}
+
 void cCommandDialog::BindEdit(int id, int16_t* field, int minimum, int maximum, int spinId) {
   m_vEdit16.push_back({});
   m_vEdit16.back().m_Desc = InitEditValDesc<int16_t>(id, field, static_cast<int16_t>(minimum),
@@ -106,9 +112,9 @@ void cCommandDialog::BindCheck(int id, uint8_t* field) {
   m_vCheckU8.back().m_Desc = InitCheckDesc<uint8_t>(id, field);
 }
 
-void cCommandDialog::BindCombo(int id, char* field, const char* const* labels) {
+void cCommandDialog::BindCombo(int id, char* field, const char* const* labels, int offset) {
   m_vCombo8.push_back({});
-  m_vCombo8.back().m_Desc = InitComboDesc<char>(id, field, labels, 0);
+  m_vCombo8.back().m_Desc = InitComboDesc<char>(id, field, labels, offset);
 }
 
 void cCommandDialog::BindCombo(int id, int16_t* field, const char* const* labels) {
@@ -121,6 +127,11 @@ void cCommandDialog::BindCombo(int id, int32_t* field, const char* const* labels
   m_vCombo32.back().m_Desc = InitComboDesc<int32_t>(id, field, labels, 0);
 }
 
+void cCommandDialog::BindCombo(int id, char* field, const std::vector<std::string>* labels, int offset) {
+  m_vCombo8.push_back({});
+  m_vCombo8.back().m_Desc = InitComboDesc<char>(id, field, labels, offset);
+}
+
 void cCommandDialog::BindCombo(int id, int16_t* field, const std::vector<std::string>* labels, int offset) {
   m_vCombo16.push_back({});
   m_vCombo16.back().m_Desc = InitComboDesc<int16_t>(id, field, labels, offset);
@@ -131,8 +142,14 @@ void cCommandDialog::BindStatic(int id) {
   m_vStatic.back().m_Desc = InitButtonDesc(id);
 }
 
+void cCommandDialog::BindButton(int id) {
+  m_vButtons.push_back({});
+  m_vButtons.back().m_Desc = InitButtonDesc(id);
+}
+
 void cCommandDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   cDialog::OnInitDialog(wParam, lParam);
+  AttachCtrls(this, m_vEdit8);
   AttachCtrls(this, m_vEdit16);
   AttachCtrls(this, m_vEdit32);
   AttachCtrls(this, m_vEditReal);
@@ -142,14 +159,21 @@ void cCommandDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   AttachCtrls(this, m_vCombo16);
   AttachCtrls(this, m_vCombo32);
   AttachCtrls(this, m_vStatic);
+  AttachCtrls(this, m_vButtons);
   DataToCtrls();
   UpdateEnables();
   m_bInitialised = 1;
 }
 
 void cCommandDialog::StoreControls() {
-  for (size_t i = 0; i < m_CtrlList.size(); ++i)
-    if (m_CtrlList[i]->m_hWnd) m_CtrlList[i]->CtrlToData();
+  for (size_t i = 0; i < m_CtrlList.size(); ++i) {
+    cControl* control = m_CtrlList[i];
+    if (!control->m_hWnd) continue;
+    // A combo that shows nothing (an empty list: the acquired item while its source is "なし")
+    // keeps its field.
+    if (control->m_nType == kCtrlComboBox && SendMessageA(control->m_hWnd, CB_GETCURSEL, 0, 0) == CB_ERR) continue;
+    control->CtrlToData();
+  }
 }
 
 void cCommandDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -216,6 +240,7 @@ void cCommandDialog::ShowId(int id, int show) {
 }
 
 int cCommandDialog::EditInt(int id) {
+  if (auto* edit = FindQuiet(m_vEdit8, id)) return edit->ReadValue();
   if (auto* edit = FindQuiet(m_vEdit16, id)) return edit->ReadValue();
   if (auto* edit = FindQuiet(m_vEdit32, id)) return edit->ReadValue();
   ReportMissingId(id);
@@ -225,4 +250,41 @@ int cCommandDialog::EditInt(int id) {
 double cCommandDialog::EditReal(int id) {
   if (auto* edit = FindQuiet(m_vEditReal, id)) return edit->ReadValue();
   return EditInt(id);
+}
+
+void cCommandDialog::SetEditRange(int id, int minimum, int maximum) {
+  const auto apply = [&](auto* edit, auto low, auto high) {
+    edit->SetRange(low, high);
+    edit->OnChange();
+  };
+  if (auto* edit = FindQuiet(m_vEdit8, id))
+    apply(edit, static_cast<char>(minimum), static_cast<char>(maximum));
+  else if (auto* edit = FindQuiet(m_vEdit16, id))
+    apply(edit, static_cast<int16_t>(minimum), static_cast<int16_t>(maximum));
+  else if (auto* edit = FindQuiet(m_vEdit32, id))
+    apply(edit, static_cast<int32_t>(minimum), static_cast<int32_t>(maximum));
+  else
+    ReportMissingId(id);
+}
+
+void cCommandDialog::ShowEditValue(int id, int value) {
+  if (auto* edit = FindQuiet(m_vEdit8, id))
+    edit->SetValue(static_cast<char>(value));
+  else if (auto* edit = FindQuiet(m_vEdit16, id))
+    edit->SetValue(static_cast<int16_t>(value));
+  else if (auto* edit = FindQuiet(m_vEdit32, id))
+    edit->SetValue(value);
+  else
+    ReportMissingId(id);
+}
+
+void cCommandDialog::RelabelCombo(int id, const std::vector<std::string>* labels) {
+  if (auto* combo = FindQuiet(m_vCombo8, id))
+    combo->SetLabelVector(labels);
+  else if (auto* combo = FindQuiet(m_vCombo16, id))
+    combo->SetLabelVector(labels);
+  else if (auto* combo = FindQuiet(m_vCombo32, id))
+    combo->SetLabelVector(labels);
+  else
+    ReportMissingId(id);
 }

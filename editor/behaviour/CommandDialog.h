@@ -84,6 +84,13 @@ class cCommandDialog : public cDialog {
   void ShowId(int id, int show);
   int EditInt(int id);
   double EditReal(int id);
+  // A new range for an integer edit (and its spin); the edit then re-reads its text, which
+  // clamps what it shows into the range.
+  void SetEditRange(int id, int minimum, int maximum);
+  // Shows a value in an integer edit (clamped to its range) without writing the field.
+  void ShowEditValue(int id, int value);
+  // Refills a combo over a label vector; its bound value stays selected while it has a label.
+  void RelabelCombo(int id, const std::vector<std::string>* labels);
 
  protected:
   // Makes this object the live instance of class D for D's window procedure.
@@ -101,17 +108,21 @@ class cCommandDialog : public cDialog {
   void BindTime();  // 1113 and 1115
   void BindAnime();  // 1263: "なし", then the Anime entries
   void BindSound();  // 1131: "なし", then the Sound entries; a selection plays it
+  void BindEdit(int id, char* field, int minimum, int maximum, int spinId);
   void BindEdit(int id, int16_t* field, int minimum, int maximum, int spinId);
   void BindEdit(int id, int32_t* field, int minimum, int maximum, int spinId);
   void BindEdit(int id, double* field, double minimum, double maximum, int spinId, double step);
   void BindCheck(int id, char* field);
   void BindCheck(int id, uint8_t* field);
-  void BindCombo(int id, char* field, const char* const* labels);
+  void BindCombo(int id, char* field, const char* const* labels, int offset = 0);
   void BindCombo(int id, int16_t* field, const char* const* labels);
   void BindCombo(int id, int32_t* field, const char* const* labels);
+  void BindCombo(int id, char* field, const std::vector<std::string>* labels, int offset);
   void BindCombo(int id, int16_t* field, const std::vector<std::string>* labels, int offset);
   void BindStatic(int id);
+  void BindButton(int id);
 
+  std::vector<cCtrlGroup<cEditValCtrl<char>>> m_vEdit8;
   std::vector<cCtrlGroup<cEditValCtrl<int16_t>>> m_vEdit16;
   std::vector<cCtrlGroup<cEditValCtrl<int32_t>>> m_vEdit32;
   std::vector<cCtrlGroup<cEditValCtrl<double>>> m_vEditReal;
@@ -121,13 +132,15 @@ class cCommandDialog : public cDialog {
   std::vector<cCtrlGroup<cComboCtrl<int16_t>>> m_vCombo16;
   std::vector<cCtrlGroup<cComboCtrl<int32_t>>> m_vCombo32;
   std::vector<cCtrlGroup<cStaticCtrl>> m_vStatic;
+  std::vector<cCtrlGroup<cButtonCtrl>> m_vButtons;
   std::vector<std::string> m_vAnimeLabels;
   std::vector<std::string> m_vSoundLabels;
   int m_bPlaysSound = 0;
 
  private:
   // OK's store: every bound control that has a window writes its field. (A template may lack
-  // some of its class's controls; those leave their fields as they are.)
+  // some of its class's controls; those leave their fields as they are, as does a combo that
+  // shows no selection.)
   void StoreControls();
   template <class D>
   static inline D* s_lpLive = nullptr;

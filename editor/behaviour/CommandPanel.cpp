@@ -4,6 +4,8 @@
 
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
+#include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
 #include "editor/model/Command.h"
 #include "foundation/MessageBoxes.h"
@@ -43,6 +45,11 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_DISABLE_MOVE, &RunDialogOf<cCmdAvoidMoveDialog>},
     {IDD_CMD_TURN, &RunDialogOf<cCmdTurnDialog>},
     {IDD_CMD_JUMP, &RunDialogOf<cCmdJumpDialog>},
+    {IDD_CMD_SHOT, &RunDialogOf<cCmdShotDialog>},
+    {IDD_CMD_SWORD, &RunDialogOf<cCmdSwordDialog>},
+    {IDD_CMD_BLOCK_SUMMON, &RunDialogOf<cCmdBlockSummonDialog>},
+    {IDD_CMD_CHARA_SUMMON, &RunDialogOf<cCmdCharaSummonDialog>},
+    {IDD_CMD_ITEM_SUMMON, &RunDialogOf<cCmdItemSummonDialog>},
 };
 
 }  // namespace
