@@ -90,9 +90,8 @@ void cEdCond::Read(FILE* f) {
   const int v = g_nFileVersion;
   if (v < kRecordVersion) {
     if (v < 160 && m_cKind >= 5) m_cKind = static_cast<char>(m_cKind + 2);
-    // "On a block" was stored with the opposite sense.
-    if (v < 161 && m_cKind == kCondSituation && m_cIndex == 2 && (m_cCompare == 0 || m_cCompare == 1))
-      m_cCompare = static_cast<char>(1 - m_cCompare);
+    // "On a block" was stored with the opposite sense: the holds / does not hold bit flips.
+    if (v <= 160 && m_cKind == kCondSituation && m_cIndex == 2) m_cCompare = static_cast<char>(m_cCompare ^ 1);
     // The character status table gained an entry at 10 (version 168) and at 5 (version 203).
     auto shiftStatus = [this](int threshold) {
       if (m_cKind != kCondStatus) return;
@@ -102,7 +101,7 @@ void cEdCond::Read(FILE* f) {
     if (v < 168) shiftStatus(10);
     if (v < 203) shiftStatus(5);
     if (v < 210 && m_cKind == kCondState && m_cSubject != 2 && m_cIndex >= 6) ++m_cIndex;
-    if (v < 657 && m_cKind == kCondDistance) m_cSubject = 0;
+    if (v <= 656 && m_cKind == kCondDistance) m_cSubject = 0;
   }
   Validate();
 }

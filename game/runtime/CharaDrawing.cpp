@@ -198,3 +198,17 @@ void cChara::DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind) {
   else
     gauge.m_dDelta = 0;
 }
+
+void DrawCharaBody(cChara& chara, int still) { chara.Draw(&BackBufferSD, still); }
+
+int DrawCharaDying(cChara& chara, int still) { return chara.DrawDying(&BackBufferSD, still); }
+
+void DrawCharaGauges(cChara& chara) {
+  chara.DrawHpGauge(&BackBufferSD);
+  chara.DrawSpGauge(&BackBufferSD);
+}
+
+void AdvanceCharaHidden(cChara& chara, int still) {
+  chara.SelectPattern(still);
+  chara.AdvanceEffect(still);
+}

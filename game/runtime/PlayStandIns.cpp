@@ -1,16 +1,7 @@
 // The parts of the play that the frame calls and that are built beside it: until each lands,
 // the smallest form the frame can run with. Each definition leaves this file for its part's own
 // file when that part is built.
-#include "game/runtime/Hero.h"
-#include "game/runtime/NpcChara.h"
 #include "game/runtime/StageScene.h"
-
-// The pause key and the pause menu.
-int cStageScene::CheckPauseKey() { return 0; }
 
 // The F1 and F2 replay saves.
 int cStageScene::HandleReplaySaveKeys() { return 0; }
-
-// The stage's result and its drawing.
-void cStageScene::OnStageClear() {}
-void cStageScene::Draw(int /*play*/, int /*still*/, int /*objects*/, int /*overlays*/) {}

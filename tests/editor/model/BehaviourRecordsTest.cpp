@@ -32,6 +32,10 @@ TEST_F(ConditionTest, UpgradesOlderConditions) {
       {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 0}}, {{kCompare, 1}}},  // "on a block" flipped
       {160, {{kKind, 6}, {kIndex, 1}, {kCompare, 0}}, {}},
       {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 1}}, {{kCompare, 0}}},
+      {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 3}}, {{kCompare, 2}}},  // bit 0 flips whatever the value
+      {161, {{kKind, 6}, {kIndex, 2}, {kCompare, 0}}, {}},
+      // A status of 10 read from version 150 moves up at 168 and again at 203.
+      {150, {{kKind, 4}, {kOperandType, 0}, {kSubject, 0}, {kIndex, 10}}, {{kIndex, 12}}},
       // Character status indices: +1 from 10 (before 168), +1 from 5 (before 203).
       {159, {{kKind, 4}, {kOperandType, 0}, {kSubject, 0}, {kIndex, 12}}, {{kIndex, 14}}},
       {159, {{kKind, 4}, {kOperandType, 0}, {kSubject, 2}, {kIndex, 12}}, {}},  // a system status stays
@@ -61,6 +65,23 @@ TEST_F(ConditionTest, KeyStatesKeepTheLengthOfTheFile) {
     for (int i = 0; i < length; ++i) EXPECT_EQ(i % 3, key.m_vbKeys[static_cast<size_t>(i)]);
     ExpectFields(key, kKeyCondLayout, Distinct, "key condition");
     EXPECT_EQ(body.Data(), BodyOf(key));
+  }
+}
+
+// A condition read from any older version writes the current layout, and that reads back to
+// the same bytes.
+TEST_F(ConditionTest, UpgradedConditionsWriteAndReadBackUnchanged) {
+  for (int version : {150, 159, 160, 209, 656, 677}) {
+    const std::map<int, double> in = {{kKind, 4}, {kOperandType, 0}, {kSubject, 0}, {kIndex, 10}};
+    test::Bytes body = ScalarBody(kCondLayout, version, [&](int field, int e) {
+      auto it = in.find(field);
+      return it != in.end() ? it->second : Distinct(field, e);
+    });
+    cEdCond read = ReadBody<cEdCond>(version, body);
+    const std::vector<uint8_t> written = BodyOf(read);
+    cEdCond again = ReadBody<cEdCond>(kRecordVersion, test::Bytes().Raw(written.data(), written.size()));
+    EXPECT_TRUE(again == read) << "version " << version;
+    EXPECT_EQ(written, BodyOf(again)) << "version " << version;
   }
 }
 

@@ -1,0 +1,33 @@
+#include "editor/app/VarRename.h"
+
+#include <windows.h>
+
+#include "editor/app/StringInputDialog.h"
+#include "editor/app/VarNames.h"
+#include "editor/app/EditorState.h"
+#include "editor/framework/RecordFiles.h"
+#include "editor/model/Stage.h"
+#include "foundation/MessageBoxes.h"
+
+std::vector<cEdVarName>* VarNameTable(int table) {
+  if (table == kVarTableCommon) return &g_VarNames;
+  if (table == kVarTableStage) return &g_Stage.m_vVarName;
+  return nullptr;
+}
+
+int AskVariableName(cWindow* owner, std::vector<cEdVarName>& names, int number, const cControl* anchor) {
+  if (number <= 0 || number >= static_cast<int>(names.size())) {
+    MessageBeep(MB_OK);
+    return kRenameBeeped;
+  }
+  std::string name = names[static_cast<size_t>(number)].m_strName;
+  if (!InputString(owner, &g_ModelessManager, &name, 12, 1, "変数名の入力", anchor, 0)) return kRenameCancelled;
+  names[static_cast<size_t>(number)].m_strName = name;
+  return kRenameDone;
+}
+
+int SaveCommonVarNames() {
+  if (SaveListFile(g_VarNames, kVarNamesFile)) return 1;
+  ErrorBoxF("%s の保存に失敗しました！", kVarNamesFile);
+  return 0;
+}
