@@ -6,22 +6,10 @@
 #include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/FlowConditions.h"
 #include "game/runtime/InputState.h"
 
 namespace {
-
-// The page's comparison of a common variable with its value; codes outside 0-5 fail.
-bool Compares(int op, int var, int value) {
-  switch (op) {
-    case 0: return var == value;
-    case 1: return var != value;
-    case 2: return var >= value;
-    case 3: return var <= value;
-    case 4: return var > value;
-    case 5: return var < value;
-    default: return false;
-  }
-}
 
 bool WorldFlag(const cSaveData& state, int world) { return CheckedAt(state.m_vnWorldClear, world) != 0; }
 
@@ -46,7 +34,7 @@ const cEdWorldEventPage* ActivePage(const cEdWorldEvent* event, const cSaveData&
   for (const cEdWorldEventPage& page : event->m_vPages) {
     if (page.m_nNeedWorld != 0 && !WorldFlag(state, page.m_nNeedWorld)) continue;
     if (page.m_nCondVar != 0 &&
-        !Compares(page.m_nCondOp, CheckedAt(state.m_vnCommonVar, page.m_nCondVar), page.m_nCondValue))
+        !CompareByOperator(CheckedAt(state.m_vnCommonVar, page.m_nCondVar), page.m_nCondValue, page.m_nCondOp))
       continue;
     if (state.m_nTotalScore < page.m_nNeedScore) continue;
     return &page;
