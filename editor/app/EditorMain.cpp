@@ -5,10 +5,12 @@
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/SystemSettingsSheet.h"
+#include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/pages/CharaGroupBar.h"
 #include "editor/pages/DataMoveDialog.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/DatabaseWindow.h"
+#include "editor/pages/GraphicPicker.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
@@ -24,8 +26,8 @@ namespace {
 constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
 
 // The stage editor's menu opens the database and the system settings, its cells and palettes the
-// data windows, and its palette windows the data move dialog and the group bar, which live in the
-// libraries above it.
+// data windows, its palette windows the data move dialog and the group bar, and the command
+// dialogs the graphic picker, which live in the libraries above them.
 void InstallStageEditorWindows() {
   cStageEditorWindow::SetExternalCommand(IDM_DATABASE, [](cStageEditorWindow& window) {
     OpenDatabaseWindow(&window, window.m_lpManager);
@@ -34,6 +36,7 @@ void InstallStageEditorWindows() {
   InstallDataWindowOpeners();
   cStageEditorWindow::SetGroupBarMaker(&MakeCharaGroupBar);
   cPaletteWindow::SetDataMoveDialog(&RunDataMoveDialog);
+  SetCommandGraphicPicker(&RunGraphicPicker);
   SetSystemSettingsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnSystemSettingsClosed();
   });

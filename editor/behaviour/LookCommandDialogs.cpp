@@ -98,7 +98,7 @@ void cCmdGraphicDialog::OnOwnCommand(WORD id, int code) {
   int16_t picked = 0;
   const int sheet = ComboValue(IDC_GRAPHIC_KIND);
   if (sheet >= kGraphicBlock && sheet <= kGraphicShot &&
-      RunGraphicPickerStandIn(&picked, sheet, this, Ctrl(IDC_GRAPHIC_PICK)))
+      RunCommandGraphicPicker(&picked, sheet, this, Ctrl(IDC_GRAPHIC_PICK)))
     ShowEditValue(IDC_GRAPHIC_NUMBER, picked);
 }
 

@@ -50,7 +50,15 @@ RECT ShotPreviewCell(int graphic, int bitmapWidth, int bitmapHeight) {
   return cell;
 }
 
-int RunGraphicPickerStandIn(int16_t*, int, cDialog*, cControl*) { return 0; }
+namespace {
+CommandGraphicPicker g_CommandGraphicPicker = nullptr;
+}  // namespace
+
+void SetCommandGraphicPicker(CommandGraphicPicker picker) { g_CommandGraphicPicker = picker; }
+
+int RunCommandGraphicPicker(int16_t* result, int sheet, cDialog* parent, cControl* anchor) {
+  return g_CommandGraphicPicker ? g_CommandGraphicPicker(result, sheet, parent, anchor) : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The shared base.
@@ -259,7 +267,7 @@ void cCmdShotDialog::OnOwnCommand(WORD id, int code) {
   if (id == IDC_SHOT_TRAJECTORY && code == CBN_SELCHANGE) ApplyTrajectory();
   if (id == IDC_SHOT_PICK && code == BN_CLICKED) {
     int16_t picked = 0;
-    if (RunGraphicPickerStandIn(&picked, 3, this, Ctrl(IDC_SHOT_PICK))) ShowEditValue(IDC_SHOT_GRAPHIC, picked);
+    if (RunCommandGraphicPicker(&picked, 3, this, Ctrl(IDC_SHOT_PICK))) ShowEditValue(IDC_SHOT_GRAPHIC, picked);
   }
 }
 

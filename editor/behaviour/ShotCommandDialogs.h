@@ -87,5 +87,9 @@ class cCmdSwordDialog : public cShotDetailDialog {
 // inside.
 RECT ShotPreviewCell(int graphic, int bitmapWidth, int bitmapHeight);
 
-// Until the graphic picker is part of the editor: opens nothing and picks nothing (0).
-int RunGraphicPickerStandIn(int16_t* result, int sheet, cDialog* parent, cControl* anchor);
+// The graphic picker lives with the data pages above this library; the program installs it
+// (`RunGraphicPicker`). Runs it on `sheet` centred on the anchor: 1 when a cell was picked into
+// *result, 0 when closed or when none is installed.
+using CommandGraphicPicker = int (*)(int16_t* result, int sheet, cWindow* parent, const cControl* anchor);
+void SetCommandGraphicPicker(CommandGraphicPicker picker);
+int RunCommandGraphicPicker(int16_t* result, int sheet, cDialog* parent, cControl* anchor);

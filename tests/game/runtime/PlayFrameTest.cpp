@@ -254,7 +254,9 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
     size_t left;
     std::vector<int> sounds;
   };
-  for (const Case& c : {Case{0, 0, {}}, Case{1, 1, {9}}}) {
+  // With the switch on it stays for its death drawing, which ends at once without a death
+  // effect: the frame's drawing removes it.
+  for (const Case& c : {Case{0, 0, {}}, Case{1, 0, {9}}}) {
     SCOPED_TRACE(c.deathEffect);
     g_SystemData.m_bStatusDeathEffect = c.deathEffect;
     Start();
@@ -309,6 +311,8 @@ class SamplePlay {
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
     m_pScene->SetStage(0, 1);
+    // The stage's effect pictures, as the scene's start loads them: the hits make sparks.
+    m_pScene->LoadEffectImages();
     m_pScene->m_nState = kStagePlay;
     m_Play.Keys().Clear();
     m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), kJumpFrame);
