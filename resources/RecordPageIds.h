@@ -50,3 +50,9 @@
 
 // The graphic picker's canvas.
 #define IDC_GP_CANVAS 1006
+
+// The character window's pages.
+#define IDD_CHARA_PAGE1 140
+#define IDD_CHARA_PAGE2 200
+#define IDD_CHARA_PAGE3 143
+#define IDD_CHARA_PAGE4 201

@@ -81,12 +81,8 @@ cBlockPage::cBlockPage(WORD templateId, cWindow* parent, cModelessManager* manag
   m_Edits.resize(kEdits);
   m_Checks.resize(3);
   m_Pictures.resize(kPictures);
-  for (int id : {IDC_RP_COND_INSERT, IDC_RP_COND_EDIT, IDC_RP_COND_DELETE, IDC_BP_GRAPHIC_PICK, IDC_BP_MARK_PICK,
-                 IDC_RP_PREV, IDC_RP_NEXT}) {
-    cCtrlGroup<cButtonCtrl> button;
-    button.m_Desc = InitButtonDesc(id);
-    m_Buttons.push_back(button);
-  }
+  m_Buttons = MakeButtons({IDC_RP_COND_INSERT, IDC_RP_COND_EDIT, IDC_RP_COND_DELETE, IDC_BP_GRAPHIC_PICK,
+                           IDC_BP_MARK_PICK, IDC_RP_PREV, IDC_RP_NEXT});
   m_Pictures[kPreview].m_Desc = InitPictureDesc(IDC_RP_PREVIEW, 32, 32);
   m_Pictures[kMarkPreview].m_Desc = InitPictureDesc(IDC_BP_MARK_PREVIEW, 32, 32);
   LoadOpenedRecord();

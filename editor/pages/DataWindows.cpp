@@ -5,6 +5,7 @@
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/CharaPages.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -23,8 +24,9 @@ cCondHost RecordWindowCondHost() {
   if (cBlockDataWindow* blocks = g_StageDocument.m_pBlockDataWindow) {
     host.nKind = kCondHostBlock;
     if (blocks->m_lpPage && blocks->m_lpPage->m_hWnd) host.lpCondList = &blocks->m_lpPage->m_CondList.m_Ctrl;
-  } else if (g_StageDocument.m_pCharaDataWindow) {
+  } else if (cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow) {
     host.nKind = kCondHostChara;
+    if (charas->m_lpPage1 && charas->m_lpPage1->m_hWnd) host.lpCondList = &charas->m_lpPage1->m_CondList.m_Ctrl;
   } else if (g_StageDocument.m_pItemDataWindow) {
     host.nKind = kCondHostItem;
   }
@@ -44,18 +46,26 @@ void SetDefaultRecordWindowSlot(int kind, cModelessSheet** slot) {
   if (IsKind(kind)) s_lpDefaultSlot[kind] = slot;
 }
 
-int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
-  if (kind != kDataBlock) return 0;
-  SetCondHostQuery(&RecordWindowCondHost);
-  if (manager) manager->EnableAll(0);
+namespace {
+template <class W>
+int OpenWindow(int kind, cWindow* opener, cModelessManager* manager) {
   SafeDelete(DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode));
-  cBlockDataWindow* window = new (std::nothrow) cBlockDataWindow(1, opener, manager);
+  W* window = new (std::nothrow) W(1, opener, manager);
   if (!window) {
     OutOfMemoryClose();
     return 0;
   }
   *DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode) = window;
   return window->Create();
+}
+}  // namespace
+
+int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
+  if (kind != kDataBlock && kind != kDataChara) return 0;
+  SetCondHostQuery(&RecordWindowCondHost);
+  if (manager) manager->EnableAll(0);
+  if (kind == kDataBlock) return OpenWindow<cBlockDataWindow>(kind, opener, manager);
+  return OpenWindow<cCharaDataWindow>(kind, opener, manager);
 }
 
 void NotifyDataWindowClosed(int kind, cModelessManager* manager) {

@@ -59,6 +59,16 @@ bool HasDistanceCond(const std::vector<cEdCond>& conds) {
   return false;
 }
 
+std::vector<cCtrlGroup<cButtonCtrl>> MakeButtons(std::initializer_list<int> ids) {
+  std::vector<cCtrlGroup<cButtonCtrl>> buttons;
+  for (int id : ids) {
+    cCtrlGroup<cButtonCtrl> button;
+    button.m_Desc = InitButtonDesc(id);
+    buttons.push_back(button);
+  }
+  return buttons;
+}
+
 int SheetCurrentTab(HWND page) {
   HWND sheet = page ? GetParent(page) : nullptr;
   HWND tabs = sheet ? reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)) : nullptr;

@@ -108,6 +108,8 @@ bool CanNavigate(int entryCount);
 bool HasDistanceCond(const std::vector<cEdCond>& conds);
 // The refusal of a paste that holds a distance condition.
 extern const char* const kDistancePasteRefused;
+// Holders of plain buttons with these ids.
+std::vector<cCtrlGroup<cButtonCtrl>> MakeButtons(std::initializer_list<int> ids);
 // The tab index of the sheet a page lies on; 0 without one.
 int SheetCurrentTab(HWND page);
 
@@ -206,8 +208,9 @@ class cRecordPage : public cDialog {
     }
     ShowNavigation();
     DataToCtrls();
-    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+    EnableAllGroups();
     m_bInitialised = 1;
+    Self().EnableByOperation();
     RunStateHandlers();
   }
 
@@ -289,14 +292,25 @@ class cRecordPage : public cDialog {
   // The group's controls enabled while its box is unchecked.
   void EnableInheritGroup(int group) {
     if (group < 0 || group >= GroupCount()) return;
-    const int inherited = CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED;
     for (WORD id : CheckedAt(m_GroupCtrls, group))
-      if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, !inherited);
+      if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, !IsInherited(group));
+    Self().AfterEnableGroup(group);
+  }
+  void EnableAllGroups() {
+    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+  }
+  // Whether the page's group g is inherited (its box checked).
+  bool IsInherited(int group) const {
+    return IsListIndex(m_InheritChecks, group) &&
+           m_InheritChecks[static_cast<size_t>(group)].m_Ctrl.GetCheck() == BST_CHECKED;
   }
 
-  // Every handler of the table but the buttons', in table order.
+  // Every handler of the table but the buttons', in table order (a page without source controls
+  // first enables its boxes while the record has a parent palette).
   void RunStateHandlers() {
     if (!m_bInitialised) return;
+    if (!m_bHasSource)
+      for (auto& box : m_InheritChecks) box.m_Ctrl.Enable(m_Work.m_cInheritSource != kPaletteNone);
     for (const cCtrlEvent<Derived>& entry : m_Handlers)
       if (entry.m_nKind != kCtrlButton) (Self().*entry.m_lpHandler)();
   }
@@ -314,6 +328,7 @@ class cRecordPage : public cDialog {
         box.Enable(0);
         EnableInheritGroup(g);
       }
+      Self().OnSourceCleared();
       for (const cCtrlEvent<Derived>& entry : m_Handlers)
         if (entry.m_nKind != kCtrlButton && entry.m_wId != IDC_RP_SOURCE) (Self().*entry.m_lpHandler)();
     } else {
@@ -322,16 +337,21 @@ class cRecordPage : public cDialog {
       FillNameCombo<T>(m_Parent.m_Ctrl, m_vParentLabels,
                        source == kPaletteCommon ? &Kind::CommonList() : &Kind::StageList());
     }
+    Self().AfterSourceChanged();
     ApplyPageInheritance();
+    Self().EnableByOperation();
   }
 
   void OnParentChanged() {
-    if (m_bHasSource) ApplyPageInheritance();
+    if (!m_bHasSource) return;
+    ApplyPageInheritance();
+    Self().EnableByOperation();
   }
 
   void OnInheritCheck(int group) {
-    if (CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED) ApplyPageInheritance();
+    if (IsInherited(group)) ApplyPageInheritance();
     EnableInheritGroup(group);
+    Self().EnableByOperation();
     RunStateHandlers();
   }
 
@@ -342,20 +362,22 @@ class cRecordPage : public cDialog {
   void OnNext() { NavigateRecord(1); }
 
   void NavigateRecord(int delta) {
-    const int count = static_cast<int>(m_vEntries.size());
+    std::vector<T>* entries = Self().EntryList();
+    const int count = entries ? static_cast<int>(entries->size()) : 0;
     if (!CanNavigate(count)) return;
     CtrlsToData();
     int& index = g_StageDocument.m_nSelectEntry;
-    if (IsListIndex(m_vEntries, index)) CheckedAt(m_vEntries, index) = m_Work;
+    if (IsListIndex(*entries, index)) CheckedAt(*entries, index) = m_Work;
     index = AddWrap(index, delta, 1, count - 1);
-    Kind::EditPointer() = &CheckedAt(m_vEntries, index);
-    LoadRecord(&CheckedAt(m_vEntries, index));
+    Kind::EditPointer() = &CheckedAt(*entries, index);
+    LoadRecord(&CheckedAt(*entries, index));
     DataToCtrls();
     SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, index);
     OnPaint();
     Self().AfterNavigate();
     if (m_bHasCondList) m_CondList.m_Ctrl.SelectOnly(0, 1);
-    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+    EnableAllGroups();
+    Self().EnableByOperation();
     RunStateHandlers();
   }
 
@@ -402,6 +424,12 @@ class cRecordPage : public cDialog {
   void SyncWorkingCopy() {}
   void StoreTab(int) {}
   void OnClosed() {}
+  void EnableByOperation() {}
+  void AfterEnableGroup(int) {}
+  void OnSourceCleared() {}
+  void AfterSourceChanged() {}
+  // The list the arrows move through: the first page's copy (null: none).
+  std::vector<T>* EntryList() { return &m_vEntries; }
 
   T m_Work;
   std::vector<T> m_vEntries;  // the palette list copy (modes 1 and 2, first page)
@@ -409,6 +437,7 @@ class cRecordPage : public cDialog {
   int m_bFirstPage;
   int m_bHasSource;
   int m_bHasCondList = 0;
+  int m_bCondAccelInsert = 1;  // Ctrl+I (40033) inserts into the condition list
   std::vector<cCtrlGroup<cCheckCtrl<uint8_t>>> m_InheritChecks;
   // The groups on this page: the first one's index in the record's flags, the controls of each
   // (in page order) and, where they are not 1024, 1025, …, their boxes.
@@ -470,13 +499,11 @@ class cRecordPage : public cDialog {
       if (HWND control = GetDlgItem(m_hWnd, id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
     if (!shown) return;
     SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
-    const BOOL enabled = CanNavigate(static_cast<int>(Self().NavigationList().size()));
+    std::vector<T>* entries = Self().EntryList();
+    const BOOL enabled = CanNavigate(entries ? static_cast<int>(entries->size()) : 0);
     for (int id : {IDC_RP_PREV, IDC_RP_NEXT})
       if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, enabled);
   }
-
-  // The list the arrows move through: the first page's copy.
-  const std::vector<T>& NavigationList() const { return m_vEntries; }
 
   void RedrawLists() {
     for (cControl* control : m_CtrlList)
@@ -492,7 +519,8 @@ class cRecordPage : public cDialog {
     } else if ((id == IDC_RP_COND_EDIT && code == BN_CLICKED) || (id == IDC_RP_COND_LIST && code == LBN_DBLCLK)) {
       EditWithItemDialog(list, m_lpCondChooser, call, nullptr);
     } else if ((id == IDC_RP_COND_INSERT && code == BN_CLICKED) ||
-               ((code == 0 || code == 1) && (id == kEffectInsertAccel || id == kEffectInsertMenu))) {
+               ((code == 0 || code == 1) &&
+                ((id == kEffectInsertAccel && m_bCondAccelInsert) || id == kEffectInsertMenu))) {
       InsertWithItemDialog(list, m_lpCondChooser, call, 0, nullptr);
     } else if (id == IDC_RP_COND_DELETE && code == BN_CLICKED) {
       list.Delete(-1, 0);
@@ -519,6 +547,8 @@ class cRecordPage : public cDialog {
     if (code == static_cast<UINT>(PSN_SETACTIVE)) {
       RefreshCtrls(0);
       if (m_bHasCondList) m_CondList.m_Ctrl.FillList();
+      EnableAllGroups();
+      Self().EnableByOperation();
       RunStateHandlers();
       if (IsNavigationShown(m_nMode)) SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
     } else if (code == static_cast<UINT>(PSN_KILLACTIVE)) {
@@ -540,8 +570,12 @@ class cRecordPage : public cDialog {
     return result;
   }
 
-  // The sheet's current page stores its controls (a window of one page: this one).
-  void StoreCurrentPage() { CtrlsToData(); }
+  // The sheet's current page has stored its controls and handed its copy on when it was left;
+  // this page stores its own only while it is the current one.
+  void StoreCurrentPage() {
+    HWND sheet = m_hWnd ? GetParent(m_hWnd) : nullptr;
+    if (sheet && reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd) CtrlsToData();
+  }
 
   // The undo step of a placed record's layer (kept apart so the template needs no window header).
   static void cStageEditorWindowUndo(int layer);

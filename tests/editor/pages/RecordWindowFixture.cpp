@@ -13,6 +13,7 @@
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/CharaPages.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/stage/StageDocument.h"
 
@@ -24,6 +25,14 @@ cEdBlock RecordWindowTest::NamedBlock(const char* name, int graphic) {
   block.m_sGraphic = static_cast<int16_t>(graphic);
   block.m_cGraphicSource = 0;
   return block;
+}
+
+cEdChara RecordWindowTest::NamedChara(const char* name, int graphic, int operation) {
+  cEdChara chara;
+  chara.m_strName = name;
+  chara.m_sGraphic = static_cast<int16_t>(graphic);
+  chara.m_cOperation = static_cast<char>(operation);
+  return chara;
 }
 
 void RecordWindowTest::SetUp() {
@@ -51,6 +60,14 @@ void RecordWindowTest::SetUp() {
     g_CommonPalette.m_vItem[static_cast<size_t>(i)].m_strName = "ci" + std::to_string(i);
   }
   g_Stage.m_vBlock.Place(2 + (3 << g_Stage.m_nShift)) = NamedBlock("placed", 5);
+  g_Stage.m_vPaletteChara.assign(1, cEdChara());
+  g_CommonPalette.m_vChara.assign(1, cEdChara());
+  for (int i = 1; i < 5; ++i) {
+    g_Stage.m_vPaletteChara.push_back(NamedChara(("sc" + std::to_string(i)).c_str(), 30 + i, kOperatedByComputer));
+    g_CommonPalette.m_vChara.push_back(NamedChara(("cc" + std::to_string(i)).c_str(), 40 + i, kOperatedByComputer));
+  }
+  g_Stage.m_vPaletteChara[1].m_cOperation = kOperatedByPlayer;
+  g_Stage.m_vChara.Place(6 + (3 << g_Stage.m_nShift)) = NamedChara("placedchara", 7, kOperatedByComputer);
   g_StageDocument.m_bStageModified = 0;
   g_StageDocument.m_bCommonPaletteModified = 0;
 
@@ -61,7 +78,8 @@ void RecordWindowTest::SetUp() {
 }
 
 void RecordWindowTest::TearDown() {
-  for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
+  for (int kind : {kDataBlock, kDataChara})
+    for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kind, mode));
   m_Manager.RemoveWindow(&m_Opener);
   m_Dir.reset();
 }
@@ -81,17 +99,47 @@ void RecordWindowTest::OpenBlock(int mode, int entry, int x, int y) {
   ASSERT_NE(nullptr, Page());
 }
 
+void RecordWindowTest::OpenChara(int mode, int entry, int x, int y) {
+  cStageDocument& doc = g_StageDocument;
+  doc.m_nDataWindowMode = mode;
+  doc.m_nSelectEntry = entry;
+  switch (mode) {
+    case 0: doc.m_pEditChara = g_Stage.m_vChara.Find(x + (y << g_Stage.m_nShift)); break;
+    case 1: doc.m_pEditChara = &g_Stage.m_vPaletteChara.at(static_cast<size_t>(entry)); break;
+    case 2: doc.m_pEditChara = &g_CommonPalette.m_vChara.at(static_cast<size_t>(entry)); break;
+    default: doc.m_pEditChara = &g_PrjOption.m_DefChara; break;
+  }
+  m_nCharaPage = 0;
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataChara, &m_Opener, &m_Manager));
+  Pump(100);
+  ASSERT_NE(nullptr, Page());
+}
+
+void RecordWindowTest::ShowCharaPage(int index) {
+  g_StageDocument.m_pCharaDataWindow->SetCurPage(index);
+  m_nCharaPage = index;
+  Pump(50);
+}
+
 HWND RecordWindowTest::Page() const {
-  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
-  return window && window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
+  if (cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow)
+    return window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
+  cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow;
+  if (!charas) return nullptr;
+  const cDialog* pages[] = {charas->m_lpPage1, charas->m_lpPage2, charas->m_lpPage3, charas->m_lpPage4};
+  const cDialog* page = pages[m_nCharaPage & 3];
+  return page ? page->m_hWnd : nullptr;
 }
 
 HWND RecordWindowTest::Sheet() const {
-  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
-  return window ? window->m_hWnd : nullptr;
+  if (cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow) return window->m_hWnd;
+  cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow;
+  return charas ? charas->m_hWnd : nullptr;
 }
 
-bool RecordWindowTest::IsOpen() const { return g_StageDocument.m_pBlockDataWindow != nullptr; }
+bool RecordWindowTest::IsOpen() const {
+  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pCharaDataWindow != nullptr;
+}
 
 bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
 

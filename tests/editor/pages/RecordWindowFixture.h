@@ -15,6 +15,7 @@
 
 #include "TestSupport.h"
 #include "editor/model/Block.h"
+#include "editor/model/Chara.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
 
@@ -28,6 +29,10 @@ class RecordWindowTest : public ::testing::Test {
   // Opens the window of the kind in a mode: 0 on the placed record of cell (x, y); 1 and 2 on
   // the entry of the stage or common palette; 3 on the default record.
   void OpenBlock(int mode, int entry = 1, int x = 2, int y = 3);
+  // The same for the character window (the placed character stands at 6, 3); the controls
+  // helpers then work on the page shown with ShowCharaPage (page 0 first).
+  void OpenChara(int mode, int entry = 1, int x = 6, int y = 3);
+  void ShowCharaPage(int index);
   // The page window of the open window (null when none).
   HWND Page() const;
   HWND Sheet() const;
@@ -55,10 +60,12 @@ class RecordWindowTest : public ::testing::Test {
   COLORREF PreviewColour(int id) const;
 
   static cEdBlock NamedBlock(const char* name, int graphic);
+  static cEdChara NamedChara(const char* name, int graphic, int operation);
 
   std::unique_ptr<test::TempDir> m_Dir;
   cModelessManager m_Manager;
   test::TopWindowOf<61> m_Opener;
+  int m_nCharaPage = 0;
 };
 
 }  // namespace pagestest
