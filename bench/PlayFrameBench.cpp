@@ -2,13 +2,14 @@
 //  - a heavy stage of 512 x 64 cells at the default hit level (10 logic sub-steps a frame):
 //    20 000 blocks (some with actions, some with appearance conditions), 5 000 characters of the
 //    sample's kinds with their flows (every tenth a block character) and the hero running right
-//    from a key script. The logic time of a frame (the stage scene's play state, drawing left out
-//    until it exists) on one core, mean and 95th percentile, once with the characters' own action
+//    from a key script. The time of a play frame (its logic and its drawing, without the stage's
+//    surfaces loaded) on one core, mean and 95th percentile, once with the characters' own action
 //    ranges and once with every character acting. Goal: 4.2 ms (a quarter of a 60 Hz frame).
 //    A third run keeps 1 000 effect instances running in the scene (restarted as each ends) and a
-//    character effect on every tenth character. The frame's logic does not advance either (the
-//    drawing does, and it is not built yet): their advance, as the drawing would run it, is
+//    character effect on every tenth character; their advance, as the drawing runs it, is also
 //    timed apart from the frame.
+//  - the drawing of a still frame of the sample's first stage, its surfaces loaded as the stage
+//    scene loads them, in Direct3D and DirectDraw.
 //  - the largest stage, 512 x 512, filled with blocks, characters and items: the time of the
 //    stage set-up and the block map's memory.
 // Usage: play_bench.exe [project default folder] [frames]
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "PlayBench.h"
+#include "TestSupport.h"
 #include "bench/BenchWindow.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/Stage.h"
@@ -304,6 +306,42 @@ void MeasureSetUp() {
   g_BlockMap.Clear();
 }
 
+// The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
+// one still frame (backgrounds, blocks, characters, items, status bar) a round.
+void MeasureDrawing(const std::string& project, bench::BenchDisplay display, const char* label, int frames) {
+  bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(source, display);
+  if (!play.Open() || !test::CopyFolder(project + "\\..\\bmp", "bmp")) {
+    printf("%-34s the sample project could not be opened\n", label);
+    return;
+  }
+  cPlayValues values;
+  values.m_nPreviousScene = 0;
+  SetPlayEnvironment(&values);
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.Init();
+  std::vector<double> times;
+  play.SetFrame([&] {
+    const double start = bench::Now();
+    scene.Draw(1, 1, 0, 1);
+    times.push_back(bench::Now() - start);
+  });
+  play.Step(kWarmUp + frames);
+  times.erase(times.begin(), times.begin() + std::min<size_t>(times.size(), kWarmUp));
+  std::sort(times.begin(), times.end());
+  double sum = 0;
+  for (double t : times) sum += t;
+  if (!times.empty())
+    printf("%-34s %9.2f %9.2f %9.2f\n", label, sum / static_cast<double>(times.size()),
+           times[times.size() * 95 / 100], times.back());
+  g_pStageScene = nullptr;
+  g_CharaList.clear();
+  g_ItemList.clear();
+  Player.clear();
+  SetPlayEnvironment(nullptr);
+}
+
 std::string ProgramFolder() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -318,22 +356,27 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
-  bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
-  bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
-  if (!play.Open()) {
-    printf("the sample project could not be opened (%s) from %s\n", play.Failure().c_str(), project.c_str());
-    return 1;
+  {
+    bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
+    bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
+    if (!play.Open()) {
+      printf("the sample project could not be opened (%s) from %s\n", play.Failure().c_str(), project.c_str());
+      return 1;
+    }
+    cPlayValues values;
+    SetPlayEnvironment(&values);
+    g_SystemData.m_bReplaySaveKeys = 0;
+    printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
+    printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
+           "appearance");
+    MeasurePlay(play, "own action ranges", false, false, frames);
+    MeasurePlay(play, "every character acting", true, false, frames);
+    MeasurePlay(play, "1 000 effects, chara effects 1/10", false, true, frames);
+    MeasureSetUp();
+    SetPlayEnvironment(nullptr);
   }
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  g_SystemData.m_bReplaySaveKeys = 0;
-  printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
-  printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
-         "appearance");
-  MeasurePlay(play, "own action ranges", false, false, frames);
-  MeasurePlay(play, "every character acting", true, false, frames);
-  MeasurePlay(play, "1 000 effects, chara effects 1/10", false, true, frames);
-  MeasureSetUp();
-  SetPlayEnvironment(nullptr);
+  printf("\nthe drawing of a still frame of the first stage (ms): %9s %9s %9s\n", "mean", "p95", "worst");
+  MeasureDrawing(project, bench::BenchDisplay::Direct3D, "Direct3D", frames);
+  MeasureDrawing(project, bench::BenchDisplay::DirectDraw, "DirectDraw", frames);
   return 0;
 }

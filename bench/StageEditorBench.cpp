@@ -2,7 +2,9 @@
 // a whole redraw of its 640 x 480 view with the copy into a window, for the undo steps
 // (RecordUndo, Undo, Redo) of one layer (the characters, the largest records) and of all three
 // at capacities 1 and 3, for ResizeUndoHistory, and for a fill of the whole emptied block layer
-// (1 x 1 and 3 x 2 patterns) with its undo and redo.
+// (1 x 1 and 3 x 2 patterns) with its undo and redo; then what Apply of the block data window
+// runs on that stage in modes 1 and 2 (RefreshPlacedBlockInherit, RefreshBlockInherit) with
+// every block inheriting.
 //   stage_editor_bench [project folder] [repeats]
 // The project folder (default: the sample project beside the programs) gives the editor's
 // bitmaps; each figure is the median of the repeats (default 7).
@@ -18,6 +20,7 @@
 #include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
 #include "editor/model/GraphicSource.h"
+#include "editor/model/Inheritance.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
@@ -102,6 +105,42 @@ void PrintStep(const char* editName, const char* what, const std::vector<double>
 }
 
 }  // namespace
+
+// Every cell a block inheriting every group from one of 99 stage palette blocks, each of which
+// inherits from a common palette block; then the two refreshes of the block window's Apply.
+void TimeBlockInheritance(int size, int repeats) {
+  cPaletteLists common = GetPaletteLists(kPaletteCommon);
+  std::vector<cEdBlock> commonBlocks(100);
+  cScopedPaletteLists commonScope(kPaletteCommon, cPaletteLists{&commonBlocks, common.charas, common.items});
+  g_Stage.m_vPaletteBlock.assign(100, cEdBlock());
+  for (int i = 1; i < 100; ++i) {
+    commonBlocks[static_cast<size_t>(i)].m_sGraphic = static_cast<int16_t>(i);
+    cEdBlock& entry = g_Stage.m_vPaletteBlock[static_cast<size_t>(i)];
+    entry.m_sGraphic = static_cast<int16_t>(i);
+    entry.m_cInheritSource = kPaletteCommon;
+    entry.m_sInheritIndex = static_cast<int16_t>(i);
+    entry.m_bbInherit.assign(kBlockInheritGroups, 1);
+  }
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      cEdBlock& block = g_Stage.m_vBlock.Place(x + (y << g_Stage.m_nShift));
+      block.m_sGraphic = 1;
+      block.m_cInheritSource = kPaletteStage;
+      block.m_sInheritIndex = static_cast<int16_t>(1 + (x + y) % 99);
+      block.m_bbInherit.assign(kBlockInheritGroups, 1);
+    }
+  std::vector<double> placed, all;
+  for (int r = 0; r < repeats; ++r) {
+    double start = bench::Now();
+    g_Stage.RefreshPlacedBlockInherit();
+    placed.push_back(bench::Now() - start);
+    start = bench::Now();
+    g_Stage.RefreshBlockInherit();
+    all.push_back(bench::Now() - start);
+  }
+  std::printf("%-44s %9.2f ms\n", "RefreshPlacedBlockInherit, every block", Median(placed));
+  std::printf("%-44s %9.2f ms\n", "RefreshBlockInherit, every block", Median(all));
+}
 
 int main(int argc, char** argv) {
   const std::string project = argc > 1 ? argv[1] : ProgramFolder() + "\\..\\project";
@@ -189,6 +228,7 @@ int main(int argc, char** argv) {
     std::snprintf(what, sizeof what, "empty block layer, pattern %d x %d", w, h);
     PrintStep("fill", what, fills, undos, redos);
   }
+  TimeBlockInheritance(kSize, repeats);
   DestroyWindow(window);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/TestPlay.h"
 #include "resources/EditorIds.h"
 
 LRESULT CALLBACK AppWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -51,6 +52,14 @@ LRESULT cAppWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_USER:
       RecreateStageEditor(wParam);
       return 0;
+    case WM_TIMER:
+      // A game that ended without its notice (a crash, a kill) ends the test play all the same.
+      if (wParam != kTestPlayWatchTimer) return 0;
+      if (!g_bTestPlayBusy)
+        KillTimer(hWnd, kTestPlayWatchTimer);
+      else if (TestPlayProcessEnded())
+        EndTestPlay();
+      return 0;
     case WM_MOVE:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -85,14 +94,16 @@ void cAppWindow::RestoreEditor() {
   }
 }
 
-void cAppWindow::OnCopyData(HWND, const COPYDATASTRUCT* data) {
-  // Only the game's own notices are read: a 4-byte payload that is there.
-  if (!data || data->cbData != 4 || !data->lpData) return;
+void cAppWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
+  // Only the notices of the running test play's game are read.
+  if (!IsTestPlayNotice(sender, data)) return;
   if (data->dwData != 0) return;
-  if (!g_StageDocument.m_strStagePath.empty())
-    g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
-  if (m_pStageEditor && m_pStageEditor->m_hWnd) SetActiveWindow(m_pStageEditor->m_hWnd);
-  g_bTestPlayBusy = 0;
+  EndTestPlay();
+}
+
+void cAppWindow::EndTestPlay() {
+  if (m_hWnd) KillTimer(m_hWnd, kTestPlayWatchTimer);
+  cStageEditorWindow::FinishTestPlay();
 }
 
 void cAppWindow::CreateStageEditor() {

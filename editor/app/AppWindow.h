@@ -24,6 +24,8 @@ class cAppWindow : public cTopWindow {
   void RestoreEditor();
   // The game's notices: dwData 1 its window exists, 0 it has ended (a 4-byte payload).
   void OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+  // The test play has ended (the game's notice, or its process ended without one).
+  void EndTestPlay();
   void CreateStageEditor();
   void RecreateStageEditor(WPARAM wParam);
 

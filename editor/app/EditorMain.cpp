@@ -3,7 +3,9 @@
 #include <mmsystem.h>
 
 #include "editor/app/EditorStartup.h"
+#include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/SystemSettingsSheet.h"
+#include "editor/pages/DataWindows.h"
 #include "editor/pages/DatabaseWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
@@ -18,15 +20,21 @@ namespace {
 // The build's own working folder: started from there, the editor works on the game folder beside it.
 constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
 
-// The stage editor's menu opens the database and the system settings, which live in the
-// libraries above it.
+// The stage editor's menu opens the database and the system settings, and its cells and palettes
+// the data windows, which live in the libraries above it.
 void InstallStageEditorWindows() {
   cStageEditorWindow::SetExternalCommand(IDM_DATABASE, [](cStageEditorWindow& window) {
     OpenDatabaseWindow(&window, window.m_lpManager);
   });
   cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, [](cStageEditorWindow& window) { OpenSystemSettings(&window); });
+  InstallDataWindowOpeners();
   SetSystemSettingsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnSystemSettingsClosed();
+  });
+  cStageEditorWindow::SetExternalCommand(IDM_PROJECT_OPTIONS,
+                                         [](cStageEditorWindow& window) { OpenProjectOptions(&window); });
+  SetProjectOptionsClosedHandler([] {
+    if (g_pStageEditorWindow) g_pStageEditorWindow->OnProjectOptionsClosed();
   });
 }
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "editor/app/InputBox.h"
 #include "editor/behaviour/CondLine.h"
-#include "editor/behaviour/VarRename.h"
+#include "editor/app/VarRename.h"
 #include "editor/framework/SelectionLabels.h"
 #include "resources/CondDialogIds.h"
 

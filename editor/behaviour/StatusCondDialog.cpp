@@ -3,7 +3,7 @@
 #include "editor/app/InputBox.h"
 #include "editor/behaviour/CondLine.h"
 #include "editor/behaviour/ListNames.h"
-#include "editor/behaviour/VarRename.h"
+#include "editor/app/VarRename.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/model/CommandVocabulary.h"
 #include "resources/CondDialogIds.h"

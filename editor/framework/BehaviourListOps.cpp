@@ -72,10 +72,14 @@ void SetCommandListCommands(cCommandList& list) {
   SetPageInsertCommands(list, {112, 40098, 40091, 40096, 40102, 177, 40115, 40116, 40117, 40120});
 }
 
-void SetEffectCommandListCommands(cCommandList& list) {
-  SetPageInsertCommands(
-      list, {kListAccelType1, 40009, 40001, 40007, 40032, kListMenuType1, 40038, 40039, 40040, 40043});
-}
+namespace {
+const cPageInsertIds kRecordListIds = {kListAccelType1, 40009, 40001, 40007, 40032,
+                                       kListMenuType1,  40038, 40039, 40040, 40043};
+}  // namespace
+
+void SetEffectCommandListCommands(cCommandList& list) { SetPageInsertCommands(list, kRecordListIds); }
+
+void SetAppearanceCondListCommands(cCondList& list) { SetPageInsertCommands(list, kRecordListIds); }
 
 void GiveDefaultFlow(std::vector<cEdFlow>& flows) {
   if (flows.empty()) flows.emplace_back();

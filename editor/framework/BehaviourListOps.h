@@ -93,6 +93,9 @@ void SetCondListCommands(cCondList& list);
 void SetKeyCondListCommands(cKeyCondList& list);
 void SetCommandListCommands(cCommandList& list);
 void SetEffectCommandListCommands(cCommandList& list);
+// The appearance conditions of the record pages: table 108 and menu 115 as an item's effect
+// commands, insertion left to the page.
+void SetAppearanceCondListCommands(cCondList& list);
 
 // A flow list is never empty: an empty one is given one default flow.
 void GiveDefaultFlow(std::vector<cEdFlow>& flows);

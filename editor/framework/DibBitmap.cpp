@@ -55,7 +55,12 @@ bool SameColour(const RGBQUAD& a, const uint8_t* bgr) {
   return a.rgbBlue == bgr[0] && a.rgbGreen == bgr[1] && a.rgbRed == bgr[2];
 }
 
-// Reads a whole file that is not larger than `limit`; false when it does not open or is larger.
+void SwapPixels(uint8_t* a, uint8_t* b, int bytes) {
+  for (int i = 0; i < bytes; ++i) std::swap(a[i], b[i]);
+}
+
+}  // namespace
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& data) {
   FILE* f = fopen(path, "rb");
   if (!f) return false;
@@ -69,12 +74,6 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& data) {
   fclose(f);
   return ok;
 }
-
-void SwapPixels(uint8_t* a, uint8_t* b, int bytes) {
-  for (int i = 0; i < bytes; ++i) std::swap(a[i], b[i]);
-}
-
-}  // namespace
 
 int ReadBmpPalette(RGBQUAD out[256], const char* path) {
   FILE* f = fopen(path, "rb");

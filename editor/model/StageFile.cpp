@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/MainWindow.h"
@@ -136,8 +137,13 @@ StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path) {
     // The editor's messages wait while the file is read, but a request to close the main
     // window (a bad index on the worker, say) is kept and posted again for its owner.
     std::vector<MSG> closeRequests;
-    const auto repostCloseRequests = [&closeRequests] {
+    // A window that needs painting keeps its WM_PAINT in the queue until it is validated: it is
+    // validated now (the stage must not be drawn while it is read) and painted again afterwards.
+    std::vector<HWND> unpainted;
+    const auto handBackMessages = [&closeRequests, &unpainted] {
       for (const MSG& kept : closeRequests) PostMessageA(kept.hwnd, kept.message, kept.wParam, kept.lParam);
+      for (HWND window : unpainted)
+        if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
     };
     for (;;) {
       MSG msg;
@@ -145,17 +151,21 @@ StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path) {
         if (msg.message == WM_QUIT) {
           ErrorLog("msg.message == WM_QUIT");
           worker.Wait();
-          repostCloseRequests();
+          handBackMessages();
           PostQuitMessage(static_cast<int>(msg.wParam));
           return StageLoad::kCancelled;
         }
         if (IsMainWindowCloseRequest(msg)) closeRequests.push_back(msg);
+        if (msg.message == WM_PAINT && msg.hwnd) {
+          if (std::find(unpainted.begin(), unpainted.end(), msg.hwnd) == unpainted.end()) unpainted.push_back(msg.hwnd);
+          ValidateRect(msg.hwnd, nullptr);
+        }
       }
       const DWORD woken = MsgWaitForMultipleObjects(1, &worker.m_hThread, FALSE, INFINITE, QS_ALLINPUT);
       if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
     }
     worker.Exit();
-    repostCloseRequests();
+    handBackMessages();
   }
   return stage.m_bLoadSucceeded ? StageLoad::kLoaded : StageLoad::kFailed;
 }

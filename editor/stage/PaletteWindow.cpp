@@ -123,6 +123,11 @@ cPaletteWindow::cPaletteWindow(WORD templateId, cWindow* parent, int modeless, c
 cPaletteWindow::~cPaletteWindow() {
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   if (m_hEntryMenuBar) DestroyMenu(m_hEntryMenuBar);
+  if (m_pDataWindow) {
+    cModelessSheet* held = m_pDataWindow;
+    m_pDataWindow = nullptr;
+    delete held;
+  }
   const int slot = SlotOf(m_nPaletteKind, m_nRecordKind);
   if (g_pPaletteWindow[slot] == this) g_pPaletteWindow[slot] = nullptr;
 }
@@ -226,7 +231,24 @@ void cPaletteWindow::OpenDataWindow(int index) {
   cStageDocument& doc = g_StageDocument;
   m_Entries.Select(index);
   doc.m_nDataWindowMode = m_nPaletteKind == kCommonPalette ? 2 : 1;
-  // The block, character and item data windows open here once they exist.
+  doc.m_nSelectEntry = index;
+  // The palette's own layer: nothing to switch back when the window closes.
+  doc.m_nRestoreLayer = doc.m_nEditLayer;
+  const bool common = m_nPaletteKind == kCommonPalette;
+  switch (m_nRecordKind) {
+    case 0:
+      doc.m_pEditBlock = &CheckedAt(common ? g_CommonPalette.m_vBlock : g_Stage.m_vPaletteBlock, index);
+      break;
+    case 1:
+      doc.m_pEditChara = &CheckedAt(common ? g_CommonPalette.m_vChara : g_Stage.m_vPaletteChara, index);
+      break;
+    case 2:
+      doc.m_pEditItem = &CheckedAt(common ? g_CommonPalette.m_vItem : g_Stage.m_vPaletteItem, index);
+      break;
+    default:
+      return;
+  }
+  cStageEditorWindow::OpenDataWindowOfKind(m_nRecordKind, this);
 }
 
 void cPaletteWindow::OnLButtonDown(WPARAM, LPARAM) {

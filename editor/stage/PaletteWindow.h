@@ -13,6 +13,7 @@
 #include "foundation/Dialog.h"
 
 class cModelessManager;
+class cModelessSheet;
 
 class cPaletteWindow : public cDialog {
  public:
@@ -36,8 +37,8 @@ class cPaletteWindow : public cDialog {
   int EntryAtMouse() const;
   void SelectAtMouse();
   void PickEntry() { m_Entries.PickEntry(); }
-  // The data window of an entry; nothing until the data windows exist (the entry is selected
-  // and handed to the pen as a pick does).
+  // The data window of an entry: the entry selected and handed to the pen as a pick does, the
+  // document pointed at it, the window of the kind opened (held in m_pDataWindow).
   void OpenDataWindow(int index);
 
   // The maximum height from the rows the entries take (within the work area), then the window
@@ -60,6 +61,8 @@ class cPaletteWindow : public cDialog {
   HMENU m_hEntryMenuBar = nullptr;
   HMENU m_hEntryMenu = nullptr;
   cDibBitmap m_Bitmap;
+  // The data window of this palette's kind opened from here (the modeless manager empties it).
+  cModelessSheet* m_pDataWindow = nullptr;
 
  private:
   // The finishing steps of an entry operation.

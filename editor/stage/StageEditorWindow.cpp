@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/app/EditConfig.h"
+#include "editor/app/BitmapConvertDialog.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/InheritSource.h"
@@ -18,6 +19,8 @@
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
+#include "editor/stage/StageSettingsSheet.h"
+#include "editor/stage/WorldMapWindow.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -67,6 +70,26 @@ CommandTable BuildCommandTable() {
   set(IDM_SHOW_GROUP_BAR, &Window::CmdToggleGroupBar, 1);
   set(IDM_CLOSE_STAGE, &Window::CmdCloseStage, 0);
   set(IDM_SAVE_COMMON_PALETTE, &Window::CmdSaveCommonPalette, 0);
+  set(IDM_OPEN_STAGE_KEY, &Window::CmdOpenStage, 0);
+  set(IDM_OPEN_STAGE, &Window::CmdOpenStage, 0);
+  set(IDM_SAVE_STAGE_KEY, &Window::CmdSaveStage, 1);
+  set(IDM_SAVE_STAGE, &Window::CmdSaveStage, 1);
+  set(IDM_SAVE_STAGE_AS, &Window::CmdSaveStageAs, 1);
+  set(IDM_TEST_PLAY_KEY, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_BUTTON, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_F5, &Window::CmdTestPlay, 1);
+  set(IDM_TEST_PLAY_GAME, &Window::CmdTestPlayGame, 0);
+  set(IDM_TEST_PLAY_GAME_KEY, &Window::CmdTestPlayGame, 0);
+  set(IDM_TEST_PLAY_GAME_BUTTON, &Window::CmdTestPlayGame, 0);
+  set(IDM_LOAD_STAGE_PALETTE, &Window::CmdLoadStagePalette, 1);
+  set(IDM_SAVE_STAGE_PALETTE, &Window::CmdSaveStagePalette, 1);
+  set(IDM_NEW_STAGE_KEY, &Window::CmdNewStage, 0);
+  set(IDM_NEW_STAGE, &Window::CmdNewStage, 0);
+  set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
+  set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
+  set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
+  set(IDM_BITMAP_TOOL, &Window::CmdBitmapTool, 0);
   return table;
 }
 
@@ -447,6 +470,10 @@ void cStageEditorWindow::OnWorldMapClosed() {
   if (m_lpManager) m_lpManager->EnableAll(1);
 }
 
+void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
+
+void cStageEditorWindow::CmdBitmapTool() { RunBitmapConvertDialog(this, m_lpManager); }
+
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();
   g_Stage.Validate();
@@ -478,6 +505,19 @@ void cStageEditorWindow::SetExternalCommand(int id, std::function<void(cStageEdi
     ExternalCommands()[id] = std::move(action);
   else
     ExternalCommands().erase(id);
+}
+
+namespace {
+cStageEditorWindow::DataWindowOpener& DataOpener() {
+  static cStageEditorWindow::DataWindowOpener opener;
+  return opener;
+}
+}  // namespace
+
+void cStageEditorWindow::SetDataWindowOpener(DataWindowOpener opener) { DataOpener() = std::move(opener); }
+
+int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener) {
+  return DataOpener() ? DataOpener()(kind, opener) : 0;
 }
 
 void cStageEditorWindow::RunCommand(int id) {
@@ -597,6 +637,8 @@ int cStageEditorWindow::SaveCommonPalette() {
 }
 
 void cStageEditorWindow::CmdSaveCommonPalette() { SaveCommonPalette(); }
+
+void cStageEditorWindow::CmdStageSettings() { OpenStageSettings(this); }
 
 // ---------------------------------------------------------------------------------------------
 // The view.
@@ -806,9 +848,23 @@ int cStageEditorWindow::OnAreaKey(WPARAM key) {
 void cStageEditorWindow::EditPlacedCell() {
   cStageDocument& doc = g_StageDocument;
   const int layer = stage_drawing::LayerToEdit(m_nCursorX, m_nCursorY, doc.m_nEditLayer);
-  // The data windows of placed records open here once they exist; until then the cell is only
-  // looked up, and the layer stays as it is (nothing would switch it back).
-  (void)layer;
+  if (layer < 0 || !DataOpener()) return;
+  const int cell = m_nCursorX + (m_nCursorY << g_Stage.m_nShift);
+  cStageGrids grids = cStageDocument::StageGrids();
+  switch (layer) {
+    case 0: doc.m_pEditBlock = grids.block->Find(cell); break;
+    case 1: doc.m_pEditChara = grids.chara->Find(cell); break;
+    default: doc.m_pEditItem = grids.item->Find(cell); break;
+  }
+  // The closing steps switch a temporary layer back.
+  if (layer != doc.m_nEditLayer) {
+    doc.SetLayerTemp(layer);
+    OnLayerChanged();
+  } else {
+    doc.m_nRestoreLayer = doc.m_nEditLayer;
+  }
+  doc.m_nDataWindowMode = 0;
+  OpenDataWindowOfKind(layer, this);
 }
 
 void cStageEditorWindow::OnTick() {
@@ -908,7 +964,8 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       if (g_hMainWnd) ShowWindow(g_hMainWnd, SW_MINIMIZE);
       break;
     case WM_CLOSE:
-      // Closing this window ends the editor.
+      // Closing this window ends the editor, once unsaved changes were saved or given up.
+      if (!ConfirmSave()) return TRUE;
       End(0);
       if (g_hMainWnd && IsWindow(g_hMainWnd)) DestroyWindow(g_hMainWnd);
       return TRUE;

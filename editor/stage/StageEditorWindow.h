@@ -128,6 +128,12 @@ class cStageEditorWindow : public cDialog {
   // settings): installed once by the program, run like the table's own actions; an empty one
   // takes the command off again.
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
+  // The opener of the block, character and item data windows (kind 0, 1, 2) on what the
+  // document names, installed by the program (the windows live in a library above this one).
+  using DataWindowOpener = std::function<int(int kind, cWindow* opener)>;
+  static void SetDataWindowOpener(DataWindowOpener opener);
+  // 1 when a window was opened; 0 without an opener.
+  static int OpenDataWindowOfKind(int kind, cWindow* opener);
 
   int m_bMinimized = 0;
   int m_nScrollX = 0;  // cells
@@ -167,6 +173,40 @@ class cStageEditorWindow : public cDialog {
   void CmdToggleGroupBar();
   void CmdCloseStage();
   void CmdSaveCommonPalette();
+  void CmdOpenStage();
+  void CmdSaveStage();
+  void CmdSaveStageAs();
+  void CmdTestPlay();
+  void CmdTestPlayGame();
+  void CmdLoadStagePalette();
+  void CmdSaveStagePalette();
+  void CmdNewStage();
+  void CmdStageOptions();
+
+  // Stage files. Open: a chosen stage file read whole replaces the open stage (1); a failed read
+  // keeps the open stage and rebuilds the history (0). Save (overwrite 1, save as 0): 1 saved or
+  // nothing to save, 0 cancelled or failed (the previous file, the changed flag and any file of
+  // an older version stay). The stage palette files: 1 loaded (saved), else 0.
+  int OpenStage();
+  int SaveStage(int overwrite);
+  int LoadStagePalette();
+  int SaveStagePalette();
+  // Before the window closes: the stage, then the common palette. 0 keeps the window open (the
+  // user cancelled, or a save the user asked for did not happen).
+  int ConfirmSave();
+  // Warns when the open stage's file is no longer where its path says.
+  void CheckStagePath();
+  // A test play of the open stage (0) or of the whole game (1) in the game program.
+  void StartTestPlay(int wholeGame);
+  // The launched game has ended (its notice, or its process ended): the history rebuilt, this
+  // window active again, the next test play allowed.
+  static void FinishTestPlay();
+  // The stage settings sheet, modeless, with the other windows hidden and disabled.
+  void CmdStageSettings();
+  // The world map editor opened over the hidden editor windows.
+  void CmdWorldMap();
+  // The bitmap conversion tool, modal over the disabled editor windows.
+  void CmdBitmapTool();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
@@ -185,6 +225,13 @@ class cStageEditorWindow : public cDialog {
   void OnDataWindowClosed(int kind);
   // Writes the common palette; a failure keeps its changed flag and says so. 1 when written.
   int SaveCommonPalette();
+  // The application window (the parent), which re-creates this window and watches test plays.
+  HWND AppWindowHandle() const;
+  // The undo history rebuilt for the stage, with the buttons and menu.
+  void RebuildUndoHistory();
+  // After a stage or a stage palette replaced the stage's data: the history rebuilt, this window
+  // re-created, the changed flag set to `modified`.
+  void AfterStageReplaced(int modified);
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

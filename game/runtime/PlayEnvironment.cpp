@@ -1,5 +1,7 @@
 #include "game/runtime/PlayEnvironment.h"
 
+#include "game/runtime/InputState.h"
+
 namespace {
 
 cPlayValues s_DefaultValues;
@@ -10,3 +12,5 @@ cPlayEnvironment* s_pEnvironment = nullptr;
 cPlayEnvironment& PlayEnvironment() { return s_pEnvironment ? *s_pEnvironment : s_DefaultValues; }
 
 void SetPlayEnvironment(cPlayEnvironment* environment) { s_pEnvironment = environment; }
+
+void cPlayEnvironment::PollInput(std::vector<cInputState>& states) { PollFrameInput(states); }

@@ -1,5 +1,4 @@
-// Where the presentation commands find a character's effect state, and the scene's pause loop
-// that their waits run (until the scene's own pause state is built, a wait ends at once).
+// Where the presentation commands find a character's effect state.
 #pragma once
 
 #include "game/runtime/SceneParts.h"

@@ -26,10 +26,19 @@ class cEdShot;
 class cItemObject;
 class cNpcChara;
 class cPlayStateVisitor;
+class cSaveData;
+struct DDSURFACEDATA;
 
 constexpr int kFactions = 8;
 constexpr int kStageVars = 255;
 constexpr int kCharaGroups = 60;
+// The scene ids the stage scene names (the frame driver's numbering).
+constexpr int kTitleSceneId = 0;
+constexpr int kWorldMapSceneId = 1;
+constexpr int kStageSelectSceneId = 3;
+constexpr int kStageSceneId = 4;
+constexpr int kPlayModeChallenge = 2;
+constexpr int kPlayModeFree = 3;
 
 // The scene's states.
 enum StageSceneState {
@@ -64,6 +73,8 @@ class cStageScene : public cScene {
   // window; the state becomes 0 all the same), then the current state's handler.
   void Run() override;
   void Init() override;
+  void FadeIn() override;
+  void FadeOut() override;
 
   // Fills m_PauseLoop for the next pause loop; the guard of 10 frames holds for a message that
   // waits for the key unless `noGuard`.
@@ -115,8 +126,49 @@ class cStageScene : public cScene {
   int CheckHits();
   int TouchItems();
   void OnStageClear();
-  void Draw(int play, int still, int objects, int overlays);
+  // One frame of the stage into the back buffer (StageDrawing.cpp): `playing` 0 allows the
+  // pause-menu hiding, `still` draws without advancing the objects, `warnSound` lets the time
+  // limit warn, `showHint` draws the test play's key hint.
+  void Draw(int playing, int still, int warnSound, int showHint);
+  void AdvanceBackgroundScroll();
+  void DrawBackgrounds(DDSURFACEDATA* target, int layer);
+  void DrawBlocks(DDSURFACEDATA* target, int layer);
+  void DrawPictures(DDSURFACEDATA* target, int layer, int still);
+  void DrawStatusBar(DDSURFACEDATA* target);
+  void DrawTimeLimit(DDSURFACEDATA* target, int warnSound);
+  // The hero with the miss handling once its death animation is over; one non-hero character
+  // (1 when its death animation has ended and it may be removed) (StageResult.cpp).
+  void DrawHeroAndMiss(int still);
+  // What follows the hero's death animation: the replay's restart, the game over, the miss menu
+  // or the restart with one life less.
+  void HandleMiss();
+  int DrawNpcChara(cNpcChara& chara, int still);
+
+  // The per-stage surfaces (StageGraphics.cpp).
+  void BuildShotCellSheets();
+  void LoadCharaBitmaps();
+  void LoadSwordImages();
+  void LoadEffectImages();
+  void ReleasePictures();
+  void ReleaseMessageSurfaces();
+  void BuildSightMask();
+
+  // Miss, restart and result (StageResult.cpp).
+  void ResetPlay();
+  // 1 when a life could be taken (or none is counted), 0 when none is left.
+  int LoseLife(cSaveData& playState);
+  void AddStageTotals();
+  int FindGroupStageFile(std::string& out, int n);
+  int IsLastGroupStage(int n);
+  // The scene that follows the clear screen.
+  int TallyResult();
+  void RegisterRanking();
+
   void PauseMenu();
+  // The pause menu's and the game over's quit: the title (or the program's close in a test play).
+  void QuitToTitle();
+  // Back to the state the pause key interrupted; its step too with `keepStep`.
+  void Resume(int keepStep);
   void StageClear();
   void MissMenu();
   void GameOver();
@@ -179,6 +231,26 @@ class cStageScene : public cScene {
   std::string m_strRankName;
   int32_t m_bRanked = 0;
 };
+
+// The character drawing the scene's drawing calls: a character's body, its death animation (1
+// once it is over and the character may be removed), its HP and SP gauges, and the advance of
+// its animation and effect without drawing (hidden or off the screen).
+void DrawCharaBody(cChara& chara, int still);
+int DrawCharaDying(cChara& chara, int still);
+void DrawCharaGauges(cChara& chara);
+void AdvanceCharaHidden(cChara& chara, int still);
+
+// The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
+// the presentation commands) and the ranking display on thRanking.
+int RankingDisplayLoop(cStageScene& scene);
+
+// The system surfaces the stage loads on its first entry (65) and on a re-entry (the eight
+// background slots), in load order.
+std::vector<int> StageSurfaceList(int reentry);
+// Fills the background slots 55-62 from the stage's backgrounds (an empty name where a
+// background is no bitmap or names no plain relative file); in DirectDraw mode a background
+// larger than the screen goes to system memory.
+void FillBackgroundSlots();
 
 // The stage scene while it exists, else null.
 extern cStageScene*& g_pStageScene;

@@ -170,7 +170,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
     m_ScrollY.m_dPos = hero->m_dY - 240 + hero->m_nHitHeight / 2;
     m_ScrollY.Clamp();
     hero->UpdateScreenRect();
-    // The sight mask is built with the per-stage graphics.
+    if (hero->m_Record.m_cSight != 0) BuildSightMask();
   }
 
   // 15-17. Stage variables, the characters with their carried items, the items.

@@ -10,6 +10,7 @@
 
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
+#include "editor/app/EditConfig.h"
 
 namespace {
 
@@ -131,6 +132,156 @@ TEST_F(EditorProgramTest, TheFirstRunCopiesTheDefaultDataOnlyWhenTheUserAgrees) 
   EXPECT_TRUE(test::SameFolderContent(Path("default"), Path("data")));
   PostMessageA(stage, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCode(agreed));
+}
+
+// The game's top-level window (class "Tarvix") of a process other than `notOf`, once visible.
+HWND WaitForGame(DWORD notOf, DWORD ms = 30000) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, "Tarvix", nullptr); w; w = FindWindowExA(nullptr, w, "Tarvix", nullptr)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(w, &process);
+      if (process != notOf && IsWindowVisible(w)) return w;
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+void EndProcess(DWORD process) {
+  if (HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process)) {
+    TerminateProcess(h, 9);
+    WaitForSingleObject(h, 10000);
+    CloseHandle(h);
+  }
+}
+
+bool ProcessEnds(DWORD process, DWORD ms) {
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, process);
+  if (!h) return true;
+  const bool ended = WaitForSingleObject(h, ms) == WAIT_OBJECT_0;
+  CloseHandle(h);
+  return ended;
+}
+
+ULONGLONG WriteTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+void PressCtrl(WORD key) {
+  INPUT input[4] = {};
+  for (INPUT& i : input) i.type = INPUT_KEYBOARD;
+  input[0].ki.wVk = VK_CONTROL;
+  input[1].ki.wVk = key;
+  input[2].ki.wVk = key;
+  input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  input[3].ki.wVk = VK_CONTROL;
+  input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, input, sizeof(INPUT));
+}
+
+TEST_F(EditorProgramTest, TestPlaysStartTheRealGameOnTheSavedStageOneAtATime) {
+  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  // The game program and its playback library stand in the project folder, as distributed.
+  for (const char* file : {"game.exe", "Vox.dll"})
+    ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\" + file).c_str(), Path(file).c_str(), FALSE)) << file;
+  const std::string ini = "Direct3D=0\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
+  ASSERT_TRUE(test::WriteFileBytes(Path("System.ini"), std::vector<uint8_t>(ini.begin(), ini.end())));
+  CreateDirectoryA(Path("e_data").c_str(), nullptr);
+  const std::string stageName = "data\\stgq\\stage1.stgq_677";
+  cEditConfig config;
+  config.SetDefault();
+  config.m_strLastStage = stageName;
+  ASSERT_TRUE(config.Save(Path("e_data\\EditConfig.dat")));
+  const std::string stageFile = Path(stageName.c_str());
+
+  const size_t editor = Start();
+  const DWORD editorProcess = m_Started[editor].dwProcessId;
+  HWND stage = WaitForWindow(editor, "#32770", "Tarvix  " + stageName);
+  ASSERT_NE(nullptr, stage);
+  HWND app = WindowOf(editor, "Tarvix_Editor", "Tarvix");
+  ASSERT_NE(nullptr, app);
+  std::vector<DWORD> games;
+  struct EndGames {
+    std::vector<DWORD>& games;
+    ~EndGames() {
+      for (DWORD g : games) EndProcess(g);
+    }
+  } endGames{games};
+
+  // An edit, then Ctrl+T (held until the editor took it: the stage file is written first).
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40059, 0), 0);  // clear the items
+  ASSERT_TRUE(Answer(editor, "データクリアの確認", IDYES));
+  const std::vector<uint8_t> before = test::ReadFileBytes(stageFile);
+  const ULONGLONG written = WriteTime(stageFile);
+  bool saved = false;
+  for (int attempt = 0; attempt < 20 && !saved; ++attempt) {
+    SetForegroundWindow(stage);
+    Sleep(100);
+    PressCtrl('T');
+    for (int i = 0; i < 10 && !saved; ++i, Sleep(50)) saved = WriteTime(stageFile) != written;
+  }
+  ASSERT_TRUE(saved);
+  const DWORD launched = GetTickCount();
+  // At once again: no second game, no word.
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
+  EXPECT_NE(before, test::ReadFileBytes(stageFile));
+  HWND game = WaitForGame(editorProcess);
+  ASSERT_NE(nullptr, game);
+  games.push_back(ProcessOf(game));
+  // The game took the stage path: it refused nothing.
+  Sleep(1000);
+  EXPECT_EQ(nullptr, test::FindProcessWindow(games.back(), "#32770", nullptr));
+  EXPECT_EQ(nullptr, WindowOf(editor, "#32770", "エラー"));
+
+  // A forged end notice from another process changes nothing: later, a request is a double start.
+  HWND forger = CreateWindowExA(0, "STATIC", "forger", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  int32_t value = 1;
+  COPYDATASTRUCT notice = {0, sizeof value, &value};
+  SendMessageA(app, WM_COPYDATA, reinterpret_cast<WPARAM>(forger), reinterpret_cast<LPARAM>(&notice));
+  DestroyWindow(forger);
+  while (GetTickCount() - launched < 3500) Sleep(50);
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
+  ASSERT_TRUE(Answer(editor, "エラー", IDOK));
+
+  // A command to the stage editor window that starts a game: its window, once shown.
+  const auto startGame = [&](int command) {
+    PostMessageA(stage, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    HWND started = WaitForGame(editorProcess);
+    if (started) games.push_back(ProcessOf(started));
+    return started;
+  };
+
+  // The game closes and reports: the next test play starts at once.
+  PostMessageA(game, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(ProcessEnds(games.back(), 30000));
+  Sleep(300);
+  ASSERT_NE(nullptr, startGame(40006));
+
+  // A killed game sends nothing; the editor sees its process end all the same.
+  EndProcess(games.back());
+  Sleep(1000);
+  ASSERT_NE(nullptr, startGame(40006));
+  EndProcess(games.back());
+  Sleep(1000);
+
+  // The whole game with no stage open: nothing saved, no stage for the game.
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40130, 0), 0);  // close the stage
+  stage = WaitForWindow(editor, "#32770", "Tarvix");
+  ASSERT_NE(nullptr, stage);
+  const ULONGLONG closedAt = WriteTime(stageFile);
+  ASSERT_NE(nullptr, startGame(40131));
+  Sleep(1000);
+  EXPECT_EQ(nullptr, test::FindProcessWindow(games.back(), "#32770", nullptr));
+  EXPECT_EQ(closedAt, WriteTime(stageFile));
 }
 
 }  // namespace

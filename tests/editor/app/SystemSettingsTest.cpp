@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeVoxModule.h"
+#include "ManagerLoop.h"
 #include "TestSupport.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/SafeDelete.h"
@@ -27,21 +28,7 @@
 
 namespace {
 
-// The editor's loop: every message passes the manager's filter before it is dispatched.
-bool Pump(const std::function<bool()>& done, int ms = 3000) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (g_ModelessManager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done && done()) return true;
-    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
-    Sleep(5);
-  }
-}
+using test::Pump;
 
 class SystemSettingsTest : public ::testing::Test {
  protected:
@@ -98,26 +85,12 @@ class SystemSettingsTest : public ::testing::Test {
     EXPECT_TRUE(Pump([] { return g_pSystemSettingsSheet == nullptr; }));
   }
 
-  static HWND Item(HWND page, int id) { return GetDlgItem(page, id); }
-  static bool Checked(HWND page, int id) { return SendMessageA(Item(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  static bool Enabled(HWND page, int id) { return IsWindowEnabled(Item(page, id)) != 0; }
-  static std::string Text(HWND page, int id) {
-    char buffer[512] = "";
-    GetDlgItemTextA(page, id, buffer, sizeof buffer);
-    return buffer;
-  }
-  // The user's click: a check box toggles, the page hears of it.
-  static void Click(HWND page, int id) {
-    const HWND item = Item(page, id);
-    const LONG style = GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK;
-    if (style == BS_AUTOCHECKBOX)
-      SendMessageA(item, BM_SETCHECK, Checked(page, id) ? BST_UNCHECKED : BST_CHECKED, 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
-  }
-  static void Select(HWND page, int id, int position) {
-    SendMessageA(Item(page, id), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(page, id)));
-  }
+  static HWND Item(HWND page, int id) { return test::Item(page, id); }
+  static bool Checked(HWND page, int id) { return test::Checked(page, id); }
+  static bool Enabled(HWND page, int id) { return test::Enabled(page, id); }
+  static std::string Text(HWND page, int id) { return test::Text(page, id); }
+  static void Click(HWND page, int id) { test::Click(page, id); }
+  static void Select(HWND page, int id, int position) { test::Select(page, id, position); }
   static void Type(HWND page, int id, const char* text) {
     SetDlgItemTextA(page, id, text);  // the edit reports EN_UPDATE and EN_CHANGE itself
   }

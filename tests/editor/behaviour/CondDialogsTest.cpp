@@ -13,7 +13,7 @@
 #include "editor/behaviour/CondKindDialog.h"
 #include "editor/behaviour/KeyCondDialog.h"
 #include "editor/behaviour/StatusCondDialog.h"
-#include "editor/behaviour/VarRename.h"
+#include "editor/app/VarRename.h"
 #include "editor/framework/RecordFiles.h"
 #include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"

@@ -175,6 +175,18 @@ TEST_F(StageTest, LoadStageFileReadsOnAWorkerAndDropsMessages) {
   EXPECT_EQ(7u, left[0].wParam);
 }
 
+TEST_F(StageTest, AWindowThatNeedsPaintingDoesNotHoldTheLoadAndIsPaintedAfterwards) {
+  Write(kPath, NamedStage("森"));
+  HWND shown = CreateWindowA("STATIC", "shown", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(nullptr, shown);
+  InvalidateRect(shown, nullptr, FALSE);
+  ASSERT_EQ(1, LoadStageFile(kPath, 0, nullptr));
+  EXPECT_EQ("森", g_Stage.m_strName);
+  EXPECT_TRUE(GetUpdateRect(shown, nullptr, FALSE)) << "its paint is still due";
+  DestroyWindow(shown);
+}
+
 unsigned __stdcall DestroyTheMainWindowFromHere(void*) {
   CloseMainWindow(BadIndexClose::Destroy);
   return 0;

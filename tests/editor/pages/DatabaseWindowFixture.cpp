@@ -1,5 +1,7 @@
 #include "DatabaseWindowFixture.h"
 
+#include "ManagedLoop.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -104,20 +106,7 @@ HWND DatabaseWindowTest::ShowPage(int index) {
   return g_pDatabaseWindow->m_lpPage[index]->m_hWnd;
 }
 
-bool DatabaseWindowTest::Pump(const std::function<bool()>& done, int ms) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (m_Manager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done && done()) return true;
-    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
-    Sleep(5);
-  }
-}
+bool DatabaseWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
 
 void DatabaseWindowTest::Press(int button) {
   SendMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);

@@ -300,6 +300,41 @@ TEST_F(StageEditorWindowTest, SpaceCyclesTheLayerAndTheChecksFollow) {
   EXPECT_TRUE(ButtonChecked(IDM_LAYER_ITEM_BUTTON));
 }
 
+TEST_F(StageEditorWindowTest, EditingAPlacedCellOpensTheWindowOfItsLayerOnThePlacedRecord) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  cStageDocument& doc = g_StageDocument;
+  int opened = -1;
+  cWindow* opener = nullptr;
+  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow* from) {
+    opened = kind;
+    opener = from;
+    return 1;
+  });
+  // Only a character in the cell: from the block layer its layer is taken for the time the
+  // window is open.
+  cEdChara& placed = g_Stage.m_vChara.Place(Cell(3, 4));
+  placed.m_sGraphic = 2;
+  m_Window->m_nCursorX = 3;
+  m_Window->m_nCursorY = 4;
+  doc.m_nDataWindowMode = 2;
+  m_Window->EditPlacedCell();
+  EXPECT_EQ(1, opened);
+  EXPECT_EQ(m_Window.get(), opener);
+  EXPECT_EQ(0, doc.m_nDataWindowMode);
+  EXPECT_EQ(&placed, doc.m_pEditChara);
+  EXPECT_EQ(1, doc.m_nEditLayer);
+  m_Window->OnCharaDataClosed();
+  EXPECT_EQ(0, doc.m_nEditLayer);
+  // An empty cell opens nothing.
+  opened = -1;
+  m_Window->m_nCursorX = 5;
+  m_Window->EditPlacedCell();
+  EXPECT_EQ(-1, opened);
+  cStageEditorWindow::SetDataWindowOpener(nullptr);
+  doc.m_pEditChara = nullptr;
+}
+
 TEST_F(StageEditorWindowTest, ClosingADataWindowHandsThePaletteEntryToThePenAndEndsATemporaryLayer) {
   Open(20, 15);
   ASSERT_NE(nullptr, Create());

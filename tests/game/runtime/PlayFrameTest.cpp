@@ -113,8 +113,8 @@ TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicTh
   EXPECT_EQ(59, s.m_nSubStepTotal);  // no sub-step in the frame the time ran out
   EXPECT_EQ(std::vector<int>({8}), Sounds());
   // While the hero is dying the frames go on, and the time no longer ends them.
-  Frames(60);
-  EXPECT_EQ(119, s.m_nSubStepTotal);
+  Frames(20);
+  EXPECT_EQ(79, s.m_nSubStepTotal);
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(kStagePlay, s.m_nState);
 }

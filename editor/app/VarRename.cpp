@@ -1,4 +1,4 @@
-#include "editor/behaviour/VarRename.h"
+#include "editor/app/VarRename.h"
 
 #include <windows.h>
 

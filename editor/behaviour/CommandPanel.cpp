@@ -1,0 +1,128 @@
+#include "editor/behaviour/CommandPanel.h"
+
+#include <new>
+
+#include "editor/app/SafeDelete.h"
+#include "editor/behaviour/MoveCommandDialogs.h"
+#include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/behaviour/SummonCommandDialogs.h"
+#include "editor/behaviour/TurnJumpDialogs.h"
+#include "editor/model/Command.h"
+#include "foundation/MessageBoxes.h"
+#include "resources/CommandDialogIds.h"
+
+cCommandPanel* g_pCommandPanel = nullptr;
+
+namespace {
+
+// One instance per dialog class: creates D over the panel, runs it and deletes it.
+template <class D>
+int RunDialogOf(cCommandPanel& panel, WORD templateId) {
+  D* dialog = new (std::nothrow) D(templateId, &panel, panel.m_Context, panel.m_lpManager, ChooseCommandAnchor(), 1);
+  if (!dialog) {
+    OutOfMemoryClose();
+    return 0;
+  }
+  panel.m_pDialog = dialog;
+  const int result = dialog->DoModal(0);
+  SafeDelete(&panel.m_pDialog);
+  return result;
+}
+
+struct cDialogRunner {
+  WORD templateId;
+  int (*run)(cCommandPanel& panel, WORD templateId);
+};
+
+const cDialogRunner kRunners[] = {
+    {IDD_CMD_WAIT, &RunDialogOf<cCmdWaitDialog>},
+    {IDD_CMD_LINE_MOVE, &RunDialogOf<cCmdLineMoveDialog>},
+    {IDD_CMD_GROUND_TURN_MOVE, &RunDialogOf<cCmdGroundTurnMoveDialog>},
+    {IDD_CMD_CIRCLE_MOVE, &RunDialogOf<cCmdCircleMoveDialog>},
+    {IDD_CMD_RUSH_MOVE, &RunDialogOf<cCmdRushMoveDialog>},
+    {IDD_CMD_HOMING_MOVE, &RunDialogOf<cCmdHomingMoveDialog>},
+    {IDD_CMD_AVOID_MOVE, &RunDialogOf<cCmdAvoidMoveDialog>},
+    {IDD_CMD_DISABLE_MOVE, &RunDialogOf<cCmdAvoidMoveDialog>},
+    {IDD_CMD_TURN, &RunDialogOf<cCmdTurnDialog>},
+    {IDD_CMD_JUMP, &RunDialogOf<cCmdJumpDialog>},
+    {IDD_CMD_SHOT, &RunDialogOf<cCmdShotDialog>},
+    {IDD_CMD_SWORD, &RunDialogOf<cCmdSwordDialog>},
+    {IDD_CMD_BLOCK_SUMMON, &RunDialogOf<cCmdBlockSummonDialog>},
+    {IDD_CMD_CHARA_SUMMON, &RunDialogOf<cCmdCharaSummonDialog>},
+    {IDD_CMD_ITEM_SUMMON, &RunDialogOf<cCmdItemSummonDialog>},
+};
+
+}  // namespace
+
+int RunCommandDialog(cCommandPanel& panel, WORD templateId) {
+  for (const cDialogRunner& runner : kRunners)
+    if (runner.templateId == templateId) return runner.run(panel, templateId);
+  return 0;
+}
+
+cCommandPanel::cCommandPanel(WORD templateId, cWindow* owner, const CommandEditContext& context,
+                             cModelessManager* manager, cControl* anchor, int place)
+    : cDialog(templateId, owner, 0, manager, anchor, place), m_Context(context) {
+  g_pCommandPanel = this;
+  m_lpStaticProc = &cCommandPanel::StaticProc;
+  SetLayout(0, 0, 0, 0, 4096, 4096, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
+  FillMoveCommandSlots(m_Slots);
+  m_vButtons.resize(kCommandSlotCount - 1);
+  for (int slot = 1; slot < kCommandSlotCount; ++slot)
+    m_vButtons[static_cast<size_t>(slot - 1)].m_Desc = InitButtonDesc(m_Slots[slot].wCtrlId);
+}
+
+cCommandPanel::~cCommandPanel() {
+  SafeDelete(&m_pDialog);
+  if (g_pCommandPanel == this) g_pCommandPanel = nullptr;
+}
+
+INT_PTR CALLBACK cCommandPanel::StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!g_pCommandPanel) return FALSE;
+  return g_pCommandPanel->OnMessage(hWnd, message, wParam, lParam);
+}
+
+void cCommandPanel::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  cDialog::OnInitDialog(wParam, lParam);
+  AttachCtrls(this, m_vButtons);
+  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
+    cButtonCtrl& button = m_vButtons[static_cast<size_t>(slot - 1)].m_Ctrl;
+    if (m_Slots[slot].bBound)
+      button.SetText(MoveCommandTable[slot].name);
+    else
+      button.Show(0);
+  }
+  DataToCtrls();
+  if (!m_Context.bNewCommand && m_Context.lpCommand) {
+    const int kind = m_Context.lpCommand->m_cKind;
+    const WORD id = kind >= 0 && kind < kCommandSlotCount ? m_Slots[kind].wCtrlId : 0;
+    SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  }
+  m_bInitialised = 1;
+}
+
+void cCommandPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+  cDialog::OnCommand(wParam, lParam);
+  const WORD id = LOWORD(wParam);
+  if (!id || HIWORD(wParam) != BN_CLICKED || !m_Context.lpCommand) return;
+  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
+    const CommandButtonSlot& entry = m_Slots[slot];
+    if (!entry.wCtrlId || !entry.wTemplateId || entry.wCtrlId != id) continue;
+    m_Context.lpCommand->m_cTable = kTableMove;
+    m_Context.lpCommand->m_cKind = static_cast<char>(slot);
+    End(RunCommandDialog(*this, entry.wTemplateId));
+    return;
+  }
+}
+
+LRESULT cCommandPanel::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WndProc(hWnd, message, wParam, lParam);
+  if (message == WM_CLOSE) End(0);
+  if (m_hWnd) OnPaint();
+  if (message == WM_INITDIALOG) return TRUE;
+  return message == WM_CLOSE ? TRUE : result;
+}
+
+void cCommandPanel::OnPaint() {
+  if (m_lpParentClass) m_lpParentClass->RedrawList();
+}

@@ -1,0 +1,74 @@
+#include "editor/pages/DataWindows.h"
+
+#include <new>
+
+#include "editor/app/SafeDelete.h"
+#include "editor/behaviour/CondHost.h"
+#include "editor/pages/BlockDataWindow.h"
+#include "editor/stage/PaletteWindow.h"
+#include "editor/stage/StageEditorWindow.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ModelessManager.h"
+
+namespace {
+// Slots for windows whose owner does not exist, and the options' slots.
+cModelessSheet* s_pSpareSlot[kDataKinds] = {};
+cModelessSheet** s_lpDefaultSlot[kDataKinds] = {};
+
+bool IsKind(int kind) { return kind >= 0 && kind < kDataKinds; }
+
+// The condition dialogs open over the condition list of the open window's page.
+cCondHost RecordWindowCondHost() {
+  cCondHost host;
+  if (cBlockDataWindow* blocks = g_StageDocument.m_pBlockDataWindow) {
+    host.nKind = kCondHostBlock;
+    if (blocks->m_lpPage && blocks->m_lpPage->m_hWnd) host.lpCondList = &blocks->m_lpPage->m_CondList.m_Ctrl;
+  } else if (g_StageDocument.m_pCharaDataWindow) {
+    host.nKind = kCondHostChara;
+  } else if (g_StageDocument.m_pItemDataWindow) {
+    host.nKind = kCondHostItem;
+  }
+  return host;
+}
+}  // namespace
+
+cModelessSheet** DataWindowOwnerSlot(int kind, int mode) {
+  if (!IsKind(kind)) return nullptr;
+  if (mode == kDataDefault) return s_lpDefaultSlot[kind] ? s_lpDefaultSlot[kind] : &s_pSpareSlot[kind];
+  const int slot = (mode == kDataCommonPalette ? kPaletteCommonBlocks : kPaletteStageBlocks) + kind;
+  if (cPaletteWindow* palette = g_pPaletteWindow[slot]) return &palette->m_pDataWindow;
+  return &s_pSpareSlot[kind];
+}
+
+void SetDefaultRecordWindowSlot(int kind, cModelessSheet** slot) {
+  if (IsKind(kind)) s_lpDefaultSlot[kind] = slot;
+}
+
+int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
+  if (kind != kDataBlock) return 0;
+  SetCondHostQuery(&RecordWindowCondHost);
+  if (manager) manager->EnableAll(0);
+  SafeDelete(DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode));
+  cBlockDataWindow* window = new (std::nothrow) cBlockDataWindow(1, opener, manager);
+  if (!window) {
+    OutOfMemoryClose();
+    return 0;
+  }
+  *DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode) = window;
+  return window->Create();
+}
+
+void NotifyDataWindowClosed(int kind, cModelessManager* manager) {
+  if (cStageEditorWindow* editor = g_pStageEditorWindow) {
+    if (kind == kDataBlock) editor->OnBlockDataClosed();
+    if (kind == kDataChara) editor->OnCharaDataClosed();
+    if (kind == kDataItem) editor->OnItemDataClosed();
+    return;
+  }
+  if (manager) manager->EnableAll(1);
+}
+
+void InstallDataWindowOpeners() {
+  cStageEditorWindow::SetDataWindowOpener(
+      [](int kind, cWindow* opener) { return OpenRecordDataWindow(kind, opener, opener ? opener->m_lpManager : nullptr); });
+}

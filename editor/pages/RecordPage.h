@@ -1,0 +1,565 @@
+// What the pages of the block, character and item data windows share.
+//
+// A data window edits one placeable record: a record placed in a stage cell (mode 0), a stage
+// palette entry (1), a common palette entry (2) or one of the project's default records (3); the
+// stage document's DataWindowMode says which. Every page edits a working copy of that record; in
+// modes 1 and 2 the first page also keeps a copy of the whole palette list of the kind, so that
+// "←" and "→" can move through the entries and Apply stores every entry edited on the way.
+//
+// A page shows the record's inheritance: the source combo 1268 ("継承パレット"), the parent
+// combo 1269 ("継承データ") and one "継承→" box per inheritance group (ids 1024, 1025, … in group
+// order) that disables the group's controls and shows the parent's values in them. The page's
+// own controls are run by a handler table; RunStateHandlers re-derives every enable state, range
+// and preview from the controls' current values.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/behaviour/CondKindDialog.h"
+#include "editor/behaviour/CondLine.h"
+#include "editor/framework/BehaviourListOps.h"
+#include "editor/framework/BehaviourLists.h"
+#include "editor/framework/CheckCtrl.h"
+#include "editor/framework/ComboCtrl.h"
+#include "editor/framework/CtrlGroup.h"
+#include "editor/framework/PictureCtrl.h"
+#include "editor/framework/PlainCtrls.h"
+#include "editor/model/Block.h"
+#include "editor/model/Chara.h"
+#include "editor/model/Item.h"
+#include "editor/stage/StageDocument.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/Dialog.h"
+#include "foundation/Text.h"
+#include "resources/RecordPageIds.h"
+
+class cModelessManager;
+
+// DataWindowMode: what the data window of a kind edits.
+enum DataWindowMode {
+  kDataPlaced = 0,       // a record placed in a stage cell
+  kDataStagePalette = 1, // a stage palette entry
+  kDataCommonPalette = 2,// a common palette entry
+  kDataDefault = 3,      // the project's default record
+};
+
+// Record kinds of the data windows (also the palette windows' record kinds).
+enum DataRecordKind { kDataBlock = 0, kDataChara = 1, kDataItem = 2, kDataKinds = 3 };
+
+// What a page needs of its record kind: the document's record pointer, the lists and default
+// record the modes name, the undo layer and the inheritance refreshes of Apply.
+template <class T>
+struct cRecordKind;
+
+template <>
+struct cRecordKind<cEdBlock> {
+  static constexpr int kKind = kDataBlock;
+  static constexpr int kLayer = kLayerBlocks;
+  static constexpr int kGroups = kBlockInheritGroups;
+  static cEdBlock*& EditPointer();
+  static cEdBlock& DefaultRecord();
+  static std::vector<cEdBlock>& StageList();
+  static std::vector<cEdBlock>& CommonList();
+  static void RefreshStagePlaced();
+  static void RefreshFromCommon();
+};
+
+template <>
+struct cRecordKind<cEdChara> {
+  static constexpr int kKind = kDataChara;
+  static constexpr int kLayer = kLayerCharas;
+  static constexpr int kGroups = kCharaInheritGroups;
+  static cEdChara*& EditPointer();
+  static cEdChara& DefaultRecord();
+  static std::vector<cEdChara>& StageList();
+  static std::vector<cEdChara>& CommonList();
+  static void RefreshStagePlaced();
+  static void RefreshFromCommon();
+};
+
+template <>
+struct cRecordKind<cEdItem> {
+  static constexpr int kKind = kDataItem;
+  static constexpr int kLayer = kLayerItems;
+  static constexpr int kGroups = kItemInheritGroups;
+  static cEdItem*& EditPointer();
+  static cEdItem& DefaultRecord();
+  static std::vector<cEdItem>& StageList();
+  static std::vector<cEdItem>& CommonList();
+  static void RefreshStagePlaced();
+  static void RefreshFromCommon();
+};
+
+// value + delta, wrapped into lo … hi: below lo becomes hi, above hi becomes lo.
+int AddWrap(int value, int delta, int lo, int hi);
+// "No.%d" with n as the text of the page's control.
+void SetEntryNoText(HWND page, int id, int n);
+// Labels of the source combo by mode: an entry inherits only from a list above it.
+const char* const* InheritSourceLabelsForMode(int mode);
+// "←" and "→" are shown in modes 1 and 2 and work while the list has an entry besides entry 0.
+bool IsNavigationShown(int mode);
+bool CanNavigate(int entryCount);
+// Whether a condition of the vector is a distance condition (they cannot appear on a stage).
+bool HasDistanceCond(const std::vector<cEdCond>& conds);
+// The refusal of a paste that holds a distance condition.
+extern const char* const kDistancePasteRefused;
+// The tab index of the sheet a page lies on; 0 without one.
+int SheetCurrentTab(HWND page);
+
+// labels[i - 1] = "%03d %s" with entry i's name, for every entry but entry 0.
+template <class T>
+void MakeNameLabels(std::vector<std::string>& labels, const std::vector<T>& list) {
+  labels.clear();
+  std::string number, label;
+  for (size_t i = 1; i < list.size(); ++i) {
+    FormatString(label, "%03d %s", static_cast<int>(i), list[i].m_strName.c_str());
+    labels.push_back(label);
+  }
+}
+
+// Names of the list's entries into the combo's labels.
+template <class T, class C>
+void FillNameCombo(C& combo, std::vector<std::string>& labels, const std::vector<T>* list) {
+  if (list)
+    MakeNameLabels(labels, *list);
+  else
+    labels.clear();
+  combo.SetLabelVector(&labels);
+}
+
+// The condition chooser the appearance-condition lists run (a condition edited in place; OK
+// gives 1).
+using cAppearanceCondChooser = cCondKindDialog;
+
+// A page of a record data window over records of type T. Derived is the concrete page; it
+// provides DescribeCtrls (every descriptor bound to m_Work), AttachPageCtrls, DrawPreviews and,
+// where it has them, AfterNavigate and SyncWorkingCopy.
+template <class Derived, class T>
+class cRecordPage : public cDialog {
+ public:
+  using Kind = cRecordKind<T>;
+
+  // `firstPage`: the page that keeps the list copy, stores on Apply and runs the closing hook.
+  // `inheritCount`: the groups whose boxes lie on this page (the boxes 1024 … in order).
+  cRecordPage(WORD templateId, cWindow* parent, cModelessManager* manager, int firstPage, int hasSource)
+      : m_nMode(g_StageDocument.m_nDataWindowMode), m_bFirstPage(firstPage), m_bHasSource(hasSource) {
+    Init(templateId, parent, 0, manager);
+    SetLayout(0, 0, 0, 0, 4096, 4096, WS_CHILD, 0, 0, kNoStatusBar, 0, 0);
+    s_lpInstance = static_cast<Derived*>(this);
+    m_lpStaticProc = reinterpret_cast<WNDPROC>(&cRecordPage::StaticProc);
+    if (m_bFirstPage && (m_nMode == kDataStagePalette || m_nMode == kDataCommonPalette))
+      m_vEntries = m_nMode == kDataStagePalette ? Kind::StageList() : Kind::CommonList();
+  }
+  ~cRecordPage() override {
+    if (s_lpInstance == this) s_lpInstance = nullptr;
+  }
+
+  // The record into the working copy; every descriptor re-pointed at it and, while the window
+  // exists, the controls attached again. A null record loads nothing.
+  void LoadRecord(const T* record) {
+    if (!record) return;
+    m_Work = *record;
+    m_Work.m_bbInherit.resize(static_cast<size_t>(Kind::kGroups), 0);
+    DescribeAll();
+    if (m_bInitialised && m_hWnd) ReattachAll();
+  }
+
+  // The record the document names (the opener set it) into the working copy.
+  void LoadOpenedRecord() {
+    const T* record = Kind::EditPointer();
+    if (record) {
+      LoadRecord(record);
+    } else {
+      m_Work.m_bbInherit.resize(static_cast<size_t>(Kind::kGroups), 0);
+      DescribeAll();
+    }
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Initialisation and messages.
+
+  void OnInitDialog(WPARAM wParam, LPARAM lParam) override {
+    cDialog::OnInitDialog(wParam, lParam);
+    m_Drawing.m_Desc = InitPictureDesc(IDC_RP_DRAWING, 200, 20);
+    AttachListCtrl(this, m_Drawing);
+    m_Drawing.m_Ctrl.Show(0);
+    AttachCtrls(this, m_InheritChecks);
+    if (m_bHasSource) {
+      AttachListCtrl(this, m_Source);
+      AttachListCtrl(this, m_Parent);
+    }
+    if (m_bHasCondList) {
+      AttachListCtrl(this, m_CondList);
+      SetAppearanceCondListCommands(m_CondList.m_Ctrl);
+      m_CondList.m_Ctrl.m_vClipboard = g_StageDocument.m_vCondClipboard;
+      m_CondList.m_Ctrl.SetCurSel(0, 1);
+    }
+    Self().AttachPageCtrls();
+    if (m_bHasSource && (m_nMode == kDataCommonPalette || m_nMode == kDataDefault)) {
+      m_Source.m_Ctrl.Enable(0);
+      m_Parent.m_Ctrl.Enable(0);
+    }
+    ShowNavigation();
+    DataToCtrls();
+    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+    m_bInitialised = 1;
+    RunStateHandlers();
+  }
+
+  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) OnPageDestroyed();
+    const LRESULT result = WndProc(hWnd, message, wParam, lParam);
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_NOTIFY && lParam) return OnSheetNotify(reinterpret_cast<const NMHDR*>(lParam), result);
+    // The previews are owner-drawn pictures: they ask the page whenever they are painted.
+    if (message == WM_DRAWITEM) {
+      OnPaint();
+      return TRUE;
+    }
+    if (m_bInitialised && m_hWnd && m_bHasCondList && IsRightClick())
+      PopupListMenuAtRightClick(*this, {&m_CondList.m_Ctrl});
+    return result;
+  }
+
+  void OnCommand(WPARAM wParam, LPARAM lParam) override {
+    cDialog::OnCommand(wParam, lParam);
+    if (!m_hWnd) return;
+    const WORD id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    if (m_bHasCondList && m_bInitialised) {
+      if (!OnCondListCommand(id, code, wParam)) {
+        RedrawLists();
+        return;
+      }
+    }
+    if (m_bInitialised) {
+      const int group = CheckGroupOf(id);
+      if (group >= 0 && code == BN_CLICKED) {
+        OnInheritCheck(group);
+      } else {
+        for (const cCtrlEvent<Derived>& entry : m_Handlers) {
+          if (entry.MatchCtrlEvent(wParam)) {
+            (Self().*entry.m_lpHandler)();
+            break;
+          }
+        }
+      }
+    }
+    if (m_bHasCondList) {
+      cCondList& list = m_CondList.m_Ctrl;
+      if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam)) list.FillList();
+    }
+    RedrawLists();
+    NotifyChanged();
+  }
+
+  void OnPaint() override {
+    if (!m_bInitialised || !m_hWnd) return;
+    cPictureCtrl& drawing = m_Drawing.m_Ctrl;
+    if (drawing.m_Bitmap.m_hDC) {
+      drawing.m_Bitmap.Clear(RGB(0, 0, 0));
+      drawing.Present();
+    }
+    Self().DrawPreviews();
+  }
+
+  // PSM_CHANGED to the sheet: its Apply button is enabled.
+  void NotifyChanged() {
+    if (!m_hWnd) return;
+    if (HWND sheet = GetParent(m_hWnd)) SendMessageA(sheet, PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Inheritance.
+
+  int GroupCount() const { return static_cast<int>(m_GroupCtrls.size()); }
+
+  // Every control into the working copy, the parent's groups copied into it, shown again.
+  void ApplyPageInheritance() {
+    CtrlsToData();
+    m_Work.ApplyInheritance();
+    DataToCtrls();
+  }
+
+  // The group's controls enabled while its box is unchecked.
+  void EnableInheritGroup(int group) {
+    if (group < 0 || group >= GroupCount()) return;
+    const int inherited = CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED;
+    for (WORD id : CheckedAt(m_GroupCtrls, group))
+      if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, !inherited);
+  }
+
+  // Every handler of the table but the buttons', in table order.
+  void RunStateHandlers() {
+    if (!m_bInitialised) return;
+    for (const cCtrlEvent<Derived>& entry : m_Handlers)
+      if (entry.m_nKind != kCtrlButton) (Self().*entry.m_lpHandler)();
+  }
+
+  // Source combo 1268: none disables the parent and every box and frees every group; a palette
+  // lists its entries in the parent combo and applies the parent.
+  void OnSourceChanged() {
+    if (!m_bHasSource) return;
+    const int source = m_Source.m_Ctrl.GetSelData();
+    if (source == kPaletteNone) {
+      m_Parent.m_Ctrl.Enable(0);
+      for (int g = 0; g < GroupCount(); ++g) {
+        cCheckCtrl<uint8_t>& box = CheckedAt(m_InheritChecks, g).m_Ctrl;
+        box.SetCheck(0);
+        box.Enable(0);
+        EnableInheritGroup(g);
+      }
+      for (const cCtrlEvent<Derived>& entry : m_Handlers)
+        if (entry.m_nKind != kCtrlButton && entry.m_wId != IDC_RP_SOURCE) (Self().*entry.m_lpHandler)();
+    } else {
+      m_Parent.m_Ctrl.Enable(1);
+      for (int g = 0; g < GroupCount(); ++g) CheckedAt(m_InheritChecks, g).m_Ctrl.Enable(1);
+      FillNameCombo<T>(m_Parent.m_Ctrl, m_vParentLabels,
+                       source == kPaletteCommon ? &Kind::CommonList() : &Kind::StageList());
+    }
+    ApplyPageInheritance();
+  }
+
+  void OnParentChanged() {
+    if (m_bHasSource) ApplyPageInheritance();
+  }
+
+  void OnInheritCheck(int group) {
+    if (CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED) ApplyPageInheritance();
+    EnableInheritGroup(group);
+    RunStateHandlers();
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Navigation.
+
+  void OnPrev() { NavigateRecord(-1); }
+  void OnNext() { NavigateRecord(1); }
+
+  void NavigateRecord(int delta) {
+    const int count = static_cast<int>(m_vEntries.size());
+    if (!CanNavigate(count)) return;
+    CtrlsToData();
+    int& index = g_StageDocument.m_nSelectEntry;
+    if (IsListIndex(m_vEntries, index)) CheckedAt(m_vEntries, index) = m_Work;
+    index = AddWrap(index, delta, 1, count - 1);
+    Kind::EditPointer() = &CheckedAt(m_vEntries, index);
+    LoadRecord(&CheckedAt(m_vEntries, index));
+    DataToCtrls();
+    SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, index);
+    OnPaint();
+    Self().AfterNavigate();
+    if (m_bHasCondList) m_CondList.m_Ctrl.SelectOnly(0, 1);
+    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+    RunStateHandlers();
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Apply, cancel and closing.
+
+  // The working copy stored as the mode says (the first page; the sheet's current page has
+  // stored its controls already).
+  void StoreByMode() {
+    cStageDocument& doc = g_StageDocument;
+    switch (m_nMode) {
+      case kDataPlaced:
+        cStageEditorWindowUndo(Kind::kLayer);
+        if (T* placed = Kind::EditPointer()) *placed = m_Work;
+        doc.m_bStageModified = 1;
+        break;
+      case kDataStagePalette:
+        if (IsListIndex(m_vEntries, doc.m_nSelectEntry)) CheckedAt(m_vEntries, doc.m_nSelectEntry) = m_Work;
+        Kind::StageList() = m_vEntries;
+        Kind::RefreshStagePlaced();
+        doc.m_bStageModified = 1;
+        break;
+      case kDataCommonPalette:
+        if (IsListIndex(m_vEntries, doc.m_nSelectEntry)) CheckedAt(m_vEntries, doc.m_nSelectEntry) = m_Work;
+        Kind::CommonList() = m_vEntries;
+        Kind::RefreshFromCommon();
+        doc.m_bCommonPaletteModified = 1;
+        break;
+      case kDataDefault:
+        Kind::DefaultRecord() = m_Work;
+        break;
+      default:
+        break;
+    }
+    // The record pointer follows the stored list (the closing hook reads it).
+    if ((m_nMode == kDataStagePalette || m_nMode == kDataCommonPalette)) {
+      std::vector<T>& list = m_nMode == kDataStagePalette ? Kind::StageList() : Kind::CommonList();
+      if (IsListIndex(list, doc.m_nSelectEntry)) Kind::EditPointer() = &CheckedAt(list, doc.m_nSelectEntry);
+    }
+  }
+
+  // Derived hooks (defaults).
+  void AfterNavigate() {}
+  void SyncWorkingCopy() {}
+  void StoreTab(int) {}
+  void OnClosed() {}
+
+  T m_Work;
+  std::vector<T> m_vEntries;  // the palette list copy (modes 1 and 2, first page)
+  int m_nMode;
+  int m_bFirstPage;
+  int m_bHasSource;
+  int m_bHasCondList = 0;
+  std::vector<cCtrlGroup<cCheckCtrl<uint8_t>>> m_InheritChecks;
+  // The groups on this page: the first one's index in the record's flags, the controls of each
+  // (in page order) and, where they are not 1024, 1025, …, their boxes.
+  int m_nFirstGroup = 0;
+  std::vector<std::vector<WORD>> m_GroupCtrls;
+  std::vector<WORD> m_CheckIds;
+  std::vector<cCtrlEvent<Derived>> m_Handlers;
+  cCtrlGroup<cComboCtrl<char>> m_Source;
+  cCtrlGroup<cComboCtrl<int16_t>> m_Parent;
+  std::vector<std::string> m_vParentLabels;
+  cCtrlGroup<cCondList> m_CondList;
+  cCtrlGroup<cPictureCtrl> m_Drawing;
+
+ protected:
+  Derived& Self() { return *static_cast<Derived*>(this); }
+
+  // The inheritance boxes (1024 + group, bound to the working copy's flags), the source and
+  // parent combos and the condition list; then the page's own descriptors.
+  void DescribeAll() {
+    m_InheritChecks.resize(m_GroupCtrls.size());
+    for (size_t g = 0; g < m_GroupCtrls.size(); ++g)
+      m_InheritChecks[g].m_Desc = InitCheckDesc<uint8_t>(
+          CheckIdOf(static_cast<int>(g)), &CheckedAt(m_Work.m_bbInherit, m_nFirstGroup + static_cast<int>(g)));
+    if (m_bHasSource) {
+      m_Source.m_Desc = InitComboDesc<char>(IDC_RP_SOURCE, &m_Work.m_cInheritSource, InheritSourceLabelsForMode(m_nMode), 0);
+      if (m_Work.m_cInheritSource == kPaletteCommon) MakeNameLabels(m_vParentLabels, Kind::CommonList());
+      if (m_Work.m_cInheritSource == kPaletteStage) MakeNameLabels(m_vParentLabels, Kind::StageList());
+      m_Parent.m_Desc = InitComboDesc<int16_t>(IDC_RP_PARENT, &m_Work.m_sInheritIndex, &m_vParentLabels, 1);
+    }
+    if (m_bHasCondList)
+      m_CondList.m_Desc = InitListDesc<cEdCond>(IDC_RP_COND_LIST, nullptr, &m_Work.m_vCond, nullptr, 1,
+                                                &FormatCondLine, 0, 0, kMaxConds, 0, 1, 0);
+    Self().DescribeCtrls();
+  }
+
+  void ReattachAll() {
+    ReattachCtrls(this, m_InheritChecks);
+    if (m_bHasSource) {
+      ReattachListCtrl(this, m_Source);
+      ReattachListCtrl(this, m_Parent);
+    }
+    if (m_bHasCondList) ReattachListCtrl(this, m_CondList);
+    Self().ReattachPageCtrls();
+  }
+
+  // The box of the page's group g: 1024 + g unless the page lists its own ids.
+  int CheckIdOf(int group) const {
+    return IsListIndex(m_CheckIds, group) ? m_CheckIds[static_cast<size_t>(group)] : IDC_RP_INHERIT_FIRST + group;
+  }
+  int CheckGroupOf(WORD id) const {
+    for (int g = 0; g < static_cast<int>(m_GroupCtrls.size()); ++g)
+      if (CheckIdOf(g) == id) return g;
+    return -1;
+  }
+
+  void ShowNavigation() {
+    const bool shown = IsNavigationShown(m_nMode);
+    for (int id : {IDC_RP_PREV, IDC_RP_NEXT, IDC_RP_ENTRY_NO})
+      if (HWND control = GetDlgItem(m_hWnd, id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+    if (!shown) return;
+    SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
+    const BOOL enabled = CanNavigate(static_cast<int>(Self().NavigationList().size()));
+    for (int id : {IDC_RP_PREV, IDC_RP_NEXT})
+      if (HWND control = GetDlgItem(m_hWnd, id)) EnableWindow(control, enabled);
+  }
+
+  // The list the arrows move through: the first page's copy.
+  const std::vector<T>& NavigationList() const { return m_vEntries; }
+
+  void RedrawLists() {
+    for (cControl* control : m_CtrlList)
+      if (control->m_nType == kCtrlListBox) control->Redraw();
+  }
+
+  // The appearance-condition list's commands; 0 ends the command (no change notice).
+  int OnCondListCommand(WORD id, WORD code, WPARAM wParam) {
+    cCondList& list = m_CondList.m_Ctrl;
+    const cItemDialogCall call{kCondKindDialogId, kPlaceCentredOnList, m_lpManager, 0};
+    if (id == IDC_RP_COND_LIST && code == LBN_SELCHANGE) {
+      list.ReadSelection();
+    } else if ((id == IDC_RP_COND_EDIT && code == BN_CLICKED) || (id == IDC_RP_COND_LIST && code == LBN_DBLCLK)) {
+      EditWithItemDialog(list, m_lpCondChooser, call, nullptr);
+    } else if ((id == IDC_RP_COND_INSERT && code == BN_CLICKED) ||
+               ((code == 0 || code == 1) && (id == kEffectInsertAccel || id == kEffectInsertMenu))) {
+      InsertWithItemDialog(list, m_lpCondChooser, call, 0, nullptr);
+    } else if (id == IDC_RP_COND_DELETE && code == BN_CLICKED) {
+      list.Delete(-1, 0);
+    } else if ((code == 0 || code == 1) && (id == kFlowPasteAccel || id == kFlowPasteMenu) &&
+               Self().RefusesDistancePaste() && HasDistanceCond(list.m_vClipboard)) {
+      ErrorBox(kDistancePasteRefused);
+      return 0;
+    }
+    return 1;
+  }
+
+  // Distance conditions cannot be pasted into a block's or an item's conditions.
+  bool RefusesDistancePaste() const { return true; }
+
+  void OnPageDestroyed() {
+    if (!m_bInitialised) return;
+    if (m_bHasCondList) g_StageDocument.m_vCondClipboard = m_CondList.m_Ctrl.m_vClipboard;
+    m_bInitialised = 0;
+    if (m_bFirstPage) Self().OnClosed();
+  }
+
+  LRESULT OnSheetNotify(const NMHDR* header, LRESULT result) {
+    const UINT code = header->code;
+    if (code == static_cast<UINT>(PSN_SETACTIVE)) {
+      RefreshCtrls(0);
+      if (m_bHasCondList) m_CondList.m_Ctrl.FillList();
+      RunStateHandlers();
+      if (IsNavigationShown(m_nMode)) SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
+    } else if (code == static_cast<UINT>(PSN_KILLACTIVE)) {
+      CtrlsToData();
+      Self().SyncWorkingCopy();
+      SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, FALSE);
+      return TRUE;
+    } else if (code == static_cast<UINT>(PSN_APPLY)) {
+      if (m_bFirstPage) {
+        Self().StoreTab(SheetCurrentTab(m_hWnd));
+        Self().StoreCurrentPage();
+        StoreByMode();
+      }
+      SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
+      return TRUE;
+    } else if (code == static_cast<UINT>(PSN_RESET)) {
+      if (m_bFirstPage) Self().StoreTab(SheetCurrentTab(m_hWnd));
+    }
+    return result;
+  }
+
+  // The sheet's current page stores its controls (a window of one page: this one).
+  void StoreCurrentPage() { CtrlsToData(); }
+
+  // The undo step of a placed record's layer (kept apart so the template needs no window header).
+  static void cStageEditorWindowUndo(int layer);
+
+  cAppearanceCondChooser* m_lpCondChooser = nullptr;
+
+ private:
+  static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!s_lpInstance) return FALSE;
+    return s_lpInstance->OnMessage(hWnd, message, wParam, lParam);
+  }
+  static inline Derived* s_lpInstance = nullptr;
+};
+
+// RecordUndo of the stage editor for a layer flag.
+void RecordPageUndo(int layer);
+
+template <class Derived, class T>
+void cRecordPage<Derived, T>::cStageEditorWindowUndo(int layer) {
+  RecordPageUndo(layer);
+}

@@ -1,0 +1,332 @@
+// One frame of the stage into the back buffer: the backgrounds with parallax and auto-scroll,
+// the blocks and their marks, the pictures, the hero, items, characters and shots in their Z
+// layers, the front blocks and backgrounds, the view mask, the effects and display objects, the
+// screen effect, the status bar, the time limit, the test play's key hint, the palette
+// animation and the screen colour.
+#include <cmath>
+#include <string>
+
+#include "editor/model/Block.h"
+#include "editor/model/GraphicSource.h"
+#include "editor/model/Stage.h"
+#include "editor/model/SystemData.h"
+#include "foundation/CheckedAt.h"
+#include "foundation/FrameTiming.h"
+#include "foundation/Text.h"
+#include "game/graphics/Batch.h"
+#include "game/graphics/Blit.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/Fill.h"
+#include "game/graphics/ScreenEffects.h"
+#include "game/model/GameObjects.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/GraphicLookup.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/ShotObject.h"
+#include "game/runtime/StageScene.h"
+
+namespace {
+
+constexpr unsigned kEmptyColour = 16;
+constexpr int kScreenW = 640;
+constexpr int kScreenH = 480;
+constexpr int kMaxTiles = 1000;
+constexpr int kGaugeWidth = 50;
+
+DDSURFACEDATA* Back() { return &BackBufferSD; }
+
+// One block at screen position (x, y): its cell with the colour key, then its mark on top.
+void DrawBlock(DDSURFACEDATA* target, const cEdBlock& block, int x, int y) {
+  cGraphicSource src;
+  LookupGraphicSource(src, 0, block.m_cGraphicSource, block.m_sGraphic, block.m_sFrame, nullptr, 0);
+  if (src.m_pThisFacing) DDBlt(target, x, y, 32, 32, src.m_pThisFacing, src.m_nSrcX, src.m_nSrcY, 1);
+  if (block.m_cMarkDisplay == 1) {
+    const int m = block.m_sMark;
+    DDBlt(target, x, y, 32, 32, &g_SysSurfaces[kSysMark], (m / 15) * 32, (m % 15) * 32, 1);
+  }
+}
+
+// An offset brought into 0 .. size - 1 by one step of the size.
+void Wrap(double& offset, int size) {
+  if (size <= 0) return;
+  if (offset < 0)
+    offset += size;
+  else if (offset >= size)
+    offset -= size;
+}
+
+// The first tile's position: the offset within the tile, made non-negative.
+int TileStart(int offset, int size) {
+  int m = offset % size;
+  if (m < 0) m += size;
+  return -m;
+}
+
+// The value of a status item: world score, score, HP with its maximum, SP with its maximum, lives.
+int StatusValue(int item, int* maximum) {
+  const cHero* hero = FirstPlayer();
+  *maximum = 0;
+  switch (item) {
+    case kStatusWorldScore: return g_PlayState.m_nRunScore + g_PlayState.m_nScore;
+    case kStatusScore: return g_PlayState.m_nScore;
+    case kStatusHp:
+      if (!hero) return 0;
+      *maximum = hero->m_Record.m_nHP;
+      return hero->m_nHp;
+    case kStatusSp:
+      if (!hero) return 0;
+      *maximum = hero->m_Record.m_nSP;
+      return hero->m_nSp;
+    default: return g_PlayState.m_nLives;
+  }
+}
+
+}  // namespace
+
+void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
+  DDSURFACEDATA* back = Back();
+  if (g_SysSurfaces[kSysShotWork].bLost || g_SysSurfaces[kSysShotWork + 1].bLost) BuildShotCellSheets();
+  if (m_ScreenEffect.m_nEffect != 0) DDUseVirtualBackBuffer(1);
+  AdvanceBackgroundScroll();
+  DrawBackgrounds(back, 0);
+  if (!playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause) {
+    DrawBackgrounds(back, 1);
+    DrawScreenColour(still);
+    return;
+  }
+  DrawPictures(back, 0, still);
+  DrawBlocks(back, 0);
+
+  DDBatchBegin(0);
+  const int layers = g_Stage.m_bZ ? 8 : 1;
+  for (int z = 0; z < layers; ++z) {
+    const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
+    if (const cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) DrawHeroAndMiss(still);
+    for (cItemObject& item : g_ItemList) {
+      if (!inLayer(item.m_Item.m_cZ) || !item.m_bOnScreen) continue;
+      item.UpdateScreenRect();
+      item.Draw(back, still);
+    }
+    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still))
+        it = RemoveChara(it);
+      else
+        ++it;
+    }
+    for (cShotObject& shot : m_lstShots) {
+      if (!inLayer(shot.m_Shot.m_cZ) || !shot.IsOnScreen()) continue;
+      shot.UpdateScreenRect();
+      shot.Draw(back, still);
+    }
+  }
+  DDBatchFlush();
+
+  DrawBlocks(back, 1);
+  DrawBackgrounds(back, 1);
+  if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
+  DrawPictures(back, 1, still);
+  for (auto it = m_lstEffects.begin(); it != m_lstEffects.end();) {
+    if (it->Draw(back, still)) {
+      it = m_lstEffects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = m_lstDisplay.begin(); it != m_lstDisplay.end();) {
+    if (it->Draw(back, still))
+      it = m_lstDisplay.erase(it);
+    else
+      ++it;
+  }
+  DrawTransition(still);
+  DrawStatusBar(back);
+  DrawTimeLimit(back, warnSound);
+  if (showHint) {
+    cPlayEnvironment& env = PlayEnvironment();
+    const int term = env.IsTestPlay() ? kTermHintQuit : env.IsLaunchedByEditor() ? kTermHintToTitle : -1;
+    if (term >= 0) {
+      const std::string& text = CheckedAt(g_SystemData.m_vTerms, term);
+      g_Fonts[kFont16].Draw(back, kScreenW / 2 - CountChars(text.c_str()) * 16 / 2, 456, text.c_str());
+    }
+  }
+  PlayEnvironment().AnimatePalette();
+  DrawScreenColour(still);
+}
+
+void cStageScene::AdvanceBackgroundScroll() {
+  for (size_t i = 0; i < g_Stage.m_vBack.size() && i < static_cast<size_t>(kSysStageBacks); ++i) {
+    cEdStageBack& back = g_Stage.m_vBack[i];
+    const DDSURFACEDATA& surface = g_SysSurfaces[kSysStageBack + static_cast<int>(i)];
+    if (back.m_bAutoScrollX) {
+      back.m_dOffsetX -= back.m_dSpeedX;
+      Wrap(back.m_dOffsetX, surface.nWidth);
+    }
+    if (back.m_bAutoScrollY) {
+      back.m_dOffsetY -= back.m_dSpeedY;
+      Wrap(back.m_dOffsetY, surface.nHeight);
+    }
+  }
+}
+
+void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
+  bool anyShown = false;
+  for (const cEdStageBack& back : g_Stage.m_vBack) anyShown = anyShown || back.m_bShowAtStart;
+  if (layer == 0 && !anyShown) {
+    DDPalFill(target, 0, 0, kScreenW, kScreenH, kEmptyColour);
+    return;
+  }
+  bool drawn = false;
+  const double marginX = m_ScrollX.m_nMarginCells * 32.0, marginY = m_ScrollY.m_nMarginCells * 32.0;
+  for (size_t i = 0; i < g_Stage.m_vBack.size() && i < static_cast<size_t>(kSysStageBacks); ++i) {
+    const cEdStageBack& back = g_Stage.m_vBack[i];
+    if (!back.m_bShowAtStart || (back.m_bFront ? 1 : 0) != layer) continue;
+    if (back.m_bColourFill) {
+      DDPalFill(target, 0, 0, kScreenW, kScreenH, static_cast<unsigned>(back.m_nColour));
+      drawn = true;
+      continue;
+    }
+    DDSURFACEDATA* surface = &g_SysSurfaces[kSysStageBack + static_cast<int>(i)];
+    const int w = surface->nWidth, h = surface->nHeight;
+    // A slot whose bitmap did not load, or one of no size, has nothing to tile.
+    if ((!surface->lpDD && !surface->lpDT) || w <= 0 || h <= 0) continue;
+    const int ox = back.m_bAutoScrollX
+                       ? static_cast<int>(back.m_dOffsetX + m_ScrollX.m_dPos - marginX)
+                       : static_cast<int>((std::trunc(m_ScrollX.m_dPos + 0.5) - marginX) * back.m_dSpeedX);
+    const int oy = back.m_bAutoScrollY
+                       ? static_cast<int>(back.m_dOffsetY + m_ScrollY.m_dPos - marginY)
+                       : static_cast<int>((std::trunc(m_ScrollY.m_dPos) - marginY) * back.m_dSpeedY);
+    const int flags = layer == 0 && !drawn ? 0 : 1;
+    int rows = 0;
+    for (int y = TileStart(oy, h); y < kScreenH && rows < kMaxTiles; y += h, ++rows) {
+      int columns = 0;
+      for (int x = TileStart(ox, w); x <= kScreenW - 1 && columns < kMaxTiles; x += w, ++columns)
+        DDBlt(target, x, y, w, h, surface, 0, 0, flags);
+    }
+    drawn = true;
+  }
+  if (layer == 0 && !drawn) DDPalFill(target, 0, 0, kScreenW, kScreenH, kEmptyColour);
+}
+
+void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
+  const int px = static_cast<int>(m_ScrollX.m_dPos);
+  const int py = static_cast<int>(m_ScrollY.m_dPos);
+  const int col0 = px / 32, row0 = py / 32;
+  for (int r = 0; r < 16; ++r) {
+    const int row = row0 + r;
+    if (row < 0 || row >= m_ScrollY.m_nCells) continue;
+    for (int c = 0; c < 21; ++c) {
+      const int col = col0 + c;
+      if (col < 0 || col >= m_ScrollX.m_nCells) continue;
+      const int index = col + (row << m_ScrollX.m_nPitchShift);
+      if (index < 0 || index >= g_BlockMap.Size()) continue;
+      cMapCell& cell = g_BlockMap.Cell(index);
+      if (cell.m_nBlock == 0) continue;
+      const cEdBlock& block = cell.Block();
+      if (block.m_sGraphic == 0 || (block.m_bFront ? 1 : 0) != layer || block.m_bTransparent) continue;
+      if (!CheckBlockCondition(cell)) continue;
+      DrawBlock(target, block, c * 32 - px % 32, r * 32 - py % 32);
+    }
+  }
+}
+
+void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
+  auto surface = g_PictureSurfaces.begin();
+  auto info = g_PictureInfo.begin();
+  for (auto it = m_lstPictures.begin(); it != m_lstPictures.end();) {
+    DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
+    if ((it->m_bFront ? 1 : 0) != layer || !own) {
+      ++it;
+      if (surface != g_PictureSurfaces.end()) ++surface;
+      if (info != g_PictureInfo.end()) ++info;
+      continue;
+    }
+    if (it->Draw(target, own, still)) {
+      DDReleaseSurface(own);
+      it = m_lstPictures.erase(it);
+      surface = g_PictureSurfaces.erase(surface);
+      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
+    } else {
+      ++it;
+      ++surface;
+      if (info != g_PictureInfo.end()) ++info;
+    }
+  }
+}
+
+void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
+  const std::vector<cEdStatusItem>& items = g_SystemData.m_vStatusItems;
+  int shown = 0, sum = 0;
+  int widths[kStatusItems] = {};
+  for (int k = 0; k < kStatusItems && static_cast<size_t>(k) < items.size(); ++k) {
+    const cEdStatusItem& item = items[static_cast<size_t>(k)];
+    if (!item.m_bShow) continue;
+    int w = item.m_bSymbol ? 16 : CountChars(item.m_strLabel.c_str()) * 16;
+    w += (k == kStatusHp || k == kStatusSp) ? kGaugeWidth : item.m_nDigits * 16;
+    widths[k] = w;
+    sum += w;
+    ++shown;
+  }
+  if (shown == 0) return;
+  const int gap = (638 - sum) / (shown + 1);
+  if (!g_Stage.m_bShowStatus) return;
+  DDBlt(target, 0, 0, kScreenW, 20, &g_SysSurfaces[kSysStatusWindow], 0, 0, 0);
+  cFont& font = g_Fonts[kFont16];
+  DDSURFACEDATA* accessory = &g_SysSurfaces[kSysAccessory];
+  int x = gap;
+  for (int k = 0; k < kStatusItems && static_cast<size_t>(k) < items.size(); ++k) {
+    const cEdStatusItem& item = items[static_cast<size_t>(k)];
+    if (!item.m_bShow) continue;
+    int maximum = 0;
+    const int value = StatusValue(k, &maximum);
+    const char* label = item.m_strLabel.c_str();
+    if (k == kStatusHp || k == kStatusSp) {
+      int g;
+      if (item.m_bSymbol) {
+        DDBlt(target, x, 3, 16, 16, accessory, k == kStatusHp ? 32 : 48, 32, 1);
+        g = x + 16;
+      } else {
+        font.Draw(target, x, 3, label);
+        g = x + CountChars(label) * 16;
+      }
+      const int sx = k == kStatusHp ? 0 : 64;
+      DDBlt(target, g, 3, kGaugeWidth, 16, accessory, sx, 128, 1);
+      const int bar = maximum > 0 ? static_cast<int>(static_cast<int64_t>(value) * kGaugeWidth / maximum) : 0;
+      if (bar > 0)
+        DDBlt(target, g, 3, bar > kGaugeWidth ? kGaugeWidth : bar, 16, accessory, sx,
+              g_SystemData.IsStatusLow(k, value, maximum) ? 160 : 144, 1);
+      if (item.m_bShowValue) g_Fonts[kFontSmall].DrawF(target, g, 6, "%d", value);
+    } else if (k == kStatusLives) {
+      const bool unlimited = value == kUnlimitedLives;
+      if (item.m_bSymbol) {
+        DDBlt(target, x, 3, 16, 16, accessory, 64, 32, 1);
+        if (unlimited)
+          font.Draw(target, x + 16, 3, "-");
+        else
+          font.DrawF(target, x + 16, 3, "%d", value);
+      } else if (unlimited) {
+        font.DrawF(target, x, 3, "%s-", label);
+      } else {
+        font.DrawF(target, x, 3, "%s%d", label, value);
+      }
+    } else if (item.m_bSymbol) {
+      DDBlt(target, x, 3, 16, 16, accessory, 16 * k, 32, 1);
+      font.DrawF(target, x + 16, 3, "%d", value);
+    } else {
+      font.DrawF(target, x, 3, "%s%d", label, value);
+    }
+    x += widths[k] + gap;
+  }
+}
+
+void cStageScene::DrawTimeLimit(DDSURFACEDATA* target, int warnSound) {
+  if (m_bNoTimeLimit) return;
+  DDDrawNumber(target, 272, 24, 32, 32, &g_SysSurfaces[kSysWord], 0, 160, 1, m_nTimeLeft, 3, 1);
+  if (warnSound && m_nTimeLeft >= 1 && m_nTimeLeft <= g_Stage.m_nWarningTime &&
+      FrameCounter(2, g_Stage.m_nFrameRate > 0 ? g_Stage.m_nFrameRate : 60))
+    PlaySystemSound(kSoundWarningCount);
+}

@@ -1,0 +1,19 @@
+// Resource ids of the bitmap conversion tool.
+#pragma once
+
+#define IDD_BITMAP_CONVERT 188
+#define IDC_BC_CONVERT 1007
+#define IDC_BC_ADD 1008
+#define IDC_BC_CLEAR 1009
+#define IDC_BC_LIST 1328
+#define IDC_BC_TRANSPARENT 1329
+#define IDC_BC_TRANSPARENT_SPIN 1330
+#define IDC_BC_TO_INPUT 1331
+#define IDC_BC_FOLDER 1332
+#define IDC_BC_BROWSE 1333
+#define IDC_BC_USE_TRANSPARENT 1334
+#define IDC_BC_REPLACE_LINE 1338
+#define IDC_BC_LINE_IN 1339
+#define IDC_BC_LINE_IN_SPIN 1340
+#define IDC_BC_LINE_OUT 1341
+#define IDC_BC_LINE_OUT_SPIN 1342

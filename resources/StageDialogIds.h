@@ -1,0 +1,16 @@
+// Ids of the new-stage dialog and the stage options dialog (StageDialogs.rc).
+#pragma once
+
+#define IDD_NEW_STAGE 247
+#define IDC_NEW_STAGE_TEMPLATE 1247
+#define IDC_NEW_STAGE_TEMPLATE_BROWSE 1248
+#define IDC_NEW_STAGE_PALETTE 1310
+#define IDC_NEW_STAGE_PALETTE_FILE 1311
+#define IDC_NEW_STAGE_PALETTE_BROWSE 1312
+
+#define IDD_STAGE_OPTIONS 195
+#define IDC_STAGE_OPTIONS_PICTURE 1035
+#define IDC_STAGE_UNDO_COUNT 1036
+#define IDC_STAGE_UNDO_SPIN 1037
+#define IDC_STAGE_WHEEL 1288
+#define IDC_STAGE_WHEEL_LABEL 906

@@ -1,0 +1,103 @@
+// Resource ids of the world map editor: its window, the two palettes, the event and settings
+// dialogs, the menus and the commands they share.
+#pragma once
+
+#define IDD_WORLD_MAP 152
+#define IDD_WORLD_MAP_SETTINGS 153
+#define IDD_MAP_CHIP_PALETTE 154
+#define IDM_WORLD_MAP_MENU 155
+#define IDD_WORLD_EVENT_PALETTE 158
+#define IDD_WORLD_EVENT 161
+#define IDM_WORLD_EVENT_POPUP 163
+
+// The window's view and scroll bars, and the palettes' view.
+#define IDC_WM_VIEW 1006
+#define IDC_WM_HSCROLL 1008
+#define IDC_WM_VSCROLL 1009
+#define IDC_WM_STATUSBAR 2
+#define IDC_WM_TOOLBAR 125
+
+// Commands of the window's menu, toolbar and keys.
+#define IDM_WM_SAVE_KEY 40005
+#define IDM_WM_SAVE 40015
+#define IDM_WM_EXIT 40055
+#define IDM_WM_UNDO_KEY 40011
+#define IDM_WM_UNDO 40052
+#define IDM_WM_REDO_KEY 40010
+#define IDM_WM_REDO 40053
+#define IDM_WM_CHIP_BUTTON 40071
+#define IDM_WM_EVENT_BUTTON 40072
+#define IDM_WM_CHIP_MODE 40073
+#define IDM_WM_EVENT_MODE 40050
+#define IDM_WM_CLEAR_CHIPS 40066
+#define IDM_WM_CLEAR_EVENTS 40068
+#define IDM_WM_SETTINGS 40056
+#define IDM_WM_SPACE_KEY 40163
+// The event popup menu.
+#define IDM_WM_EVENT_EDIT 50059
+#define IDM_WM_EVENT_CUT 40038
+#define IDM_WM_EVENT_COPY 40039
+#define IDM_WM_EVENT_PASTE 40040
+#define IDM_WM_EVENT_NEW 40028
+#define IDM_WM_EVENT_DELETE 40043
+
+// The event palette.
+#define IDC_WEP_LIST 1241
+#define IDC_WEP_EDIT_PLACED 1037
+#define IDC_WEP_EDIT_BEFORE 1035
+#define IDC_WEP_AUTO_NUMBER 1036
+#define IDC_WEP_INSERT 1066
+#define IDC_WEP_EDIT 1226
+#define IDC_WEP_DELETE 1067
+#define IDC_WEP_COUNT 11071
+#define IDC_WEP_GROUP 1053
+#define IDM_WEP_NEW_INSERT 40042
+#define IDM_WEP_INSERT_KEY 40033
+#define IDM_WEP_COPY_KEY 40001
+#define IDM_WEP_CUT_KEY 40009
+
+// The event dialog.
+#define IDC_WE_OK 1000
+#define IDC_WE_CANCEL 1001
+#define IDC_WE_NAME 1002
+#define IDC_WE_PAGES 1254
+#define IDC_WE_INSERT 1066
+#define IDC_WE_DELETE 1067
+#define IDC_WE_NEED_WORLD 1242
+#define IDC_WE_NEED_WORLD_SPIN 1243
+#define IDC_WE_VARIABLE 1249
+#define IDC_WE_RENAME 1250
+#define IDC_WE_VALUE 1251
+#define IDC_WE_VALUE_SPIN 1252
+#define IDC_WE_OPERATOR 1253
+#define IDC_WE_SCORE 1256
+#define IDC_WE_SCORE_SPIN 1257
+#define IDC_WE_GRAPHIC 1032
+#define IDC_WE_PREVIEW 1070
+#define IDC_WE_TYPE 1033
+#define IDC_WE_WORLD_NAME 1255
+#define IDC_WE_STAGE 1247
+#define IDC_WE_STAGE_BROWSE 1248
+#define IDC_WE_WORLD 1245
+#define IDC_WE_WORLD_SPIN 1246
+#define IDC_WE_PASSABLE 1036
+#define IDC_WE_REPLAYABLE 1037
+#define IDC_WE_GAME_CLEAR 1244
+
+// The settings dialog.
+#define IDC_WS_OK 1000
+#define IDC_WS_CANCEL 1001
+#define IDC_WS_WIDTH 11210
+#define IDC_WS_WIDTH_SPIN 11212
+#define IDC_WS_HEIGHT 11211
+#define IDC_WS_HEIGHT_SPIN 11166
+#define IDC_WS_START_X 1213
+#define IDC_WS_START_X_SPIN 1214
+#define IDC_WS_START_Y 1215
+#define IDC_WS_START_Y_SPIN 1216
+#define IDC_WS_COLOUR 1257
+#define IDC_WS_COLOUR_SPIN 1258
+#define IDC_WS_COLOUR_PREVIEW 1259
+#define IDC_WS_PICTURE_FLAG 1035
+#define IDC_WS_PICTURE 1255
+#define IDC_WS_PICTURE_BROWSE 1256

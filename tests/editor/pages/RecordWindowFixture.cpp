@@ -1,0 +1,155 @@
+#include "RecordWindowFixture.h"
+
+#include "ManagedLoop.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include "editor/app/EditConfig.h"
+#include "editor/app/SafeDelete.h"
+#include "editor/model/Database.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
+#include "editor/model/Stage.h"
+#include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/DataWindows.h"
+#include "editor/stage/StageDocument.h"
+
+namespace pagestest {
+
+cEdBlock RecordWindowTest::NamedBlock(const char* name, int graphic) {
+  cEdBlock block;
+  block.m_strName = name;
+  block.m_sGraphic = static_cast<int16_t>(graphic);
+  block.m_cGraphicSource = 0;
+  return block;
+}
+
+void RecordWindowTest::SetUp() {
+  m_Dir = std::make_unique<test::TempDir>(true);
+  g_Database.SetDefault();
+  g_EditConfig.SetDefault();
+  g_PrjOption.SetDefault();
+  g_StageDocument.ClearUndo();
+  g_StageDocument.Reset();
+  g_Stage.SetDefault();
+  g_Stage.SetSize(20, 15, 0, 0);
+  g_Stage.m_nUndoCount = 3;
+  g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+
+  g_Stage.m_vPaletteBlock.assign(1, cEdBlock());
+  g_CommonPalette.m_vBlock.assign(1, cEdBlock());
+  for (int i = 1; i < 5; ++i) {
+    g_Stage.m_vPaletteBlock.push_back(NamedBlock(("s" + std::to_string(i)).c_str(), 10 + i));
+    g_CommonPalette.m_vBlock.push_back(NamedBlock(("c" + std::to_string(i)).c_str(), 20 + i));
+  }
+  g_Stage.m_vPaletteItem.assign(3, cEdItem());
+  g_CommonPalette.m_vItem.assign(3, cEdItem());
+  for (int i = 1; i < 3; ++i) {
+    g_Stage.m_vPaletteItem[static_cast<size_t>(i)].m_strName = "si" + std::to_string(i);
+    g_CommonPalette.m_vItem[static_cast<size_t>(i)].m_strName = "ci" + std::to_string(i);
+  }
+  g_Stage.m_vBlock.Place(2 + (3 << g_Stage.m_nShift)) = NamedBlock("placed", 5);
+  g_StageDocument.m_bStageModified = 0;
+  g_StageDocument.m_bCommonPaletteModified = 0;
+
+  m_Opener.SetLayout(300, 200, 10, 10, 1000, 1000, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
+  m_Opener.MoveTo(10, 10);
+  ASSERT_TRUE(m_Opener.Create("opener"));
+  m_Manager.AddWindow(&m_Opener);
+}
+
+void RecordWindowTest::TearDown() {
+  for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
+  m_Manager.RemoveWindow(&m_Opener);
+  m_Dir.reset();
+}
+
+void RecordWindowTest::OpenBlock(int mode, int entry, int x, int y) {
+  cStageDocument& doc = g_StageDocument;
+  doc.m_nDataWindowMode = mode;
+  doc.m_nSelectEntry = entry;
+  switch (mode) {
+    case 0: doc.m_pEditBlock = g_Stage.m_vBlock.Find(x + (y << g_Stage.m_nShift)); break;
+    case 1: doc.m_pEditBlock = &g_Stage.m_vPaletteBlock.at(static_cast<size_t>(entry)); break;
+    case 2: doc.m_pEditBlock = &g_CommonPalette.m_vBlock.at(static_cast<size_t>(entry)); break;
+    default: doc.m_pEditBlock = &g_PrjOption.m_DefBlock; break;
+  }
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataBlock, &m_Opener, &m_Manager));
+  Pump(100);
+  ASSERT_NE(nullptr, Page());
+}
+
+HWND RecordWindowTest::Page() const {
+  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
+  return window && window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
+}
+
+HWND RecordWindowTest::Sheet() const {
+  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
+  return window ? window->m_hWnd : nullptr;
+}
+
+bool RecordWindowTest::IsOpen() const { return g_StageDocument.m_pBlockDataWindow != nullptr; }
+
+bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
+
+void RecordWindowTest::Press(int button) {
+  SendMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+  PostMessageA(m_Opener.m_hWnd, WM_NULL, 0, 0);
+  Pump([this] { return !IsOpen(); }, button == PSBTN_APPLYNOW ? 200 : 3000);
+}
+
+void RecordWindowTest::SelectCombo(int id, int position) {
+  HWND combo = GetDlgItem(Page(), id);
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  Pump(10);
+}
+
+int RecordWindowTest::ComboPos(int id) const {
+  return static_cast<int>(SendMessageA(GetDlgItem(Page(), id), CB_GETCURSEL, 0, 0));
+}
+
+void RecordWindowTest::Type(int id, const char* text) {
+  SetWindowTextA(GetDlgItem(Page(), id), text);
+  Pump(10);
+}
+
+std::string RecordWindowTest::Text(int id) const {
+  char text[256] = "";
+  GetWindowTextA(GetDlgItem(Page(), id), text, sizeof text);
+  return text;
+}
+
+void RecordWindowTest::SetCheck(int id, bool checked) {
+  HWND box = GetDlgItem(Page(), id);
+  SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+  Pump(10);
+}
+
+bool RecordWindowTest::Checked(int id) const {
+  return SendMessageA(GetDlgItem(Page(), id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool RecordWindowTest::Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Page(), id)) != FALSE; }
+
+bool RecordWindowTest::Visible(int id) const {
+  return (GetWindowLongPtrA(GetDlgItem(Page(), id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void RecordWindowTest::Click(int id) {
+  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
+  Pump(10);
+}
+
+COLORREF RecordWindowTest::PreviewColour(int id) const {
+  cBlockPage* page = g_StageDocument.m_pBlockDataWindow->m_lpPage;
+  for (auto& holder : page->m_Pictures)
+    if (holder.m_Ctrl.m_wId == id && holder.m_Ctrl.m_Bitmap.m_hDC) return GetPixel(holder.m_Ctrl.m_Bitmap.m_hDC, 16, 16);
+  return CLR_INVALID;
+}
+
+}  // namespace pagestest

@@ -1,0 +1,309 @@
+// The stage editor's file operations in a copy of the sample project, with the file dialogs and
+// boxes answered in-process: overwriting and saving as (files of an older version moved, kept or
+// deleted), failed writes that keep everything, the question before closing, opening and
+// stage-palette loads that keep the stage when the file is bad, and a test play of a stand-in
+// game program.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../app/SampleProjectCopy.h"
+#include "TestSupport.h"
+#include "editor/app/EditConfig.h"
+#include "editor/app/EditorState.h"
+#include "editor/framework/FreeMemory.h"
+#include "editor/model/PaletteFiles.h"
+#include "editor/model/PrjOption.h"
+#include "editor/model/Stage.h"
+#include "editor/model/StageFile.h"
+#include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/TestPlay.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/ModelessManager.h"
+#include "resources/EditorIds.h"
+
+namespace {
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class StageFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+    CreateDirectoryA("e_data", nullptr);
+    CreateDirectoryA("data\\stgq", nullptr);
+    SetScrollBarIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
+    g_EditConfig.SetDefault();
+    m_Option = g_PrjOption;
+    g_bTestPlayBusy = 0;
+    g_StageDocument.ClearUndo();
+    g_StageDocument.Reset();
+    g_Stage.SetDefault();
+    g_Stage.SetSize(20, 15, 0, 0);
+    g_Stage.m_nUndoCount = 3;
+    cEdChara hero;
+    hero.m_sGraphic = 1;
+    hero.m_cOperation = kOperatedByPlayer;
+    g_Stage.SetCharaAt(2 + (3 << g_Stage.m_nShift), hero);
+    g_StageDocument.m_bStageOpen = 1;
+    g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    m_Window = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
+    m_Window->CreateModeless(0, 1);
+    ASSERT_NE(nullptr, m_Window->m_hWnd);
+  }
+  void TearDown() override {
+    m_Window.reset();
+    ReleaseTestPlayProcess();
+    g_bTestPlayBusy = 0;
+    g_PrjOption = m_Option;
+    g_StageDocument.ClearUndo();
+    g_StageDocument.m_bStageOpen = 0;
+    g_StageDocument.m_strStagePath.clear();
+    SetScrollBarIds(0, 0);
+  }
+  // A stage file of the current stage under a name, with the document on it and unchanged.
+  void OnFile(const std::string& path) {
+    ASSERT_TRUE(g_Stage.Save(path));
+    g_StageDocument.m_strStagePath = path;
+    g_StageDocument.m_bStageModified = 0;
+  }
+  static int UndoEntries() { return static_cast<int>(g_StageDocument.m_vUndoBlock.size()); }
+
+  test::TempDir m_Dir{true};
+  cScopedFreeMemory m_Memory{64ull << 30};
+  cEdPrjOption m_Option;
+  std::unique_ptr<cStageEditorWindow> m_Window;
+};
+
+TEST_F(StageFilesTest, OverwriteWritesOnlyChangesAndAFailedWriteKeepsTheFileAndTheFlag) {
+  const std::string file = "data\\stgq\\x.stgq_677";
+  OnFile(file);
+  const std::vector<uint8_t> marker = {1, 2, 3, 4};
+  ASSERT_TRUE(test::WriteFileBytes(file, marker));
+  cScopedFileDialogAnswerer dialogs("");
+  cScopedBoxAnswerer boxes(IDOK);
+  // Nothing changed: nothing is written, nothing asked.
+  EXPECT_EQ(1, m_Window->SaveStage(1));
+  EXPECT_EQ(marker, test::ReadFileBytes(file));
+  EXPECT_EQ(0, dialogs.Count());
+  EXPECT_EQ(0, boxes.Count());
+
+  // A changed stage over a read-only file: the file and the flag stay, the failure is told.
+  g_StageDocument.m_bStageModified = 1;
+  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(0, m_Window->SaveStage(1));
+  EXPECT_EQ(marker, test::ReadFileBytes(file));
+  EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+  EXPECT_EQ(file + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_FALSE(Exists("data\\work\\x.stgq_677.tmp"));
+
+  // Writable again: written through, no backup left behind.
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(1, m_Window->SaveStage(1));
+  EXPECT_EQ(0, g_StageDocument.m_bStageModified);
+  cEdStage read;
+  EXPECT_TRUE(read.Load(file));
+  EXPECT_EQ(20, read.m_nWidth);
+  EXPECT_FALSE(Exists("data\\work\\x.stgq_677"));
+  EXPECT_EQ(0, dialogs.Count());
+}
+
+TEST_F(StageFilesTest, AnOlderVersionFileIsMovedKeptOrDeletedOnlyWhenSavedUnderTheNewExtension) {
+  struct Case {
+    int overwrite;
+    int option;
+    bool oldStays, inOldVersionFolder;
+  } cases[] = {
+      {1, OldStageMove, false, true},
+      {1, OldStageKeep, true, false},
+      {1, OldStageDelete, false, false},
+      {0, OldStageMove, true, false},  // save as never touches the older file
+  };
+  const std::string old = "data\\stgq\\x.stgq_600", moved = "data\\stgq\\old_ver\\x.stgq_600";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.overwrite * 10 + c.option);
+    DeleteFileA(moved.c_str());
+    DeleteFileA("data\\stgq\\x.stgq_677");
+    OnFile(old);
+    g_StageDocument.m_bStageModified = 1;
+    g_PrjOption.m_nOldStageFile = c.option;
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\x.stgq_677"));
+    cScopedBoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, m_Window->SaveStage(c.overwrite));
+    EXPECT_EQ(1, dialogs.Count());
+    EXPECT_EQ(1, dialogs.LastSave());
+    EXPECT_EQ(c.overwrite ? "data\\stgq\\x.stgq_677" : "", dialogs.LastName());
+    EXPECT_EQ("stgq_677", dialogs.LastExtension());
+    EXPECT_EQ(".\\data\\stgq\\x.stgq_677", g_StageDocument.m_strStagePath);
+    EXPECT_EQ(0, g_StageDocument.m_bStageModified);
+    EXPECT_TRUE(Exists("data\\stgq\\x.stgq_677"));
+    EXPECT_EQ(c.oldStays, Exists(old));
+    EXPECT_EQ(c.inOldVersionFolder, Exists(moved));
+    EXPECT_EQ(0, boxes.Count());
+  }
+
+  // The new file could not be written: the older file stays whatever the option.
+  OnFile(old);
+  g_StageDocument.m_bStageModified = 1;
+  g_PrjOption.m_nOldStageFile = OldStageDelete;
+  DeleteFileA("data\\stgq\\x.stgq_677");
+  ASSERT_TRUE(CreateDirectoryA("data\\stgq\\x.stgq_677", nullptr));  // in the file's way
+  cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\x.stgq_677"));
+  cScopedBoxAnswerer boxes(IDOK);
+  EXPECT_EQ(0, m_Window->SaveStage(1));
+  EXPECT_TRUE(Exists(old));
+  EXPECT_EQ(old, g_StageDocument.m_strStagePath);
+  EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+  EXPECT_EQ(1, boxes.Count());
+}
+
+TEST_F(StageFilesTest, ClosingAsksForTheStageThenTheCommonPaletteAndStaysOpenWhenNoSaveHappened) {
+  g_StageDocument.m_bStageModified = 1;
+  g_StageDocument.m_bCommonPaletteModified = 1;
+  std::vector<std::string> asked;
+  // The answers in turn (the seam copies its answerer for every box: the turn is kept outside).
+  const auto answerWith = [&asked](std::vector<int> answers) {
+    auto left = std::make_shared<std::vector<int>>(std::move(answers));
+    return [&asked, left](const char* text, const char*, UINT) {
+      asked.push_back(text);
+      const int answer = left->empty() ? IDOK : left->front();
+      if (!left->empty()) left->erase(left->begin());
+      return answer;
+    };
+  };
+  const std::string stageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
+  const std::string paletteQuestion = "コモンパレットが変更された可能性があります。\n保存しますか？";
+  {
+    // Yes, but the save dialog is cancelled: the window stays.
+    cScopedFileDialogAnswerer dialogs([](const OPENFILENAMEA&, int, std::string&) { return 0; });
+    cScopedBoxAnswerer boxes(answerWith({IDYES}));
+    EXPECT_EQ(0, m_Window->ConfirmSave());
+    EXPECT_EQ(std::vector<std::string>{stageQuestion}, asked);
+    EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+  }
+  asked.clear();
+  {
+    cScopedBoxAnswerer boxes(answerWith({IDNO, IDCANCEL}));
+    EXPECT_EQ(0, m_Window->ConfirmSave());
+    EXPECT_EQ((std::vector<std::string>{stageQuestion, paletteQuestion}), asked);
+  }
+  asked.clear();
+  {
+    // Yes to both: the stage is saved where the user says and the common palette is written.
+    DeleteFileA(kCommonPaletteFile);
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\y.stgq_677"));
+    cScopedBoxAnswerer boxes(answerWith({IDYES, IDYES}));
+    EXPECT_EQ(1, m_Window->ConfirmSave());
+    EXPECT_EQ((std::vector<std::string>{stageQuestion, paletteQuestion}), asked);
+    EXPECT_EQ(0, g_StageDocument.m_bStageModified);
+    EXPECT_EQ(0, g_StageDocument.m_bCommonPaletteModified);
+    EXPECT_TRUE(Exists("data\\stgq\\y.stgq_677"));
+    EXPECT_TRUE(Exists(kCommonPaletteFile));
+  }
+}
+
+TEST_F(StageFilesTest, ABadStageOrPaletteFileKeepsTheOpenStageAndAWorkingHistory) {
+  OnFile("data\\stgq\\open.stgq_677");
+  // A cut file: the version word and a few bytes.
+  ASSERT_TRUE(test::WriteFileBytes("data\\stgq\\bad.stgq_677", {0xA5, 0x02, 0, 0, 98, 0, 0, 0}));
+  ASSERT_TRUE(test::WriteFileBytes("data\\bad.pltq", {0xA5, 0x02, 0, 0, 9}));
+  const size_t paletteBlocks = g_Stage.m_vPaletteBlock.size();
+  {
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\bad.stgq_677"));
+    cScopedBoxAnswerer boxes(IDOK);
+    EXPECT_EQ(0, m_Window->OpenStage());
+    EXPECT_EQ("ステージファイル .\\data\\stgq\\bad.stgq_677 の読み込みに失敗しました！", boxes.LastText());
+    EXPECT_EQ("読み込むファイルの選択", dialogs.LastTitle());
+  }
+  EXPECT_EQ(20, g_Stage.m_nWidth);
+  EXPECT_EQ("data\\stgq\\open.stgq_677", g_StageDocument.m_strStagePath);
+  EXPECT_EQ(3, UndoEntries());
+  {
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\bad.pltq"));
+    cScopedBoxAnswerer boxes(IDOK);
+    EXPECT_EQ(0, m_Window->LoadStagePalette());
+    EXPECT_EQ(1, boxes.Count());
+  }
+  EXPECT_EQ(paletteBlocks, g_Stage.m_vPaletteBlock.size());
+
+  // A whole file replaces the stage; the path is kept relative.
+  cEdStage other;
+  other.SetDefault();
+  other.SetSize(33, 17, 0, 0);
+  ASSERT_TRUE(other.Save("data\\stgq\\good.stgq_677"));
+  cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\good.stgq_677"));
+  cScopedBoxAnswerer boxes(IDOK);
+  EXPECT_EQ(1, m_Window->OpenStage());
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_EQ(33, g_Stage.m_nWidth);
+  EXPECT_EQ(".\\data\\stgq\\good.stgq_677", g_StageDocument.m_strStagePath);
+
+  // Palette files round-trip through the commands.
+  cScopedFileDialogAnswerer paletteOut(m_Dir.File("data\\pltq\\p.pltq"));
+  EXPECT_EQ(1, m_Window->SaveStagePalette());
+  EXPECT_TRUE(Exists("data\\pltq\\p.pltq"));
+}
+
+TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
+  cScopedBoxAnswerer boxes(IDOK);
+  // No game program in the folder.
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ("ゲームプログラムが見つかりません！", boxes.LastText());
+  EXPECT_EQ(0, g_bTestPlayBusy);
+
+  // A stand-in game (it ends at once) and its import library.
+  ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\game_probe_upper.exe").c_str(), "game.exe", FALSE));
+  ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\ProbeMarker.dll").c_str(), "ProbeMarker.dll", FALSE));
+  g_PrjOption.m_bAutoGameProgram = 1;
+  // Never saved: refused, and the history is still there.
+  g_StageDocument.m_strStagePath.clear();
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ("ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！",
+            boxes.LastText());
+  EXPECT_EQ(0, g_bTestPlayBusy);
+  EXPECT_EQ(3, UndoEntries());
+
+  OnFile("data\\stgq\\play.stgq_677");
+  g_StageDocument.m_bStageModified = 1;
+  const int shown = boxes.Count();
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ(shown, boxes.Count());
+  EXPECT_EQ(1, g_bTestPlayBusy);
+  EXPECT_EQ(0, g_StageDocument.m_bStageModified);
+  EXPECT_EQ(0, UndoEntries());  // the game has the memory
+  ASSERT_NE(nullptr, g_TestPlay.m_hProcess);
+  // A second request at once is no request; a later one is a double start.
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ(shown, boxes.Count());
+  g_TestPlay.m_dwLastLaunch -= kTestPlayQuietMs + 1;
+  m_Window->StartTestPlay(1);
+  EXPECT_EQ(shown + 1, boxes.Count());
+  EXPECT_EQ(0u, boxes.LastText().find("二重起動はできません！"));
+  EXPECT_EQ(1, g_bTestPlayBusy);
+
+  // Only a notice of the launched game counts.
+  int32_t value = 1;
+  COPYDATASTRUCT notice = {0, sizeof value, &value};
+  EXPECT_FALSE(IsTestPlayNotice(m_Window->m_hWnd, &notice));  // a window of another process
+  COPYDATASTRUCT shortNotice = {0, 2, &value};
+  COPYDATASTRUCT emptyNotice = {0, sizeof value, nullptr};
+  EXPECT_FALSE(IsTestPlayNotice(nullptr, &shortNotice));
+  EXPECT_FALSE(IsTestPlayNotice(nullptr, &emptyNotice));
+  EXPECT_TRUE(IsTestPlayNotice(nullptr, &notice));
+
+  // The stand-in ends without a notice: the watch sees it and the test play ends.
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_TestPlay.m_hProcess, 20000));
+  EXPECT_TRUE(Exists("loaded.marker"));
+  EXPECT_TRUE(TestPlayProcessEnded());
+  cStageEditorWindow::FinishTestPlay();
+  EXPECT_EQ(0, g_bTestPlayBusy);
+  EXPECT_EQ(3, UndoEntries());
+  EXPECT_FALSE(IsTestPlayNotice(nullptr, &notice));  // none runs
+}
+
+}  // namespace

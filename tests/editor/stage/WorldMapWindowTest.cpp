@@ -1,0 +1,426 @@
+// The world map editor from the editor's own templates in a copy of the sample project: the
+// pen and the pick, the placing options with the event dialog, the popup's paste with automatic
+// numbers, the close question, the settings dialog, the chip palette and the event dialog's
+// enable rules, variable renaming and cancel. Modal dialogs are answered from a second thread.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "../app/SampleProjectCopy.h"
+#include "TestSupport.h"
+#include "editor/app/EditConfig.h"
+#include "editor/app/EditorBitmaps.h"
+#include "editor/app/EditorState.h"
+#include "editor/app/VarNames.h"
+#include "editor/framework/DibBitmap.h"
+#include "editor/framework/FreeMemory.h"
+#include "editor/framework/RecordFiles.h"
+#include "editor/model/WorldMap.h"
+#include "editor/stage/MapChipPalette.h"
+#include "editor/stage/StageDocument.h"
+#include "editor/stage/WorldEventDialog.h"
+#include "editor/stage/WorldEventPalette.h"
+#include "editor/stage/WorldMapEditState.h"
+#include "editor/stage/WorldMapWindow.h"
+#include "foundation/DialogSeam.h"
+#include "foundation/ModelessManager.h"
+#include "resources/SharedDialogIds.h"
+#include "resources/WorldMapIds.h"
+
+namespace {
+
+HWND WaitForWindow(const char* caption) {
+  for (int i = 0; i < 500; ++i) {
+    HWND found = FindWindowA(nullptr, caption);
+    if (found && IsWindowVisible(found)) return found;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+void WaitGone(HWND window) {
+  for (int i = 0; i < 500 && IsWindow(window); ++i) Sleep(10);
+}
+
+// Acts in a modal dialog from another thread while the test's thread runs it.
+class DialogScript {
+ public:
+  DialogScript(const char* caption, std::function<void(HWND)> act)
+      : m_Thread([this, caption, act] {
+          HWND dialog = WaitForWindow(caption);
+          if (dialog) act(dialog);
+          m_bFound = dialog != nullptr;
+        }) {}
+  ~DialogScript() { Join(); }
+  bool Join() {
+    if (m_Thread.joinable()) m_Thread.join();
+    return m_bFound;
+  }
+
+ private:
+  std::atomic<bool> m_bFound{false};
+  std::thread m_Thread;
+};
+
+void Post(HWND dialog, int id) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+void Choose(HWND dialog, int id, int index) {
+  HWND combo = GetDlgItem(dialog, id);
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+void Type(HWND dialog, int id, const char* text) { SetDlgItemTextA(dialog, id, text); }
+std::string Text(HWND dialog, int id) {
+  char text[256] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+
+cEdWorldEvent World(int number) {
+  cEdWorldEvent event;
+  event.SetDefault();
+  event.m_vPages[0].m_nType = kWorldEventWorld;
+  event.m_vPages[0].m_nWorld = number;
+  return event;
+}
+
+class WorldMapWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+    CreateDirectoryA(m_Dir.File("e_data").c_str(), nullptr);
+    SetScrollBarIds(IDC_WM_HSCROLL, IDC_WM_VSCROLL);
+    g_EditConfig.SetDefault();
+    g_StageDocument.m_bWorldMapModified = 0;
+    ASSERT_TRUE(LoadGdiPalette("bmp\\plt\\Palette.bmp"));
+    for (int row : {kBmpWorldMapChip, kBmpWorldEvent}) ASSERT_TRUE(g_EditorBitmaps.m_Bitmap[row].Load(&EditorBitmapRow(row)));
+    ASSERT_TRUE(g_WorldMap.Load(kWorldMapFile));
+    ASSERT_TRUE(LoadListFile(g_VarNames, kVarNamesFile));
+    g_WorldMapEditState = cWorldMapEditState();
+  }
+  void TearDown() override {
+    if (g_pWorldMapWindow && g_pWorldMapWindow->m_hWnd) DestroyWindow(g_pWorldMapWindow->m_hWnd);
+    DeleteWorldMapWindow();
+    g_ModelessManager.ShowAll(1);
+    g_ModelessManager.EnableAll(1);
+    SetScrollBarIds(0, 0);
+  }
+  cWorldMapWindow& Open() {
+    EXPECT_EQ(1, OpenWorldMapWindow(nullptr, &g_ModelessManager));
+    Pump();
+    return *g_pWorldMapWindow;
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  static void Command(int id) { SendMessageA(g_pWorldMapWindow->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  static void At(int x, int y) {
+    g_pWorldMapWindow->m_nCursorX = x;
+    g_pWorldMapWindow->m_nCursorY = y;
+  }
+  static int SavedChip(int x, int y) {
+    cEdWorldMap saved;
+    EXPECT_TRUE(saved.Load(kWorldMapFile));
+    return saved.ChipAt(x, y);
+  }
+
+  test::TempDir m_Dir{true};
+  cScopedFreeMemory m_Memory{64ull << 30};
+};
+
+TEST_F(WorldMapWindowTest, EditingBeforePlacingPlacesOnlyOnOkAndRecordsThatStep) {
+  cWorldMapWindow& window = Open();
+  g_EditConfig.m_bEditEventBeforePlacing = 1;
+  g_EditConfig.m_bEditPlacedEvent = 0;
+  window.SetMode(kWorldMapEvents);
+  ASSERT_NE(nullptr, g_pWorldEventPalette);
+  ASSERT_EQ(0, g_WorldMapEditState.m_nPaletteIndex) << "the palette chose its first template";
+  const size_t before = g_WorldMap.m_vEvents.size();
+  At(2, 3);
+  ASSERT_EQ(nullptr, g_WorldMap.FindEvent(2, 3));
+  {
+    DialogScript cancel("イベント", [](HWND dialog) { Post(dialog, IDC_WE_CANCEL); });
+    window.PenTool(WM_LBUTTONDOWN);
+    EXPECT_TRUE(cancel.Join());
+  }
+  EXPECT_EQ(before, g_WorldMap.m_vEvents.size());
+  EXPECT_FALSE(g_WorldMapEditState.CanUndo()) << "no step for a cancelled placing";
+  {
+    DialogScript ok("イベント", [](HWND dialog) { Post(dialog, IDC_WE_OK); });
+    window.PenTool(WM_LBUTTONDOWN);
+    EXPECT_TRUE(ok.Join());
+  }
+  EXPECT_NE(nullptr, g_WorldMap.FindEvent(2, 3));
+  EXPECT_TRUE(g_WorldMapEditState.CanUndo());
+  Command(IDM_WM_UNDO);
+  EXPECT_EQ(nullptr, g_WorldMap.FindEvent(2, 3));
+}
+
+TEST_F(WorldMapWindowTest, PastingNumbersTheWorldWithTheSmallestFreeNumber) {
+  g_WorldMap.m_vEvents.clear();
+  for (int n : {1, 2, 4}) {
+    cEdWorldEvent world = World(n);
+    g_WorldMap.PlaceEvent(world, n, 0);
+  }
+  cWorldMapWindow& window = Open();
+  g_EditConfig.m_bAutoWorldNumber = 1;
+  window.SetMode(kWorldMapEvents);
+  g_WorldMapEditState.m_Clipboard = World(9);
+  g_WorldMapEditState.m_bClipboardValid = 1;
+  struct Case {
+    int x, y, number;
+  } cases[] = {{5, 5, 3}, {2, 0, 2}};  // an empty cell; the cell of world 2, which becomes free
+  for (const Case& c : cases) {
+    At(c.x, c.y);
+    window.PreparePopup();
+    Command(IDM_WM_EVENT_PASTE);
+    const cEdWorldEvent* pasted = g_WorldMap.FindEvent(c.x, c.y);
+    ASSERT_NE(nullptr, pasted);
+    EXPECT_EQ(c.number, pasted->m_vPages[0].m_nWorld) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(4u, g_WorldMap.m_vEvents.size());
+  EXPECT_EQ(2u, g_WorldMapEditState.UndoSteps());
+}
+
+TEST_F(WorldMapWindowTest, ExitAsksFirstAndSavesOrGoesBackToTheFile) {
+  const int saved = SavedChip(0, 0);
+  const int other = saved == 5 ? 6 : 5;
+  // Yes: the edit is in the file.
+  {
+    cWorldMapWindow& window = Open();
+    g_WorldMapEditState.SetSinglePattern(other);
+    At(0, 0);
+    window.PenTool(WM_LBUTTONDOWN);
+    cScopedBoxAnswerer yes(IDYES);
+    Command(IDM_WM_EXIT);
+    EXPECT_EQ(1, yes.Count());
+    EXPECT_EQ("保存確認", yes.LastCaption());
+    EXPECT_EQ(nullptr, g_pWorldMapWindow ? g_pWorldMapWindow->m_hWnd : nullptr) << "closed";
+    EXPECT_EQ(other, SavedChip(0, 0));
+  }
+  // No: reopening shows the saved map.
+  {
+    cWorldMapWindow& window = Open();
+    g_WorldMapEditState.SetSinglePattern(saved);
+    At(0, 0);
+    window.PenTool(WM_LBUTTONDOWN);
+    cScopedBoxAnswerer no(IDNO);
+    Command(IDM_WM_EXIT);
+    EXPECT_EQ(1, no.Count());
+    EXPECT_EQ(other, g_WorldMap.ChipAt(0, 0)) << "the map went back to the file";
+  }
+  // A click that changes nothing still asks; Cancel stays.
+  {
+    cWorldMapWindow& window = Open();
+    At(1, 1);
+    window.OnMouse(WM_RBUTTONDOWN);
+    window.OnMouse(WM_RBUTTONUP);
+    cScopedBoxAnswerer cancel(IDCANCEL);
+    Command(IDM_WM_EXIT);
+    EXPECT_EQ(1, cancel.Count());
+    EXPECT_NE(nullptr, window.m_hWnd) << "Cancel stays";
+  }
+}
+
+TEST_F(WorldMapWindowTest, AFailedSaveKeepsTheWindowAndTheQuestion) {
+  cWorldMapWindow& window = Open();
+  g_WorldMapEditState.SetSinglePattern(3);
+  At(0, 0);
+  window.PenTool(WM_LBUTTONDOWN);
+  // A folder where the file should be: the write cannot replace it.
+  ASSERT_TRUE(DeleteFileA(kWorldMapFile));
+  ASSERT_TRUE(CreateDirectoryA(kWorldMapFile, nullptr));
+  std::string texts;
+  cScopedBoxAnswerer boxes([&texts](const char* text, const char*, UINT) {
+    texts += std::string(text) + "|";
+    return IDYES;
+  });
+  Command(IDM_WM_EXIT);
+  EXPECT_EQ("ワールドマップが変更された可能性があります。\n保存しますか？|data\\WorldMap.dat の保存に失敗しました！|", texts);
+  EXPECT_NE(nullptr, window.m_hWnd);
+  EXPECT_EQ(1, g_StageDocument.m_bWorldMapModified);
+  EXPECT_EQ(3, g_WorldMap.ChipAt(0, 0)) << "the edit is kept";
+  RemoveDirectoryA(kWorldMapFile);
+  texts.clear();
+  Command(IDM_WM_EXIT);
+  EXPECT_EQ("ワールドマップが変更された可能性があります。\n保存しますか？|", texts) << "asked again, saved";
+  EXPECT_EQ(3, SavedChip(0, 0));
+}
+
+TEST_F(WorldMapWindowTest, APickNearTheRightEdgePaintsOnlyWhatFits) {
+  g_WorldMap.SetDefault();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 16; x < 19; ++x) g_WorldMap.ChipAt(x, y) = 1 + (x - 16) + 3 * y;  // 1 2 3 / 4 5 6
+  cWorldMapWindow& window = Open();
+  At(18, 1);
+  window.PickPattern(WM_RBUTTONDOWN);
+  EXPECT_EQ(-1, g_WorldMapEditState.m_nPaletteIndex) << "no chip of the palette while picking";
+  At(16, 0);
+  window.PickPattern(WM_RBUTTONUP);
+  EXPECT_EQ(3, g_WorldMapEditState.m_nPatternWidth);
+  EXPECT_EQ(2, g_WorldMapEditState.m_nPatternHeight);
+  EXPECT_EQ(0, g_WorldMapEditState.m_bPickActive);
+  At(18, 5);
+  window.PenTool(WM_LBUTTONDOWN);
+  EXPECT_EQ(1, g_WorldMap.ChipAt(18, 5));
+  EXPECT_EQ(2, g_WorldMap.ChipAt(19, 5));
+  EXPECT_EQ(4, g_WorldMap.ChipAt(18, 6));
+  EXPECT_EQ(5, g_WorldMap.ChipAt(19, 6));
+  for (int y : {5, 6})
+    EXPECT_EQ(0, g_WorldMap.m_nnGrid[static_cast<size_t>((y << g_WorldMap.m_nPitchShift) + 20)]) << "padding untouched";
+  EXPECT_EQ(0, g_WorldMap.ChipAt(0, 6)) << "nothing wrapped into the next row";
+}
+
+TEST_F(WorldMapWindowTest, SettingsKeepChipsOfTheSameSizeAndMoveTheStartInsideASmallerMap) {
+  g_WorldMap.SetDefault();
+  g_WorldMap.SetSize(40, 30);
+  g_WorldMap.ChipAt(3, 4) = 7;
+  g_WorldMap.m_nStartX = 30;
+  g_WorldMap.m_nStartY = 20;
+  cWorldMapWindow& window = Open();
+  cWorldMapWindow::RecordUndo();
+  ASSERT_TRUE(g_WorldMapEditState.CanUndo());
+  {
+    DialogScript same("ワールドマップの設定", [](HWND dialog) { Post(dialog, IDC_WS_OK); });
+    window.RunSettings();
+    EXPECT_TRUE(same.Join());
+  }
+  EXPECT_EQ(40, g_WorldMap.m_nWidth);
+  EXPECT_EQ(7, g_WorldMap.ChipAt(3, 4));
+  EXPECT_FALSE(g_WorldMapEditState.CanUndo()) << "the history was cleared";
+  // A picture path longer than a path buffer is refused (the dialog stays), then the smaller
+  // size is confirmed.
+  const std::string longPath(300, 'a');
+  std::string refused;
+  {
+    cScopedBoxAnswerer boxes([&refused](const char* text, const char*, UINT) {
+      refused = text;
+      return IDOK;
+    });
+    DialogScript smaller("ワールドマップの設定", [&longPath](HWND dialog) {
+      Type(dialog, IDC_WS_PICTURE, longPath.c_str());
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_WS_OK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_WS_OK)));
+      Type(dialog, IDC_WS_PICTURE, "");
+      Type(dialog, IDC_WS_WIDTH, "20");
+      Type(dialog, IDC_WS_HEIGHT, "15");
+      Post(dialog, IDC_WS_OK);
+    });
+    window.RunSettings();
+    EXPECT_TRUE(smaller.Join());
+  }
+  EXPECT_EQ(20, g_WorldMap.m_nWidth);
+  EXPECT_EQ(15, g_WorldMap.m_nHeight);
+  EXPECT_EQ(19, g_WorldMap.m_nStartX);
+  EXPECT_EQ(14, g_WorldMap.m_nStartY);
+  EXPECT_EQ(7, g_WorldMap.ChipAt(3, 4));
+  EXPECT_NE(std::string::npos, refused.find("背景画像")) << refused;
+  EXPECT_EQ("", g_WorldMap.m_strBackPicture);
+}
+
+TEST_F(WorldMapWindowTest, TheChipPaletteSelectsTheKindUnderTheClick) {
+  g_WorldMap.SetDefault();
+  Open();
+  ASSERT_NE(nullptr, g_pMapChipPalette);
+  g_pMapChipPalette->SelectAt(2 * 32 + 5, 32 + 5);
+  g_pMapChipPalette->OnPaint();
+  EXPECT_EQ(7, g_WorldMapEditState.m_nPaletteIndex);
+  EXPECT_EQ(1, g_WorldMapEditState.m_nPatternWidth);
+  EXPECT_EQ(7, g_WorldMapEditState.Pattern(0, 0));
+  char text[64] = "";
+  SendMessageA(g_pMapChipPalette->m_hStatusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ("7 : 通行可", text);
+  // Event mode takes the chip palette away; chip mode brings it back.
+  g_pWorldMapWindow->SetMode(kWorldMapEvents);
+  EXPECT_EQ(nullptr, g_pMapChipPalette);
+  EXPECT_NE(nullptr, g_pWorldEventPalette);
+  Command(IDM_WM_SPACE_KEY);
+  EXPECT_NE(nullptr, g_pMapChipPalette);
+  EXPECT_EQ(nullptr, g_pWorldEventPalette);
+}
+
+// The event dialog on an event of two pages: the enable rules, then Cancel after page edits.
+TEST_F(WorldMapWindowTest, TheEventDialogFollowsTypeAndVariableAndCancelKeepsTheEvent) {
+  cEdWorldEvent event = World(5);
+  event.m_vPages[0].m_nCondVar = 1;
+  event.m_vPages[0].m_nCondValue = 42;
+  event.m_vPages.push_back(World(6).m_vPages[0]);
+  const cEdWorldEvent before = event;
+  std::string log;
+  {
+    DialogScript script("イベント", [&log](HWND d) {
+      auto state = [&](const char* label) {
+        log += std::string(label) + ":" + Text(d, IDC_WE_WORLD) + (Enabled(d, IDC_WE_WORLD) ? "+" : "-");
+        for (int id : {IDC_WE_WORLD_NAME, IDC_WE_STAGE, IDC_WE_PASSABLE, IDC_WE_REPLAYABLE, IDC_WE_GAME_CLEAR})
+          log += Enabled(d, id) ? "+" : "-";
+        log += " ";
+      };
+      state("world");
+      Choose(d, IDC_WE_TYPE, kWorldEventWall);
+      state("wall");
+      Choose(d, IDC_WE_TYPE, kWorldEventWorld);
+      state("world");
+      log += std::string("var:") + (Enabled(d, IDC_WE_VALUE) ? "+" : "-") + (Enabled(d, IDC_WE_OPERATOR) ? "+" : "-");
+      Choose(d, IDC_WE_VARIABLE, 0);
+      log += std::string(" none:") + (Enabled(d, IDC_WE_VALUE) ? "+" : "-") + (Enabled(d, IDC_WE_OPERATOR) ? "+" : "-") +
+             Text(d, IDC_WE_VALUE);
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_WE_INSERT, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_WE_INSERT)));
+      log += " pages:" + std::to_string(SendDlgItemMessageA(d, IDC_WE_PAGES, LB_GETCOUNT, 0, 0));
+      Post(d, IDC_WE_CANCEL);
+    });
+    EXPECT_EQ(0, RunWorldEventDialog(nullptr, nullptr, &event));
+    EXPECT_TRUE(script.Join());
+  }
+  EXPECT_EQ("world:5++++++ wall:0------ world:0++++++ var:++ none:--42 pages:4", log);
+  ASSERT_EQ(before.m_vPages.size(), event.m_vPages.size());
+  for (size_t i = 0; i < event.m_vPages.size(); ++i) {
+    EXPECT_EQ(before.m_vPages[i].m_nWorld, event.m_vPages[i].m_nWorld);
+    EXPECT_EQ(before.m_vPages[i].m_nType, event.m_vPages[i].m_nType);
+    EXPECT_EQ(before.m_vPages[i].m_nCondVar, event.m_vPages[i].m_nCondVar);
+  }
+  EXPECT_FALSE(g_WorldMapEditState.CanUndo());
+}
+
+TEST_F(WorldMapWindowTest, ARenamedVariableIsSavedEvenWhenTheEventDialogIsCancelled) {
+  ASSERT_GE(g_VarNames.size(), 2u);
+  cEdWorldEvent event = World(1);
+  std::string label;
+  {
+    DialogScript script("イベント", [&label](HWND d) {
+      Choose(d, IDC_WE_VARIABLE, 1);
+      Post(d, IDC_WE_RENAME);
+      HWND input = WaitForWindow("変数名の入力");
+      if (!input) return;
+      Type(input, IDC_INPUT_EDIT, "hp2");
+      Post(input, IDC_INPUT_OK);
+      WaitGone(input);
+      char text[128] = "";
+      SendDlgItemMessageA(d, IDC_WE_VARIABLE, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+      label = text;
+      label += SendDlgItemMessageA(d, IDC_WE_VARIABLE, CB_GETCURSEL, 0, 0) == 1 ? " chosen" : " lost";
+      Post(d, IDC_WE_CANCEL);
+    });
+    EXPECT_EQ(0, RunWorldEventDialog(nullptr, nullptr, &event));
+    EXPECT_TRUE(script.Join());
+  }
+  EXPECT_EQ("001 hp2 chosen", label);
+  std::vector<cEdVarName> names;
+  ASSERT_TRUE(LoadListFile(names, kVarNamesFile));
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ("hp2", names[1].m_strName);
+  EXPECT_EQ(0, event.m_vPages[0].m_nCondVar) << "the event itself was not changed";
+}
+
+}  // namespace

@@ -1,0 +1,573 @@
+// The stage scene's states (banners, the pause menu of each game kind, the clear screen, game
+// over, the close during a wait), the miss and the result (lives, the miss menu, extra lives,
+// stage groups, ranking positions and their registration, the tally per play mode) and the
+// stage drawing as it calls the library (blocks and marks, the Z layers, the status bar),
+// without a display: every draw goes into a recording.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayBench.h"
+#include "ScriptedKeySource.h"
+#include "StageSetupFixture.h"
+#include "TestSupport.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/graphics/Fill.h"
+#include "game/graphics/Palette.h"
+#include "game/graphics/SurfacePixels.h"
+#include "game/model/GameOption.h"
+#include "game/model/Ranking.h"
+#include "game/runtime/KeySource.h"
+#include "game/runtime/MainRequests.h"
+#include "game/runtime/PresentationCommands.h"
+
+namespace {
+
+using bench::cKeyStep;
+
+constexpr uint16_t kDecide = 1;
+constexpr uint16_t kCancel = 2;
+
+class StageSceneFlowTest : public test::StageSetupFixture {
+ protected:
+  void SetUp() override {
+    StageSetupFixture::SetUp();
+    SetKeySource(&m_Keys);
+    g_SystemData.m_vTerms.assign(kTermCount, "x");
+    g_SystemData.m_vStatusItems.assign(kStatusItems, cEdStatusItem());
+    g_SystemData.m_vRanking.assign(kGameKinds, cEdFlagSet());
+    g_PlayState.m_vnWorldClear.assign(kWorldNumbers, 0);
+    g_PlayState.m_nLives = 3;
+    g_RankingTable.Clear();
+    g_GameOption.m_nRankingMode = 1;
+    g_GameOption.m_strName = "ABC";
+  }
+  void TearDown() override {
+    SetPauseLoopProc(nullptr);
+    SetKeySource(nullptr);
+    StageSetupFixture::TearDown();
+  }
+  // The system sounds asked for since the last call.
+  std::vector<WPARAM> Sounds() {
+    std::vector<WPARAM> sounds;
+    for (const bench::cRecordedRequest& r : m_Sink.Requests())
+      if (r.request == kRequestSound) sounds.push_back(r.wParam);
+    m_Sink.Clear();
+    return sounds;
+  }
+  // Player 1 holds exactly these buttons now (the latch sees a new press).
+  static void Buttons(uint16_t buttons) {
+    g_InputStates[0] = cInputState();
+    g_InputStates[0].m_wButtons = buttons;
+  }
+
+  bench::cScriptedKeySource m_Keys;
+  cDrawRecording m_Drawing;  // nothing is drawn for real
+};
+
+TEST_F(StageSceneFlowTest, BannersShowSeventyNineFramesEachAndNoneInAnEditorTestPlay) {
+  struct Case {
+    int stageNo, ready, editorTestPlay, mode;
+    int calls;  // calls of the banner state until play begins
+  };
+  const Case cases[] = {
+      {0, 0, 0, 3, 1},
+      {1, 1, 0, 3, 2 * 79 + 1},
+      {1, 0, 0, 3, 79 + 1},
+      {1, 1, 1, 3, 1},
+      {0, 0, 0, kPlayModeReplay, 79 + 1},  // the replay word, whatever the stage says
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calls);
+    g_Stage.m_bShowStageNo = c.stageNo;
+    g_Stage.m_bShowReady = c.ready;
+    m_Values.m_bEditorTestPlay = c.editorTestPlay;
+    m_Values.m_nPlayMode = c.mode;
+    Set();
+    m_pScene->m_nState = kStageStartBanner;
+    int calls = 0;
+    while (m_pScene->m_nState == kStageStartBanner && calls < 1000) {
+      m_pScene->ShowStartBanner();
+      ++calls;
+    }
+    EXPECT_EQ(c.calls, calls);
+    EXPECT_EQ(kStagePlay, m_pScene->m_nState);
+  }
+}
+
+TEST_F(StageSceneFlowTest, PauseMenusByGameKind) {
+  Set();
+  // From the clear screen with its banner half-way: cancel resumes it (three entries) or starts
+  // it again (two entries).
+  struct Case {
+    int kind, retryOption;
+    int step;  // the clear screen's step after the cancel
+  };
+  for (const Case& c : {Case{kGameFree, 0, 1}, Case{kGameChallenge, 0, 0}, Case{kGameStory, 0, 0}}) {
+    SCOPED_TRACE(c.kind);
+    m_Values.m_nGameKind = c.kind;
+    m_pScene->m_nState = kStageClear;
+    m_pScene->m_nStep = 1;
+    m_Keys.Clear();
+    m_Keys.Add(cKeyStep::Keys({VK_SPACE}));
+    m_Keys.BeginPoll();
+    ASSERT_EQ(1, m_pScene->CheckPauseKey());
+    m_pScene->m_nStep = 0;
+    m_pScene->m_nState = kStagePause;
+    Buttons(0);
+    m_pScene->PauseMenu();
+    EXPECT_EQ(1, g_MenuCursor.Top()->m_nRow) << "the menu opens on つづける";
+    Buttons(kCancel);
+    m_pScene->PauseMenu();
+    EXPECT_EQ(kStageClear, m_pScene->m_nState);
+    EXPECT_EQ(c.step, m_pScene->m_nStep);
+    EXPECT_EQ(1, m_pScene->m_bHoldButtons);
+  }
+  Sounds();
+
+  // Retry (free play): the stage is set up again and its banners run.
+  m_Values.m_nGameKind = kGameFree;
+  m_pScene->m_nState = kStagePause;
+  m_pScene->m_nStep = 1;
+  g_MenuCursor.Top()->m_nRow = 2;
+  Buttons(kDecide);
+  m_pScene->PauseMenu();
+  EXPECT_EQ(kStageStartBanner, m_pScene->m_nState);
+
+  // しゅうりょう: the title, or the program's close in a test play.
+  for (int testPlay : {0, 1}) {
+    SCOPED_TRACE(testPlay);
+    m_Values.m_bTestPlay = testPlay;
+    m_Values.m_nRequestedScene = -1;
+    m_Values.m_nPlayMode = 3;
+    m_pScene->m_nState = kStagePause;
+    m_pScene->m_nStep = 1;
+    g_MenuCursor.Top()->m_nRow = 0;
+    Buttons(kDecide);
+    const int closes = m_Sink.Closes();
+    m_pScene->PauseMenu();
+    EXPECT_EQ(kStageFadeOut, m_pScene->m_nState);
+    EXPECT_EQ(testPlay, m_Sink.Closes() - closes);
+    EXPECT_EQ(testPlay ? -1 : kTitleSceneId, m_Values.m_nRequestedScene);
+  }
+}
+
+TEST_F(StageSceneFlowTest, GameOverEndsOnAHeldDecideAndTheClearScreenWaitsTwoHundred) {
+  Set();
+  m_Values.m_nRequestedScene = -1;
+  m_pScene->m_nState = kStageGameOver;
+  Buttons(kDecide);  // still held from play
+  m_pScene->GameOver();
+  EXPECT_EQ(kStageFadeOut, m_pScene->m_nState);
+  EXPECT_EQ(kTitleSceneId, m_Values.m_nRequestedScene);
+
+  // The clear screen: the banner grows by 4 a frame; decide counts from 200 on; free play
+  // restarts the stage (scene 4).
+  g_Stage.m_bShowClear = 1;
+  m_pScene->m_nState = kStageClear;
+  m_pScene->m_nStep = 0;
+  int frames = 0;
+  while (m_pScene->m_nState == kStageClear && frames < 100) {
+    Buttons(kDecide);
+    m_pScene->StageClear();
+    ++frames;
+  }
+  EXPECT_EQ(51, frames);
+  EXPECT_EQ(kStageSceneId, m_Values.m_nRequestedScene);
+}
+
+// The close of the program while a wait for the decide button runs ends the wait within 2 s.
+TEST_F(StageSceneFlowTest, AWaitForTheKeyEndsSoonAfterTheClose) {
+  Set();
+  m_pScene->SetPauseLoop(1, 1, 0, 0);
+  std::atomic<bool> started{false};
+  std::thread closer([&] {
+    while (!started) Sleep(1);
+    Sleep(200);
+    m_pScene->m_bQuit = 1;
+  });
+  const DWORD start = GetTickCount();
+  started = true;
+  RunPauseThread(*m_pScene, true);
+  const DWORD took = GetTickCount() - start;
+  closer.join();
+  EXPECT_GE(took, 150u);
+  EXPECT_LT(took, 3500u);
+  // Asked again with the flag set, the loop does not start at all.
+  EXPECT_EQ(0, PauseLoop(*m_pScene));
+}
+
+TEST_F(StageSceneFlowTest, TheMissTakesALifeOrEndsTheGame) {
+  struct Case {
+    int testPlay, lives, kind, mapOnDeath;
+    int state, livesAfter;
+  };
+  const Case cases[] = {
+      {1, 0, kGameFree, 0, kStageStartBanner, 0},           // a test play counts no life
+      {0, 0, kGameFree, 0, kStageGameOver, 0},               // the last one was gone
+      {0, 1, kGameFree, 0, kStageStartBanner, 0},            // a restart with none left
+      {0, 2, kGameStory, 1, kStageMissMenu, 1},              // the story's miss menu, the life taken
+      {0, kUnlimitedLives, kGameFree, 0, kStageStartBanner, kUnlimitedLives},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lives);
+    m_Values.m_bTestPlay = c.testPlay;
+    m_Values.m_nGameKind = c.kind;
+    g_SystemData.m_bStoryMapOnDeath = c.mapOnDeath;
+    Set();
+    g_PlayState.m_nLives = c.lives;
+    g_PlayState.BackupVariables();
+    m_pScene->m_nState = kStagePlay;
+    m_pScene->HandleMiss();
+    EXPECT_EQ(c.state, m_pScene->m_nState);
+    EXPECT_EQ(c.livesAfter, g_PlayState.m_nLives);
+  }
+  g_SystemData.m_bStoryMapOnDeath = 0;
+}
+
+int s_nExtraLifeWaits = 0;
+int CountWait(cStageScene& scene) {
+  ++s_nExtraLifeWaits;
+  EXPECT_EQ(30, scene.m_PauseLoop.m_nFrames);
+  EXPECT_EQ(1u, scene.m_lstDisplay.size()) << "the extra life is shown while the wait runs";
+  return 1;
+}
+
+TEST_F(StageSceneFlowTest, ExtraLivesOnTheClear) {
+  Set();
+  SetPauseLoopProc(CountWait);
+  g_SystemData.m_bClear1Up = 1;
+  g_SystemData.m_nScorePer1Up = 100;
+  struct Case {
+    int lives, livesAfter, waits;
+  };
+  for (const Case& c : {Case{3, 5, 2}, Case{98, 99, 2}, Case{kUnlimitedLives, kUnlimitedLives, 0}}) {
+    SCOPED_TRACE(c.lives);
+    s_nExtraLifeWaits = 0;
+    g_PlayState.m_nLives = c.lives;
+    g_PlayState.m_nRunScore = 250;
+    g_PlayState.m_nScore = 170;  // 250 -> 420
+    Sounds();
+    m_pScene->AddStageTotals();
+    EXPECT_EQ(420, g_PlayState.m_nRunScore);
+    EXPECT_EQ(c.livesAfter, g_PlayState.m_nLives);
+    EXPECT_EQ(c.waits, s_nExtraLifeWaits);
+    EXPECT_EQ(std::vector<WPARAM>(static_cast<size_t>(c.waits), kSoundClear1Up), Sounds());
+    EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+  }
+}
+
+// A stage group of two files in free play: the first's clear plays the second, the last's
+// returns to the title; ranking positions only after the last; F3 registers once; a replay's
+// clear plays it again.
+TEST_F(StageSceneFlowTest, StageGroupsRankingAndTheTallyOfEachMode) {
+  test::TempDir folder(true);
+  CreateDirectoryA("data", nullptr);
+  CreateDirectoryA("data\\stgq", nullptr);
+  g_Stage.m_vRankingFlag.assign(kRankingGenres, 1);
+  ASSERT_EQ(1, g_Stage.Save("data\\stgq\\grp-1.stgq_677"));
+  ASSERT_EQ(1, g_Stage.Save("data\\stgq\\grp-2.stgq_677"));
+  g_PlayState.SetStageFile("data\\stgq\\grp-1.stgq_677");
+  ASSERT_EQ(1, g_PlayState.m_bStageGroup);
+  g_PlayState.m_nStageNo = 1;
+  m_Values.m_nPlayMode = 3;
+  m_Values.m_nGameKind = kGameFree;
+  m_Values.m_bRanking = 1;
+  g_SystemData.m_vRanking[kGameFree].m_bEnabled = 1;
+  g_SystemData.m_vRanking[kGameFree].m_bbGenres.assign(kRankingGenres, 0);
+  g_SystemData.m_vRanking[kGameFree].m_bbGenres[kGenreScore] = 1;
+  Set();
+
+  m_pScene->m_nNextStageNo = 2;
+  m_pScene->OnStageClear();
+  EXPECT_EQ(std::vector<int>(kRankingGenres, -1), m_pScene->m_vnRankPos) << "not the last stage";
+  EXPECT_EQ(kStageSceneId, m_pScene->TallyResult());
+  EXPECT_EQ(2, g_PlayState.m_nStageNo);
+  EXPECT_NE(std::string::npos, g_StagePath.find("grp-2"));
+
+  Set(1, 1);
+  m_pScene->m_nNextStageNo = 3;  // there is none: the group ends here
+  g_PlayState.m_nScore = 40;
+  m_pScene->OnStageClear();
+  EXPECT_EQ(0, m_pScene->m_vnRankPos[kGenreScore]);
+  EXPECT_EQ(-1, m_pScene->m_vnRankPos[kGenreTime]) << "a genre the kind does not keep";
+  EXPECT_EQ(1, m_pScene->m_bRankIn);
+  m_pScene->m_nNextStageNo = 0;
+  EXPECT_EQ(kTitleSceneId, m_pScene->TallyResult());
+  EXPECT_EQ(2, g_PlayState.m_nStageNo);
+
+  // F3, then F3 again: one entry, one ranking sound; the display ends on the decide button.
+  m_Keys.Clear();
+  m_Keys.Add(cKeyStep::Keys({'Z'}), 3);
+  Sounds();
+  m_pScene->RegisterRanking();
+  m_Keys.Clear();
+  m_Keys.Add(cKeyStep::Keys({'Z'}), 3);
+  m_pScene->RegisterRanking();
+  EXPECT_EQ((std::vector<WPARAM>{kSoundRanking, kSoundDecide}), Sounds());
+  EXPECT_EQ("ABC", g_RankingTable.m_vGenres[kGenreScore].m_vEntries[0].m_strName);
+  EXPECT_EQ(1, m_pScene->m_bRanked);
+
+  m_Values.m_nPlayMode = kPlayModeReplay;
+  EXPECT_EQ(kStageSceneId, m_pScene->TallyResult()) << "a replay that clears plays again";
+}
+
+TEST_F(StageSceneFlowTest, DrawingOrderMarksAndTheStatusBar) {
+  // A block with mark 16 in the first cell of the view, a character of Z 0 and an item of Z 7.
+  cEdBlock block;
+  block.m_sGraphic = 1;
+  block.m_cMarkDisplay = 1;
+  block.m_sMark = 16;
+  block.m_sX = 0;
+  block.m_sY = 0;
+  g_Stage.m_vBlock.push_back(block);
+  cEdChara enemy = Chara(4, 5, kOperatedByComputer);
+  enemy.m_cZ = 0;
+  g_Stage.m_vChara.push_back(enemy);
+  cEdItem item = Item(6, 5);
+  item.m_cZ = 7;
+  g_Stage.m_vItem.push_back(item);
+  g_Stage.m_vChara[0].m_cZ = 3;  // the hero
+  Set();
+  m_pScene->m_ScrollX.m_dPos = 10 * 32;
+  m_pScene->m_ScrollY.m_dPos = 10 * 32;
+  m_pScene->UpdateAppearance();
+
+  m_Drawing.m_vCalls.clear();
+  m_pScene->DrawBlocks(&BackBufferSD, 0);
+  const DDSURFACEDATA* mark = &g_SysSurfaces[kSysMark];
+  bool marked = false;
+  for (const cDrawCall& call : m_Drawing.Calls(cDrawCall::Kind::Blit)) {
+    if (call.source != mark) continue;
+    marked = true;
+    EXPECT_EQ(32, call.sx);
+    EXPECT_EQ(32, call.sy);
+    EXPECT_EQ(0, call.x);
+    EXPECT_EQ(0, call.y);
+  }
+  EXPECT_TRUE(marked);
+
+  // The order of the sheets drawn from: by Z with the switch, by the passes without.
+  const auto order = [&](int zSwitch) {
+    g_Stage.m_bZ = zSwitch;
+    m_Drawing.m_vCalls.clear();
+    m_pScene->Draw(1, 1, 0, 0);
+    std::vector<char> kinds;
+    for (const cDrawCall& call : m_Drawing.Calls(cDrawCall::Kind::Blit)) {
+      if (call.source >= &g_SysSurfaces[kSysCharacter] && call.source < &g_SysSurfaces[kSysItem]) kinds.push_back('c');
+      if (call.source == &g_SysSurfaces[kSysItem] || call.source == &g_SysSurfaces[kSysItem + 1]) kinds.push_back('i');
+    }
+    return std::string(kinds.begin(), kinds.end());
+  };
+  EXPECT_EQ("cci", order(1)) << "the enemy (Z 0), the hero (Z 3), the item (Z 7)";
+  EXPECT_EQ("cic", order(0)) << "the hero, the items, the characters";
+
+  // The status bar: the score's label and six digits, the lives' symbol and two digits; the gap
+  // (638 - 144 - 48) / 3 = 148.
+  g_Stage.m_bShowStatus = 1;
+  std::vector<cEdStatusItem>& items = g_SystemData.m_vStatusItems;
+  items[kStatusScore].m_bShow = 1;
+  items[kStatusScore].m_strLabel = "\x83\x58\x83\x52\x83\x41";  // スコア
+  items[kStatusScore].m_nDigits = 6;
+  items[kStatusLives].m_bShow = 1;
+  items[kStatusLives].m_bSymbol = 1;
+  items[kStatusLives].m_nDigits = 2;
+  g_PlayState.m_nScore = 120;
+  struct Case {
+    int lives;
+    const char* text;
+  };
+  for (const Case& c : {Case{kUnlimitedLives, "-"}, Case{7, "7"}}) {
+    g_PlayState.m_nLives = c.lives;
+    m_Drawing.m_vCalls.clear();
+    m_pScene->DrawStatusBar(&BackBufferSD);
+    const std::vector<cDrawCall> texts = m_Drawing.TextsAt(3);
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(148, texts[0].x);
+    EXPECT_EQ(std::string(items[kStatusScore].m_strLabel) + "120", texts[0].text);
+    EXPECT_EQ(148 + 144 + 148 + 16, texts[1].x);
+    EXPECT_EQ(c.text, texts[1].text);
+  }
+  for (cEdStatusItem& i : items) i.m_bShow = 0;
+  m_Drawing.m_vCalls.clear();
+  m_pScene->DrawStatusBar(&BackBufferSD);
+  EXPECT_TRUE(m_Drawing.m_vCalls.empty()) << "nothing, not even the background";
+}
+
+TEST_F(StageSceneFlowTest, TheStageSurfaceListsAndTheBackgroundSlots) {
+  const std::vector<int> reentry = StageSurfaceList(1);
+  EXPECT_EQ((std::vector<int>{55, 56, 57, 58, 59, 60, 61, 62}), reentry);
+  const std::vector<int> first = StageSurfaceList(0);
+  EXPECT_EQ(65u, first.size());
+  EXPECT_EQ(2, first.front());
+  EXPECT_EQ(70, first.back());
+
+  // Three backgrounds (the third a colour), "e" as a file name, names that leave the project
+  // folder dropped.
+  g_Stage.m_vBack.assign(8, cEdStageBack());
+  const char* names[] = {"e", "bmp\\back\\Sky.bmp", "x.bmp", "C:\\x.bmp", "\\\\host\\share\\x.bmp", "..\\x.bmp",
+                         "bmp\\..\\..\\x.bmp", ""};
+  for (int i = 0; i < 8; ++i) g_Stage.m_vBack[static_cast<size_t>(i)].m_strBitmap = names[i];
+  g_Stage.m_vBack[2].m_bColourFill = 1;
+  FillBackgroundSlots();
+  const char* expected[] = {"e", "bmp\\back\\Sky.bmp", "", "", "", "", "", ""};
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(expected[i], g_SysBmpInfo[kSysStageBack + i].szFileName) << i;
+  g_Stage.m_vBack.resize(3);
+  FillBackgroundSlots();
+  for (int i = 3; i < 8; ++i) EXPECT_STREQ("", g_SysBmpInfo[kSysStageBack + i].szFileName) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample project on the bench with its bitmaps, the scene made as the frame driver makes it
+// for a command-line test play of the first stage.
+class SampleStage {
+ public:
+  SampleStage()
+      : m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
+        m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
+  ~SampleStage() {
+    m_pScene.reset();
+    g_CharaList.clear();
+    g_ItemList.clear();
+    Player.clear();
+    g_pStageScene = nullptr;
+    SetPlayEnvironment(nullptr);
+  }
+  bool Open() {
+    if (!m_Play.Open()) return false;
+    if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp")) return false;
+    m_Values.m_nPlayMode = 3;
+    m_Values.m_nGameKind = kGameFree;
+    m_Values.m_bTestPlay = 1;
+    m_Values.m_nPreviousScene = kTitleSceneId;
+    SetPlayEnvironment(&m_Values);
+    g_PlayState.m_nStartLives = g_PlayState.m_nLives = kUnlimitedLives;
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    m_Play.SetFrame([this] { m_pScene->Run(); });
+    return true;
+  }
+  cStageScene& Scene() { return *m_pScene; }
+  bench::cPlayBench& Play() { return m_Play; }
+  cPlayValues& Values() { return m_Values; }
+
+ private:
+  bench::cFolderProject m_Project;
+  bench::cPlayBench m_Play;
+  cPlayValues m_Values;
+  std::unique_ptr<cStageScene> m_pScene;
+};
+
+// The colour of a surface's top-left pixel.
+uint32_t TopLeft(DDSURFACEDATA* surface) {
+  const std::vector<uint32_t> pixels = test::ReadPixels(surface, 0xFFFFFF);
+  return pixels.empty() ? 0 : pixels[0];
+}
+
+// The first stage from its start: the surfaces load without a message, colour 16 where no
+// background is shown, a walk with a jump over the first gap and a fall into the second, the
+// restart, and the clear screen left for the next start of the stage.
+TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
+  SampleStage sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  const size_t boxes = sample.Play().Boxes().size();  // the first-run question of the bench
+  sample.Play().Step(1);
+  EXPECT_EQ(boxes, sample.Play().Boxes().size()) << sample.Play().Boxes().back();
+  EXPECT_EQ(0, sample.Play().CloseMessages());
+  ASSERT_EQ(1u, Player.size());
+  cStageScene& scene = sample.Scene();
+
+  // Colour 16 without a background shown, and behind a front-layer background alone (drawn into
+  // a surface of the screen's size that can be read back).
+  DDSURFACEDATA work;
+  ASSERT_TRUE(DDCreateSurface(&work, 640, 480, 0, 1, 1, 0, 0));
+  DDSURFACEDATA* target = &work;
+  BasePalette[16] = {10, 20, 30, 0};  // the bench loads no palette: three colours told apart
+  BasePalette[40] = {40, 50, 60, 0};
+  BasePalette[41] = {70, 80, 90, 0};
+  DDPalFill(target, 0, 0, 640, 480, 16);
+  const uint32_t empty = TopLeft(target);
+  DDPalFill(target, 0, 0, 640, 480, 40);
+  ASSERT_NE(empty, TopLeft(target));
+  const std::vector<cEdStageBack> backs = g_Stage.m_vBack;
+  for (cEdStageBack& back : g_Stage.m_vBack) back.m_bShowAtStart = 0;
+  scene.DrawBackgrounds(target, 0);
+  EXPECT_EQ(empty, TopLeft(target));
+  g_Stage.m_vBack[0].m_bShowAtStart = 1;
+  g_Stage.m_vBack[0].m_bFront = 1;
+  g_Stage.m_vBack[0].m_bColourFill = 1;
+  g_Stage.m_vBack[0].m_nColour = 40;
+  DDPalFill(target, 0, 0, 640, 480, 41);
+  scene.DrawBackgrounds(target, 0);
+  EXPECT_EQ(empty, TopLeft(target));
+  // A background whose surface has no size is skipped, not tiled.
+  g_Stage.m_vBack[0].m_bColourFill = 0;
+  g_Stage.m_vBack[0].m_bFront = 0;
+  DDSURFACEDATA& slot = g_SysSurfaces[kSysStageBack];
+  const int width = slot.nWidth;
+  slot.nWidth = 0;
+  scene.DrawBackgrounds(target, 0);
+  EXPECT_EQ(empty, TopLeft(target));
+  slot.nWidth = width;
+  g_Stage.m_vBack = backs;
+
+  // The walk: right all the time, the jump button held from 4 pixels before each gap (stage
+  // columns 20 and 45). The first gap is cleared; the second, before higher ground, is not: the
+  // hero falls, dies, and the stage starts again with its banners.
+  const int gaps[] = {20, 45};
+  int jumpLeft = 0;
+  int frames = 0;
+  double furthest = 0;
+  bool died = false;
+  while (!(died && scene.m_nState == kStageStartBanner) && frames < 3000) {
+    const cHero& hero = Player[0];
+    furthest = std::max(furthest, hero.m_dX);
+    died = died || hero.m_bDying;
+    if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
+      for (int gap : gaps) {
+        const double edge = (gap + kMarginCells) * 32.0;
+        if (hero.m_dRight > edge - 4 && hero.m_dRight <= edge) jumpLeft = 40;
+      }
+    }
+    sample.Play().Keys().Clear();
+    sample.Play().Keys().Add(jumpLeft > 0 ? cKeyStep::Keys({VK_RIGHT, 'Z'}) : cKeyStep::Keys({VK_RIGHT}));
+    if (jumpLeft > 0) --jumpLeft;
+    sample.Play().Step(1);
+    ++frames;
+  }
+  EXPECT_GT(furthest, (23 + kMarginCells) * 32.0) << "beyond the first gap";
+  EXPECT_TRUE(died);
+  EXPECT_EQ(kStageStartBanner, scene.m_nState);
+  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";
+  EXPECT_EQ(kUnlimitedLives, g_PlayState.m_nLives);
+
+  // The clear (as the goal's command ends the stage): the clear screen, decide from frame 50 on,
+  // the fade-out and, in free play outside a group, the stage file started again.
+  scene.OnStageClear();
+  scene.m_nState = kStageClear;
+  scene.m_nStep = 0;
+  frames = 0;
+  while (scene.m_nState != -1 && frames < 600) {
+    sample.Play().Keys().Clear();
+    sample.Play().Keys().Add(frames % 2 ? cKeyStep::Keys({'Z'}) : cKeyStep::Keys({}));
+    sample.Play().Step(1);
+    ++frames;
+  }
+  EXPECT_EQ(-1, scene.m_nState);
+  EXPECT_EQ(1, sample.Values().m_nStageLeft);
+  EXPECT_EQ(1, sample.Values().m_nRestarts);
+  EXPECT_EQ(kStageSceneId, sample.Values().m_nCurrentScene);
+  EXPECT_EQ(0, sample.Play().CloseMessages());
+}
+
+}  // namespace
