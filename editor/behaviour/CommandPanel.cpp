@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editor/app/SafeDelete.h"
+#include "editor/behaviour/StageCommandDialogs.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
@@ -50,6 +51,11 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_BLOCK_SUMMON, &RunDialogOf<cCmdBlockSummonDialog>},
     {IDD_CMD_CHARA_SUMMON, &RunDialogOf<cCmdCharaSummonDialog>},
     {IDD_CMD_ITEM_SUMMON, &RunDialogOf<cCmdItemSummonDialog>},
+    {IDD_CMD_FLOW_OP, &RunDialogOf<cCmdFlowOpDialog>},
+    {IDD_CMD_STAGE_CLEAR, &RunDialogOf<cCmdStageClearDialog>},
+    {IDD_CMD_GAME_WAIT, &RunDialogOf<cCmdGameWaitDialog>},
+    {IDD_CMD_WARP, &RunDialogOf<cCmdWarpDialog>},
+    {IDD_CMD_TARGET, &RunDialogOf<cCmdTargetDialog>},
 };
 
 }  // namespace
