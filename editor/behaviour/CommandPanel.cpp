@@ -4,6 +4,7 @@
 
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/LookCommandDialogs.h"
+#include "editor/behaviour/StageCommandDialogs.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
 #include "editor/behaviour/ScreenCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
@@ -66,6 +67,11 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_SOUND, &RunDialogOf<cCmdSoundDialog>},
     {IDD_CMD_BGM, &RunDialogOf<cCmdBgmDialog>},
     {IDD_CMD_CODE, &RunDialogOf<cCmdCodeDialog>},
+    {IDD_CMD_FLOW_OP, &RunDialogOf<cCmdFlowOpDialog>},
+    {IDD_CMD_STAGE_CLEAR, &RunDialogOf<cCmdStageClearDialog>},
+    {IDD_CMD_GAME_WAIT, &RunDialogOf<cCmdGameWaitDialog>},
+    {IDD_CMD_WARP, &RunDialogOf<cCmdWarpDialog>},
+    {IDD_CMD_TARGET, &RunDialogOf<cCmdTargetDialog>},
 };
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Ids of the flow-operation, stage-clear, game-wait, warp and target command dialogs
+// (resources/StageCommandDialogs.rc); the dialogs' template ids are in CommandDialogIds.h.
+#pragma once
+
+#define IDC_FO_OPERATION 1178
+#define IDC_FO_TARGET 11175
+#define IDC_FO_ID 1096
+
+#define IDC_SC_TRANSITION 1313
+#define IDC_SC_STAGE_NO 1314
+#define IDC_SC_STAGE_NO_SPIN 1315
+#define IDC_SC_WARP 1437
+#define IDC_SC_WARP_X 1316
+#define IDC_SC_WARP_X_SPIN 1317
+#define IDC_SC_WARP_Y 1318
+#define IDC_SC_WARP_Y_SPIN 1319
+
+#define IDC_GW_TIME 1113
+#define IDC_GW_TIME_SPIN 1114
+
+#define IDC_WP_SETUP 1127
+#define IDC_WP_DIRECTION 1128
+#define IDC_WP_DISTANCE 1122
+#define IDC_WP_DISTANCE_SPIN 1123
+#define IDC_WP_DISTANCE_CLONE 11240
+#define IDC_WP_DISTANCE_CLONE_SPIN 11270
+#define IDC_WP_TARGET_TYPE 1129
+#define IDC_WP_TARGET_X 1135
+#define IDC_WP_TARGET_X_SPIN 1136
+#define IDC_WP_TARGET_X_DOT 1137
+#define IDC_WP_TARGET_X_DOT_SPIN 1138
+#define IDC_WP_MIRROR_X 1144
+#define IDC_WP_TARGET_Y 1388
+#define IDC_WP_TARGET_Y_SPIN 1389
+#define IDC_WP_TARGET_Y_DOT 1390
+#define IDC_WP_TARGET_Y_DOT_SPIN 1391
+#define IDC_WP_MIRROR_Y 1145
+
+#define IDC_TG_KIND 1390
+#define IDC_TG_RANGE 1391
+#define IDC_TG_FACTION 1261
+#define IDC_TG_FACTION_SPIN 1262
+#define IDC_TG_ALL_FACTIONS 1397
+#define IDC_TG_BY_ID 1395
+#define IDC_TG_ID 1263
+#define IDC_TG_ID_SPIN 1264
+#define IDC_TG_NOT_SELF 1392
+#define IDC_TG_NOT_INVINCIBLE_HIT 1393
+#define IDC_TG_NOT_INVINCIBLE_PASS 1396
+#define IDC_TG_NOT_BLOCK 1394
