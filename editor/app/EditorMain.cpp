@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "editor/app/EditorStartup.h"
+#include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
@@ -42,6 +43,7 @@ void InstallStageEditorWindows() {
   });
   cStageEditorWindow::SetExternalCommand(IDM_PROJECT_OPTIONS,
                                          [](cStageEditorWindow& window) { OpenProjectOptions(&window); });
+  SetDefaultRecordSlotHook(&SetDefaultRecordWindowSlot);
   SetProjectOptionsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnProjectOptionsClosed();
   });

@@ -5,7 +5,9 @@
 #include "editor/app/InputBox.h"
 #include "editor/app/ProjectOptionSheet.h"
 #include "editor/model/PrjOption.h"
+#include "editor/app/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/ModelessManager.h"
@@ -20,9 +22,9 @@ const char* const kStagePaletteLabels[] = {"継承しない", "ステージパ�
 constexpr int32_t kStagePaletteValues[] = {kPaletteNone, kPaletteStage};
 constexpr int kGroupCounts[3] = {11, 37, 13};
 
-DefaultRecordOpener& Opener() {
-  static DefaultRecordOpener opener;
-  return opener;
+DefaultRecordSlotHook& SlotHook() {
+  static DefaultRecordSlotHook hook;
+  return hook;
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ cInheritCheckPlace InheritCheckPlace(int index) {
   return {-1, -1};
 }
 
-void SetDefaultRecordOpener(DefaultRecordOpener opener) { Opener() = std::move(opener); }
+void SetDefaultRecordSlotHook(DefaultRecordSlotHook hook) { SlotHook() = std::move(hook); }
 
 // ---------------------------------------------------------------------------------------------
 // The table combo
@@ -95,9 +97,17 @@ cPrjOptionGeneralPage::cPrjOptionGeneralPage(WORD templateId, cWindow* parent, c
   BindCheck(IDC_PRJ_GAME_AUTO, &option.m_bAutoGameProgram);
   BindText(IDC_PRJ_GAME_PATH, &option.m_strGameProgramPath, MAX_PATH, 0);
   BindCombo(IDC_PRJ_OLD_STAGE_FILE, &option.m_nOldStageFile, OldStageFileLabels);
+  if (SlotHook())
+    for (int kind = 0; kind < 3; ++kind) SlotHook()(kind, &m_pDataWindow[kind]);
 }
 
-cPrjOptionGeneralPage::~cPrjOptionGeneralPage() { cInstanceProc<cPrjOptionGeneralPage>::Unbind(this); }
+cPrjOptionGeneralPage::~cPrjOptionGeneralPage() {
+  for (int kind = 0; kind < 3; ++kind) {
+    if (SlotHook()) SlotHook()(kind, nullptr);
+    SafeDelete(&m_pDataWindow[kind]);
+  }
+  cInstanceProc<cPrjOptionGeneralPage>::Unbind(this);
+}
 
 void cPrjOptionGeneralPage::ApplyEnableRule() {
   EnableBound(IDC_PRJ_GAME_PATH, IsChecked(IDC_PRJ_GAME_AUTO) ? 0 : 1);
@@ -130,7 +140,8 @@ void cPrjOptionGeneralPage::OnButton(WORD id) {
   if (kind == 1) doc.m_pEditChara = &g_PrjOption.m_DefChara;
   if (kind == 2) doc.m_pEditItem = &g_PrjOption.m_DefItem;
   if (m_lpManager) m_lpManager->EnableAll(0);
-  if (Opener()) Opener()(kind, this);
+  // Without a window of the kind the editor's windows must not stay disabled.
+  if (!cStageEditorWindow::OpenDataWindowOfKind(kind, this) && m_lpManager) m_lpManager->EnableAll(1);
 }
 
 void cPrjOptionGeneralPage::AfterMessage(UINT message, WPARAM, LPARAM lParam) {

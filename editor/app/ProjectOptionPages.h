@@ -14,6 +14,7 @@
 #include "editor/app/SystemSettingsPages.h"
 
 class cModelessManager;
+class cModelessSheet;
 
 // The check boxes of the inheritance page in table order: the block sets of situations 0, 1 and
 // 2, then the character sets, then the item sets, each set in group order.
@@ -43,6 +44,10 @@ class cPrjOptionGeneralPage : public cSystemPage {
   // The path edit is enabled exactly while "自動で取得" is not checked.
   void ApplyEnableRule() override;
 
+  // The data windows this page opened on the default block, character and item (deleted with
+  // the page; a second press replaces the window of its kind).
+  cModelessSheet* m_pDataWindow[3] = {};
+
  protected:
   void OnButton(WORD id) override;
   void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -63,8 +68,7 @@ class cPrjOptionInheritPage : public cSystemPage {
   void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-// The editing of a default record (kind 0 block, 1 character, 2 item) in its data window, in the
-// data-window mode 3, over `page`. The data windows install their opener; until then the default
-// record is only made the current record of the data windows.
-using DefaultRecordOpener = std::function<void(int kind, cWindow* page)>;
-void SetDefaultRecordOpener(DefaultRecordOpener opener);
+// Where the data window on a default record of a kind is kept while it is open: the data windows'
+// library installs its slot setter; a page registers its slots and takes them off again (null).
+using DefaultRecordSlotHook = std::function<void(int kind, cModelessSheet** slot)>;
+void SetDefaultRecordSlotHook(DefaultRecordSlotHook hook);

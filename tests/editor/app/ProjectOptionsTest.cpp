@@ -20,6 +20,7 @@
 #include "editor/app/ProjectOptionSheet.h"
 #include "editor/model/PrjOption.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
@@ -39,7 +40,8 @@ class ProjectOptionsTest : public ::testing::Test {
   void TearDown() override {
     delete g_pProjectOptionSheet;
     g_pProjectOptionSheet = nullptr;
-    SetDefaultRecordOpener(nullptr);
+    cStageEditorWindow::SetDataWindowOpener(nullptr);
+    SetDefaultRecordSlotHook(nullptr);
     g_PrjOption.SetDefault();
     g_StageDocument.m_pEditBlock = nullptr;
     g_StageDocument.m_nDataWindowMode = 0;
@@ -172,12 +174,15 @@ TEST_F(ProjectOptionsTest, TheStagePlacedPaletteComboStoresTwoForItsSecondEntry)
 }
 
 TEST_F(ProjectOptionsTest, OkWritesBothPagesCancelNothingAndADefaultRecordWaitsForTheNextApply) {
-  // A default record edited in its data window (installed by the data windows; here a stand-in
-  // that edits the record it is given).
+  // A default record edited in its data window (the data windows' opener; here one that edits
+  // the record the document names), kept in the page's slot of its kind.
   std::vector<int> opened;
-  SetDefaultRecordOpener([&opened](int kind, cWindow*) {
+  std::vector<std::pair<int, bool>> slots;
+  SetDefaultRecordSlotHook([&slots](int kind, cModelessSheet** slot) { slots.emplace_back(kind, slot != nullptr); });
+  cStageEditorWindow::SetDataWindowOpener([&opened](int kind, cWindow*) {
     opened.push_back(kind);
     if (kind == 0 && g_StageDocument.m_pEditBlock) g_StageDocument.m_pEditBlock->m_sGraphic = 77;
+    return 1;
   });
   Open();
   const HWND page = Show(0);
@@ -187,6 +192,9 @@ TEST_F(ProjectOptionsTest, OkWritesBothPagesCancelNothingAndADefaultRecordWaitsF
   EXPECT_EQ(&g_PrjOption.m_DefBlock, g_StageDocument.m_pEditBlock);
   Press(PSBTN_CANCEL);
   EXPECT_FALSE(Written());
+  // The page registered its three slots and took them off as it went.
+  EXPECT_EQ((std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}, {0, false}, {1, false}, {2, false}}),
+            slots);
   EXPECT_EQ(77, g_PrjOption.m_DefBlock.m_sGraphic) << "the record stays changed in memory";
 
   // OK with only the first page visited: both pages' values, the default record with them.
