@@ -42,9 +42,9 @@ constexpr const char* kClearCaption = "データクリアの確認";
 using Window = cStageEditorWindow;
 using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
 
-// The actions by command id. Ids without an action (new, open, save, test play, the settings
-// sheets, the stage palette files, the world map, the database, the system settings, the
-// project options and the bitmap tool) are ignored until their windows exist.
+// The actions by command id. The windows of the libraries above this one (the database, the
+// system settings, the project options, the data windows) come in through `SetExternalCommand`
+// and the installed openers; an id without any action is ignored.
 CommandTable BuildCommandTable() {
   CommandTable table = {};
   auto set = [&](int id, void (Window::*action)(), int whenOpen) {
