@@ -4,11 +4,11 @@
 
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/LookCommandDialogs.h"
-#include "editor/behaviour/StageCommandDialogs.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
 #include "editor/behaviour/ScreenCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/behaviour/SoundCodeDialogs.h"
+#include "editor/behaviour/StageCommandDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
 #include "editor/model/Command.h"
