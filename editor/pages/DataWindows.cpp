@@ -5,6 +5,8 @@
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/FlowCommandPanel.h"
+#include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -25,10 +27,24 @@ cCondHost RecordWindowCondHost() {
     if (blocks->m_lpPage && blocks->m_lpPage->m_hWnd) host.lpCondList = &blocks->m_lpPage->m_CondList.m_Ctrl;
   } else if (g_StageDocument.m_pCharaDataWindow) {
     host.nKind = kCondHostChara;
-  } else if (g_StageDocument.m_pItemDataWindow) {
+  } else if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
     host.nKind = kCondHostItem;
+    host.bItemFlowPanel = items->IsSecondPageShown() && g_pFlowCommandPanel;
+    if (!host.bItemFlowPanel && items->m_lpPage1 && items->m_lpPage1->m_hWnd)
+      host.lpCondList = &items->m_lpPage1->m_CondList.m_Ctrl;
   }
   return host;
+}
+// The window of the kind, held in its owner's slot and created.
+template <class W>
+int CreateDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
+  W* window = new (std::nothrow) W(1, opener, manager);
+  if (!window) {
+    OutOfMemoryClose();
+    return 0;
+  }
+  *DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode) = window;
+  return window->Create();
 }
 }  // namespace
 
@@ -45,17 +61,12 @@ void SetDefaultRecordWindowSlot(int kind, cModelessSheet** slot) {
 }
 
 int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
-  if (kind != kDataBlock) return 0;
+  if (kind != kDataBlock && kind != kDataItem) return 0;
   SetCondHostQuery(&RecordWindowCondHost);
   if (manager) manager->EnableAll(0);
   SafeDelete(DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode));
-  cBlockDataWindow* window = new (std::nothrow) cBlockDataWindow(1, opener, manager);
-  if (!window) {
-    OutOfMemoryClose();
-    return 0;
-  }
-  *DataWindowOwnerSlot(kind, g_StageDocument.m_nDataWindowMode) = window;
-  return window->Create();
+  if (kind == kDataItem) return CreateDataWindow<cItemDataWindow>(kind, opener, manager);
+  return CreateDataWindow<cBlockDataWindow>(kind, opener, manager);
 }
 
 void NotifyDataWindowClosed(int kind, cModelessManager* manager) {

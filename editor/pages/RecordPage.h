@@ -297,6 +297,7 @@ class cRecordPage : public cDialog {
   // Every handler of the table but the buttons', in table order.
   void RunStateHandlers() {
     if (!m_bInitialised) return;
+    Self().BeforeStateHandlers();
     for (const cCtrlEvent<Derived>& entry : m_Handlers)
       if (entry.m_nKind != kCtrlButton) (Self().*entry.m_lpHandler)();
   }
@@ -399,6 +400,8 @@ class cRecordPage : public cDialog {
 
   // Derived hooks (defaults).
   void AfterNavigate() {}
+  // Enabling that does not hang on a handler, before the state handlers run.
+  void BeforeStateHandlers() {}
   void SyncWorkingCopy() {}
   void StoreTab(int) {}
   void OnClosed() {}

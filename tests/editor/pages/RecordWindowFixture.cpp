@@ -14,6 +14,7 @@
 #include "editor/model/Stage.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/DataWindows.h"
+#include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
 
 namespace pagestest {
@@ -61,7 +62,10 @@ void RecordWindowTest::SetUp() {
 }
 
 void RecordWindowTest::TearDown() {
-  for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
+  for (int mode = 0; mode < 4; ++mode) {
+    SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
+    SafeDelete(DataWindowOwnerSlot(kDataItem, mode));
+  }
   m_Manager.RemoveWindow(&m_Opener);
   m_Dir.reset();
 }
@@ -82,16 +86,24 @@ void RecordWindowTest::OpenBlock(int mode, int entry, int x, int y) {
 }
 
 HWND RecordWindowTest::Page() const {
+  // A window of several pages: the page shown.
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
+    cWindow* page = items->GetCurPage() == 1 ? static_cast<cWindow*>(items->m_lpPage2) : items->m_lpPage1;
+    return page ? page->m_hWnd : nullptr;
+  }
   cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
   return window && window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
 }
 
 HWND RecordWindowTest::Sheet() const {
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) return items->m_hWnd;
   cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
   return window ? window->m_hWnd : nullptr;
 }
 
-bool RecordWindowTest::IsOpen() const { return g_StageDocument.m_pBlockDataWindow != nullptr; }
+bool RecordWindowTest::IsOpen() const {
+  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pItemDataWindow != nullptr;
+}
 
 bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
 
