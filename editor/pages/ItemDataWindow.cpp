@@ -324,8 +324,11 @@ LRESULT cItemPage2::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     g_StageDocument.m_vItemCommandClipboard = m_Effects.m_cgCommandList.m_Ctrl.m_vClipboard;
   const LRESULT result = cRecordPage::OnMessage(hWnd, message, wParam, lParam);
   if (message == WM_NOTIFY && lParam && m_bInitialised &&
-      reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_SETACTIVE))
+      reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_SETACTIVE)) {
     m_Effects.m_cgCommandList.m_Ctrl.FillList();
+    for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
+    RunStateHandlers();
+  }
   if (message != WM_DESTROY && m_bInitialised && m_hWnd && IsRightClick()) m_Effects.OnRightClick();
   return result;
 }

@@ -52,6 +52,9 @@ class ItemDataWindowTest : public RecordWindowTest {
   }
   static std::vector<cEdCommand>& Commands() { return Window().m_lpPage2->m_Work.m_vCommand; }
   void Command(int id, int code = 1) {
+    // The list's keys and menu commands act while the list has the focus.
+    SetForegroundWindow(Sheet());
+    SetFocus(GetDlgItem(Page(), IDC_IP_COMMANDS));
     SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, code), 0);
     Pump(20);
   }
