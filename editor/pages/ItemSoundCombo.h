@@ -1,5 +1,5 @@
 // The item page's sound combo: its labels and the preview of a chosen entry (kept apart from the
-// record pages, whose name helpers share names with the selection-label helpers).
+// record pages, whose name functions share names with the selection-label ones).
 #pragma once
 
 #include <windows.h>
