@@ -21,6 +21,7 @@
 #include "editor/pages/FlowOperationDialog.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
+#include "foundation/DialogSeam.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/ItemWindowIds.h"
 #include "resources/RecordPageIds.h"
@@ -78,13 +79,25 @@ class ItemDataWindowTest : public RecordWindowTest {
 };
 
 TEST_F(ItemDataWindowTest, PagesPassTheirCopiesAndOkOnPageTwoStoresBoth) {
+  cScopedBoxAnswerer boxes;
   g_Stage.m_vPaletteItem[1].m_cInheritSource = kPaletteNone;
   OpenItem(kDataStagePalette, 1);
+  char title[64] = "";
+  GetWindowTextA(Sheet(), title, sizeof title);
+  EXPECT_STREQ("アイテムデータ", title);
   EXPECT_FALSE(Visible(IDC_IP_UNUSED_INHERIT));
   EXPECT_EQ("si1", Text(IDC_IP_NAME));
   Type(IDC_IP_NAME, "renamed");
   Type(IDC_BP_GRAPHIC, "7");
   ShowPage(1);
+  // Every bound control has its window in the templates (a missing one would show a box).
+  EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+  for (int id : {1002, 1044, 1041, 1042, 1043, 1255, 1051, 1040, 1045, 1048, 1049, 1254, 1036, 1037, 1446, 1038, 1039,
+                 1256, 1257, 1258, 1260, 11040, 1047, 1445, 1060, 1070, 1006, 1021, 1022, 1023, 1268, 1269, 1024, 1025,
+                 1026, 1027, 1028, 1029, 1030, 1031})
+    EXPECT_NE(nullptr, GetDlgItem(Window().m_lpPage1->m_hWnd, id)) << id;
+  for (int id : {1266, 1265, 1177, 1131, 1095, 1068, 1070, 1069, 1060, 1006, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028})
+    EXPECT_NE(nullptr, GetDlgItem(Window().m_lpPage2->m_hWnd, id)) << id;
   // Page 2's copy (and so its preview) holds page 1's graphic.
   EXPECT_EQ(7, Window().m_lpPage2->m_Work.m_sGraphic);
   // An item that inherits nothing: the five boxes are disabled.
