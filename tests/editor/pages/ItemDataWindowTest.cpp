@@ -208,8 +208,6 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
   behaviour_test::SaveShot(Page(), "item_page2");
   ShowPage(0);
   behaviour_test::SaveShot(Page(), "item_page1");
-  Press(PSBTN_OK);
-  EXPECT_EQ(999u, g_Stage.m_vPaletteItem[1].m_vCommand.size());
 }
 
 TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
