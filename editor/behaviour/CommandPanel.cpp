@@ -19,67 +19,58 @@ cCommandPanel* g_pCommandPanel = nullptr;
 
 namespace {
 
-// One instance per dialog class: creates D over the panel, runs it and deletes it.
-template <class D>
-int RunDialogOf(cCommandPanel& panel, WORD templateId) {
-  D* dialog = new (std::nothrow) D(templateId, &panel, panel.m_Context, panel.m_lpManager, ChooseCommandAnchor(), 1);
-  if (!dialog) {
-    OutOfMemoryClose();
-    return 0;
-  }
-  panel.m_pDialog = dialog;
-  const int result = dialog->DoModal(0);
-  SafeDelete(&panel.m_pDialog);
-  return result;
-}
-
 struct cDialogRunner {
   WORD templateId;
-  int (*run)(cCommandPanel& panel, WORD templateId);
+  int (*run)(const cCommandDialogRun& run);
 };
 
 const cDialogRunner kRunners[] = {
-    {IDD_CMD_WAIT, &RunDialogOf<cCmdWaitDialog>},
-    {IDD_CMD_LINE_MOVE, &RunDialogOf<cCmdLineMoveDialog>},
-    {IDD_CMD_GROUND_TURN_MOVE, &RunDialogOf<cCmdGroundTurnMoveDialog>},
-    {IDD_CMD_CIRCLE_MOVE, &RunDialogOf<cCmdCircleMoveDialog>},
-    {IDD_CMD_RUSH_MOVE, &RunDialogOf<cCmdRushMoveDialog>},
-    {IDD_CMD_HOMING_MOVE, &RunDialogOf<cCmdHomingMoveDialog>},
-    {IDD_CMD_AVOID_MOVE, &RunDialogOf<cCmdAvoidMoveDialog>},
-    {IDD_CMD_DISABLE_MOVE, &RunDialogOf<cCmdAvoidMoveDialog>},
-    {IDD_CMD_TURN, &RunDialogOf<cCmdTurnDialog>},
-    {IDD_CMD_JUMP, &RunDialogOf<cCmdJumpDialog>},
-    {IDD_CMD_SHOT, &RunDialogOf<cCmdShotDialog>},
-    {IDD_CMD_SWORD, &RunDialogOf<cCmdSwordDialog>},
-    {IDD_CMD_BLOCK_SUMMON, &RunDialogOf<cCmdBlockSummonDialog>},
-    {IDD_CMD_CHARA_SUMMON, &RunDialogOf<cCmdCharaSummonDialog>},
-    {IDD_CMD_ITEM_SUMMON, &RunDialogOf<cCmdItemSummonDialog>},
-    {IDD_CMD_GET_ITEM, &RunDialogOf<cCmdGetItemDialog>},
-    {IDD_CMD_GRAPHIC, &RunDialogOf<cCmdGraphicDialog>},
-    {IDD_CMD_ANIME_SET, &RunDialogOf<cCmdAnimeSetDialog>},
-    {IDD_CMD_ANIME, &RunDialogOf<cCmdAnimeDialog>},
-    {IDD_CMD_EFFECT, &RunDialogOf<cCmdEffectDialog>},
-    {IDD_CMD_CHARA_EFFECT, &RunDialogOf<cCmdCharaEffectDialog>},
-    {IDD_CMD_SCR_EFFECT, &RunDialogOf<cCmdScrEffectDialog>},
-    {IDD_CMD_PICTURE, &RunDialogOf<cCmdPictureDialog>},
-    {IDD_CMD_SCREEN_COLOR, &RunDialogOf<cCmdScreenColorDialog>},
-    {IDD_CMD_BACK, &RunDialogOf<cCmdBackDialog>},
-    {IDD_CMD_SOUND, &RunDialogOf<cCmdSoundDialog>},
-    {IDD_CMD_BGM, &RunDialogOf<cCmdBgmDialog>},
-    {IDD_CMD_CODE, &RunDialogOf<cCmdCodeDialog>},
-    {IDD_CMD_FLOW_OP, &RunDialogOf<cCmdFlowOpDialog>},
-    {IDD_CMD_STAGE_CLEAR, &RunDialogOf<cCmdStageClearDialog>},
-    {IDD_CMD_GAME_WAIT, &RunDialogOf<cCmdGameWaitDialog>},
-    {IDD_CMD_WARP, &RunDialogOf<cCmdWarpDialog>},
-    {IDD_CMD_TARGET, &RunDialogOf<cCmdTargetDialog>},
+    {IDD_CMD_WAIT, &RunCommandDialogOf<cCmdWaitDialog>},
+    {IDD_CMD_LINE_MOVE, &RunCommandDialogOf<cCmdLineMoveDialog>},
+    {IDD_CMD_GROUND_TURN_MOVE, &RunCommandDialogOf<cCmdGroundTurnMoveDialog>},
+    {IDD_CMD_CIRCLE_MOVE, &RunCommandDialogOf<cCmdCircleMoveDialog>},
+    {IDD_CMD_RUSH_MOVE, &RunCommandDialogOf<cCmdRushMoveDialog>},
+    {IDD_CMD_HOMING_MOVE, &RunCommandDialogOf<cCmdHomingMoveDialog>},
+    {IDD_CMD_AVOID_MOVE, &RunCommandDialogOf<cCmdAvoidMoveDialog>},
+    {IDD_CMD_DISABLE_MOVE, &RunCommandDialogOf<cCmdAvoidMoveDialog>},
+    {IDD_CMD_TURN, &RunCommandDialogOf<cCmdTurnDialog>},
+    {IDD_CMD_JUMP, &RunCommandDialogOf<cCmdJumpDialog>},
+    {IDD_CMD_SHOT, &RunCommandDialogOf<cCmdShotDialog>},
+    {IDD_CMD_SWORD, &RunCommandDialogOf<cCmdSwordDialog>},
+    {IDD_CMD_BLOCK_SUMMON, &RunCommandDialogOf<cCmdBlockSummonDialog>},
+    {IDD_CMD_CHARA_SUMMON, &RunCommandDialogOf<cCmdCharaSummonDialog>},
+    {IDD_CMD_ITEM_SUMMON, &RunCommandDialogOf<cCmdItemSummonDialog>},
+    {IDD_CMD_GET_ITEM, &RunCommandDialogOf<cCmdGetItemDialog>},
+    {IDD_CMD_GRAPHIC, &RunCommandDialogOf<cCmdGraphicDialog>},
+    {IDD_CMD_ANIME_SET, &RunCommandDialogOf<cCmdAnimeSetDialog>},
+    {IDD_CMD_ANIME, &RunCommandDialogOf<cCmdAnimeDialog>},
+    {IDD_CMD_EFFECT, &RunCommandDialogOf<cCmdEffectDialog>},
+    {IDD_CMD_CHARA_EFFECT, &RunCommandDialogOf<cCmdCharaEffectDialog>},
+    {IDD_CMD_SCR_EFFECT, &RunCommandDialogOf<cCmdScrEffectDialog>},
+    {IDD_CMD_PICTURE, &RunCommandDialogOf<cCmdPictureDialog>},
+    {IDD_CMD_SCREEN_COLOR, &RunCommandDialogOf<cCmdScreenColorDialog>},
+    {IDD_CMD_BACK, &RunCommandDialogOf<cCmdBackDialog>},
+    {IDD_CMD_SOUND, &RunCommandDialogOf<cCmdSoundDialog>},
+    {IDD_CMD_BGM, &RunCommandDialogOf<cCmdBgmDialog>},
+    {IDD_CMD_CODE, &RunCommandDialogOf<cCmdCodeDialog>},
+    {IDD_CMD_FLOW_OP, &RunCommandDialogOf<cCmdFlowOpDialog>},
+    {IDD_CMD_STAGE_CLEAR, &RunCommandDialogOf<cCmdStageClearDialog>},
+    {IDD_CMD_GAME_WAIT, &RunCommandDialogOf<cCmdGameWaitDialog>},
+    {IDD_CMD_WARP, &RunCommandDialogOf<cCmdWarpDialog>},
+    {IDD_CMD_TARGET, &RunCommandDialogOf<cCmdTargetDialog>},
 };
 
 }  // namespace
 
-int RunCommandDialog(cCommandPanel& panel, WORD templateId) {
+int RunCommandDialogClass(const cCommandDialogRun& run) {
   for (const cDialogRunner& runner : kRunners)
-    if (runner.templateId == templateId) return runner.run(panel, templateId);
+    if (runner.templateId == run.templateId) return runner.run(run);
   return 0;
+}
+
+int RunCommandDialog(cCommandPanel& panel, WORD templateId) {
+  return RunCommandDialogClass(
+      {templateId, &panel, panel.m_Context, panel.m_lpManager, ChooseCommandAnchor(), &panel.m_pDialog});
 }
 
 cCommandPanel::cCommandPanel(WORD templateId, cWindow* owner, const CommandEditContext& context,

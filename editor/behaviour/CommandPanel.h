@@ -6,13 +6,16 @@
 
 #include <windows.h>
 
+#include <new>
 #include <vector>
 
+#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/behaviour/CommandRules.h"
 #include "editor/framework/CtrlGroup.h"
 #include "editor/framework/PlainCtrls.h"
 #include "foundation/Dialog.h"
+#include "foundation/MessageBoxes.h"
 
 class cCommandPanel : public cDialog {
  public:
@@ -38,6 +41,35 @@ class cCommandPanel : public cDialog {
 
 // The live panel (null when none).
 extern cCommandPanel* g_pCommandPanel;
+
+// One run of a command dialog: over `owner` on the context's command, placed over `anchor`,
+// held in `slot` while it runs.
+struct cCommandDialogRun {
+  WORD templateId;
+  cWindow* owner;
+  CommandEditContext context;
+  cModelessManager* manager;
+  cControl* anchor;
+  cCommandDialog** slot;
+};
+
+// Creates the dialog class D for the run, runs it modally without touching the other windows
+// and deletes it. The dialog's result (1 OK, 0 otherwise); 0 after the out-of-memory path.
+template <class D>
+int RunCommandDialogOf(const cCommandDialogRun& run) {
+  D* dialog = new (std::nothrow) D(run.templateId, run.owner, run.context, run.manager, run.anchor, 1);
+  if (!dialog) {
+    OutOfMemoryClose();
+    return 0;
+  }
+  *run.slot = dialog;
+  const int result = dialog->DoModal(0);
+  SafeDelete(run.slot);
+  return result;
+}
+
+// The dialog class of the template run (262 and 273 share one); 0 for a template without one.
+int RunCommandDialogClass(const cCommandDialogRun& run);
 
 // Runs the command dialog of the template for the panel's command (the class the template
 // belongs to; 262 and 273 share one): placed over ChooseCommandAnchor, modal without touching

@@ -6,6 +6,8 @@
 #include "editor/behaviour/CondHost.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPages.h"
+#include "editor/pages/FlowCommandPanel.h"
+#include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -27,11 +29,15 @@ cCondHost RecordWindowCondHost() {
   } else if (cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow) {
     host.nKind = kCondHostChara;
     if (charas->m_lpPage1 && charas->m_lpPage1->m_hWnd) host.lpCondList = &charas->m_lpPage1->m_CondList.m_Ctrl;
-  } else if (g_StageDocument.m_pItemDataWindow) {
+  } else if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
     host.nKind = kCondHostItem;
+    host.bItemFlowPanel = items->IsSecondPageShown() && g_pFlowCommandPanel;
+    if (!host.bItemFlowPanel && items->m_lpPage1 && items->m_lpPage1->m_hWnd)
+      host.lpCondList = &items->m_lpPage1->m_CondList.m_Ctrl;
   }
   return host;
 }
+
 }  // namespace
 
 cModelessSheet** DataWindowOwnerSlot(int kind, int mode) {
@@ -61,10 +67,11 @@ int OpenWindow(int kind, cWindow* opener, cModelessManager* manager) {
 }  // namespace
 
 int OpenRecordDataWindow(int kind, cWindow* opener, cModelessManager* manager) {
-  if (kind != kDataBlock && kind != kDataChara) return 0;
+  if (!IsKind(kind)) return 0;
   SetCondHostQuery(&RecordWindowCondHost);
   if (manager) manager->EnableAll(0);
   if (kind == kDataBlock) return OpenWindow<cBlockDataWindow>(kind, opener, manager);
+  if (kind == kDataItem) return OpenWindow<cItemDataWindow>(kind, opener, manager);
   return OpenWindow<cCharaDataWindow>(kind, opener, manager);
 }
 

@@ -311,6 +311,7 @@ class cRecordPage : public cDialog {
     if (!m_bInitialised) return;
     if (!m_bHasSource)
       for (auto& box : m_InheritChecks) box.m_Ctrl.Enable(m_Work.m_cInheritSource != kPaletteNone);
+    Self().BeforeStateHandlers();
     for (const cCtrlEvent<Derived>& entry : m_Handlers)
       if (entry.m_nKind != kCtrlButton) (Self().*entry.m_lpHandler)();
   }
@@ -421,6 +422,8 @@ class cRecordPage : public cDialog {
 
   // Derived hooks (defaults).
   void AfterNavigate() {}
+  // Enabling that does not hang on a handler, before the state handlers run.
+  void BeforeStateHandlers() {}
   void SyncWorkingCopy() {}
   void StoreTab(int) {}
   void OnClosed() {}

@@ -8,6 +8,7 @@
 #include "editor/model/Block.h"
 #include "editor/model/Inheritance.h"
 #include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/pages/RecordPage.h"
 
@@ -108,6 +109,26 @@ TEST(RecordPageLogic, NameLabelsSkipEntryZeroAndConditionsAreChecked) {
   EXPECT_FALSE(HasDistanceCond(conds));
   conds[2].m_cKind = kCondDistance;
   EXPECT_TRUE(HasDistanceCond(conds));
+}
+
+// The flow panel's slots: kinds 1-21 bound, kind 1 to the flow-operation dialog, kinds 2-21 to
+// the dialogs of movement kinds 17-36; slot 0 and 22-45 unbound.
+TEST(FlowCommandSlots, BindKindsOneToTwentyOneToTheirDialogs) {
+  CommandButtonSlot slots[kCommandSlotCount];
+  FillFlowCommandSlots(slots);
+  const struct {
+    int slot;
+    int id;
+    int templateId;
+  } cases[] = {{0, 0, 0},       {1, 1267, 217},  {2, 1268, 245},  {9, 1275, 268},  {18, 1284, 240},
+               {21, 1287, 252}, {22, 1288, 0},   {32, 1298, 0},   {33, 1300, 0},   {45, 1312, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.id, slots[c.slot].wCtrlId) << c.slot;
+    EXPECT_EQ(c.templateId, slots[c.slot].wTemplateId) << c.slot;
+    EXPECT_EQ(c.templateId != 0, slots[c.slot].bBound != 0) << c.slot;
+  }
+  EXPECT_EQ(0, FlowCommandTemplate(22));
+  EXPECT_EQ(0, FlowCommandTemplate(-1));
 }
 
 }  // namespace

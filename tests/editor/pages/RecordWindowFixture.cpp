@@ -15,6 +15,7 @@
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/DataWindows.h"
+#include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
 
 namespace pagestest {
@@ -78,8 +79,15 @@ void RecordWindowTest::SetUp() {
 }
 
 void RecordWindowTest::TearDown() {
+<<<<<<< HEAD
   for (int kind : {kDataBlock, kDataChara})
     for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kind, mode));
+=======
+  for (int mode = 0; mode < 4; ++mode) {
+    SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
+    SafeDelete(DataWindowOwnerSlot(kDataItem, mode));
+  }
+>>>>>>> lane-j
   m_Manager.RemoveWindow(&m_Opener);
   m_Dir.reset();
 }
@@ -122,6 +130,7 @@ void RecordWindowTest::ShowCharaPage(int index) {
 }
 
 HWND RecordWindowTest::Page() const {
+<<<<<<< HEAD
   if (cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow)
     return window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
   cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow;
@@ -139,6 +148,25 @@ HWND RecordWindowTest::Sheet() const {
 
 bool RecordWindowTest::IsOpen() const {
   return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pCharaDataWindow != nullptr;
+=======
+  // A window of several pages: the page shown.
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
+    cWindow* page = items->GetCurPage() == 1 ? static_cast<cWindow*>(items->m_lpPage2) : items->m_lpPage1;
+    return page ? page->m_hWnd : nullptr;
+  }
+  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
+  return window && window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
+}
+
+HWND RecordWindowTest::Sheet() const {
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) return items->m_hWnd;
+  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
+  return window ? window->m_hWnd : nullptr;
+}
+
+bool RecordWindowTest::IsOpen() const {
+  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pItemDataWindow != nullptr;
+>>>>>>> lane-j
 }
 
 bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }

@@ -1,0 +1,54 @@
+#include "editor/pages/FlowOperationDialog.h"
+
+#include "editor/framework/BehaviourListOps.h"
+#include "editor/model/Command.h"
+#include "editor/model/CommandVocabulary.h"
+#include "editor/model/Flow.h"
+#include "resources/ItemWindowIds.h"
+
+namespace {
+enum FlowOperation { kFlowAdd = 0, kFlowChange = 1, kFlowDelete = 2 };
+}
+
+cFlowOperationDialog::cFlowOperationDialog(WORD templateId, cWindow* owner, const CommandEditContext& context,
+                                           cModelessManager* manager, cControl* anchor, int place)
+    : cCommandDialog(templateId, owner, context, manager, anchor, place) {
+  MakeLive(this);
+  std::vector<int32_t>& params = Command().m_vnParam;
+  if (params.size() < 2) params.resize(2, 0);
+  BindCombo(IDC_FLOW_OPERATION, &params[0], g_FlowChangeLabels);
+  BindCombo(IDC_FLOW_DELETE_ID, &params[1], g_FlowDeleteLabels);
+  BindButton(IDC_FLOW_SETTINGS);
+}
+
+void cFlowOperationDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  cCommandDialog::OnInitDialog(wParam, lParam);
+  SetWindowTextA(m_hWnd, FlowCommandTable[kFlowCmdChangeFlow].name);
+}
+
+void cFlowOperationDialog::UpdateEnables() {
+  const int operation = ComboValue(IDC_FLOW_OPERATION);
+  EnableId(IDC_FLOW_DELETE_ID, operation != kFlowAdd);
+  EnableId(IDC_FLOW_SETTINGS, operation != kFlowDelete);
+}
+
+void cFlowOperationDialog::OnOwnCommand(WORD id, int code) {
+  if (id == IDC_FLOW_SETTINGS && code == BN_CLICKED) EditSubFlows();
+}
+
+void cFlowOperationDialog::EditSubFlows() {
+  // The page reads what the controls show, not what is stored yet.
+  g_FlowSettings.lpFlows = &Command().m_vFlow;
+  g_FlowSettings.nOperation = ComboValue(IDC_FLOW_OPERATION);
+  g_FlowSettings.nId = ComboValue(IDC_FLOW_DELETE_ID);
+  GiveDefaultFlow(Command().m_vFlow);
+  EnableWindow(m_hWnd, FALSE);
+  RunFlowSettingsPage(this, m_lpManager);
+  g_FlowSettings.lpFlows = nullptr;
+  EnableWindow(m_hWnd, TRUE);
+}
+
+int RunFlowSettingsPage(cWindow*, cModelessManager*) {
+  // Stand-in: the character behaviour page cannot run as a dialog yet.
+  return 0;
+}
