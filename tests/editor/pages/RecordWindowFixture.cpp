@@ -79,15 +79,8 @@ void RecordWindowTest::SetUp() {
 }
 
 void RecordWindowTest::TearDown() {
-<<<<<<< HEAD
-  for (int kind : {kDataBlock, kDataChara})
+  for (int kind : {kDataBlock, kDataChara, kDataItem})
     for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kind, mode));
-=======
-  for (int mode = 0; mode < 4; ++mode) {
-    SafeDelete(DataWindowOwnerSlot(kDataBlock, mode));
-    SafeDelete(DataWindowOwnerSlot(kDataItem, mode));
-  }
->>>>>>> lane-j
   m_Manager.RemoveWindow(&m_Opener);
   m_Dir.reset();
 }
@@ -130,7 +123,11 @@ void RecordWindowTest::ShowCharaPage(int index) {
 }
 
 HWND RecordWindowTest::Page() const {
-<<<<<<< HEAD
+  // A window of several pages: the page shown.
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
+    cWindow* page = items->GetCurPage() == 1 ? static_cast<cWindow*>(items->m_lpPage2) : items->m_lpPage1;
+    return page ? page->m_hWnd : nullptr;
+  }
   if (cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow)
     return window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
   cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow;
@@ -141,32 +138,15 @@ HWND RecordWindowTest::Page() const {
 }
 
 HWND RecordWindowTest::Sheet() const {
+  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) return items->m_hWnd;
   if (cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow) return window->m_hWnd;
   cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow;
   return charas ? charas->m_hWnd : nullptr;
 }
 
 bool RecordWindowTest::IsOpen() const {
-  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pCharaDataWindow != nullptr;
-=======
-  // A window of several pages: the page shown.
-  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
-    cWindow* page = items->GetCurPage() == 1 ? static_cast<cWindow*>(items->m_lpPage2) : items->m_lpPage1;
-    return page ? page->m_hWnd : nullptr;
-  }
-  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
-  return window && window->m_lpPage ? window->m_lpPage->m_hWnd : nullptr;
-}
-
-HWND RecordWindowTest::Sheet() const {
-  if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) return items->m_hWnd;
-  cBlockDataWindow* window = g_StageDocument.m_pBlockDataWindow;
-  return window ? window->m_hWnd : nullptr;
-}
-
-bool RecordWindowTest::IsOpen() const {
-  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pItemDataWindow != nullptr;
->>>>>>> lane-j
+  return g_StageDocument.m_pBlockDataWindow != nullptr || g_StageDocument.m_pCharaDataWindow != nullptr ||
+         g_StageDocument.m_pItemDataWindow != nullptr;
 }
 
 bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
