@@ -2,7 +2,7 @@
 
 #include "editor/app/EditorState.h"
 #include "editor/behaviour/ExpressionChecker.h"
-#include "editor/behaviour/VarRename.h"
+#include "editor/app/VarRename.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/model/Command.h"
 #include "editor/model/Database.h"

@@ -15,6 +15,7 @@
 #include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
 
 namespace bench {
 namespace {
@@ -147,5 +148,14 @@ void cPlayBench::Step(int frames) {
 }
 
 int cPlayBench::CloseMessages() const { return s_nCloseMessages; }
+
+bool LoadStageImages(cStageScene& scene) {
+  if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp")) return false;
+  scene.BuildShotCellSheets();
+  scene.LoadCharaBitmaps();
+  scene.LoadSwordImages();
+  scene.LoadEffectImages();
+  return true;
+}
 
 }  // namespace bench

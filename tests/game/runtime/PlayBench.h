@@ -17,6 +17,8 @@
 #include "ScriptedKeySource.h"
 #include "TestSupport.h"
 
+class cStageScene;
+
 namespace bench {
 
 enum class BenchDisplay { Direct3D, DirectDraw };
@@ -67,5 +69,10 @@ class cPlayBench {
   HWND m_hWnd = nullptr;
   HWND m_hPreviousMain = nullptr;
 };
+
+// The sample project's bitmaps copied beside the bench's project, and the scene's per-stage
+// surfaces (shot sheets, character bitmaps, swords, effects) loaded as the scene's start-up
+// loads them, for a scene whose stage is set up directly. False when the copy failed.
+bool LoadStageImages(cStageScene& scene);
 
 }  // namespace bench

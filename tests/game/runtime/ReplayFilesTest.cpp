@@ -288,6 +288,7 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
   // Live: right with shots and jumps, then F1.
   cStageScene live;
   g_pStageScene = &live;
+  ASSERT_TRUE(bench::LoadStageImages(live));
   live.SetStage(0, 1);
   live.m_nState = kStagePlay;
   play.Keys().Clear();
@@ -316,6 +317,7 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
   values.m_nPlayMode = kPlayModeReplay;
   cStageScene replay;
   g_pStageScene = &replay;
+  ASSERT_TRUE(bench::LoadStageImages(replay));
   replay.SetStage(0, 1);
   replay.m_nState = kStagePlay;
   play.Keys().Clear();
@@ -379,6 +381,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
   const std::string hashPath = SuiteFolder() + "\\" + c.name + ".hashes";
   cStageScene scene;
   g_pStageScene = &scene;
+  ASSERT_TRUE(bench::LoadStageImages(scene));
   std::vector<uint64_t> hashes;
   std::vector<cPlayStateDump> liveDumps;
   const std::vector<cInputState> input = g_InputStates;
