@@ -149,8 +149,10 @@ void cPlayBench::Step(int frames) {
 
 int cPlayBench::CloseMessages() const { return s_nCloseMessages; }
 
-bool LoadStageImages(cStageScene& scene) {
+bool PrepareBenchScene(cStageScene& scene) {
   if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp")) return false;
+  scene.m_vnRankPos.resize(kRankingGenres);
+  scene.m_vnRankValue.resize(kRankingGenres);
   scene.BuildShotCellSheets();
   scene.LoadCharaBitmaps();
   scene.LoadSwordImages();

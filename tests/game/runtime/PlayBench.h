@@ -70,9 +70,10 @@ class cPlayBench {
   HWND m_hPreviousMain = nullptr;
 };
 
-// The sample project's bitmaps copied beside the bench's project, and the scene's per-stage
-// surfaces (shot sheets, character bitmaps, swords, effects) loaded as the scene's start-up
-// loads them, for a scene whose stage is set up directly. False when the copy failed.
-bool LoadStageImages(cStageScene& scene);
+// A scene whose stage is set up directly, made ready as the scene's start-up makes it: its
+// ranking slots, the sample project's bitmaps copied beside the bench's project, and the
+// per-stage surfaces (shot sheets, character bitmaps, swords, effects). False when the copy
+// failed.
+bool PrepareBenchScene(cStageScene& scene);
 
 }  // namespace bench

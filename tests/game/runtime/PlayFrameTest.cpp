@@ -306,7 +306,7 @@ class SamplePlay {
     g_PlayState = m_State;
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
-    EXPECT_TRUE(bench::LoadStageImages(*m_pScene));
+    EXPECT_TRUE(bench::PrepareBenchScene(*m_pScene));
     m_pScene->SetStage(0, 1);
     m_pScene->m_nState = kStagePlay;
     m_Play.Keys().Clear();
