@@ -285,8 +285,9 @@ void cInputState::Visit(cPlayStateVisitor& v) const {
     cVisitScope scope(v, "m_awJoyButton", j);
     v.Int("mask", m_awJoyButton[j]);
   }
-  v.Int("m_bJoystickPresent", m_bJoystickPresent);
-  v.Int("m_nJoystickRetry", m_nJoystickRetry);
+  // The joystick's presence and its retry wait are left out: they follow the device polls since
+  // the program started, not the play (a replay's input comes from its record), so a replay
+  // started from the title would differ from its live attempt in them alone.
 }
 
 int KeypadFromDir(int dir) {

@@ -472,7 +472,9 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nPlayFrames", m_nPlayFrames);
   v.Int("m_nClearTime", m_nClearTime);
   v.Int("m_nBannerTime", m_nBannerTime);
-  v.Int("m_nBannerTime2", m_nBannerTime2);
+  // m_nBannerTime2 is left out: the "ready" banner is a live game's (a replay shows its own word
+  // instead) and its count stays from the game's first attempt on, so a replay of a retried
+  // attempt would differ from its live play in it alone.
   v.Int("m_nRandomSeed", m_nRandomSeed);
   v.Int("m_bHoldButtons", m_bHoldButtons);
   v.Int("m_bDeathSweep", m_bDeathSweep);

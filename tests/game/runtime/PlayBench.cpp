@@ -15,6 +15,7 @@
 #include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
 
 namespace bench {
 namespace {
@@ -147,5 +148,16 @@ void cPlayBench::Step(int frames) {
 }
 
 int cPlayBench::CloseMessages() const { return s_nCloseMessages; }
+
+bool PrepareBenchScene(cStageScene& scene) {
+  if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp")) return false;
+  scene.m_vnRankPos.resize(kRankingGenres);
+  scene.m_vnRankValue.resize(kRankingGenres);
+  scene.BuildShotCellSheets();
+  scene.LoadCharaBitmaps();
+  scene.LoadSwordImages();
+  scene.LoadEffectImages();
+  return true;
+}
 
 }  // namespace bench

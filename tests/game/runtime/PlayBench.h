@@ -17,6 +17,8 @@
 #include "ScriptedKeySource.h"
 #include "TestSupport.h"
 
+class cStageScene;
+
 namespace bench {
 
 enum class BenchDisplay { Direct3D, DirectDraw };
@@ -67,5 +69,11 @@ class cPlayBench {
   HWND m_hWnd = nullptr;
   HWND m_hPreviousMain = nullptr;
 };
+
+// A scene whose stage is set up directly, made ready as the scene's start-up makes it: its
+// ranking slots, the sample project's bitmaps copied beside the bench's project, and the
+// per-stage surfaces (shot sheets, character bitmaps, swords, effects). False when the copy
+// failed.
+bool PrepareBenchScene(cStageScene& scene);
 
 }  // namespace bench

@@ -249,14 +249,13 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
   cEdChara enemy = Chara(5, 5, kOperatedByComputer);
   g_Stage.m_vChara.push_back(enemy);
+  // With the death effect switch on, the character is left dying with the death sound; having
+  // no death effect of its own, its death ends at the frame's drawing, which removes it.
   struct Case {
     int deathEffect;
-    size_t left;
     std::vector<int> sounds;
   };
-  // With the switch on it stays for its death drawing, which ends at once without a death
-  // effect: the frame's drawing removes it.
-  for (const Case& c : {Case{0, 0, {}}, Case{1, 0, {9}}}) {
+  for (const Case& c : {Case{0, {}}, Case{1, {9}}}) {
     SCOPED_TRACE(c.deathEffect);
     g_SystemData.m_bStatusDeathEffect = c.deathEffect;
     Start();
@@ -264,10 +263,7 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
     g_CharaList.front().m_nHp = 0;
     Sounds();
     m_pScene->PlayFrame();
-    EXPECT_EQ(c.left, g_CharaList.size());
-    if (c.left) {
-      EXPECT_EQ(1, g_CharaList.front().m_bDying);
-    }
+    EXPECT_TRUE(g_CharaList.empty());
     EXPECT_EQ(c.sounds, Sounds());
     EXPECT_EQ(0, Player[0].m_bDying);
   }
@@ -310,9 +306,8 @@ class SamplePlay {
     g_PlayState = m_State;
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
+    EXPECT_TRUE(bench::PrepareBenchScene(*m_pScene));
     m_pScene->SetStage(0, 1);
-    // The stage's effect pictures, as the scene's start loads them: the hits make sparks.
-    m_pScene->LoadEffectImages();
     m_pScene->m_nState = kStagePlay;
     m_Play.Keys().Clear();
     m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), kJumpFrame);

@@ -288,6 +288,7 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
   // Live: right with shots and jumps, then F1.
   cStageScene live;
   g_pStageScene = &live;
+  ASSERT_TRUE(bench::PrepareBenchScene(live));
   live.SetStage(0, 1);
   live.m_nState = kStagePlay;
   play.Keys().Clear();
@@ -316,6 +317,7 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
   values.m_nPlayMode = kPlayModeReplay;
   cStageScene replay;
   g_pStageScene = &replay;
+  ASSERT_TRUE(bench::PrepareBenchScene(replay));
   replay.SetStage(0, 1);
   replay.m_nState = kStagePlay;
   play.Keys().Clear();
@@ -360,9 +362,16 @@ const std::vector<cSuiteCase>& SuiteCases() {
       {"stage1", "data\\stgq\\stage1.stgq_677",
        {{{VK_RIGHT}, 120}, {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 56}, {{VK_RIGHT, 'Z'}, 25}, {{VK_RIGHT}, 60},
         {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 120}}},
+      // The second stage: a run to the right that ends in a miss, the retry, and a second run that
+      // ends with the hero dying (before that miss is handled: there a replay starts again).
+      {"stage2", "data\\stgq\\stage2.stgq_677",
+       {{{VK_RIGHT}, 400}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 200}, {{'Z'}, 10}, {{}, 60}, {{VK_RIGHT}, 220}}},
   };
   return cases;
 }
+
+// Frames a replay may spend before its first play frame (the start banner's).
+constexpr size_t kBannerFramesAtMost = 200;
 
 std::string SuiteFolder() { return test::ProgramFolder() + "\\..\\..\\tests\\game\\runtime\\replays"; }
 
@@ -379,6 +388,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
   const std::string hashPath = SuiteFolder() + "\\" + c.name + ".hashes";
   cStageScene scene;
   g_pStageScene = &scene;
+  ASSERT_TRUE(bench::PrepareBenchScene(scene));
   std::vector<uint64_t> hashes;
   std::vector<cPlayStateDump> liveDumps;
   const std::vector<cInputState> input = g_InputStates;
@@ -386,7 +396,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
   if (record) {
     g_SystemData.m_bReplaySaveKeys = 1;
     scene.SetStage(0, 1);
-    scene.m_nState = kStagePlay;
+    scene.m_nState = kStagePlay;  // the script starts with play; a retry shows its banners
     play.Keys().Clear();
     for (const cSuiteStep& s : c.script) {
       cKeyStep step;
@@ -412,30 +422,39 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     uint32_t recorded = 0;
     for (uint32_t n : g_ReplayBuffer0.m_vnDirRunLengths) recorded += n;
     EXPECT_EQ(hashes.size(), recorded) << "every play frame of the attempt is in the record";
+    // A miss handled on the attempt's last frame parts live play (a life lost) from the replay
+    // (which starts again): a script ends before that.
+    EXPECT_EQ(kStagePlay, scene.m_nState) << "the script ends in the play";
     CreateDirectoryA(SuiteFolder().c_str(), nullptr);
     ASSERT_EQ(1, g_ReplayBuffer0.SaveFile(replayPath.c_str(), g_Stage, g_StageSettings, g_StartState));
     std::string text;
     for (uint64_t h : hashes) text += std::to_string(h) + "\n";
     ASSERT_TRUE(test::WriteFileBytes(hashPath, std::vector<uint8_t>(text.begin(), text.end())));
-    // The recording checks itself: played back at once, frame by frame the same state.
+    // The recording checks itself: played back at once, as the title's replay entry plays it (a
+    // scene of its own, the input as the program started), frame by frame the same state.
     g_InputStates = input;
     g_PlayState = state;
     ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(replayPath.c_str(), g_Stage, g_StageSettings, g_PlayState));
     g_StagePath = replayPath;
     values.m_nPlayMode = kPlayModeReplay;
-    scene.SetStage(0, 1);
-    scene.m_nState = kStagePlay;
+    cStageScene replay;
+    g_pStageScene = &replay;
+    ASSERT_TRUE(bench::PrepareBenchScene(replay));
+    replay.SetStage(0, 1);
+    replay.m_nState = kStageStartBanner;
     play.Keys().Clear();
     size_t i = 0;
     play.SetFrame([&] {
-      scene.Run();
-      if (i < liveDumps.size()) {
+      const int before = replay.m_nFrame;
+      replay.Run();
+      if (replay.m_nFrame > before && i < liveDumps.size()) {
         const std::string difference = FirstDifference(liveDumps[i], DumpPlayState());
         EXPECT_TRUE(difference.empty()) << "frame " << i + 1 << ": " << difference;
+        ++i;
       }
-      ++i;
     });
-    play.Step(static_cast<int>(liveDumps.size()));
+    for (int n = 0; i < liveDumps.size() && n < frames + static_cast<int>(kBannerFramesAtMost); ++n) play.Step(1);
+    EXPECT_EQ(liveDumps.size(), i) << "every play frame of the attempt is played again";
   } else {
     std::vector<uint64_t> stored;
     for (const std::string& line : test::ReadLines(hashPath))
@@ -445,12 +464,14 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     g_StagePath = replayPath;
     values.m_nPlayMode = kPlayModeReplay;
     scene.SetStage(0, 1);
-    scene.m_nState = kStagePlay;
+    scene.m_nState = kStageStartBanner;
     play.SetFrame([&] {
+      const int before = scene.m_nFrame;
       scene.Run();
-      hashes.push_back(HashPlayState());
+      if (scene.m_nFrame > before) hashes.push_back(HashPlayState());
     });
-    play.Step(static_cast<int>(stored.size()));
+    // The start banner first, then the play frames.
+    for (size_t n = 0; hashes.size() < stored.size() && n < stored.size() + kBannerFramesAtMost; ++n) play.Step(1);
     ASSERT_EQ(stored.size(), hashes.size());
     for (size_t i = 0; i < stored.size(); ++i) ASSERT_EQ(stored[i], hashes[i]) << "frame " << i + 1;
     EXPECT_EQ(0, play.CloseMessages());
