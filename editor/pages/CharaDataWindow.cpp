@@ -3,7 +3,7 @@
 #include <new>
 
 #include "editor/app/EditConfig.h"
-#include "editor/pages/CharaPages.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/stage/StageEditorWindow.h"
 

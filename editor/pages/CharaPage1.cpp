@@ -123,26 +123,3 @@ void cCharaPage1::OnSourceCleared() { m_Work.m_bbInherit.assign(kCharaInheritGro
 void cCharaPage1::AfterSourceChanged() {
   if (OperationFixed()) CheckedAt(m_InheritChecks, kCharaInheritOperation).m_Ctrl.Enable(0);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Page 4 until the behaviour page takes its place.
-
-cCharaPage4::cCharaPage4(WORD templateId, cWindow* parent, cModelessManager* manager)
-    : cCharaPageBase(templateId, parent, manager, 3) {
-  m_nFirstGroup = kCharaInheritFlow;
-  m_GroupCtrls = {{}};
-  m_Handlers = {
-      {kCtrlButton, IDC_RP_PREV, &cCharaPage4::OnPrev},
-      {kCtrlButton, IDC_RP_NEXT, &cCharaPage4::OnNext},
-  };
-  m_Buttons = MakeButtons({IDC_RP_PREV, IDC_RP_NEXT});
-  m_Preview.m_Desc = InitPictureDesc(IDC_RP_PREVIEW, 32, 32);
-  LoadOpenedRecord();
-}
-
-void cCharaPage4::AttachPageCtrls() {
-  AttachCtrls(this, m_Buttons);
-  AttachListCtrl(this, m_Preview);
-}
-
-void cCharaPage4::DrawPreviews() { DrawCharaPreview(m_Preview.m_Ctrl, m_Work); }

@@ -153,19 +153,6 @@ class cCharaPage3 : public cCharaPageBase<cCharaPage3> {
   std::vector<std::string> m_vEffectLabels;
 };
 
-// Page 4 until the behaviour page takes its place: group 36's box and the navigation.
-class cCharaPage4 : public cCharaPageBase<cCharaPage4> {
- public:
-  cCharaPage4(WORD templateId, cWindow* parent, cModelessManager* manager);
-
-  void DescribeCtrls() {}
-  void AttachPageCtrls();
-  void ReattachPageCtrls() {}
-  void DrawPreviews();
-
-  std::vector<cCtrlGroup<cButtonCtrl>> m_Buttons;
-  cCtrlGroup<cPictureCtrl> m_Preview;
-};
 
 // Page 1's list copy, reached through the open character window (null without one).
 template <class Derived>

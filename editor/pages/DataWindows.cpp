@@ -8,6 +8,7 @@
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/ItemDataWindow.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -28,11 +29,19 @@ cCondHost RecordWindowCondHost() {
     if (blocks->m_lpPage && blocks->m_lpPage->m_hWnd) host.lpCondList = &blocks->m_lpPage->m_CondList.m_Ctrl;
   } else if (cCharaDataWindow* charas = g_StageDocument.m_pCharaDataWindow) {
     host.nKind = kCondHostChara;
-    if (charas->m_lpPage1 && charas->m_lpPage1->m_hWnd) host.lpCondList = &charas->m_lpPage1->m_CondList.m_Ctrl;
+    // The behaviour page while it is the page shown, else page 1's appearance conditions.
+    cCharaPage4* page4 = charas->m_lpPage4;
+    if (page4 && page4->m_hWnd && IsWindowVisible(page4->m_hWnd))
+      host.lpCondList = &page4->CondList();
+    else if (charas->m_lpPage1 && charas->m_lpPage1->m_hWnd)
+      host.lpCondList = &charas->m_lpPage1->m_CondList.m_Ctrl;
   } else if (cItemDataWindow* items = g_StageDocument.m_pItemDataWindow) {
     host.nKind = kCondHostItem;
     host.bItemFlowPanel = items->IsSecondPageShown() && g_pFlowCommandPanel;
-    if (!host.bItemFlowPanel && items->m_lpPage1 && items->m_lpPage1->m_hWnd)
+    // The flows of a flow-change command open as the behaviour page's dialog.
+    if (cCharaPage4* page = g_FlowSettings.lpPage; page && page->m_hWnd)
+      host.lpCondList = &page->CondList();
+    else if (!host.bItemFlowPanel && items->m_lpPage1 && items->m_lpPage1->m_hWnd)
       host.lpCondList = &items->m_lpPage1->m_CondList.m_Ctrl;
   }
   return host;

@@ -4,6 +4,7 @@
 #include "editor/model/Command.h"
 #include "editor/model/CommandVocabulary.h"
 #include "editor/model/Flow.h"
+#include "editor/pages/CharaPage4.h"
 #include "resources/ItemWindowIds.h"
 
 namespace {
@@ -38,17 +39,8 @@ void cFlowOperationDialog::OnOwnCommand(WORD id, int code) {
 
 void cFlowOperationDialog::EditSubFlows() {
   // The page reads what the controls show, not what is stored yet.
-  g_FlowSettings.lpFlows = &Command().m_vFlow;
-  g_FlowSettings.nOperation = ComboValue(IDC_FLOW_OPERATION);
-  g_FlowSettings.nId = ComboValue(IDC_FLOW_DELETE_ID);
-  GiveDefaultFlow(Command().m_vFlow);
   EnableWindow(m_hWnd, FALSE);
-  RunFlowSettingsPage(this, m_lpManager);
-  g_FlowSettings.lpFlows = nullptr;
+  RunFlowDataDialog(this, m_lpManager, &Command().m_vFlow, ComboValue(IDC_FLOW_OPERATION),
+                    ComboValue(IDC_FLOW_DELETE_ID));
   EnableWindow(m_hWnd, TRUE);
-}
-
-int RunFlowSettingsPage(cWindow*, cModelessManager*) {
-  // Stand-in: the character behaviour page cannot run as a dialog yet.
-  return 0;
 }

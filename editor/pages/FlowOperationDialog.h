@@ -19,6 +19,3 @@ class cFlowOperationDialog : public cCommandDialog {
   void EditSubFlows();
 };
 
-// The behaviour page run as a dialog on the flows g_FlowSettings names, over `parent`; its
-// result (1 OK). Until that page exists in its dialog use this opens nothing and returns 0.
-int RunFlowSettingsPage(cWindow* parent, cModelessManager* manager);

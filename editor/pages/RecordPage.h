@@ -456,6 +456,8 @@ class cRecordPage : public cDialog {
 
  protected:
   Derived& Self() { return *static_cast<Derived*>(this); }
+  // The page the template's messages go to (a page run as a dialog stands in for another).
+  static Derived*& LiveInstance() { return s_lpInstance; }
 
   // The inheritance boxes (1024 + group, bound to the working copy's flags), the source and
   // parent combos and the condition list; then the page's own descriptors.

@@ -36,28 +36,22 @@ TEST_F(CommandDialogs, PanelOpensTheKindsDialogOrShowsItsButtons) {
   none.m_cTable = kTableFlow;
   std::vector<std::string> captions;
   int hidden = 0;
+  // A modal dialog shows itself once its own loop finds the queue empty: the look at the panel
+  // is the script's next step, run from that loop.
   EXPECT_EQ(0, Run(none, 0, [&]() {
-              const HWND panel = g_pCommandPanel->m_hWnd;
-              // A modal dialog shows itself once its loop is idle: wait for it.
-              for (int tries = 0; tries < 100 && !IsWindowVisible(panel); ++tries) {
-                MSG msg;
-                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                  if (msg.message == WM_TIMER) continue;
-                  TranslateMessage(&msg);
-                  DispatchMessageA(&msg);
+              Next([&]() {
+                const HWND panel = g_pCommandPanel->m_hWnd;
+                panelShown = IsWindowVisible(panel) != FALSE;
+                for (int slot = 1; slot < kCommandSlotCount; ++slot) {
+                  const HWND button = GetDlgItem(panel, CommandButtonId(slot));
+                  if (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE)
+                    captions.push_back(Text(button));
+                  else
+                    ++hidden;
                 }
-                Sleep(20);
-              }
-              panelShown = IsWindowVisible(panel) != FALSE;
-              for (int slot = 1; slot < kCommandSlotCount; ++slot) {
-                const HWND button = GetDlgItem(panel, CommandButtonId(slot));
-                if (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE)
-                  captions.push_back(Text(button));
-                else
-                  ++hidden;
-              }
-              Next([]() { Click(IDC_CMD_CANCEL); });
-              PostMessageA(panel, WM_COMMAND, MAKEWPARAM(1275, BN_CLICKED), 0);
+                Next([]() { Click(IDC_CMD_CANCEL); });
+                PostMessageA(panel, WM_COMMAND, MAKEWPARAM(1275, BN_CLICKED), 0);
+              });
             }));
   EXPECT_TRUE(panelShown);
   ASSERT_EQ(36u, captions.size());

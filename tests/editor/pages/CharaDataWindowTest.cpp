@@ -14,7 +14,7 @@
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
-#include "editor/pages/CharaPages.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
 

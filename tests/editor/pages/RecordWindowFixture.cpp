@@ -13,7 +13,7 @@
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
 #include "editor/pages/BlockDataWindow.h"
-#include "editor/pages/CharaPages.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
