@@ -9,6 +9,7 @@
 #include "editor/behaviour/ScreenCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/behaviour/SoundCodeDialogs.h"
+#include "editor/behaviour/StatusOpDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
 #include "editor/model/Command.h"
@@ -72,6 +73,8 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_GAME_WAIT, &RunDialogOf<cCmdGameWaitDialog>},
     {IDD_CMD_WARP, &RunDialogOf<cCmdWarpDialog>},
     {IDD_CMD_TARGET, &RunDialogOf<cCmdTargetDialog>},
+    {IDD_CMD_STATUS_OP, &RunDialogOf<cCmdStatusOpDialog>},
+    {IDD_CMD_STATUS_OP2, &RunDialogOf<cCmdStatusOp2Dialog>},
 };
 
 }  // namespace
