@@ -4,6 +4,7 @@
 
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/LookCommandDialogs.h"
+#include "editor/behaviour/MessageDialog.h"
 #include "editor/behaviour/StageCommandDialogs.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
 #include "editor/behaviour/ScreenCommandDialogs.h"
@@ -75,6 +76,7 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_TARGET, &RunDialogOf<cCmdTargetDialog>},
     {IDD_CMD_STATUS_OP, &RunDialogOf<cCmdStatusOpDialog>},
     {IDD_CMD_STATUS_OP2, &RunDialogOf<cCmdStatusOp2Dialog>},
+    {IDD_CMD_MESSAGE, &RunDialogOf<cCmdMessageDialog>},
 };
 
 }  // namespace
