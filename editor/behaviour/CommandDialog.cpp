@@ -1,5 +1,7 @@
 #include "editor/behaviour/CommandDialog.h"
 
+#include "editor/app/VarRename.h"
+
 #include "editor/behaviour/CommandRules.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/model/Command.h"
@@ -151,6 +153,29 @@ void cCommandDialog::BindCombo(int id, char* field, const std::vector<std::strin
 void cCommandDialog::BindCombo(int id, int16_t* field, const std::vector<std::string>* labels, int offset) {
   m_vCombo16.push_back({});
   m_vCombo16.back().m_Desc = InitComboDesc<int16_t>(id, field, labels, offset);
+}
+
+void cCommandDialog::BindVarLookups(int commonId, int commonRenameId, int stageId, int stageRenameId) {
+  const int ids[2][2] = {{commonId, commonRenameId}, {stageId, stageRenameId}};
+  for (int table : {kVarTableCommon, kVarTableStage}) {
+    cVarLookup& lookup = m_aLookups[table];
+    lookup.comboId = ids[table][0];
+    lookup.renameId = ids[table][1];
+    if (std::vector<cEdVarName>* names = VarNameTable(table)) MakeNameLabels(lookup.labels, *names);
+    BindCombo(lookup.comboId, &lookup.selection, &lookup.labels, 1);
+    BindButton(lookup.renameId);
+  }
+}
+
+int cCommandDialog::RenameLookupVariable(WORD id) {
+  for (int table : {kVarTableCommon, kVarTableStage}) {
+    cVarLookup& lookup = m_aLookups[table];
+    if (!lookup.renameId || id != lookup.renameId) continue;
+    if (cComboCtrl<int16_t>* combo = Combo16(lookup.comboId))
+      RenameComboVariable(this, *combo, table, lookup.labels, table == kVarTableCommon);
+    return 1;
+  }
+  return 0;
 }
 
 void cCommandDialog::BindStatic(int id) {

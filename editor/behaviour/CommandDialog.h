@@ -130,6 +130,13 @@ class cCommandDialog : public cDialog {
   void BindCombo(int id, int32_t* field, const std::vector<std::string>* labels, int offset);
   // A command that acts at once: time 0, parallel (for a new command).
   void SetNewInstantCommand();
+  // The variable look-ups of the code and message dialogs: a combo of the common and one of the
+  // current stage's variable names (the selections, starting at 1, are not stored), each with its
+  // "_" rename button.
+  void BindVarLookups(int commonId, int commonRenameId, int stageId, int stageRenameId);
+  // A click of `id`: when it is a look-up's rename button, the selected variable is renamed (the
+  // common names saved at once, the stage's kept in memory) and 1 is returned.
+  int RenameLookupVariable(WORD id);
   void BindStatic(int id);
   void BindButton(int id);
 
@@ -147,6 +154,13 @@ class cCommandDialog : public cDialog {
   std::vector<cCtrlGroup<cButtonCtrl>> m_vButtons;
   std::vector<std::string> m_vAnimeLabels;
   std::vector<std::string> m_vSoundLabels;
+  struct cVarLookup {
+    int comboId = 0;
+    int renameId = 0;
+    int16_t selection = 1;
+    std::vector<std::string> labels;
+  };
+  cVarLookup m_aLookups[2];  // common, stage
   int m_bPlaysSound = 0;
 
  private:

@@ -4,11 +4,13 @@
 
 #include "editor/app/SafeDelete.h"
 #include "editor/behaviour/LookCommandDialogs.h"
+#include "editor/behaviour/MessageDialog.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
 #include "editor/behaviour/ScreenCommandDialogs.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/behaviour/SoundCodeDialogs.h"
 #include "editor/behaviour/StageCommandDialogs.h"
+#include "editor/behaviour/StatusOpDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
 #include "editor/model/Command.h"
@@ -58,6 +60,9 @@ const cDialogRunner kRunners[] = {
     {IDD_CMD_GAME_WAIT, &RunCommandDialogOf<cCmdGameWaitDialog>},
     {IDD_CMD_WARP, &RunCommandDialogOf<cCmdWarpDialog>},
     {IDD_CMD_TARGET, &RunCommandDialogOf<cCmdTargetDialog>},
+    {IDD_CMD_STATUS_OP, &RunCommandDialogOf<cCmdStatusOpDialog>},
+    {IDD_CMD_STATUS_OP2, &RunCommandDialogOf<cCmdStatusOp2Dialog>},
+    {IDD_CMD_MESSAGE, &RunCommandDialogOf<cCmdMessageDialog>},
 };
 
 }  // namespace

@@ -67,12 +67,7 @@ cCmdCodeDialog::cCmdCodeDialog(WORD templateId, cWindow* owner, const CommandEdi
     : cCommandDialog(templateId, owner, context, manager, anchor, place),
       m_strCode(CutToWholeChars(Command().m_strText, kCodeBytes)) {
   MakeLive(this);
-  if (std::vector<cEdVarName>* names = VarNameTable(kVarTableCommon)) MakeNameLabels(m_vCommonLabels, *names);
-  if (std::vector<cEdVarName>* names = VarNameTable(kVarTableStage)) MakeNameLabels(m_vStageLabels, *names);
-  BindCombo(IDC_CODE_COMMON, &m_sCommonVar, &m_vCommonLabels, 1);
-  BindButton(IDC_CODE_COMMON_RENAME);
-  BindCombo(IDC_CODE_STAGE, &m_sStageVar, &m_vStageLabels, 1);
-  BindButton(IDC_CODE_STAGE_RENAME);
+  BindVarLookups(IDC_CODE_COMMON, IDC_CODE_COMMON_RENAME, IDC_CODE_STAGE, IDC_CODE_STAGE_RENAME);
   m_Code.m_Desc.id = IDC_CODE_TEXT;
   m_Code.m_Desc.lpStr = &m_strCode;
   m_Code.m_Desc.nMaxLength = kCodeBytes;
@@ -94,12 +89,5 @@ int cCmdCodeDialog::CheckOk() {
 }
 
 void cCmdCodeDialog::OnOwnCommand(WORD id, int code) {
-  if (!m_bInitialised || code != BN_CLICKED) return;
-  if (id == IDC_CODE_COMMON_RENAME) {
-    if (cComboCtrl<int16_t>* combo = Combo16(IDC_CODE_COMMON))
-      RenameComboVariable(this, *combo, kVarTableCommon, m_vCommonLabels, 1);
-  } else if (id == IDC_CODE_STAGE_RENAME) {
-    if (cComboCtrl<int16_t>* combo = Combo16(IDC_CODE_STAGE))
-      RenameComboVariable(this, *combo, kVarTableStage, m_vStageLabels, 0);
-  }
+  if (m_bInitialised && code == BN_CLICKED) RenameLookupVariable(id);
 }

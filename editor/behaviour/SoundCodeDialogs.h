@@ -44,8 +44,4 @@ class cCmdCodeDialog : public cCommandDialog {
 
   std::string m_strCode;  // what the edit shows: the command's code, whole characters within 100 bytes
   cCtrlGroup<cEditStrCtrl> m_Code;
-  int16_t m_sCommonVar = 1;
-  int16_t m_sStageVar = 1;
-  std::vector<std::string> m_vCommonLabels;
-  std::vector<std::string> m_vStageLabels;
 };

@@ -35,6 +35,22 @@ const std::vector<std::string>& SystemStatusNames() {
   static const std::vector<std::string> names = NamesOf(g_SystemStatusTable, 0);
   return names;
 }
+const std::vector<std::string>& CharaStateNames() {
+  static const std::vector<std::string> names = NamesOf(g_StateTable, 0);
+  return names;
+}
+const std::vector<std::string>& SystemStateNames() {
+  static const std::vector<std::string> names = NamesOf(g_ScrollStateTable, 0);
+  return names;
+}
+const std::vector<std::string>& CharaVarNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> labels;
+    for (int i = 0; g_CharaVarLabels[i] && g_CharaVarLabels[i][0]; ++i) labels.emplace_back(g_CharaVarLabels[i]);
+    return labels;
+  }();
+  return names;
+}
 
 // ---------------------------------------------------------------------------------------------
 // 269
@@ -230,7 +246,7 @@ cStatusCond2Dialog::cStatusCond2Dialog(WORD templateId, cWindow* parent, const c
   if (IsNew()) c.m_cIndex = 1;
   BuildSubjectLabels(m_vSubjects, 1);
   static const std::vector<std::string> charaStates = NamesOf(g_StateTable, 1);
-  static const std::vector<std::string> systemStates = NamesOf(g_ScrollStateTable, 0);
+  const std::vector<std::string>& systemStates = SystemStateNames();
   const bool system = c.m_cSubject == 2;
   AddCombo(IDC_S2_SUBJECT, &c.m_cSubject, &m_vSubjects);
   AddCombo(IDC_S2_ITEM, &c.m_cIndex, system ? &systemStates : &charaStates, system ? 0 : 1);
@@ -263,7 +279,7 @@ void cStatusCond2Dialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void cStatusCond2Dialog::UpdateEnables() {
   static const std::vector<std::string> charaStates = NamesOf(g_StateTable, 1);
-  static const std::vector<std::string> systemStates = NamesOf(g_ScrollStateTable, 0);
+  const std::vector<std::string>& systemStates = SystemStateNames();
   const int subject = Combo(IDC_S2_SUBJECT).GetSelData();
   if (subject == 0 || subject == 1)
     RelabelCombo(Combo(IDC_S2_ITEM), &charaStates, 1);

@@ -62,3 +62,8 @@ class cStatusCond2Dialog : public cCondDialog {
 // The names of the character statuses and of the system statuses, as combo labels.
 const std::vector<std::string>& CharaStatusNames();
 const std::vector<std::string>& SystemStatusNames();
+// The names of every character state and of the system's scroll states.
+const std::vector<std::string>& CharaStateNames();
+const std::vector<std::string>& SystemStateNames();
+// The character-variable labels "1 キャラ変数-1" … as a label vector.
+const std::vector<std::string>& CharaVarNames();

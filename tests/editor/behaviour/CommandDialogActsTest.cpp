@@ -313,20 +313,13 @@ TEST_F(ActDialogs, RenamingACommonVariableInTheCodeDialogSavesAtOnce) {
   bool saved = false;
   EXPECT_EQ(0, Run(code, 0, [&]() {
               Select(IDC_CODE_COMMON, 4);
-              Next([&]() {
-                const HWND box = cInstanceProc<cStringInputDialog>::s_lpInstance
-                                     ? cInstanceProc<cStringInputDialog>::s_lpInstance->m_hWnd
-                                     : nullptr;
-                SetDlgItemTextA(box, IDC_INPUT_EDIT, "所持金");
-                Next([&]() {
-                  char text[64] = "";
-                  SendMessageA(Item(IDC_CODE_COMMON), CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(text));
-                  label = text;
-                  std::vector<cEdVarName> names;
-                  saved = LoadListFile(names, kVarNamesFile) && names.size() == 10 && names[5].m_strName == "所持金";
-                  Click(IDC_CMD_CANCEL);
-                });
-                PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_INPUT_OK, BN_CLICKED), 0);
+              AnswerNameBox("所持金", [&]() {
+                char text[64] = "";
+                SendMessageA(Item(IDC_CODE_COMMON), CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(text));
+                label = text;
+                std::vector<cEdVarName> names;
+                saved = LoadListFile(names, kVarNamesFile) && names.size() == 10 && names[5].m_strName == "所持金";
+                Click(IDC_CMD_CANCEL);
               });
               PostMessageA(Dlg(), WM_COMMAND, MAKEWPARAM(IDC_CODE_COMMON_RENAME, BN_CLICKED), 0);
             }));

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "editor/app/StringInputDialog.h"
 #include "editor/framework/SoundPreview.h"
 #include "editor/model/Database.h"
 #include "foundation/Record.h"
 #include "resources/CommandDialogIds.h"
+#include "resources/SharedDialogIds.h"
 
 namespace cmdtest {
 
@@ -24,6 +26,17 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
 void Next(Script script) {
   s_Script = std::move(script);
   SetTimer(nullptr, 0, 30, &RunScript);
+}
+
+void AnswerNameBox(const std::string& name, Script after) {
+  Next([name, after]() {
+    const HWND box = cInstanceProc<cStringInputDialog>::s_lpInstance
+                         ? cInstanceProc<cStringInputDialog>::s_lpInstance->m_hWnd
+                         : nullptr;
+    SetDlgItemTextA(box, IDC_INPUT_EDIT, name.c_str());
+    Next(after);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_INPUT_OK, BN_CLICKED), 0);
+  });
 }
 
 namespace {

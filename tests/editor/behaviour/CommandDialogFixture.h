@@ -22,6 +22,10 @@ using Script = std::function<void()>;
 // Runs the script once from inside the modal loop that opens next.
 void Next(Script script);
 
+// Answers the variable-name box that the next modal loop opens with `name` and OK, then runs
+// `after` in the loop that follows.
+void AnswerNameBox(const std::string& name, Script after);
+
 // The innermost command dialog's window and its items.
 HWND Dlg();
 HWND Item(int id);
