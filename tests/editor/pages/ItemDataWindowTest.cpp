@@ -16,6 +16,7 @@
 #include "editor/model/CommandVocabulary.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/FlowOperationDialog.h"
@@ -217,7 +218,8 @@ TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
   std::string title;
   bool idOnAdd = true, settingsOnDelete = true, idOnChange = false;
   size_t flowsAfterSettings = 0;
-  bool contextCleared = false;
+  bool contextCleared = false, settingsDisabledMeanwhile = false;
+  std::string pageTitle;
   ModalScript script;
   script.When([] { return Panel() != nullptr; }, [] { PostClick(Panel(), IDC_PANEL_FIRST); })
       .When([] { return CommandDialog(IDD_FLOW_OPERATION) != nullptr; },
@@ -233,10 +235,25 @@ TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
               idOnChange = behaviour_test::Enabled(dialog, IDC_FLOW_DELETE_ID);
               Choose(dialog, IDC_FLOW_DELETE_ID, 3);
               behaviour_test::SaveShot(dialog, "flow_operation");
-              SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FLOW_SETTINGS, BN_CLICKED),
+              PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FLOW_SETTINGS, BN_CLICKED),
                            reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_FLOW_SETTINGS)));
+            })
+      // "フローの設定" runs the behaviour page as the dialog "フローデータ" over the disabled
+      // dialog; its Cancel leaves the command's flows as they were (one default flow).
+      .When([] { return g_FlowSettings.lpPage && g_FlowSettings.lpPage->m_hWnd && IsWindowVisible(g_FlowSettings.lpPage->m_hWnd); },
+            [&] {
+              HWND page = g_FlowSettings.lpPage->m_hWnd;
+              char text[64] = "";
+              GetWindowTextA(page, text, sizeof text);
+              pageTitle = text;
+              settingsDisabledMeanwhile = !IsWindowEnabled(CommandDialog(IDD_FLOW_OPERATION));
+              PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            })
+      .When([] { return g_FlowSettings.lpFlows == nullptr && IsWindowEnabled(CommandDialog(IDD_FLOW_OPERATION)); },
+            [&] {
+              HWND dialog = CommandDialog(IDD_FLOW_OPERATION);
               flowsAfterSettings = g_pCommandDialog->Command().m_vFlow.size();
-              contextCleared = g_FlowSettings.lpFlows == nullptr && IsWindowEnabled(dialog);
+              contextCleared = true;
               PostClick(dialog, IDC_CMD_OK);
             });
   list.SetCurSel(0, 1);
@@ -248,6 +265,8 @@ TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
   EXPECT_TRUE(idOnChange);
   EXPECT_EQ(1u, flowsAfterSettings);
   EXPECT_TRUE(contextCleared);
+  EXPECT_EQ("フローデータ", pageTitle);
+  EXPECT_TRUE(settingsDisabledMeanwhile);
   ASSERT_EQ(1u, Commands().size());
   const cEdCommand& command = Commands()[0];
   EXPECT_EQ(kTableFlow, command.m_cTable);
