@@ -10,6 +10,7 @@
 #include "game/model/StageLoading.h"
 #include "game/app/StageSelectScene.h"
 #include "game/app/TitleScene.h"
+#include "game/app/WorldMapScene.h"
 #include "game/app/GameGlobals.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/StageScene.h"
@@ -58,6 +59,7 @@ cFrameDriverEnvironment s_Environment;
 void RegisterGameScenes() {
   SetPlayEnvironment(&s_Environment);
   RegisterSceneConstructor(kSceneTitle, []() -> cScene* { return new cTitleScene; });
+  RegisterSceneConstructor(kSceneWorldMap, []() -> cScene* { return new cWorldMapScene; });
   RegisterSceneConstructor(kSceneStageSelect, []() -> cScene* { return new cStageSelectScene; });
   RegisterSceneConstructor(kSceneStage, []() -> cScene* { return new cStageScene; });
   RegisterSceneConstructor(kSceneOptions, []() -> cScene* { return new cOptionsScene; });
