@@ -9,6 +9,7 @@
 #include "game/graphics/Display.h"
 #include "game/model/StageLoading.h"
 #include "game/app/StageSelectScene.h"
+#include "game/app/StoryMenuScene.h"
 #include "game/app/TitleScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/app/GameGlobals.h"
@@ -60,6 +61,7 @@ void RegisterGameScenes() {
   SetPlayEnvironment(&s_Environment);
   RegisterSceneConstructor(kSceneTitle, []() -> cScene* { return new cTitleScene; });
   RegisterSceneConstructor(kSceneWorldMap, []() -> cScene* { return new cWorldMapScene; });
+  RegisterSceneConstructor(kSceneStoryMenu, []() -> cScene* { return new cStoryMenuScene; });
   RegisterSceneConstructor(kSceneStageSelect, []() -> cScene* { return new cStageSelectScene; });
   RegisterSceneConstructor(kSceneStage, []() -> cScene* { return new cStageScene; });
   RegisterSceneConstructor(kSceneOptions, []() -> cScene* { return new cOptionsScene; });
