@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/app/FrameDriver.h"
 #include "game/app/StageSelectScene.h"
 #include "game/app/WorldMapScene.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/model/GameObjects.h"
 #include "game/model/SaveSlots.h"
 
@@ -263,6 +265,44 @@ TEST_F(WorldMapSceneTest, TheAutoSaveAfterAStageWritesTheSlot) {
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("user_data\\story\\Story03.dat")) << "only after a stage";
   Open(kSceneStage);
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("user_data\\story\\Story03.dat"));
+
+  // A slot that cannot be written: the error sound instead of silence.
+  g_PlayState.m_nSaveSlot = 3;
+  ASSERT_TRUE(CreateDirectoryA("user_data\\story\\Story04.dat", nullptr));
+  const size_t before = Sounds().size();
+  Open(kSceneStage);
+  const std::vector<WPARAM> sounds = Sounds();
+  EXPECT_NE(sounds.end(), std::find(sounds.begin() + static_cast<long>(before), sounds.end(),
+                                    static_cast<WPARAM>(kSoundError)));
+  RemoveDirectoryA("user_data\\story\\Story04.dat");
+}
+
+TEST_F(WorldMapSceneTest, TheScreenShowsTheLivesTheWorldNameAndTheHero) {
+  g_PlayState.m_nMapX = 6;
+  g_PlayState.m_vnWorldClear.at(1) = 1;  // cleared: no stage starts
+  const struct {
+    int lives;
+    int boxWidth;
+    const char* text;
+  } cases[] = {{999999, 32, "∞"}, {7, 32, "7"}, {120, 64, "120"}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    g_PlayState.m_nLives = c.lives;
+    cDrawRecording recording;
+    Map()->DrawScreen(1);
+    const std::vector<cDrawCall>& calls = recording.m_vCalls;
+    const auto has = [&](cDrawCall::Kind kind, int x, int y, const std::string& text, int w) {
+      return std::any_of(calls.begin(), calls.end(), [&](const cDrawCall& d) {
+        return d.kind == kind && d.x == x && d.y == y && (text.empty() || d.text == text) && (w == 0 || d.w == w);
+      });
+    };
+    EXPECT_TRUE(has(cDrawCall::Kind::Window, 621 - c.boxWidth, 17, "", c.boxWidth)) << "the lives box";
+    EXPECT_TRUE(has(cDrawCall::Kind::Text, 637 - c.boxWidth, 19, c.text, 0));
+    EXPECT_TRUE(has(cDrawCall::Kind::Blit, 621 - c.boxWidth, 19, "", 16)) << "the life icon";
+    EXPECT_TRUE(has(cDrawCall::Kind::Text, 304 - 16 * 6 / 2, 204, "はじまりの森", 0)) << "the name centred on 304";
+    EXPECT_TRUE(has(cDrawCall::Kind::Blit, kMapHeroX, kMapHeroY, "", 32)) << "the hero";
+  }
 }
 
 }  // namespace
