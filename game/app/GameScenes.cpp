@@ -9,7 +9,9 @@
 #include "game/graphics/Display.h"
 #include "game/model/StageLoading.h"
 #include "game/app/StageSelectScene.h"
+#include "game/app/StoryMenuScene.h"
 #include "game/app/TitleScene.h"
+#include "game/app/WorldMapScene.h"
 #include "game/app/GameGlobals.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/StageScene.h"
@@ -58,6 +60,8 @@ cFrameDriverEnvironment s_Environment;
 void RegisterGameScenes() {
   SetPlayEnvironment(&s_Environment);
   RegisterSceneConstructor(kSceneTitle, []() -> cScene* { return new cTitleScene; });
+  RegisterSceneConstructor(kSceneWorldMap, []() -> cScene* { return new cWorldMapScene; });
+  RegisterSceneConstructor(kSceneStoryMenu, []() -> cScene* { return new cStoryMenuScene; });
   RegisterSceneConstructor(kSceneStageSelect, []() -> cScene* { return new cStageSelectScene; });
   RegisterSceneConstructor(kSceneStage, []() -> cScene* { return new cStageScene; });
   RegisterSceneConstructor(kSceneOptions, []() -> cScene* { return new cOptionsScene; });
