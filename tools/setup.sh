@@ -148,6 +148,13 @@ start_wine_server() {
   "$(wineserver_bin)" -p 2>/dev/null || true
   HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 timeout 120 "$(wine_loader)" cmd.exe /c exit 0 >/dev/null 2>&1 || true
 }
+# Whether Wine hands its top-level windows to a window manager: on a desktop it should. On an
+# Xvfb of our own there is none, and Wine would wait two seconds for one at every show of such a
+# window (a dialog opened and closed costs four); unmanaged, the windows show at once.
+set_window_management() {
+  HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$(wine_loader)" reg add 'HKCU\Software\Wine\X11 Driver' \
+    /v Managed /d "$1" /f >/dev/null 2>&1 || true
+}
 stop_wine_server() {
   "$(wineserver_bin)" -k 2>/dev/null || true
 }
