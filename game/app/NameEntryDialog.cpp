@@ -4,6 +4,7 @@
 
 #include "game/app/FrameDriver.h"
 #include "game/app/SystemIni.h"
+#include "game/app/TitleScene.h"
 #include "game/graphics/Display.h"
 #include "game/model/GameObjects.h"
 #include "game/runtime/StageScene.h"
@@ -18,7 +19,8 @@ constexpr int kNameChars = 3;
 }  // namespace
 
 std::string* NameEntryTarget() {
-  if (g_FrameDriver.m_nPlayMode == kSceneOptions) return &g_GameOption.m_strName;
+  // The play mode is the title entry chosen last: the options screen was opened from it.
+  if (g_FrameDriver.m_nPlayMode == kTitleOptions) return &g_GameOption.m_strName;
   if (g_pStageScene) return &g_pStageScene->m_strRankName;
   return nullptr;
 }

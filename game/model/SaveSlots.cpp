@@ -30,7 +30,7 @@ void cSaveSlotInfo::SetTime(const cSaveData& save) {
 
 void cSaveSlotInfo::DrawTime(DDSURFACEDATA* target, int x, int y) const {
   if (!m_bValid) return;
-  g_Fonts[kFont16].DrawF(target, x, y, "%04d/%02d/%02d %02d:%02d", m_stTime.wYear, m_stTime.wMonth, m_stTime.wDay,
+  g_Fonts[kFont16].DrawF(target, x, y, "%04d/%02d/%02d %02d:%02d\n", m_stTime.wYear, m_stTime.wMonth, m_stTime.wDay,
                          m_stTime.wHour, m_stTime.wMinute);
 }
 

@@ -201,6 +201,12 @@ HWND GameProgramTest::WaitForGame(size_t i) {
   return w;
 }
 
+void GameProgramTest::ExpectCleanClose(size_t game, HWND window) {
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(game), 0)) << "still running";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+}
+
 HWND GameProgramTest::StartOnTitle(size_t& game) {
   game = Start(SW_SHOWNORMAL);
   HWND window = WaitForGame(game);

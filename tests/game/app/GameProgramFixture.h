@@ -106,6 +106,9 @@ class GameProgramTest : public ::testing::Test {
   // The game window once the program runs its frames.
   HWND WaitForGame(size_t i);
 
+  // The game still running, then closed by WM_CLOSE: it ends cleanly with exit code 0.
+  void ExpectCleanClose(size_t game, HWND window);
+
   // The game on its title with the input focus, the fade-in over (the picture drawn and still);
   // null when it did not get there.
   HWND StartOnTitle(size_t& game);

@@ -13,6 +13,7 @@
 #include "FrontEndBench.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/StoryMenuScene.h"
+#include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/GameObjects.h"
 #include "game/model/SaveSlots.h"
@@ -202,6 +203,35 @@ TEST_F(StoryMenuSceneTest, TheTotalScoreBoxIsCentred) {
   cDrawRecording recording;
   menu.DrawTotalScore();
   EXPECT_TRUE(recording.m_vCalls.empty());
+}
+
+// The slot window from slot 9 on, five rows over a list of twelve slots of which slot 11 holds a
+// save: numbers at x + 16, the save's date and time at x + 64, nothing for an empty slot's time,
+// and no row past the list's end.
+TEST_F(StoryMenuSceneTest, TheSlotWindowShowsNumbersAndTheTimesOfSaves) {
+  std::vector<cSaveSlotInfo> list(12);
+  list[10].m_bValid = 1;
+  list[10].m_stTime = {2026, 12, 2, 15, 9, 5, 30, 0};
+  cDrawRecording recording;
+  DrawSaveSlotList(&BackBufferSD, 152, 160, list, 8, 5);
+  const std::vector<cDrawCall> windows = recording.Calls(cDrawCall::Kind::Window);
+  ASSERT_EQ(1u, windows.size());
+  EXPECT_EQ(152, windows[0].x);
+  EXPECT_EQ(160, windows[0].y);
+  EXPECT_EQ(320, windows[0].w);
+  EXPECT_EQ(80, windows[0].h);
+  const struct {
+    int y;
+    std::vector<std::string> texts;  // at x 168, then x 216
+  } rows[] = {{160, {"9"}}, {176, {"10"}}, {192, {"11", "2026/12/15 09:05\n"}}, {208, {"12"}}, {224, {}}};
+  for (const auto& row : rows) {
+    const std::vector<cDrawCall> texts = recording.TextsAt(row.y);
+    ASSERT_EQ(row.texts.size(), texts.size()) << "row at y " << row.y;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(row.texts[i], texts[i].text) << "row at y " << row.y;
+      EXPECT_EQ(i == 0 ? 168 : 216, texts[i].x) << "row at y " << row.y;
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// Story mode's world map in game.exe under Wine, on the sample project: the title's "はじめから"
-// opens the map with the hero on the start cell, the hero walks along the road (the map moves
-// under him), stepping onto world 1 opens its confirmation at once, declining puts him back, and
-// cancel opens the story menu.
+// Story mode in game.exe under Wine, on the sample project: the title's "はじめから" opens the map
+// with the hero on the start cell, the hero walks along the road (the map moves under him),
+// stepping onto world 1 opens its confirmation at once, declining puts him back, and cancel opens
+// the story menu. On the confirmation the third button shows the ranking panel and accepting
+// starts the world's stage; the story menu saves into slot 3, which its list then shows and from
+// which the title's "つづきから" puts the hero back where he was.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
+
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
+#include "game/model/SaveData.h"
 
 namespace {
 
@@ -37,6 +42,48 @@ Shot HoldFor(HWND window, WORD key, Taken taken) {
 // The pixels outside the hero's cell where two pictures differ (the hero walks on the spot).
 int AroundHero(const Shot& a, const Shot& b) { return Compare(a, b, {kHeroCell}).outside; }
 
+// The pixels inside a rectangle where two pictures differ.
+int Inside(const Shot& a, const Shot& b, const RECT& r) {
+  int n = 0;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+// The title's "はじめから" (its first row) held until the map replaces the title; the map.
+Shot OnTheMap(HWND window) {
+  const Shot title = Settle(window);
+  return HoldFor(window, 'Z', [&](const Shot& now) { return Compare(title, now, {}).outside > 5000; });
+}
+
+// The map, then two steps right onto world 1, whose confirmation opens at once; the picture with
+// the confirmation open.
+Shot OnWorldOne(HWND window) {
+  const Shot map = OnTheMap(window);
+  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(map, now) > 2000; });
+  return HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(stepped, now) > kGlyphNoise; });
+}
+
+// A key held until the picture inside `r` differs from `from` in more than `pixels` pixels; the
+// still picture then.
+Shot Moved(HWND window, WORD key, const Shot& from, const RECT& r, int pixels = 20) {
+  return HoldFor(window, key, [&](const Shot& now) { return Inside(from, now, r) > pixels; });
+}
+
+// Where the ranking panel stands on the map, the rows of the world's confirmation (centred on x
+// 304 at y 260), the cursor column of the save list (x 152, rows of 16 from y 160) and the date
+// of its third row, the save's confirmation (centred on x 320 at y 400), the cursor column of the
+// story menu (x 264, rows of 16 from y 192), its title confirmation (centred on x 320 at y 224)
+// and the cursor column of the title's text menu (x 192, rows of 32 from y 240).
+const RECT kRankingPanel = {367, 64, 639, 416};
+const RECT kConfirmRows = {200, 260, 304, 292};
+const RECT kSlotCursor = {152, 160, 168, 320};
+const RECT kSlotThreeTime = {216, 192, 472, 208};
+const RECT kSaveConfirm = {200, 400, 440, 432};
+const RECT kMenuCursor = {264, 192, 280, 256};
+const RECT kCentreRows = {200, 224, 440, 256};
+const RECT kTitleCursor = {192, 240, 224, 304};
+
 TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpensTheStoryMenu) {
   CopySampleProject(1, 0);
   size_t game = 0;
@@ -44,8 +91,8 @@ TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpen
   ASSERT_NE(nullptr, window);
   const Shot title = Settle(window);
 
-  // "はじめから" is the first row: the map on the start cell (3, 7) of the road.
-  const Shot map = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(title, now, {}).outside > 5000; });
+  // "はじめから": the map on the start cell (3, 7) of the road.
+  const Shot map = OnTheMap(window);
   EXPECT_GT(AroundHero(title, map), 5000) << "the map replaces the title";
 
   // One step right along the road: the view follows, the whole map moves a cell.
@@ -67,9 +114,84 @@ TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpen
   const Shot again = HoldFor(window, 'X', [&](const Shot& now) { return AroundHero(declined, now) < kGlyphNoise; });
   EXPECT_LT(AroundHero(declined, again), kGlyphNoise) << "the map as it was left";
 
-  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(game), 0));
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+  ExpectCleanClose(game, window);
+}
+
+TEST_F(GameProgramTest, OnWorldOneTheRankingPanelOpensAndAcceptingStartsTheStage) {
+  CopySampleProject(1, 0);
+  size_t game = 0;
+  HWND window = StartOnTitle(game);
+  ASSERT_NE(nullptr, window);
+  const Shot asked = OnWorldOne(window);
+
+  // The third button: the stage's ranking panel at the right of the map, over nothing else.
+  const Shot ranking = HoldFor(window, 'C', [&](const Shot& now) { return Inside(asked, now, kRankingPanel) > 2000; });
+  EXPECT_GT(Inside(asked, ranking, kRankingPanel), 2000) << "the panel is shown";
+  EXPECT_LT(AroundHero(asked, ranking) - Inside(asked, ranking, kRankingPanel), kGlyphNoise);
+
+  // Up onto "ステージに挑む", then decide: the map fades out and the stage is played.
+  const Shot first = HoldFor(window, VK_UP, [&](const Shot& now) { return Inside(ranking, now, kConfirmRows) > 20; });
+  EXPECT_GT(Inside(ranking, first, kConfirmRows), 20) << "the cursor on the first row";
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
+  EXPECT_TRUE(HoldUntil('Z', [&] { return AroundHero(first, TakeShot(window)) > 50000; }));
+  Shot stage = Settle(window, 15000);
+  const DWORD begin = GetTickCount();
+  while (IsUniform(stage) && GetTickCount() - begin < 20000) stage = Changed(window, stage, 1000);
+  ASSERT_FALSE(IsUniform(stage)) << "the stage is drawn";
+  EXPECT_GT(AroundHero(first, stage), 50000) << "the stage replaces the map";
+  EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
+
+  ExpectCleanClose(game, window);
+}
+
+TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) {
+  CopySampleProject(1, 0);
+  size_t game = 0;
+  HWND window = StartOnTitle(game);
+  ASSERT_NE(nullptr, window);
+  const Shot map = OnTheMap(window);
+  // One step right along the road, to the cell (4, 7) that the save keeps.
+  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(map, now) > 2000; });
+
+  // Cancel opens the story menu; its first row "セーブ" opens the slot list on slot 1.
+  const Shot menu = HoldFor(window, 'X', [&](const Shot& now) { return AroundHero(stepped, now) > 5000; });
+  const Shot slots = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(menu, now, {}).outside > 2000; });
+  const Shot at = Moved(window, VK_DOWN, Moved(window, VK_DOWN, slots, kSlotCursor), kSlotCursor);
+  EXPECT_EQ(0, Inside(slots, at, kSlotThreeTime)) << "slot 3 is empty";
+  // Decide asks "セーブする" / "やっぱりやめる" on the second row; up and decide save.
+  const Shot asked = Moved(window, 'Z', at, kSaveConfirm, 100);
+  const Shot saved = Moved(window, 'Z', Moved(window, VK_UP, asked, kSaveConfirm), kSlotThreeTime, 50);
+  EXPECT_GT(Inside(at, saved, kSlotThreeTime), 50) << "the slot's row shows the save time";
+  EXPECT_LT(Inside(at, saved, kSaveConfirm), 20) << "back on the slot list";
+
+  char path[MAX_PATH];
+  BuildStoryPath(path, 2);
+  EXPECT_EQ(std::string("user_data\\story\\Story03.dat"), path);
+  cSaveData file;
+  ASSERT_EQ(1, file.Load(path)) << "the slot file is written";
+  EXPECT_EQ(2, file.m_nSaveSlot);
+  EXPECT_EQ(0, file.m_bAutoSave);
+  EXPECT_EQ(4, file.m_nMapX);
+  EXPECT_EQ(7, file.m_nMapY);
+  EXPECT_NE(0, file.m_stSaveTime.wYear);
+
+  // Cancel, then the fourth row "タイトルへ" confirmed: the title. There "つづきから" (the row
+  // below "はじめから", chosen last) lists the save in slot 3, which opens the map where the hero
+  // was saved.
+  const Shot back = HoldFor(window, 'X', [&](const Shot& now) { return Compare(saved, now, {}).outside > 2000; });
+  Shot fourth = back;
+  for (int row = 1; row <= 3; ++row) fourth = Moved(window, VK_DOWN, fourth, kMenuCursor);
+  const Shot leave = Moved(window, VK_UP, Moved(window, 'Z', fourth, kCentreRows, 100), kCentreRows);
+  const Shot title = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(leave, now, {}).outside > 50000; });
+  const Shot onContinue = Moved(window, VK_DOWN, title, kTitleCursor);
+  const Shot list = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(onContinue, now, {}).outside > 2000; });
+  EXPECT_EQ(0, Inside(saved, list, kSlotThreeTime)) << "the title's list shows the same save";
+  Moved(window, VK_DOWN, Moved(window, VK_DOWN, list, kSlotCursor), kSlotCursor);
+  const Shot again =
+      HoldFor(window, 'Z', [&](const Shot& now) { return AroundHero(stepped, now) < kGlyphNoise; });
+  EXPECT_LT(AroundHero(stepped, again), kGlyphNoise) << "the map as it was saved";
+
+  ExpectCleanClose(game, window);
 }
 
 }  // namespace
