@@ -375,6 +375,23 @@ int cDialog::IsCtrlChange(WPARAM wParam) const {
   return 0;
 }
 
+int cDialog::DropHookKey(WPARAM key) {
+  if (!m_hWnd) return 0;
+  // The hook's messages of this window in their order; all but the first copy of the key go
+  // back into the queue in that order.
+  std::vector<MSG> kept;
+  int dropped = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, m_hWnd, kHookKeyMessage, kHookKeyMessage, PM_REMOVE)) {
+    if (!dropped && msg.wParam == key)
+      dropped = 1;
+    else
+      kept.push_back(msg);
+  }
+  for (const MSG& m : kept) PostMessageA(m.hwnd, m.message, m.wParam, m.lParam);
+  return dropped;
+}
+
 void cDialog::AutoScroll(int* scrollX, int* scrollY) {
   constexpr int kFarOut = 32;
   constexpr int kSlowFrames = 8;

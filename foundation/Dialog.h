@@ -65,6 +65,10 @@ class cDialog : public cWindow {
   // scrolls one position towards it, every frame when more than 32 pixels out, else every
   // eighth; the new positions go to *scrollX and *scrollY.
   void AutoScroll(int* scrollX, int* scrollY);
+  // A key that an accelerator of the window has turned into a command reaches the dialog a
+  // second time through the keyboard hook (message 2024, posted before the accelerator ran).
+  // Removes that pending copy of the key, so that one press acts once; 1 when one was removed.
+  int DropHookKey(WPARAM key);
   // Shows and enables the manager's windows again as the modal flags ask.
   void RestoreOthers();
   // Stores the result and empties the control list; destroys a modeless window, ends a modal one.

@@ -12,6 +12,7 @@
 #include "editor/framework/SoundPreview.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/WorldMapWindow.h"
 #include "foundation/BgmManager.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/KeyboardHook.h"
@@ -116,7 +117,10 @@ int IdleProc() {
   }
   if (g_nFocusRestoreRequest) {
     g_nFocusRestoreRequest = 0;
-    if (g_nActiveEditorKind == 0 && editor->m_hWnd) SetFocus(editor->m_hWnd);
+    if (g_nActiveEditorKind == 0 && editor->m_hWnd)
+      SetFocus(editor->m_hWnd);
+    else if (g_nActiveEditorKind == 1 && g_pWorldMapWindow && g_pWorldMapWindow->m_hWnd)
+      SetFocus(g_pWorldMapWindow->m_hWnd);
   }
   for (cWindow* window : g_ModelessManager.m_WindowList) window->OnTick();
   for (cDialog* dialog : g_ModelessManager.m_DialogList) dialog->OnTick();

@@ -505,6 +505,10 @@ void cStageEditorWindow::OnProjectOptionsClosed() {
 void cStageEditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!AlwaysTrue(wParam)) return;
   cDialog::OnCommand(wParam, lParam);
+  // Space and F5 of the key table: the keyboard hook's copy of the same press would run the
+  // key's command a second time (the layer would move on two steps).
+  if (LOWORD(wParam) == IDM_CYCLE_LAYER_KEY) DropHookKey(VK_SPACE);
+  if (LOWORD(wParam) == IDM_TEST_PLAY_F5) DropHookKey(VK_F5);
   RunCommand(LOWORD(wParam));
 }
 

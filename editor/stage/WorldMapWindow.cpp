@@ -303,7 +303,9 @@ void cWorldMapWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
       SetMode(kWorldMapEvents);
       break;
     case IDM_WM_SPACE_KEY:
-      // The key table turns Space into this command before the window sees the key.
+      // The key table turns Space into this command before the window sees the key; the
+      // keyboard hook's copy of the press would switch back at once.
+      DropHookKey(VK_SPACE);
       SetMode(ChipMode() ? kWorldMapEvents : kWorldMapChips);
       break;
     case IDM_WM_CLEAR_CHIPS:

@@ -13,18 +13,23 @@
 #include <memory>
 #include <string>
 
+#include "../app/ManagerLoop.h"
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
 #include "editor/app/EditConfig.h"
+#include "editor/app/EditorStartup.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/ValueInputDialog.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/model/PaletteFiles.h"
 #include "editor/model/PrjOption.h"
 #include "editor/model/Stage.h"
-#include "editor/stage/StageDocument.h"
+#include "editor/model/WorldMap.h"
+#include "editor/stage/MapChipPalette.h"
 #include "editor/stage/PaletteWindow.h"
+#include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/WorldMapWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "resources/EditorIds.h"
@@ -268,6 +273,111 @@ TEST_F(StageEditorWindowTest, ClearingAllAsksAndTakesOneUndoStep) {
   EXPECT_EQ(2, BlockAt(cell));
   EXPECT_EQ(nullptr, g_Stage.m_vChara.Find(cell));
   EXPECT_EQ(0, g_StageDocument.m_nRedoCount);
+}
+
+// The keys of table 105 typed for real pass the manager's filter and reach the commands the menu
+// runs: Ctrl+Z and Ctrl+Y undo and redo as "元に戻す" and "やり直し" do, Space cycles the layer
+// by one step.
+// Ctrl+I, the lists' append key of the shared table, has no action in the stage editor: it
+// leaves the stage, its history and the layer alone and asks nothing.
+TEST_F(StageEditorWindowTest, RealKeysRunTheMenusCommandsAndCtrlIDoesNothing) {
+  Open(20, 15);
+  const int cell = Cell(3, 4);
+  g_Stage.m_vBlock.Place(cell).m_sGraphic = 2;
+  ASSERT_NE(nullptr, Create());
+  HWND window = m_Window->m_hWnd;
+  cStageEditorWindow::RecordUndo(kLayerBlocks);
+  g_Stage.m_vBlock.Place(cell).m_sGraphic = 7;
+  cScopedBoxAnswerer boxes(IDYES);
+  auto chord = [window](WORD key) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey(key);
+    test::SendKey(VK_CONTROL, true);
+  };
+  // Ctrl+I first, then Ctrl+Z: once the undo shows, the earlier key has been taken too.
+  chord('I');
+  chord('Z');
+  ASSERT_TRUE(test::Pump([] { return g_StageDocument.m_nUndoCount == 0; }));
+  EXPECT_EQ(2, BlockAt(cell));
+  EXPECT_EQ(1, g_StageDocument.m_nRedoCount);
+  EXPECT_EQ(0, g_StageDocument.m_nEditLayer);
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_FALSE(ButtonEnabled(IDM_UNDO));
+  EXPECT_TRUE(MenuEnabled(IDM_REDO));
+  chord('Y');
+  ASSERT_TRUE(test::Pump([] { return g_StageDocument.m_nRedoCount == 0; }));
+  EXPECT_EQ(7, BlockAt(cell));
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  test::PressKey(VK_SPACE);
+  ASSERT_TRUE(test::Pump([] { return g_StageDocument.m_nEditLayer == 1; }));
+  // One press is one step: the keyboard hook's copy of the key does not move the layer on.
+  test::Pump(nullptr, 300);
+  EXPECT_EQ(1, g_StageDocument.m_nEditLayer);
+  EXPECT_TRUE(MenuChecked(IDM_LAYER_CHARA));
+  EXPECT_EQ(0, boxes.Count());
+}
+
+// Space and F5 typed in a palette window act as in the stage editor: the palette's key table
+// turns them into its commands, which go on to the stage editor window.
+TEST_F(StageEditorWindowTest, SpaceAndF5TypedInAPaletteActAsInTheStageEditor) {
+  CreateWithPalettes();
+  g_StageDocument.m_strStagePath.clear();
+  auto press = [](cPaletteWindow* palette, WORD key) {
+    ASSERT_NE(nullptr, palette);
+    SetForegroundWindow(palette->m_hWnd);
+    SetFocus(palette->m_hWnd);
+    test::PressKey(key);
+  };
+  press(Palette(kPaletteCommonBlocks), VK_SPACE);
+  ASSERT_TRUE(test::Pump([] { return g_StageDocument.m_nEditLayer == 1; }));
+  test::Pump(nullptr, 300);
+  EXPECT_EQ(1, g_StageDocument.m_nEditLayer) << "one press, one step";
+  EXPECT_TRUE(MenuChecked(IDM_LAYER_CHARA));
+  // A stage never saved stops the test play at its first message.
+  cScopedBoxAnswerer boxes(IDOK);
+  press(Palette(kPaletteStageCharas), VK_F5);
+  EXPECT_TRUE(test::Pump([&boxes] { return boxes.Count() == 1; })) << boxes.Count();
+  EXPECT_EQ(0, g_bTestPlayBusy);
+}
+
+// Coming back to the editor asks the next idle pass for the focus: the stage editor takes it, or
+// the world map window while that is open.
+TEST_F(StageEditorWindowTest, TheIdlePassGivesTheFocusToTheEditorWindowInFront) {
+  CreateWithPalettes();
+  // A dialog hands the focus on to its first control.
+  auto Holds = [](HWND window, HWND focus) { return focus == window || IsChild(window, focus); };
+  auto idle = [] {
+    g_nFocusRestoreRequest = 1;
+    PostMessageA(g_pStageEditorWindow->m_hWnd, WM_NULL, 0, 0);  // the pass waits for a message
+    EXPECT_EQ(1, IdleProc());
+    EXPECT_EQ(0, g_nFocusRestoreRequest);
+  };
+  SetForegroundWindow(Palette(kPaletteCommonBlocks)->m_hWnd);
+  SetFocus(Palette(kPaletteCommonBlocks)->m_hWnd);
+  idle();
+  EXPECT_TRUE(Holds(m_Window->m_hWnd, GetFocus()));
+
+  g_WorldMap.SetDefault();
+  Command(IDM_WORLD_MAP);
+  Pump();
+  ASSERT_NE(nullptr, g_pWorldMapWindow);
+  EXPECT_EQ(1, g_nActiveEditorKind);
+  HWND other = g_pMapChipPalette ? g_pMapChipPalette->m_hWnd : nullptr;
+  ASSERT_NE(nullptr, other);
+  SetFocus(other);
+  idle();
+  EXPECT_TRUE(Holds(g_pWorldMapWindow->m_hWnd, GetFocus()));
+  g_StageDocument.m_bWorldMapModified = 0;
+  SendMessageA(g_pWorldMapWindow->m_hWnd, WM_CLOSE, 0, 0);
+  DeleteWorldMapWindow();
+  Pump();
+  EXPECT_EQ(0, g_nActiveEditorKind);
+  g_ModelessManager.ShowAll(1);
+  g_ModelessManager.EnableAll(1);
 }
 
 TEST_F(StageEditorWindowTest, SpaceCyclesTheLayerAndTheChecksFollow) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../app/SampleProjectCopy.h"
+#include "SheetTestInput.h"
 #include "TestSupport.h"
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorBitmaps.h"
@@ -421,6 +422,66 @@ TEST_F(WorldMapWindowTest, ARenamedVariableIsSavedEvenWhenTheEventDialogIsCancel
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ("hp2", names[1].m_strName);
   EXPECT_EQ(0, event.m_vPages[0].m_nCondVar) << "the event itself was not changed";
+}
+
+// Space typed on the map switches to event mode (one step, not there and back). Ctrl+I typed on
+// the event-template list goes through the list's accelerator table and does what the popup's
+// "新規挿入" does: a template is inserted before the current row and the event
+// dialog runs on it; OK keeps it, Cancel takes it out again.
+TEST_F(WorldMapWindowTest, SpaceSwitchesToEventsAndCtrlIOnTheListInsertsAsTheMenuDoes) {
+  g_WorldMap.m_vTemplates.assign(3, World(0));
+  for (int i = 0; i < 3; ++i) g_WorldMap.m_vTemplates[static_cast<size_t>(i)].m_vPages[0].m_nWorld = 10 + i;
+  Open();
+  EXPECT_EQ(7, SendMessageA(g_pWorldMapWindow->m_hToolbar, TB_BUTTONCOUNT, 0, 0));
+  // Space typed on the map switches to event mode, once.
+  SetForegroundWindow(g_pWorldMapWindow->m_hWnd);
+  SetFocus(g_pWorldMapWindow->m_hWnd);
+  test::PressKey(VK_SPACE);
+  ASSERT_TRUE(test::PumpManaged(g_ModelessManager, [] { return g_pWorldEventPalette != nullptr; }));
+  test::PumpManaged(g_ModelessManager, nullptr, 300);
+  ASSERT_NE(nullptr, g_pWorldEventPalette);
+  EXPECT_EQ(nullptr, g_pMapChipPalette);
+  const HWND palette = g_pWorldEventPalette->m_hWnd;
+  const HWND list = GetDlgItem(palette, IDC_WEP_LIST);
+  ASSERT_NE(nullptr, list);
+  // One insertion on row 1, by the real key or by the menu command; the dialog answered with
+  // `button` after its world number was typed. Whether the dialog came.
+  auto insert = [&](bool key, int button, const char* world) {
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SetForegroundWindow(palette);
+    SetFocus(list);
+    Pump();
+    std::atomic<bool> answered{false};
+    DialogScript script("イベント", [button, world, &answered](HWND d) {
+      Type(d, IDC_WE_WORLD, world);
+      Post(d, button);
+      answered = true;
+    });
+    if (key) {
+      test::SendKey(VK_CONTROL, false);
+      test::PressKey('I');
+      test::SendKey(VK_CONTROL, true);
+    } else {
+      SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDM_WEP_NEW_INSERT, 0), 0);
+    }
+    test::PumpManaged(g_ModelessManager, [&answered] { return answered.load(); }, 5000);
+    const bool seen = script.Join();
+    Pump();
+    return seen;
+  };
+  auto worlds = [] {
+    std::string text;
+    for (const cEdWorldEvent& t : g_WorldMap.m_vTemplates) text += std::to_string(t.m_vPages[0].m_nWorld) + " ";
+    return text;
+  };
+  EXPECT_TRUE(insert(true, IDC_WE_CANCEL, "7"));
+  EXPECT_EQ("10 11 12 ", worlds());
+  EXPECT_TRUE(insert(true, IDC_WE_OK, "7"));
+  EXPECT_EQ("10 7 11 12 ", worlds());
+  EXPECT_TRUE(insert(false, IDC_WE_OK, "8"));
+  EXPECT_EQ("10 8 7 11 12 ", worlds());
 }
 
 }  // namespace
