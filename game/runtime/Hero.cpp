@@ -380,7 +380,7 @@ void cHero::Jump(cRunningCommand* cmd) {
 
 int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::RunItemCommands(*this, commands); }
 
-// The display object that shows an obtained item comes with the timed display objects.
+// The obtained item rises above the hero as a timed display object.
 void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
 
 // The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
