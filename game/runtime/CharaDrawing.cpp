@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kMarkColumns = 15;
+constexpr int kMarksPerColumn = 15;
 constexpr int kMarkCell = 32;
 constexpr int kGaugeWidth = 50;
 constexpr int kGaugeShrinkFrames = 60;
@@ -138,7 +138,8 @@ void cChara::Draw(DDSURFACEDATA* target, int paused) {
   DrawCharaWithEffect(*this, target, source, paused, 1);
   if (m_Record.m_cMarkDisplay != 1) return;
   const int mark = m_Record.m_sMark;
-  const int mx = (mark % kMarkColumns) * kMarkCell, my = (mark / kMarkColumns) * kMarkCell;
+  // The mark sheet is read column by column, as for blocks and items and as the editor shows it.
+  const int mx = (mark / kMarksPerColumn) * kMarkCell, my = (mark % kMarksPerColumn) * kMarkCell;
   const int giant = static_cast<signed char>(m_Record.m_cGiant);
   if (giant > 1) {
     DDSURFACEDATA* sheet = g_pStageScene && g_pStageScene->m_Overlay.m_pMark ? g_pStageScene->m_Overlay.m_pMark

@@ -7,8 +7,10 @@
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
+#include "game/model/SystemBitmaps.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
@@ -378,7 +380,7 @@ void cHero::Jump(cRunningCommand* cmd) {
 
 int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::RunItemCommands(*this, commands); }
 
-// The display object that shows an obtained item comes with the timed display objects.
+// The obtained item rises above the hero as a timed display object.
 void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
 
 // The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
@@ -403,8 +405,25 @@ void cHero::Draw(DDSURFACEDATA* target, int paused) {
   }
 }
 
-// The view mask surface comes with the per-stage graphics; until then nothing is masked.
-void cHero::DrawViewMask(DDSURFACEDATA* /*target*/) {}
+// The sight mask (built by the stage scene, twice the screen plus the diameter, its hole in the
+// middle) copied over the whole screen so that the hole sits on the hero's graphic centre. The
+// kinds "ahead" put the hole forward in the facing direction, so that the hero stands at its
+// rear edge: the centre moves by the range less half the graphic width.
+void cHero::DrawViewMask(DDSURFACEDATA* target) {
+  const int kind = m_Record.m_cSight;
+  if (kind == kSightWholeScreen) return;
+  DDSURFACEDATA* mask = &g_SysSurfaces[kSysSightWork];
+  if (mask->nWidth < kViewWidth || mask->nHeight < kViewHeight) return;
+  int centreX = m_rcScreen[0] + m_nGfxWidth / 2;
+  const int centreY = m_rcScreen[1] + m_nGfxHeight / 2;
+  if (kind == kSightCircleAhead || kind == kSightSquareAhead) {
+    const int ahead = m_nViewRange - m_nGfxWidth / 2;
+    centreX += m_bFacingRight ? ahead : -ahead;
+  }
+  const int sx = std::clamp(mask->nWidth / 2 - centreX, 0, mask->nWidth - kViewWidth);
+  const int sy = std::clamp(mask->nHeight / 2 - centreY, 0, mask->nHeight - kViewHeight);
+  DDBlt(target, 0, 0, kViewWidth, kViewHeight, mask, sx, sy, 1);
+}
 
 int cHero::IsNotTouching(int itemSerial) const {
   return std::find(m_lstTouchingItems.begin(), m_lstTouchingItems.end(), itemSerial) == m_lstTouchingItems.end();

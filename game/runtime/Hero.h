@@ -24,6 +24,16 @@ struct cHitAreaDisplay {
   int32_t m_nBlink = 0;   // 0-31
 };
 
+// What the hero sees ("視界"): the whole screen, or a circle or a square of its view range
+// around it or ahead of it.
+enum SightKind {
+  kSightWholeScreen = 0,
+  kSightCircle = 1,
+  kSightCircleAhead = 2,
+  kSightSquare = 3,
+  kSightSquareAhead = 4,
+};
+
 // The jump command's height modes.
 enum JumpHeightMode { kJumpFixed = 0, kJumpByKey = 1, kJumpBySpeed = 2 };
 

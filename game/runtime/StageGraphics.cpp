@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kShotColumns = 8;
 constexpr int kShotRows = 30;
-constexpr int kSightCircle = 1;
-constexpr int kSightAhead = 2;
 
 // True for a name that stays inside the project folder: no drive, no root, no UNC prefix and no
 // ".." component. A stage's background names come from whoever made the stage.
@@ -187,7 +185,7 @@ void cStageScene::BuildSightMask() {
   DDPalFill(mask, 0, 0, mask->nWidth, mask->nHeight, 16);
   if (r == 0) return;
   const int kind = hero->m_Record.m_cSight;
-  if (kind != kSightCircle && kind != kSightAhead) {
+  if (kind != kSightCircle && kind != kSightCircleAhead) {
     DDPalFill(mask, mask->nWidth / 2 - r, mask->nHeight / 2 - r, d, d, 0);
     return;
   }

@@ -25,6 +25,7 @@
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/StatusFields.h"
 
 namespace {
 
@@ -115,6 +116,11 @@ void cStageScene::Init() {
     ResetPlay();
     LoseLife(g_PlayState);
   }
+  // The status and code commands that change the hero's view range rebuild its sight mask.
+  SetSightMaskBuilder([] {
+    const cHero* hero = FirstPlayer();
+    if (g_pStageScene && hero && hero->m_Record.m_cSight != kSightWholeScreen) g_pStageScene->BuildSightMask();
+  });
   SetStage(reentry, 1);
   g_MenuCursor.Reset();
   m_nStep = 0;

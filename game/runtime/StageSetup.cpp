@@ -65,9 +65,6 @@ cEdChara* HeroRecord() {
   return count ? &g_Stage.m_vChara[0] : nullptr;
 }
 
-// Until the miss handling exists, a character killed at set-up is only taken off the stage.
-int KillCharaAtSetUp(cNpcChara& /*chara*/) { return 0; }
-
 }  // namespace
 
 void cStageScene::SetStage(int restart, int firstEntry) {
@@ -298,7 +295,8 @@ void cStageScene::SetStage(int restart, int firstEntry) {
     if (it->m_bDead) {
       it = RemoveChara(it);
     } else if (it->m_nHp < 1) {
-      if (KillCharaAtSetUp(*it) == 1) m_nState = kStageClear;
+      // Its score, its carried item and a clear it brings count as in play.
+      KillChara(*it);
       it = RemoveChara(it);
     } else {
       ++it;

@@ -4,6 +4,7 @@
 // and release.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,27 @@ class FontTest : public test::DisplayTest {
     proportional.Draw(&BackBufferSD, 20, 100, "あ漢A\nい");
     pitched.Draw(&BackBufferSD, 200, 20, "あ");
     pitched.Draw(&BackBufferSD, 240, 20, "い");
+    // The long-vowel mark (0x815B) in every way of drawing, also with the game's 16-dot font (the
+    // proportional Gothic face in 16 x 16 cells).
+    pitched.Draw(&BackBufferSD, 200, 60, "ー");
+    cached.Draw(&BackBufferSD, 240, 60, "ー");
+    proportional.Draw(&BackBufferSD, 200, 100, "ー");
+    FONTDEF gameDef = Def(16, 1);
+    strcpy(gameDef.szFaceName, "ＭＳ Ｐゴシック");
+    gameDef.nLinePitch = 16;
+    cFont game;
+    game.Create(gameDef);
+    game.Draw(&BackBufferSD, 240, 100, "ー");
+    gameDef.bCache = 0;
+    cFont gameUncached;
+    gameUncached.Create(gameDef);
+    gameUncached.Draw(&BackBufferSD, 270, 100, "ー");
     Picture screen(&BackBufferSD);
+    EXPECT_GT(screen.Lit(200, 59, 16, 21), 6) << "ー drawn straight";
+    EXPECT_GT(screen.Lit(240, 59, 16, 21), 6) << "ー from the cache";
+    EXPECT_GT(screen.Lit(200, 99, 20, 21), 6) << "ー proportional";
+    EXPECT_GT(screen.Lit(240, 99, 16, 17), 6) << "ー of the game's font, cached";
+    EXPECT_GT(screen.Lit(270, 99, 16, 17), 6) << "ー of the game's font";
     for (int y : {20, 60})
       for (int k = 0; k < 3; ++k) EXPECT_GT(screen.Lit(20 + 16 * k, y - 1, 16, 21), 8) << "cell " << k << " row " << y;
     EXPECT_GT(screen.Lit(20, 100, 50, 20), 20) << "first line";

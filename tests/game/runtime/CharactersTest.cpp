@@ -6,7 +6,10 @@
 #include "RecordingRequestSink.h"
 #include "editor/model/Stage.h"
 #include "editor/model/SystemData.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/graphics/Surface.h"
 #include "game/model/GameObjects.h"
+#include "game/model/SystemBitmaps.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/NpcChara.h"
@@ -436,3 +439,62 @@ TEST_F(HeroTest, AFlowChangeDuringTheHerosTriggersWaitsForItsPass) {
 }
 
 }  // namespace
+
+// The sight mask goes over the whole screen with its hole (the middle of the mask) on the hero's
+// graphic centre, or ahead of it by the range less half the graphic, held inside the mask.
+TEST_F(HeroTest, TheViewMaskPutsItsHoleOnTheHeroOrAheadOfIt) {
+  cHero& hero = Hero();
+  DDSURFACEDATA* back = &g_SysSurfaces[kSysStageBack];
+  DDSURFACEDATA* mask = &g_SysSurfaces[kSysSightWork];
+  const int savedW = mask->nWidth, savedH = mask->nHeight;
+  hero.m_nViewRange = 80;
+  mask->nWidth = 1280 + 160;
+  mask->nHeight = 960 + 160;
+  hero.m_nGfxWidth = hero.m_nGfxHeight = 32;
+  hero.m_rcScreen[0] = 300;
+  hero.m_rcScreen[1] = 200;
+  const auto draw = [&](int sight, int facingRight) {
+    hero.m_Record.m_cSight = static_cast<char>(sight);
+    hero.m_bFacingRight = facingRight;
+    cDrawRecording recording;
+    hero.DrawViewMask(back);
+    return recording.Calls(cDrawCall::Kind::Blit);
+  };
+  struct Case {
+    int sight, facingRight, holeX;
+  };
+  const Case cases[] = {
+      {kSightCircle, 1, 316},      {kSightCircle, 0, 316},       {kSightSquare, 0, 316},
+      {kSightCircleAhead, 1, 380}, {kSightCircleAhead, 0, 252}, {kSightSquareAhead, 1, 380},
+      {kSightSquareAhead, 0, 252},
+  };
+  for (const Case& c : cases) {
+    const std::vector<cDrawCall> blits = draw(c.sight, c.facingRight);
+    ASSERT_EQ(1u, blits.size()) << c.sight;
+    const cDrawCall& b = blits[0];
+    EXPECT_EQ(back, b.target);
+    EXPECT_EQ(mask, b.source);
+    EXPECT_EQ(0, b.x);
+    EXPECT_EQ(0, b.y);
+    EXPECT_EQ(640, b.w);
+    EXPECT_EQ(480, b.h);
+    EXPECT_EQ(1, b.flags) << "the hole is the transparent colour";
+    EXPECT_EQ(c.holeX, mask->nWidth / 2 - b.sx) << c.sight << " facing " << c.facingRight;
+    EXPECT_EQ(216, mask->nHeight / 2 - b.sy) << c.sight;
+  }
+  EXPECT_TRUE(draw(kSightWholeScreen, 1).empty());
+
+  // Far outside the screen the source stays inside the mask.
+  hero.m_rcScreen[0] = -5000;
+  hero.m_rcScreen[1] = 5000;
+  std::vector<cDrawCall> blits = draw(kSightCircle, 1);
+  ASSERT_EQ(1u, blits.size());
+  EXPECT_EQ(mask->nWidth - 640, blits[0].sx);
+  EXPECT_EQ(0, blits[0].sy);
+
+  // No mask built yet: nothing is drawn.
+  mask->nWidth = mask->nHeight = 0;
+  EXPECT_TRUE(draw(kSightCircle, 1).empty());
+  mask->nWidth = savedW;
+  mask->nHeight = savedH;
+}

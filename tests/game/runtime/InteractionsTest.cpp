@@ -596,7 +596,7 @@ TEST_F(InteractionsTest, Drawing) {
   EXPECT_EQ(5, c.SelectPattern(1));
   c.m_CommandAnimes.clear();
 
-  // The character at its screen rectangle, its mark read row by row.
+  // The character at its screen rectangle, its mark read column by column.
   c.m_Record.m_cGraphicSource = 1;
   c.m_nGraphic = 1;
   c.m_nGfxWidth = c.m_nGfxHeight = c.m_nBaseGfxWidth = c.m_nBaseGfxHeight = 32;
@@ -613,8 +613,8 @@ TEST_F(InteractionsTest, Drawing) {
     EXPECT_EQ(&g_SysSurfaces[kSysMark], blits[1].source);
     EXPECT_EQ(x, blits[1].x);
     EXPECT_EQ(y, blits[1].y);
-    EXPECT_EQ(2 * 32, blits[1].sx);
-    EXPECT_EQ(1 * 32, blits[1].sy);
+    EXPECT_EQ(1 * 32, blits[1].sx) << "15 marks a column, as for blocks and items";
+    EXPECT_EQ(2 * 32, blits[1].sy);
   }
 
   // A gauge armed for -25 of 50: its loss part shrinks over 60 frames, the bar goes after 120.

@@ -474,6 +474,24 @@ uint32_t TopLeft(DDSURFACEDATA* surface) {
   return pixels.empty() ? 0 : pixels[0];
 }
 
+// The clear screen left with decide pressed every other frame: the fade-out and, in free play
+// outside a group, the stage file started again.
+void LeaveClearScreen(SampleStage& sample) {
+  cStageScene& scene = sample.Scene();
+  int frames = 0;
+  while (scene.m_nState != -1 && frames < 600) {
+    sample.Play().Keys().Clear();
+    sample.Play().Keys().Add(frames % 2 ? cKeyStep::Keys({'Z'}) : cKeyStep::Keys({}));
+    sample.Play().Step(1);
+    ++frames;
+  }
+  EXPECT_EQ(-1, scene.m_nState);
+  EXPECT_EQ(1, sample.Values().m_nStageLeft);
+  EXPECT_EQ(1, sample.Values().m_nRestarts);
+  EXPECT_EQ(kStageSceneId, sample.Values().m_nCurrentScene);
+  EXPECT_EQ(0, sample.Play().CloseMessages());
+}
+
 // The first stage from its start: the surfaces load without a message, colour 16 where no
 // background is shown, a walk with a jump over the first gap and a fall into the second, the
 // restart, and the clear screen left for the next start of the stage.
@@ -556,18 +574,56 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   scene.OnStageClear();
   scene.m_nState = kStageClear;
   scene.m_nStep = 0;
-  frames = 0;
-  while (scene.m_nState != -1 && frames < 600) {
+  LeaveClearScreen(sample);
+}
+
+// The first stage played to its goal by a key script that reads only where the hero stands: right
+// all the way, a shot (X) every ten frames for the walkers ahead, and the jump (Z) held from the
+// last pixels of ground before each of the three gaps. The goal item ends the stage with a clear.
+constexpr int kScriptFrames = 2400;
+constexpr double kTakeOff = 6;  // pixels of ground left under the hero's left edge
+constexpr int kJumpHold = 30;   // frames the jump key stays down
+
+TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
+  SampleStage sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  cStageScene& scene = sample.Scene();
+  sample.Play().Step(1);  // the scene's start-up sets the stage up
+  ASSERT_EQ(1u, Player.size());
+  const int gaps[] = {20, 45, 70};
+  int jumpLeft = 0;
+  int frames = 0;
+  bool died = false;
+  double furthest = 0;
+  while (scene.m_nState != kStageClear && !died && frames < kScriptFrames) {
+    const cHero& hero = Player[0];
+    died = hero.m_bDying != 0;
+    furthest = std::max(furthest, hero.m_dX);
+    if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
+      for (int gap : gaps) {
+        const double edge = (gap + kMarginCells) * 32.0;
+        if (hero.m_dX > edge - kTakeOff && hero.m_dX <= edge) jumpLeft = kJumpHold;
+      }
+    }
+    std::vector<int> keys = {VK_RIGHT};
+    if (jumpLeft > 0) {
+      keys.push_back('Z');
+      --jumpLeft;
+    }
+    if (frames % 10 < 2) keys.push_back('X');
     sample.Play().Keys().Clear();
-    sample.Play().Keys().Add(frames % 2 ? cKeyStep::Keys({'Z'}) : cKeyStep::Keys({}));
+    cKeyStep step;
+    step.keys = keys;
+    sample.Play().Keys().Add(step);
     sample.Play().Step(1);
     ++frames;
   }
-  EXPECT_EQ(-1, scene.m_nState);
-  EXPECT_EQ(1, sample.Values().m_nStageLeft);
-  EXPECT_EQ(1, sample.Values().m_nRestarts);
-  EXPECT_EQ(kStageSceneId, sample.Values().m_nCurrentScene);
-  EXPECT_EQ(0, sample.Play().CloseMessages());
+  EXPECT_FALSE(died) << "fell or was hit at x " << furthest;
+  ASSERT_EQ(kStageClear, scene.m_nState) << "furthest x " << furthest << " after " << frames << " frames";
+  EXPECT_GT(Player[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
+  EXPECT_EQ(Player[0].m_Record.m_nHP, Player[0].m_nHp) << "the walkers were shot before they touched the hero";
+  EXPECT_GT(g_PlayState.m_nScore, 0);
+  LeaveClearScreen(sample);
 }
 
 }  // namespace

@@ -130,11 +130,13 @@ TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
 TEST_F(StageSetupTest, ACharacterDeadAfterItsStageStartFlowsLeavesTheStage) {
   cEdChara dying = Chara(8, 5, kOperatedByComputer);
   dying.m_nHP = 0;
+  dying.m_nScore = 150;
   g_Stage.m_vChara.push_back(dying);
   g_Stage.m_vChara.push_back(Chara(9, 5, kOperatedByComputer));
   Set();
   EXPECT_EQ((std::vector<int>{2}), Serials());
   EXPECT_EQ(1u, m_pScene->m_CharaByFaction[1].size());
+  EXPECT_EQ(150, g_PlayState.m_nScore) << "it was killed as in play: its score counts";
 }
 
 TEST_F(StageSetupTest, TheShotHitScheduleSpreadsThePrecisionOverTheSubSteps) {
