@@ -46,6 +46,7 @@ struct DataFile {
   std::vector<uint8_t> bytes;  // reading: the whole file
   std::string path;            // the file read, or the target a write replaces
   std::string temp;            // writing: the temporary file that becomes the target
+  const cRecord* top = nullptr;  // reading: the record cRecord::Load reads the whole file into
 };
 
 // The entries of the open files. A thread keeps the entry it used last (most reads go to one
@@ -168,6 +169,17 @@ uint64_t DataFileBytesLeft(FILE* f) {
   const DataFile* d = Entry(f);
   if (!d || d->writing) return 0;
   return d->position >= d->size ? 0 : d->size - d->position;
+}
+
+bool IsDataFileTopRecord(FILE* f, const cRecord* record) {
+  const DataFile* d = Entry(f);
+  return d && !d->writing && record && d->top == record;
+}
+
+bool CheckTopRecordEnd(FILE* f, const cRecord* record) {
+  if (DataFileFailed(f)) return false;
+  if (IsDataFileTopRecord(f, record) && DataFileBytesLeft(f) != 0) MarkDataFileDamaged(f, "bytes after the content");
+  return !DataFileFailed(f);
 }
 
 // Reads `n` bytes from an entry known to be open for reading and not damaged.
@@ -736,6 +748,7 @@ void cRecord::WriteStrings(FILE* f) {
 int cRecord::Load(const char* path) {
   cDataFile file(OpenDataFileRead(path));
   if (!file) return 0;
+  if (DataFile* d = Entry(file.Get())) d->top = this;
   Read(file.Get());
   return file.Close();
 }

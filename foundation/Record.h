@@ -159,6 +159,13 @@ int DataFileVersion(FILE* f);
 void MarkDataFileDamaged(FILE* f, const char* why);
 // Bytes between the read position and the end of the file (0 for an unknown file).
 uint64_t DataFileBytesLeft(FILE* f);
+// 1 when `record` is the record cRecord::Load reads the file into: the file holds that record and
+// nothing after it. 0 for a record read as part of a larger file (a stage inside a replay file).
+bool IsDataFileTopRecord(FILE* f, const cRecord* record);
+// A record that stages its read calls this before it takes the content over: when it is the file's
+// top record and bytes are left after its content, the file is marked damaged. False when the
+// file is damaged.
+bool CheckTopRecordEnd(FILE* f, const cRecord* record);
 
 // Closes a data file on every path: holds the FILE* of OpenDataFileRead/Write and closes it when
 // it goes out of scope unless Close() was called first.

@@ -126,7 +126,8 @@ cEdChara Mover() {
 }
 
 // The boss: every second it draws a random action in its first character variable: jump, a
-// spread of fireballs, or a charge. Defeating it clears the world.
+// spread of fireballs that spark where they hit, or a charge. Defeating it shakes the screen and
+// clears the world.
 cEdChara Boss() {
   cEdChara c = Chara("魔王", kExcBoss, kSetBoss, 20);
   c.m_cGraphicSource = kGraphicCharaExc;
@@ -149,6 +150,7 @@ cEdChara Boss() {
   fire.m_pShot->m_cAimObject = 1;
   fire.m_pShot->m_bAimAtObject = 1;
   fire.m_pShot->m_sSpreadAngle = 20;
+  fire.m_pShot->m_sEffect = kEffectSpark;  // sparks where a fireball hits
   fire.m_sSound = kSoundExplosion;
   cEdFlow spread = MakeFlow("火の玉", kTriggerAlways, {fire, MoveCommand(kMoveWait, {}, 5), CodeCommand(kTableMove, "my.v1 = 0")});
   spread.m_vCond = {VarEquals(kCondCharaVar, 1, 2)};

@@ -1,6 +1,6 @@
 // The sample's stages. Stage 1 is easy: gaps, walkers and coins. Stage 2 adds platforms, spikes,
 // a spring, conveyors, a coin block, a moving block, fliers and a turret. Stage 3 scrolls by
-// itself to the boss. The default stage is what a new stage of the project starts from.
+// itself past a sign and a walker to the boss. The default stage is what a new stage of the project starts from.
 #include "editor/model/PrjOption.h"
 #include "sample/ColourTable.h"
 #include "sample/SampleContent.h"
@@ -136,20 +136,22 @@ void Stage2(cEdStage& stage) {
 void Stage3(cEdStage& stage) {
   Settings(stage, kWorldNames[2], 80, Shade(kPurple, 2), kCastleBack);
   stage.m_nScrollModeX = 1;  // オートスクロール
-  stage.m_nAutoScrollSpeedX = 10;
+  stage.m_nAutoScrollSpeedX = 20;
   stage.m_vBack[1].m_dSpeedX = 0.25;
   cStageLayout l(stage);
   l.Ground(0, 24, 13, kBlockStone, kBlockStone);
   l.Blocks(25, 29, 14, 14, kBlockSpike);
-  l.Blocks(26, 28, 11, 11, kBlockPlatform);
+  l.Blocks(26, 28, 12, 12, kBlockPlatform);  // within a jump of the ground on either side
   l.Ground(30, 79, 13, kBlockStone, kBlockStone);
   l.Blocks(40, 42, 9, 9, kBlockBrick);
-  l.Blocks(52, 53, 11, 12, kBlockBrick);
+  l.Blocks(52, 53, 12, 12, kBlockBrick);
   l.Chara(3, 12, kCharaHero, true);
+  l.Chara(8, 12, kCharaSign);
+  l.Chara(14, 12, kCharaWalker);
   l.Chara(18, 7, kCharaFlier);
   l.Chara(34, 12, kCharaTurret);
   l.Chara(47, 6, kCharaFlier);
-  l.Chara(53, 10, kCharaTurret);
+  l.Chara(53, 11, kCharaTurret);
   l.Coins(26, 28, 10);
   l.Item(41, 8, kPaletteHeart);
   l.Chara(74, 11, kCharaBoss);

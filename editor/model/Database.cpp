@@ -106,7 +106,18 @@ int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths) {
   return ok;
 }
 
+// A list that lost its entry 0 (a file that stores no records) gets it back: every record that
+// names an effect of these lists takes 0 for none, and the program must not end over it.
+template <class T>
+void KeepNoEffectEntry(std::vector<T>& list, const char* name) {
+  if (!list.empty()) return;
+  list.emplace_back();
+  ReportLog("Database list %s held no entry: its entry 0 (no effect) is restored", name);
+}
+
 void cEdDatabase::FixEffectKinds() {
+  KeepNoEffectEntry(m_vCharaEffect, "CharaEffect");
+  KeepNoEffectEntry(m_vScrEffect, "ScrEffect");
   CheckedAt(m_vCharaEffect, 0).m_nKind = 0;
   CheckedAt(m_vScrEffect, 0).m_nKind = 0;
 }

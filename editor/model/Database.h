@@ -61,7 +61,8 @@ class cEdDatabase : public cRecord {
   // and to `failedPaths`, and the other lists are still written. 1 when all ten were written.
   int SaveAll(std::vector<std::string>* failedPaths = nullptr);
 
-  // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0.
+  // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
+  // gets that entry back (a file may store none).
   void FixEffectKinds();
   // Total display time of sword type n: the sum of its positions' times, held at 9999.
   int16_t GetSwordTime(int16_t n);

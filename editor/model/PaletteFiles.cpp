@@ -46,7 +46,8 @@ void cEdCommonPalette::RegisterFields(int) { ClearFieldList(); }
 
 void cEdCommonPalette::Read(FILE* f) {
   // The lists are read aside (registered as the common palette while they are read) and replace
-  // the palette's only when the whole file was read: a damaged file leaves it as it was.
+  // the palette's only when the whole file was read, with nothing after it: a damaged file leaves
+  // it as it was.
   std::vector<cEdBlock> blocks;
   std::vector<cEdChara> charas;
   std::vector<cEdItem> items;
@@ -55,7 +56,7 @@ void cEdCommonPalette::Read(FILE* f) {
     cRecord::Read(f);
     if (ReadRecords(f, blocks) && ReadRecords(f, charas)) ReadRecords(f, items);
   }
-  if (DataFileFailed(f)) return;
+  if (!CheckTopRecordEnd(f, this)) return;
   m_vBlock.swap(blocks);
   m_vChara.swap(charas);
   m_vItem.swap(items);

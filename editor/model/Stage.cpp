@@ -414,15 +414,16 @@ void cEdStage::RegisterFields(int version) {
   RegString(&m_strName);
 }
 
-// The stage is read into a copy that replaces it only when the file was whole: a damaged file
-// leaves the stage as it was. Settings the file does not hold (older versions) start from the
+// The stage is read into a copy that replaces it only when the file was whole (for a stage file,
+// with nothing after the stage): a damaged file leaves the stage as it was. Settings the file does not hold (older versions) start from the
 // stage's current ones.
 void cEdStage::Read(FILE* f) {
   cEdStage staged;
   staged.CopySettings(*this, 1);
   staged.m_nWheelDirection = m_nWheelDirection;
   staged.ReadContent(f);
-  if (DataFileFailed(f)) return;
+  // A stage file ends with its stage; a replay file goes on after the stage it holds.
+  if (!CheckTopRecordEnd(f, this)) return;
   staged.m_strLoadPath.swap(m_strLoadPath);
   staged.m_bLoadSucceeded = m_bLoadSucceeded;
   *this = std::move(staged);

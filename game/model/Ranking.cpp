@@ -66,7 +66,7 @@ void cRankingTable::Clear() {
 void cRankingTable::Read(FILE* f) {
   cRecord::Read(f);
   std::vector<cRankingGenre> genres;
-  if (!ReadRecords(f, genres)) return;
+  if (!ReadRecords(f, genres) || !CheckTopRecordEnd(f, this)) return;
   const bool old = g_nFileVersion <= kOldRankingVersion;
   if (old && genres.size() > kRankingGenreCount) genres.resize(kRankingGenreCount);
   while (genres.size() < kRankingGenreCount) {

@@ -136,7 +136,7 @@ void cSaveData::Read(FILE* f) {
   const int version = g_nFileVersion;
   cSaveData read(*this);
   read.ReadContent(f, version);
-  if (DataFileFailed(f)) return;
+  if (!CheckTopRecordEnd(f, this)) return;
   if (version < kRecordVersion) read.Upgrade(version);
   read.Validate();
   read.m_lpEventPage = nullptr;

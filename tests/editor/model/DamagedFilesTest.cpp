@@ -121,6 +121,67 @@ TEST_F(DamagedFilesTest, StageFiles) {
   EXPECT_GT(refused, 50) << "random damage is found";
 }
 
+// A whole file with bytes after its content is refused, and the record keeps what it held: the
+// stage and the common palette, which read their content aside, as the other project files do.
+TEST_F(DamagedFilesTest, BytesAfterTheContentRefuseTheFileAndKeepTheRecord) {
+  auto withTail = [&](const std::string& path) {
+    std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    bytes.insert(bytes.end(), {0x15, 0xCD, 0x5B, 0x07});
+    ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+  };
+  {
+    const std::string path = dir.File("tail.stgq_677");
+    ASSERT_EQ(1, RichStage().Save(path));
+    withTail(path);
+    cEdStage stage;
+    stage.SetDefault();
+    stage.m_strName = "kept";
+    const std::string before = dir.File("before.stgq_677"), after = dir.File("after.stgq_677");
+    ASSERT_EQ(1, stage.Save(before));
+    EXPECT_EQ(0, stage.Load(path));
+    EXPECT_EQ("kept", stage.m_strName);
+    ASSERT_EQ(1, stage.Save(after));
+    EXPECT_EQ(test::ReadFileBytes(before), test::ReadFileBytes(after)) << "the stage is as it was";
+  }
+  {
+    const std::string path = dir.File("tail.cpltq");
+    cEdCommonPalette written;
+    written.SetDefault();
+    written.m_vBlock.resize(5);
+    ASSERT_EQ(1, written.Save(path));
+    withTail(path);
+    cEdCommonPalette palette;
+    palette.SetDefault();
+    EXPECT_EQ(0, palette.Load(path));
+    EXPECT_EQ(1u, palette.m_vBlock.size()) << "the palette is as it was";
+  }
+}
+
+// A stage inside a larger file (a replay holds one) reads as before: what follows it is the
+// next content of that file, not damage.
+TEST_F(DamagedFilesTest, AStageInsideALargerFileIsFollowedByTheFilesNextContent) {
+  const std::string path = dir.File("holder.dat");
+  cEdStage written = RichStage();
+  written.m_strName = "inner";
+  {
+    cDataFile file(OpenDataFileWrite(path.c_str()));
+    ASSERT_TRUE(file);
+    written.Write(file.Get());
+    WriteU32(file.Get(), 0xABCD1234u);
+    ASSERT_EQ(1, file.Close());
+  }
+  cDataFile file(OpenDataFileRead(path.c_str()));
+  ASSERT_TRUE(file);
+  cEdStage read;
+  read.Read(file.Get());
+  EXPECT_FALSE(DataFileFailed(file.Get()));
+  EXPECT_EQ("inner", read.m_strName);
+  uint32_t next = 0;
+  EXPECT_TRUE(ReadU32(file.Get(), next));
+  EXPECT_EQ(0xABCD1234u, next);
+  EXPECT_EQ(1, file.Close());
+}
+
 TEST_F(DamagedFilesTest, PaletteSystemWorldMapAndOptionFiles) {
   struct File {
     const char* name;

@@ -238,15 +238,33 @@ TEST_F(DatabaseTest, SaveAllWritesWhatItCanAndReportsEveryFailedFile) {
   SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(DatabaseTest, EmptyEffectListsAreReportedNotCrashed) {
-  cEdDatabase db;
-  SaveAndReadFiles(db);
-  WriteList(kDbScrEffect, ListFile(677, 0, test::Bytes()));
-  EXPECT_EQ(1, db.LoadAll());
-  EXPECT_TRUE(db.m_vScrEffect.empty());
-  bool reported = false;
-  for (const std::string& line : ReportLines()) reported |= line.find("err V[0]") != std::string::npos;
-  EXPECT_TRUE(reported) << "the missing entry 0 goes through the checked access";
+// A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:
+// reported in the log, never through the checked access that would end the program.
+TEST_F(DatabaseTest, EmptyEffectListsGetTheirNoEffectEntryBack) {
+  for (DatabaseList list : {kDbCharaEffect, kDbScrEffect}) {
+    auto entries = [list](const cEdDatabase& d) {
+      return list == kDbCharaEffect ? d.m_vCharaEffect.size() : d.m_vScrEffect.size();
+    };
+    cEdDatabase db;
+    SaveAndReadFiles(db);
+    WriteList(list, ListFile(677, 0, test::Bytes()));
+    EXPECT_EQ(1, db.LoadAll());
+    ASSERT_EQ(1u, entries(db)) << list;
+    EXPECT_EQ(0, db.m_vCharaEffect[0].m_nKind);
+    EXPECT_EQ(0, db.m_vScrEffect[0].m_nKind);
+    bool restored = false, badIndex = false;
+    const std::string name = list == kDbCharaEffect ? "CharaEffect held" : "ScrEffect held";
+    for (const std::string& line : ReportLines()) {
+      restored |= line.find(name) != std::string::npos && line.find("entry 0 (no effect) is restored") != std::string::npos;
+      badIndex |= line.find("err V[") != std::string::npos;
+    }
+    EXPECT_TRUE(restored) << list;
+    EXPECT_FALSE(badIndex) << list;
+    EXPECT_EQ(1, db.SaveAll());
+    cEdDatabase again;
+    EXPECT_EQ(1, again.LoadAll());
+    EXPECT_EQ(1u, entries(again)) << "saved with its entry 0";
+  }
 }
 
 TEST_F(DatabaseTest, SwordTimeIsTheSumHeldAt9999) {

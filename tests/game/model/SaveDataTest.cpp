@@ -265,6 +265,18 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
     ExpectSameState(before, g_PlayState);
   }
 
+  // A whole save followed by more bytes is no save of this program: refused, nothing taken over.
+  {
+    SaveFileLayout layout = PopulatedSpec(Populated());
+    layout.name = "other";
+    std::vector<uint8_t> longer = SaveFile(layout).Data();
+    longer.insert(longer.end(), {1, 2, 3, 4});
+    ASSERT_TRUE(test::WriteFileBytes(path, longer));
+    g_PlayState = before;
+    EXPECT_EQ(0, g_PlayState.LoadSlot(10));
+    ExpectSameState(before, g_PlayState);
+  }
+
   // Lists past their limits make the file damaged.
   const std::vector<void (*)(SaveFileLayout&)> tooLong = {
       [](SaveFileLayout& s) { s.held.resize(kCarryItems + 1, 1); },

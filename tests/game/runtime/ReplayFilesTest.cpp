@@ -11,17 +11,25 @@
 #include <vector>
 
 #include "PlayBench.h"
+#include "PlayStateLog.h"
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
+#include "editor/model/GraphicSource.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/Record.h"
 #include "game/model/GameObjects.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayRandom.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ReplayRecord.h"
+#include "game/runtime/ShotObject.h"
+#include "game/runtime/StageScene.h"
+#include "sample/SampleContent.h"
 
 namespace {
 
@@ -69,21 +77,32 @@ class ReplayFilesTest : public test::StageSetupFixture {
     SetKeySource(nullptr);
     StageSetupFixture::TearDown();
   }
-  // The stage part of a replay file as SaveFile writes it (without the version word).
-  std::vector<uint8_t> StageBytes() {
-    EXPECT_TRUE(test::WriteFileBytes("stage.tmp", {}));
-    FILE* f = OpenDataFileWrite("stage.tmp");
-    g_Stage.WriteStageCopy(f, g_StageSettings);
+  // What `write` puts into a data file after the version word.
+  template <class Write>
+  static std::vector<uint8_t> Written(Write write) {
+    FILE* f = OpenDataFileWrite("part.tmp");
+    write(f);
     EXPECT_EQ(1, CloseDataFile(f));
-    std::vector<uint8_t> bytes = test::ReadFileBytes("stage.tmp");
+    std::vector<uint8_t> bytes = test::ReadFileBytes("part.tmp");
     return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
   }
+  // The stage part of a replay file as SaveFile writes it.
+  std::vector<uint8_t> StageBytes() {
+    return Written([](FILE* f) { g_Stage.WriteStageCopy(f, g_StageSettings); });
+  }
   std::vector<uint8_t> StartBytes() {
-    FILE* f = OpenDataFileWrite("start.tmp");
-    m_Start.Write(f);
-    EXPECT_EQ(1, CloseDataFile(f));
-    std::vector<uint8_t> bytes = test::ReadFileBytes("start.tmp");
-    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
+    return Written([this](FILE* f) { m_Start.Write(f); });
+  }
+  // The fixture's record and stage as a replay gives them back.
+  void ExpectRecordAndStage(const cReplayRecord& loaded, const cEdStage& stage) {
+    EXPECT_EQ(4711, loaded.m_nRandomSeed);
+    EXPECT_EQ(m_Record.m_vwDirValues, loaded.m_vwDirValues);
+    EXPECT_EQ(m_Record.m_vwButtonValues, loaded.m_vwButtonValues);
+    EXPECT_EQ(m_Record.m_vnDirRunLengths, loaded.m_vnDirRunLengths);
+    EXPECT_EQ(m_Record.m_vnButtonRunLengths, loaded.m_vnButtonRunLengths);
+    ASSERT_EQ(g_Stage.m_vChara.size(), stage.m_vChara.size());
+    EXPECT_EQ(6, stage.m_vChara[1].m_sX);
+    EXPECT_EQ(1u, stage.m_vItem.size());
   }
 
   test::TempDir m_Folder{true};
@@ -122,19 +141,37 @@ TEST_F(ReplayFilesTest, TheBytesOfASmallReplayAndItsRoundTrip) {
   cSaveData start;
   record.m_nDirRun = 5;
   ASSERT_EQ(1, record.LoadFile("a.rplq_677", stageRead, settingsRead, start));
-  EXPECT_EQ(4711, record.m_nRandomSeed);
-  EXPECT_EQ(m_Record.m_vwDirValues, record.m_vwDirValues);
-  EXPECT_EQ(m_Record.m_vwButtonValues, record.m_vwButtonValues);
-  EXPECT_EQ(m_Record.m_vnDirRunLengths, record.m_vnDirRunLengths);
-  EXPECT_EQ(m_Record.m_vnButtonRunLengths, record.m_vnButtonRunLengths);
+  ExpectRecordAndStage(record, stageRead);
   EXPECT_EQ(0, record.m_nDirRun) << "played from its start";
   EXPECT_EQ(7, start.m_nLives);
   EXPECT_EQ(120, start.m_nScore);
-  ASSERT_EQ(g_Stage.m_vChara.size(), stageRead.m_vChara.size());
-  EXPECT_EQ(6, stageRead.m_vChara[1].m_sX);
-  ASSERT_EQ(1u, stageRead.m_vItem.size());
   EXPECT_TRUE(settingsRead.m_vChara.empty()) << "the settings-only copy";
   EXPECT_EQ(stageRead.m_nWidth, settingsRead.m_nWidth);
+  EXPECT_TRUE(m_Boxes.empty());
+}
+
+// The game of version 172 wrote the stage without its end marker and nothing after the record.
+TEST_F(ReplayFilesTest, AVersion172ReplayWithoutMarkerAndStartStateLoads) {
+  const int stripCR = g_bStripCR;
+  SetRecordVersion(172, stripCR);
+  std::vector<uint8_t> stage = StageBytes();
+  const std::vector<uint8_t> record = Written([this](FILE* f) { m_Record.Write(f); });
+  SetRecordVersion(kRecordVersion, stripCR);
+  ASSERT_GE(stage.size(), 4u);
+  ASSERT_EQ(U32(123456789), std::vector<uint8_t>(stage.end() - 4, stage.end()));
+  stage.resize(stage.size() - 4);  // no marker yet in that version
+  std::vector<uint8_t> bytes = U32(172);
+  Append(bytes, stage);
+  Append(bytes, record);
+  ASSERT_TRUE(test::WriteFileBytes("old.rplq_172", bytes));
+
+  cEdStage stageRead, settingsRead;
+  cReplayRecord loaded;
+  cSaveData start;
+  start.m_nLives = 3;
+  ASSERT_EQ(1, loaded.LoadFile("old.rplq_172", stageRead, settingsRead, start));
+  ExpectRecordAndStage(loaded, stageRead);
+  EXPECT_EQ(3, start.m_nLives) << "no start state in the file: it keeps its value";
   EXPECT_TRUE(m_Boxes.empty());
 }
 
@@ -260,13 +297,67 @@ TEST_F(ReplayFilesTest, TheSaveKeysAndTheProposedNames) {
   EXPECT_FALSE(IsReplayFilePath("data\\stgq\\stage1.stgq_677"));
 }
 
-// The sample's first stage played live with the replay keys on: F1 saves buffer 0 through the
-// main window's answer, the title's request loads it back, and replay mode plays it with the
-// same state on every frame. The attempt shoots, so the play's generator and the shots count.
-TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
-  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
+// The field log stored beside a recorded replay gives back every frame's dump, through fields
+// that come and go, and names the first field where a playback parts from it.
+TEST(PlayStateLogTest, FramesComeBackAsLoggedAndAPartingNamesItsField) {
+  const std::vector<cPlayStateDump> frames = {
+      {{"seed", "1"}, {"hero.m_dX", "a"}},
+      {{"seed", "1"}, {"hero.m_dX", "b"}},                         // a value changes
+      {{"seed", "1"}, {"hero.m_dX", "b"}, {"shot[0].m_dX", "c d"}},  // a field comes
+      {{"seed", "2"}, {"hero.m_dX", "a"}},                         // it goes; a value as before
+      {{"hero.m_dX", "a"}, {"seed", "2"}},                         // another order
+      {},
+      {{"shot[0].m_dX", "c d"}},  // back with its last value
+  };
+  bench::cPlayStateLog log;
+  for (const cPlayStateDump& frame : frames) log.Add(frame);
+  bench::cPlayStateLog read;
+  ASSERT_TRUE(read.Parse(log.Text()));
+  ASSERT_EQ(frames.size(), read.Frames());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const cPlayStateDump back = read.Frame(i);
+    ASSERT_EQ(frames[i].size(), back.size());
+    EXPECT_EQ("", bench::DescribeDifference(frames[i], back));
+  }
+  EXPECT_TRUE(read.Frame(frames.size()).empty());
+  EXPECT_EQ("hero.m_dX: recorded b, played a", bench::DescribeDifference(frames[1], frames[0]));
+  EXPECT_EQ("shot[0].m_dX: recorded c d, played (none)", bench::DescribeDifference(frames[2], frames[1]));
+  EXPECT_FALSE(read.Parse("n seed\nf\nv 1 x\n")) << "an id past the names";
+  EXPECT_EQ(0u, read.Frames());
+  EXPECT_FALSE(read.Parse("v 0 x\n")) << "a value before any frame";
+}
+
+// Gives the attempt that SetStage just began a fixed seed instead of the clock's. The set-up
+// draws nothing after seeding, so the seed alone decides the attempt, as the recorded seed does
+// in a replay.
+void SeedAttempt(cStageScene& scene, int32_t seed) {
+  ASSERT_EQ(static_cast<uint32_t>(scene.m_nRandomSeed), g_PlayRandom.State()) << "the set-up drew after seeding";
+  scene.m_nRandomSeed = g_ReplayBuffer0.m_nRandomSeed = seed;
+  g_PlayRandom.Seed(static_cast<uint32_t>(seed));
+}
+
+// The boss fight of the live-against-replay test: where the hero starts, the seed, the keys.
+constexpr int16_t kBossFightHeroX = 64;
+constexpr int32_t kBossFightSeed = 20261215;
+std::vector<std::pair<cKeyStep, int>> BossFightScript() {
+  return {{cKeyStep::Keys({VK_RIGHT, 'X'}), 30}, {cKeyStep::Keys({'X'}), 120}, {cKeyStep::Keys({'Z', 'X'}), 20},
+          {cKeyStep::Keys({'X'}), 130}};
+}
+
+// The sample's boss played live with the replay keys on: F1 saves buffer 0 through the main
+// window's answer, the title's request loads it back, and replay mode plays it with the same
+// state on every frame. The attempt draws from the play's generator in code (the boss picks its
+// action with rand), fires spreads (the boss's fireballs) and makes hit sparks (the boss's charge
+// hits the hero). The hero starts near the boss and the screen follows it.
+TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFrameByFrame) {
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage3.stgq_677");
   bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
   ASSERT_TRUE(play.Open()) << play.Failure();
+  const int hero = g_Stage.FindHero();
+  ASSERT_GE(hero, 0);
+  g_Stage.m_vChara[static_cast<size_t>(hero)].m_sX = kBossFightHeroX;
+  g_Stage.m_nScrollModeX = g_StageSettings.m_nScrollModeX = 0;
   cPlayValues values;
   SetPlayEnvironment(&values);
   const int replayKeys = g_SystemData.m_bReplaySaveKeys;
@@ -285,29 +376,41 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
   const cSaveData before = g_PlayState;
   const std::vector<cInputState> input = g_InputStates;  // each attempt polls from the same start
 
-  // Live: right with shots and jumps, then F1.
+  // Live, with a fixed seed: the boss's draws are the same every run.
   cStageScene live;
   g_pStageScene = &live;
   ASSERT_TRUE(bench::PrepareBenchScene(live));
   live.SetStage(0, 1);
+  SeedAttempt(live, kBossFightSeed);
   live.m_nState = kStagePlay;
   play.Keys().Clear();
-  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 60);
-  play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'X'}), 5);
-  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 20);
-  play.Keys().Add(cKeyStep::Keys({VK_RIGHT, 'Z', 'X'}), 25);
-  play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 90);
+  for (const auto& step : BossFightScript()) play.Keys().Add(step.first, step.second);
   play.Keys().Add(cKeyStep::Keys({VK_F1}), 1);
+  int frames = 0;
+  for (const auto& step : BossFightScript()) frames += step.second;
   std::vector<cPlayStateDump> liveDumps;
+  bool drew = false, spread = false, sparked = false;
   play.SetFrame([&] {
     live.Run();
     liveDumps.push_back(DumpPlayState());
+    size_t fireballs = 0;
+    for (const cShotObject& shot : live.m_lstShots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
+    spread = spread || fireballs >= 2;
+    sparked = sparked || !live.m_lstEffects.empty();
+    for (const cNpcChara& chara : g_CharaList) {
+      sparked = sparked || !chara.m_CharaEffects.empty();
+      drew = drew || (chara.m_Record.m_cGraphicSource == kGraphicCharaExc && chara.m_vnVar.size() > 1 && chara.m_vnVar[1] != 0);
+    }
   });
-  play.Step(200);
+  play.Step(frames);
   const std::vector<uint64_t> liveHashes = play.Hashes();
+  EXPECT_TRUE(drew) << "the boss drew an action with rand";
+  EXPECT_TRUE(spread) << "fireballs of one spread in flight together";
+  EXPECT_TRUE(sparked) << "a hit's spark";
+  ASSERT_EQ(kStagePlay, live.m_nState) << "the hero still plays";
   play.Step(1);  // F1
   ASSERT_EQ(1, g_bFileRequestResult.load());
-  EXPECT_EQ(200, live.m_nFrame);
+  EXPECT_EQ(frames, live.m_nFrame);
   g_pStageScene = nullptr;
 
   // The title's replay entry, then replay mode.
@@ -327,11 +430,11 @@ TEST(ReplayPlayTest, ALiveAttemptSavedWithF1PlaysAgainFrameByFrame) {
     replayDumps.push_back(DumpPlayState());
   });
   const size_t start = play.Hashes().size();
-  play.Step(200);
+  play.Step(frames);
   const std::vector<uint64_t> replayed(play.Hashes().begin() + static_cast<std::ptrdiff_t>(start), play.Hashes().end());
   ASSERT_EQ(liveHashes.size(), replayed.size());
   for (size_t i = 0; i < replayed.size(); ++i)
-    ASSERT_EQ(liveHashes[i], replayed[i]) << "frame " << i + 1 << ": " << FirstDifference(liveDumps[i], replayDumps[i]);
+    ASSERT_EQ(liveHashes[i], replayed[i]) << "frame " << i + 1 << ": " << bench::DescribeDifference(liveDumps[i], replayDumps[i]);
   EXPECT_EQ(0, play.CloseMessages());
 
   EndBenchPlay(replayKeys);
@@ -343,9 +446,11 @@ namespace {
 
 // The replay regression suite: key scripts for the sample project, each played live once with
 // the replay keys on by the recording mode (TARVIX_RECORD_REPLAYS=1), which stores buffer 0 as
-// a replay and the hash of every frame beside it in tests/game/runtime/replays. Otherwise each
-// stored replay is played in replay mode against the sample the build makes, and every frame's
-// hash must match. Re-recording is deliberate: a change that alters play records again.
+// a replay, the hash of every frame and the log of every frame's fields beside it in
+// tests/game/runtime/replays. Otherwise each stored replay is played in replay mode against the
+// sample the build makes, and every frame's hash must match; the first frame that does not is
+// named with the first field that differs from the log. Re-recording is deliberate: a change
+// that alters play records again.
 struct cSuiteStep {
   std::vector<int> keys;
   int frames;
@@ -354,18 +459,57 @@ struct cSuiteCase {
   const char* name;
   const char* stage;
   std::vector<cSuiteStep> script;
+  int32_t seed;  // the first attempt's seed (a retry takes the clock's, as the game does)
 };
+
+// `key` tapped `count` times (four frames down, four up) while `held` stays down.
+std::vector<cSuiteStep> Taps(std::vector<int> held, int key, int count) {
+  std::vector<int> down = held;
+  down.push_back(key);
+  std::vector<cSuiteStep> steps;
+  for (int i = 0; i < count; ++i) {
+    steps.push_back({down, 4});
+    steps.push_back({held, 4});
+  }
+  return steps;
+}
+
+std::vector<cSuiteStep> Then(std::vector<cSuiteStep> steps, const std::vector<cSuiteStep>& more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
+// The third stage, scrolling by itself: the walker shot on the way to the sign (its message,
+// picture and circle effect), the spike pit crossed by its platform, the first turret shot down
+// from the ground and the second from the wall it stands on (each hits the hero once), the boss
+// shot at while it draws its actions with rand (a spread of fireballs, jumps), then a run at it
+// that ends with the hero hit (a spark) and dying. The script ends before that miss is handled.
+std::vector<cSuiteStep> Stage3Script() {
+  std::vector<cSuiteStep> s = Taps({VK_RIGHT}, 'X', 10);
+  s = Then(s, {{{VK_RIGHT}, 145}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 31}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 20}});
+  s = Then(s, Taps({}, 'X', 9));
+  s = Then(s, {{{VK_RIGHT}, 203}, {{VK_RIGHT, 'Z'}, 10}, {{VK_RIGHT}, 4}, {{}, 10}});
+  s = Then(s, Taps({}, 'X', 9));
+  s = Then(s, {{{VK_RIGHT}, 100}});
+  s = Then(s, Taps({}, 'X', 20));
+  return Then(s, {{{VK_RIGHT}, 100}});
+}
 
 const std::vector<cSuiteCase>& SuiteCases() {
   static const std::vector<cSuiteCase> cases = {
       // The first stage: a walk with shots, the first gap jumped.
       {"stage1", "data\\stgq\\stage1.stgq_677",
        {{{VK_RIGHT}, 120}, {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 56}, {{VK_RIGHT, 'Z'}, 25}, {{VK_RIGHT}, 60},
-        {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 120}}},
+        {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 120}},
+       1},
       // The second stage: a run to the right that ends in a miss, the retry, and a second run that
       // ends with the hero dying (before that miss is handled: there a replay starts again).
       {"stage2", "data\\stgq\\stage2.stgq_677",
-       {{{VK_RIGHT}, 400}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 200}, {{'Z'}, 10}, {{}, 60}, {{VK_RIGHT}, 220}}},
+       {{{VK_RIGHT}, 400}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 200}, {{'Z'}, 10}, {{}, 60}, {{VK_RIGHT}, 220}},
+       2},
+      // The third stage through the boss: the boss draws its actions with rand, fires spreads
+      // that spark where they hit; messages, a picture and screen effects on the way.
+      {"stage3", "data\\stgq\\stage3.stgq_677", Stage3Script(), 33},
   };
   return cases;
 }
@@ -386,6 +530,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
   const int replayKeys = g_SystemData.m_bReplaySaveKeys;
   const std::string replayPath = SuiteFolder() + "\\" + c.name + ".rplq_677";
   const std::string hashPath = SuiteFolder() + "\\" + c.name + ".hashes";
+  const std::string fieldsPath = SuiteFolder() + "\\" + c.name + ".fields";
   cStageScene scene;
   g_pStageScene = &scene;
   ASSERT_TRUE(bench::PrepareBenchScene(scene));
@@ -396,6 +541,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
   if (record) {
     g_SystemData.m_bReplaySaveKeys = 1;
     scene.SetStage(0, 1);
+    if (c.seed) SeedAttempt(scene, c.seed);
     scene.m_nState = kStagePlay;  // the script starts with play; a retry shows its banners
     play.Keys().Clear();
     for (const cSuiteStep& s : c.script) {
@@ -430,6 +576,9 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     std::string text;
     for (uint64_t h : hashes) text += std::to_string(h) + "\n";
     ASSERT_TRUE(test::WriteFileBytes(hashPath, std::vector<uint8_t>(text.begin(), text.end())));
+    bench::cPlayStateLog log;
+    for (const cPlayStateDump& dump : liveDumps) log.Add(dump);
+    ASSERT_TRUE(test::WriteFileBytes(fieldsPath, std::vector<uint8_t>(log.Text().begin(), log.Text().end())));
     // The recording checks itself: played back at once, as the title's replay entry plays it (a
     // scene of its own, the input as the program started), frame by frame the same state.
     g_InputStates = input;
@@ -465,24 +614,50 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     values.m_nPlayMode = kPlayModeReplay;
     scene.SetStage(0, 1);
     scene.m_nState = kStageStartBanner;
+    // The first frame that parts from the recording keeps its dump: the recording's field log
+    // then names the first field that differs.
+    size_t parted = stored.size();
+    cPlayStateDump partedDump;
     play.SetFrame([&] {
       const int before = scene.m_nFrame;
       scene.Run();
-      if (scene.m_nFrame > before) hashes.push_back(HashPlayState());
+      if (scene.m_nFrame <= before) return;
+      hashes.push_back(HashPlayState());
+      const size_t i = hashes.size() - 1;
+      if (parted == stored.size() && i < stored.size() && hashes[i] != stored[i]) {
+        parted = i;
+        partedDump = DumpPlayState();
+      }
     });
-    // The start banner first, then the play frames.
-    for (size_t n = 0; hashes.size() < stored.size() && n < stored.size() + kBannerFramesAtMost; ++n) play.Step(1);
-    ASSERT_EQ(stored.size(), hashes.size());
-    for (size_t i = 0; i < stored.size(); ++i) ASSERT_EQ(stored[i], hashes[i]) << "frame " << i + 1;
+    // The start banner first, then the play frames, up to the first that parts.
+    for (size_t n = 0; parted == stored.size() && hashes.size() < stored.size() && n < stored.size() + kBannerFramesAtMost;
+         ++n)
+      play.Step(1);
+    if (parted < stored.size()) {
+      const std::vector<uint8_t> bytes = test::ReadFileBytes(fieldsPath);
+      bench::cPlayStateLog log;
+      std::string field = "(no field log " + fieldsPath + ")";
+      if (log.Parse(std::string(bytes.begin(), bytes.end())) && parted < log.Frames()) {
+        field = bench::DescribeDifference(log.Frame(parted), partedDump);
+        if (field.empty()) field = "(the field log holds the played fields: it does not belong to these hashes)";
+      }
+      ADD_FAILURE() << "frame " << parted + 1 << " parts from the recording: " << field;
+    } else {
+      ASSERT_EQ(stored.size(), hashes.size());
+    }
     EXPECT_EQ(0, play.CloseMessages());
   }
   EndBenchPlay(replayKeys);
 }
 
 TEST(ReplaySuiteTest, StoredReplaysOfTheSamplePlayTheSameStateOnEveryFrame) {
-  const char* recording = std::getenv("TARVIX_RECORD_REPLAYS");
-  const bool record = recording && recording[0] == '1';
-  for (const cSuiteCase& c : SuiteCases()) RunSuiteCase(c, record);
+  // "1" records every case; a list of names ("stage3" or "stage1,stage3") records those only.
+  const char* env = std::getenv("TARVIX_RECORD_REPLAYS");
+  const std::string recording = env ? env : "";
+  for (const cSuiteCase& c : SuiteCases()) {
+    const std::string listed = "," + recording + ",";
+    RunSuiteCase(c, recording == "1" || listed.find(std::string(",") + c.name + ",") != std::string::npos);
+  }
 }
 
 }  // namespace
