@@ -124,10 +124,11 @@ void cCommandDialog::BindCombo(int id, int32_t* field, const std::vector<std::st
   m_vCombo32.back().m_Desc = InitComboDesc<int32_t>(id, field, labels, offset);
 }
 
-void cCommandDialog::SetNewInstantCommand() {
-  if (!IsNewCommand()) return;
-  Command().m_sTime = 0;
-  Command().m_cParallel = 1;
+int cCommandDialog::SetNewTiming(int16_t time, char parallel) {
+  if (!IsNewCommand()) return 0;
+  Command().m_sTime = time;
+  Command().m_cParallel = parallel;
+  return 1;
 }
 
 void cCommandDialog::BindCombo(int id, char* field, const char* const* labels, int offset) {

@@ -128,8 +128,10 @@ class cCommandDialog : public cDialog {
   void BindCombo(int id, char* field, const std::vector<std::string>* labels, int offset);
   void BindCombo(int id, int16_t* field, const std::vector<std::string>* labels, int offset);
   void BindCombo(int id, int32_t* field, const std::vector<std::string>* labels, int offset);
-  // A command that acts at once: time 0, parallel (for a new command).
-  void SetNewInstantCommand();
+  // A new command's time and parallel flag; 1 when the command is new (and was set), else 0.
+  int SetNewTiming(int16_t time, char parallel);
+  // A command that acts at once: time 0, parallel (for a new command); 1 when it is new.
+  int SetNewInstantCommand() { return SetNewTiming(0, 1); }
   // The variable look-ups of the code and message dialogs: a combo of the common and one of the
   // current stage's variable names (the selections, starting at 1, are not stored), each with its
   // "_" rename button.

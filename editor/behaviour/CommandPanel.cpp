@@ -80,14 +80,12 @@ int RunCommandDialog(cCommandPanel& panel, WORD templateId) {
 
 cCommandPanel::cCommandPanel(WORD templateId, cWindow* owner, const CommandEditContext& context,
                              cModelessManager* manager, cControl* anchor, int place)
-    : cDialog(templateId, owner, 0, manager, anchor, place), m_Context(context) {
+    : cCommandButtonPanel(templateId, owner, manager, anchor, place, kTableMove, MoveCommandTable) {
+  m_Context = context;
   g_pCommandPanel = this;
   m_lpStaticProc = &cCommandPanel::StaticProc;
-  SetLayout(0, 0, 0, 0, 4096, 4096, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
   FillMoveCommandSlots(m_Slots);
-  m_vButtons.resize(kCommandSlotCount - 1);
-  for (int slot = 1; slot < kCommandSlotCount; ++slot)
-    m_vButtons[static_cast<size_t>(slot - 1)].m_Desc = InitButtonDesc(m_Slots[slot].wCtrlId);
+  DescribeButtons();
 }
 
 cCommandPanel::~cCommandPanel() {
@@ -100,46 +98,7 @@ INT_PTR CALLBACK cCommandPanel::StaticProc(HWND hWnd, UINT message, WPARAM wPara
   return g_pCommandPanel->OnMessage(hWnd, message, wParam, lParam);
 }
 
-void cCommandPanel::OnInitDialog(WPARAM wParam, LPARAM lParam) {
-  cDialog::OnInitDialog(wParam, lParam);
-  AttachCtrls(this, m_vButtons);
-  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
-    cButtonCtrl& button = m_vButtons[static_cast<size_t>(slot - 1)].m_Ctrl;
-    if (m_Slots[slot].bBound)
-      button.SetText(MoveCommandTable[slot].name);
-    else
-      button.Show(0);
-  }
-  DataToCtrls();
-  if (!m_Context.bNewCommand && m_Context.lpCommand) {
-    const int kind = m_Context.lpCommand->m_cKind;
-    const WORD id = kind >= 0 && kind < kCommandSlotCount ? m_Slots[kind].wCtrlId : 0;
-    SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-  }
-  m_bInitialised = 1;
-}
-
-void cCommandPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
-  cDialog::OnCommand(wParam, lParam);
-  const WORD id = LOWORD(wParam);
-  if (!id || HIWORD(wParam) != BN_CLICKED || !m_Context.lpCommand) return;
-  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
-    const CommandButtonSlot& entry = m_Slots[slot];
-    if (!entry.wCtrlId || !entry.wTemplateId || entry.wCtrlId != id) continue;
-    m_Context.lpCommand->m_cTable = kTableMove;
-    m_Context.lpCommand->m_cKind = static_cast<char>(slot);
-    End(RunCommandDialog(*this, entry.wTemplateId));
-    return;
-  }
-}
-
-LRESULT cCommandPanel::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = WndProc(hWnd, message, wParam, lParam);
-  if (message == WM_CLOSE) End(0);
-  if (m_hWnd) OnPaint();
-  if (message == WM_INITDIALOG) return TRUE;
-  return message == WM_CLOSE ? TRUE : result;
-}
+int cCommandPanel::RunKindDialog(WORD templateId) { return RunCommandDialog(*this, templateId); }
 
 void cCommandPanel::OnPaint() {
   if (m_lpParentClass) m_lpParentClass->RedrawList();

@@ -10,30 +10,21 @@
 #include <vector>
 
 #include "editor/app/SafeDelete.h"
+#include "editor/behaviour/CommandButtonPanel.h"
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/behaviour/CommandRules.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/framework/PlainCtrls.h"
-#include "foundation/Dialog.h"
 #include "foundation/MessageBoxes.h"
 
-class cCommandPanel : public cDialog {
+class cCommandPanel : public cCommandButtonPanel {
  public:
   // Modal over the behaviour page (`owner`), placed over its command list (`anchor`).
   cCommandPanel(WORD templateId, cWindow* owner, const CommandEditContext& context, cModelessManager* manager,
                 cControl* anchor, int place);
   ~cCommandPanel() override;
 
-  void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-  void OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int RunKindDialog(WORD templateId) override;
   // Asks the owner to redraw its lists.
   void OnPaint() override;
-
-  CommandEditContext m_Context;
-  CommandButtonSlot m_Slots[kCommandSlotCount];
-  std::vector<cCtrlGroup<cButtonCtrl>> m_vButtons;  // slots 1-45
-  cCommandDialog* m_pDialog = nullptr;              // the command dialog while it runs
 
  private:
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,9 +24,7 @@ cCmdMessageDialog::cCmdMessageDialog(WORD templateId, cWindow* owner, const Comm
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 0;
+  if (SetNewTiming(0, 0)) {
     command.m_strText.clear();
     param[0] = 0;
     param[5] = 1;

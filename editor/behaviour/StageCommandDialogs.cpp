@@ -27,10 +27,7 @@ cCmdFlowOpDialog::cCmdFlowOpDialog(WORD templateId, cWindow* owner, const Comman
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 1;
-  }
+  SetNewInstantCommand();
   BindCombo(IDC_FO_OPERATION, &param[0], g_FlowOpLabels);
   BindCombo(IDC_FO_TARGET, &param[1], g_FlowOpTargetLabels);
   BindCombo(IDC_FO_ID, &param[2], g_FlowIdLabels);
@@ -44,11 +41,7 @@ cCmdStageClearDialog::cCmdStageClearDialog(WORD templateId, cWindow* owner, cons
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 0;
-    param[1] = 1;
-  }
+  if (SetNewTiming(0, 0)) param[1] = 1;
   BindCombo(IDC_SC_TRANSITION, &param[0], g_StageClearLabels);
   BindEdit(IDC_SC_STAGE_NO, &param[1], 1, 99, IDC_SC_STAGE_NO_SPIN);
   m_cWarp = param[2] ? 1 : 0;
@@ -76,11 +69,7 @@ cCmdGameWaitDialog::cCmdGameWaitDialog(WORD templateId, cWindow* owner, const Co
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 0;
-    param[0] = 20;
-  }
+  if (SetNewTiming(0, 0)) param[0] = 20;
   BindEdit(IDC_GW_TIME, &param[0], 0, 999, IDC_GW_TIME_SPIN);
 }
 
@@ -89,9 +78,7 @@ cCmdWarpDialog::cCmdWarpDialog(WORD templateId, cWindow* owner, const CommandEdi
     : cCommandDialog(templateId, owner, context, manager, anchor, place) {
   MakeLive(this);
   cEdCommand& command = Command();
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 1;
+  if (SetNewInstantCommand()) {
     CreateMove(command.m_pMove);
     command.m_pMove->m_sDistance = 2;
     command.m_pMove->m_bMirrorX = 0;
@@ -132,9 +119,7 @@ cCmdTargetDialog::cCmdTargetDialog(WORD templateId, cWindow* owner, const Comman
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 0;
-    command.m_cParallel = 1;
+  if (SetNewInstantCommand()) {
     param[4] = 1;
     param[6] = 1;
   }

@@ -60,8 +60,7 @@ cCmdStatusOpDialog::cCmdStatusOpDialog(WORD templateId, cWindow* owner, const Co
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    SetNewInstantCommand();
+  if (SetNewInstantCommand()) {
     param[2] = 1;
     param[11] = 1;
     param[16] = 1;
@@ -229,7 +228,7 @@ cCmdStatusOp2Dialog::cCmdStatusOp2Dialog(WORD templateId, cWindow* owner, const 
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) SetNewInstantCommand();
+  SetNewInstantCommand();
   const int system = param[0] == kOwnerSystem;
   const cStateEntry* state = StateEntry(param[0], param[1]);
   BindCombo(IDC_SO2_OWNER, &param[0], g_SubjectLabels3);

@@ -26,9 +26,7 @@ cCmdJumpDialog::cCmdJumpDialog(WORD templateId, cWindow* owner, const CommandEdi
   MakeLive(this);
   cEdCommand& command = Command();
   std::vector<int32_t>& param = command.m_vnParam;
-  if (IsNewCommand()) {
-    command.m_sTime = 1;
-    command.m_cParallel = 1;
+  if (SetNewTiming(1, 1)) {
     param[1] = 100;
     param[2] = 7;
     param[3] = 0;

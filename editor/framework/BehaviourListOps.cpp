@@ -95,6 +95,9 @@ void CheckPasted(cListCtrl<T>& list, const cPaletteSizes& palettes) {
   const int count = static_cast<int>(list.m_vClipboard.size());
   for (int i = first; i < first + count && i < list.ElementCount(); ++i)
     CheckedAt(*list.m_lpWork, i).ValidatePaletteRefs(palettes);
+  // The rows show what the check left.
+  list.FillList();
+  list.Redraw();
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kGraphicSourceLabels[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};
-
 const cBlockActionRange kActionRanges[] = {
     {0, 0, 0}, {1, 20, 7}, {0, 0, 0}, {0, 500, 200}, {1, 200, 30}, {1, 200, 30},
 };
@@ -21,21 +19,7 @@ const cBlockActionRange kActionRanges[] = {
 constexpr int kMaxGraphic = 999;
 constexpr int kSheetCells = 119;
 
-int DedicatedCount() { return static_cast<int>(g_Database.m_vCharaExcBmp.size()); }
-
 }  // namespace
-
-cGraphicSourceRange GraphicSourceRange(int source, int dedicatedCount) {
-  if (source == kGraphicChara) return {1, 39, kSheetCells, 1};
-  // Without a dedicated bitmap past entry 0 the number stays at 1 (nothing is drawn for it).
-  if (source == kGraphicCharaExc) return {1, 239, dedicatedCount - 1 > 1 ? dedicatedCount - 1 : 1, 0};
-  return {0, 0, kSheetCells, 1};
-}
-
-bool GraphicExists(int source, int number, int dedicatedCount) {
-  if (number <= 0) return false;
-  return source != kGraphicCharaExc || number < dedicatedCount;
-}
 
 const cBlockActionRange& BlockActionRange(int action) {
   constexpr int count = static_cast<int>(sizeof kActionRanges / sizeof kActionRanges[0]);
@@ -95,7 +79,7 @@ void cBlockPage::DescribeCtrls() {
   const int mode = m_nMode;
   m_Name.m_Desc = InitEditStrDesc(IDC_BP_NAME, &b.m_strName, 20, 1);
   m_Combos[kJudge].m_Desc = InitComboDesc<char>(IDC_RP_COND_JUDGE, &b.m_cJudge, g_CondJudgeLabels, 0);
-  m_Combos[kGraphicSource].m_Desc = InitComboDesc<char>(IDC_BP_GRAPHIC_SOURCE, &b.m_cGraphicSource, kGraphicSourceLabels, 0);
+  m_Combos[kGraphicSource].m_Desc = InitComboDesc<char>(IDC_BP_GRAPHIC_SOURCE, &b.m_cGraphicSource, g_GraphicSourceLabels, 0);
   m_Combos[kMarkDisplay].m_Desc = InitComboDesc<char>(IDC_BP_MARK_DISPLAY, &b.m_cMarkDisplay, g_MarkDisplayLabels, 0);
   m_Combos[kType].m_Desc = InitComboDesc<char>(IDC_BP_TYPE, &b.m_cType, g_BlockTypeLabels, 0);
   m_Combos[kFaction].m_Desc = InitComboDesc<char>(IDC_BP_FACTION, &b.m_cExemptFaction, g_ExemptFactionLabels, -1);
@@ -148,7 +132,7 @@ void cBlockPage::DrawPreviews() {
   const int frame = EditAt(kFrame).ReadValue();
   const int markShown = ComboAt(kMarkDisplay).GetSelData() != kMarkHidden;
   const int mark = EditAt(kMark).ReadValue();
-  const bool drawn = GraphicExists(source, graphic, DedicatedCount());
+  const bool drawn = GraphicExists(source, graphic, DedicatedBitmapCount());
   for (cCtrlGroup<cPictureCtrl>& holder : m_Pictures) {
     cPictureCtrl& picture = holder.m_Ctrl;
     if (!picture.m_Bitmap.m_hDC) continue;
@@ -165,46 +149,6 @@ void cBlockPage::DrawPreviews() {
 void cBlockPage::StoreTab(int tab) { g_EditConfig.m_nBlockPage = tab; }
 
 void cBlockPage::OnClosed() { NotifyDataWindowClosed(kDataBlock, m_lpManager); }
-
-void cBlockPage::OnGraphicSource() {
-  cComboCtrl<char>& combo = ComboAt(kGraphicSource);
-  if (!combo.IsEnabled()) return;
-  const cGraphicSourceRange range = GraphicSourceRange(combo.GetSelData(), DedicatedCount());
-  cEditValCtrl<int16_t>& frame = EditAt(kFrame);
-  cEditValCtrl<int16_t>& graphic = EditAt(kGraphic);
-  frame.Enable(range.bFrameEnabled);
-  if (range.bFrameEnabled) {
-    frame.SetRange(0, static_cast<int16_t>(range.nFrameMax));
-    frame.SetValue(frame.ReadValue());
-  }
-  graphic.SetRange(1, static_cast<int16_t>(range.nNumberMax));
-  graphic.SetValue(graphic.ReadValue());
-  EnableCtrl(m_Buttons, IDC_BP_GRAPHIC_PICK, range.bPickEnabled);
-  OnPaint();
-}
-
-void cBlockPage::OnGraphicPick() {
-  int16_t picked = EditAt(kGraphic).ReadValue();
-  cButtonCtrl* button = FindCtrl(m_Buttons, IDC_BP_GRAPHIC_PICK);
-  if (PickGraphic(&picked, ComboAt(kGraphicSource).GetSelData(), this, button)) EditAt(kGraphic).SetValue(picked);
-  OnPaint();
-}
-
-void cBlockPage::OnMarkDisplay() {
-  cComboCtrl<char>& combo = ComboAt(kMarkDisplay);
-  if (!combo.IsEnabled()) return;
-  const int shown = combo.GetSelData() != kMarkHidden;
-  EditAt(kMark).Enable(shown);
-  EnableCtrl(m_Buttons, IDC_BP_MARK_PICK, shown);
-  OnPaint();
-}
-
-void cBlockPage::OnMarkPick() {
-  int16_t picked = EditAt(kMark).ReadValue();
-  cButtonCtrl* button = FindCtrl(m_Buttons, IDC_BP_MARK_PICK);
-  if (RunGraphicPicker(&picked, kPickMarks, this, button)) EditAt(kMark).SetValue(picked);
-  OnPaint();
-}
 
 void cBlockPage::OnAction() {
   cComboCtrl<char>& combo = ComboAt(kAction);

@@ -11,21 +11,9 @@
 #include "editor/framework/ComboCtrl.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PropertySheet.h"
+#include "editor/pages/GraphicCtrls.h"
 #include "editor/pages/RecordPage.h"
 #include "foundation/EditStrCtrl.h"
-
-// The range of the graphic controls for a graphic source of a block (or an item).
-struct cGraphicSourceRange {
-  int bFrameEnabled;
-  int nFrameMax;
-  int nNumberMax;  // the graphic number runs 1 … this
-  int bPickEnabled;
-};
-// Characters: frames 0 … 39; dedicated bitmaps: frames 0 … 239 and numbers up to the last
-// dedicated bitmap (at least 1), no picker; any other source: no frame, numbers up to 119.
-cGraphicSourceRange GraphicSourceRange(int source, int dedicatedCount);
-// Whether the graphic can be drawn: a dedicated bitmap must exist.
-bool GraphicExists(int source, int number, int dedicatedCount);
 
 // The parameter X of a block action: its range (an edit disabled when both are 0) and the value
 // a change of action gives it.
@@ -53,11 +41,11 @@ class cBlockPage : public cRecordPage<cBlockPage, cEdBlock> {
   void RefillNameCombos();
 
   // Handlers.
-  void OnGraphicSource();
+  void OnGraphicSource() { RunGraphicHandler(*this, &cGraphicCtrls::OnGraphicSource); }
   void OnRedrawPreviews() { OnPaint(); }
-  void OnGraphicPick();
-  void OnMarkDisplay();
-  void OnMarkPick();
+  void OnGraphicPick() { RunGraphicHandler(*this, &cGraphicCtrls::OnGraphicPick); }
+  void OnMarkDisplay() { RunGraphicHandler(*this, &cGraphicCtrls::OnMarkDisplay); }
+  void OnMarkPick() { RunGraphicHandler(*this, &cGraphicCtrls::OnMarkPick); }
   void OnAction();
   void OnItemSource();
   void OnNothing() {}
@@ -69,7 +57,6 @@ class cBlockPage : public cRecordPage<cBlockPage, cEdBlock> {
 
   cComboCtrl<char>& ComboAt(int i) { return CheckedAt(m_Combos, i).m_Ctrl; }
   cEditValCtrl<int16_t>& EditAt(int i) { return CheckedAt(m_Edits, i).m_Ctrl; }
-
   cCtrlGroup<cEditStrCtrl> m_Name;
   std::vector<cCtrlGroup<cComboCtrl<char>>> m_Combos;
   cCtrlGroup<cComboCtrl<uint8_t>> m_Transparent;

@@ -10,7 +10,6 @@
 
 cFlowCommandPanel* g_pFlowCommandPanel = nullptr;
 
-
 // Kinds 2-21 open the dialogs of movement kinds 17-36.
 uint16_t FlowCommandTemplate(int kind) {
   if (kind == kFlowCmdChangeFlow) return IDD_FLOW_OPERATION;
@@ -35,18 +34,15 @@ int RunFlowCommandDialog(cFlowCommandPanel& panel, WORD templateId) {
 
 cFlowCommandPanel::cFlowCommandPanel(WORD templateId, cWindow* owner, ItemDialogParam<cEdCommand>* param,
                                      cModelessManager* manager, cControl* placeOn, int place)
-    : cDialog(templateId, owner, 0, manager, placeOn, place) {
+    : cCommandButtonPanel(templateId, owner, manager, placeOn, place, kTableFlow, FlowCommandTable) {
   if (param) {
     m_Context.lpCommand = param->lpElement;
     m_Context.bNewCommand = param->bNewElement;
   }
   g_pFlowCommandPanel = this;
   m_lpStaticProc = &cFlowCommandPanel::StaticProc;
-  SetLayout(0, 0, 0, 0, 4096, 4096, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
   FillFlowCommandSlots(m_Slots);
-  m_vButtons.resize(kCommandSlotCount - 1);
-  for (int slot = 1; slot < kCommandSlotCount; ++slot)
-    m_vButtons[static_cast<size_t>(slot - 1)].m_Desc = InitButtonDesc(m_Slots[slot].wCtrlId);
+  DescribeButtons();
 }
 
 cFlowCommandPanel::~cFlowCommandPanel() {
@@ -58,43 +54,4 @@ INT_PTR CALLBACK cFlowCommandPanel::StaticProc(HWND hWnd, UINT message, WPARAM w
   return g_pFlowCommandPanel ? g_pFlowCommandPanel->OnMessage(hWnd, message, wParam, lParam) : FALSE;
 }
 
-void cFlowCommandPanel::OnInitDialog(WPARAM wParam, LPARAM lParam) {
-  cDialog::OnInitDialog(wParam, lParam);
-  AttachCtrls(this, m_vButtons);
-  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
-    cButtonCtrl& button = m_vButtons[static_cast<size_t>(slot - 1)].m_Ctrl;
-    if (m_Slots[slot].bBound)
-      button.SetText(FlowCommandTable[slot].name);
-    else
-      button.Show(0);
-  }
-  DataToCtrls();
-  if (!m_Context.bNewCommand && m_Context.lpCommand) {
-    const int kind = static_cast<unsigned char>(m_Context.lpCommand->m_cKind);
-    const WORD id = kind < kCommandSlotCount ? m_Slots[kind].wCtrlId : 0;
-    SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-  }
-  m_bInitialised = 1;
-}
-
-void cFlowCommandPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
-  cDialog::OnCommand(wParam, lParam);
-  const WORD id = LOWORD(wParam);
-  if (!id || HIWORD(wParam) != BN_CLICKED || !m_Context.lpCommand) return;
-  for (int slot = 1; slot < kCommandSlotCount; ++slot) {
-    const CommandButtonSlot& entry = m_Slots[slot];
-    if (!entry.wCtrlId || !entry.wTemplateId || entry.wCtrlId != id) continue;
-    // Kept whatever the kind's dialog ends with.
-    m_Context.lpCommand->m_cTable = kTableFlow;
-    m_Context.lpCommand->m_cKind = static_cast<char>(slot);
-    End(RunFlowCommandDialog(*this, entry.wTemplateId));
-    return;
-  }
-}
-
-LRESULT cFlowCommandPanel::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = WndProc(hWnd, message, wParam, lParam);
-  if (message == WM_CLOSE) End(0);
-  if (message == WM_INITDIALOG) return TRUE;
-  return message == WM_CLOSE ? TRUE : result;
-}
+int cFlowCommandPanel::RunKindDialog(WORD templateId) { return RunFlowCommandDialog(*this, templateId); }

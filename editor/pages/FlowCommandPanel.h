@@ -7,36 +7,24 @@
 
 #include <windows.h>
 
-#include <vector>
-
-#include "editor/behaviour/CommandDialog.h"
+#include "editor/behaviour/CommandButtonPanel.h"
 #include "editor/behaviour/CommandRules.h"
 #include "editor/framework/BehaviourListOps.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/framework/PlainCtrls.h"
-#include "foundation/Dialog.h"
 
 // The dialog template of a flow command kind (1-21); 0 for no kind or a code outside the table.
 uint16_t FlowCommandTemplate(int kind);
 // The slots of the flow vocabulary's panel: kinds 1-21 bound to their dialogs, the rest unbound.
 void FillFlowCommandSlots(CommandButtonSlot (&slots)[kCommandSlotCount]);
 
-class cFlowCommandPanel : public cDialog {
+class cFlowCommandPanel : public cCommandButtonPanel {
  public:
   // Run by the effect-command list on the element it names; modal over the item page.
   cFlowCommandPanel(WORD templateId, cWindow* owner, ItemDialogParam<cEdCommand>* param, cModelessManager* manager,
                     cControl* placeOn, int place);
   ~cFlowCommandPanel() override;
 
-  void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-  void OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int RunKindDialog(WORD templateId) override;
   void OnPaint() override {}
-
-  CommandEditContext m_Context;
-  CommandButtonSlot m_Slots[kCommandSlotCount];
-  std::vector<cCtrlGroup<cButtonCtrl>> m_vButtons;  // slots 1-45
-  cCommandDialog* m_pDialog = nullptr;              // the kind's dialog while it runs
 
  private:
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -17,35 +17,21 @@
 
 namespace {
 
-const char* const kGraphicSourceLabels[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};
-
 constexpr int kMaxGraphic = 999;
 constexpr int kSheetCells = 119;
 constexpr int kMaxOffset = 640;
 constexpr int kMaxDepth = 7;
 constexpr int kFirstPageGroups = 8;
 
-int DedicatedCount() { return static_cast<int>(g_Database.m_vCharaExcBmp.size()); }
-
 // One picture: the item as given, at full size.
 void DrawItemInto(cPictureCtrl& picture, const cEdItem& item) {
   if (!picture.m_Bitmap.m_hDC) return;
   picture.m_Bitmap.Clear(RGB(0, 0, 0));
-  if (GraphicExists(item.m_cGraphicSource, item.m_sGraphic, DedicatedCount()))
+  if (GraphicExists(item.m_cGraphicSource, item.m_sGraphic, DedicatedBitmapCount()))
     cStageEditorWindow::DrawItemIcon(&picture.m_Bitmap, 0, 0, &item, 0);
   else if (item.m_cMarkDisplay != kMarkHidden)
     cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, item.m_sMark, 0);
   picture.Present();
-}
-
-cButtonCtrl* Button(std::vector<cCtrlGroup<cButtonCtrl>>& buttons, int id) { return FindCtrl(buttons, id); }
-
-void AddButtons(std::vector<cCtrlGroup<cButtonCtrl>>& buttons, std::initializer_list<int> ids) {
-  for (int id : ids) {
-    cCtrlGroup<cButtonCtrl> button;
-    button.m_Desc = InitButtonDesc(id);
-    buttons.push_back(button);
-  }
 }
 
 }  // namespace
@@ -81,7 +67,7 @@ cItemPage1::cItemPage1(WORD templateId, cWindow* parent, cModelessManager* manag
   };
   m_Combos.resize(kCombos);
   m_Edits.resize(kEdits);
-  AddButtons(m_Buttons, {IDC_RP_COND_INSERT, IDC_RP_COND_EDIT, IDC_RP_COND_DELETE, IDC_BP_GRAPHIC_PICK,
+  m_Buttons = MakeButtons({IDC_RP_COND_INSERT, IDC_RP_COND_EDIT, IDC_RP_COND_DELETE, IDC_BP_GRAPHIC_PICK,
                          IDC_BP_MARK_PICK, IDC_RP_PREV, IDC_RP_NEXT});
   m_Pictures.resize(2);
   m_Pictures[0].m_Desc = InitPictureDesc(IDC_RP_PREVIEW, 32, 32);
@@ -96,7 +82,7 @@ void cItemPage1::DescribeCtrls() {
   m_Name.m_Desc = InitEditStrDesc(IDC_IP_NAME, &item.m_strName, 20, 1);
   m_Combos[kJudge].m_Desc = InitComboDesc<char>(IDC_RP_COND_JUDGE, &item.m_cJudge, g_CondJudgeLabels, 0);
   m_Combos[kGraphicSource].m_Desc =
-      InitComboDesc<char>(IDC_BP_GRAPHIC_SOURCE, &item.m_cGraphicSource, kGraphicSourceLabels, 0);
+      InitComboDesc<char>(IDC_BP_GRAPHIC_SOURCE, &item.m_cGraphicSource, g_GraphicSourceLabels, 0);
   m_Combos[kMarkDisplay].m_Desc = InitComboDesc<char>(IDC_BP_MARK_DISPLAY, &item.m_cMarkDisplay, g_MarkDisplayLabels, 0);
   m_Transparent.m_Desc = InitComboDesc<uint8_t>(IDC_BP_TRANSPARENT, &item.m_bTransparent, g_OffOnLabels, 0);
   m_Edits[kGraphic].m_Desc = InitEditValDesc<int16_t>(IDC_BP_GRAPHIC, &item.m_sGraphic, 1, kMaxGraphic, IDC_BP_GRAPHIC_SPIN, 1);
@@ -166,42 +152,9 @@ void cItemPage1::OnItemSource() {
 }
 
 void cItemPage1::OnGraphicSource() {
-  cComboCtrl<char>& combo = ComboAt(kGraphicSource);
-  if (!combo.IsEnabled() || CheckedAt(m_InheritChecks, kItemInheritGraphic).m_Ctrl.GetCheck() == BST_CHECKED) return;
-  const cGraphicSourceRange range = GraphicSourceRange(combo.GetSelData(), DedicatedCount());
-  cEditValCtrl<int16_t>& frame = EditAt(kFrame);
-  cEditValCtrl<int16_t>& graphic = EditAt(kGraphic);
-  frame.Enable(range.bFrameEnabled);
-  if (range.bFrameEnabled) {
-    frame.SetRange(0, static_cast<int16_t>(range.nFrameMax));
-    frame.SetValue(frame.ReadValue());
-  }
-  graphic.SetRange(1, static_cast<int16_t>(range.nNumberMax));
-  graphic.SetValue(graphic.ReadValue());
-  EnableCtrl(m_Buttons, IDC_BP_GRAPHIC_PICK, range.bPickEnabled);
-  OnPaint();
-}
-
-void cItemPage1::OnGraphicPick() {
-  int16_t picked = EditAt(kGraphic).ReadValue();
-  if (PickGraphic(&picked, ComboAt(kGraphicSource).GetSelData(), this, Button(m_Buttons, IDC_BP_GRAPHIC_PICK)))
-    EditAt(kGraphic).SetValue(picked);
-  OnPaint();
-}
-
-void cItemPage1::OnMarkDisplay() {
-  cComboCtrl<char>& combo = ComboAt(kMarkDisplay);
-  if (!combo.IsEnabled()) return;
-  const int shown = combo.GetSelData() != kMarkHidden;
-  EditAt(kMark).Enable(shown);
-  EnableCtrl(m_Buttons, IDC_BP_MARK_PICK, shown);
-  OnPaint();
-}
-
-void cItemPage1::OnMarkPick() {
-  int16_t picked = EditAt(kMark).ReadValue();
-  if (RunGraphicPicker(&picked, kPickMarks, this, Button(m_Buttons, IDC_BP_MARK_PICK))) EditAt(kMark).SetValue(picked);
-  OnPaint();
+  // An inherited graphic keeps the ranges it has.
+  if (CheckedAt(m_InheritChecks, kItemInheritGraphic).m_Ctrl.GetCheck() == BST_CHECKED) return;
+  RunGraphicHandler(*this, &cGraphicCtrls::OnGraphicSource);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,7 +176,7 @@ cItemPage2::cItemPage2(WORD templateId, cWindow* parent, cModelessManager* manag
       {kCtrlComboBox, IDC_IP_SOUND, &cItemPage2::OnNothing},
   };
   m_Combos.resize(2);
-  AddButtons(m_Buttons, {IDC_IP_COMMAND_INSERT, IDC_IP_COMMAND_EDIT, IDC_IP_COMMAND_DELETE, IDC_RP_PREV, IDC_RP_NEXT});
+  m_Buttons = MakeButtons({IDC_IP_COMMAND_INSERT, IDC_IP_COMMAND_EDIT, IDC_IP_COMMAND_DELETE, IDC_RP_PREV, IDC_RP_NEXT});
   m_Preview.m_Desc = InitPictureDesc(IDC_RP_PREVIEW, 32, 32);
   LoadOpenedRecord();
 }

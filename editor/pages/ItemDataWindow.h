@@ -15,6 +15,7 @@
 #include "editor/framework/ComboCtrl.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PropertySheet.h"
+#include "editor/pages/GraphicCtrls.h"
 #include "editor/pages/RecordPage.h"
 #include "foundation/EditStrCtrl.h"
 
@@ -41,16 +42,15 @@ class cItemPage1 : public cRecordPage<cItemPage1, cEdItem> {
   void OnItemSource();
   void OnGraphicSource();
   void OnRedrawPreviews() { OnPaint(); }
-  void OnGraphicPick();
-  void OnMarkDisplay();
-  void OnMarkPick();
+  void OnGraphicPick() { RunGraphicHandler(*this, &cGraphicCtrls::OnGraphicPick); }
+  void OnMarkDisplay() { RunGraphicHandler(*this, &cGraphicCtrls::OnMarkDisplay); }
+  void OnMarkPick() { RunGraphicHandler(*this, &cGraphicCtrls::OnMarkPick); }
 
   enum Combo { kJudge, kGraphicSource, kMarkDisplay, kCombos };
   enum Edit { kGraphic, kFrame, kMark, kOffsetX, kOffsetY, kEdits };
 
   cComboCtrl<char>& ComboAt(int i) { return CheckedAt(m_Combos, i).m_Ctrl; }
   cEditValCtrl<int16_t>& EditAt(int i) { return CheckedAt(m_Edits, i).m_Ctrl; }
-
   cCtrlGroup<cEditStrCtrl> m_Name;
   std::vector<cCtrlGroup<cComboCtrl<char>>> m_Combos;
   cCtrlGroup<cComboCtrl<uint8_t>> m_Transparent;

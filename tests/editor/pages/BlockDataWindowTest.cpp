@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,40 @@ TEST_F(BlockDataWindowTest, PickerWritesTheClickedCellAndTheCloseBoxLeavesTheVal
   EXPECT_EQ(0, PickGraphic(&value, 9, &m_Opener, nullptr));
   EXPECT_EQ(nullptr, g_pGraphicPicker);
   EXPECT_EQ(15, value);
+}
+
+// A condition's line names its subject as the open window has it: the hero from a block, the
+// character itself from a character.
+TEST_F(BlockDataWindowTest, ConditionLinesNameTheSubjectOfTheOpenWindow) {
+  cEdCond situation;
+  situation.m_cKind = kCondSituation;
+  g_Stage.m_vPaletteBlock[1].m_vCond.assign(1, situation);
+  g_Stage.m_vPaletteChara[1].m_vCond.assign(1, situation);
+  // Before the picture the character window shows another page and page 1 again: under Xvfb a
+  // page's first showing leaves some of its lower controls unpainted on the screen.
+  const struct {
+    const char* shot;
+    std::function<void()> open;
+    const char* line;
+    std::function<void()> beforeShot;
+  } cases[] = {
+      {"block_window", [this] { OpenBlock(kDataStagePalette, 1); }, "ステータス条件3 ： 主人公 が ", [] {}},
+      {"chara_window", [this] { OpenChara(kDataStagePalette, 1); }, "ステータス条件3 ： 自分 が ",
+       [this] {
+         ShowCharaPage(1);
+         ShowCharaPage(0);
+       }},
+  };
+  for (const auto& row : cases) {
+    row.open();
+    char text[256] = "";
+    SendDlgItemMessageA(Page(), IDC_RP_COND_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_NE(std::string::npos, std::string(text).find(row.line)) << row.shot << ": " << text;
+    row.beforeShot();
+    test::SaveWindowShot(Sheet(), row.shot);
+    Press(PSBTN_CANCEL);
+    ASSERT_FALSE(IsOpen());
+  }
 }
 
 }  // namespace

@@ -160,6 +160,17 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
   Command(40007);
   ASSERT_EQ(1u, Commands().size());
   EXPECT_EQ(1, Commands()[0].m_vnParam[1]);
+  // The row shows the command as the check left it, not as it was copied.
+  std::string row(256, '\0');
+  SendDlgItemMessageA(Page(), IDC_IP_COMMANDS, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(&row[0]));
+  row.resize(row.find('\0'));
+  std::string pasted, copied;
+  cItemPage2::FormatCommandLine(pasted, 0, &Commands()[0]);
+  cEdCommand asCopied = GetItemCommand(1, 50);
+  cItemPage2::FormatCommandLine(copied, 0, &asCopied);
+  ASSERT_NE(pasted, copied);
+  ASSERT_GE(row.size(), pasted.size());
+  EXPECT_EQ(pasted, row.substr(row.size() - pasted.size())) << row;
 
   // An existing "アイテムの取得" opens dialog 268 at once; its Cancel ends the panel with 0.
   bool panelSeen = false;
