@@ -264,21 +264,24 @@ int IsEnclosedByBlockCharas(const cChara& c, const cHitRect& entry) {
       {c.m_dX, c.m_dY}, {c.m_dRight, c.m_dY}, {c.m_dX, c.m_dBottom - 1}, {c.m_dRight, c.m_dBottom - 1}};
   const double before[4][2] = {
       {entry.left, entry.top}, {entry.right, entry.top}, {entry.left, entry.bottom - 1}, {entry.right, entry.bottom - 1}};
-  for (int i = 0; i < 4; ++i) {
-    bool held = false;
-    for (cNpcChara& x : BlockCharas()) {
-      if (!Qualifies(x, c)) continue;
-      const cHitRect xb = BoxOf(x);
+  // One walk over the block characters settles all four corners.
+  bool held[4] = {false, false, false, false};
+  int heldCorners = 0;
+  for (cNpcChara& x : BlockCharas()) {
+    if (!Qualifies(x, c)) continue;
+    const cHitRect xb = BoxOf(x);
+    for (int i = 0; i < 4; ++i) {
+      if (held[i]) continue;
       const cHitRect p{now[i][0], now[i][1], now[i][0], now[i][1]};
       const cHitRect q{before[i][0], before[i][1], before[i][0], before[i][1]};
       if (Touch(p, xb) || Touch(q, xb)) {
-        held = true;
-        break;
+        held[i] = true;
+        ++heldCorners;
       }
     }
-    if (!held) return 0;
+    if (heldCorners == 4) return 1;
   }
-  return 1;
+  return 0;
 }
 
 // Stands on the landing block character: the ride starts (its triggers 16 and 17 fire once),
