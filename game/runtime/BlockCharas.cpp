@@ -3,6 +3,7 @@
 // is pushed sideways or crushed against the map or another block character. Only the stage's
 // non-hero characters are block characters: nothing stands on the hero.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "editor/model/Flow.h"
@@ -68,25 +69,36 @@ const std::vector<cNpcChara*>& BlockCharaList() {
   return scanned;
 }
 
-// The block characters as references, for range loops.
+// The block characters as references, for range loops. They lie apart in memory: a loop asks
+// for what the tests read of a block character a few places ahead.
 class cBlockCharaRange {
  public:
   class Iterator {
    public:
-    explicit Iterator(std::vector<cNpcChara*>::const_iterator it) : m_It(it) {}
+    Iterator(std::vector<cNpcChara*>::const_iterator it, std::vector<cNpcChara*>::const_iterator end)
+        : m_It(it), m_End(end) {}
     cNpcChara& operator*() const { return **m_It; }
     Iterator& operator++() {
       ++m_It;
+      if (m_End - m_It > kLookAhead) {
+        const cNpcChara& x = *m_It[kLookAhead];
+        __builtin_prefetch(&x.m_dX);
+        __builtin_prefetch(&x.m_Record.m_cBlock);
+        __builtin_prefetch(&x.m_bDead);
+        __builtin_prefetch(&x.m_bDying);
+      }
       return *this;
     }
     bool operator!=(const Iterator& o) const { return m_It != o.m_It; }
 
    private:
+    static constexpr std::ptrdiff_t kLookAhead = 6;
     std::vector<cNpcChara*>::const_iterator m_It;
+    std::vector<cNpcChara*>::const_iterator m_End;
   };
   explicit cBlockCharaRange(const std::vector<cNpcChara*>& v) : m_V(v) {}
-  Iterator begin() const { return Iterator(m_V.begin()); }
-  Iterator end() const { return Iterator(m_V.end()); }
+  Iterator begin() const { return Iterator(m_V.begin(), m_V.end()); }
+  Iterator end() const { return Iterator(m_V.end(), m_V.end()); }
 
  private:
   const std::vector<cNpcChara*>& m_V;
@@ -252,21 +264,24 @@ int IsEnclosedByBlockCharas(const cChara& c, const cHitRect& entry) {
       {c.m_dX, c.m_dY}, {c.m_dRight, c.m_dY}, {c.m_dX, c.m_dBottom - 1}, {c.m_dRight, c.m_dBottom - 1}};
   const double before[4][2] = {
       {entry.left, entry.top}, {entry.right, entry.top}, {entry.left, entry.bottom - 1}, {entry.right, entry.bottom - 1}};
-  for (int i = 0; i < 4; ++i) {
-    bool held = false;
-    for (cNpcChara& x : BlockCharas()) {
-      if (!Qualifies(x, c)) continue;
-      const cHitRect xb = BoxOf(x);
+  // One walk over the block characters settles all four corners.
+  bool held[4] = {false, false, false, false};
+  int heldCorners = 0;
+  for (cNpcChara& x : BlockCharas()) {
+    if (!Qualifies(x, c)) continue;
+    const cHitRect xb = BoxOf(x);
+    for (int i = 0; i < 4; ++i) {
+      if (held[i]) continue;
       const cHitRect p{now[i][0], now[i][1], now[i][0], now[i][1]};
       const cHitRect q{before[i][0], before[i][1], before[i][0], before[i][1]};
       if (Touch(p, xb) || Touch(q, xb)) {
-        held = true;
-        break;
+        held[i] = true;
+        ++heldCorners;
       }
     }
-    if (!held) return 0;
+    if (heldCorners == 4) return 1;
   }
-  return 1;
+  return 0;
 }
 
 // Stands on the landing block character: the ride starts (its triggers 16 and 17 fire once),
@@ -464,12 +479,14 @@ void cStageScene::NoteCharaRemoved(const cNpcChara& chara) {
   m_nIndexedCharas = g_CharaList.size() - 1;
   if (chara.m_Record.m_cBlock) m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara),
                                                     m_vBlockCharas.end());
+  m_SubStepCharas.Forget(chara);
 }
 
 void cStageScene::ResetBlockCharaIndex() {
   m_vBlockCharas.clear();
   m_nIndexedCharas = g_CharaList.size();
   m_bBlockIndexValid = g_CharaList.empty() ? 1 : 0;
+  m_SubStepCharas.Clear();
 }
 
 int cStageScene::CollideBlockCharas(cChara& chara) {

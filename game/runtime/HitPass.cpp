@@ -55,24 +55,34 @@ int Defeated(cStageScene& scene, cChara& c) {
 
 // The characters of one faction list by the left edge of one of their areas: the hit pass
 // finds the characters an area touches by position and visits them in list order, so that the
-// pairs are met as a walk of the whole list would meet them.
+// pairs are met as a walk of the whole list would meet them. Between passes the characters
+// move little: while the list holds the same characters, the last pass's order is sorted again
+// from where it was (the order by left edge and list position is one and the same either way).
 class cAreaIndex {
  public:
   using AreaOf = const cHitRect& (*)(const cChara&);
 
   void Build(const std::list<cChara*>& list, AreaOf area) {
+    m_Previous.swap(m_Charas);
     m_Charas.assign(list.begin(), list.end());
-    m_Rects.clear();
-    m_ByLeft.clear();
+    const size_t n = m_Charas.size();
+    m_Rects.resize(n);
     m_dMaxWidth = 0;
-    for (size_t i = 0; i < m_Charas.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
+      // The characters lie apart in memory: their areas are asked for well ahead.
+      if (i + kLookAhead < n) __builtin_prefetch(&area(*m_Charas[i + kLookAhead]));
       const cHitRect& rc = area(*m_Charas[i]);
-      m_Rects.push_back(rc);
-      m_ByLeft.push_back(Entry{rc.left, static_cast<int>(i)});
+      m_Rects[i] = rc;
       m_dMaxWidth = std::max(m_dMaxWidth, rc.right - rc.left);
     }
-    std::sort(m_ByLeft.begin(), m_ByLeft.end(),
-              [](const Entry& a, const Entry& b) { return a.left < b.left || (a.left == b.left && a.index < b.index); });
+    if (m_Charas == m_Previous && m_ByLeft.size() == n) {
+      for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
+      SortAgain();
+    } else {
+      m_ByLeft.clear();
+      for (size_t i = 0; i < n; ++i) m_ByLeft.push_back(Entry{m_Rects[i].left, static_cast<int>(i)});
+      std::sort(m_ByLeft.begin(), m_ByLeft.end(), Before);
+    }
   }
   // The list positions of the characters whose area touches `box`, ascending.
   void Touching(const cHitRect& box, std::vector<int>& out) const {
@@ -86,11 +96,24 @@ class cAreaIndex {
   cChara& At(int index) const { return *m_Charas[static_cast<size_t>(index)]; }
 
  private:
+  static constexpr size_t kLookAhead = 8;
   struct Entry {
     double left;
     int index;
   };
+  static bool Before(const Entry& a, const Entry& b) { return a.left < b.left || (a.left == b.left && a.index < b.index); }
+  // An insertion sort: about one step an entry for an order that is nearly right.
+  void SortAgain() {
+    for (size_t i = 1; i < m_ByLeft.size(); ++i) {
+      const Entry e = m_ByLeft[i];
+      size_t j = i;
+      for (; j > 0 && Before(e, m_ByLeft[j - 1]); --j) m_ByLeft[j] = m_ByLeft[j - 1];
+      m_ByLeft[j] = e;
+    }
+  }
+
   std::vector<cChara*> m_Charas;
+  std::vector<cChara*> m_Previous;
   std::vector<cHitRect> m_Rects;
   std::vector<Entry> m_ByLeft;
   double m_dMaxWidth = 0;
@@ -99,8 +122,10 @@ class cAreaIndex {
 const cHitRect& ShotAreaOf(const cChara& c) { return c.m_ShotArea.rc; }
 const cHitRect& BodyOf(const cChara& c) { return c.m_HitBody; }
 
-// Kept between passes so that a pass allocates nothing once the lists have been seen.
-cAreaIndex g_Index[kFactions];
+// Kept between passes so that a pass allocates nothing once the lists have been seen, and that
+// each index starts from its last order: one set for the areas shots hit, one for the bodies.
+cAreaIndex g_ShotIndex[kFactions];
+cAreaIndex g_BodyIndex[kFactions];
 std::vector<int> g_Found;
 
 struct cHitRules {
@@ -119,7 +144,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       std::list<cChara*>& charas = CheckedAt(scene.m_CharaByFaction, u);
       if (charas.empty()) continue;
       if (!indexed[u]) {
-        g_Index[u].Build(charas, ShotAreaOf);
+        g_ShotIndex[u].Build(charas, ShotAreaOf);
         indexed[u] = true;
       }
       for (auto sit = shots.begin(); sit != shots.end();) {
@@ -131,9 +156,9 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         }
         const bool harmless = s.m_Shot.m_nPower == 0 && s.m_Shot.m_cImpact == 0 && s.m_Shot.m_cItemSource == 0;
         bool ends = false;
-        g_Index[u].Touching(s.m_rcHit.rc, g_Found);
+        g_ShotIndex[u].Touching(s.m_rcHit.rc, g_Found);
         for (int index : g_Found) {
-          cChara& c = g_Index[u].At(index);
+          cChara& c = g_ShotIndex[u].At(index);
           if (!rules.Shown(c) || !c.m_bAppeared || IsGone(c) || c.m_Record.m_cInvincible == 2 ||
               HasHit(s, c.m_nSerial))
             continue;
@@ -178,15 +203,15 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       std::list<cChara*>& second = CheckedAt(scene.m_CharaByFaction, j);
       if (second.empty()) continue;
       if (!indexed[j]) {
-        g_Index[j].Build(second, BodyOf);
+        g_BodyIndex[j].Build(second, BodyOf);
         indexed[j] = true;
       }
       for (cChara* kp : first) {
         cChara& k = *kp;
         if (!takesPart(k)) continue;
-        g_Index[j].Touching(k.m_HitBody, g_Found);
+        g_BodyIndex[j].Touching(k.m_HitBody, g_Found);
         for (int index : g_Found) {
-          cChara& m = g_Index[j].At(index);
+          cChara& m = g_BodyIndex[j].At(index);
           if (!takesPart(m)) continue;
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);

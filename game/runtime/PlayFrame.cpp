@@ -3,6 +3,8 @@
 // object once, and one drawing of the stage. The frame ends early on a clear, when the hero dies
 // or when the replay runs out.
 #include <climits>
+#include <cstring>
+#include <vector>
 
 #include "editor/model/Flow.h"
 #include "editor/model/Stage.h"
@@ -23,6 +25,7 @@
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "game/runtime/SubStepCharas.h"
 
 namespace {
 
@@ -145,14 +148,16 @@ SubStepEnd EndCharaMove(cStageScene& scene, std::list<cNpcChara>::iterator& it, 
   return kGoOn;
 }
 
-// The characters that are blocks: their flows, moves and block contact.
+// The acting characters that are blocks, in list order: their flows, moves and block contact.
+// Only the characters the sub-step's start found acting can pass the test (nothing else sets a
+// character acting, and a character that enters the list during the pass does not act yet).
 SubStepEnd BlockCharas(cStageScene& scene) {
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+  const std::vector<cSubStepCharas::Node>& acting = scene.m_SubStepCharas.Active();
+  for (size_t i = 0; i < acting.size(); ++i) {
+    auto it = acting[i];
+    if (cSubStepCharas::IsGone(it)) continue;
     cNpcChara& c = *it;
-    if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
-      ++it;
-      continue;
-    }
+    if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
     SubStepEnd end = kGoOn;
     if (!RunCharaFlows(scene, it, false, end)) {
       if (end != kGoOn) return end;
@@ -215,14 +220,14 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
   return kGoOn;
 }
 
-// The characters that are not blocks.
+// The acting characters that are not blocks, in list order.
 SubStepEnd OtherCharas(cStageScene& scene) {
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+  const std::vector<cSubStepCharas::Node>& acting = scene.m_SubStepCharas.Active();
+  for (size_t i = 0; i < acting.size(); ++i) {
+    auto it = acting[i];
+    if (cSubStepCharas::IsGone(it)) continue;
     cNpcChara& c = *it;
-    if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) {
-      ++it;
-      continue;
-    }
+    if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
     SubStepEnd end = kGoOn;
     if (!RunCharaFlows(scene, it, true, end)) {
       if (end != kGoOn) return end;
@@ -268,24 +273,82 @@ void VanishOffScreen(const cStageScene& scene) {
   }
 }
 
-// The hero is there and on the screen; no group is present yet; each character that passes its
-// appearance gate is on or off the screen and in or out of its action range (its group marked).
+// One character's appearance: whether it passes its appearance gate, is on or off the screen
+// and in or out of its action range (its group marked).
+void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
+  if (CheckCharaAppearance(c)) {
+    c.m_bAppeared = 1;
+    c.m_bOnScreen = c.IsOnScreen();
+    c.CheckActionRange(groups);
+  } else {
+    c.m_bAppeared = 0;
+    c.m_bOnScreen = 0;
+  }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// After its appearance is marked: whether the start of the sub-step (StartSubStep) would change
+// anything of the character. It stays out of the start only when it does not act and will not
+// (out of its range, in no group, not a walker in the air that goes on), has no life time
+// running, no immunity counting down, no contact flag set and its starting hit box saved where
+// it stands, bit for bit.
+bool NeedsSubStepStart(const cNpcChara& c) {
+  if (c.m_bActive) return true;
+  if (c.m_bAppeared &&
+      (c.m_bInRange || c.m_Record.m_bGroup || (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed))))
+    return true;
+  if (!c.m_bDying && c.m_nLifeTime != INT_MAX) return true;
+  if (c.m_nInvincible > 0 || !c.m_lstImmunity.empty()) return true;
+  if (c.LRUD[kContactLeft] || c.LRUD[kContactRight] || c.LRUD[kContactUp] || c.LRUD[kContactDown]) return true;
+  const cHitRect& s = c.m_rcStepStart;
+  return !SameBits(s.left, c.m_dX) || !SameBits(s.top, c.m_dY) || !SameBits(s.right, c.m_dRight) ||
+         !SameBits(s.bottom, c.m_dBottom);
+}
+
+// The characters lie apart in memory, each in a node of its own: the walk asks for what it reads
+// of a character this many characters ahead (where the last walk met them), so that the reads
+// of several characters are under way at once.
+constexpr size_t kWalkLookAhead = 6;
+
+void PrefetchWalkedState(const cNpcChara& c) {
+  const void* fields[] = {&c,          &c.m_Record.m_vCond, &c.m_Record.m_cJudge, &c.m_Record.m_bGroup,
+                          &c.m_bAppeared, &c.m_dX,          &c.m_bFlying,         &c.m_bInRange,
+                          &c.m_nLifeTime, &c.m_bDying,      &c.m_lstImmunity,     &c.LRUD,
+                          &c.m_rcStepStart, &c.m_bAirborne};
+  for (const void* field : fields) __builtin_prefetch(field);
+}
+
+// The clearing of the flags that last one frame, at position `n` of its walk: the fields of the
+// character kWalkLookAhead ahead. Only addresses are taken from the hint, never a value: the
+// list may have changed since the last walk.
+void PrefetchFrameFlags(const cSubStepCharas& step, size_t n) {
+  if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) {
+    __builtin_prefetch(&ahead->m_bDying);
+    __builtin_prefetch(&ahead->m_RunningFlows);
+    __builtin_prefetch(&ahead->m_GroupStartedThisFrame);
+    __builtin_prefetch(&ahead->m_bScreenLockX);
+  }
+}
+
+// The appearance walk of a sub-step: the hero is there and on the screen; no group is present
+// yet; each character's appearance, noting the characters the start has to visit.
 void MarkAppearance(cStageScene& scene) {
   if (cHero* hero = FirstPlayer()) {
     hero->m_bAppeared = 1;
     hero->m_bOnScreen = 1;
   }
   scene.m_vbGroupPresent.assign(kCharaGroups, 0);
-  for (cNpcChara& c : g_CharaList) {
-    if (CheckCharaAppearance(c)) {
-      c.m_bAppeared = 1;
-      c.m_bOnScreen = c.IsOnScreen();
-      c.CheckActionRange(scene.m_vbGroupPresent);
-    } else {
-      c.m_bAppeared = 0;
-      c.m_bOnScreen = 0;
-    }
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  step.Begin();
+  size_t n = 0;
+  for (auto it = g_CharaList.begin(); it != g_CharaList.end(); ++it, ++n) {
+    if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) PrefetchWalkedState(*ahead);
+    MarkCharaAppearance(*it, scene.m_vbGroupPresent);
+    if (NeedsSubStepStart(*it)) step.NoteStart(it);
+    step.NoteWalked(n, *it);
   }
+  step.EndWalk(n);
 }
 
 void DecideActive(cNpcChara& c, const std::vector<uint8_t>& groups) {
@@ -305,19 +368,24 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
   c.SavePosition();
 }
 
-// The first parts of a sub-step: the appearance pass, the life times (while the hero lives),
-// the immunity, contact flags and starting hit boxes, and the scrolling. Each object's parts
-// depend on no other object's, so each list is walked as few times as the appearance allows.
+// The first parts of a sub-step: the appearance pass, the activity, the life times (while the
+// hero lives), the immunity, contact flags and starting hit boxes, and the scrolling. Each
+// object's parts depend on no other object's, so each list is walked as few times as the
+// appearance allows; after the appearance walk only the characters it noted are visited (for
+// the others these parts change nothing), and the ones that act are noted for the passes.
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
   MarkAppearance(scene);
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  for (size_t i = 0; i < step.Start().size(); ++i) {
+    const auto it = step.Start()[i];
+    if (cSubStepCharas::IsGone(it)) continue;
     DecideActive(*it, scene.m_vbGroupPresent);
     if (heroAlive && !it->m_bDying && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0) {
-      it = RemoveChara(it);
+      RemoveChara(it);
       continue;
     }
     StartCharaSubStep(scene, *it);
-    ++it;
+    if (it->m_bActive) step.NoteActive(it);
   }
   for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
     ItemAppearance(*it);
@@ -394,7 +462,9 @@ void cStageScene::PlayFrame() {
     hero->ClearFlowFrameFlags();
     hero->ClearScreenLock();
   }
+  size_t walked = 0;
   for (cNpcChara& c : g_CharaList) {
+    PrefetchFrameFlags(m_SubStepCharas, walked++);
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
   }
@@ -429,8 +499,11 @@ void cStageScene::MissEnding() {
 }
 
 void cStageScene::UpdateAppearance() {
+  // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this);
-  for (cNpcChara& c : g_CharaList) DecideActive(c, m_vbGroupPresent);
+  for (const cSubStepCharas::Node& node : m_SubStepCharas.Start())
+    if (!cSubStepCharas::IsGone(node)) DecideActive(*node, m_vbGroupPresent);
+  m_SubStepCharas.Begin();
   for (cItemObject& item : g_ItemList) ItemAppearance(item);
   UpdateShotAppearance();
 }

@@ -37,6 +37,7 @@ constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kMaxTiles = 1000;
 constexpr int kGaugeWidth = 50;
+constexpr size_t kDrawLookAhead = 6;
 
 DDSURFACEDATA* Back() { return &BackBufferSD; }
 
@@ -112,7 +113,15 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
       item.UpdateScreenRect();
       item.Draw(back, still);
     }
+    size_t walked = 0;
     for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+      // Most characters are off the screen: what the test reads is asked for ahead.
+      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead)) {
+        __builtin_prefetch(&ahead->m_Record.m_cZ);
+        __builtin_prefetch(&ahead->m_bDying);
+        __builtin_prefetch(&ahead->m_bOnScreen);
+        __builtin_prefetch(&ahead->m_bActive);
+      }
       if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still))
         it = RemoveChara(it);
       else

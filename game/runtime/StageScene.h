@@ -18,6 +18,7 @@
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
+#include "game/runtime/SubStepCharas.h"
 
 class cEdChara;
 class cEdItem;
@@ -224,6 +225,7 @@ class cStageScene : public cScene {
   int32_t m_bHoldButtons = 0;
   int32_t m_bDeathSweep = 0;
   std::vector<cNpcChara*> m_vBlockCharas;
+  cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
   size_t m_nIndexedCharas = 0;   // characters of g_CharaList the index has seen
   int32_t m_bBlockIndexValid = 1;
   std::vector<int32_t> m_vnStageVar;

@@ -246,6 +246,36 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
   EXPECT_TRUE(g_CharaList.empty());
 }
 
+// The start of every sub-step counts down each character's invincibility, immunity and life
+// time, clears its contact flags and saves its starting hit box, whether it acts or not: the
+// sub-step visits a character that does not act only when one of these would change.
+TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
+  g_Stage.m_nHitLevel = 4;
+  g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
+  Start();
+  ASSERT_EQ(1u, g_CharaList.size());
+  cNpcChara& npc = g_CharaList.front();
+  m_pScene->PlayFrame();
+  ASSERT_EQ(0, npc.m_bActive);  // off the screen, out of its range
+  npc.m_nInvincible = 3;
+  npc.m_lstImmunity.push_back(cImmunity{7, 2});
+  npc.m_nLifeTime = 6;
+  npc.LRUD[kContactUp] = 1;
+  npc.m_rcStepStart = cHitRect{1, 2, 3, 4};
+  m_pScene->PlayFrame();
+  ASSERT_EQ(1u, g_CharaList.size());
+  EXPECT_EQ(0, npc.m_bActive);
+  EXPECT_EQ(0, npc.m_nInvincible);
+  EXPECT_TRUE(npc.m_lstImmunity.empty());
+  EXPECT_EQ(2, npc.m_nLifeTime);
+  EXPECT_EQ(0, npc.LRUD[kContactUp]);
+  const cHitRect saved = npc.m_rcStepStart;
+  EXPECT_TRUE(saved.left == npc.m_dX && saved.top == npc.m_dY && saved.right == npc.m_dRight &&
+              saved.bottom == npc.m_dBottom);
+  m_pScene->PlayFrame();  // the life time runs out in the third sub-step
+  EXPECT_TRUE(g_CharaList.empty());
+}
+
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
   cEdChara enemy = Chara(5, 5, kOperatedByComputer);
   g_Stage.m_vChara.push_back(enemy);
