@@ -83,6 +83,31 @@ stop_display() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=; fi
 }
 
+# A second screen for the tests that take the input lock: they read their windows' pictures
+# from the screen and hold the focus, so windows of the tests running beside them (on the first
+# screen) never cover theirs.
+LOCK_XVFB_PID=
+start_lock_display() {
+  local n
+  for n in $(seq 191 250); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    LOCK_XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then export TARVIX_LOCK_DISPLAY=":$n"; return 0; fi
+      kill -0 "$LOCK_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$LOCK_XVFB_PID" 2>/dev/null; LOCK_XVFB_PID=
+  done
+  log "could not start a second Xvfb; the locked tests share the first screen"
+}
+stop_lock_display() {
+  if [ -n "$LOCK_XVFB_PID" ]; then kill "$LOCK_XVFB_PID" 2>/dev/null; wait "$LOCK_XVFB_PID" 2>/dev/null; LOCK_XVFB_PID=; fi
+}
+
 # Wine sees this environment only; the rest of the tools keep the caller's locale.
 wine_env() {
   export WINEDEBUG=-all
