@@ -159,9 +159,13 @@ cEdChara Boss() {
                                                     CodeCommand(kTableMove, "my.v1 = 0")});
   charge.m_vCond = {VarEquals(kCondCharaVar, 1, 3)};
 
-  cEdFlow defeated = MakeFlow("撃破", kTriggerDeath,
-                              {MoveCommand(kMoveScrEffect, {kScrEffectShake, 0, 0}), MoveCommand(kMoveGameWait, {10}),
-                               MoveCommand(kMoveStageClear, {2 /* ワールドクリア */})});
+  // A death flow gets one step (when the character dies): the shake and the wait run parallel so
+  // that the clear is reached in that step.
+  cEdCommand shake = MoveCommand(kMoveScrEffect, {kScrEffectShake, 0, 0});
+  shake.m_cParallel = 1;
+  cEdCommand wait = MoveCommand(kMoveGameWait, {10});
+  wait.m_cParallel = 1;
+  cEdFlow defeated = MakeFlow("撃破", kTriggerDeath, {shake, wait, MoveCommand(kMoveStageClear, {2 /* ワールドクリア */})});
   c.m_vFlow = {choose, jump, spread, charge, defeated};
   return c;
 }

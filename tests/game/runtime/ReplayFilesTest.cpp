@@ -460,6 +460,7 @@ struct cSuiteCase {
   const char* stage;
   std::vector<cSuiteStep> script;
   int32_t seed;  // the first attempt's seed (a retry takes the clock's, as the game does)
+  int end = kStagePlay;  // the scene's state when the script ends: still playing, or the clear
 };
 
 // `key` tapped `count` times (four frames down, four up) while `held` stays down.
@@ -481,18 +482,21 @@ std::vector<cSuiteStep> Then(std::vector<cSuiteStep> steps, const std::vector<cS
 
 // The third stage, scrolling by itself: the walker shot on the way to the sign (its message,
 // picture and circle effect), the spike pit crossed by its platform, the first turret shot down
-// from the ground and the second from the wall it stands on (each hits the hero once), the boss
-// shot at while it draws its actions with rand (a spread of fireballs, jumps), then a run at it
-// that ends with the hero hit (a spark) and dying. The script ends before that miss is handled.
+// from the ground and the second from the wall it stands on (each hits the hero once), then the
+// boss: the hero stops within its shots' reach and shoots while the boss draws its actions with
+// rand (a spread of fireballs, jumps), jumps over the first volley of fireballs (the hero has one
+// HP left) and shoots on until the boss falls: its death flow shakes the screen and clears the
+// world. The script ends a few frames into the clear.
 std::vector<cSuiteStep> Stage3Script() {
   std::vector<cSuiteStep> s = Taps({VK_RIGHT}, 'X', 10);
   s = Then(s, {{{VK_RIGHT}, 145}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 31}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 20}});
   s = Then(s, Taps({}, 'X', 9));
   s = Then(s, {{{VK_RIGHT}, 203}, {{VK_RIGHT, 'Z'}, 10}, {{VK_RIGHT}, 4}, {{}, 10}});
   s = Then(s, Taps({}, 'X', 9));
-  s = Then(s, {{{VK_RIGHT}, 100}});
-  s = Then(s, Taps({}, 'X', 20));
-  return Then(s, {{{VK_RIGHT}, 100}});
+  s = Then(s, {{{VK_RIGHT}, 180}});
+  s = Then(s, Taps({}, 'X', 12));
+  s = Then(s, Taps({'Z'}, 'X', 3));  // over the volley
+  return Then(s, Taps({}, 'X', 36));
 }
 
 const std::vector<cSuiteCase>& SuiteCases() {
@@ -508,8 +512,9 @@ const std::vector<cSuiteCase>& SuiteCases() {
        {{{VK_RIGHT}, 400}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 200}, {{'Z'}, 10}, {{}, 60}, {{VK_RIGHT}, 220}},
        2},
       // The third stage through the boss: the boss draws its actions with rand, fires spreads
-      // that spark where they hit; messages, a picture and screen effects on the way.
-      {"stage3", "data\\stgq\\stage3.stgq_677", Stage3Script(), 33},
+      // that spark where they hit; messages, a picture and screen effects on the way; the boss
+      // defeated (the shake) clears the world.
+      {"stage3", "data\\stgq\\stage3.stgq_677", Stage3Script(), 33, kStageClear},
   };
   return cases;
 }
@@ -569,8 +574,8 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     for (uint32_t n : g_ReplayBuffer0.m_vnDirRunLengths) recorded += n;
     EXPECT_EQ(hashes.size(), recorded) << "every play frame of the attempt is in the record";
     // A miss handled on the attempt's last frame parts live play (a life lost) from the replay
-    // (which starts again): a script ends before that.
-    EXPECT_EQ(kStagePlay, scene.m_nState) << "the script ends in the play";
+    // (which starts again): a script ends before that, in the play or in the stage's clear.
+    EXPECT_EQ(c.end, scene.m_nState) << "the script ends in the play or the clear";
     CreateDirectoryA(SuiteFolder().c_str(), nullptr);
     ASSERT_EQ(1, g_ReplayBuffer0.SaveFile(replayPath.c_str(), g_Stage, g_StageSettings, g_StartState));
     std::string text;
