@@ -1,6 +1,9 @@
 #include "GameProgramFixture.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
+#include <map>
 
 #include "foundation/Record.h"
 #include "game/graphics/BitmapWriter.h"
@@ -106,15 +109,65 @@ bool IsUniform(const Shot& shot) {
   return std::all_of(shot.pixels.begin(), shot.pixels.end(), [&](uint32_t p) { return p == shot.pixels[0]; });
 }
 
+namespace {
+
+// The processor time each thread of the window's process has had so far, in 100 ns units.
+std::map<DWORD, uint64_t> ThreadWork(HWND window) {
+  std::map<DWORD, uint64_t> work;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return work;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  const auto ticks = [](const FILETIME& t) { return uint64_t{t.dwHighDateTime} << 32 | t.dwLowDateTime; };
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != process) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    FILETIME created, ended, kernel, user;
+    if (GetThreadTimes(thread, &created, &ended, &kernel, &user))
+      work[entry.th32ThreadID] = ticks(kernel) + ticks(user);
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return work;
+}
+
+// The most processor time one thread has had since `before`.
+uint64_t MostWorkSince(HWND window, const std::map<DWORD, uint64_t>& before) {
+  uint64_t most = 0;
+  for (const auto& [thread, now] : ThreadWork(window)) {
+    const auto was = before.find(thread);
+    most = std::max(most, now - (was == before.end() ? 0 : was->second));
+  }
+  return most;
+}
+
+// How much processor time the game's busiest thread (the one that runs the frames, which waits
+// for the next frame without giving up the processor) must have had while the picture stayed the
+// same: a loaded machine can leave the game without a frame for longer than half a second (while
+// a screen reads its files, in the middle of a fade), and a picture that did not change because
+// the game did not run is not still.
+constexpr uint64_t kStillWork = 200 * 10000;  // 200 ms
+
+}  // namespace
+
 Shot Settle(HWND window, DWORD ms) {
   Shot last = TakeShot(window);
   const DWORD start = GetTickCount();
   int alike = 0;
+  std::map<DWORD, uint64_t> stillSince = ThreadWork(window);
   for (;;) {
     Sleep(125);
     Shot now = TakeShot(window);
-    alike = now.pixels == last.pixels ? alike + 1 : 0;
-    if (alike == 4 || GetTickCount() - start > ms) return now;
+    if (now.pixels == last.pixels) {
+      ++alike;
+    } else {
+      alike = 0;
+      stillSince = ThreadWork(window);
+    }
+    if ((alike >= 4 && MostWorkSince(window, stillSince) >= kStillWork) || GetTickCount() - start > ms) return now;
     last = std::move(now);
   }
 }

@@ -51,7 +51,8 @@ Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells
 bool IsUniform(const Shot& shot);
 
 // The picture once it has stopped changing (alike for half a second: a frame that reads files
-// may take a while), at most `ms` later.
+// may take a while, and for as long as the game's frame thread had 200 ms of processor time: a
+// game starved on a loaded machine draws nothing new either), at most `ms` later.
 Shot Settle(HWND window, DWORD ms = 10000);
 
 // A key held down until the game shows it took it (`taken` holds), at most `ms`, then let go. The
