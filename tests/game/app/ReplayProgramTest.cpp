@@ -39,10 +39,15 @@ Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
   });
 }
 
-// The stage once it is drawn (black while it loads, then the fade-in); the play is never still.
-Shot StageShown(HWND window) {
+// The stage once it is drawn in place of the picture `before` (the title fades out, the screen
+// is black while the stage loads, then the stage fades in); the play is never still.
+Shot StageShown(HWND window, const Shot& before) {
   const DWORD begin = GetTickCount();
-  while (IsUniform(TakeShot(window)) && GetTickCount() - begin < 20000) Sleep(50);
+  for (;;) {
+    const Shot now = TakeShot(window);
+    if ((!IsUniform(now) && Compare(before, now, {}).outside > 50000) || GetTickCount() - begin > 30000) break;
+    Sleep(50);
+  }
   Sleep(1000);  // the fade-in
   return TakeShot(window);
 }
@@ -93,7 +98,7 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   for (int row = 0; row < 3; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
   ASSERT_TRUE(AnswerFileDialog(game, window, "ステージファイルの読み込み", m_Dir.File("data\\stgq\\stage1.stgq_677")));
   SetForegroundWindow(window);
-  const Shot start = StageShown(window);
+  const Shot start = StageShown(window, title);
   ASSERT_FALSE(IsUniform(start)) << "the stage is drawn";
 
   // Right held for a second, then F1: the save dialog.
@@ -135,7 +140,7 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   for (int row = 0; row < 4; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
   ASSERT_TRUE(AnswerFileDialog(game, window, "リプレイファイルの読み込み", replay));
   SetForegroundWindow(window);
-  const Shot first = StageShown(window);
+  const Shot first = StageShown(window, title);
   EXPECT_FALSE(IsUniform(first)) << "the replay's stage is drawn";
   EXPECT_GT(Compare(title, first, {}).outside, 50000) << "in place of the title";
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
