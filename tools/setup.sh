@@ -59,25 +59,30 @@ build_project() {
   cmake --build "$BUILD_DIR" -j "$jobs" >&2
 }
 
+# Starts Xvfb on the first free display of FIRST..LAST: sets STARTED_DISPLAY and STARTED_XVFB_PID.
+start_xvfb() {
+  local n i pid
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for i in $(seq 1 50); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then STARTED_DISPLAY=":$n"; STARTED_XVFB_PID=$pid; return 0; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+  done
+  return 1
+}
 # Starts Xvfb on a free display when none is set; XVFB_PID tells whether we own one.
 XVFB_PID=
 start_display() {
   [ -n "${DISPLAY:-}" ] && return 0
-  local n
-  for n in $(seq 90 190); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null; XVFB_PID=
-  done
-  log "could not start Xvfb"; return 1
+  start_xvfb 90 190 || { log "could not start Xvfb"; return 1; }
+  XVFB_PID=$STARTED_XVFB_PID
+  export DISPLAY=$STARTED_DISPLAY
 }
 stop_display() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=; fi
@@ -88,21 +93,12 @@ stop_display() {
 # screen) never cover theirs.
 LOCK_XVFB_PID=
 start_lock_display() {
-  local n
-  for n in $(seq 191 250); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    LOCK_XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export TARVIX_LOCK_DISPLAY=":$n"; return 0; fi
-      kill -0 "$LOCK_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$LOCK_XVFB_PID" 2>/dev/null; LOCK_XVFB_PID=
-  done
-  log "could not start a second Xvfb; the locked tests share the first screen"
+  if start_xvfb 191 250; then
+    LOCK_XVFB_PID=$STARTED_XVFB_PID
+    export TARVIX_LOCK_DISPLAY=$STARTED_DISPLAY
+  else
+    log "could not start a second Xvfb; the locked tests share the first screen"
+  fi
 }
 stop_lock_display() {
   if [ -n "$LOCK_XVFB_PID" ]; then kill "$LOCK_XVFB_PID" 2>/dev/null; wait "$LOCK_XVFB_PID" 2>/dev/null; LOCK_XVFB_PID=; fi
