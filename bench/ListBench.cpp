@@ -12,8 +12,8 @@
 
 #include "BenchWindow.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/AnimeRecords.h"
 #include "foundation/Record.h"
+#include "model/AnimeRecords.h"
 
 namespace {
 

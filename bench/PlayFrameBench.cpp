@@ -25,9 +25,7 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
@@ -35,6 +33,8 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/StageScene.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
 #include "sample/SampleContent.h"
 
 namespace {

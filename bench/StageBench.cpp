@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/model/Stage.h"
+#include "model/Stage.h"
 
 namespace {
 

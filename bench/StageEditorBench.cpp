@@ -21,15 +21,15 @@
 #include "BenchWindow.h"
 #include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
-#include "editor/model/GraphicSource.h"
-#include "editor/model/Inheritance.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/CharaGroups.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Record.h"
+#include "model/GraphicSource.h"
+#include "model/Inheritance.h"
+#include "model/Stage.h"
 
 namespace {
 

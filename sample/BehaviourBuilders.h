@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "editor/model/Flow.h"
+#include "model/Flow.h"
 
 namespace sample {
 

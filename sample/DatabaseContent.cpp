@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "editor/model/EffectKinds.h"
-#include "editor/model/GraphicSource.h"
+#include "model/EffectKinds.h"
+#include "model/GraphicSource.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleRecords.h"
 

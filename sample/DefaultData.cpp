@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/model/StageFile.h"
+#include "model/StageFile.h"
 #include "sample/OutputFiles.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleFiles.h"

@@ -1,6 +1,6 @@
 // The common palette of the sample: the blocks of every stage, the hero and the other
 // characters with their flows, and the items.
-#include "editor/model/GraphicSource.h"
+#include "model/GraphicSource.h"
 #include "sample/BehaviourBuilders.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleRecords.h"

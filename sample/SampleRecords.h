@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
-#include "editor/model/VarName.h"
-#include "editor/model/WorldMap.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "model/VarName.h"
+#include "model/WorldMap.h"
 
 namespace sample {
 

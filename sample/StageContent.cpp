@@ -1,7 +1,7 @@
 // The sample's stages. Stage 1 is easy: gaps, walkers and coins. Stage 2 adds platforms, spikes,
 // a spring, conveyors, a coin block, a moving block, fliers and a turret. Stage 3 scrolls by
 // itself past a sign and a walker to the boss. The default stage is what a new stage of the project starts from.
-#include "editor/model/PrjOption.h"
+#include "model/PrjOption.h"
 #include "sample/ColourTable.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleRecords.h"

@@ -3,7 +3,7 @@
 // world returns to the title once cleared.
 #include <string>
 
-#include "editor/model/StageFile.h"
+#include "model/StageFile.h"
 #include "sample/ColourTable.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleRecords.h"

@@ -3,10 +3,10 @@
 #include "editor/app/AreaSelection.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/UserFeedback.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/TestPlay.h"
+#include "model/Stage.h"
 #include "resources/EditorIds.h"
 
 LRESULT CALLBACK AppWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/model/StagedRead.h"
+#include "model/StagedRead.h"
 
 const char* const kEditConfigFile = "e_data\\EditConfig.dat";
 

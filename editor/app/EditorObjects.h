@@ -14,17 +14,17 @@
 #include "editor/app/EditorBitmaps.h"
 #include "editor/app/VarNames.h"
 #include "editor/framework/SoundPreview.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/Anime.h"
 #include "foundation/BgmManager.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/ProgramObjects.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 // Every object in the order in which it is built. A new object is one member more, at its place
 // in this order, plus its global reference in EditorObjects.cpp.

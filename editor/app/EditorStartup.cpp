@@ -21,7 +21,7 @@
 #include "foundation/ModelessManager.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WaveSound.h"
-#include "game/model/ProjectPaths.h"
+#include "model/ProjectPaths.h"
 #include "resources/EditorIds.h"
 
 int g_bStartupComplete = 0;

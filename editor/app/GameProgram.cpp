@@ -4,10 +4,10 @@
 #include <cstring>
 #include <cwchar>
 
-#include "editor/model/PrjOption.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "model/PrjOption.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "editor/app/InputBox.h"
 #include "editor/app/ProjectOptionSheet.h"
-#include "editor/model/PrjOption.h"
 #include "editor/app/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -12,6 +11,7 @@
 #include "foundation/FileDialogs.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Paths.h"
+#include "model/PrjOption.h"
 #include "resources/ProjectOptionIds.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/SafeDelete.h"
-#include "editor/model/PrjOption.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "model/PrjOption.h"
 #include "resources/ProjectOptionIds.h"
 
 cProjectOptionSheet* g_pProjectOptionSheet = nullptr;

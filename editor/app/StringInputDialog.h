@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/app/InputBox.h"
-#include "editor/framework/CtrlGroup.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/EditStrCtrl.h"
 
 class cControl;

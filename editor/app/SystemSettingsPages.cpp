@@ -8,13 +8,13 @@
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/SoundPreview.h"
-#include "editor/model/Database.h"
-#include "editor/model/SystemData.h"
 #include "foundation/BgmManager.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
+#include "model/Database.h"
+#include "model/SystemData.h"
 #include "resources/SystemSettingsIds.h"
 
 const char* const kFontPreviewText = "abc ABC あいう 剣弾魔龍";

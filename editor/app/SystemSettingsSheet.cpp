@@ -5,10 +5,10 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/SafeDelete.h"
 #include "editor/app/SystemSettingsPages.h"
-#include "editor/model/SystemData.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "model/SystemData.h"
 #include "resources/SystemSettingsIds.h"
 
 cSystemSettingsSheet* g_pSystemSettingsSheet = nullptr;

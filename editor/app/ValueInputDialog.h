@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "editor/app/InputBox.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
+#include "foundation/CtrlGroup.h"
 
 class cControl;
 class cModelessManager;

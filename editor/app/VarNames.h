@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/model/VarName.h"
+#include "model/VarName.h"
 
 // The project's common variable names, one of the editor's program-wide objects
 // (EditorObjects.cpp).

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include "editor/app/EditorState.h"
 #include "editor/app/StringInputDialog.h"
 #include "editor/app/VarNames.h"
-#include "editor/app/EditorState.h"
 #include "editor/framework/RecordFiles.h"
-#include "editor/model/Stage.h"
 #include "foundation/MessageBoxes.h"
+#include "model/Stage.h"
 
 std::vector<cEdVarName>* VarNameTable(int table) {
   if (table == kVarTableCommon) return &g_VarNames;

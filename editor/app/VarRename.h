@@ -7,7 +7,7 @@
 
 #include "editor/framework/ComboCtrl.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/VarName.h"
+#include "model/VarName.h"
 
 class cWindow;
 class cControl;

@@ -1,7 +1,7 @@
 #include "editor/behaviour/CommandButtonPanel.h"
 
 #include "editor/app/SafeDelete.h"
-#include "editor/model/Command.h"
+#include "model/Command.h"
 
 cCommandButtonPanel::cCommandButtonPanel(WORD templateId, cWindow* owner, cModelessManager* manager,
                                          cControl* anchor, int place, char table, const cNamedInt* names)

@@ -10,10 +10,10 @@
 
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/behaviour/CommandRules.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/CommandVocabulary.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "foundation/PlainCtrls.h"
+#include "model/CommandVocabulary.h"
 
 class cCommandButtonPanel : public cDialog {
  public:

@@ -4,9 +4,9 @@
 
 #include "editor/behaviour/CommandRules.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Command.h"
+#include "model/Database.h"
 #include "resources/CommandDialogIds.h"
 
 FlowSettingsContext g_FlowSettings;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
-#include "editor/framework/PlainCtrls.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "foundation/PlainCtrls.h"
 
 class cEdCommand;
 class cEdFlow;

@@ -13,8 +13,8 @@
 #include "editor/behaviour/StatusOpDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
-#include "editor/model/Command.h"
 #include "foundation/MessageBoxes.h"
+#include "model/Command.h"
 #include "resources/CommandDialogIds.h"
 
 cCommandPanel* g_pCommandPanel = nullptr;

@@ -1,6 +1,6 @@
 #include "editor/behaviour/CommandRules.h"
 
-#include "editor/model/Command.h"
+#include "model/Command.h"
 #include "resources/CommandDialogIds.h"
 
 namespace {

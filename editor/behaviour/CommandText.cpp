@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "editor/behaviour/ListNames.h"
-#include "editor/model/Condition.h"
-#include "editor/model/Database.h"
-#include "editor/model/Flow.h"
+#include "model/Condition.h"
+#include "model/Database.h"
+#include "model/Flow.h"
 
 // ---- Building blocks -------------------------------------------------------------------------
 

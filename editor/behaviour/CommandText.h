@@ -10,9 +10,9 @@
 #include <cstdarg>
 #include <string>
 
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
 #include "foundation/Text.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
 
 // Appends the line of `command` to `out`; never clears `out`.
 using CommandLineRenderer = void (*)(std::string& out, const cEdCommand& command);

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "editor/framework/BehaviourListOps.h"
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ModalSteps.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/Condition.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "foundation/PlainCtrls.h"
+#include "model/Condition.h"
 
 // What the condition list hands the chooser, and the chooser every condition dialog.
 using cCondParams = ItemDialogParam<cEdCond>;

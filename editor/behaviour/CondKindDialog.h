@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/behaviour/CondDialog.h"
-#include "editor/framework/PlainCtrls.h"
 #include "foundation/Dialog.h"
+#include "foundation/PlainCtrls.h"
 
 class cCondKindDialog;
 

@@ -2,9 +2,9 @@
 
 #include "editor/behaviour/CondHost.h"
 #include "editor/behaviour/ListNames.h"
-#include "editor/model/CommandVocabulary.h"
 #include "foundation/DigitText.h"
 #include "foundation/Text.h"
+#include "model/CommandVocabulary.h"
 
 void BuildSubjectLabels(std::vector<std::string>& labels, int withSystem) {
   labels.clear();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Condition.h"
+#include "model/Condition.h"
 
 // Fills `labels` with the subject names of the open data window: a block window and an item
 // window (unless a flow is edited from its effect commands) name the hero ("主人公",

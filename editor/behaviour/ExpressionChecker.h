@@ -8,7 +8,7 @@
 // The same line always gets the same answer.
 #pragma once
 
-#include "editor/model/ExprLanguage.h"
+#include "model/ExprLanguage.h"
 
 // Set by every message of the checker; cleared by CheckExpression.
 extern int ExprErrorFlag;

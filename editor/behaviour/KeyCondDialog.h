@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "editor/framework/BehaviourListOps.h"
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
-#include "editor/model/Condition.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "model/Condition.h"
 
 // The combo of each key row, in the order of the key-state vector.
 extern const WORD g_awKeyRowIds[kKeyCount];

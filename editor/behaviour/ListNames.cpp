@@ -1,8 +1,8 @@
 #include "editor/behaviour/ListNames.h"
 
 #include "editor/app/VarNames.h"
-#include "editor/model/Inheritance.h"
-#include "editor/model/Stage.h"
+#include "model/Inheritance.h"
+#include "model/Stage.h"
 
 namespace {
 const std::string kNoName;

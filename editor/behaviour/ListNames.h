@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Command.h"
+#include "model/Command.h"
 
 // Label `index` of an empty-terminated label table; "" outside it.
 const char* LabelAt(const char* const* table, int index);

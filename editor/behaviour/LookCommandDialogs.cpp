@@ -3,12 +3,12 @@
 #include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Chara.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Chara.h"
+#include "model/Command.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 #include "resources/CommandDialogIds.h"
 
 bool IsCharacterFlowCommand() {

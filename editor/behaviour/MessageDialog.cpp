@@ -1,7 +1,7 @@
 #include "editor/behaviour/MessageDialog.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"
 

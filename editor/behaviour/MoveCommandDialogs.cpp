@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "editor/behaviour/CommandRules.h"
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
+#include "model/Command.h"
+#include "model/Move.h"
 #include "resources/CommandDialogIds.h"
 
 cCmdWaitDialog::cCmdWaitDialog(WORD templateId, cWindow* owner, const CommandEditContext& context,

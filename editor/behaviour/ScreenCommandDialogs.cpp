@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
+#include "model/Command.h"
+#include "model/Database.h"
 #include "resources/CommandDialogIds.h"
 
 namespace {

@@ -4,15 +4,15 @@
 
 #include "editor/app/EditorBitmaps.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Block.h"
-#include "editor/model/Chara.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
-#include "editor/model/Move.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Shot.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Block.h"
+#include "model/Chara.h"
+#include "model/Command.h"
+#include "model/Database.h"
+#include "model/Move.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
 #include "resources/CommandDialogIds.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/model/EffectKinds.h"
+#include "model/EffectKinds.h"
 
 class cEdShot;
 

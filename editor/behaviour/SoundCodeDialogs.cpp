@@ -1,13 +1,13 @@
 #include "editor/behaviour/SoundCodeDialogs.h"
 
 #include "editor/app/EditorState.h"
-#include "editor/behaviour/ExpressionChecker.h"
 #include "editor/app/VarRename.h"
+#include "editor/behaviour/ExpressionChecker.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
+#include "model/Command.h"
+#include "model/Database.h"
 #include "resources/CommandDialogIds.h"
 
 cCmdSoundDialog::cCmdSoundDialog(WORD templateId, cWindow* owner, const CommandEditContext& context,

@@ -1,9 +1,9 @@
 #include "editor/behaviour/StageCommandDialogs.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Flow.h"
-#include "editor/model/Move.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
+#include "model/Move.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StageCommandIds.h"
 

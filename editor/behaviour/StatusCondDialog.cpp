@@ -1,11 +1,11 @@
 #include "editor/behaviour/StatusCondDialog.h"
 
 #include "editor/app/InputBox.h"
+#include "editor/app/VarRename.h"
 #include "editor/behaviour/CondLine.h"
 #include "editor/behaviour/ListNames.h"
-#include "editor/app/VarRename.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/CommandVocabulary.h"
+#include "model/CommandVocabulary.h"
 #include "resources/CondDialogIds.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "editor/app/VarRename.h"
 #include "editor/behaviour/ListNames.h"
 #include "editor/behaviour/StatusCondDialog.h"
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Condition.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
+#include "model/Condition.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"
 

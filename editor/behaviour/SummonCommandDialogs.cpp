@@ -1,9 +1,9 @@
 #include "editor/behaviour/SummonCommandDialogs.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
-#include "editor/model/Shot.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Command.h"
+#include "model/Move.h"
+#include "model/Shot.h"
 #include "resources/CommandDialogIds.h"
 
 cSummonCommandDialog::cSummonCommandDialog(WORD templateId, cWindow* owner, const CommandEditContext& context,

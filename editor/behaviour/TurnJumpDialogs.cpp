@@ -1,7 +1,7 @@
 #include "editor/behaviour/TurnJumpDialogs.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
+#include "model/Command.h"
+#include "model/Move.h"
 #include "resources/CommandDialogIds.h"
 
 cCmdTurnDialog::cCmdTurnDialog(WORD templateId, cWindow* owner, const CommandEditContext& context,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/StageParts.h"
+#include "model/StageParts.h"
 
 constexpr int kBackgroundListId = 1222;
 constexpr WORD kBackgroundDialogId = 136;

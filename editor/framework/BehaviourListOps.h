@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/Command.h"
-#include "editor/model/Condition.h"
-#include "editor/model/Flow.h"
 #include "foundation/CheckedAt.h"
+#include "model/Command.h"
+#include "model/Condition.h"
+#include "model/Flow.h"
 
 // Dialog items of the character behaviour page; the item page's effect commands take the
 // command list's id.

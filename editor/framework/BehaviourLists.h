@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "editor/framework/BehaviourListOps.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/model/Inheritance.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "model/Inheritance.h"
 
 // The outcome of a command for the page.
 enum BehaviourCommand {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/model/Database.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Control.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/DigitText.h"
 #include "foundation/Text.h"
+#include "model/Database.h"
 
 // Labels of database entries `first` to the end: entry `first` is named by `firstText` when
 // one is given, every other is "number name" with the number base + index, at least `width`

@@ -1,6 +1,6 @@
 // Element operations of the editor's vectors by index. Insertion and removal never fail on a
 // bad index: a position past the end appends, or makes the removal report 0.
-// (editor/model/ListInsert.h holds the insertion into lists of a fixed length, another
+// (model/ListInsert.h holds the insertion into lists of a fixed length, another
 // operation.)
 #pragma once
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/WorldMap.h"
+#include "model/WorldMap.h"
 
 // List box ids in the event palette and the event dialog, and the event dialog's template.
 constexpr int kEventTemplateListId = 1241;

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ListCtrl.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/model/AnimeRecords.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "model/AnimeRecords.h"
 
 // Where the dialog was opened from.
 struct cPatternOrigin {

@@ -2,9 +2,9 @@
 
 #include "editor/app/EditorState.h"
 #include "editor/framework/DibBitmap.h"
-#include "editor/model/Chara.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Chara.h"
+#include "model/GraphicSource.h"
 
 const char* const SampleKindLabels[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "editor/model/AnimeRecords.h"
 #include "foundation/Anime.h"
+#include "model/AnimeRecords.h"
 
 class cDibBitmap;
 

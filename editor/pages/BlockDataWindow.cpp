@@ -3,12 +3,12 @@
 #include <new>
 
 #include "editor/app/EditConfig.h"
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/ModelessManager.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 
 namespace {
 

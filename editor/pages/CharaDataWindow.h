@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/framework/PropertySheet.h"
-#include "editor/model/Chara.h"
+#include "model/Chara.h"
 
 class cCharaPage1;
 class cCharaPage2;

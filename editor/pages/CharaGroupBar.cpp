@@ -6,10 +6,10 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/InputBox.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/CharaGroups.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
+#include "model/Stage.h"
 #include "resources/EditorIds.h"
 #include "resources/PaletteToolsIds.h"
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "editor/model/Chara.h"
-#include "editor/model/StageLayer.h"
+#include "model/Chara.h"
+#include "model/StageLayer.h"
 
 constexpr int kCharaGroups = 60;
 

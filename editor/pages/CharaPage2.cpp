@@ -1,9 +1,9 @@
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 
 namespace {
 const char* const kGraphicKindLabels[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};

@@ -1,6 +1,6 @@
-#include "editor/model/Database.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Database.h"
 
 namespace {
 enum { kHP, kSP, kPower, kDefence, kScore };

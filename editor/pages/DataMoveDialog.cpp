@@ -4,13 +4,13 @@
 
 #include "editor/app/InputBox.h"
 #include "editor/app/SafeDelete.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/PaletteRangeOps.h"
 #include "editor/stage/PaletteEntries.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MessageBoxes.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
 #include "resources/PaletteToolsIds.h"
 
 cDataMoveDialog* g_pDataMoveDialog = nullptr;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
-#include "editor/model/Inheritance.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "model/Inheritance.h"
 
 class cDataMoveDialog : public cDialog {
  public:

@@ -16,16 +16,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/Database.h"
 #include "editor/pages/FileEntryName.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/Paths.h"
+#include "foundation/PlainCtrls.h"
+#include "model/Database.h"
 #include "resources/DatabaseIds.h"
 
 // The entry counts of the main lists.

@@ -3,8 +3,8 @@
 #include "editor/app/InputBox.h"
 #include "editor/framework/BehaviourListOps.h"
 #include "editor/framework/ModalSteps.h"
-#include "editor/model/LabelTable.h"
 #include "foundation/Text.h"
+#include "model/LabelTable.h"
 
 const cDbFileChoice kEffectFiles = {"bmp\\effect\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
 

@@ -1,11 +1,11 @@
 #include "editor/pages/FlowCommandPanel.h"
 
 #include "editor/behaviour/CommandPanel.h"
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
 #include "editor/pages/FlowOperationDialog.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
 #include "resources/CommandDialogIds.h"
 
 cFlowCommandPanel* g_pFlowCommandPanel = nullptr;

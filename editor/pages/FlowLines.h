@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/model/Condition.h"
-#include "editor/model/Flow.h"
+#include "model/Condition.h"
+#include "model/Flow.h"
 
 // A flow's row after its number: "×%d %s %s" with the command count, the group and the ID label.
 void FormatFlowLine(std::string& text, int index, cEdFlow* flow);

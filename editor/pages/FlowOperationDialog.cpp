@@ -1,10 +1,10 @@
 #include "editor/pages/FlowOperationDialog.h"
 
 #include "editor/framework/BehaviourListOps.h"
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Flow.h"
 #include "editor/pages/CharaPage4.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
 #include "resources/ItemWindowIds.h"
 
 namespace {

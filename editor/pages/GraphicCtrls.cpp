@@ -1,9 +1,9 @@
 #include "editor/pages/GraphicCtrls.h"
 
-#include "editor/model/Database.h"
-#include "editor/model/Block.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/pages/GraphicPicker.h"
+#include "model/Block.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 #include "resources/RecordPageIds.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
-#include "editor/framework/PlainCtrls.h"
+#include "foundation/CtrlGroup.h"
+#include "foundation/PlainCtrls.h"
 
 class cWindow;
 

@@ -4,15 +4,15 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/behaviour/CommandText.h"
-#include "editor/model/Chara.h"
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/pages/ItemSoundCombo.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Chara.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 #include "resources/ItemWindowIds.h"
 
 namespace {

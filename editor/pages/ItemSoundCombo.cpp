@@ -1,7 +1,7 @@
 #include "editor/pages/ItemSoundCombo.h"
 
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Database.h"
+#include "model/Database.h"
 
 void MakeItemSoundLabels(std::vector<std::string>& labels) { MakeDbLabels(labels, g_Database, DbLabels::kSoundOrNone); }
 

@@ -8,8 +8,8 @@
 #include "editor/framework/ComboCtrl.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/model/EffectKinds.h"
 #include "editor/pages/DatabasePage.h"
+#include "model/EffectKinds.h"
 
 // The kind whose colour the character-effect page previews, and the parameter holding it.
 constexpr int kColourChangeKind = 13;

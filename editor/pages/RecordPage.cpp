@@ -1,10 +1,10 @@
 #include "editor/pages/RecordPage.h"
 
-#include "editor/model/Inheritance.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Inheritance.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 
 const char* const kDistancePasteRefused = "「距離条件」の貼り付けはできません！";
 

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/model/AnimeRecords.h"
+#include "foundation/CtrlGroup.h"
+#include "model/AnimeRecords.h"
 
 class cSampleCtrls {
  public:

@@ -7,9 +7,9 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorBitmaps.h"
-#include "editor/model/WorldMap.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "foundation/Text.h"
+#include "model/WorldMap.h"
 #include "resources/WorldMapIds.h"
 
 cMapChipPalette* g_pMapChipPalette = nullptr;

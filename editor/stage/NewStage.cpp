@@ -4,15 +4,15 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/ProgressWindow.h"
-#include "editor/model/InheritSource.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
-#include "editor/model/StageFile.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
+#include "model/InheritSource.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
+#include "model/StageFile.h"
 
 const char* const g_NewStagePaletteLabels[] = {"上記ステージのパレットをそのまま使用", "データなし", "コモンパレットをコピー",
                                                "ステージパレットファイルからコピー", ""};

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/framework/PlainCtrls.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
+#include "foundation/PlainCtrls.h"
 
 class cModelessManager;
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "editor/framework/VectorOps.h"
-#include "editor/model/InheritSource.h"
-#include "editor/model/Inheritance.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "model/InheritSource.h"
+#include "model/Inheritance.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/ValueInputDialog.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Text.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
 #include "resources/EditorIds.h"
 
 cPaletteWindow* g_pPaletteWindow[6] = {};

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "editor/app/InputBox.h"
-#include "editor/model/Stage.h"
 #include "foundation/ReportLog.h"
+#include "model/Stage.h"
 #include "resources/StageSettingsIds.h"
 
 namespace {

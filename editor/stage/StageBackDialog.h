@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/StageParts.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
+#include "foundation/PlainCtrls.h"
+#include "model/StageParts.h"
 
 class cStageBackDialog : public cDialog {
  public:

@@ -13,8 +13,6 @@
 #include "editor/framework/BackgroundList.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Database.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -25,6 +23,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Text.h"
+#include "model/Database.h"
+#include "model/Stage.h"
 
 namespace {
 

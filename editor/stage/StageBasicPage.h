@@ -14,7 +14,7 @@
 #include "editor/app/SystemSettingsPages.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/StageParts.h"
+#include "model/StageParts.h"
 
 class cStageBasicPage : public cSystemPage {
  public:

@@ -4,10 +4,10 @@
 
 #include "editor/app/EditorState.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/GridPitch.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
+#include "model/GridPitch.h"
+#include "model/Stage.h"
 
 // The test-play busy flag: set while a test play runs; the undo history is released meanwhile.
 int g_bTestPlayBusy = 0;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Block.h"
-#include "editor/model/Chara.h"
-#include "editor/model/Command.h"
-#include "editor/model/Condition.h"
-#include "editor/model/Flow.h"
-#include "editor/model/Item.h"
-#include "editor/model/StageLayer.h"
+#include "model/Block.h"
+#include "model/Chara.h"
+#include "model/Command.h"
+#include "model/Condition.h"
+#include "model/Flow.h"
+#include "model/Item.h"
+#include "model/StageLayer.h"
 
 class cBlockDataWindow;
 class cCharaDataWindow;

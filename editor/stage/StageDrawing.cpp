@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageView.h"
+#include "model/Stage.h"
 
 namespace stage_drawing {
 namespace {

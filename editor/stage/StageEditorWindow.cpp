@@ -8,14 +8,10 @@
 #include <map>
 #include <string>
 
-#include "editor/app/EditConfig.h"
 #include "editor/app/BitmapConvertDialog.h"
+#include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/UserFeedback.h"
-#include "editor/model/InheritSource.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
@@ -27,6 +23,10 @@
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "model/InheritSource.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 #include "resources/EditorIds.h"
 
 cStageEditorWindow* g_pStageEditorWindow = nullptr;

@@ -9,10 +9,6 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/GameProgram.h"
 #include "editor/app/ProgressWindow.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
-#include "editor/model/StageFile.h"
 #include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -24,6 +20,10 @@
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
+#include "model/StageFile.h"
 
 namespace {
 

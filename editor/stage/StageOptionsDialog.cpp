@@ -4,10 +4,10 @@
 
 #include "editor/app/InputBox.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
+#include "model/Stage.h"
 #include "resources/StageDialogIds.h"
 
 cStageOptionsDialog::cStageOptionsDialog(cWindow* parent, cModelessManager* manager)

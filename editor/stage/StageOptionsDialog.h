@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 
 class cModelessManager;

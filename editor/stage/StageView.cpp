@@ -6,11 +6,11 @@
 
 #include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
+#include "model/Stage.h"
 
 namespace {
 

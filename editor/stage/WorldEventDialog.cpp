@@ -3,18 +3,18 @@
 #include <new>
 
 #include "editor/app/EditorBitmaps.h"
+#include "editor/app/SafeDelete.h"
 #include "editor/app/VarNames.h"
 #include "editor/app/VarRename.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/WorldEventLists.h"
-#include "editor/model/Condition.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Paths.h"
-#include "editor/app/SafeDelete.h"
 #include "foundation/Text.h"
+#include "model/Condition.h"
 #include "resources/WorldMapIds.h"
 
 cWorldEventDialog* g_pWorldEventDialog = nullptr;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ListCtrl.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/WorldMap.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
+#include "foundation/PlainCtrls.h"
+#include "model/WorldMap.h"
 
 // What the dialog is opened on.
 struct cWorldEventParam {

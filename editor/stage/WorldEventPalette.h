@@ -5,12 +5,12 @@
 
 #include <windows.h>
 
-#include "editor/framework/CheckCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/framework/PlainCtrls.h"
-#include "editor/model/WorldMap.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
+#include "foundation/PlainCtrls.h"
+#include "model/WorldMap.h"
 
 class cWorldEventPalette : public cDialog {
  public:

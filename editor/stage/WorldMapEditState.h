@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "editor/model/WorldMap.h"
+#include "model/WorldMap.h"
 
 enum WorldMapEditMode { kWorldMapChips = 0, kWorldMapEvents = 1 };
 

@@ -2,11 +2,11 @@
 
 #include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
+#include "model/WorldMap.h"
 #include "resources/WorldMapIds.h"
 
 cWorldMapSettingsDialog* g_pWorldMapSettingsDialog = nullptr;

@@ -9,8 +9,8 @@
 #include <windows.h>
 
 #include "editor/framework/DibBitmap.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/Dialog.h"
+#include "model/WorldMap.h"
 
 class cMapChipPalette;
 class cWorldEventPalette;

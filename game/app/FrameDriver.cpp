@@ -6,10 +6,10 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Font.h"
-#include "game/model/GameObjects.h"
 
 cFrameDriver g_FrameDriver;
 int g_bBlitMode = 0;

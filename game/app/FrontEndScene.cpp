@@ -2,12 +2,12 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/MainRequests.h"
 

@@ -6,9 +6,9 @@
 
 // g_bLaunchedByEditor: 1 when the editor's test play started the game (it shows its window with
 // SW_SHOW); the records read it, so it lives with them.
-#include "editor/model/BuildFlavour.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MainWindow.h"
+#include "model/BuildFlavour.h"
 // The requests the worker threads send the main window, their done and result flags and the
 // stage music's number and loop switch are the runtime's.
 #include "game/runtime/MainRequests.h"

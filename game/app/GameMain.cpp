@@ -7,13 +7,13 @@
 #include "foundation/SystemReport.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/app/MainWindow.h"
 #include "game/app/NameEntryDialog.h"
 #include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
-#include "game/model/GameObjects.h"
 
 namespace {
 

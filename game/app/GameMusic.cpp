@@ -1,7 +1,7 @@
 #include "game/app/GameMusic.h"
 
 #include "foundation/BgmManager.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "foundation/SystemReport.h"
 #include "game/app/DisplayChoice.h"
 #include "game/app/FrameDriver.h"
-#include "game/app/GameMusic.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameMusic.h"
+#include "game/app/GameObjects.h"
 #include "game/app/MainWindow.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/StageFileStart.h"
@@ -26,11 +27,10 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Palette.h"
-#include "game/model/GameObjects.h"
+#include "game/model/KeyConfig.h"
 #include "game/runtime/CharaDrawing.h"
 #include "game/runtime/CharaEffectRenderers.h"
-#include "game/model/KeyConfig.h"
-#include "game/model/ProjectPaths.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StageFileStart.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SaveData.h"
 #include "game/model/StageLoading.h"
 

@@ -1,7 +1,7 @@
 #include "game/app/ModeStart.h"
 
 #include "foundation/CheckedAt.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 void SetModeLives(cSaveData& state, int kind) {
   if (CheckedAt(g_SystemData.m_nnUnlimitedLives, kind)) {

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/SystemIni.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
 #include "game/runtime/StageScene.h"
 #include "resources/GameDialogIds.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/framework/CtrlGroup.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/EditStrCtrl.h"
 #include "game/app/GameDialog.h"
 

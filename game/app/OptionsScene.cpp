@@ -12,15 +12,15 @@
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMusic.h"
+#include "game/app/GameObjects.h"
 #include "game/app/ScenePalette.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
 #include "game/runtime/InputState.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

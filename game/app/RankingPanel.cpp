@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DigitText.h"
 #include "foundation/Text.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StageFileStart.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Blit.h"
-#include "game/model/GameObjects.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/BlendBlit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
-#include "game/model/GameObjects.h"
 
 CycleColor g_CycleColors[kCycleColors];
 CycleState g_CycleState;

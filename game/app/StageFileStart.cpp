@@ -6,8 +6,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "game/app/GameObjects.h"
 #include "game/app/ModeStart.h"
-#include "game/model/GameObjects.h"
 #include "game/model/StageLoading.h"
 
 // Set by the program's start-up before it starts the stage named on its command line.

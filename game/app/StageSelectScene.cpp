@@ -13,15 +13,15 @@
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/ModeStart.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
 #include "game/model/StageLoading.h"
 #include "game/runtime/InputState.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/ReportLog.h"
 #include "game/app/BootSetting.h"
+#include "game/app/GameObjects.h"
 #include "game/app/SystemIni.h"
-#include "game/model/GameObjects.h"
 #include "resources/GameDialogIds.h"
 
 namespace {

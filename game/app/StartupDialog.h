@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "editor/framework/CheckCtrl.h"
-#include "editor/framework/CtrlGroup.h"
-#include "editor/framework/PlainCtrls.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
+#include "foundation/PlainCtrls.h"
 #include "game/app/GameDialog.h"
 #include "game/app/RadioCtrl.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "editor/model/SystemData.h"
+#include "model/SystemData.h"
 
 constexpr int kFreeStageSize = 260;  // 259 characters and the zero
 

@@ -8,6 +8,7 @@
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/ModeStart.h"
 #include "game/app/ScenePalette.h"
 #include "game/graphics/Blit.h"
@@ -16,7 +17,6 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/graphics/ScreenEffects.h"
-#include "game/model/GameObjects.h"
 #include "game/runtime/InputState.h"
 
 namespace {

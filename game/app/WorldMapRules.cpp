@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/InputState.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DigitText.h"
 #include "foundation/MessageBoxes.h"
@@ -14,15 +13,16 @@
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/WorldMapRules.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
-#include "game/model/GameObjects.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemTextMenu.h"
 #include "game/runtime/InputState.h"
+#include "model/WorldMap.h"
 
 int g_nWorldMapRenderedViewX = -1, g_nWorldMapRenderedViewY = -1;
 int g_nWorldMapHeroAnime = 0;

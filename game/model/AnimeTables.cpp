@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "editor/model/Database.h"
+#include "model/Database.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "editor/model/Database.h"
 #include "foundation/CheckedAt.h"
+#include "model/Database.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/model/KindEffects.h"
+#include "model/KindEffects.h"
 
 class cEffectState {
  public:

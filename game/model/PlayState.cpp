@@ -3,10 +3,11 @@
 // status carried from one stage to the next, laps, the ranking genre shown and the run tallies.
 #include <string>
 
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
+#include "model/Stage.h"
+#include "model/WorldMap.h"
 
 void cSaveData::SetStageFile(const char* path) {
   std::string base = path ? path : "";

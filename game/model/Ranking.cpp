@@ -4,7 +4,7 @@
 
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
-#include "game/model/ProjectPaths.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveSlots.h"
+#include "model/ProjectPaths.h"
+#include "model/WorldMap.h"
 
 namespace {
 

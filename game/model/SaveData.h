@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Chara.h"
-#include "editor/model/SystemData.h"
 #include "foundation/Record.h"
+#include "model/Chara.h"
+#include "model/SystemData.h"
 
 class cEdStage;
 class cEdWorldEventPage;

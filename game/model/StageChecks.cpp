@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "editor/model/StageFile.h"
-#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
+#include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
+#include "model/StageFile.h"
 
 int ResolveStagePath(std::string& chosen, const char* path, int resolve) {
   if (resolve) return FindNewestVersionFileStr(chosen, path ? path : "", kStageFileStem);

@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
-#include "game/model/StageChecks.h"
-#include "foundation/MainWindow.h"
 #include "foundation/CheckedAt.h"
+#include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/StageChecks.h"
+#include "model/ProjectPaths.h"
 
 unsigned __stdcall LoadStageOnLoaderThread(void*) {
   const int loaded = g_Stage.Load(g_StagePath);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "editor/model/Stage.h"
 #include "foundation/Thread.h"
+#include "model/Stage.h"
 
 extern std::string& g_StagePath;      // the file being loaded, relative to the current folder
 extern int& g_bResolveStagePath;      // the resolve argument of the current load

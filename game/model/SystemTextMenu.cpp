@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Text.h"
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <vector>
 
-#include "editor/model/Flow.h"
 #include "game/runtime/Collision.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/StageScene.h"
+#include "model/Flow.h"
 
 namespace {
 

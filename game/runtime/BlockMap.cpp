@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "editor/model/Item.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ScrollAxis.h"
+#include "model/Item.h"
 
 namespace {
 

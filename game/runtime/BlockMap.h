@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/model/Block.h"
+#include "model/Block.h"
 
 class cChara;
 class cEdItem;

@@ -1,12 +1,12 @@
 #include "game/runtime/Chara.h"
 
-#include "editor/model/Database.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ShotObject.h"
+#include "model/Database.h"
+#include "model/SystemData.h"
 
 cChara::cChara() { ResetState(); }
 

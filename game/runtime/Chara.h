@@ -11,13 +11,13 @@
 #include <list>
 #include <vector>
 
-#include "editor/model/Chara.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/GaugeState.h"
 #include "game/runtime/HitRect.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/StageObject.h"
+#include "model/Chara.h"
 
 class cEdMove;
 struct cCharaEffectSource;

@@ -5,20 +5,20 @@
 #include <climits>
 #include <cstdint>
 
-#include "editor/model/Database.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/CharaDrawing.h"
+#include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/StageScene.h"
+#include "model/Database.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

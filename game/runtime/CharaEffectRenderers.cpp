@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/model/Database.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/BlendBlit.h"
 #include "game/graphics/Blit.h"
@@ -14,8 +13,9 @@
 #include "game/graphics/LensRotation.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/ScreenEffects.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/runtime/Chara.h"
+#include "model/Database.h"
 
 namespace {
 

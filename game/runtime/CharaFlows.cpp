@@ -2,10 +2,10 @@
 // play, removing them, and keeping every running flow's pointers on its own flow record.
 #include <algorithm>
 
-#include "editor/model/Database.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/CommandDispatch.h"
+#include "model/Database.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <cmath>
 
-#include "editor/model/Stage.h"
 #include "game/runtime/Chara.h"
+#include "model/Stage.h"
 
 inline cChara* CharaOfEntry(cChara* entry) { return entry; }
 inline cChara* CharaOfEntry(cChara& entry) { return &entry; }

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "editor/model/Item.h"
-#include "editor/model/SystemData.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/CharaSearch.h"
@@ -12,6 +10,8 @@
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageScene.h"
+#include "model/Item.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "game/runtime/CommandDispatch.h"
 
-#include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/FiringCommands.h"
 #include "game/runtime/MoveCommands.h"
@@ -10,6 +9,7 @@
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StateCommands.h"
 #include "game/runtime/StatusOperations.h"
+#include "model/Command.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // when a character's running flows are built.
 #pragma once
 
-#include "editor/model/CommandVocabulary.h"
+#include "model/CommandVocabulary.h"
 
 class cChara;
 class cRunningCommand;

@@ -3,9 +3,6 @@
 // letting go of whoever follows it), and the stage's kill of a character whose HP ran out.
 #include <algorithm>
 
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/FireTrigger.h"
@@ -16,6 +13,9 @@
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -8,11 +8,14 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Fill.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveData.h"
 #include "game/runtime/GraphicLookup.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
 
 namespace {
 

@@ -4,9 +4,13 @@
 
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
+#include "game/model/AnimeTables.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/runtime/PlayRandom.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageObject.h"
+#include "game/runtime/StageScene.h"
+#include "model/Database.h"
 
 namespace {
 

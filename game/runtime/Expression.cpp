@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/model/ExprLanguage.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
@@ -13,6 +12,7 @@
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StatusFields.h"
+#include "model/ExprLanguage.h"
 
 int g_bExprError = 0;
 

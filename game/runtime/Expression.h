@@ -1,5 +1,5 @@
 // The game's evaluation of the code command's line ("コードの実行"): one line of the expression
-// language (editor/model/ExprLanguage.h) evaluated for a character, reading and assigning its
+// language (model/ExprLanguage.h) evaluated for a character, reading and assigning its
 // status values, those of its target and of the hero, the common and stage variables and the
 // play's values. Errors show an error box (most of them) and set g_bExprError.
 #pragma once

@@ -1,12 +1,12 @@
 #include "game/runtime/FireTrigger.h"
 
-#include "editor/model/Flow.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/KeyConditions.h"
 #include "game/runtime/StageScene.h"
+#include "model/Flow.h"
+#include "model/SystemData.h"
 
 void FireTrigger(cChara& chara, int trigger) {
   cStageScene* scene = g_pStageScene;

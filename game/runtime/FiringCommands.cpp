@@ -1,11 +1,5 @@
 #include "game/runtime/FiringCommands.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Shot.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SwordRecords.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MainRequests.h"
@@ -15,6 +9,12 @@
 #include "game/runtime/ShotFormations.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
+#include "model/SwordRecords.h"
 
 namespace {
 

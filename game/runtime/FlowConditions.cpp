@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StatusOperations.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
 
 namespace {
 

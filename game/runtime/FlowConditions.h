@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/model/Condition.h"
+#include "model/Condition.h"
 
 class cChara;
 class cRunningFlow;

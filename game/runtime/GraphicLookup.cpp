@@ -1,14 +1,14 @@
 #include "game/runtime/GraphicLookup.h"
 
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/StageScene.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 
 namespace {
 

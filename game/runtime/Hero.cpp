@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/model/Block.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
@@ -15,12 +12,15 @@
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/KeyConditions.h"
-#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageScene.h"
+#include "model/Block.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <list>
 #include <vector>
 
-#include "editor/model/Command.h"
 #include "game/runtime/Chara.h"
+#include "model/Command.h"
 
 class cInputState;
 struct DDSURFACEDATA;

@@ -6,9 +6,6 @@
 #include <list>
 #include <vector>
 
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/FireTrigger.h"
@@ -18,6 +15,9 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

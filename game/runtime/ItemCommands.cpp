@@ -1,6 +1,5 @@
 #include "game/runtime/ItemCommands.h"
 
-#include "editor/model/Command.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
@@ -9,6 +8,7 @@
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageCommands.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
 
 namespace {
 

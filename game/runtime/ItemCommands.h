@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editor/model/CommandVocabulary.h"
+#include "model/CommandVocabulary.h"
 
 class cChara;
 class cEdCommand;

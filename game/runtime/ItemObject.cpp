@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "editor/model/Inheritance.h"
-#include "editor/model/Stage.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Surface.h"
 #include "game/model/SystemBitmaps.h"
@@ -11,6 +9,8 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageScene.h"
+#include "model/Inheritance.h"
+#include "model/Stage.h"
 
 namespace {
 

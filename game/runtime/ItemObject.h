@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "editor/model/Item.h"
 #include "game/runtime/StageObject.h"
+#include "model/Item.h"
 
 struct DDSURFACEDATA;
 

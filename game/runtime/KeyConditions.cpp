@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "editor/model/Chara.h"
-#include "editor/model/Flow.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/StageScene.h"
+#include "model/Chara.h"
+#include "model/Flow.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "editor/model/Condition.h"
 #include "game/runtime/InputState.h"
+#include "model/Condition.h"
 
 class cChara;
 class cRunningFlow;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
 #include "game/runtime/Chara.h"
+#include "model/Command.h"
+#include "model/Move.h"
 
 void SolveTimeSpeedDistance(const cChara& chara, cRunningCommand& rc) {
   const cEdMove* move = rc.m_pCommand ? rc.m_pCommand->GetMove() : nullptr;

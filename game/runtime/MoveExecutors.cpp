@@ -4,8 +4,6 @@
 // character's own step moves it.
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/Collision.h"
 #include "game/runtime/MainRequests.h"
@@ -13,6 +11,8 @@
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Move.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/ScrollAxis.h"
+#include "model/Command.h"
+#include "model/Move.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/MainRequests.h"
@@ -12,6 +10,8 @@
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Stage.h"
 
 namespace {
 

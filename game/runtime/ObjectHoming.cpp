@@ -3,12 +3,12 @@
 // the screen.
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/Move.h"
-#include "editor/model/SystemData.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageObject.h"
+#include "model/Command.h"
+#include "model/Move.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 
 #include <vector>
 
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
@@ -16,6 +15,7 @@
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/StageScene.h"
+#include "model/SystemData.h"
 
 namespace {
 

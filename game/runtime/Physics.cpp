@@ -3,11 +3,11 @@
 // with their gauges, and impacts with the impulses they leave.
 #include <cmath>
 
-#include "editor/model/Stage.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -6,12 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Collision.h"
@@ -26,6 +23,9 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/SubStepCharas.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

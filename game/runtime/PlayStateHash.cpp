@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveData.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <iterator>
 
-#include "editor/model/Command.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveData.h"
 #include "game/runtime/FlowConditions.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/SceneEffectStarts.h"
+#include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Database.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Record.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "game/runtime/RunningFlow.h"
 
-#include "editor/model/Command.h"
-#include "editor/model/Flow.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/Chara.h"
@@ -10,6 +8,8 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Flow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 
 namespace {
 

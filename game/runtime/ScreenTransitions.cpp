@@ -11,7 +11,8 @@
 #include "game/graphics/Filter.h"
 #include "game/graphics/LensRotation.h"
 #include "game/graphics/ScreenEffects.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/StageScene.h"
 
 namespace {

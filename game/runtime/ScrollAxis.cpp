@@ -1,7 +1,7 @@
 #include "game/runtime/ScrollAxis.h"
 
-#include "editor/model/Stage.h"
 #include "game/runtime/PlayStateHash.h"
+#include "model/Stage.h"
 
 void cScrollAxis::Clamp() {
   if (m_nScrollMin > m_dPos) {

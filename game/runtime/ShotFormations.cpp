@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-#include "editor/model/Command.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Shot.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
@@ -15,6 +10,11 @@
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -2,14 +2,10 @@
 
 #include <cmath>
 
-#include "editor/model/Database.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SwordRecords.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/CharaSearch.h"
@@ -19,6 +15,10 @@
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotFormations.h"
 #include "game/runtime/StageScene.h"
+#include "model/Database.h"
+#include "model/Stage.h"
+#include "model/SwordRecords.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <list>
 #include <vector>
 
-#include "editor/model/Shot.h"
 #include "game/runtime/HitRect.h"
 #include "game/runtime/StageObject.h"
+#include "model/Shot.h"
 
 class cChara;
 class cPlayStateVisitor;

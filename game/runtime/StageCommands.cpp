@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "editor/model/Command.h"
-#include "editor/model/Stage.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/Stage.h"
+#include "model/WorldMap.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "editor/model/Block.h"
-#include "editor/model/GraphicSource.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/Text.h"
@@ -18,7 +14,7 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/ScreenEffects.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/GraphicLookup.h"
@@ -29,6 +25,10 @@
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Block.h"
+#include "model/GraphicSource.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

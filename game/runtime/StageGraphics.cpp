@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Database.h"
-#include "editor/model/EffectRecords.h"
-#include "editor/model/MediaRecords.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SwordRecords.h"
-#include "editor/model/SystemData.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/StageScene.h"
+#include "model/Database.h"
+#include "model/EffectRecords.h"
+#include "model/MediaRecords.h"
+#include "model/Stage.h"
+#include "model/SwordRecords.h"
+#include "model/SystemData.h"
 
 namespace {
 

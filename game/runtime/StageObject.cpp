@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "editor/model/Stage.h"
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -8,13 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/Paths.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/GameOption.h"
 #include "game/model/Ranking.h"
 #include "game/model/SaveData.h"
@@ -26,6 +23,9 @@
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 namespace {
 

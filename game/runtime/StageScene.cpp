@@ -3,13 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PlayStateHash.h"
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
+#include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
@@ -17,15 +12,20 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/graphics/ScreenEffects.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/GameOption.h"
 #include "game/model/SaveData.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemTextMenu.h"
+#include "game/runtime/Chara.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
+#include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Stage.h"
 
 namespace {
 

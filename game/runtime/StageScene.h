@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/SystemData.h"
 #include "game/runtime/DisplayObject.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/GraphicLookup.h"
@@ -19,6 +18,7 @@
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/SubStepCharas.h"
+#include "model/SystemData.h"
 
 class cEdChara;
 class cEdItem;

@@ -4,15 +4,14 @@
 
 #include <new>
 
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Palette.h"
-#include "game/model/GameObjects.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveData.h"
+#include "game/model/StageLoading.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/Hero.h"
@@ -24,6 +23,9 @@
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

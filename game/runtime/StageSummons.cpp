@@ -1,9 +1,6 @@
 // The summons of the commands: a character, an item or a block put onto the stage during play.
 #include <algorithm>
 
-#include "editor/model/Inheritance.h"
-#include "editor/model/Shot.h"
-#include "editor/model/SystemData.h"
 #include "foundation/CheckedAt.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Collision.h"
@@ -11,6 +8,9 @@
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/StageScene.h"
+#include "model/Inheritance.h"
+#include "model/Shot.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 
 #include <vector>
 
-#include "editor/model/Command.h"
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/AcquireItem.h"
@@ -14,6 +11,9 @@
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Command.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "editor/model/Stage.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
 
 namespace {
 

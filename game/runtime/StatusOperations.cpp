@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/model/Command.h"
-#include "editor/model/Condition.h"
-#include "editor/model/ExprLanguage.h"
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
@@ -13,6 +10,9 @@
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Command.h"
+#include "model/Condition.h"
+#include "model/ExprLanguage.h"
 
 namespace {
 

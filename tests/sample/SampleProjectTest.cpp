@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "editor/model/StageFile.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MidiData.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
+#include "model/ProjectPaths.h"
+#include "model/StageFile.h"
 
 namespace {
 

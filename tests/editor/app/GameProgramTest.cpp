@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "editor/app/GameProgram.h"
-#include "editor/model/PrjOption.h"
+#include "model/PrjOption.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "editor/app/EditorBitmaps.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectLoad.h"
-#include "editor/model/Database.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
+#include "model/Database.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

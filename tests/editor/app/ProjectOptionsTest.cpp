@@ -18,12 +18,12 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
-#include "editor/model/PrjOption.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
+#include "model/PrjOption.h"
 #include "resources/ProjectOptionIds.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include "editor/app/SystemSettingsPages.h"
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/framework/SoundPreview.h"
-#include "editor/model/Database.h"
-#include "editor/model/SystemData.h"
 #include "foundation/BgmManager.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
+#include "model/Database.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "editor/app/StringInputDialog.h"
 #include "editor/framework/SoundPreview.h"
-#include "editor/model/Database.h"
 #include "foundation/Record.h"
+#include "model/Database.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/SharedDialogIds.h"
 

@@ -12,8 +12,8 @@
 
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/behaviour/CommandPanel.h"
-#include "editor/model/Command.h"
 #include "foundation/WindowTestSupport.h"
+#include "model/Command.h"
 
 namespace cmdtest {
 

@@ -12,11 +12,11 @@
 #include "CommandDialogFixture.h"
 #include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
-#include "editor/model/Command.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Command.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
 #include "resources/CommandDialogIds.h"
 
 namespace cmdtest {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommandDialogFixture.h"
-#include "editor/model/Command.h"
 #include "foundation/DialogSeam.h"
+#include "model/Command.h"
 #include "resources/CommandDialogIds.h"
 
 namespace cmdtest {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/behaviour/CommandRules.h"
-#include "editor/model/Command.h"
 #include "foundation/Record.h"
+#include "model/Command.h"
 
 namespace {
 

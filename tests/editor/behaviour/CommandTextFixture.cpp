@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "editor/app/VarNames.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
 
 namespace command_text_test {
 

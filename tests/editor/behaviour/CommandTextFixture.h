@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/model/Command.h"
+#include "model/Command.h"
 
 namespace command_text_test {
 

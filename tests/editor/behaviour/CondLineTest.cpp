@@ -8,8 +8,8 @@
 #include "editor/app/VarNames.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/behaviour/CondLine.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Stage.h"
 
 namespace {
 

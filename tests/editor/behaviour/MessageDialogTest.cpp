@@ -13,8 +13,8 @@
 #include "editor/app/VarNames.h"
 #include "editor/behaviour/MessageDialog.h"
 #include "editor/framework/RecordFiles.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Stage.h"
+#include "model/CommandVocabulary.h"
+#include "model/Stage.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"
 

@@ -4,8 +4,8 @@
 
 #include "CommandDialogFixture.h"
 #include "editor/behaviour/StageCommandDialogs.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Move.h"
+#include "model/CommandVocabulary.h"
+#include "model/Move.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StageCommandIds.h"
 

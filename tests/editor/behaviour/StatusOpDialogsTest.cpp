@@ -13,7 +13,7 @@
 #include "editor/app/StringInputDialog.h"
 #include "editor/app/VarNames.h"
 #include "editor/behaviour/StatusOpDialogs.h"
-#include "editor/model/CommandVocabulary.h"
+#include "model/CommandVocabulary.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"
 

@@ -16,11 +16,11 @@
 #include "ListTestSupport.h"
 #include "editor/framework/BehaviourLists.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/Chara.h"
-#include "editor/model/Inheritance.h"
-#include "editor/model/Item.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Text.h"
+#include "model/Chara.h"
+#include "model/Inheritance.h"
+#include "model/Item.h"
 
 namespace {
 

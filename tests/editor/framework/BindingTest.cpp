@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ListDesc.h"
-#include "editor/framework/PlainCtrls.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/EditStrCtrl.h"
 #include "foundation/MainWindow.h"
+#include "foundation/PlainCtrls.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WindowFixture.h"
 

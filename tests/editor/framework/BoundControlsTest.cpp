@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "ControlsDialog.h"
-#include "editor/framework/CheckCtrl.h"
 #include "editor/framework/ComboCtrl.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/PictureCtrl.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/SoundPreview.h"
 #include "editor/framework/TrackBarCtrl.h"
-#include "editor/model/VarName.h"
+#include "foundation/CheckCtrl.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/EditStrCtrl.h"
+#include "model/VarName.h"
 
 namespace {
 

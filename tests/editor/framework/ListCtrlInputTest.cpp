@@ -9,10 +9,10 @@
 
 #include "ListDialog.h"
 #include "ListTestSupport.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/AnimeRecords.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/Text.h"
+#include "model/AnimeRecords.h"
 
 namespace {
 

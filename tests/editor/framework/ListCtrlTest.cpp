@@ -9,15 +9,15 @@
 
 #include "ListDialog.h"
 #include "ListTestSupport.h"
-#include "editor/framework/CtrlGroup.h"
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/AnimeRecords.h"
-#include "editor/model/Condition.h"
+#include "foundation/CtrlGroup.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/MainWindow.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Text.h"
-#include "foundation/MainWindow.h"
 #include "foundation/WindowFixture.h"
+#include "model/AnimeRecords.h"
+#include "model/Condition.h"
 
 namespace {
 

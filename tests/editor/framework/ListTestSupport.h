@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/framework/ListCtrl.h"
-#include "editor/model/AnimeRecords.h"
 #include "foundation/Text.h"
+#include "model/AnimeRecords.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/framework/SelectionLabels.h"
-#include "editor/model/VarName.h"
+#include "model/VarName.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "editor/framework/RecordFiles.h"
 #include "editor/framework/VectorOps.h"
-#include "editor/model/VarName.h"
+#include "model/VarName.h"
 
 namespace {
 

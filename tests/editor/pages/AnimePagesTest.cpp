@@ -14,11 +14,11 @@
 #include "DatabaseWindowFixture.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/app/EditorState.h"
-#include "editor/model/Database.h"
-#include "foundation/Anime.h"
-#include "editor/model/GraphicSource.h"
 #include "editor/pages/AnimePage.h"
 #include "editor/pages/AnimeSetPage.h"
+#include "foundation/Anime.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
 
 namespace pagestest {
 namespace {

@@ -17,14 +17,14 @@
 #include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/CondKindDialog.h"
 #include "editor/behaviour/StatusCondDialog.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 #include "resources/CondDialogIds.h"
 
 namespace pagestest {

@@ -15,11 +15,11 @@
 #include "../behaviour/ModalScript.h"
 #include "RecordWindowFixture.h"
 #include "editor/behaviour/CommandRules.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/FlowLines.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
+#include "model/Stage.h"
 #include "resources/CommandDialogIds.h"
 
 namespace pagestest {

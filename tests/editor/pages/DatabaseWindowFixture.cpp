@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include "editor/model/Database.h"
+#include "model/Database.h"
 
 namespace pagestest {
 

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "DatabaseWindowFixture.h"
-#include "editor/model/Database.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
 #include "foundation/DialogSeam.h"
+#include "model/Database.h"
 #include "resources/SharedDialogIds.h"
 
 namespace pagestest {

@@ -17,11 +17,11 @@
 #include "editor/app/InputBox.h"
 #include "editor/framework/DibBitmap.h"
 #include "editor/framework/SoundPreview.h"
-#include "editor/model/Database.h"
 #include "editor/pages/DatabasePages.h"
 #include "foundation/BgmManager.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/VoxLoader.h"
+#include "model/Database.h"
 #include "resources/SharedDialogIds.h"
 
 namespace pagestest {

@@ -7,7 +7,7 @@
 #include "editor/pages/AnimePreview.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/FileEntryName.h"
-#include "editor/model/GraphicSource.h"
+#include "model/GraphicSource.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Chara.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/CharaGroups.h"
 #include "editor/pages/PaletteRangeOps.h"
+#include "model/Chara.h"
+#include "model/Stage.h"
 
 namespace {
 

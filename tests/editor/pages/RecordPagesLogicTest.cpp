@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Block.h"
-#include "editor/model/Inheritance.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/pages/RecordPage.h"
+#include "model/Block.h"
+#include "model/Inheritance.h"
 
 namespace {
 

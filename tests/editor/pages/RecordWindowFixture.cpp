@@ -8,15 +8,15 @@
 
 #include "editor/app/EditConfig.h"
 #include "editor/app/SafeDelete.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 
 namespace pagestest {
 

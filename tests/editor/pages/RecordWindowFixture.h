@@ -14,10 +14,10 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "editor/model/Block.h"
-#include "editor/model/Chara.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
+#include "model/Block.h"
+#include "model/Chara.h"
 
 namespace pagestest {
 

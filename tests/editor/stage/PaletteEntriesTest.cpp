@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "editor/model/Inheritance.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/PaletteEntries.h"
 #include "editor/stage/StageDocument.h"
+#include "model/Inheritance.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include "editor/app/EditConfig.h"
 #include "editor/app/EditorState.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/PrjOption.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/NewStage.h"
 #include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageOptionsDialog.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
+#include "model/PaletteFiles.h"
+#include "model/PrjOption.h"
+#include "model/Stage.h"
 #include "resources/StageDialogIds.h"
 
 namespace {

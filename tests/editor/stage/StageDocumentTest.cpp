@@ -4,9 +4,9 @@
 
 #include "editor/app/EditorState.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "editor/app/EditorState.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "model/Stage.h"
 
 namespace {
 

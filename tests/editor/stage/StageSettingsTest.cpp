@@ -20,8 +20,6 @@
 #include "editor/app/SafeDelete.h"
 #include "editor/framework/DibBitmap.h"
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/Database.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageAdvancedPages.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageBasicPage.h"
@@ -31,6 +29,8 @@
 #include "editor/stage/StageSizeBudget.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
+#include "model/Database.h"
+#include "model/Stage.h"
 #include "resources/EditorIds.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "editor/app/EditorBitmaps.h"
-#include "editor/model/Database.h"
-#include "editor/model/GraphicSource.h"
-#include "editor/model/Stage.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"
+#include "model/Database.h"
+#include "model/GraphicSource.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/framework/FreeMemory.h"
-#include "editor/model/WorldMap.h"
 #include "editor/stage/WorldMapEditState.h"
+#include "model/WorldMap.h"
 
 namespace {
 

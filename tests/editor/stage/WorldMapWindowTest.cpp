@@ -23,7 +23,6 @@
 #include "editor/framework/DibBitmap.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/RecordFiles.h"
-#include "editor/model/WorldMap.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldEventDialog.h"
@@ -32,6 +31,7 @@
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
+#include "model/WorldMap.h"
 #include "resources/SharedDialogIds.h"
 #include "resources/WorldMapIds.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/FrameDriver.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/SystemIni.h"
 

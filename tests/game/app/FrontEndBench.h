@@ -14,10 +14,10 @@
 #include "PlayBench.h"
 #include "foundation/DialogSeam.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/GameScenes.h"
 #include "game/app/MainWindow.h"
 #include "game/graphics/BitmapWriter.h"
-#include "game/model/GameObjects.h"
 
 class FrontEndBenchTest : public ::testing::Test {
  protected:

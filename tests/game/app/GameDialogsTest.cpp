@@ -15,11 +15,11 @@
 #include "foundation/SoundTestSupport.h"
 #include "game/app/BootSetting.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/NameEntryDialog.h"
 #include "game/app/StartupDialog.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
 #include "resources/GameDialogIds.h"
 
 namespace {

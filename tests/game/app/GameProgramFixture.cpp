@@ -6,10 +6,10 @@
 #include <map>
 
 #include "foundation/Record.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/BitmapWriter.h"
-#include "game/model/GameObjects.h"
 #include "game/model/NewProjectFixture.h"
-#include "game/model/ProjectPaths.h"
+#include "model/ProjectPaths.h"
 
 namespace program_test {
 

@@ -10,9 +10,9 @@
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
 #include "foundation/Record.h"
+#include "game/app/GameObjects.h"
+#include "model/ProjectPaths.h"
 #include "resources/GameDialogIds.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
 
 namespace {
 

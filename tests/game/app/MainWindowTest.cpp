@@ -12,9 +12,9 @@
 #include "foundation/VoxLoader.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameObjects.h"
 #include "game/app/MainWindow.h"
 #include "game/app/SystemIni.h"
-#include "game/model/GameObjects.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "PlayBench.h"
-#include "foundation/SoundTestSupport.h"
 #include "foundation/BgmManager.h"
+#include "foundation/SoundTestSupport.h"
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/GameScenes.h"
 #include "game/app/OptionsScene.h"
 #include "game/graphics/BitmapWriter.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

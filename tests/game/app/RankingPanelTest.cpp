@@ -11,9 +11,9 @@
 #include "BitmapWriter.h"
 #include "DisplayFixture.h"
 #include "SurfacePixels.h"
-#include "editor/model/Stage.h"
 #include "foundation/Text.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/RankingPanel.h"
 #include "game/app/StageFileStart.h"
 #include "game/app/SystemIni.h"
@@ -21,7 +21,7 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
+#include "model/Stage.h"
 
 namespace {
 

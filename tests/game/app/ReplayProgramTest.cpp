@@ -10,10 +10,10 @@
 
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
-#include "editor/model/Stage.h"
 #include "foundation/Record.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/ReplayRecord.h"
+#include "model/Stage.h"
 
 namespace {
 

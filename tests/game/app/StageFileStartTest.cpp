@@ -10,8 +10,8 @@
 #include "foundation/DialogSeam.h"
 #include "foundation/MainWindow.h"
 #include "foundation/WindowFixture.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StageFileStart.h"
-#include "game/model/GameObjects.h"
 
 namespace stage_test {
 namespace {

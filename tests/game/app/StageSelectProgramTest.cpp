@@ -13,9 +13,9 @@
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
 #include "foundation/Record.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
 #include "game/model/Ranking.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "FrontEndBench.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StageSelectScene.h"
 #include "game/graphics/DrawRecording.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
 #include "game/model/Ranking.h"
 #include "game/runtime/StageScene.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "FrontEndBench.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StoryMenuScene.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SaveSlots.h"
 
 namespace {

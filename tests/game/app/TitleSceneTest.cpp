@@ -13,12 +13,12 @@
 #include "FrontEndBench.h"
 #include "foundation/DialogSeam.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/MainWindow.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/BitmapWriter.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
 #include "game/runtime/StageScene.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
 #include "game/app/WorldMapRules.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/InputState.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 namespace {
 

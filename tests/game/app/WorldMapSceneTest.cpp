@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "FrontEndBench.h"
-#include "editor/model/WorldMap.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/GameObjects.h"
 #include "game/app/StageSelectScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/graphics/DrawRecording.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SaveSlots.h"
+#include "model/WorldMap.h"
 
 namespace {
 

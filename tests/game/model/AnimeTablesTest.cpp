@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "editor/model/Database.h"
 #include "game/model/AnimeTables.h"
+#include "model/Database.h"
 
 namespace {
 

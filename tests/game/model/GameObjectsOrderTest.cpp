@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ProgramObjectsOrder.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "editor/model/Shot.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/model/KeyConfig.h"
-#include "game/model/ProjectPaths.h"
 #include "game/model/SystemTextMenu.h"
+#include "model/ProjectPaths.h"
+#include "model/Shot.h"
 
 namespace {
 

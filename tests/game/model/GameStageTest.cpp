@@ -7,12 +7,12 @@
 
 #include "StageFixture.h"
 #include "TestSupport.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/StageFile.h"
-#include "foundation/MainWindow.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/MainWindow.h"
 #include "foundation/WindowFixture.h"
 #include "game/model/StageChecks.h"
+#include "model/PaletteFiles.h"
+#include "model/StageFile.h"
 
 namespace stage_test {
 namespace {

@@ -1,7 +1,7 @@
 #include "NewProjectFixture.h"
 
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
+#include "model/ProjectPaths.h"
 
 namespace test {
 

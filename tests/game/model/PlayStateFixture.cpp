@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 namespace play_state_test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayStateFixture.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 namespace play_state_test {
 namespace {

@@ -10,12 +10,12 @@
 #include "NewProjectFixture.h"
 #include "StageFixture.h"
 #include "TestSupport.h"
-#include "editor/model/StageFile.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
+#include "model/ProjectPaths.h"
+#include "model/StageFile.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "TestSupport.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
 #include "game/model/Ranking.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 

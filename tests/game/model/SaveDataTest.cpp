@@ -12,8 +12,8 @@
 #include "PlayStateFixture.h"
 #include "StageFixture.h"
 #include "TestSupport.h"
-#include "game/model/GameObjects.h"
-#include "game/model/ProjectPaths.h"
+#include "game/app/GameObjects.h"
+#include "model/ProjectPaths.h"
 
 namespace play_state_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "PlayStateFixture.h"
 #include "TestSupport.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 
 namespace play_state_test {
 namespace {

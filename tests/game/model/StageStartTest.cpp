@@ -6,12 +6,12 @@
 #include <windows.h>
 
 #include "StageFixture.h"
-#include "editor/model/StageFile.h"
-#include "foundation/MainWindow.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/MainWindow.h"
 #include "foundation/WindowFixture.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
+#include "model/StageFile.h"
 
 namespace stage_test {
 namespace {

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include "TestSupport.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
-#include "game/model/ProjectPaths.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/ProjectPaths.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 namespace bench {
 namespace {

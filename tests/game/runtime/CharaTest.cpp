@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
+#include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
-#include "editor/model/Database.h"
-#include "game/model/GameObjects.h"
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/PlayStateHash.h"
+#include "model/Database.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/graphics/Surface.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
-#include "editor/model/SystemData.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Collision.h"
 #include "game/runtime/Hero.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "foundation/ReportLog.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/graphics/Fill.h"
-#include "game/model/GameObjects.h"
-#include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/Chara.h"
+#include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/StageScene.h"
 
 namespace {

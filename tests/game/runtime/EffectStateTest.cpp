@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/runtime/ScreenColour.h"
 
 namespace {

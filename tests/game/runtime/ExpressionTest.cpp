@@ -9,10 +9,10 @@
 #include "ErrorBoxLog.h"
 #include "ExprCaseTable.h"
 #include "StatusFixture.h"
-#include "editor/model/Stage.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Stage.h"
 
 namespace {
 

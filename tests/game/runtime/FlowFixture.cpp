@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "editor/model/SystemData.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/InputState.h"
+#include "model/SystemData.h"
 
 namespace test {
 

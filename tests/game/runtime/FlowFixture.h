@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "StageFixture.h"
-#include "editor/model/Command.h"
-#include "editor/model/Flow.h"
+#include "model/Command.h"
+#include "model/Flow.h"
 
 namespace test {
 

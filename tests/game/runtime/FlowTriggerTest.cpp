@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "FlowFixture.h"
-#include "editor/model/SystemData.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/KeyConditions.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -11,13 +11,8 @@
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
-#include "editor/model/Command.h"
-#include "editor/model/CommandVocabulary.h"
-#include "editor/model/Flow.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/Hero.h"
@@ -27,6 +22,11 @@
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -2,13 +2,10 @@
 // and the replay record in memory.
 #include <gtest/gtest.h>
 
-#include "RecordingRequestSink.h"
 #include "FlowFixture.h"
-#include "editor/model/Command.h"
-#include "editor/model/Stage.h"
-#include "editor/model/WorldMap.h"
+#include "RecordingRequestSink.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
-#include "game/model/GameObjects.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/CommandDispatch.h"
@@ -17,6 +14,9 @@
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/StageCommands.h"
+#include "model/Command.h"
+#include "model/Stage.h"
+#include "model/WorldMap.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "FlowFixture.h"
-#include "editor/model/Move.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/ScrollAxis.h"
+#include "model/Move.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 #include "PlayBench.h"
 
-#include "foundation/MainWindow.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/SystemData.h"
-#include "editor/model/WorldMap.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/MainWindow.h"
 #include "foundation/Record.h"
+#include "game/app/GameObjects.h"
 #include "game/graphics/Display.h"
-#include "game/model/GameObjects.h"
 #include "game/model/KeyConfig.h"
-#include "game/model/ProjectPaths.h"
 #include "game/model/StageLoading.h"
 #include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
+#include "model/PaletteFiles.h"
+#include "model/ProjectPaths.h"
+#include "model/SystemData.h"
+#include "model/WorldMap.h"
 
 namespace bench {
 namespace {

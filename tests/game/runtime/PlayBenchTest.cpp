@@ -10,13 +10,13 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "foundation/MainWindow.h"
-#include "editor/model/Stage.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
 
 namespace {
 

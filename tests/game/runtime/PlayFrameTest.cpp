@@ -12,11 +12,9 @@
 #include "RecordingRequestSink.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/ReportLog.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
@@ -26,6 +24,8 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace {
 

@@ -15,10 +15,9 @@
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
-#include "editor/model/GraphicSource.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/Record.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
@@ -29,6 +28,7 @@
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/GraphicSource.h"
 #include "sample/SampleContent.h"
 
 namespace {

@@ -9,11 +9,6 @@
 
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
-#include "editor/model/Database.h"
-#include "editor/model/PaletteFiles.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SwordRecords.h"
-#include "editor/model/SystemData.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/CommandDispatch.h"
@@ -24,6 +19,11 @@
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/ShotFormations.h"
 #include "game/runtime/ShotObject.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
+#include "model/SwordRecords.h"
+#include "model/SystemData.h"
 
 namespace {
 

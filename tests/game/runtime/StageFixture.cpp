@@ -1,7 +1,7 @@
 #include "StageFixture.h"
 
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace test {
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "editor/model/Block.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/StageScene.h"
+#include "model/Block.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include <list>
 
 #include "StageFixture.h"
-#include "editor/model/StageParts.h"
 #include "game/runtime/CharaSearch.h"
 #include "game/runtime/StageObject.h"
+#include "model/StageParts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "RecordingRequestSink.h"
-#include "editor/model/Stage.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
 
 namespace {
 

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "RecordingRequestSink.h"
-#include "editor/model/Stage.h"
-#include "editor/model/SystemData.h"
-#include "game/model/GameObjects.h"
+#include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
@@ -19,6 +17,8 @@
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
 
 namespace test {
 

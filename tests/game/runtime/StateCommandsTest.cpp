@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "StatusFixture.h"
-#include "editor/model/Stage.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/FireTrigger.h"
+#include "model/Stage.h"
 
 namespace {
 

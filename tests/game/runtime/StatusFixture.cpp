@@ -1,10 +1,10 @@
 #include "StatusFixture.h"
 
-#include "editor/model/Stage.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Expression.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Stage.h"
 
 namespace test {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "StatusFixture.h"
-#include "editor/model/Condition.h"
-#include "editor/model/Stage.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/StatusFields.h"
+#include "model/Condition.h"
+#include "model/Stage.h"
 
 namespace {
 

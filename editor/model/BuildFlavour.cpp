@@ -1,3 +1,0 @@
-#include "editor/model/BuildFlavour.h"
-
-int g_bLaunchedByEditor = 0;

@@ -1,3 +1,0 @@
-#include "editor/model/GraphicSource.h"
-
-const char* const GraphicSourceNames[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};

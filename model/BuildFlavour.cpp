@@ -1,0 +1,3 @@
+#include "model/BuildFlavour.h"
+
+int g_bLaunchedByEditor = 0;

@@ -1,0 +1,133 @@
+#include "model/Database.h"
+
+#include "foundation/MessageBoxes.h"
+#include "foundation/ReportLog.h"
+#include "model/BuildFlavour.h"
+#include "model/LoadFailure.h"
+
+const char* const DatabaseFiles[kDatabaseLists] = {
+    "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",       "data\\database\\Bmp_CharaExc.dat",
+    "data\\database\\SwordType.dat",   "data\\database\\Effect.dat",      "data\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",     "data\\database\\Sound.dat",
+    "data\\database\\Bgm.dat",
+};
+
+namespace {
+
+constexpr int kSwordTimeLimit = 9999;
+
+// Reads one list file. The entries already in the list keep their place (a file of an older
+// version leaves the fields it lacks as they were); the list changes only when the whole file
+// was read.
+template <class T>
+bool LoadList(std::vector<T>& list, const char* path) {
+  cDataFile file(OpenDataFileRead(path));
+  if (!file) return false;
+  FILE* f = file.Get();
+  std::vector<T> entries;
+  uint32_t count = 0;
+  if (ReadCount(f, kMinRecordBytes, count)) {
+    // Entries are made as they are read: a damaged count costs no more than the file holds.
+    entries.reserve(RecordReserve<T>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i < list.size())
+        entries.push_back(list[i]);
+      else
+        entries.emplace_back();
+      entries.back().Read(f);
+      if (DataFileFailed(f)) break;
+    }
+  }
+  if (!file.Close()) return false;
+  if (g_bStripCR)
+    for (auto& entry : entries) entry.StripCR();
+  list.swap(entries);
+  return true;
+}
+
+template <class T>
+bool SaveList(std::vector<T>& list, const char* path) {
+  cDataFile file(OpenDataFileWrite(path));
+  if (!file) return false;
+  WriteRecords(file.Get(), list);
+  return file.Close() != 0;
+}
+
+}  // namespace
+
+cEdDatabase::cEdDatabase() {
+  RegisterFields(kRecordVersion);
+  SetDefault();
+}
+
+void cEdDatabase::RegisterFields(int) { ClearFieldList(); }
+
+void cEdDatabase::SetDefault() {
+  Clear();
+  m_vAnimeSet.assign(1, cEdAnimeSet());
+  m_vAnime.assign(2, cEdAnime());
+  CheckedAt(m_vAnime, 0).m_strName = "なし";
+  CheckedAt(m_vAnime, 1).m_strName = "アクションA";
+  m_vCharaExcBmp.assign(2, cEdCharaExcBmp());
+  m_vSwordType.assign(1, cEdSwordType());
+  m_vEffect.assign(2, cEdEffect());
+  m_vCharaEffect.assign(2, cEdCharaEffect());
+  m_vScrEffect.assign(2, cEdScrEffect());
+  m_vPicture.assign(2, cEdPicture());
+  m_vSound.assign(2, cEdSound());
+  m_vBgm.assign(2, cEdBgm());
+}
+
+int cEdDatabase::LoadAll() {
+  bool ok = true;
+  ForEachList([&ok](auto& list, const char* path) {
+    if (!ok || LoadList(list, path)) return;
+    ok = false;
+    ReportLog("Load failed %s", path);
+    if constexpr (kGameBuild)
+      ErrorBoxF("%s のロードに失敗！", path);
+    else
+      ReportLoadFailure(path);
+  });
+  if (!ok) return 0;
+  FixEffectKinds();
+  return 1;
+}
+
+int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths) {
+  FixEffectKinds();
+  int ok = 1;
+  ForEachList([&](auto& list, const char* path) {
+    if (SaveList(list, path)) return;
+    ok = 0;
+    ReportLog("Database file not saved: %s", path);
+    if (failedPaths) failedPaths->push_back(path);
+  });
+  return ok;
+}
+
+// A list that lost its entry 0 (a file that stores no records) gets it back: every record that
+// names an effect of these lists takes 0 for none, and the program must not end over it.
+template <class T>
+void KeepNoEffectEntry(std::vector<T>& list, const char* name) {
+  if (!list.empty()) return;
+  list.emplace_back();
+  ReportLog("Database list %s held no entry: its entry 0 (no effect) is restored", name);
+}
+
+void cEdDatabase::FixEffectKinds() {
+  KeepNoEffectEntry(m_vCharaEffect, "CharaEffect");
+  KeepNoEffectEntry(m_vScrEffect, "ScrEffect");
+  CheckedAt(m_vCharaEffect, 0).m_nKind = 0;
+  CheckedAt(m_vScrEffect, 0).m_nKind = 0;
+}
+
+int16_t cEdDatabase::GetSwordTime(int16_t n) {
+  std::vector<cEdSwordPos>& positions = CheckedAt(m_vSwordType, n).m_vPositions;
+  int64_t total = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    total += CheckedAt(positions, static_cast<int>(i)).m_nTime;
+    if (total >= kSwordTimeLimit) total = kSwordTimeLimit;
+  }
+  return static_cast<int16_t>(total);
+}

@@ -1,0 +1,3 @@
+#include "model/GraphicSource.h"
+
+const char* const GraphicSourceNames[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};

@@ -1,0 +1,68 @@
+// Helpers of the database tests: a project folder with data\database\, record bodies built
+// field by field, and reading one body of a given format version.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "foundation/Record.h"
+#include "foundation/ReportLog.h"
+#include "model/Database.h"
+
+namespace dbtest {
+
+// The default bodies of the current version, as the layout gives them.
+test::Bytes AnimeFrameBody(int32_t pattern = 0, int32_t time = 1, int32_t run = 0);
+test::Bytes AnimeBody(const std::string& name);
+test::Bytes AnimeSetBody();
+test::Bytes CharaExcBmpBody();
+test::Bytes SwordTypeBody();
+test::Bytes EffectBody();
+test::Bytes KindEffectBody(int32_t kind);
+test::Bytes FileEntryBody(const std::string& name = "", int32_t flag = 0, const std::string& file = "");
+
+// A list file: version word, count, the bodies.
+test::Bytes ListFile(int version, uint32_t count, const test::Bytes& bodies);
+
+// Runs in a fresh project folder (the current folder) with data\database\ and a report log.
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void WriteList(DatabaseList list, const test::Bytes& file);
+  std::vector<uint8_t> ReadList(DatabaseList list);
+  std::vector<std::string> ReportLines();
+
+  // Reads one record body stored in a file of `version`; the body must be consumed whole.
+  template <class T>
+  T ReadBody(int version, const test::Bytes& body) {
+    test::Bytes file;
+    file.U32(static_cast<uint32_t>(version)).Append(body);
+    std::string path = dir.File("body.dat");
+    EXPECT_TRUE(test::WriteFileBytes(path, file.Data()));
+    T record;
+    FILE* f = OpenDataFileRead(path.c_str());
+    EXPECT_NE(nullptr, f);
+    if (!f) return record;
+    record.Read(f);
+    EXPECT_EQ(0u, DataFileBytesLeft(f)) << "the body's layout for version " << version;
+    EXPECT_EQ(1, CloseDataFile(f));
+    return record;
+  }
+
+  // The body a record writes (the current version).
+  template <class T>
+  std::vector<uint8_t> BodyOf(T& record) {
+    std::string path = dir.File("written.dat");
+    EXPECT_EQ(1, record.Save(path.c_str()));
+    std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
+  }
+
+  test::TempDir dir{true};
+};
+
+}  // namespace dbtest
