@@ -1,7 +1,7 @@
 #include "editor/app/AppWindow.h"
 
 #include "editor/app/AreaSelection.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "editor/app/BitmapConvert.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/framework/FolderFiles.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/framework/UserFeedback.h"
+#include "editor/model/EditConfig.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"

@@ -10,10 +10,10 @@
 
 #include "editor/app/AppWindow.h"
 #include "editor/app/AreaSelection.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/SoundPreview.h"
+#include "editor/model/EditConfig.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/Anime.h"
 #include "foundation/BgmManager.h"

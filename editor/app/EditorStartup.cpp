@@ -4,12 +4,12 @@
 #include <mmsystem.h>
 
 #include "editor/app/AppWindow.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
 #include "editor/app/ProjectLoad.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/RecordFiles.h"
 #include "editor/framework/SoundPreview.h"
+#include "editor/model/EditConfig.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldMapWindow.h"

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"

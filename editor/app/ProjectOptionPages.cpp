@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "editor/app/InputBox.h"
 #include "editor/app/ProjectOptionSheet.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/InputBox.h"
 #include "editor/app/SystemSettingsSheet.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/InputBox.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/SoundPreview.h"
 #include "foundation/BgmManager.h"

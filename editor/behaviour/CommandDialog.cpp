@@ -1,9 +1,8 @@
 #include "editor/behaviour/CommandDialog.h"
 
-#include "editor/app/VarRename.h"
-
 #include "editor/behaviour/CommandRules.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/framework/VarRename.h"
 #include "editor/stage/StageDocument.h"
 #include "model/Command.h"
 #include "model/Database.h"

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/InputBox.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/behaviour/StatusCondDialog.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MessageBoxes.h"
 #include "resources/CondDialogIds.h"

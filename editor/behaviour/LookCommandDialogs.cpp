@@ -1,7 +1,7 @@
 #include "editor/behaviour/LookCommandDialogs.h"
 
-#include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

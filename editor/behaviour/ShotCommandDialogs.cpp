@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/stage/StageDocument.h"
 #include "model/Block.h"

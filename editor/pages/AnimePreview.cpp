@@ -1,7 +1,7 @@
 #include "editor/pages/AnimePreview.h"
 
-#include "editor/app/EditorState.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorState.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "model/Chara.h"
 #include "model/GraphicSource.h"

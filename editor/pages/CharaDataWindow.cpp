@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "editor/app/EditConfig.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/stage/StageEditorWindow.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaGroups.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"

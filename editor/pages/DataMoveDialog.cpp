@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "editor/app/InputBox.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/pages/PaletteRangeOps.h"
 #include "editor/stage/PaletteEntries.h"
 #include "editor/stage/PaletteWindow.h"

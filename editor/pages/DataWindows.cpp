@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CondHost.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/pages/BlockDataWindow.h"
+#include "editor/pages/CharaPage4.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/ItemDataWindow.h"
-#include "editor/pages/CharaPage4.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "editor/app/EditConfig.h"
 #include "editor/behaviour/CommandText.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/FlowCommandPanel.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/ProgressWindow.h"
+#include "editor/framework/ProgressWindow.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"

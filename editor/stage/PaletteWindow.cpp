@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/ValueInputDialog.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/ModelessManager.h"

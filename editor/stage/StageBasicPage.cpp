@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/InputBox.h"
-#include "editor/app/ProgressWindow.h"
 #include "editor/framework/BackgroundList.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/ProgressWindow.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

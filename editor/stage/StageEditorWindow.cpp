@@ -9,9 +9,9 @@
 #include <string>
 
 #include "editor/app/BitmapConvertDialog.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"

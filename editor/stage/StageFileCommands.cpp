@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/GameProgram.h"
-#include "editor/app/ProgressWindow.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/ProgressWindow.h"
+#include "editor/stage/GameProgram.h"
 #include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

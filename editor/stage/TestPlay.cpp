@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "foundation/ReportLog.h"
 
 cTestPlay g_TestPlay;

@@ -1,6 +1,6 @@
 // The running test play: the game program started by the editor, watched until it reports its
 // end (WM_COPYDATA to the application window) or its process ends without a word (a crash, a
-// kill). The busy flag itself is g_bTestPlayBusy (editor/app/EditorState.h).
+// kill). The busy flag itself is g_bTestPlayBusy (editor/framework/EditorState.h).
 #pragma once
 
 #include <windows.h>

@@ -6,10 +6,10 @@
 #include <new>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

@@ -14,9 +14,9 @@
 #include "TestSupport.h"
 #include "editor/app/BitmapConvert.h"
 #include "editor/app/BitmapConvertDialog.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "foundation/DialogSeam.h"
 #include "resources/BitmapConvertIds.h"
 

@@ -10,7 +10,7 @@
 
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
+#include "editor/model/EditConfig.h"
 
 namespace {
 

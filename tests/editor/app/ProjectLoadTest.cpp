@@ -7,10 +7,10 @@
 
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectLoad.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
 #include "model/Database.h"

@@ -15,9 +15,9 @@
 
 #include "ManagerLoop.h"
 #include "TestSupport.h"
-#include "editor/app/EditorState.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
+#include "editor/framework/EditorState.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/DialogSeam.h"

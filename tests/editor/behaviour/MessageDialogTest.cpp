@@ -10,9 +10,9 @@
 
 #include "CommandDialogFixture.h"
 #include "TestSupport.h"
-#include "editor/app/VarNames.h"
 #include "editor/behaviour/MessageDialog.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/VarNames.h"
 #include "model/CommandVocabulary.h"
 #include "model/Stage.h"
 #include "resources/CommandDialogIds.h"

@@ -10,9 +10,9 @@
 
 #include "SheetTestInput.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaGroupBar.h"
 #include "editor/pages/DataMoveDialog.h"
 #include "editor/stage/PaletteWindow.h"

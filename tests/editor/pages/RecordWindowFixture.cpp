@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"

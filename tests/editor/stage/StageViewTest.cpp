@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"

@@ -1,4 +1,4 @@
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
 
 #include "foundation/ReportLog.h"
 
