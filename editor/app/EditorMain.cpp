@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "editor/app/BitmapConvertDialog.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
@@ -26,14 +27,20 @@ namespace {
 // The build's own working folder: started from there, the editor works on the game folder beside it.
 constexpr const char* kDevelopmentFolder = "C:\\Tarvix\\Editor";
 
-// The stage editor's menu opens the database and the system settings, its cells and palettes the
-// data windows, its palette windows the data move dialog and the group bar, and the command
-// dialogs the graphic picker, which live in the libraries above them.
+// The windows the stage editor and the command dialogs open, installed once by the program: the
+// stage editor's menu opens the database, the system settings, the project options and the
+// bitmap conversion tool, its cells and palettes the data windows, its palette windows the data
+// move dialog and the group bar, and the command dialogs the graphic picker. Their own tests run
+// the windows without them.
 void InstallStageEditorWindows() {
   cStageEditorWindow::SetExternalCommand(IDM_DATABASE, [](cStageEditorWindow& window) {
     OpenDatabaseWindow(&window, window.m_lpManager);
   });
   cStageEditorWindow::SetExternalCommand(IDM_SYSTEM, [](cStageEditorWindow& window) { OpenSystemSettings(&window); });
+  // The bitmap conversion tool, modal over the disabled editor windows.
+  cStageEditorWindow::SetExternalCommand(IDM_BITMAP_TOOL, [](cStageEditorWindow& window) {
+    RunBitmapConvertDialog(&window, window.m_lpManager);
+  });
   InstallDataWindowOpeners();
   cStageEditorWindow::SetGroupBarMaker(&MakeCharaGroupBar);
   cPaletteWindow::SetDataMoveDialog(&RunDataMoveDialog);

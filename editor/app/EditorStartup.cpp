@@ -24,13 +24,6 @@
 #include "model/ProjectPaths.h"
 #include "resources/EditorIds.h"
 
-int g_bStartupComplete = 0;
-int g_nApplicationActive = 0;
-int g_nFocusRestoreRequest = 0;
-// The active editor kind (the world-map mode flag) and the test-play busy flag live with the
-// stage editing (editor/stage).
-
-
 namespace {
 
 // The preview music's one slot.
@@ -93,8 +86,6 @@ int EditorInit() {
   g_bStartupComplete = 1;
   return 1;
 }
-
-cIdleAnimation g_IdleAnimation;
 
 int IdleProc() {
   cStageEditorWindow* editor = g_pStageEditorWindow;

@@ -143,23 +143,6 @@ int LoadProject() {
   return 1;
 }
 
-int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, const std::vector<cEdCharaExcBmp>& list) {
-  bitmaps.clear();
-  bitmaps.resize(list.size() * 2);
-  for (auto& bitmap : bitmaps) bitmap = std::make_unique<cDibBitmap>();
-  for (size_t i = 1; i < list.size(); ++i) {
-    const cEdCharaExcBmp& entry = list[i];
-    if (entry.m_strFile.empty()) continue;
-    const int cell = entry.CellScale() * 32;
-    if (!bitmaps[2 * i]->LoadBmp(entry.m_strFile.c_str(), 8, 1, 0, 0) ||
-        !bitmaps[2 * i + 1]->LoadBmp(entry.m_strFile.c_str(), 8, 1, cell, 0)) {
-      ErrorBoxF("%s の読み込みに失敗！", entry.m_strFile.c_str());
-      return 0;
-    }
-  }
-  return 1;
-}
-
 int ReopenLastStage(const std::string& path) {
   if (path.empty()) {
     g_StageDocument.m_bStageOpen = 0;

@@ -2,9 +2,9 @@
 
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/RecordIcons.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/stage/StageDocument.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Chara.h"
 #include "model/Command.h"
 #include "model/Database.h"
@@ -117,7 +117,7 @@ void cCmdGraphicDialog::DrawPreview() {
   const bool missing = chara.m_cGraphicSource == kGraphicCharaExc &&
                        (sheet >= g_EditorBitmaps.m_CharaExc.size() || !g_EditorBitmaps.m_CharaExc[sheet - 1] ||
                         !g_EditorBitmaps.m_CharaExc[sheet - 1]->m_hDC);
-  if (!missing) cStageEditorWindow::DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
+  if (!missing) DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
   picture.Present();
 }
 

@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "editor/framework/RecordIcons.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/GraphicPicker.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "foundation/ModelessManager.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
@@ -138,10 +138,10 @@ void cBlockPage::DrawPreviews() {
     if (!picture.m_Bitmap.m_hDC) continue;
     picture.m_Bitmap.Clear(RGB(0, 0, 0));
     if (drawn)
-      cStageEditorWindow::DrawGraphic(&picture.m_Bitmap, 0, 0, kDataBlock, source, graphic, frame, nullptr, markShown,
+      DrawGraphic(&picture.m_Bitmap, 0, 0, kDataBlock, source, graphic, frame, nullptr, markShown,
                                       mark, 0);
     else if (markShown)
-      cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, mark, 0);
+      DrawOverlay(&picture.m_Bitmap, 0, 0, mark, 0);
     picture.Present();
   }
 }

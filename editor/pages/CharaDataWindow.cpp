@@ -2,17 +2,17 @@
 
 #include <new>
 
+#include "editor/framework/RecordIcons.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
-#include "editor/stage/StageEditorWindow.h"
 
 void StoreCharaTab(int tab) { g_EditConfig.m_nCharaPage = tab; }
 
 void DrawCharaPreview(cPictureCtrl& picture, const cEdChara& chara) {
   if (!picture.m_Bitmap.m_hDC) return;
   picture.m_Bitmap.Clear(RGB(0, 0, 0));
-  cStageEditorWindow::DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
+  DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
   picture.Present();
 }
 

@@ -1,6 +1,5 @@
 #include "editor/pages/DatabasePages.h"
 
-#include "editor/app/ProjectLoad.h"
 #include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/EditorState.h"
 #include "editor/framework/SoundPreview.h"

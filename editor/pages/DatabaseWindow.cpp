@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/EditorStartup.h"
 #include "editor/framework/EditorState.h"
 #include "editor/pages/AnimePage.h"
 #include "editor/pages/AnimeSetPage.h"

@@ -3,13 +3,13 @@
 #include <new>
 
 #include "editor/behaviour/CommandText.h"
+#include "editor/framework/RecordIcons.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/pages/ItemSoundCombo.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Chara.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
@@ -28,9 +28,9 @@ void DrawItemInto(cPictureCtrl& picture, const cEdItem& item) {
   if (!picture.m_Bitmap.m_hDC) return;
   picture.m_Bitmap.Clear(RGB(0, 0, 0));
   if (GraphicExists(item.m_cGraphicSource, item.m_sGraphic, DedicatedBitmapCount()))
-    cStageEditorWindow::DrawItemIcon(&picture.m_Bitmap, 0, 0, &item, 0);
+    DrawItemIcon(&picture.m_Bitmap, 0, 0, &item, 0);
   else if (item.m_cMarkDisplay != kMarkHidden)
-    cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, item.m_sMark, 0);
+    DrawOverlay(&picture.m_Bitmap, 0, 0, item.m_sMark, 0);
   picture.Present();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/framework/RecordIcons.h"
 #include "editor/framework/ValueInputDialog.h"
 #include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
@@ -56,13 +57,13 @@ void DrawEntry(cDibBitmap* bitmap, int x, int y, int paletteKind, int recordKind
   const size_t at = static_cast<size_t>(i);
   switch (recordKind) {
     case 0:
-      cStageEditorWindow::DrawBlockIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteBlock : g_CommonPalette.m_vBlock)[at], 0);
+      DrawBlockIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteBlock : g_CommonPalette.m_vBlock)[at], 0);
       break;
     case 1:
-      cStageEditorWindow::DrawCharaIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteChara : g_CommonPalette.m_vChara)[at], 0);
+      DrawCharaIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteChara : g_CommonPalette.m_vChara)[at], 0);
       break;
     default:
-      cStageEditorWindow::DrawItemIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteItem : g_CommonPalette.m_vItem)[at], 0);
+      DrawItemIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteItem : g_CommonPalette.m_vItem)[at], 0);
       break;
   }
 }

@@ -9,9 +9,6 @@
 #include "model/GridPitch.h"
 #include "model/Stage.h"
 
-// The test-play busy flag: set while a test play runs; the undo history is released meanwhile.
-int g_bTestPlayBusy = 0;
-
 namespace {
 
 // The cell range a copy or an inheritance pass walks: the stage's width and height.

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "editor/app/BitmapConvertDialog.h"
 #include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/EditConfig.h"
@@ -30,9 +29,6 @@
 #include "resources/EditorIds.h"
 
 cStageEditorWindow* g_pStageEditorWindow = nullptr;
-// The world-map mode flag: 1 from the opening of the world map window until it or the stage
-// settings sheet reports its closing; the application's active editor kind is this one flag.
-int g_nActiveEditorKind = 0;
 
 namespace {
 
@@ -42,9 +38,10 @@ constexpr const char* kClearCaption = "データクリアの確認";
 using Window = cStageEditorWindow;
 using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
 
-// The actions by command id. The windows of the libraries above this one (the database, the
-// system settings, the project options, the data windows) come in through `SetExternalCommand`
-// and the installed openers; an id without any action is ignored.
+// The actions by command id. The windows of the program's own library (the system settings, the
+// project options, the bitmap conversion tool) and the database come in through
+// `SetExternalCommand`, the data windows through the installed opener; an id without any action
+// is ignored.
 CommandTable BuildCommandTable() {
   CommandTable table = {};
   auto set = [&](int id, void (Window::*action)(), int whenOpen) {
@@ -89,7 +86,6 @@ CommandTable BuildCommandTable() {
   set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
   set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
   set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
-  set(IDM_BITMAP_TOOL, &Window::CmdBitmapTool, 0);
   return table;
 }
 
@@ -479,8 +475,6 @@ void cStageEditorWindow::OnWorldMapClosed() {
 }
 
 void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
-
-void cStageEditorWindow::CmdBitmapTool() { RunBitmapConvertDialog(this, m_lpManager); }
 
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();

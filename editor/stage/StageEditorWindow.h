@@ -76,17 +76,6 @@ class cStageEditorWindow : public cDialog {
   static void RecordUndoForEdit();
   static void ClearUndo();
 
-  // The shared record drawers (palette windows and data pages use them too): a record's
-  // graphic of kind 0 block, 1 character sheets, 2 items, 3 shots, 4 dedicated bitmaps as a
-  // 32 x 32 icon at (x, y) or, with `mini`, a 16 x 16 one in the cell's top-right quarter;
-  // graphic 0 draws nothing, the overlay chip after it when `overlay` is set.
-  static void DrawGraphic(cDibBitmap* bitmap, int x, int y, int recordKind, int graphicKind, int graphic, int frame,
-                          const cEdChara* chara, int overlay, int chip, int mini);
-  static void DrawBlockIcon(cDibBitmap* bitmap, int x, int y, const cEdBlock* block, int mini);
-  static void DrawCharaIcon(cDibBitmap* bitmap, int x, int y, const cEdChara* chara, int mini);
-  static void DrawItemIcon(cDibBitmap* bitmap, int x, int y, const cEdItem* item, int mini);
-  static void DrawOverlay(cDibBitmap* bitmap, int x, int y, int chip, int mini);
-
   // Closing handlers of the windows this one opens.
   void OnBlockDataClosed();
   void OnCharaDataClosed();
@@ -124,9 +113,10 @@ class cStageEditorWindow : public cDialog {
   cStageViewState ViewState() const;
   // Runs the action of a command id as the menu, toolbar and keys do.
   void RunCommand(int id);
-  // The action of a command whose window lives above the stage editor (the database, the system
-  // settings): installed once by the program, run like the table's own actions; an empty one
-  // takes the command off again.
+  // The action of a command whose window the program installs (the database, the system
+  // settings, the project options, the bitmap conversion tool): installed once, run like the
+  // table's own actions; an empty one takes the command off again. Without one the command does
+  // nothing (the stage editor's own tests run so).
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
   // The opener of the block, character and item data windows (kind 0, 1, 2) on what the
   // document names, installed by the program (the windows live in a library above this one).
@@ -208,8 +198,6 @@ class cStageEditorWindow : public cDialog {
   void CmdStageSettings();
   // The world map editor opened over the hidden editor windows.
   void CmdWorldMap();
-  // The bitmap conversion tool, modal over the disabled editor windows.
-  void CmdBitmapTool();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
