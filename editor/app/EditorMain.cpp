@@ -9,8 +9,6 @@
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/pages/CharaGroupBar.h"
-#include "editor/pages/DataMoveDialog.h"
-#include "editor/pages/DataWindows.h"
 #include "editor/pages/DatabaseWindow.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/PaletteWindow.h"
@@ -50,7 +48,6 @@ void InstallStageEditorWindows() {
   });
   cStageEditorWindow::SetExternalCommand(IDM_PROJECT_OPTIONS,
                                          [](cStageEditorWindow& window) { OpenProjectOptions(&window); });
-  SetDefaultRecordSlotHook(&SetDefaultRecordWindowSlot);
   SetProjectOptionsClosedHandler([] {
     if (g_pStageEditorWindow) g_pStageEditorWindow->OnProjectOptionsClosed();
   });

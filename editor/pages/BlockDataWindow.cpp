@@ -190,10 +190,7 @@ void cBlockPage::OnItemSource() {
 
 cBlockDataWindow::cBlockDataWindow(int modeless, cWindow* parent, cModelessManager* manager)
     : cPropertySheet(modeless, parent, manager) {
-  SetOwnerSlot(DataWindowOwnerSlot(kDataBlock, g_StageDocument.m_nDataWindowMode));
-  g_StageDocument.m_pBlockDataWindow = this;
-  g_StageDocument.m_pCharaDataWindow = nullptr;
-  g_StageDocument.m_pItemDataWindow = nullptr;
+  g_EditingContext.DataWindowOpened(kDataBlock, this);
 }
 
 cBlockDataWindow::~cBlockDataWindow() {
@@ -202,7 +199,11 @@ cBlockDataWindow::~cBlockDataWindow() {
   m_hWnd = nullptr;
   delete m_lpPage;
   m_lpPage = nullptr;
-  if (g_StageDocument.m_pBlockDataWindow == this) g_StageDocument.m_pBlockDataWindow = nullptr;
+  g_EditingContext.DataWindowGone(kDataBlock, this);
+}
+
+cBlockDataWindow* LiveBlockDataWindow() {
+  return static_cast<cBlockDataWindow*>(g_EditingContext.OpenDataWindow(kDataBlock));
 }
 
 int cBlockDataWindow::Create() {

@@ -18,10 +18,7 @@ void DrawCharaPreview(cPictureCtrl& picture, const cEdChara& chara) {
 
 cCharaDataWindow::cCharaDataWindow(int modeless, cWindow* parent, cModelessManager* manager)
     : cPropertySheet(modeless, parent, manager) {
-  SetOwnerSlot(DataWindowOwnerSlot(kDataChara, g_StageDocument.m_nDataWindowMode));
-  g_StageDocument.m_pCharaDataWindow = this;
-  g_StageDocument.m_pBlockDataWindow = nullptr;
-  g_StageDocument.m_pItemDataWindow = nullptr;
+  g_EditingContext.DataWindowOpened(kDataChara, this);
 }
 
 cCharaDataWindow::~cCharaDataWindow() {
@@ -36,7 +33,11 @@ cCharaDataWindow::~cCharaDataWindow() {
   m_lpPage2 = nullptr;
   m_lpPage3 = nullptr;
   m_lpPage4 = nullptr;
-  if (g_StageDocument.m_pCharaDataWindow == this) g_StageDocument.m_pCharaDataWindow = nullptr;
+  g_EditingContext.DataWindowGone(kDataChara, this);
+}
+
+cCharaDataWindow* LiveCharaDataWindow() {
+  return static_cast<cCharaDataWindow*>(g_EditingContext.OpenDataWindow(kDataChara));
 }
 
 int cCharaDataWindow::Create() {

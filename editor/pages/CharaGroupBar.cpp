@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
+#include "editor/framework/EditingContext.h"
 #include "editor/framework/InputBox.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/CharaGroups.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "model/Stage.h"
 #include "resources/EditorIds.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int kForwarded[] = {IDM_NEW_STAGE_KEY, IDM_OPEN_STAGE_KEY, IDM_SAVE_STAGE_KEY, IDM_TEST_PLAY_KEY,
                               IDM_REDO_KEY,      IDM_UNDO_KEY,       IDM_TEST_PLAY_GAME_KEY};
 
-HWND StageEditor() { return g_pStageEditorWindow ? g_pStageEditorWindow->m_hWnd : nullptr; }
+HWND StageEditor() { return g_EditingContext.StageEditorHandle(); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ LRESULT cCharaGroupBar::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-cWindow* MakeCharaGroupBar(cStageEditorWindow& editor) {
+cWindow* MakeCharaGroupBar(cWindow& editor) {
   auto* bar = new (std::nothrow) cCharaGroupBar(IDD_CHARA_GROUP_BAR, &editor, 1, editor.m_lpManager);
   if (!bar) {
     OutOfMemoryClose();

@@ -26,7 +26,6 @@ class cCharaGroupBar : public cDialog {
 // The live bar (null when none).
 extern cCharaGroupBar* g_pCharaGroupBar;
 
-class cStageEditorWindow;
 // A new bar (dialog 271) over the stage editor window, created modeless and hidden; null when it
 // cannot be allocated (the editor then closes as out of memory).
-cWindow* MakeCharaGroupBar(cStageEditorWindow& editor);
+cWindow* MakeCharaGroupBar(cWindow& editor);

@@ -1,7 +1,8 @@
 // The editor's editing state of the open stage: which stage file is open, whether it or the
 // common palette has unsaved changes, the edit layer and the pen, the editing-context slots the
 // palette windows, data windows and behaviour dialogs share, and the undo and redo history of
-// the stage's three cell grids. The stage itself is g_Stage; the document never owns stage data,
+// the stage's three cell grids. The data pages and the behaviour dialogs reach the document only
+// through the editing context (editor/framework/EditingContext.h, StageEditingContext.h here). The stage itself is g_Stage; the document never owns stage data,
 // it only copies grids into and out of its snapshots.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/framework/EditingContext.h"
 #include "model/Block.h"
 #include "model/Chara.h"
 #include "model/Command.h"
@@ -26,9 +28,6 @@ class cCharaPage4;
 using cBlockGrid = cStageLayer<cEdBlock>;
 using cCharaGrid = cStageLayer<cEdChara>;
 using cItemGrid = cStageLayer<cEdItem>;
-
-// Layer bits of a snapshot entry and of an undo step.
-enum LayerMask { kLayerBlocks = 1, kLayerCharas = 2, kLayerItems = 4, kLayerAll = 7 };
 
 // Estimated bytes of one cell of each layer (the records with their strings and vectors).
 constexpr uint64_t kSnapshotBlockBytes = 459;

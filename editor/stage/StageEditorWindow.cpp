@@ -11,6 +11,7 @@
 #include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/EditConfig.h"
+#include "editor/pages/DataWindows.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
@@ -89,10 +90,17 @@ CommandTable BuildCommandTable() {
   return table;
 }
 
-// The actions the program installs for windows of the libraries above this one.
+// The actions the program installs (SetExternalCommand).
 std::map<int, std::function<void(cStageEditorWindow&)>>& ExternalCommands() {
   static std::map<int, std::function<void(cStageEditorWindow&)>> actions;
   return actions;
+}
+
+// The slots of the data windows of placed records while the stage palette window of the layer
+// does not exist.
+cModelessSheet*& PlacedDataWindowSlot(int layer) {
+  static cModelessSheet* slots[3] = {};
+  return slots[layer];
 }
 
 std::function<cWindow*(cStageEditorWindow&)>& GroupBarMaker() {
@@ -522,8 +530,14 @@ cStageEditorWindow::DataWindowOpener& DataOpener() {
 
 void cStageEditorWindow::SetDataWindowOpener(DataWindowOpener opener) { DataOpener() = std::move(opener); }
 
-int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener) {
-  return DataOpener() ? DataOpener()(kind, opener) : 0;
+int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener, cModelessSheet** slot) {
+  return DataOpener() ? DataOpener()(kind, opener, slot) : 0;
+}
+
+void InstallDataWindowOpeners() {
+  cStageEditorWindow::SetDataWindowOpener([](int kind, cWindow* opener, cModelessSheet** slot) {
+    return OpenRecordDataWindow(kind, opener, opener ? opener->m_lpManager : nullptr, slot);
+  });
 }
 
 void cStageEditorWindow::SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make) {
@@ -874,7 +888,9 @@ void cStageEditorWindow::EditPlacedCell() {
     doc.m_nRestoreLayer = doc.m_nEditLayer;
   }
   doc.m_nDataWindowMode = 0;
-  OpenDataWindowOfKind(layer, this);
+  // The window goes into the slot of the stage palette window of the layer.
+  cPaletteWindow* palette = g_pPaletteWindow[kPaletteStageBlocks + layer];
+  OpenDataWindowOfKind(layer, this, palette ? &palette->m_pDataWindow : &PlacedDataWindowSlot(layer));
 }
 
 void cStageEditorWindow::OnTick() {

@@ -14,6 +14,7 @@
 #include "foundation/Dialog.h"
 
 class cModelessManager;
+class cModelessSheet;
 class cEdBlock;
 class cEdChara;
 class cEdItem;
@@ -119,13 +120,14 @@ class cStageEditorWindow : public cDialog {
   // nothing (the stage editor's own tests run so).
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
   // The opener of the block, character and item data windows (kind 0, 1, 2) on what the
-  // document names, installed by the program (the windows live in a library above this one).
-  using DataWindowOpener = std::function<int(int kind, cWindow* opener)>;
+  // document names, held in the opener's `slot`: installed by the program
+  // (InstallDataWindowOpeners); without one nothing opens (the stage editor's own tests run so).
+  using DataWindowOpener = std::function<int(int kind, cWindow* opener, cModelessSheet** slot)>;
   static void SetDataWindowOpener(DataWindowOpener opener);
   // 1 when a window was opened; 0 without an opener.
-  static int OpenDataWindowOfKind(int kind, cWindow* opener);
-  // The character group bar lives with the data pages above this library: the program installs
-  // the function that makes it (modeless, hidden) over this window; an empty one takes it off.
+  static int OpenDataWindowOfKind(int kind, cWindow* opener, cModelessSheet** slot);
+  // The function that makes the character group bar (modeless, hidden) over this window,
+  // installed by the program (MakeCharaGroupBar); an empty one takes it off.
   static void SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make);
 
   int m_bMinimized = 0;
@@ -225,6 +227,9 @@ class cStageEditorWindow : public cDialog {
   void AfterStageReplaced(int modified);
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// The data pages' OpenRecordDataWindow as the opener of every stage editor and palette window.
+void InstallDataWindowOpeners();
 
 // A toolbar button of an image, a command, a style and a tooltip.
 TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip);

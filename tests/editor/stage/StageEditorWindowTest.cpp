@@ -188,8 +188,8 @@ TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirComma
   EXPECT_EQ(shown, g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown);
 }
 
-// The database and the system settings live above the stage editor: the program installs their
-// commands, which then run with or without a stage, from the menu or the keys alike.
+// The program installs the commands of the database and the system settings, which then run
+// with or without a stage, from the menu or the keys alike.
 TEST_F(StageEditorWindowTest, InstalledCommandsRunForTheirIdsOnly) {
   ASSERT_NE(nullptr, Create());
   std::vector<int> ran;
@@ -416,9 +416,11 @@ TEST_F(StageEditorWindowTest, EditingAPlacedCellOpensTheWindowOfItsLayerOnThePla
   cStageDocument& doc = g_StageDocument;
   int opened = -1;
   cWindow* opener = nullptr;
-  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow* from) {
+  cModelessSheet** held = nullptr;
+  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow* from, cModelessSheet** slot) {
     opened = kind;
     opener = from;
+    held = slot;
     return 1;
   });
   // Only a character in the cell: from the block layer its layer is taken for the time the
@@ -431,6 +433,9 @@ TEST_F(StageEditorWindowTest, EditingAPlacedCellOpensTheWindowOfItsLayerOnThePla
   m_Window->EditPlacedCell();
   EXPECT_EQ(1, opened);
   EXPECT_EQ(m_Window.get(), opener);
+  // Without the palette windows the window is held in a slot of the stage editor's.
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(nullptr, *held);
   EXPECT_EQ(0, doc.m_nDataWindowMode);
   EXPECT_EQ(&placed, doc.m_pEditChara);
   EXPECT_EQ(1, doc.m_nEditLayer);
