@@ -123,7 +123,8 @@ int cStageEditorWindow::OpenStage() {
   if (result != StageLoad::kLoaded) {
     CloseProgress();
     if (result == StageLoad::kFailed) ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path.c_str());
-      RebuildUndoHistory();
+    // Failed or cancelled, the open stage stays: its history gets its memory back.
+    RebuildUndoHistory();
     return 0;
   }
   g_StageDocument.m_bStageOpen = 1;
@@ -280,7 +281,12 @@ void cStageEditorWindow::StartTestPlay(int wholeGame) {
       g_bTestPlayBusy = 0;
       return;
     }
-    SaveCommonPalette();
+    // The game reads the common palette too: a palette that could not be saved (its box has
+    // been shown) plays no stage against the old one.
+    if (!SaveCommonPalette()) {
+      g_bTestPlayBusy = 0;
+      return;
+    }
     doc.m_bStageModified = 0;
     // The game gets the history's memory; its end rebuilds the history.
     ClearUndo();

@@ -145,8 +145,9 @@ void SetPaletteAgain() {
     PrimarySD.lpDD->lpSurface->SetPalette(lpDDPalette);
 }
 
-void NotifyEditor(ULONG_PTR code, int payload) {
-  if (!g_bLaunchedByEditor) return;
+// The editor reads a notice only when its sender is a window of the game it launched.
+void NotifyEditor(HWND sender, ULONG_PTR code, int payload) {
+  if (!g_bLaunchedByEditor || !sender) return;
   HWND editor = FindWindowA("Tarvix_Editor", "Tarvix");
   if (!editor) return;
   int32_t value = payload;
@@ -154,7 +155,7 @@ void NotifyEditor(ULONG_PTR code, int payload) {
   data.dwData = code;
   data.cbData = sizeof value;
   data.lpData = &value;
-  SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(g_GameWindow.m_hWnd), reinterpret_cast<LPARAM>(&data));
+  SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data));
 }
 
 }  // namespace
@@ -186,8 +187,8 @@ void ResumeWorkerThreads() {
   for (cThread* t : kWorkers) t->Resume();
 }
 
-void NotifyEditorStart() { NotifyEditor(kEditorStarted, 1); }
-void NotifyEditorEnd(int result) { NotifyEditor(kEditorEnded, result); }
+void NotifyEditorStart() { NotifyEditor(g_GameWindow.m_hWnd, kEditorStarted, 1); }
+void NotifyEditorEnd(int result) { NotifyEditor(g_GameWindow.m_hWnd, kEditorEnded, result); }
 
 LRESULT CALLBACK GameWindowClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return g_GameWindow.OnMessage(hWnd, message, wParam, lParam);
@@ -202,9 +203,10 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       ErrorLog("WM_DESTROY");
+      // The window still exists during its WM_DESTROY: the notice names it as its sender.
+      NotifyEditorEnd(1);
       g_GameWindow.m_hWnd = nullptr;
       g_hGameWnd = nullptr;
-      NotifyEditorEnd(1);
       PostQuitMessage(0);
       return 0;
     case WM_MOVE: {

@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../app/SampleProjectCopy.h"
@@ -269,6 +271,17 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   EXPECT_EQ(3, UndoEntries());
 
   OnFile("data\\stgq\\play.stgq_677");
+  // A common palette that cannot be saved (a folder stands in its place): its box, and no game
+  // plays the stage against the old palette.
+  DeleteFileA(kCommonPaletteFile);
+  ASSERT_TRUE(CreateDirectoryA(kCommonPaletteFile, nullptr));
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ(std::string(kCommonPaletteFile) + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_EQ(0, g_bTestPlayBusy);
+  EXPECT_EQ(nullptr, g_TestPlay.m_hProcess);
+  EXPECT_EQ(3, UndoEntries());
+  ASSERT_TRUE(RemoveDirectoryA(kCommonPaletteFile));
+
   g_StageDocument.m_bStageModified = 1;
   const int shown = boxes.Count();
   m_Window->StartTestPlay(0);
@@ -294,7 +307,7 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   COPYDATASTRUCT emptyNotice = {0, sizeof value, nullptr};
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &shortNotice));
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &emptyNotice));
-  EXPECT_TRUE(IsTestPlayNotice(nullptr, &notice));
+  EXPECT_FALSE(IsTestPlayNotice(nullptr, &notice));  // no sender: any program could have sent it
 
   // The stand-in ends without a notice: the watch sees it and the test play ends.
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_TestPlay.m_hProcess, 20000));
@@ -304,6 +317,65 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   EXPECT_EQ(0, g_bTestPlayBusy);
   EXPECT_EQ(3, UndoEntries());
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &notice));  // none runs
+}
+
+// The game's end notice is a sent message: it arrives inside a stage read's message wait, while
+// the read's worker writes the stage. The end (which rebuilds the history from the stage) waits
+// until the read is over.
+TEST_F(StageFilesTest, AnEndNoticeDuringAStageReadEndsTheTestPlayAfterTheRead) {
+  cEdStage big;
+  big.SetDefault();
+  big.SetSize(2000, 200, 0, 0);
+  ASSERT_TRUE(big.Save("data\\stgq\\big.stgq_677"));
+  // A test play of this process, its notices sent by a window of it.
+  g_bTestPlayBusy = 1;
+  g_TestPlay.m_hProcess = OpenProcess(SYNCHRONIZE, FALSE, GetCurrentProcessId());
+  ASSERT_NE(nullptr, g_TestPlay.m_hProcess);
+  g_TestPlay.m_dwProcessId = GetCurrentProcessId();
+  g_TestPlay.m_bEndNoticed = 0;
+
+  struct Seen {
+    int notices = 0;
+    bool endNow = true;
+    bool duringRead = false;
+  };
+  static Seen seen;
+  seen = Seen();
+  HWND game = CreateWindowExA(0, "STATIC", "game", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, game);
+  const auto receiver = [](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != WM_COPYDATA) return DefWindowProcA(hWnd, message, wParam, lParam);
+    ++seen.notices;
+    seen.duringRead = StageLoadRunning();
+    seen.endNow = TakeTestPlayNotice(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return 1;
+  };
+  HWND editor = CreateWindowExA(0, "STATIC", "editor", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, editor);
+  SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(static_cast<WNDPROC>(receiver)));
+
+  // The notice is sent from another thread before the read starts: this thread takes it at the
+  // read's first look at its queue.
+  std::atomic<bool> sending{false};
+  std::thread sender([&] {
+    int32_t value = 1;
+    COPYDATASTRUCT notice = {0, sizeof value, &value};
+    sending = true;
+    SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(game), reinterpret_cast<LPARAM>(&notice));
+  });
+  while (!sending) Sleep(1);
+  Sleep(200);
+  cEdStage read;
+  EXPECT_EQ(StageLoad::kLoaded, ReadStageOnWorker(read, "data\\stgq\\big.stgq_677"));
+  sender.join();
+  EXPECT_EQ(1, seen.notices);
+  EXPECT_TRUE(seen.duringRead);
+  EXPECT_FALSE(seen.endNow);
+  EXPECT_FALSE(StageLoadRunning());
+  // The read is over: the watch timer's next look ends the test play.
+  EXPECT_TRUE(TestPlayEndDue());
+  DestroyWindow(editor);
+  DestroyWindow(game);
 }
 
 }  // namespace

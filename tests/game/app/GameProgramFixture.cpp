@@ -22,7 +22,7 @@ LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     int payload = -1;
     if (data->cbData == 4) payload = *static_cast<const int*>(data->lpData);
-    s_Received.push_back({data->dwData, payload});
+    s_Received.push_back({data->dwData, payload, reinterpret_cast<HWND>(wParam)});
     return 1;
   }
   return DefWindowProcA(hWnd, message, wParam, lParam);

@@ -20,6 +20,7 @@ namespace program_test {
 struct CopyData {
   ULONG_PTR code;
   int payload;
+  HWND sender;  // the wParam: the editor reads only notices whose sender is the game's window
 };
 extern std::vector<CopyData> s_Received;
 

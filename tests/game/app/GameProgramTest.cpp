@@ -38,6 +38,10 @@ TEST_F(GameProgramTest, TestPlayLinkWithBothDevices) {
     ASSERT_EQ(2u, s_Received.size());
     EXPECT_EQ(0u, s_Received[1].code);
     EXPECT_EQ(1, s_Received[1].payload);
+    // Both notices name the game's window as their sender, the end notice too (sent while the
+    // window is destroyed).
+    EXPECT_EQ(window, s_Received[0].sender);
+    EXPECT_EQ(window, s_Received[1].sender);
     const auto report = test::ReadLines("Report_Game.txt");
     ASSERT_GE(report.size(), 8u);
     EXPECT_EQ("App : ver 677", report[0]);
