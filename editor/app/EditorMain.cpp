@@ -67,12 +67,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_BadIndexClose = BadIndexClose::Destroy;
   // Fatal closes found on worker threads are carried out on this thread.
   InstallMainWindowClose();
-  if (!StartProgramLogs("EC_Editor.txt", "Report_Editor.txt")) return 0;
-
+  // One running copy, checked before the logs start: a second start touches no file (opening the
+  // logs would empty the running copy's).
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "エディター");
   if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
     MessageBoxA(nullptr, "既に起動しています", "二重起動", MB_OK);
     CloseHandle(mutex);
+    return 0;
+  }
+  if (!StartProgramLogs("EC_Editor.txt", "Report_Editor.txt")) {
+    if (mutex) CloseHandle(mutex);
     return 0;
   }
   InstallStageEditorWindows();

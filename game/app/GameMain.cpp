@@ -70,11 +70,10 @@ int FailStart(HANDLE mutex) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
-  // 1-2
-  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return 0;
   g_bLaunchedByEditor = showCommand == SW_SHOW ? 1 : 0;
 
-  // 3: one running copy.
+  // 3: one running copy, checked before the logs start (1-2): a second start that is answered No
+  // touches no file of the running copy.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "ゲーム");
   if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
     const int answer =
@@ -89,6 +88,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
       CloseMutex(mutex);
       return 0;
     }
+  }
+  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) {
+    CloseMutex(mutex);
+    return 0;
   }
 
   // 4: the window class.

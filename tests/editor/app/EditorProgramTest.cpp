@@ -20,9 +20,8 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 std::map<std::string, ULONGLONG> Stamps(const std::string& folder) {
   std::map<std::string, ULONGLONG> stamps;
   test::ForEachFileBelow(folder, [&](const std::string& name, const WIN32_FIND_DATAA& found) {
-    if (name != "Report_Editor.txt")
-      stamps[name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                     found.ftLastWriteTime.dwLowDateTime;
+    stamps[name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                   found.ftLastWriteTime.dwLowDateTime;
   });
   return stamps;
 }
@@ -99,10 +98,13 @@ TEST_F(EditorProgramTest, ShowsTheStageEditorRefusesASecondCopyAndAsksBeforeClos
   // A second start says so and ends without touching a file.
   Sleep(500);
   const std::map<std::string, ULONGLONG> before = Stamps(m_Dir.Path());
+  const std::vector<uint8_t> log = test::ReadFileBytes(Path("Report_Editor.txt"));
+  ASSERT_FALSE(log.empty());
   const size_t second = Start();
   ASSERT_TRUE(Answer(second, "二重起動", IDOK));
   EXPECT_EQ(0u, ExitCode(second));
   EXPECT_EQ(before, Stamps(m_Dir.Path()));
+  EXPECT_EQ(log, test::ReadFileBytes(Path("Report_Editor.txt"))) << "the running copy's report log";
 
   // Closing asks; No keeps the editor, Yes ends it and writes its files.
   DeleteFileA(Path("data\\GValInfo.dat").c_str());

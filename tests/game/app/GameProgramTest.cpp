@@ -93,6 +93,13 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   WriteProject(0);
   const size_t first = Start(SW_SHOWNORMAL);
   ASSERT_NE(nullptr, WaitForGame(first));
+  // The start's report ends with the display's lines (the refresh rate last).
+  std::vector<uint8_t> log;
+  const auto reported = [&] {
+    log = test::ReadFileBytes("Report_Game.txt");
+    return std::string(log.begin(), log.end()).find("\r\nRR : ") != std::string::npos;
+  };
+  ASSERT_TRUE(PumpUntil(reported, 20000));
 
   const size_t no = Start(SW_SHOWNORMAL);
   HWND box = WaitForWindow(no, "#32770", "二重起動");
@@ -100,6 +107,7 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   PostMessageA(box, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(0u, ExitCodeAfter(no, 30000));
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(first), 0)) << "the first copy runs on";
+  EXPECT_EQ(log, test::ReadFileBytes("Report_Game.txt")) << "the running copy's report log";
 
   const size_t yes = Start(SW_SHOWNORMAL);
   box = WaitForWindow(yes, "#32770", "二重起動");
