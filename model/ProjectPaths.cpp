@@ -70,6 +70,10 @@ const char* const g_ProjectFolders[] = {
 
 const char* const g_EditorFolders[] = {"e_data", "e_bmp", nullptr};
 
+const char* const g_EditorSaveFolders[] = {"e_data", "data", "data\\database", "data\\stgq", "data\\pltq", nullptr};
+const char* const g_GameSaveFolders[] = {"user_data",      "user_data\\story", "user_data\\challenge",
+                                         "user_data\\free", "user_data\\rplq",  nullptr};
+
 const char* const g_ColourNames[11] = {"なし", "白", "黒", "赤", "緑", "青", "黄", "赤紫", "青紫", "4色", ""};
 
 void CreateFolders(const char* const* folders) {

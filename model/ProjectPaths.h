@@ -45,6 +45,13 @@ extern const char* const g_ProjectFolders[];
 // The editor's own folders, made before the shared ones: "e_data", "e_bmp"; null-ended.
 extern const char* const g_EditorFolders[];
 
+// The folders each program saves its record files into (null-ended), where its start removes
+// the temporaries that unfinished saves left: the editor's configuration and the project's data
+// (e_data, data, data\database, data\stgq, data\pltq); the player's data of the game (user_data
+// and its story, challenge, free and rplq folders). The two lists share no folder.
+extern const char* const g_EditorSaveFolders[];
+extern const char* const g_GameSaveFolders[];
+
 // The colour names of the character effects' colour choice ("なし", "白", ... "4色"), ended by
 // an empty string; the position is the stored value.
 extern const char* const g_ColourNames[11];

@@ -19,6 +19,7 @@
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WaveSound.h"
 #include "model/ProjectPaths.h"
@@ -52,6 +53,9 @@ int EditorInit() {
   if (!InstallDefaultData(nullptr)) return 0;
   CreateFolders(g_EditorFolders);
   CreateProjectFolders();
+  // A second editor never gets here (it ends at the single-instance check): what saves left in
+  // the editor's folders is stale.
+  RemoveStaleTemporaries(g_EditorSaveFolders);
   g_BgmManager.Init(1, s_OggNames, s_MidiNames, 1);
   MciInit(g_SoundPreview);
   if (!MciOpenAll(g_SoundPreview, "waveaudio", kPreviewSounds, 1)) return 0;

@@ -136,6 +136,39 @@ TEST_F(EditorProgramTest, TheFirstRunCopiesTheDefaultDataOnlyWhenTheUserAgrees) 
   EXPECT_EQ(0u, ExitCode(agreed));
 }
 
+// What unfinished saves of an earlier run left in the editor's folders goes at the start, and
+// nothing else does; a second copy, which ends at once, leaves the running copy's files alone.
+TEST_F(EditorProgramTest, StaleTemporariesOfItsFoldersGoAtTheStart) {
+  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  for (const char* folder : {"e_data", "user_data", "data\\pltq", "data\\work"})
+    CreateDirectoryA(Path(folder).c_str(), nullptr);
+  const std::vector<std::string> stale = {"e_data\\EditConfig.dat.~tvx0badf00d", "data\\System.dat.~tvx12345678",
+                                          "data\\database\\Sound.dat.~tvxabcdef01",
+                                          "data\\stgq\\stage1.stgq_677.~tvx00000000", "data\\pltq\\p.pltq.~tvxffffffff"};
+  const std::vector<std::string> kept = {"user_data\\Option.dat.~tvx0badf00d", "data\\work\\x.stgq_677.~tvx12345678",
+                                         "data\\System.dat.~tvx1234", "data\\notes.txt"};
+  for (const std::string& name : stale) ASSERT_TRUE(test::WriteFileBytes(Path(name.c_str()), {9}));
+  for (const std::string& name : kept) ASSERT_TRUE(test::WriteFileBytes(Path(name.c_str()), {7}));
+
+  const size_t editor = Start();
+  ASSERT_NE(nullptr, WaitForWindow(editor, "#32770", "Tarvix"));
+  for (const std::string& name : stale) EXPECT_FALSE(Exists(Path(name.c_str()))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(Path(name.c_str()))) << name;
+
+  const std::string running = Path("data\\database\\Bgm.dat.~tvx11111111");
+  ASSERT_TRUE(test::WriteFileBytes(running, {5}));
+  const size_t second = Start();
+  ASSERT_TRUE(Answer(second, "二重起動", IDOK));
+  EXPECT_EQ(0u, ExitCode(second));
+  EXPECT_TRUE(Exists(running)) << "a second copy removes nothing";
+
+  HWND app = WindowOf(editor, "Tarvix_Editor", "Tarvix");
+  ASSERT_NE(nullptr, app);
+  PostMessageA(app, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(editor, "終了確認", IDYES));
+  EXPECT_EQ(0u, ExitCode(editor));
+}
+
 // The game's top-level window (class "Tarvix") of a process other than `notOf`, once visible.
 HWND WaitForGame(DWORD notOf, DWORD ms = 30000) {
   const DWORD start = GetTickCount();

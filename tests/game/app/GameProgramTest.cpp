@@ -120,6 +120,45 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   EXPECT_EQ(0u, ExitCodeAfter(yes, 30000));
 }
 
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// What unfinished saves of an earlier run left in the player's folders goes at the start, and
+// nothing else does; a second start the user sends away leaves the running copy's files alone.
+TEST_F(GameProgramTest, StaleTemporariesOfThePlayersFoldersGoAtTheStart) {
+  WriteProject(0);
+  CreateProjectFolders();
+  const std::vector<std::string> stale = {"user_data\\Option.dat.~tvx0badf00d", "user_data\\story\\Story01.dat.~tvx12345678",
+                                          "user_data\\challenge\\Challenge.dat.~tvxabcdef01",
+                                          "user_data\\free\\s.rkg.~tvx00000000", "user_data\\rplq\\a.rplq_677.~tvxffffffff"};
+  const std::vector<std::string> kept = {"data\\System.dat.~tvx0badf00d", "user_data\\story\\Story02.dat.~tvx123",
+                                         "user_data\\notes.txt"};
+  for (const std::string& path : stale) ASSERT_TRUE(test::WriteFileBytes(path, {9}));
+  for (const std::string& path : kept) ASSERT_TRUE(test::WriteFileBytes(path, {7}));
+
+  const size_t first = Start(SW_SHOWNORMAL);
+  ASSERT_NE(nullptr, WaitForGame(first));
+  for (const std::string& path : stale) EXPECT_FALSE(Exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(path)) << path;
+  int reported = 0;
+  for (const std::string& line : test::ReadLines("Report_Game.txt"))
+    reported += line.find("left by an unfinished save") != std::string::npos;
+  EXPECT_EQ(5, reported);
+
+  // A temporary as a save of the running copy holds it: a second start answered No ends first.
+  const std::string running = "user_data\\Option.dat.~tvx11111111";
+  ASSERT_TRUE(test::WriteFileBytes(running, {5}));
+  const size_t no = Start(SW_SHOWNORMAL);
+  HWND box = WaitForWindow(no, "#32770", "二重起動");
+  ASSERT_NE(nullptr, box);
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(no, 30000));
+  EXPECT_TRUE(Exists(running));
+  HWND window = WaitForGame(first);
+  ASSERT_NE(nullptr, window);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(first, 30000));
+}
+
 // The sample project's title on a device with the menu as pictures or text.
 class TitleProgramTest : public GameProgramTest {
  protected:

@@ -93,6 +93,10 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
   old.paletteEntries = 0;
   old.marker = 5;  // not checked before version 174
   Write("data\\stgq\\old.stgq_173", StageFile(old));
+  // A newer program's file, whole and marked.
+  StageFileSpec newer = Playable("newer");
+  newer.version = kRecordVersion + 1;
+  Write("data\\stgq\\newer.stgq_677", StageFile(newer));
 
   const struct {
     const char* path;
@@ -106,6 +110,7 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
       {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", 1, "good"},
       {"data\\stgq\\none.stgq", 1, 0, nullptr, 0, "good"},
       {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", 0, "good"},
+      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", 0, "good"},
       {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "heroless"},
       // Read whole (no damage, no read failure), then refused for want of a hero.
       {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "old"},
