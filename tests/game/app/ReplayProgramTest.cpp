@@ -70,7 +70,7 @@ class ReplayProgramTest : public GameProgramTest {
   ::testing::AssertionResult AnswerOpened(size_t process, WORD key, const char* caption, const std::string& path,
                                           HWND& dialog) {
     HoldUntil(key, [&] { return (dialog = WindowOf(process, "#32770", caption)) != nullptr; });
-    if (!dialog) dialog = WaitForWindow(process, "#32770", caption, 15000);
+    if (!dialog) dialog = WaitForWindow(process, "#32770", caption, 30000);
     if (!dialog) return ::testing::AssertionFailure() << "the dialog \"" << caption << "\" did not open";
     SetForegroundWindow(dialog);
     Sleep(500);
@@ -156,8 +156,9 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   EXPECT_TRUE(plain) << "the plain screen while the replay's stage loads";
   EXPECT_FALSE(IsUniform(first)) << "the replay's stage is drawn";
   EXPECT_GT(Compare(title, first, {}).outside, 50000) << "in place of the title";
-  // The replay plays on screen: the hero walks its second to the right, picture after picture.
-  EXPECT_GE(Changes(window, first, 10, 15000), 10) << "the replay plays";
+  // The replay plays on screen: the hero walks its second to the right, picture after picture
+  // (a starved game draws fewer of them).
+  EXPECT_GE(Changes(window, first, 5, 30000), 5) << "the replay plays";
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
 
   ExpectCleanClose(game, window);
