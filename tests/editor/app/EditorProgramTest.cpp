@@ -4,8 +4,10 @@
 // boxes are answered as a user would, with their buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleProjectCopy.h"
@@ -28,6 +30,14 @@ std::map<std::string, ULONGLONG> Stamps(const std::string& folder) {
 
 class EditorProgramTest : public ::testing::Test {
  protected:
+  // A copy of either program left running (by an earlier test) would answer the starts here with
+  // its second-start question instead of a window.
+  void SetUp() override {
+    for (const auto& [mutex, program] : {std::pair{"エディター", "editor.exe"}, std::pair{"ゲーム", "game.exe"}}) {
+      const std::string running = test::RunningCopy(mutex, program);
+      ASSERT_TRUE(running.empty()) << running;
+    }
+  }
   void TearDown() override {
     for (PROCESS_INFORMATION& pi : m_Started) {
       if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
@@ -77,6 +87,20 @@ class EditorProgramTest : public ::testing::Test {
     return code;
   }
   std::string Path(const char* name) const { return m_Dir.File(name); }
+  // A copy of the sample project for test plays: the game program and its playback library stand
+  // in the project folder, as distributed, and the editor opens `stage` at its start.
+  void WriteTestPlayProject(const std::string& stage) {
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+    for (const char* file : {"game.exe", "Vox.dll"})
+      ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\" + file).c_str(), Path(file).c_str(), FALSE)) << file;
+    const std::string ini = "Direct3D=0\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
+    ASSERT_TRUE(test::WriteFileBytes(Path("System.ini"), std::vector<uint8_t>(ini.begin(), ini.end())));
+    CreateDirectoryA(Path("e_data").c_str(), nullptr);
+    cEditConfig config;
+    config.SetDefault();
+    config.m_strLastStage = stage;
+    ASSERT_TRUE(config.Save(Path("e_data\\EditConfig.dat")));
+  }
 
   test::TempDir m_Dir;
   std::vector<PROCESS_INFORMATION> m_Started;
@@ -223,19 +247,12 @@ void PressCtrl(WORD key) {
   SendInput(4, input, sizeof(INPUT));
 }
 
+// The stage the editor opens at its start in a test-play project.
+const std::string kTestPlayStage = "data\\stgq\\stage1.stgq_677";
+
 TEST_F(EditorProgramTest, TestPlaysStartTheRealGameOnTheSavedStageOneAtATime) {
-  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
-  // The game program and its playback library stand in the project folder, as distributed.
-  for (const char* file : {"game.exe", "Vox.dll"})
-    ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\" + file).c_str(), Path(file).c_str(), FALSE)) << file;
-  const std::string ini = "Direct3D=0\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
-  ASSERT_TRUE(test::WriteFileBytes(Path("System.ini"), std::vector<uint8_t>(ini.begin(), ini.end())));
-  CreateDirectoryA(Path("e_data").c_str(), nullptr);
-  const std::string stageName = "data\\stgq\\stage1.stgq_677";
-  cEditConfig config;
-  config.SetDefault();
-  config.m_strLastStage = stageName;
-  ASSERT_TRUE(config.Save(Path("e_data\\EditConfig.dat")));
+  ASSERT_NO_FATAL_FAILURE(WriteTestPlayProject(kTestPlayStage));
+  const std::string stageName = kTestPlayStage;
   const std::string stageFile = Path(stageName.c_str());
 
   const size_t editor = Start();
@@ -317,6 +334,31 @@ TEST_F(EditorProgramTest, TestPlaysStartTheRealGameOnTheSavedStageOneAtATime) {
   Sleep(1000);
   EXPECT_EQ(nullptr, test::FindProcessWindow(games.back(), "#32770", nullptr));
   EXPECT_EQ(closedAt, WriteTime(stageFile));
+}
+
+// The game of a test play ends with the test that started it, however the test ends: the editor's
+// game is in the test program's job, which ends its processes when the test program ends. The
+// test leaves the game running; the next program test finds no copy of it (its set-up fails when
+// it does). With
+// TARVIX_KILLED_TEST_PLAY naming a file (tests/editor/app/killed_test_play.sh) the test writes the
+// game's process id there and waits to be killed, as ctest kills a test at its time limit.
+TEST_F(EditorProgramTest, TheGameOfATestPlayEndsWithTheTest) {
+  ASSERT_NO_FATAL_FAILURE(WriteTestPlayProject(kTestPlayStage));
+  const size_t editor = Start();
+  HWND stage = WaitForWindow(editor, "#32770", "Tarvix  " + kTestPlayStage);
+  ASSERT_NE(nullptr, stage);
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
+  HWND game = WaitForGame(m_Started[editor].dwProcessId);
+  ASSERT_NE(nullptr, game);
+
+  const char* killed = std::getenv("TARVIX_KILLED_TEST_PLAY");
+  if (!killed || !*killed) return;
+  const std::string id = std::to_string(ProcessOf(game)) + "\n";
+  const std::string written = std::string(killed) + ".new";
+  ASSERT_TRUE(test::WriteFileBytes(written, std::vector<uint8_t>(id.begin(), id.end())));
+  ASSERT_TRUE(MoveFileExA(written.c_str(), killed, MOVEFILE_REPLACE_EXISTING));
+  Sleep(10 * 60 * 1000);
+  ADD_FAILURE() << "the test was to be killed";
 }
 
 }  // namespace

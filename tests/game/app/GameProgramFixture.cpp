@@ -172,6 +172,27 @@ Shot Settle(HWND window, DWORD ms) {
   }
 }
 
+Shot StageShown(HWND window, bool* sawPlain, DWORD ms) {
+  const DWORD start = GetTickCount();
+  Shot now = TakeShot(window);
+  bool plain = IsUniform(now);
+  while (!plain && GetTickCount() - start < ms) {
+    Sleep(20);
+    plain = IsUniform(now = TakeShot(window));
+  }
+  if (sawPlain) *sawPlain = plain;
+  while (IsUniform(now) && GetTickCount() - start < ms) {
+    Sleep(20);
+    now = TakeShot(window);
+  }
+  // The fade-in: a second, and the frame thread's time for as many frames (a starved game has
+  // drawn none of them).
+  const std::map<DWORD, uint64_t> shown = ThreadWork(window);
+  Sleep(1000);
+  while (MostWorkSince(window, shown) < kStillWork && GetTickCount() - start < ms) Sleep(50);
+  return TakeShot(window);
+}
+
 Shot Changed(HWND window, const Shot& from, int pixels) {
   const DWORD start = GetTickCount();
   while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
@@ -196,6 +217,10 @@ void TypeText(const std::string& text) {
 }
 
 void GameProgramTest::SetUp() {
+  // A copy left running (by an earlier test) would answer every start with the second-start
+  // question instead of a window.
+  const std::string running = test::RunningCopy("ゲーム", "game.exe");
+  ASSERT_TRUE(running.empty()) << running;
   s_Received.clear();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = FakeEditorProc;

@@ -78,6 +78,13 @@ Shot Changed(HWND window, const Shot& from, int pixels = 1);
 // it is still again.
 Shot Press(HWND window, WORD key, const Shot& from, int pixels = 1);
 
+// The stage a play from the title or the map starts, once it is drawn: the old screen fades out
+// to the plain colour shown while the stage loads, then the stage fades in. A frame of the fade-out
+// is no stage: the plain screen comes first, then a picture that is not plain, then the picture
+// once the fade-in is over (a second later, and the game's frame thread has worked a while). The
+// last picture taken when the time is up; `sawPlain` tells whether the plain screen came.
+Shot StageShown(HWND window, bool* sawPlain = nullptr, DWORD ms = 30000);
+
 // Text typed into the focused control, character by character.
 void TypeText(const std::string& text);
 

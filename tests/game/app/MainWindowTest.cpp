@@ -276,8 +276,12 @@ TEST_F(MainWindowTest, NameEntrySuspendsTheFourWorkers) {
   EXPECT_EQ(1, g_bNameEntryDone);
   int after[4];
   for (int i = 0; i < 4; ++i) after[i] = s_Counts[i];
-  Sleep(60);
-  for (int i = 0; i < 4; ++i) EXPECT_GT(s_Counts[i], after[i]) << "worker " << i << " resumed";
+  // Resumed, each counts again (on a loaded machine a thread may wait a while for its turn).
+  const DWORD resumed = GetTickCount();
+  for (int i = 0; i < 4; ++i) {
+    while (s_Counts[i] == after[i] && GetTickCount() - resumed < 10000) Sleep(10);
+    EXPECT_GT(s_Counts[i], after[i]) << "worker " << i << " resumed";
+  }
   thPause.Exit();
   thRanking.Exit();
   thGame.Exit();

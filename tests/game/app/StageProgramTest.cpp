@@ -31,9 +31,7 @@ TEST_F(GameProgramTest, TheFirstStagePlaysAndTheViewFollowsTheHero) {
   ASSERT_NE(nullptr, window);
   SetForegroundWindow(window);
   // Black while the stage loads, then the fade-in.
-  Shot start = Settle(window, 15000);
-  const DWORD begin = GetTickCount();
-  while (IsUniform(start) && GetTickCount() - begin < 20000) start = Changed(window, start, 1000);
+  Shot start = StageShown(window);
   start = Settle(window, 5000);
   ASSERT_FALSE(IsUniform(start)) << "the stage is drawn";
   if (const char* keep = std::getenv("TARVIX_SCREENSHOT")) SaveShot(start, keep);

@@ -134,9 +134,9 @@ TEST_F(GameProgramTest, OnWorldOneTheRankingPanelOpensAndAcceptingStartsTheStage
   EXPECT_GT(Inside(ranking, first, kConfirmRows), 20) << "the cursor on the first row";
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
   EXPECT_TRUE(HoldUntil('Z', [&] { return AroundHero(first, TakeShot(window)) > 50000; }));
-  Shot stage = Settle(window, 15000);
-  const DWORD begin = GetTickCount();
-  while (IsUniform(stage) && GetTickCount() - begin < 20000) stage = Changed(window, stage, 1000);
+  bool plain = false;
+  const Shot stage = StageShown(window, &plain);
+  EXPECT_TRUE(plain) << "the plain screen while the stage loads";
   ASSERT_FALSE(IsUniform(stage)) << "the stage is drawn";
   EXPECT_GT(AroundHero(first, stage), 50000) << "the stage replaces the map";
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
