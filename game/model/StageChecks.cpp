@@ -7,6 +7,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
+#include "model/Stage.h"
 #include "model/StageFile.h"
 
 int ResolveStagePath(std::string& chosen, const char* path, int resolve) {
@@ -19,5 +20,11 @@ int CheckStageEndMarker(const char* path) {
   if (CheckStageFileState(path) != StageFileState::kDamaged) return 1;
   ErrorBoxF("ステージファイル %s が破損しています！", path);
   PostMainWindowClose();
+  return 0;
+}
+
+int CheckStageHero(const cEdStage& stage) {
+  if (stage.HasHero()) return 1;
+  ErrorBox("主人公が配置されていないのでプレイできません！");
   return 0;
 }

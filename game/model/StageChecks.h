@@ -3,6 +3,8 @@
 
 #include <string>
 
+class cEdStage;
+
 // The file to play: with `resolve` the newest existing numbered version of the name (0 when
 // there is none), else the path as given. 1 when a path was chosen.
 int ResolveStagePath(std::string& chosen, const char* path, int resolve);
@@ -11,3 +13,7 @@ int ResolveStagePath(std::string& chosen, const char* path, int resolve);
 // ends with the marker. A damaged file is reported ("ステージファイル %s が破損しています！"), the
 // main window is asked to close and the result is 0; the file itself is left as it is.
 int CheckStageEndMarker(const char* path);
+
+// 1 when the stage has a player character to play; else the box "主人公が配置されていないので
+// プレイできません！" and 0. Stage files and replays are refused alike.
+int CheckStageHero(const cEdStage& stage);

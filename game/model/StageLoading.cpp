@@ -73,8 +73,7 @@ int StartStageFromFile(const char* path, int resolveNewest, cEdStage* settingsOu
     ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_StagePath.c_str());
     return 0;
   }
-  if (!g_Stage.HasHero()) {
-    ErrorBox("主人公が配置されていないのでプレイできません！");
+  if (!CheckStageHero(g_Stage)) {
     PostMainWindowClose();
     return 0;
   }

@@ -13,6 +13,7 @@
 #include "foundation/Record.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
+#include "game/model/StageChecks.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -94,6 +95,8 @@ int cReplayRecord::LoadFile(const char* path, cEdStage& stage, cEdStage& setting
     ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", path);
     return 0;
   }
+  // A stage without a player character is refused as a stage file without one is.
+  if (!CheckStageHero(readStage)) return 0;
   stage = readStage;
   settings.CopySettings(stage, 1);
   *this = record;
