@@ -715,7 +715,7 @@ void cStageEditorWindow::LayoutView() {
 bool cStageEditorWindow::IsShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void cStageEditorWindow::PointToCell() {
-  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  const int width = ViewWidth(), height = ViewHeight();
   int x = m_Mouse.x, y = m_Mouse.y;
   const bool inside = x >= 0 && x < width && y >= 0 && y < height;
   if (!inside) {
@@ -742,8 +742,23 @@ void cStageEditorWindow::PointToCell() {
   m_nCursorPixelY = (cellY - m_nScrollY) * kCell;
 }
 
+int cStageEditorWindow::ViewWidth() const { return std::min(m_nDrawWidth, kStageViewMaxWidth); }
+
+int cStageEditorWindow::ViewHeight() const { return std::min(m_nDrawHeight, kStageViewMaxHeight); }
+
+bool cStageEditorWindow::MouseInView() const {
+  return m_Mouse.x >= 0 && m_Mouse.x < ViewWidth() && m_Mouse.y >= 0 && m_Mouse.y < ViewHeight();
+}
+
 void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!StageOpen()) return;
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                     message == WM_RBUTTONDBLCLK;
+  // A press outside the view (the corner between the bars) edits nothing.
+  if (press && !cViewStroke::Contains(lParam, m_nDrawX, m_nDrawY, ViewWidth(), ViewHeight())) return;
+  // While a stroke holds the mouse its messages come from outside the view too: the position
+  // is read afresh (the framework reads it only inside).
+  if (m_Stroke.Capturing()) UpdateMouse(1, kMouseButtons);
   PointToCell();
   cStageDocument& doc = g_StageDocument;
   // Any left press in the view counts as a change.
@@ -755,14 +770,18 @@ void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     EditPlacedCell();
   else
     OnArea(message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN) m_Stroke.Begin(m_hWnd);
+  if (message == WM_LBUTTONUP) m_Stroke.End();
   if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && m_hWnd) SetFocus(m_hWnd);
 }
 
 void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
-  // One undo step of all layers per press; the pattern is stamped at the press and at every
-  // move with the button held.
-  if (message == WM_LBUTTONDOWN) RecordUndo(kLayerAll);
-  if (message != WM_LBUTTONDOWN && !(message == WM_MOUSEMOVE && m_Mouse.bLeftDown)) return;
+  // One undo step of all layers per stroke, taken at its press; the pattern is stamped at the
+  // press and at every move of the stroke inside the view.
+  if (message == WM_LBUTTONDOWN)
+    RecordUndo(kLayerAll);
+  else if (message != WM_MOUSEMOVE || !m_Stroke.Active() || !m_Mouse.bLeftDown || !MouseInView())
+    return;
   stage_drawing::Stamp(m_nCursorX, m_nCursorY, IsShiftDown());
   RedrawPalettes();
 }
@@ -965,6 +984,9 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
     case WM_RBUTTONDBLCLK:
       OnMouse(message, wParam, lParam);
       break;
+    case WM_CAPTURECHANGED:
+      m_Stroke.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+      return result;
     case WM_MOUSEWHEEL:
       OnWheel(wParam);
       break;
