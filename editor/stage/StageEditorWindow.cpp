@@ -468,7 +468,10 @@ void cStageEditorWindow::OnStageSettingsClosed() {
   g_Stage.Validate();
   if (m_hWnd) SendMessageA(m_hWnd, WM_SIZE, 0, 0);
   RedrawPalettes();
-  g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  // The history is built again only when a resize released it: a sheet cancelled or applied
+  // without a new size keeps every step.
+  if (!g_StageDocument.HistoryBuiltFor(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight))
+    g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
   UpdateUndoButtons();
   UpdateUndoMenu();
   g_nActiveEditorKind = 0;
@@ -637,8 +640,9 @@ void cStageEditorWindow::CmdToggleGroupBar() {
 }
 
 void cStageEditorWindow::CmdCloseStage() {
+  // Unsaved edits are saved or given up first; Cancel keeps the stage and its history.
+  if (!ConfirmStageSave()) return;
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  // Unsaved edits are dropped without a question: only closing the window asks.
   g_StageDocument.m_bStageOpen = 0;
   g_StageDocument.m_strStagePath.clear();
   g_Stage.SetDefault();

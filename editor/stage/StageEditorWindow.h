@@ -192,6 +192,10 @@ class cStageEditorWindow : public cDialog {
   // Before the window closes: the stage, then the common palette. 0 keeps the window open (the
   // user cancelled, or a save the user asked for did not happen).
   int ConfirmSave();
+  // Before the open stage is replaced or closed: when it has unsaved edits, the question
+  // "保存確認" (Yes saves, No gives them up). 0 when the user cancelled or the save did not
+  // happen: the caller then changes nothing.
+  int ConfirmStageSave();
   // Warns when the open stage's file is no longer where its path says.
   void CheckStagePath();
   // A test play of the open stage (0) or of the whole game (1) in the game program.
