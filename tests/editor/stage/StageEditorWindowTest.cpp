@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +157,22 @@ TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown)
     ReleaseDC(view, dc);
     m_Window.reset();
   }
+}
+
+TEST_F(StageEditorWindowTest, TheFileMenuGivesEachItemAKeyOfItsOwn) {
+  ASSERT_NE(nullptr, Create());
+  HMENU file = GetSubMenu(GetMenu(m_Window->m_hWnd), 0);
+  ASSERT_NE(nullptr, file);
+  std::string keys;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    char text[256] = "";
+    if (!GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION)) continue;
+    const char* amp = std::strchr(text, '&');
+    ASSERT_NE(nullptr, amp) << text;
+    EXPECT_EQ(std::string::npos, keys.find(amp[1])) << text;
+    keys += amp[1];
+  }
+  EXPECT_EQ("NOCSABLP", keys);
 }
 
 TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirCommandsInert) {
