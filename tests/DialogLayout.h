@@ -39,6 +39,7 @@ inline bool IsGroupBox(const cLayoutControl& c) {
 
 // The problems found, one line each (empty: the layout is sound).
 inline std::vector<std::string> LayoutProblems(HWND dialog) {
+  if (!dialog || !IsWindow(dialog)) return {"no dialog"};
   std::vector<std::string> problems;
   const std::vector<cLayoutControl> controls = LayoutControls(dialog);
   const HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));

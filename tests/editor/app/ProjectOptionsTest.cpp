@@ -121,12 +121,7 @@ TEST_F(ProjectOptionsTest, TheGameProgramPathFollowsAutoDetectAndBrowsesRelative
 
 TEST_F(ProjectOptionsTest, EveryTextOfBothPagesFitsAndNoRowRunsIntoAFrame) {
   Open();
-  for (int index : {0, 1}) {
-    SCOPED_TRACE(index);
-    const HWND page = Show(index);
-    ASSERT_NE(nullptr, page);
-    EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(page));
-  }
+  for (int index : {0, 1}) EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Show(index))) << index;
 }
 
 TEST_F(ProjectOptionsTest, EveryInheritanceCheckBoxReachesItsOwnByte) {

@@ -135,12 +135,7 @@ TEST(StageSizeBudgetTest, HiddenWidthsAndBudgetsIn64Bits) {
 TEST_F(StageSettingsTest, TheAdvancedPagesTextsFitAndNoneRunsIntoAFrame) {
   Open(40, 15);
   OpenSheet();
-  for (int index : {1, 2}) {
-    SCOPED_TRACE(index);
-    const HWND page = Page(index);
-    ASSERT_NE(nullptr, page);
-    EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(page));
-  }
+  for (int index : {1, 2}) EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Page(index))) << index;
 }
 
 TEST_F(StageSettingsTest, TheHistoryGoesOnlyWhenTheSizeChanges) {
