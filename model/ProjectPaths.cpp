@@ -160,7 +160,8 @@ bool FreeCopyName(std::string& name) {
 
 }  // namespace
 
-int InstallDefaultData(HWND owner) {
+int InstallDefaultData(HWND owner, int* declined) {
+  if (declined) *declined = 0;
   const char* const data = g_PathTable[kPathData];
   const char* const defaults = g_PathTable[kPathDefault];
   if (IsFolder(data)) return 1;
@@ -170,7 +171,10 @@ int InstallDefaultData(HWND owner) {
   const char* const caption = "デフォルトデータ作成の確認";
   int answer = 0;
   if (!AnswerBox(text, caption, MB_YESNO, answer)) answer = MessageBoxA(owner, text, caption, MB_YESNO);
-  if (answer != IDYES) return 0;
+  if (answer != IDYES) {
+    if (declined) *declined = 1;
+    return 0;
+  }
 
   std::string copyName, source, copy, target;
   if (!FreeCopyName(copyName) || !ShellPath(source, defaults) || !ShellPath(copy, copyName.c_str()) ||

@@ -67,5 +67,6 @@ void CreateProjectFolders();
 // owned by `owner`) whether to make the default data and copies default\ to data\. The copy is
 // made beside data\ under a name of its own and renamed to data\ only when whole: a failed copy
 // is reported in the report log and leaves no data\ behind, and no folder the user has is ever
-// removed.
-int InstallDefaultData(HWND owner);
+// removed. `declined`, when given, is set to 1 when the result is 0 because the user answered No
+// (no failure: the caller ends without a failure box), else to 0.
+int InstallDefaultData(HWND owner, int* declined = nullptr);

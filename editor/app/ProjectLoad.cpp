@@ -154,7 +154,11 @@ int ReopenLastStage(const std::string& path) {
     return 0;
   }
   int opened = 0;
-  if (g_Stage.Load(path)) {
+  // A file that is gone is only logged; one that cannot be read is reported with the box the
+  // stage editor's open shows for it, so that the empty editor is explained.
+  const bool present = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!present) ReportLog("The last stage %s is no longer there", path.c_str());
+  if (present && LoadStageFile(path.c_str(), 0, nullptr)) {
     g_StageDocument.m_bStageOpen = 1;
     g_StageDocument.m_strStagePath = path;
     opened = 1;

@@ -90,6 +90,12 @@ class cStageDocument {
   // Rebuilds empty stacks for `count` entries of pitch x height cells, within the free memory
   // (the stage's undo count is lowered to what fits). Every call discards the history.
   void ResizeUndoHistory(int count, int pitch, int height);
+  // Whether the history is built for `count` entries of pitch x height cells: rebuilt by
+  // ResizeUndoHistory for them and not released since.
+  bool HistoryBuiltFor(int count, int pitch, int height) const;
+  // The memory the built history stands for (its entries at GetSnapshotSize each): what a step
+  // that releases it first may count on besides the free memory.
+  uint64_t HistoryBytes() const;
   // The layers `flags` of `source` into `dest` within the stage's width and height: occupied
   // cells copied whole, an empty cell only clears the graphic of the destination cell.
   static void CopyLayers(const cStageGrids& dest, const cStageGrids& source, int flags);
@@ -169,6 +175,10 @@ class cStageDocument {
   int32_t m_nRedoCount = 0;
 
  private:
+  // The grid size the history was built for (0 while it is released).
+  int32_t m_nHistoryPitch = 0;
+  int32_t m_nHistoryHeight = 0;
+
   // Whether a history's stacks hold an entry per unit of the capacity.
   static bool IsBuilt(cSnapshotStacks stacks, const std::vector<int32_t>& flagList, int capacity);
   void Restore(const cStageGrids& stage, cSnapshotStacks from, std::vector<int32_t>& fromFlags, int32_t& fromCount,

@@ -468,7 +468,10 @@ void cStageEditorWindow::OnStageSettingsClosed() {
   g_Stage.Validate();
   if (m_hWnd) SendMessageA(m_hWnd, WM_SIZE, 0, 0);
   RedrawPalettes();
-  g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  // The history is built again only when a resize released it: a sheet cancelled or applied
+  // without a new size keeps every step.
+  if (!g_StageDocument.HistoryBuiltFor(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight))
+    g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
   UpdateUndoButtons();
   UpdateUndoMenu();
   g_nActiveEditorKind = 0;
@@ -637,8 +640,9 @@ void cStageEditorWindow::CmdToggleGroupBar() {
 }
 
 void cStageEditorWindow::CmdCloseStage() {
+  // Unsaved edits are saved or given up first; Cancel keeps the stage and its history.
+  if (!ConfirmStageSave()) return;
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  // Unsaved edits are dropped without a question: only closing the window asks.
   g_StageDocument.m_bStageOpen = 0;
   g_StageDocument.m_strStagePath.clear();
   g_Stage.SetDefault();
@@ -715,7 +719,7 @@ void cStageEditorWindow::LayoutView() {
 bool cStageEditorWindow::IsShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void cStageEditorWindow::PointToCell() {
-  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  const int width = ViewWidth(), height = ViewHeight();
   int x = m_Mouse.x, y = m_Mouse.y;
   const bool inside = x >= 0 && x < width && y >= 0 && y < height;
   if (!inside) {
@@ -742,8 +746,23 @@ void cStageEditorWindow::PointToCell() {
   m_nCursorPixelY = (cellY - m_nScrollY) * kCell;
 }
 
+int cStageEditorWindow::ViewWidth() const { return std::min(m_nDrawWidth, kStageViewMaxWidth); }
+
+int cStageEditorWindow::ViewHeight() const { return std::min(m_nDrawHeight, kStageViewMaxHeight); }
+
+bool cStageEditorWindow::MouseInView() const {
+  return m_Mouse.x >= 0 && m_Mouse.x < ViewWidth() && m_Mouse.y >= 0 && m_Mouse.y < ViewHeight();
+}
+
 void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!StageOpen()) return;
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                     message == WM_RBUTTONDBLCLK;
+  // A press outside the view (the corner between the bars) edits nothing.
+  if (press && !cViewStroke::Contains(lParam, m_nDrawX, m_nDrawY, ViewWidth(), ViewHeight())) return;
+  // While a stroke holds the mouse its messages come from outside the view too: the position
+  // is read afresh (the framework reads it only inside).
+  if (m_Stroke.Capturing()) UpdateMouse(1, kMouseButtons);
   PointToCell();
   cStageDocument& doc = g_StageDocument;
   // Any left press in the view counts as a change.
@@ -755,14 +774,18 @@ void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     EditPlacedCell();
   else
     OnArea(message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN) m_Stroke.Begin(m_hWnd);
+  if (message == WM_LBUTTONUP) m_Stroke.End();
   if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && m_hWnd) SetFocus(m_hWnd);
 }
 
 void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
-  // One undo step of all layers per press; the pattern is stamped at the press and at every
-  // move with the button held.
-  if (message == WM_LBUTTONDOWN) RecordUndo(kLayerAll);
-  if (message != WM_LBUTTONDOWN && !(message == WM_MOUSEMOVE && m_Mouse.bLeftDown)) return;
+  // One undo step of all layers per stroke, taken at its press; the pattern is stamped at the
+  // press and at every move of the stroke inside the view.
+  if (message == WM_LBUTTONDOWN)
+    RecordUndo(kLayerAll);
+  else if (message != WM_MOUSEMOVE || !m_Stroke.Active() || !m_Mouse.bLeftDown || !MouseInView())
+    return;
   stage_drawing::Stamp(m_nCursorX, m_nCursorY, IsShiftDown());
   RedrawPalettes();
 }
@@ -965,6 +988,9 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
     case WM_RBUTTONDBLCLK:
       OnMouse(message, wParam, lParam);
       break;
+    case WM_CAPTURECHANGED:
+      m_Stroke.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+      return result;
     case WM_MOUSEWHEEL:
       OnWheel(wParam);
       break;

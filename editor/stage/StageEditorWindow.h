@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/ViewStroke.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Dialog.h"
 
@@ -94,7 +95,8 @@ class cStageEditorWindow : public cDialog {
   // it when that lies in the stage (else the cursor stays); outside, clamped into the view and
   // the stage.
   void PointToCell();
-  // The mouse messages of the view (also sent by the tick for drags outside it).
+  // The mouse messages of the window: presses count only inside the view; the left button's
+  // stroke runs from such a press to its release.
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   // The pen handlers by pen mode and the right-button area selection.
   void PenNormal(UINT message, WPARAM wParam, LPARAM lParam);
@@ -138,6 +140,7 @@ class cStageEditorWindow : public cDialog {
   int m_nCursorPixelX = 0;
   int m_nCursorPixelY = 0;
   cDibBitmap m_ViewBitmap;  // the view's drawing bitmap, made for the largest view
+  cViewStroke m_Stroke;     // the left button's stroke begun in the view
   // The palette windows and the character group bar, once they exist.
   cWindow* m_pPalette[kPaletteSlots] = {};
   cWindow* m_pGroupBar = nullptr;
@@ -189,6 +192,10 @@ class cStageEditorWindow : public cDialog {
   // Before the window closes: the stage, then the common palette. 0 keeps the window open (the
   // user cancelled, or a save the user asked for did not happen).
   int ConfirmSave();
+  // Before the open stage is replaced or closed: when it has unsaved edits, the question
+  // "保存確認" (Yes saves, No gives them up). 0 when the user cancelled or the save did not
+  // happen: the caller then changes nothing.
+  int ConfirmStageSave();
   // Warns when the open stage's file is no longer where its path says.
   void CheckStagePath();
   // A test play of the open stage (0) or of the whole game (1) in the game program.
@@ -205,6 +212,10 @@ class cStageEditorWindow : public cDialog {
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
   void EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY);
   void OnWheel(WPARAM wParam);
+  // The view's size in pixels (the drawing area, at most 640 x 480).
+  int ViewWidth() const;
+  int ViewHeight() const;
+  bool MouseInView() const;
   void ReadScrollPos();
   void ShowLayerPalettes(int layer);
   void ShowTool(cWindow* window, int show);

@@ -111,8 +111,7 @@ int cStageEditorWindow::OpenStage() {
     CheckStagePath();
     return 0;
   }
-  // The history's memory goes to the load.
-  ClearUndo();
+  // The history stays until the new stage stands: a failed read leaves the open stage as it was.
   ShowProgress(this, m_lpManager, "ステージを読み込んでいます...", "ステージの読み込み", this, 1, 1);
   std::string path = chosen;
   if (!MakeRelativePathStr(path)) MesBoxOwner(m_hWnd, kOtherDrive, "エラー", MB_OK);
@@ -123,8 +122,6 @@ int cStageEditorWindow::OpenStage() {
   if (result != StageLoad::kLoaded) {
     CloseProgress();
     if (result == StageLoad::kFailed) ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path.c_str());
-    // Failed or cancelled, the open stage stays: its history gets its memory back.
-    RebuildUndoHistory();
     return 0;
   }
   g_StageDocument.m_bStageOpen = 1;
@@ -213,21 +210,25 @@ int cStageEditorWindow::SaveStagePalette() {
   return 1;
 }
 
-int cStageEditorWindow::ConfirmSave() {
+int cStageEditorWindow::ConfirmStageSave() {
   cStageDocument& doc = g_StageDocument;
-  if (doc.m_bStageOpen && doc.m_bStageModified) {
-    const int answer = MesBoxOwner(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認",
-                                   MB_YESNOCANCEL);
-    if (answer == IDCANCEL) return 0;
-    if (answer == IDYES) {
-      // A save that did not happen (a cancelled dialog, a failed write) keeps the window open.
-      const int saved = SaveStage(1);
-      UpdateTitle();
-      if (!saved) return 0;
-      doc.m_bStageModified = 0;
-    }
+  if (!doc.m_bStageOpen || !doc.m_bStageModified) return 1;
+  const int answer =
+      MesBoxOwner(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return 0;
+  if (answer == IDYES) {
+    // A save that did not happen (a cancelled dialog, a failed write) keeps everything as it is.
+    const int saved = SaveStage(1);
+    UpdateTitle();
+    if (!saved) return 0;
+    doc.m_bStageModified = 0;
   }
-  if (doc.m_bCommonPaletteModified) {
+  return 1;
+}
+
+int cStageEditorWindow::ConfirmSave() {
+  if (!ConfirmStageSave()) return 0;
+  if (g_StageDocument.m_bCommonPaletteModified) {
     const int answer = MesBoxOwner(m_hWnd, "コモンパレットが変更された可能性があります。\n保存しますか？", "保存確認",
                                    MB_YESNOCANCEL);
     if (answer == IDCANCEL) return 0;
@@ -319,6 +320,8 @@ void cStageEditorWindow::FinishTestPlay() {
 }
 
 void cStageEditorWindow::CmdOpenStage() {
+  // Unsaved edits are saved or given up before another stage can take their place.
+  if (!ConfirmStageSave()) return;
   if (OpenStage()) AfterStageReplaced(0);
 }
 

@@ -170,8 +170,13 @@ bool InitGame(const char* commandLine, int showCommand) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
   SetRecordVersion(kRecordVersion, 1);
   // 3-4
-  if (!InstallDefaultData(window)) {
-    ReportLogBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+  // The user's No to the first-run copy ends the game without a failure box.
+  int declined = 0;
+  if (!InstallDefaultData(window, &declined)) {
+    if (declined)
+      ReportLog("The default data was not made: the user declined");
+    else
+      ReportLogBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
     return false;
   }
   CreateProjectFolders();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ManagerLoop.h"
+#include "DialogLayout.h"
 #include "TestSupport.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
@@ -116,6 +117,11 @@ TEST_F(ProjectOptionsTest, TheGameProgramPathFollowsAutoDetectAndBrowsesRelative
   ASSERT_TRUE(read.Load(kPrjOptionFile));
   EXPECT_EQ(".\\bin\\game.exe", read.m_strGameProgramPath);
   EXPECT_EQ(0, read.m_bAutoGameProgram);
+}
+
+TEST_F(ProjectOptionsTest, EveryTextOfBothPagesFitsAndNoRowRunsIntoAFrame) {
+  Open();
+  for (int index : {0, 1}) EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Show(index))) << index;
 }
 
 TEST_F(ProjectOptionsTest, EveryInheritanceCheckBoxReachesItsOwnByte) {

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "../app/ManagerLoop.h"
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
+#include "ViewMouse.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
@@ -155,6 +157,22 @@ TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown)
     ReleaseDC(view, dc);
     m_Window.reset();
   }
+}
+
+TEST_F(StageEditorWindowTest, TheFileMenuGivesEachItemAKeyOfItsOwn) {
+  ASSERT_NE(nullptr, Create());
+  HMENU file = GetSubMenu(GetMenu(m_Window->m_hWnd), 0);
+  ASSERT_NE(nullptr, file);
+  std::string keys;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    char text[256] = "";
+    if (!GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION)) continue;
+    const char* amp = std::strchr(text, '&');
+    ASSERT_NE(nullptr, amp) << text;
+    EXPECT_EQ(std::string::npos, keys.find(amp[1])) << text;
+    keys += amp[1];
+  }
+  EXPECT_EQ("NOCSABLP", keys);
 }
 
 TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirCommandsInert) {
@@ -684,5 +702,63 @@ TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu)
   EXPECT_EQ(0, BlockAt(Cell(2, bottom + 1)));
 }
 
-}  // namespace
+TEST_F(StageEditorWindowTest, AStrokePaintsOnlyFromAPressInTheViewAndIsOneUndoStep) {
+  Open(60, 15);
+  ASSERT_NE(nullptr, Create());
+  g_StageDocument.m_vBlockPattern.assign(1, cEdBlock());
+  g_StageDocument.m_vBlockPattern[0].m_sGraphic = 5;
+  SetForegroundWindow(m_Window->m_hWnd);
+  const auto painted = [] {
+    int count = 0;
+    for (int y = 0; y < g_Stage.m_nHeight; ++y)
+      for (int x = 0; x < g_Stage.m_nWidth; ++x) count += BlockAt(Cell(x, y)) != 0;
+    return count;
+  };
+  // A stroke in the view: every cell it crosses, one undo step that takes them all back.
+  test::RunGesture({{AreaPoint(*m_Window, 2, 5), MOUSEEVENTF_LEFTDOWN},
+                    {AreaPoint(*m_Window, 3, 5), 0},
+                    {AreaPoint(*m_Window, 4, 6), 0},
+                    {AreaPoint(*m_Window, 4, 6), MOUSEEVENTF_LEFTUP}});
+  EXPECT_EQ(5, BlockAt(Cell(2, 5)));
+  EXPECT_EQ(5, BlockAt(Cell(3, 5)));
+  EXPECT_EQ(5, BlockAt(Cell(4, 6)));
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+  // A press whose move into the cell is handled first: the cell still belongs to this stroke.
+  test::PressAfterItsMove(m_Window->m_hWnd, AreaPoint(*m_Window, 8, 8));
+  EXPECT_EQ(5, BlockAt(Cell(8, 8)));
+  EXPECT_EQ(2, g_StageDocument.m_nUndoCount);
+  Command(IDM_UNDO);
+  EXPECT_EQ(0, BlockAt(Cell(8, 8)));
+  EXPECT_EQ(5, BlockAt(Cell(4, 6)));
+  Command(IDM_UNDO);
+  EXPECT_EQ(0, painted());
 
+  // Presses on the status bar and on the horizontal bar's thumb, dragged into the view (the
+  // thumb released past the bar's end): nothing is painted, no step recorded.
+  RECT status = {};
+  GetWindowRect(m_Window->m_hStatusBar, &status);
+  const POINT onStatus = {status.left + 20, (status.top + status.bottom) / 2};
+  SCROLLBARINFO bar = {sizeof bar};
+  ASSERT_TRUE(GetScrollBarInfo(GetDlgItem(m_Window->m_hWnd, IDC_STAGE_HSCROLL), OBJID_CLIENT, &bar));
+  const POINT onThumb = {bar.rcScrollBar.left + (bar.xyThumbTop + bar.xyThumbBottom) / 2,
+                         (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+  const POINT pastEnd = {bar.rcScrollBar.right + 40, bar.rcScrollBar.bottom + 30};
+  struct Gesture {
+    POINT press, release;
+  } gestures[] = {{onStatus, AreaPoint(*m_Window, 4, 3)}, {onThumb, pastEnd}};
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.press.y);
+    test::RunGesture({{g.press, MOUSEEVENTF_LEFTDOWN},
+                      {AreaPoint(*m_Window, 2, 13), 0},
+                      {AreaPoint(*m_Window, 3, 14), 0},
+                      {g.release, 0},
+                      {g.release, MOUSEEVENTF_LEFTUP},
+                      {AreaPoint(*m_Window, 5, 12), 0}});
+    EXPECT_EQ(0, painted());
+    EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
+    EXPECT_FALSE(MenuEnabled(IDM_UNDO));
+    EXPECT_EQ(nullptr, GetCapture());
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "editor/framework/FreeMemory.h"
 #include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/NewStage.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/TestPlay.h"
 #include "foundation/DialogSeam.h"
@@ -209,12 +211,81 @@ TEST_F(StageFilesTest, ClosingAsksForTheStageThenTheCommonPaletteAndStaysOpenWhe
   }
 }
 
+TEST_F(StageFilesTest, OpenCloseAndNewAskBeforeUnsavedEditsGoAndCancelKeepsTheStageAndItsHistory) {
+  const std::string file = "data\\stgq\\open.stgq_677";
+  cEdStage other;
+  other.SetDefault();
+  other.SetSize(33, 17, 0, 0);
+  ASSERT_TRUE(other.Save("data\\stgq\\other.stgq_677"));
+  const std::string question = "ステージが変更された可能性があります。\n保存しますか？";
+  const int cell = 5 + (5 << g_Stage.m_nShift);
+  // An edit as the pens make it: one undo step, then the changed cell.
+  const auto edit = [cell] {
+    cStageEditorWindow::RecordUndo(kLayerBlocks);
+    g_Stage.m_vBlock.Place(cell).m_sGraphic = 7;
+    g_StageDocument.m_bStageModified = 1;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(cStageEditorWindow&)> run;
+  } cases[] = {
+      {"open", [](cStageEditorWindow& w) { w.RunCommand(IDM_OPEN_STAGE); }},
+      {"close", [](cStageEditorWindow& w) { w.RunCommand(IDM_CLOSE_STAGE); }},
+      {"new", [](cStageEditorWindow& w) { CreateNewStage(&w, &g_ModelessManager, &w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnFile(file);
+    g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    edit();
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\other.stgq_677"));
+    cScopedBoxAnswerer boxes(IDCANCEL);
+    c.run(*m_Window);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(question, boxes.LastText());
+    EXPECT_EQ("保存確認", boxes.LastCaption());
+    EXPECT_EQ(0, dialogs.Count()) << "nothing chosen, nothing written";
+    EXPECT_EQ(1, g_StageDocument.m_bStageOpen);
+    EXPECT_EQ(file, g_StageDocument.m_strStagePath);
+    EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+    EXPECT_EQ(20, g_Stage.m_nWidth);
+    EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+    cStageEditorWindow::RecordUndo(kLayerBlocks);  // the history still records and undoes
+    g_StageDocument.Undo(cStageDocument::StageGrids());
+    g_StageDocument.Undo(cStageDocument::StageGrids());
+    EXPECT_EQ(0, g_Stage.m_vBlock.Find(cell) ? g_Stage.m_vBlock.Find(cell)->m_sGraphic : 0);
+  }
+
+  // Yes saves the edits before another stage is opened; No gives them up.
+  OnFile(file);
+  edit();
+  {
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\other.stgq_677"));
+    cScopedBoxAnswerer boxes(IDYES);
+    m_Window->RunCommand(IDM_OPEN_STAGE);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(33, g_Stage.m_nWidth);
+  }
+  cEdStage saved;
+  ASSERT_TRUE(saved.Load(file));
+  ASSERT_NE(nullptr, saved.m_vBlock.Find(cell));
+  EXPECT_EQ(7, saved.m_vBlock.Find(cell)->m_sGraphic);
+  g_StageDocument.m_bStageModified = 1;
+  {
+    cScopedBoxAnswerer boxes(IDNO);
+    m_Window->RunCommand(IDM_CLOSE_STAGE);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
+  }
+}
+
 TEST_F(StageFilesTest, ABadStageOrPaletteFileKeepsTheOpenStageAndAWorkingHistory) {
   OnFile("data\\stgq\\open.stgq_677");
   // A cut file: the version word and a few bytes.
   ASSERT_TRUE(test::WriteFileBytes("data\\stgq\\bad.stgq_677", {0xA5, 0x02, 0, 0, 98, 0, 0, 0}));
   ASSERT_TRUE(test::WriteFileBytes("data\\bad.pltq", {0xA5, 0x02, 0, 0, 9}));
   const size_t paletteBlocks = g_Stage.m_vPaletteBlock.size();
+  cStageEditorWindow::RecordUndo(kLayerBlocks);
   {
     cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\bad.stgq_677"));
     cScopedBoxAnswerer boxes(IDOK);
@@ -225,6 +296,7 @@ TEST_F(StageFilesTest, ABadStageOrPaletteFileKeepsTheOpenStageAndAWorkingHistory
   EXPECT_EQ(20, g_Stage.m_nWidth);
   EXPECT_EQ("data\\stgq\\open.stgq_677", g_StageDocument.m_strStagePath);
   EXPECT_EQ(3, UndoEntries());
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount) << "the steps recorded before the failed open stay";
   {
     cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\bad.pltq"));
     cScopedBoxAnswerer boxes(IDOK);

@@ -68,6 +68,20 @@ TEST_F(GameProgramTest, AFailedStartUpTellsTheEditor) {
   EXPECT_NE(std::string::npos, report.back().find("data\\System.dat の読み込みに失敗…"));
 }
 
+TEST_F(GameProgramTest, NoToTheFirstRunCopyEndsWithoutAFailureBox) {
+  WriteProject(0);
+  ASSERT_TRUE(MoveFileA("data", "default"));
+  const size_t game = Start(SW_SHOWNORMAL);
+  HWND box = WaitForWindow(game, "#32770", "デフォルトデータ作成の確認");
+  ASSERT_NE(nullptr, box);
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  // A second box would hold the program open.
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
+  for (const std::string& line : test::ReadLines("Report_Game.txt"))
+    EXPECT_EQ(std::string::npos, line.find("フォルダの作成に失敗")) << line;
+}
+
 TEST_F(GameProgramTest, ShownNormallyNothingIsSentAndEscCloses) {
   WriteProject(1);
   const std::string tooLong = "data\\stgq\\" + std::string(260, 'x') + ".stgq";
