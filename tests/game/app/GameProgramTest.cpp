@@ -4,6 +4,7 @@
 // "Tarvix_Editor" that records the test-play messages) and answers the program's boxes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,28 @@ class OptionsProgramTest : public TitleProgramTest {
     test::SendKey(VK_CONTROL, true);
   }
 };
+
+// The title and the options screen with either device: their texts white, no pixel in the key
+// colour (magenta), which shows through where a text's pixels were left partly transparent.
+TEST_F(OptionsProgramTest, NoKeyColourOnTheTitleOrTheOptionsWithEitherDevice) {
+  constexpr uint32_t kKeyColour = 0xFF00FF, kWhite = 0xFFFFFF;
+  for (int direct3D : {1, 0}) {
+    SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+    CopySampleProject(direct3D, 0);
+    size_t game = 0;
+    HWND window = StartOnTitle(game);
+    ASSERT_NE(nullptr, window);
+    const RECT screen = {0, 0, 640, 480};
+    const Shot onOptions = Moves(window, VK_UP, 2);  // row 5: the options
+    EXPECT_EQ(0, CountColours(onOptions, screen, {kKeyColour})) << "the title";
+    EXPECT_GT(CountColours(onOptions, {192, 240, 448, 464}, {kWhite}), 300) << "the title's white menu";
+    const Shot options = Press(window, 'Z', onOptions, 1000);
+    EXPECT_EQ(0, CountColours(options, screen, {kKeyColour})) << "the options";
+    EXPECT_GT(CountColours(options, screen, {kWhite}), 1000) << "the options' white texts";
+    if (const char* keep = std::getenv("TARVIX_OPTIONS_SCREENSHOT"); keep && direct3D) SaveShot(options, keep);
+    ExpectCleanClose(game, window);
+  }
+}
 
 TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   CopySampleProject(0, 0);
