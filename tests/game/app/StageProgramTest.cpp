@@ -1,7 +1,7 @@
 // The stage scene in game.exe under Wine, on the sample project: started with the first stage's
 // path it shows the stage, a held right arrow walks the hero and moves the view, and a close ends
-// the program cleanly; the hero's sword and shot are seen on the screen with either device, and
-// the clear screen's status bar shows the run's score once. The picture is kept for the README
+// the program cleanly; the hero's sword and shot are seen on the screen with either device. The
+// picture is kept for the README
 // when asked for (TARVIX_SCREENSHOT).
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
-#include "foundation/Record.h"
-#include "model/Stage.h"
 
 namespace {
 

@@ -395,6 +395,27 @@ TEST_F(StageSceneFlowTest, DrawingOrderMarksAndTheStatusBar) {
     EXPECT_EQ(148 + 144 + 148 + 16, texts[1].x);
     EXPECT_EQ(c.text, texts[1].text);
   }
+
+  // The run's score: the points of the stages before and this stage's, in the play and on the
+  // clear screen alike (the clear adds the stage's points into the run: they show once).
+  for (cEdStatusItem& i : items) i.m_bShow = 0;
+  items[kStatusWorldScore].m_bShow = 1;
+  items[kStatusWorldScore].m_bSymbol = 0;
+  items[kStatusWorldScore].m_strLabel = "\x83\x58\x83\x52\x83\x41";  // スコア
+  items[kStatusWorldScore].m_nDigits = 6;
+  g_PlayState.m_nRunScore = 1000;
+  g_PlayState.BackupVariables();  // as the stage's start keeps it
+  g_PlayState.m_nScore = 490;
+  for (int cleared : {0, 1}) {
+    if (cleared) m_pScene->OnStageClear();
+    m_Drawing.m_vCalls.clear();
+    m_pScene->DrawStatusBar(&BackBufferSD);
+    const std::vector<cDrawCall> texts = m_Drawing.TextsAt(3);
+    ASSERT_EQ(1u, texts.size()) << cleared;
+    EXPECT_EQ(std::string(items[kStatusWorldScore].m_strLabel) + "1490", texts[0].text) << cleared;
+  }
+  EXPECT_EQ(1490, g_PlayState.m_nRunScore) << "the clear added the stage's points";
+
   for (cEdStatusItem& i : items) i.m_bShow = 0;
   m_Drawing.m_vCalls.clear();
   m_pScene->DrawStatusBar(&BackBufferSD);
