@@ -45,7 +45,7 @@ class cReplayRecord : public cRecord {
   int SaveFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
   // Reads a replay file into the stage, its settings-only copy, this record (rewound) and the
   // start state (files from version 173 on). 0, with everything as it was, when the file cannot
-  // be opened, or, after a box naming it, when it is damaged or not read whole.
+  // be opened, is damaged or is not read whole: then a box and a report-log line name it.
   int LoadFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
   void Visit(cPlayStateVisitor& visitor) const;
 
