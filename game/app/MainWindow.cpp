@@ -12,6 +12,7 @@
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/model/SaveData.h"
+#include "game/model/StageChecks.h"
 #include "game/model/StageLoading.h"
 
 int g_bActive = 0;
@@ -39,8 +40,8 @@ void OpenStageRequest(HWND hWnd) {
   if (!AskForFile(hWnd, name, StageRequestTexts(g_IniSettings.English))) {
     g_bFileRequestResult = 0;
   } else {
-    if (!StartStageFile(name, 0)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
-    g_bFileRequestResult = 1;
+    // A file that cannot be played has been reported: the player stays on the title.
+    g_bFileRequestResult = StartStageFile(name, 0) ? 1 : 0;
   }
   g_bFileRequestDone = 1;
 }
@@ -49,8 +50,10 @@ void OpenReplayRequest(HWND hWnd) {
   char name[kNameSize] = {};
   if (!AskForFile(hWnd, name, ReplayRequestTexts(g_IniSettings.English))) {
     g_bFileRequestResult = 0;
+  } else if (s_Hooks.loadReplay && !s_Hooks.loadReplay(name)) {
+    // A replay that cannot be played has been reported: the player stays on the title.
+    g_bFileRequestResult = 0;
   } else {
-    if (s_Hooks.loadReplay && !s_Hooks.loadReplay(name)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
     g_StagePath = name;  // the current play file
     g_bFileRequestResult = 1;
   }
@@ -63,8 +66,11 @@ void SaveReplayRequest(WPARAM buffer) {
       s_Hooks.chooseReplaySavePath ? s_Hooks.chooseReplaySavePath(name, g_PlayState.m_strStageBase.c_str()) : 0;
   if (!chosen) {
     g_bFileRequestResult = 0;
+  } else if (s_Hooks.saveReplay && !s_Hooks.saveReplay(buffer == 0 ? 0 : 1, name)) {
+    // Reported; the play goes on (the file that stood there, if any, is left whole).
+    RefusePlayFile("リプレイファイル %s の保存に失敗しました！", name);
+    g_bFileRequestResult = 0;
   } else {
-    if (s_Hooks.saveReplay && !s_Hooks.saveReplay(buffer == 0 ? 0 : 1, name)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
     g_bFileRequestResult = 1;
   }
   g_bFileRequestDone = 1;

@@ -86,6 +86,8 @@ Shot TakeShot(HWND window) {
   return shot;
 }
 
+void SaveShot(const Shot& shot, const char* path) { test::WriteBmp24(path, 640, 480, shot.pixels); }
+
 Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells) {
   Difference d;
   d.inCells.assign(cells.size(), 0);
@@ -202,6 +204,39 @@ Shot Changed(HWND window, const Shot& from, int pixels) {
 Shot Press(HWND window, WORD key, const Shot& from, int pixels) {
   HoldUntil(key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
   return Settle(window);
+}
+
+std::set<uint32_t> BitmapColours(const std::string& path, const RECT& r) {
+  std::set<uint32_t> colours;
+  const std::vector<uint8_t> b = test::ReadFileBytes(path);
+  const auto u32 = [&](size_t at) {
+    return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24 : 0u;
+  };
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 8) return colours;
+  const uint32_t bits = u32(10), infoSize = u32(14);
+  const int32_t width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22));
+  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+  const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+  if (width <= 0 || bits + stride * rows > b.size()) return colours;
+  for (size_t row = 0; row < rows; ++row) {
+    const LONG y = static_cast<LONG>(height < 0 ? row : rows - 1 - row);  // from the top
+    if (y < r.top || y >= r.bottom) continue;
+    for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+      if (static_cast<LONG>(x) < r.left || static_cast<LONG>(x) >= r.right) continue;
+      const uint8_t index = b[bits + row * stride + x];
+      if (index == 0) continue;
+      const size_t entry = 14 + infoSize + 4 * size_t{index};
+      if (entry + 3 <= b.size()) colours.insert(b[entry + 2] << 16 | b[entry + 1] << 8 | b[entry]);
+    }
+  }
+  return colours;
+}
+
+int CountColours(const Shot& shot, const RECT& r, const std::set<uint32_t>& colours) {
+  int n = 0;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) n += colours.count(shot.At(x, y)) != 0;
+  return n;
 }
 
 void TypeText(const std::string& text) {

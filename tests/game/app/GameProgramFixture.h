@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct Shot {
 };
 
 Shot TakeShot(HWND window);
+
+// The shot as a 24-bit bitmap file.
+void SaveShot(const Shot& shot, const char* path);
 
 // The pixels where two shots differ, counted inside each of the 32 x 32 cells and outside them.
 struct Difference {
@@ -84,6 +88,13 @@ Shot Press(HWND window, WORD key, const Shot& from, int pixels = 1);
 // once the fade-in is over (a second later, and the game's frame thread has worked a while). The
 // last picture taken when the time is up; `sawPlain` tells whether the plain screen came.
 Shot StageShown(HWND window, bool* sawPlain = nullptr, DWORD ms = 30000);
+
+// The colours of an 8-bit bitmap's pixels (0xRRGGBB) inside a rectangle (all of it by default),
+// its transparent colour (palette entry 0) left out; empty when the file is not such a bitmap.
+std::set<uint32_t> BitmapColours(const std::string& path, const RECT& r = {0, 0, 1 << 16, 1 << 16});
+
+// The pixels inside a rectangle whose colour is one of `colours`.
+int CountColours(const Shot& shot, const RECT& r, const std::set<uint32_t>& colours);
 
 // Text typed into the focused control, character by character.
 void TypeText(const std::string& text);

@@ -4,6 +4,7 @@
 // "Tarvix_Editor" that records the test-play messages) and answers the program's boxes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,40 @@ class OptionsProgramTest : public TitleProgramTest {
     test::SendKey(VK_CONTROL, true);
   }
 };
+
+// The title and the options screen with either device: their texts white, no pixel in the key
+// colour (magenta), which shows through where a text's pixels were left partly transparent.
+TEST_F(OptionsProgramTest, NoKeyColourOnTheTitleOrTheOptionsWithEitherDevice) {
+  constexpr uint32_t kKeyColour = 0xFF00FF;
+  // The texts' pixels: near white (the system's text colour), red, green and blue alike.
+  const auto light = [](const Shot& shot, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      for (LONG x = r.left; x < r.right; ++x) {
+        const uint32_t p = shot.At(x, y);
+        const uint32_t red = p >> 16 & 0xFF, green = p >> 8 & 0xFF, blue = p & 0xFF;
+        n += red >= 0xC0 && green >= 0xC0 && blue >= 0xC0;
+      }
+    }
+    return n;
+  };
+  for (int direct3D : {1, 0}) {
+    SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+    CopySampleProject(direct3D, 0);
+    size_t game = 0;
+    HWND window = StartOnTitle(game);
+    ASSERT_NE(nullptr, window);
+    const RECT screen = {0, 0, 640, 480};
+    const Shot onOptions = Moves(window, VK_UP, 2);  // row 5: the options
+    EXPECT_EQ(0, CountColours(onOptions, screen, {kKeyColour})) << "the title";
+    EXPECT_GT(light(onOptions, {192, 240, 448, 464}), 300) << "the title's white menu";
+    const Shot options = Press(window, 'Z', onOptions, 1000);
+    EXPECT_EQ(0, CountColours(options, screen, {kKeyColour})) << "the options";
+    EXPECT_GT(light(options, screen), 1000) << "the options' white texts";
+    if (const char* keep = std::getenv("TARVIX_OPTIONS_SCREENSHOT"); keep && direct3D) SaveShot(options, keep);
+    ExpectCleanClose(game, window);
+  }
+}
 
 TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   CopySampleProject(0, 0);

@@ -5,10 +5,15 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "CloseCounter.h"
 #include "StageFixture.h"
+#include "TestSupport.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MainWindow.h"
+#include "foundation/ReportLog.h"
 #include "foundation/WindowFixture.h"
 #include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
@@ -99,34 +104,41 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
   newer.version = kRecordVersion + 1;
   Write("data\\stgq\\newer.stgq_677", StageFile(newer));
 
+  // Every refusal is one box and the same text as one report-log line; the program goes on (no
+  // close), so that the player goes back where the stage was chosen.
+  ASSERT_EQ(1, InitReportLog("Report.txt"));
   const struct {
     const char* path;
     int resolve;
     int result;
     const char* box;
-    int closes;
     const char* stage;  // g_Stage's name afterwards
   } cases[] = {
-      {"data\\stgq\\good.stgq_677", 0, 1, nullptr, 0, "good"},
-      {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", 1, "good"},
-      {"data\\stgq\\none.stgq", 1, 0, nullptr, 0, "good"},
-      {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", 0, "good"},
-      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", 0, "good"},
-      {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "heroless"},
+      {"data\\stgq\\good.stgq_677", 0, 1, nullptr, "good"},
+      {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", "good"},
+      {"data\\stgq\\none.stgq", 1, 0, "ステージファイル data\\stgq\\none.stgq が読み込めません！", "good"},
+      {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", "good"},
+      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", "good"},
+      {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", "heroless"},
       // Read whole (no damage, no read failure), then refused for want of a hero.
-      {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "old"},
+      {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", "old"},
   };
   for (const auto& c : cases) {
     cScopedBoxAnswerer boxes;
+    const size_t linesBefore = test::ReadLines("Report.txt").size();
     EXPECT_EQ(c.result, StartStageFromFile(c.path, c.resolve, &g_StageSettings)) << c.path;
     EXPECT_EQ(c.box ? 1 : 0, boxes.Count()) << c.path;
+    const std::vector<std::string> lines = test::ReadLines("Report.txt");
     if (c.box) {
       EXPECT_EQ(c.box, boxes.LastText()) << c.path;
+      ASSERT_EQ(linesBefore + 1, lines.size()) << c.path;
+      EXPECT_EQ(c.box, lines.back()) << c.path;
     }
-    EXPECT_EQ(c.closes, window.TakeCloseRequests()) << c.path;
+    EXPECT_EQ(0, window.TakeCloseRequests()) << c.path;
     EXPECT_EQ(c.stage, g_Stage.m_strName) << c.path;
     EXPECT_EQ(nullptr, thLoad.m_hThread) << c.path;
   }
+  InitReportLog(nullptr);
 }
 
 // Stage files pass between players: a placed record outside the stage (the game places each by

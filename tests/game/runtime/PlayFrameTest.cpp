@@ -372,8 +372,8 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
   const std::vector<uint64_t> first = sample.Attempt(3, 0, kFrames);
   ASSERT_EQ(1u, Player.size());
   const cHero& hero = Player[0];
-  // Beyond the gap (stage cells 20-22), standing on the ground of cells 23-44 (its top row 13).
-  EXPECT_GT(hero.m_dX, (23 + kMarginCells) * 32.0);
+  // Beyond the gap (stage cells 20-21), standing on the ground of cells 22-44 (its top row 13).
+  EXPECT_GT(hero.m_dX, (22 + kMarginCells) * 32.0);
   EXPECT_LT(hero.m_dRight, (45 + kMarginCells) * 32.0);
   EXPECT_EQ(0, hero.m_bDying);
   EXPECT_EQ(0, hero.m_bAirborne);

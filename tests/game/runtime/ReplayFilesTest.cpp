@@ -230,12 +230,13 @@ TEST_F(ReplayFilesTest, DamagedReplaysAreRefusedWholeWithABox) {
     EXPECT_NE(std::string::npos, m_Boxes[0].find("bad.rplq_677"));
     targets.ExpectUntouched();
   }
-  // A file that cannot be opened: 0 without a box.
+  // A file that cannot be opened is named in a box as well.
   m_Boxes.clear();
   cEdStage stage, settings;
   cSaveData start;
   EXPECT_EQ(0, m_Record.LoadFile("missing.rplq_677", stage, settings, start));
-  EXPECT_TRUE(m_Boxes.empty());
+  ASSERT_EQ(1u, m_Boxes.size());
+  EXPECT_NE(std::string::npos, m_Boxes[0].find("missing.rplq_677"));
   // A save that cannot be written leaves the older replay whole.
   CreateDirectoryA("dir.rplq_677", nullptr);
   EXPECT_EQ(0, m_Record.SaveFile("dir.rplq_677", g_Stage, g_StageSettings, m_Start));
