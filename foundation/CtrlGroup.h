@@ -44,6 +44,14 @@ int AttachEach(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders, bool regist
   return count;
 }
 
+// Appends a holder of a control described by `desc` (attached later with AttachCtrls).
+template <class C>
+void AddCtrlGroup(std::vector<cCtrlGroup<C>>& holders, const typename C::Desc& desc) {
+  cCtrlGroup<C> holder;
+  holder.m_Desc = desc;
+  holders.push_back(holder);
+}
+
 // Attaches every holder of the vector and registers its control (once per dialog opening).
 template <class C>
 int AttachCtrls(cDialog* dialog, std::vector<cCtrlGroup<C>>& holders) {

@@ -5,40 +5,29 @@
 
 #include "resources/SystemSettingsIds.h"
 
-namespace {
-
-template <class C>
-void AddHolder(std::vector<cCtrlGroup<C>>& holders, const typename C::Desc& desc) {
-  cCtrlGroup<C> holder;
-  holder.m_Desc = desc;
-  holders.push_back(holder);
-}
-
-}  // namespace
-
 cSystemPage::cSystemPage(WORD templateId, cWindow* parent, cModelessManager* manager) {
   Init(templateId, parent, 0, manager);
   SetLayout(0, 0, 0, 0, 4096, 4096, WS_CHILD, 0, 0, kNoStatusBar, 0, 0);
 }
 
-void cSystemPage::BindCheck(int id, int32_t* field) { AddHolder(m_Checks, InitCheckDesc(id, field)); }
-void cSystemPage::BindCheck(int id, uint8_t* field) { AddHolder(m_ByteChecks, InitCheckDesc(id, field)); }
+void cSystemPage::BindCheck(int id, int32_t* field) { AddCtrlGroup(m_Checks, InitCheckDesc(id, field)); }
+void cSystemPage::BindCheck(int id, uint8_t* field) { AddCtrlGroup(m_ByteChecks, InitCheckDesc(id, field)); }
 void cSystemPage::BindValue(int id, int32_t* field, int minimum, int maximum, int spinId) {
-  AddHolder(m_Values, InitEditValDesc<int32_t>(id, field, minimum, maximum, spinId, 1));
+  AddCtrlGroup(m_Values, InitEditValDesc<int32_t>(id, field, minimum, maximum, spinId, 1));
 }
 void cSystemPage::BindValue(int id, uint8_t* field, int minimum, int maximum, int spinId) {
-  AddHolder(m_ByteValues, InitEditValDesc<uint8_t>(id, field, minimum, maximum, spinId, 1));
+  AddCtrlGroup(m_ByteValues, InitEditValDesc<uint8_t>(id, field, minimum, maximum, spinId, 1));
 }
 void cSystemPage::BindText(int id, std::string* field, int limit, int charMode) {
-  AddHolder(m_Texts, InitEditStrDesc(id, field, limit, charMode));
+  AddCtrlGroup(m_Texts, InitEditStrDesc(id, field, limit, charMode));
 }
 void cSystemPage::BindCombo(int id, int32_t* field, const char* const* labels) {
-  AddHolder(m_Combos, InitComboDesc<int32_t>(id, field, labels, 0));
+  AddCtrlGroup(m_Combos, InitComboDesc<int32_t>(id, field, labels, 0));
 }
 void cSystemPage::BindCombo(int id, int32_t* field, const std::vector<std::string>* labels) {
-  AddHolder(m_Combos, InitComboDesc<int32_t>(id, field, labels, 0));
+  AddCtrlGroup(m_Combos, InitComboDesc<int32_t>(id, field, labels, 0));
 }
-void cSystemPage::BindButton(int id) { AddHolder(m_Buttons, InitButtonDesc(id)); }
+void cSystemPage::BindButton(int id) { AddCtrlGroup(m_Buttons, InitButtonDesc(id)); }
 
 void cSystemPage::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   m_bInitialised = 0;

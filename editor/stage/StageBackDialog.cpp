@@ -31,13 +31,6 @@ cEdStageBack* EditedBack() {
   return &CheckedAt(page->m_vBackWork, index);
 }
 
-template <class C>
-void Add(std::vector<cCtrlGroup<C>>& holders, const typename C::Desc& desc) {
-  cCtrlGroup<C> holder;
-  holder.m_Desc = desc;
-  holders.push_back(holder);
-}
-
 }  // namespace
 
 cStageBackDialog::cStageBackDialog(WORD templateId, cWindow* parent, cModelessManager* manager, cControl* anchor,
@@ -47,16 +40,16 @@ cStageBackDialog::cStageBackDialog(WORD templateId, cWindow* parent, cModelessMa
   cInstanceProc<cStageBackDialog>::Bind(this);
   SetLayout(0, 0, 0, 0, 4096, 4096, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
   cEdStageBack& back = *m_lpBack;
-  Add(m_Checks, InitCheckDesc<int32_t>(kShowAtStart, &back.m_bShowAtStart));
-  Add(m_Checks, InitCheckDesc<int32_t>(kColourFill, &back.m_bColourFill));
-  Add(m_Checks, InitCheckDesc<int32_t>(kFront, &back.m_bFront));
-  Add(m_Checks, InitCheckDesc<int32_t>(kAutoX, &back.m_bAutoScrollX));
-  Add(m_Checks, InitCheckDesc<int32_t>(kAutoY, &back.m_bAutoScrollY));
+  AddCtrlGroup(m_Checks, InitCheckDesc<int32_t>(kShowAtStart, &back.m_bShowAtStart));
+  AddCtrlGroup(m_Checks, InitCheckDesc<int32_t>(kColourFill, &back.m_bColourFill));
+  AddCtrlGroup(m_Checks, InitCheckDesc<int32_t>(kFront, &back.m_bFront));
+  AddCtrlGroup(m_Checks, InitCheckDesc<int32_t>(kAutoX, &back.m_bAutoScrollX));
+  AddCtrlGroup(m_Checks, InitCheckDesc<int32_t>(kAutoY, &back.m_bAutoScrollY));
   m_Bitmap.m_Desc = InitEditStrDesc(kBitmapName, &back.m_strBitmap, kPathBytes, 0);
   m_Browse.m_Desc = InitButtonDesc(kBrowse);
   m_Colour.m_Desc = InitEditValDesc<int32_t>(kColour, &back.m_nColour, 16, 207, kColourSpin, 1);
-  Add(m_Speeds, InitEditValDesc<double>(kSpeedX, &back.m_dSpeedX, -640.0, 640.0, kSpeedXSpin, 0.01));
-  Add(m_Speeds, InitEditValDesc<double>(kSpeedY, &back.m_dSpeedY, -480.0, 480.0, kSpeedYSpin, 0.01));
+  AddCtrlGroup(m_Speeds, InitEditValDesc<double>(kSpeedX, &back.m_dSpeedX, -640.0, 640.0, kSpeedXSpin, 0.01));
+  AddCtrlGroup(m_Speeds, InitEditValDesc<double>(kSpeedY, &back.m_dSpeedY, -480.0, 480.0, kSpeedYSpin, 0.01));
   m_Preview.m_Desc = InitPictureDesc(kPreview, kPreviewSize, kPreviewSize);
 }
 
