@@ -113,12 +113,15 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
     int result;
     const char* box;
     const char* stage;  // g_Stage's name afterwards
+    // The line the reader writes before the refusal's own, where it names why.
+    const char* reason = nullptr;
   } cases[] = {
       {"data\\stgq\\good.stgq_677", 0, 1, nullptr, "good"},
       {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", "good"},
       {"data\\stgq\\none.stgq", 1, 0, "ステージファイル data\\stgq\\none.stgq が読み込めません！", "good"},
       {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", "good"},
-      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", "good"},
+      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", "good",
+       "is newer than this program's"},
       {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", "heroless"},
       // Read whole (no damage, no read failure), then refused for want of a hero.
       {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", "old"},
@@ -131,8 +134,11 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
     const std::vector<std::string> lines = test::ReadLines("Report.txt");
     if (c.box) {
       EXPECT_EQ(c.box, boxes.LastText()) << c.path;
-      ASSERT_EQ(linesBefore + 1, lines.size()) << c.path;
+      ASSERT_EQ(linesBefore + (c.reason ? 2 : 1), lines.size()) << c.path;
       EXPECT_EQ(c.box, lines.back()) << c.path;
+      if (c.reason) {
+        EXPECT_NE(std::string::npos, lines[lines.size() - 2].find(c.reason)) << c.path;
+      }
     }
     EXPECT_EQ(0, window.TakeCloseRequests()) << c.path;
     EXPECT_EQ(c.stage, g_Stage.m_strName) << c.path;
