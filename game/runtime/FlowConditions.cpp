@@ -1,8 +1,8 @@
 #include "game/runtime/FlowConditions.h"
 
 #include <cmath>
+#include <vector>
 
-#include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/Hero.h"
@@ -21,22 +21,18 @@ cChara* SelfOrTarget(cChara& chara, int subject) {
   return nullptr;
 }
 
+// A variable condition; never met when the variable is missing or its index names no entry of
+// its table (only a hand-made file has such an index).
 int VariableCondition(const cEdCond& cond, cChara* chara) {
-  int32_t v = 0;
+  const std::vector<int32_t>* table = nullptr;
   switch (cond.m_cKind) {
-    case kCondCommonVar:
-      v = CheckedAt(g_PlayState.m_vnCommonVar, cond.m_sNumber);
-      break;
-    case kCondStageVar:
-      if (!g_pStageScene) return 0;
-      v = CheckedAt(g_pStageScene->m_vnStageVar, cond.m_sNumber);
-      break;
-    default:
-      if (!chara) return 0;
-      v = CheckedAt(chara->m_vnVar, cond.m_sNumber);
-      break;
+    case kCondCommonVar: table = &g_PlayState.m_vnCommonVar; break;
+    case kCondStageVar: table = g_pStageScene ? &g_pStageScene->m_vnStageVar : nullptr; break;
+    default: table = chara ? &chara->m_vnVar : nullptr; break;
   }
-  return CompareByOperator(v, cond.m_nValue, cond.m_cCompare);
+  const int index = cond.m_sNumber;
+  if (!table || index < 0 || index >= static_cast<int>(table->size())) return 0;
+  return CompareByOperator((*table)[index], cond.m_nValue, cond.m_cCompare);
 }
 
 }  // namespace

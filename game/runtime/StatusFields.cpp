@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/StageScene.h"
@@ -60,7 +59,11 @@ void cFieldRef::Write(int32_t value) const {
 cFieldRef CharaStatusField(cChara& chara, int field, int varIndex) {
   cEdChara& r = chara.m_Record;
   switch (field) {
-    case kFieldCharaVar: return Ref(CheckedAt(chara.m_vnVar, varIndex), -999999, 999999);
+    case kFieldCharaVar:
+      // An index from a hand-made file that names no variable is no field: nothing is read or
+      // written.
+      if (varIndex < 0 || varIndex >= static_cast<int>(chara.m_vnVar.size())) return {};
+      return Ref(chara.m_vnVar[varIndex], -999999, 999999);
     case kFieldHp: return Ref(chara.m_nHp, 0, 999999);
     case kFieldSp: return Ref(chara.m_nSp, 0, 999999);
     case kFieldMaxHp: return Ref(r.m_nHP, 0, 999999);

@@ -1,6 +1,7 @@
 #include "game/runtime/StatusOperations.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
@@ -19,12 +20,14 @@ namespace {
 constexpr int32_t kVarMin = -999999;
 constexpr int32_t kVarMax = 999999;
 
-// The common (0) or stage (1) variable at `index` (checked access); null for another kind or
-// without a stage scene.
+// The common (0) or stage (1) variable at `index`; null for another kind, without a stage scene,
+// or for an index outside its table (only a hand-made file has one: nothing is read or written).
 int32_t* Variable(int kind, int index) {
-  if (kind == 0) return &CheckedAt(g_PlayState.m_vnCommonVar, index);
-  if (kind == 1 && g_pStageScene) return &CheckedAt(g_pStageScene->m_vnStageVar, index);
-  return nullptr;
+  std::vector<int32_t>* table = nullptr;
+  if (kind == 0) table = &g_PlayState.m_vnCommonVar;
+  if (kind == 1 && g_pStageScene) table = &g_pStageScene->m_vnStageVar;
+  if (!table || index < 0 || index >= static_cast<int>(table->size())) return nullptr;
+  return &(*table)[index];
 }
 
 // The character itself (0) or its target (1); null otherwise or without a target.

@@ -107,6 +107,10 @@ TEST_F(FlowTriggerTest, VariableAndStatusConditions) {
       {kCondSituation, 1, 0, 0, 0, 0, 0},    // no target
       {kCondSituation, 0, 9, 0, 1, 0, 0},    // unknown selector
       {9, 0, 0, 0, 0, 0, 0},                 // unknown kind
+      // Indexes outside their tables (hand-made files only): never met, whatever entry 0 holds.
+      {kCondCommonVar, 0, 0, kCommonVars, 0, 0, 0},
+      {kCondCommonVar, 0, 0, -1, 0, 0, 0},
+      {kCondCharaVar, 0, 0, 300, 0, 0, 0},
   };
   m_Chara.m_pTarget = nullptr;
   for (const Case& c : cases) {

@@ -202,6 +202,22 @@ TEST_F(StatusOperationTest, LeftSidesRangesAndFollowUps) {
       {"a variable from another variable", [](test::StatusFixture& t) { t.S(9) = 123; },
        MakeOp([](Op& o) { o.leftKind = 1, o.varIndex = 1, o.source = 3, o.valVarKind = 1, o.valIndex = 9; }),
        [](test::StatusFixture& t) { EXPECT_EQ(123, t.C(1)); }},
+      // Indexes outside their tables come only from hand-made files: nothing is read or written
+      // (entry 0, which a checked access hands back, stays as it was).
+      {"common variable 300", [](test::StatusFixture& t) { t.C(0) = 7; },
+       MakeOp([](Op& o) { o.leftKind = 1, o.varIndex = 300, o.constant = 5; }),
+       [](test::StatusFixture& t) { EXPECT_EQ(7, t.C(0)); }},
+      {"stage variable -1", [](test::StatusFixture& t) { t.S(0) = 7; },
+       MakeOp([](Op& o) { o.leftKind = 1, o.varKind = 1, o.varIndex = -1, o.constant = 5; }),
+       [](test::StatusFixture& t) { EXPECT_EQ(7, t.S(0)); }},
+      {"キャラ変数 99", [](test::StatusFixture& t) { t.Me().m_vnVar[0] = 7; },
+       MakeOp([](Op& o) { o.field = kFieldCharaVar, o.varIndex = 99, o.constant = -5; }),
+       [](test::StatusFixture& t) { EXPECT_EQ(7, t.Me().m_vnVar[0]); }},
+      {"a variable from stage variable 999", [](test::StatusFixture& t) {
+         t.S(0) = 123;
+         t.C(1) = 5;
+       }, MakeOp([](Op& o) { o.leftKind = 1, o.varIndex = 1, o.source = 3, o.valVarKind = 1, o.valIndex = 999; }),
+       [](test::StatusFixture& t) { EXPECT_EQ(0, t.C(1)); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
