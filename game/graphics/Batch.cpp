@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Quad.h"
@@ -143,6 +144,7 @@ bool DDFillBatchQueue(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR 
 }
 
 void DDFillBatchFlush() {
+  PASS_TIMER("device: fill batch flush (Direct3D)");
   std::vector<DDFILLCMD>& commands = s_Fill.commands;
   if (lpDTCon && lpDevice && !commands.empty()) {
     const bool written = WriteQuads(commands.size(), [&](size_t i, DDQUADVERTEX* quad) {
@@ -225,6 +227,7 @@ void DDSortBatchCommands(std::vector<DDBATCHCMD>& commands, int sortMode) {
 }
 
 int DDBatchFlush() {
+  PASS_TIMER("device: sprite batch flush (Direct3D)");
   std::vector<DDBATCHCMD>& commands = s_Sprite.commands;
   int result = 0;
   if (lpDTCon && lpDevice) {

@@ -1,5 +1,6 @@
 #include "game/graphics/Blit.h"
 
+#include "foundation/PassTimers.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/BlitGeometry.h"
 #include "game/graphics/Display.h"
@@ -42,6 +43,7 @@ int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, in
   IDirectDrawSurface7* source = DirectDrawSurfaceOf(src);
   if (!target || !source) return DDERR_INVALIDOBJECT;
   RECT rect = {sx, sy, sx + sw, sy + sh};
+  PASS_TIMER("device: BltFast (DirectDraw)");
   return target->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), source, &rect,
                          static_cast<DWORD>(flags) | DDBLTFAST_WAIT);
 }
@@ -55,6 +57,7 @@ int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
     IDirectDrawSurface7* source = DirectDrawSurfaceOf(src);
     if (!target || !source) return DDERR_INVALIDOBJECT;
     RECT to = {x, y, x + w, y + h}, from = {sx, sy, sx + sw, sy + sh};
+    PASS_TIMER("device: Blt (DirectDraw)");
     return target->Blt(&to, source, &from, DDBLT_WAIT | (flags == 1 ? DDBLT_KEYSRC : 0), nullptr);
   }
   if (!dst || !src) return 0;
