@@ -5,6 +5,7 @@
 #include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Batch.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/BlitPixels.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Palette.h"
@@ -31,7 +32,7 @@ void DirectDrawColourFill(DDSURFACEDATA* lpSD, int x, int y, int w, int h, uint3
   fx.dwSize = sizeof fx;
   fx.dwFillColor = colour;
   PASS_TIMER("device: colour fill (DirectDraw)");
-  lpSD->lpDD->lpSurface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  DDQueueBlt(lpSD->lpDD->lpSurface, &rect, nullptr, nullptr, DDBLT_COLORFILL, &fx);
 }
 
 // A render target: cleared to transparent, queued in the fill batch, or drawn as one quad of
