@@ -40,16 +40,21 @@ Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
 }
 
 // The stage once it is drawn in place of the picture `before` (the title fades out, the screen
-// is black while the stage loads, then the stage fades in); the play is never still.
+// is black while the stage loads, then the stage fades in); the play is never still. A frame of
+// the title's fade-out also differs from the title: what is shown still a second later is the
+// stage.
 Shot StageShown(HWND window, const Shot& before) {
   const DWORD begin = GetTickCount();
+  const auto shown = [&](const Shot& shot) { return !IsUniform(shot) && Compare(before, shot, {}).outside > 50000; };
   for (;;) {
-    const Shot now = TakeShot(window);
-    if ((!IsUniform(now) && Compare(before, now, {}).outside > 50000) || GetTickCount() - begin > 30000) break;
+    const bool late = GetTickCount() - begin > 30000;
+    if (shown(TakeShot(window)) || late) {
+      Sleep(1000);  // the fade-in
+      Shot later = TakeShot(window);
+      if (shown(later) || late) return later;
+    }
     Sleep(50);
   }
-  Sleep(1000);  // the fade-in
-  return TakeShot(window);
 }
 
 class ReplayProgramTest : public GameProgramTest {
