@@ -4,8 +4,9 @@
 // Flags: 0 copies every pixel; 1 leaves out the source's transparent pixels. In Direct3D mode a
 // copy into a render target is a textured quad (queued while the sprite batch is open), any
 // other copy goes pixel by pixel between the locked surfaces; in DirectDraw mode it is Blt, queued
-// without waiting for it to be done (DDQueueBlt). Results: Direct3D 1 after a drawn (or queued) copy, 0 when clipping leaves nothing or a
-// device step fails; DirectDraw the DirectDraw result code (DD_OK is 0).
+// without waiting for it to be done (DDQueueBlt). Results: Direct3D 1 after a drawn (or queued)
+// copy, 0 when clipping leaves nothing or a device step fails; DirectDraw the DirectDraw result
+// code (DD_OK is 0).
 #pragma once
 
 #include <windows.h>
