@@ -2,17 +2,21 @@
 //  - a heavy stage of 512 x 64 cells at the default hit level (10 logic sub-steps a frame):
 //    20 000 blocks (some with actions, some with appearance conditions), 5 000 characters of the
 //    sample's kinds with their flows (every tenth a block character) and the hero running right
-//    from a key script. The time of a play frame (its logic and its drawing, without the stage's
-//    surfaces loaded) on one core, mean and 95th percentile, once with the characters' own action
-//    ranges and once with every character acting. Goal: 4.2 ms (a quarter of a 60 Hz frame).
-//    A third run keeps 1 000 effect instances running in the scene (restarted as each ends) and a
-//    character effect on every tenth character; their advance, as the drawing runs it, is also
-//    timed apart from the frame.
+//    from a key script. The time of a play frame (its logic and its drawing, with the per-stage
+//    surfaces of characters, swords and effects loaded but not the system surfaces of blocks and
+//    backgrounds) on one core, mean and 95th percentile, once with the characters' own action
+//    ranges and once with every character acting. A third run keeps 1 000 effect instances
+//    running in the scene (restarted as each ends) and a character effect on every tenth
+//    character; their advance, as the drawing runs it, is also timed apart from the frame.
 //  - the drawing of a still frame of the sample's first stage, its surfaces loaded as the stage
 //    scene loads them, in Direct3D and DirectDraw.
 //  - the largest stage, 512 x 512, filled with blocks, characters and items: the time of the
 //    stage set-up and the block map's memory.
-// Usage: play_bench.exe [project default folder] [frames]
+// At the end each figure that has a goal is printed beside it with the ratio of the two.
+// Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
+// for the frames of each case.
+// Usage: play_bench.exe [project default folder] [frames] [parts]
+//   parts: some of own,acting,effects,setup,still separated by commas (all by default).
 #include <windows.h>
 #include <psapi.h>
 
@@ -25,7 +29,10 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
+#include "foundation/PassTimers.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/SurfaceLock.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
@@ -159,6 +166,76 @@ double Percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// The figures that have a goal, printed together at the end.
+struct cGoal {
+  std::string figure;
+  double ms;
+  double goal;
+};
+std::vector<cGoal> g_Goals;
+
+void AddGoal(const std::string& figure, double ms, double goal) { g_Goals.push_back({figure, ms, goal}); }
+
+// Each figure beside its goal; the ratio is figure / goal, so 1 or less meets it.
+void PrintGoals() {
+  printf("\n%-52s %9s %9s %7s\n", "figure against its goal (ms)", "goal", "figure", "ratio");
+  for (const cGoal& g : g_Goals)
+    printf("%-52s %9.2f %9.2f %7.2f%s\n", g.figure.c_str(), g.goal, g.ms, g.ms / g.goal, g.ms <= g.goal ? "" : "  over");
+  fflush(stdout);
+}
+
+#ifdef TARVIX_PASS_TIMERS
+// The time of each timed pass in each frame of a case.
+class cPassTable {
+ public:
+  // Drops what was timed before the case's measured frames.
+  void Start() {
+    pass_timers::Take();
+    m_Rows.clear();
+    m_nFrames = 0;
+  }
+  // The passes timed since the last call, as one frame.
+  void Frame() {
+    for (const pass_timers::cPassTime& t : pass_timers::Take()) {
+      cRow& row = RowOf(t.name);
+      row.ms.push_back(t.ms);
+      row.calls += t.calls;
+    }
+    ++m_nFrames;
+  }
+  void Print(const char* label) const {
+    printf("  %s, timed passes over %zu frames (ms a frame):\n", label, m_nFrames);
+    printf("  %-48s %9s %9s %9s %9s\n", "pass", "mean", "p95", "worst", "calls");
+    for (const cRow& row : m_Rows)
+      printf("  %-48s %9.3f %9.3f %9.3f %9.1f\n", row.name.c_str(), Mean(row.ms), Percentile(row.ms, 0.95),
+             Percentile(row.ms, 1.0), m_nFrames ? static_cast<double>(row.calls) / static_cast<double>(m_nFrames) : 0.0);
+    fflush(stdout);
+  }
+
+ private:
+  struct cRow {
+    std::string name;
+    std::vector<double> ms;
+    long long calls = 0;
+  };
+  cRow& RowOf(const std::string& name) {
+    for (cRow& row : m_Rows)
+      if (row.name == name) return row;
+    // A pass first met now took no time in the frames before.
+    m_Rows.push_back({name, std::vector<double>(m_nFrames, 0.0), 0});
+    return m_Rows.back();
+  }
+  std::vector<cRow> m_Rows;
+  size_t m_nFrames = 0;
+};
+#endif
+
 constexpr size_t kEffectInstances = 1000;
 constexpr int kEffectCharaEvery = 10;
 
@@ -203,10 +280,13 @@ void AdvanceEffects(cStageScene& scene) {
 
 // Plays `frames` frames of the heavy stage with the hero running right; prints the logic times.
 // `withEffects`: 1 000 effect instances and character effects on every tenth character running.
-void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, bool withEffects, int frames) {
+void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool everyoneActs, bool withEffects,
+                 int frames) {
   MakeHeavyStage();
   cStageScene scene;
   g_pStageScene = &scene;
+  // The surfaces the scene's start-up loads for a stage: what the effects and hit sparks draw from.
+  if (!bench::PrepareBenchScene(scene)) printf("the per-stage surfaces could not be loaded\n");
   scene.SetStage(0, 1);
   scene.m_nState = kStagePlay;
   const size_t charas = g_CharaList.size();
@@ -223,7 +303,14 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, 
   play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
   std::vector<double> times, advances;
   size_t acting = 0, effectsSeen = 0;
+#ifdef TARVIX_PASS_TIMERS
+  cPassTable passes;
+  bool timing = false;
+#endif
   play.SetFrame([&] {
+#ifdef TARVIX_PASS_TIMERS
+    if (timing) passes.Frame();  // the previous frame, with the driver's present
+#endif
     const double start = bench::Now();
     scene.Run();
     times.push_back(bench::Now() - start);
@@ -240,14 +327,21 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, bool everyoneActs, 
   advances.clear();
   acting = 0;
   effectsSeen = 0;
+#ifdef TARVIX_PASS_TIMERS
+  passes.Start();
+  timing = true;
+#endif
   play.Step(frames);
+#ifdef TARVIX_PASS_TIMERS
+  passes.Frame();
+  passes.Print(label);
+#endif
   // The appearance pass alone, as often as a frame runs it.
   const double appearanceStart = bench::Now();
   for (int i = 0; i < 100 * SubSteps(); ++i) scene.UpdateAppearance();
   const double appearance = (bench::Now() - appearanceStart) / 100;
-  double sum = 0;
-  for (double t : times) sum += t;
-  const double mean = times.empty() ? 0 : sum / static_cast<double>(times.size());
+  const double mean = Mean(times);
+  AddGoal(std::string(label) + ", mean", mean, goal);
   printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
          times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
          Percentile(times, 0.95), Percentile(times, 1.0), appearance, Player.empty() ? 0.0 : Player[0].m_dX,
@@ -280,6 +374,7 @@ size_t WorkingSet() {
 void MeasureSetUp() {
   MakeLargestStage();
   const size_t blocks = g_Stage.m_vBlock.size(), charas = g_Stage.m_vChara.size(), items = g_Stage.m_vItem.size();
+  double slowest = 0;
   for (int run = 0; run < 3; ++run) {
     g_BlockMap.Clear();
     g_CharaList.clear();
@@ -291,6 +386,7 @@ void MeasureSetUp() {
     const double start = bench::Now();
     scene.SetStage(0, 1);
     const double ms = bench::Now() - start;
+    slowest = std::max(slowest, ms);
     const size_t after = WorkingSet();
     printf("512 x 512 set-up, run %d: %zu blocks, %zu characters, %zu items placed: %.1f ms; block map %.1f MB "
            "(%d cells of %zu bytes, %d block records of %zu bytes); working set +%.1f MB\n",
@@ -300,6 +396,7 @@ void MeasureSetUp() {
     fflush(stdout);
     g_pStageScene = nullptr;
   }
+  AddGoal("512 x 512 SetStage, slowest of 3 runs", slowest, 200);
   g_CharaList.clear();
   g_ItemList.clear();
   Player.clear();
@@ -321,20 +418,46 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   cStageScene scene;
   g_pStageScene = &scene;
   scene.Init();
-  std::vector<double> times;
+  // The drawing alone, and the time from one frame's start to the next: the drawing with the
+  // present (Direct3D) or a lock of the back buffer (DirectDraw: what the copy into the window
+  // waits for), the input poll and the bench's own work, so that a wait the drawing no longer
+  // makes shows up where it is made instead.
+  std::vector<double> times, intervals;
+  double lastStart = 0;
+#ifdef TARVIX_PASS_TIMERS
+  cPassTable passes;
+  bool timing = false;
+#endif
   play.SetFrame([&] {
+#ifdef TARVIX_PASS_TIMERS
+    if (timing) passes.Frame();
+#endif
     const double start = bench::Now();
+    if (lastStart > 0) intervals.push_back(start - lastStart);
+    lastStart = start;
     scene.Draw(1, 1, 0, 1);
     times.push_back(bench::Now() - start);
+    if (display == bench::BenchDisplay::DirectDraw) {
+      cSurfaceLock lock;
+      DDLockSurface(lock, &BackBufferSD);
+    }
   });
-  play.Step(kWarmUp + frames);
-  times.erase(times.begin(), times.begin() + std::min<size_t>(times.size(), kWarmUp));
-  std::sort(times.begin(), times.end());
-  double sum = 0;
-  for (double t : times) sum += t;
-  if (!times.empty())
-    printf("%-34s %9.2f %9.2f %9.2f\n", label, sum / static_cast<double>(times.size()),
-           times[times.size() * 95 / 100], times.back());
+  play.Step(kWarmUp);
+  times.clear();
+  intervals.clear();
+#ifdef TARVIX_PASS_TIMERS
+  passes.Start();
+  timing = true;
+#endif
+  play.Step(frames);
+  const double mean = Mean(times), p95 = Percentile(times, 0.95);
+  printf("%-34s %9.2f %9.2f %9.2f %15.2f\n", label, mean, p95, Percentile(times, 1.0), Mean(intervals));
+#ifdef TARVIX_PASS_TIMERS
+  passes.Frame();
+  passes.Print(label);
+#endif
+  AddGoal(std::string("still frame, ") + label + ", mean", mean, 4);
+  AddGoal(std::string("still frame, ") + label + ", 95th percentile", p95, 8);
   g_pStageScene = nullptr;
   g_CharaList.clear();
   g_ItemList.clear();
@@ -354,9 +477,11 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
+  const std::string parts = argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,still,";
+  const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
-  {
+  if (part("own") || part("acting") || part("effects") || part("setup")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -369,14 +494,18 @@ int main(int argc, char** argv) {
     printf("512 x 64, 10 sub-steps, %d frames after %d of warm-up; times in ms\n", frames, kWarmUp);
     printf("%-34s %6s %6s %8s %9s %9s %9s %11s\n", "case", "charas", "blocks", "acting", "mean", "p95", "worst",
            "appearance");
-    MeasurePlay(play, "own action ranges", false, false, frames);
-    MeasurePlay(play, "every character acting", true, false, frames);
-    MeasurePlay(play, "1 000 effects, chara effects 1/10", false, true, frames);
-    MeasureSetUp();
+    if (part("own")) MeasurePlay(play, "own action ranges", 4.2, false, false, frames);
+    if (part("acting")) MeasurePlay(play, "every character acting", 16.7, true, false, frames);
+    if (part("effects")) MeasurePlay(play, "1 000 effects, chara effects 1/10", 8.4, false, true, frames);
+    if (part("setup")) MeasureSetUp();
     SetPlayEnvironment(nullptr);
   }
-  printf("\nthe drawing of a still frame of the first stage (ms): %9s %9s %9s\n", "mean", "p95", "worst");
-  MeasureDrawing(project, bench::BenchDisplay::Direct3D, "Direct3D", frames);
-  MeasureDrawing(project, bench::BenchDisplay::DirectDraw, "DirectDraw", frames);
+  if (part("still")) {
+    printf("\nthe drawing of a still frame of the first stage (ms): %9s %9s %9s %15s\n", "mean", "p95", "worst",
+           "frame to frame");
+    MeasureDrawing(project, bench::BenchDisplay::Direct3D, "Direct3D", frames);
+    MeasureDrawing(project, bench::BenchDisplay::DirectDraw, "DirectDraw", frames);
+  }
+  PrintGoals();
   return 0;
 }

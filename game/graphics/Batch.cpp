@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/ReportLog.h"
+#include "foundation/PassTimers.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Quad.h"
 #include "game/graphics/TexturePart.h"
@@ -27,80 +27,47 @@ struct SpriteBatch {
 FillBatch s_Fill;
 SpriteBatch s_Sprite;
 
-// The vertex and index buffers of the flushes, kept and grown between frames (managed: they
-// survive a device reset). One flush draws its quads from them run by run.
-IDirect3DVertexBuffer9* s_lpVertices = nullptr;
-size_t s_nVertexQuads = 0;
-IDirect3DIndexBuffer9* s_lpIndices = nullptr;
-size_t s_nIndexQuads = 0;
+// The quads of a flush, kept and grown between frames, and the indices that make each quad two
+// triangles. They live in the program's memory and go to the device with each draw call, which
+// copies them into its own streaming buffer: a device buffer written again every flush would
+// make the lock wait until the device had finished drawing the last frame from it (the whole
+// previous frame under a software renderer), and nothing here has to be restored after a reset.
+std::vector<DDQUADVERTEX> s_Vertices;
+std::vector<WORD> s_Indices;
 
 // Quads per indexed draw: their vertices must be reachable by 16-bit indices.
 constexpr size_t kQuadsPerDraw = 16384;
 
-bool EnsureBuffers(size_t quads) {
-  if (!s_lpVertices || s_nVertexQuads < quads) {
-    ReleaseCom(s_lpVertices);
-    s_nVertexQuads = 0;
-    const size_t size = std::max<size_t>(quads, 256);
-    if (FAILED(lpDevice->CreateVertexBuffer(static_cast<UINT>(size * kQuadBytes), D3DUSAGE_WRITEONLY, kQuadFVF,
-                                            D3DPOOL_MANAGED, &s_lpVertices, nullptr))) {
-      s_lpVertices = nullptr;
-      ReportLogEC("CreateVertexBuffer Err");
-      return false;
-    }
-    s_nVertexQuads = size;
-  }
+void EnsureIndices(size_t quads) {
   const size_t indexed = std::min(quads, kQuadsPerDraw);
-  if (!s_lpIndices || s_nIndexQuads < indexed) {
-    ReleaseCom(s_lpIndices);
-    s_nIndexQuads = 0;
-    const size_t size = std::min(std::max<size_t>(indexed, 256), kQuadsPerDraw);
-    if (FAILED(lpDevice->CreateIndexBuffer(static_cast<UINT>(size * 6 * sizeof(WORD)), D3DUSAGE_WRITEONLY,
-                                           D3DFMT_INDEX16, D3DPOOL_MANAGED, &s_lpIndices, nullptr))) {
-      s_lpIndices = nullptr;
-      ReportLogEC("CreateIndexBuffer Err");
-      return false;
-    }
-    void* memory = nullptr;
-    if (FAILED(s_lpIndices->Lock(0, 0, &memory, 0))) {
-      ReleaseCom(s_lpIndices);
-      return false;
-    }
-    // Each quad as the two triangles of its strip: (0, 1, 2) and (2, 1, 3).
-    WORD* index = static_cast<WORD*>(memory);
-    for (size_t q = 0; q < size; ++q) {
-      const WORD v = static_cast<WORD>(q * 4);
-      const WORD six[6] = {v, static_cast<WORD>(v + 1), static_cast<WORD>(v + 2),
-                           static_cast<WORD>(v + 2), static_cast<WORD>(v + 1), static_cast<WORD>(v + 3)};
-      memcpy(index + q * 6, six, sizeof six);
-    }
-    s_lpIndices->Unlock();
-    s_nIndexQuads = size;
+  if (s_Indices.size() >= indexed * 6) return;
+  const size_t size = std::min(std::max<size_t>(indexed, 256), kQuadsPerDraw);
+  s_Indices.resize(size * 6);
+  // Each quad as the two triangles of its strip: (0, 1, 2) and (2, 1, 3).
+  for (size_t q = 0; q < size; ++q) {
+    const WORD v = static_cast<WORD>(q * 4);
+    const WORD six[6] = {v, static_cast<WORD>(v + 1), static_cast<WORD>(v + 2),
+                         static_cast<WORD>(v + 2), static_cast<WORD>(v + 1), static_cast<WORD>(v + 3)};
+    memcpy(s_Indices.data() + q * 6, six, sizeof six);
   }
-  return true;
 }
 
-// Fills the vertex buffer with one quad per command, made by `make(command index, quad)`.
+// Fills the vertices with one quad per command, made by `make(command index, quad)`.
 template <class Make>
-bool WriteQuads(size_t count, Make make) {
-  if (!EnsureBuffers(count)) return false;
-  void* memory = nullptr;
-  if (FAILED(s_lpVertices->Lock(0, static_cast<UINT>(count * kQuadBytes), &memory, 0))) return false;
-  DDQUADVERTEX* quads = static_cast<DDQUADVERTEX*>(memory);
-  for (size_t i = 0; i < count; ++i) make(i, quads + i * 4);
-  s_lpVertices->Unlock();
-  return true;
+void WriteQuads(size_t count, Make make) {
+  EnsureIndices(count);
+  s_Vertices.resize(count * 4);
+  for (size_t i = 0; i < count; ++i) make(i, s_Vertices.data() + i * 4);
 }
 
-// Draws quads first .. first + count - 1 of the vertex buffer into the current render target.
+// Draws quads first .. first + count - 1 of the vertices into the current render target.
 void DrawQuadRange(size_t first, size_t count) {
-  lpDevice->SetStreamSource(0, s_lpVertices, 0, sizeof(DDQUADVERTEX));
-  lpDevice->SetIndices(s_lpIndices);
   lpDevice->SetFVF(kQuadFVF);
   while (count > 0) {
     const size_t n = std::min(count, kQuadsPerDraw);
-    lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<INT>(first * 4), 0, static_cast<UINT>(n * 4), 0,
-                                   static_cast<UINT>(n * 2));
+    lpDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(n * 4), static_cast<UINT>(n * 2),
+                                     s_Indices.data(), D3DFMT_INDEX16, s_Vertices.data() + first * 4,
+                                     sizeof(DDQUADVERTEX));
     first += n;
     count -= n;
   }
@@ -143,26 +110,25 @@ bool DDFillBatchQueue(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR 
 }
 
 void DDFillBatchFlush() {
+  PASS_TIMER("device: fill batch flush (Direct3D)");
   std::vector<DDFILLCMD>& commands = s_Fill.commands;
   if (lpDTCon && lpDevice && !commands.empty()) {
-    const bool written = WriteQuads(commands.size(), [&](size_t i, DDQUADVERTEX* quad) {
+    WriteQuads(commands.size(), [&](size_t i, DDQUADVERTEX* quad) {
       const DDFILLCMD& c = commands[i];
       DDMakeQuad(quad, c.x, c.y, c.w, c.h, 0, 0, c.w, c.h, 1, 1, c.colour);
     });
-    if (written) {
-      const DDQuadStates states = {D3DTOP_SELECTARG2, kStageArgKept, D3DTA_DIFFUSE, D3DTOP_DISABLE, kStageArgKept,
-                                     kStageArgKept, false, 0};
-      DrawRuns(
-          commands.size(), [&](size_t a, size_t b) { return commands[a].lpSD == commands[b].lpSD; },
-          [&](size_t first, size_t count) {
-            if (!OpenRun(commands[first].lpSD)) return false;
-            DDApplyQuadStates(states);
-            lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
-            DrawQuadRange(first, count);
-            DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
-            return true;
-          });
-    }
+    const DDQuadStates states = {D3DTOP_SELECTARG2, kStageArgKept, D3DTA_DIFFUSE, D3DTOP_DISABLE, kStageArgKept,
+                                 kStageArgKept, false, 0};
+    DrawRuns(
+        commands.size(), [&](size_t a, size_t b) { return commands[a].lpSD == commands[b].lpSD; },
+        [&](size_t first, size_t count) {
+          if (!OpenRun(commands[first].lpSD)) return false;
+          DDApplyQuadStates(states);
+          lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
+          DrawQuadRange(first, count);
+          DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
+          return true;
+        });
   }
   commands.clear();
   s_Fill.on = false;
@@ -225,13 +191,14 @@ void DDSortBatchCommands(std::vector<DDBATCHCMD>& commands, int sortMode) {
 }
 
 int DDBatchFlush() {
+  PASS_TIMER("device: sprite batch flush (Direct3D)");
   std::vector<DDBATCHCMD>& commands = s_Sprite.commands;
   int result = 0;
   if (lpDTCon && lpDevice) {
     result = 1;
     DDSortBatchCommands(commands, s_Sprite.sortMode);
     if (!commands.empty()) {
-      const bool written = WriteQuads(commands.size(), [&](size_t i, DDQUADVERTEX* quad) {
+      WriteQuads(commands.size(), [&](size_t i, DDQUADVERTEX* quad) {
         const DDBATCHCMD& c = commands[i];
         DDMakeQuad(quad, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh, c.src->nTexWidth, c.src->nTexHeight, c.colour);
       });
@@ -261,7 +228,7 @@ int DDBatchFlush() {
         DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
         return true;
       };
-      result = written && DrawRuns(commands.size(), same, draw) ? 1 : 0;
+      result = DrawRuns(commands.size(), same, draw) ? 1 : 0;
     }
   }
   commands.clear();
@@ -272,10 +239,8 @@ int DDBatchFlush() {
 }
 
 void DDReleaseBatchBuffers() {
-  ReleaseCom(s_lpVertices);
-  ReleaseCom(s_lpIndices);
-  s_nVertexQuads = 0;
-  s_nIndexQuads = 0;
+  s_Vertices = std::vector<DDQUADVERTEX>();
+  s_Indices = std::vector<WORD>();
   s_Fill = FillBatch();
   s_Sprite = SpriteBatch();
 }

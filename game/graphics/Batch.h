@@ -60,5 +60,5 @@ bool DDBatchQueue(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA*
                   int flags);
 // Puts sprite-batch commands into drawing order: by key for a non-zero sort mode, else as queued.
 void DDSortBatchCommands(std::vector<DDBATCHCMD>& commands, int sortMode);
-// The device buffers the flushes keep between frames; released with the display.
+// The vertices and indices the flushes keep between frames; released with the display.
 void DDReleaseBatchBuffers();

@@ -1,5 +1,6 @@
 #include "game/graphics/Blit.h"
 
+#include "foundation/PassTimers.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/BlitGeometry.h"
 #include "game/graphics/Display.h"
@@ -33,6 +34,13 @@ IDirectDrawSurface7* DirectDrawSurfaceOf(DDSURFACEDATA* sd) { return sd && sd->l
 
 }  // namespace
 
+HRESULT DDQueueBlt(IDirectDrawSurface7* target, RECT* to, IDirectDrawSurface7* source, RECT* from, DWORD flags,
+                   DDBLTFX* fx) {
+  const HRESULT queued = target->Blt(to, source, from, flags | DDBLT_ASYNC, fx);
+  if (SUCCEEDED(queued) || queued == DDERR_SURFACELOST) return queued;
+  return target->Blt(to, source, from, flags | DDBLT_WAIT, fx);
+}
+
 int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags) {
   if (RecordBlitCall(dst, x, y, w, h, src, sx, sy, flags)) return lpDTCon ? 1 : 0;
   if (lpDTCon) return DDBltStretch(dst, x, y, w, h, src, sx, sy, w, h, flags);
@@ -41,9 +49,9 @@ int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, in
   IDirectDrawSurface7* target = DirectDrawSurfaceOf(dst);
   IDirectDrawSurface7* source = DirectDrawSurfaceOf(src);
   if (!target || !source) return DDERR_INVALIDOBJECT;
-  RECT rect = {sx, sy, sx + sw, sy + sh};
-  return target->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), source, &rect,
-                         static_cast<DWORD>(flags) | DDBLTFAST_WAIT);
+  RECT to = {x, y, x + sw, y + sh}, from = {sx, sy, sx + sw, sy + sh};
+  PASS_TIMER("device: Blt (DirectDraw)");
+  return DDQueueBlt(target, &to, source, &from, flags == 1 ? DDBLT_KEYSRC : 0, nullptr);
 }
 
 int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
@@ -55,7 +63,8 @@ int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
     IDirectDrawSurface7* source = DirectDrawSurfaceOf(src);
     if (!target || !source) return DDERR_INVALIDOBJECT;
     RECT to = {x, y, x + w, y + h}, from = {sx, sy, sx + sw, sy + sh};
-    return target->Blt(&to, source, &from, DDBLT_WAIT | (flags == 1 ? DDBLT_KEYSRC : 0), nullptr);
+    PASS_TIMER("device: Blt (DirectDraw)");
+    return DDQueueBlt(target, &to, source, &from, flags == 1 ? DDBLT_KEYSRC : 0, nullptr);
   }
   if (!dst || !src) return 0;
   DDSelectMirror(&dst);

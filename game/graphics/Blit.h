@@ -3,14 +3,24 @@
 //
 // Flags: 0 copies every pixel; 1 leaves out the source's transparent pixels. In Direct3D mode a
 // copy into a render target is a textured quad (queued while the sprite batch is open), any
-// other copy goes pixel by pixel between the locked surfaces; in DirectDraw mode it is BltFast or
-// Blt. Results: Direct3D 1 after a drawn (or queued) copy, 0 when clipping leaves nothing or a
-// device step fails; DirectDraw the DirectDraw result code (DD_OK is 0).
+// other copy goes pixel by pixel between the locked surfaces; in DirectDraw mode it is Blt, queued
+// without waiting for it to be done (DDQueueBlt). Results: Direct3D 1 after a drawn (or queued)
+// copy, 0 when clipping leaves nothing or a device step fails; DirectDraw the DirectDraw result
+// code (DD_OK is 0).
 #pragma once
 
 #include <windows.h>
+#include <ddraw.h>
 
 struct DDSURFACEDATA;
+
+// DirectDraw: Blt (colour key, fill and effects as `flags` and `fx` say) asked to run without the
+// caller waiting for it; whatever reads the surface after it (a lock, a DC, a copy, the present)
+// still sees it done, in order. Where the platform refuses the queued form, the waiting one.
+// Waiting for each of a frame's many small copies costs a hand-over to the device's thread and
+// back every time, which on a busy machine can take milliseconds.
+HRESULT DDQueueBlt(IDirectDrawSurface7* target, RECT* to, IDirectDrawSurface7* source, RECT* from, DWORD flags,
+                   DDBLTFX* fx);
 
 // Clips the destination rectangle and the source rectangle against their surfaces; 0 when nothing
 // is left to draw.

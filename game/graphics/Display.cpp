@@ -6,6 +6,7 @@
 #include "foundation/FileDialogs.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/DisplayReport.h"
@@ -563,6 +564,7 @@ int DDPresent(int fps, int showFps, DDSURFACEDATA* glyphSheet) {
   // Drawing functions leave their destination current; the next frame starts on the resting one.
   DDSetRestingTarget();
   DDEndScene();
+  PASS_TIMER("device: Present (Direct3D)");
   HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
   if (s_bSimulatedLoss) hr = D3DERR_DEVICELOST;
   if (hr == D3DERR_DEVICELOST) {
@@ -586,6 +588,7 @@ int DDBeginScene() {
 
 void DDEndScene() {
   if (lpDevice && lpDTCon && lpDTCon->bSceneOpen) {
+    PASS_TIMER("device: EndScene (Direct3D)");
     lpDevice->EndScene();
     lpDTCon->bSceneOpen = 0;
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Batch.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/BlitPixels.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Palette.h"
@@ -29,12 +31,14 @@ void DirectDrawColourFill(DDSURFACEDATA* lpSD, int x, int y, int w, int h, uint3
   DDBLTFX fx = {};
   fx.dwSize = sizeof fx;
   fx.dwFillColor = colour;
-  lpSD->lpDD->lpSurface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  PASS_TIMER("device: colour fill (DirectDraw)");
+  DDQueueBlt(lpSD->lpDD->lpSurface, &rect, nullptr, nullptr, DDBLT_COLORFILL, &fx);
 }
 
 // A render target: cleared to transparent, queued in the fill batch, or drawn as one quad of
 // the texture factor's colour.
 void FillRenderTarget(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR colour) {
+  PASS_TIMER("device: fill of a render target (Direct3D)");
   if (!ClipToSurface(lpSD, x, y, w, h)) return;
   const D3DCOLOR transparent = lpSD == &BackBufferSD ? lpDTCon->dwTransmitBack32 : lpDTCon->dwTransmitSurface32;
   const int bpp = g_DDDisplay.nBpp;

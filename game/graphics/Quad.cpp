@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/PassTimers.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/SurfaceLock.h"
 
@@ -46,6 +47,7 @@ D3DCOLOR DDTransparentClearColour(const DDSURFACEDATA* dst) {
 int DDDrawQuad(DDSURFACEDATA* dst, IDirect3DBaseTexture9* texture, const DDQUADVERTEX quad[4],
                const DDQuadStates& states, const D3DRECT* clear) {
   if (!lpDTCon || !lpDevice || !dst) return kQuadNotDrawn;
+  PASS_TIMER("device: one quad (Direct3D)");
   if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return kQuadNotDrawn;
   if (clear) lpDevice->Clear(1, clear, D3DCLEAR_TARGET, DDTransparentClearColour(dst), 1.0f, 0);
   DDApplyQuadStates(states);
@@ -73,6 +75,7 @@ int DDDrawTexturedQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACE
 
 int DDCopyLockedPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
                        int sh, int flags) {
+  PASS_TIMER("device: copy through locked pixels");
   cSurfaceLock dstLock, srcLock;
   if (!DDLockSurfaces(dstLock, dst, srcLock, src)) return 0;
   const bool toR5G6B5 = lpDTCon && DDIsFullScreenBackBuffer(dstLock.m_lpSD) && dstLock.m_nBpp == 16;

@@ -1,6 +1,7 @@
 #include "game/graphics/SurfaceLock.h"
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Display.h"
 
@@ -14,6 +15,7 @@ bool IsRenderTargetTexture(const DDSURFACEDATA* sd) {
 
 bool DDLockSurface(cSurfaceLock& lock, DDSURFACEDATA* surface) {
   if (!surface) return false;
+  PASS_TIMER("device: lock");
   DDSelectMirror(&surface);
   DDRedirectBackBuffer(&surface);
   const int bpp = g_DDDisplay.nBpp;

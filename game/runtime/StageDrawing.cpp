@@ -8,6 +8,7 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/FrameTiming.h"
+#include "foundation/PassTimers.h"
 #include "foundation/Text.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/Blit.h"
@@ -93,6 +94,7 @@ int StatusValue(int item, int* maximum) {
 }  // namespace
 
 void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
+  PASS_TIMER("draw: the whole stage");
   DDSURFACEDATA* back = Back();
   if (g_SysSurfaces[kSysShotWork].bLost || g_SysSurfaces[kSysShotWork + 1].bLost) BuildShotCellSheets();
   if (m_ScreenEffect.m_nEffect != 0) DDUseVirtualBackBuffer(1);
@@ -106,6 +108,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   DrawPictures(back, 0, still);
   DrawBlocks(back, 0);
 
+  PASS_TIMER_START(objects, "draw: objects in their Z layers");
   DDBatchBegin(0);
   const int layers = g_Stage.m_bZ ? 8 : 1;
   for (int z = 0; z < layers; ++z) {
@@ -137,11 +140,13 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
     }
   }
   DDBatchFlush();
+  PASS_TIMER_STOP(objects);
 
   DrawBlocks(back, 1);
   DrawBackgrounds(back, 1);
   if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
+  PASS_TIMER_START(effects, "draw: effects and display objects");
   for (auto it = m_lstEffects.begin(); it != m_lstEffects.end();) {
     if (it->Draw(back, still)) {
       it = m_lstEffects.erase(it);
@@ -155,10 +160,12 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
     else
       ++it;
   }
+  PASS_TIMER_STOP(effects);
   DrawTransition(still);
   DrawStatusBar(back);
   DrawTimeLimit(back, warnSound);
   if (showHint) {
+    PASS_TIMER("draw: key hint");
     cPlayEnvironment& env = PlayEnvironment();
     const int term = env.IsTestPlay() ? kTermHintQuit : env.IsLaunchedByEditor() ? kTermHintToTitle : -1;
     if (term >= 0) {
@@ -186,6 +193,7 @@ void cStageScene::AdvanceBackgroundScroll() {
 }
 
 void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
+  PASS_TIMER("draw: backgrounds");
   bool anyShown = false;
   for (const cEdStageBack& back : g_Stage.m_vBack) anyShown = anyShown || back.m_bShowAtStart;
   if (layer == 0 && !anyShown) {
@@ -225,6 +233,7 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
 }
 
 void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
+  PASS_TIMER("draw: blocks");
   const int px = static_cast<int>(m_ScrollX.m_dPos);
   const int py = static_cast<int>(m_ScrollY.m_dPos);
   const int col0 = px / 32, row0 = py / 32;
@@ -271,6 +280,7 @@ void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
 }
 
 void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
+  PASS_TIMER("draw: status bar");
   const std::vector<cEdStatusItem>& items = g_SystemData.m_vStatusItems;
   int shown = 0, sum = 0;
   int widths[kStatusItems] = {};
@@ -336,6 +346,7 @@ void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
 }
 
 void cStageScene::DrawTimeLimit(DDSURFACEDATA* target, int warnSound) {
+  PASS_TIMER("draw: time limit");
   if (m_bNoTimeLimit) return;
   DDDrawNumber(target, 272, 24, 32, 32, &g_SysSurfaces[kSysWord], 0, 160, 1, m_nTimeLeft, 3, 1);
   if (warnSound && m_nTimeLeft >= 1 && m_nTimeLeft <= g_Stage.m_nWarningTime &&

@@ -60,18 +60,35 @@ bool IsUniform(const Shot& shot);
 // game starved on a loaded machine draws nothing new either), at most `ms` later.
 Shot Settle(HWND window, DWORD ms = 10000);
 
+// How long an arrow key is held at most, and how long the game then has to show the press before
+// the key goes down again. The menus and the map repeat a direction held for 18 frames (0.3 s at
+// 60 frames a second), and a loaded machine can take longer than that to show a move on screen:
+// an arrow held until the move shows could move twice.
+constexpr DWORD kArrowHoldMs = 150;
+constexpr DWORD kArrowShownMs = 3000;
+
 // A key held down until the game shows it took it (`taken` holds), at most `ms`, then let go. The
 // game reads the keys once a frame and a loaded machine may draw only a few frames a second, so a
-// press of fixed length could fall between two frames.
+// press of fixed length could fall between two frames. An arrow key is let go after
+// kArrowHoldMs instead and pressed again only when the game has not shown it within
+// kArrowShownMs.
 template <class Taken>
 bool HoldUntil(WORD key, Taken taken, DWORD ms = 8000) {
-  test::SendKey(key, false);
+  const bool arrow = key >= VK_LEFT && key <= VK_DOWN;
   const DWORD start = GetTickCount();
+  const auto left = [&] { return GetTickCount() - start < ms; };
   bool done = false;
-  while (!(done = taken()) && GetTickCount() - start < ms) Sleep(20);
-  test::SendKey(key, true);
-  Sleep(50);
-  return done;
+  for (;;) {
+    test::SendKey(key, false);
+    const DWORD down = GetTickCount();
+    while (!(done = taken()) && left() && !(arrow && GetTickCount() - down >= kArrowHoldMs)) Sleep(20);
+    test::SendKey(key, true);
+    Sleep(50);
+    if (done || !arrow) return done;
+    const DWORD up = GetTickCount();
+    while (!(done = taken()) && left() && GetTickCount() - up < kArrowShownMs) Sleep(20);
+    if (done || !left()) return done;
+  }
 }
 
 // The picture once at least `pixels` pixels differ from `from` and it is still again (the game

@@ -3,6 +3,7 @@
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MainWindow.h"
+#include "foundation/PassTimers.h"
 #include "foundation/Record.h"
 #include "game/app/GameObjects.h"
 #include "game/graphics/Display.h"
@@ -139,9 +140,11 @@ void cPlayBench::Step(int frames) {
     PollFrameInput(g_InputStates);
     if (m_Frame) m_Frame();
     if (lpDevice) {
+      PASS_TIMER("bench: EndScene and Present (Direct3D)");
       DDEndScene();
       lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
     }
+    PASS_TIMER("bench: the play state's hash");
     m_Hashes.push_back(HashPlayState());
   }
   PumpMessages();
