@@ -8,6 +8,7 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/StageScene.h"
 #include "model/Item.h"
 
 namespace {
@@ -33,7 +34,7 @@ int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch,
 
 }  // namespace
 
-const cEdBlock& cMapCell::Block() const { return g_BlockMap.BlockOf(*this); }
+const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
 
 int cMapCell::GetHitKind(int faction) {
   const cEdBlock& block = Block();
@@ -129,7 +130,7 @@ int CheckBlockCondition(cMapCell& cell) {
   const cEdBlock& block = cell.Block();
   const uint8_t before = cell.m_bLatched;
   const int result = Gate(block.m_vCond, block.m_cJudge, block.m_bOnceTrue, cell.m_bLatched, FirstPlayer());
-  if (!before && cell.m_bLatched) g_BlockMap.NoteLatched(cell);
+  if (!before && cell.m_bLatched) StageObjects().m_BlockMap.NoteLatched(cell);
   return result;
 }
 

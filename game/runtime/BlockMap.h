@@ -65,9 +65,6 @@ class cBlockMap {
   std::vector<int32_t> m_vnLatched;  // cells latched during play, in order
 };
 
-// The block map of the stage being played (program-wide, GameObjects.cpp).
-extern cBlockMap& g_BlockMap;
-
 // The appearance gates: no conditions -> 1; a record that holds once its conditions held and
 // whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is
 // set.

@@ -19,6 +19,7 @@ class cPictureObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   int16_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;
   int32_t m_nWidth = 0, m_nHeight = 0;

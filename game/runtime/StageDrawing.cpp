@@ -108,26 +108,26 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
     if (const cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) DrawHeroAndMiss(still);
-    for (cItemObject& item : g_ItemList) {
+    for (cItemObject& item : m_Objects.m_Items) {
       if (!inLayer(item.m_Item.m_cZ) || !item.m_bOnScreen) continue;
       item.UpdateScreenRect();
       item.Draw(back, still);
     }
     size_t walked = 0;
-    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
       // Most characters are off the screen: what the test reads is asked for ahead.
-      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead)) {
+      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(m_Objects, walked++, kDrawLookAhead)) {
         __builtin_prefetch(&ahead->m_Record.m_cZ);
         __builtin_prefetch(&ahead->m_bDying);
         __builtin_prefetch(&ahead->m_bOnScreen);
         __builtin_prefetch(&ahead->m_bActive);
       }
       if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still))
-        it = RemoveChara(it);
+        it = m_Objects.RemoveChara(it);
       else
         ++it;
     }
-    for (cShotObject& shot : m_lstShots) {
+    for (cShotObject& shot : m_Objects.m_Shots) {
       if (!inLayer(shot.m_Shot.m_cZ) || !shot.IsOnScreen()) continue;
       shot.UpdateScreenRect();
       shot.Draw(back, still);
@@ -139,16 +139,16 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   DrawBackgrounds(back, 1);
   if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
-  for (auto it = m_lstEffects.begin(); it != m_lstEffects.end();) {
+  for (auto it = m_Objects.m_Effects.begin(); it != m_Objects.m_Effects.end();) {
     if (it->Draw(back, still)) {
-      it = m_lstEffects.erase(it);
+      it = m_Objects.m_Effects.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto it = m_lstDisplay.begin(); it != m_lstDisplay.end();) {
+  for (auto it = m_Objects.m_Display.begin(); it != m_Objects.m_Display.end();) {
     if (it->Draw(back, still))
-      it = m_lstDisplay.erase(it);
+      it = m_Objects.m_Display.erase(it);
     else
       ++it;
   }
@@ -232,8 +232,8 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
       const int col = col0 + c;
       if (col < 0 || col >= m_ScrollX.m_nCells) continue;
       const int index = col + (row << m_ScrollX.m_nPitchShift);
-      if (index < 0 || index >= g_BlockMap.Size()) continue;
-      cMapCell& cell = g_BlockMap.Cell(index);
+      if (index < 0 || index >= m_Objects.m_BlockMap.Size()) continue;
+      cMapCell& cell = m_Objects.m_BlockMap.Cell(index);
       if (cell.m_nBlock == 0) continue;
       const cEdBlock& block = cell.Block();
       if (block.m_sGraphic == 0 || (block.m_bFront ? 1 : 0) != layer || block.m_bTransparent) continue;
@@ -246,7 +246,7 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
   auto surface = g_PictureSurfaces.begin();
   auto info = g_PictureInfo.begin();
-  for (auto it = m_lstPictures.begin(); it != m_lstPictures.end();) {
+  for (auto it = m_Objects.m_Pictures.begin(); it != m_Objects.m_Pictures.end();) {
     DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
     if ((it->m_bFront ? 1 : 0) != layer || !own) {
       ++it;
@@ -256,7 +256,7 @@ void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
     }
     if (it->Draw(target, own, still)) {
       DDReleaseSurface(own);
-      it = m_lstPictures.erase(it);
+      it = m_Objects.m_Pictures.erase(it);
       surface = g_PictureSurfaces.erase(surface);
       if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
     } else {

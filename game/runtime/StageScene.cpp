@@ -41,17 +41,6 @@ void StateHandler(cScene& scene) {
   (static_cast<cStageScene&>(scene).*handler)();
 }
 
-// A list's length ("name.size"), then each element in its own scope.
-template <class T>
-void VisitList(cPlayStateVisitor& v, const char* name, const std::list<T>& list) {
-  v.Int((std::string(name) + ".size").c_str(), static_cast<int64_t>(list.size()));
-  int i = 0;
-  for (const T& element : list) {
-    cVisitScope scope(v, name, i++);
-    element.Visit(v);
-  }
-}
-
 }  // namespace
 
 // Lists and vectors start empty; the stage set-up sizes them.
@@ -81,6 +70,8 @@ cStageScene::~cStageScene() {
 }
 
 void cStageScene::Run() {
+  // A fixed point: no pass holds an object the last frame removed.
+  m_Objects.ReleaseRemoved();
   if (m_nState == -1) {
     try {
       Init();
@@ -121,7 +112,8 @@ void cStageScene::Init() {
     const cHero* hero = FirstPlayer();
     if (g_pStageScene && hero && hero->m_Record.m_cSight != kSightWholeScreen) g_pStageScene->BuildSightMask();
   });
-  SetStage(reentry, 1);
+  // A set-up that cleared the stage shows the clear once the stage has faded in.
+  m_nAfterFadeIn = SetStage(reentry, 1) ? kStageClear : kStageStartBanner;
   g_MenuCursor.Reset();
   m_nStep = 0;
 }
@@ -136,7 +128,10 @@ void cStageScene::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
 
 void cStageScene::FadeIn() {
   Draw(0, 1, 0, 1);
-  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) m_nState = kStageStartBanner;
+  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) {
+    m_nState = m_nAfterFadeIn;
+    m_nStep = 0;
+  }
 }
 
 void cStageScene::ShowStartBanner() {
@@ -249,9 +244,10 @@ void cStageScene::PauseMenu() {
       PlaySystemSound(kSoundDecide);
       m_bHoldButtons = 1;
       g_PlayState.RestoreBackup(1, PlayEnvironment().GameKind(), PlayEnvironment().IsTestPlay());
-      SetStage(1, 0);
-      m_nStep = 0;
-      m_nState = kStageStartBanner;
+      if (!SetStage(1, 0)) {
+        m_nStep = 0;
+        m_nState = kStageStartBanner;
+      }
     } else {
       PlaySystemSound(kSoundDecide);
       Resume(1);
@@ -347,8 +343,7 @@ void cStageScene::MissMenu() {
   if (input.m_wButtons & kDecideButton) {
     PlaySystemSound(kSoundDecide);
     if (CursorRow() == 0) {
-      SetStage(1, 0);
-      m_nState = kStageStartBanner;
+      if (!SetStage(1, 0)) m_nState = kStageStartBanner;
     } else {
       g_PlayState.m_bMissReturn = 1;
       PlayEnvironment().RequestScene(kWorldMapSceneId);
@@ -405,30 +400,6 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
     cVisitScope scope(v, "m_ScrollY");
     m_ScrollY.Visit(v);
   }
-  v.Int("m_lstShots.size", static_cast<int64_t>(m_lstShots.size()));
-  {
-    int index = 0;
-    for (const cShotObject& shot : m_lstShots) {
-      cVisitScope scope(v, "m_lstShots", index++);
-      shot.Visit(v);
-    }
-  }
-  // The characters of each faction by their serial numbers, the shots by their shot numbers.
-  for (size_t i = 0; i < m_CharaByFaction.size(); ++i) {
-    std::vector<int32_t> serials;
-    for (const cChara* chara : m_CharaByFaction[i]) serials.push_back(chara ? chara->m_nSerial : 0);
-    cVisitScope scope(v, "m_CharaByFaction", static_cast<int>(i));
-    VisitValues(v, "serials", serials);
-  }
-  for (size_t i = 0; i < m_ShotsByFaction.size(); ++i) {
-    std::vector<int32_t> ids;
-    for (const cShotObject* shot : m_ShotsByFaction[i]) ids.push_back(shot ? shot->m_nShotId : 0);
-    cVisitScope scope(v, "m_ShotsByFaction", static_cast<int>(i));
-    VisitValues(v, "ids", ids);
-  }
-  VisitList(v, "m_lstDisplay", m_lstDisplay);
-  VisitList(v, "m_lstEffects", m_lstEffects);
-  VisitList(v, "m_lstPictures", m_lstPictures);
   {
     cVisitScope scope(v, "m_ScreenEffect");
     VisitEffectState(v, m_ScreenEffect);

@@ -104,12 +104,12 @@ TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicTh
   cStageScene& s = *m_pScene;
   Frames(59);
   EXPECT_EQ(59, s.m_nSubStepTotal);
-  EXPECT_EQ(0, Player[0].m_bDying);
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   EXPECT_EQ(1, s.m_nTimeLeft);
   Sounds();
   Frames(1);
   EXPECT_EQ(0, s.m_nTimeLeft);
-  EXPECT_EQ(1, Player[0].m_bDying);
+  EXPECT_EQ(1, StageObjects().m_Heroes[0].m_bDying);
   EXPECT_EQ(59, s.m_nSubStepTotal);  // no sub-step in the frame the time ran out
   EXPECT_EQ(std::vector<int>({8}), Sounds());
   // While the hero is dying the frames go on, and the time no longer ends them.
@@ -176,14 +176,14 @@ TEST_F(PlayFrameTest, ButtonsHeldThroughAWaitCountOnlyOnceAllAreReleasedAndRecor
   EXPECT_EQ(1, g_ReplayBuffer0.Play(dir, buttons));
 
   // The hero's flows may block either half of the input for a frame.
-  Player[0].m_bDirInputBlocked = 1;
+  StageObjects().m_Heroes[0].m_bDirInputBlocked = 1;
   input.m_wDir = kDirLeft;
   input.m_wButtons = 4;
   s.PlayFrame();
   EXPECT_EQ(0, input.m_wDir);
   EXPECT_EQ(kKeypadNone, input.m_nKeypad);
   EXPECT_EQ(4, input.m_wButtons);
-  EXPECT_EQ(0, Player[0].m_bDirInputBlocked);  // cleared by its flow pass
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDirInputBlocked);  // cleared by its flow pass
   g_ReplayBuffer0.Clear();
 }
 
@@ -199,7 +199,7 @@ TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasC
   for (int grace : {2, 0}) {
     SCOPED_TRACE(grace);
     Start();
-    cHero& hero = Player[0];
+    cHero& hero = StageObjects().m_Heroes[0];
     Sounds();
     InitErrorLog(1, ec.c_str());
     for (int frame = 0; frame < 30 && !hero.m_bDying; ++frame) {
@@ -234,16 +234,16 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
   enemy.m_cFlying = kFlightPass;
   g_Stage.m_vChara.push_back(enemy);
   Start();
-  ASSERT_EQ(1u, g_CharaList.size());
-  cNpcChara& npc = g_CharaList.front();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  cNpcChara& npc = StageObjects().m_Charas.front();
   npc.m_dX = 290;
   npc.m_dRight = npc.m_dX + 31;
   npc.m_dImpulseX = -6;
   m_pScene->PlayFrame();
-  ASSERT_EQ(1u, g_CharaList.size());
-  EXPECT_LT(g_CharaList.front().m_dRight, 320.0);  // off the screen, still there
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  EXPECT_LT(StageObjects().m_Charas.front().m_dRight, 320.0);  // off the screen, still there
   m_pScene->PlayFrame();
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
 }
 
 // The start of every sub-step counts down each character's invincibility, immunity and life
@@ -253,8 +253,8 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   g_Stage.m_nHitLevel = 4;
   g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
   Start();
-  ASSERT_EQ(1u, g_CharaList.size());
-  cNpcChara& npc = g_CharaList.front();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  cNpcChara& npc = StageObjects().m_Charas.front();
   m_pScene->PlayFrame();
   ASSERT_EQ(0, npc.m_bActive);  // off the screen, out of its range
   npc.m_nInvincible = 3;
@@ -263,7 +263,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   npc.LRUD[kContactUp] = 1;
   npc.m_rcStepStart = cHitRect{1, 2, 3, 4};
   m_pScene->PlayFrame();
-  ASSERT_EQ(1u, g_CharaList.size());
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
   EXPECT_EQ(0, npc.m_bActive);
   EXPECT_EQ(0, npc.m_nInvincible);
   EXPECT_TRUE(npc.m_lstImmunity.empty());
@@ -273,7 +273,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   EXPECT_TRUE(saved.left == npc.m_dX && saved.top == npc.m_dY && saved.right == npc.m_dRight &&
               saved.bottom == npc.m_dBottom);
   m_pScene->PlayFrame();  // the life time runs out in the third sub-step
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
 }
 
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
@@ -289,13 +289,13 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
     SCOPED_TRACE(c.deathEffect);
     g_SystemData.m_bStatusDeathEffect = c.deathEffect;
     Start();
-    ASSERT_EQ(1u, g_CharaList.size());
-    g_CharaList.front().m_nHp = 0;
+    ASSERT_EQ(1u, StageObjects().m_Charas.size());
+    StageObjects().m_Charas.front().m_nHp = 0;
     Sounds();
     m_pScene->PlayFrame();
-    EXPECT_TRUE(g_CharaList.empty());
+    EXPECT_TRUE(StageObjects().m_Charas.empty());
     EXPECT_EQ(c.sounds, Sounds());
-    EXPECT_EQ(0, Player[0].m_bDying);
+    EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   }
 }
 
@@ -319,9 +319,6 @@ class SamplePlay {
     return true;
   }
   ~SamplePlay() {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
     g_pStageScene = nullptr;
     SetPlayEnvironment(nullptr);
     g_SystemData.m_bReplaySaveKeys = m_nReplayKeys;
@@ -367,8 +364,8 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
   SamplePlay sample;
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   const std::vector<uint64_t> first = sample.Attempt(3, 0, 600);
-  ASSERT_EQ(1u, Player.size());
-  const cHero& hero = Player[0];
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
+  const cHero& hero = StageObjects().m_Heroes[0];
   // Beyond the gap (stage cells 20-22), standing on the ground of cells 23-44 (its top row 13).
   EXPECT_GT(hero.m_dX, (23 + kMarginCells) * 32.0);
   EXPECT_LT(hero.m_dRight, (45 + kMarginCells) * 32.0);
@@ -383,16 +380,16 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
 
   // Recorded live, then played from buffer 0: the same state frame by frame.
   const std::vector<uint64_t> recorded = sample.Attempt(3, 1, 600);
-  const double endX = Player[0].m_dX;
+  const double endX = StageObjects().m_Heroes[0].m_dX;
   const std::vector<uint64_t> replayed = sample.Attempt(kPlayModeReplay, 0, 600);
   ASSERT_EQ(recorded.size(), replayed.size());
   for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "frame " << i + 1;
-  EXPECT_EQ(endX, Player[0].m_dX);
+  EXPECT_EQ(endX, StageObjects().m_Heroes[0].m_dX);
   // The record's end sets the stage up again for the replay's next round.
   sample.Play().Step(1);
   EXPECT_EQ(kStageStartBanner, sample.Scene().m_nState);
   EXPECT_EQ(0, sample.Scene().m_nFrame);
-  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0);
+  EXPECT_LT(StageObjects().m_Heroes[0].m_dX, (5 + kMarginCells) * 32.0);
   EXPECT_EQ(0, sample.Play().CloseMessages());
 }
 

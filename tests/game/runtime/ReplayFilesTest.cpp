@@ -44,9 +44,6 @@ void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.i
 // What a bench play leaves behind, emptied; the replay keys as they were.
 void EndBenchPlay(int replayKeys) {
   g_pStageScene = nullptr;
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
   g_SystemData.m_bReplaySaveKeys = replayKeys;
   g_ReplayBuffer0.Clear();
   g_ReplayBuffer1.Clear();
@@ -394,10 +391,10 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
     live.Run();
     liveDumps.push_back(DumpPlayState());
     size_t fireballs = 0;
-    for (const cShotObject& shot : live.m_lstShots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
+    for (const cShotObject& shot : live.m_Objects.m_Shots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
     spread = spread || fireballs >= 2;
-    sparked = sparked || !live.m_lstEffects.empty();
-    for (const cNpcChara& chara : g_CharaList) {
+    sparked = sparked || !live.m_Objects.m_Effects.empty();
+    for (const cNpcChara& chara : StageObjects().m_Charas) {
       sparked = sparked || !chara.m_CharaEffects.empty();
       drew = drew || (chara.m_Record.m_cGraphicSource == kGraphicCharaExc && chara.m_vnVar.size() > 1 && chara.m_vnVar[1] != 0);
     }

@@ -236,7 +236,7 @@ int s_nExtraLifeWaits = 0;
 int CountWait(cStageScene& scene) {
   ++s_nExtraLifeWaits;
   EXPECT_EQ(30, scene.m_PauseLoop.m_nFrames);
-  EXPECT_EQ(1u, scene.m_lstDisplay.size()) << "the extra life is shown while the wait runs";
+  EXPECT_EQ(1u, scene.m_Objects.m_Display.size()) << "the extra life is shown while the wait runs";
   return 1;
 }
 
@@ -260,7 +260,7 @@ TEST_F(StageSceneFlowTest, ExtraLivesOnTheClear) {
     EXPECT_EQ(c.livesAfter, g_PlayState.m_nLives);
     EXPECT_EQ(c.waits, s_nExtraLifeWaits);
     EXPECT_EQ(std::vector<WPARAM>(static_cast<size_t>(c.waits), kSoundClear1Up), Sounds());
-    EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+    EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
   }
 }
 
@@ -437,9 +437,6 @@ class SampleStage {
         m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
   ~SampleStage() {
     m_pScene.reset();
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
     g_pStageScene = nullptr;
     SetPlayEnvironment(nullptr);
   }
@@ -502,7 +499,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   sample.Play().Step(1);
   EXPECT_EQ(boxes, sample.Play().Boxes().size()) << sample.Play().Boxes().back();
   EXPECT_EQ(0, sample.Play().CloseMessages());
-  ASSERT_EQ(1u, Player.size());
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   cStageScene& scene = sample.Scene();
 
   // Colour 16 without a background shown, and behind a front-layer background alone (drawn into
@@ -548,7 +545,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   double furthest = 0;
   bool died = false;
   while (!(died && scene.m_nState == kStageStartBanner) && frames < 3000) {
-    const cHero& hero = Player[0];
+    const cHero& hero = StageObjects().m_Heroes[0];
     furthest = std::max(furthest, hero.m_dX);
     died = died || hero.m_bDying;
     if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
@@ -566,7 +563,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   EXPECT_GT(furthest, (23 + kMarginCells) * 32.0) << "beyond the first gap";
   EXPECT_TRUE(died);
   EXPECT_EQ(kStageStartBanner, scene.m_nState);
-  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";
+  EXPECT_LT(StageObjects().m_Heroes[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";
   EXPECT_EQ(kUnlimitedLives, g_PlayState.m_nLives);
 
   // The clear (as the goal's command ends the stage): the clear screen, decide from frame 50 on,
@@ -589,14 +586,14 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   cStageScene& scene = sample.Scene();
   sample.Play().Step(1);  // the scene's start-up sets the stage up
-  ASSERT_EQ(1u, Player.size());
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   const int gaps[] = {20, 45, 70};
   int jumpLeft = 0;
   int frames = 0;
   bool died = false;
   double furthest = 0;
   while (scene.m_nState != kStageClear && !died && frames < kScriptFrames) {
-    const cHero& hero = Player[0];
+    const cHero& hero = StageObjects().m_Heroes[0];
     died = hero.m_bDying != 0;
     furthest = std::max(furthest, hero.m_dX);
     if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
@@ -620,8 +617,8 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   }
   EXPECT_FALSE(died) << "fell or was hit at x " << furthest;
   ASSERT_EQ(kStageClear, scene.m_nState) << "furthest x " << furthest << " after " << frames << " frames";
-  EXPECT_GT(Player[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
-  EXPECT_EQ(Player[0].m_Record.m_nHP, Player[0].m_nHp) << "the walkers were shot before they touched the hero";
+  EXPECT_GT(StageObjects().m_Heroes[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
+  EXPECT_EQ(StageObjects().m_Heroes[0].m_Record.m_nHP, StageObjects().m_Heroes[0].m_nHp) << "the walkers were shot before they touched the hero";
   EXPECT_GT(g_PlayState.m_nScore, 0);
   LeaveClearScreen(sample);
 }
