@@ -389,8 +389,8 @@ void cStageScene::FadeOut() {
 void cStageScene::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nState", m_nState);
   v.Int("m_nStep", m_nStep);
-  v.Int("m_nResumeState", m_nResumeState);
-  v.Int("m_nResumeStep", m_nResumeStep);
+  // m_nResumeState and m_nResumeStep are left out: they are where the pause menu returns to, set
+  // by a pause that a replay does not reproduce, and read only when the menu resumes.
   v.Int("m_nEndRequest", m_nEndRequest);
   {
     cVisitScope scope(v, "m_ScrollX");
@@ -453,7 +453,8 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
   // instead) and its count stays from the game's first attempt on, so a replay of a retried
   // attempt would differ from its live play in it alone.
   v.Int("m_nRandomSeed", m_nRandomSeed);
-  v.Int("m_bHoldButtons", m_bHoldButtons);
+  // m_bHoldButtons is left out: it filters the live input after a wait or the pause menu (the
+  // filtered input is what the replay records and plays), and a replay never sets it.
   v.Int("m_bDeathSweep", m_bDeathSweep);
   VisitValues(v, "m_vnStageVar", m_vnStageVar);
   VisitValues(v, "m_vbGroupPresent", m_vbGroupPresent);
