@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "BenchWindow.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/pages/CharaGroups.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"

@@ -131,9 +131,9 @@ const char* MidiErrorText(MMRESULT code) {
   return text;
 }
 
-cMidiPlayer::cMidiPlayer(const char* fileName) : cMidiData(fileName) {
+cMidiPlayer::cMidiPlayer(const char* fileName, bool open) : cMidiData(fileName) {
   InitializeCriticalSection(&m_Lock);
-  if (HasImage()) Open();
+  if (HasImage() && open) Open();
 }
 
 cMidiPlayer::~cMidiPlayer() {
@@ -160,6 +160,7 @@ void cMidiPlayer::Open() {
   // such a failure is not safe on every system).
   if (midiOutGetNumDevs() == 0) {
     LogError("Open", MIDIERR_NODEVICE);
+    m_bOpenFailed = true;
     return;
   }
   if (!m_Thread.Start(&cMidiPlayer::CallbackThread, this) || !PostUntilReceived(m_Thread.m_dwThreadId)) {
@@ -170,6 +171,7 @@ void cMidiPlayer::Open() {
   MMRESULT result = midiStreamOpen(&m_hStream, &device, 1, m_Thread.m_dwThreadId, 0, CALLBACK_THREAD);
   if (result != MMSYSERR_NOERROR || !m_hStream) {
     LogError("Open", result != MMSYSERR_NOERROR ? result : MMSYSERR_ERROR);
+    m_bOpenFailed = true;
     m_hStream = nullptr;
     // Without a stream nothing is ever queued: the callback thread has nothing to wait for.
     m_Thread.Exit();
@@ -324,8 +326,9 @@ int cMidiPlayerSet::Play(int channel, const char* path, int loop) {
     CheckedAtPost(m_Players, channel);  // reports the bad channel
     return 0;
   }
-  cMidiPlayer* player = new cMidiPlayer(path);
+  cMidiPlayer* player = new cMidiPlayer(path, !m_bNoOutput);
   m_Players[static_cast<size_t>(channel)] = player;
+  if (player->OpenFailed()) m_bNoOutput = true;
   if (!player->HasImage()) return 0;
   player->Restart(loop);
   return 1;

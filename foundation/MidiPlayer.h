@@ -44,8 +44,8 @@ class cMidiPlayer : public cMidiData {
  public:
   enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
 
-  // Reads the file, then opens the stream when the file was accepted.
-  explicit cMidiPlayer(const char* fileName);
+  // Reads the file, then opens the stream when the file was accepted and `open` is set.
+  explicit cMidiPlayer(const char* fileName, bool open = true);
   ~cMidiPlayer() override;
 
   void Open();
@@ -56,6 +56,8 @@ class cMidiPlayer : public cMidiData {
 
   int GetState() const { return m_nState; }
   bool HasStream() const { return m_hStream != nullptr; }
+  // The stream was asked for and could not be had (no MIDI output, or the device refused it).
+  bool OpenFailed() const { return m_bOpenFailed; }
 
   const uint32_t m_nBufferSize = 24000;
   static constexpr int kBufferCount = 2;
@@ -78,9 +80,12 @@ class cMidiPlayer : public cMidiData {
   int m_bLoop = 0;
   bool m_bOpened = false;
   bool m_bClosing = false;
+  bool m_bOpenFailed = false;
 };
 
-// One MIDI player per music channel.
+// One MIDI player per music channel. Once a stream could not be opened, the set's later
+// players stay silent without asking again: the failure is reported once, not at every change
+// of music.
 class cMidiPlayerSet {
  public:
   cMidiPlayerSet() = default;
@@ -98,4 +103,5 @@ class cMidiPlayerSet {
   void Stop(int pause);
 
   std::vector<cMidiPlayer*> m_Players;
+  bool m_bNoOutput = false;  // a stream failed to open: MIDI stays off for the set's life
 };

@@ -47,6 +47,10 @@ struct DataFile {
   std::string path;            // the file read, or the target a write replaces
   std::string temp;            // writing: the temporary file that becomes the target
   const cRecord* top = nullptr;  // reading: the record cRecord::Load reads the whole file into
+  cDataFileSet* set = nullptr;   // writing: the set whose Commit replaces the target
+  size_t member = 0;             // writing: the file's place in that set
+  SaveFaultStep fault = SaveFaultStep::Create;  // writing: a test's fault at this step...
+  bool faulty = false;                          // ...when set
 };
 
 // The entries of the open files. A thread keeps the entry it used last (most reads go to one
@@ -97,53 +101,99 @@ std::unique_ptr<DataFile> TakeEntry(FILE* f) {
 
 bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
 
-bool IsHexDigits(const char* text, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (!isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  return text[n] == '\0';
+// A name of the save pattern: "<name>.~tvx" and eight hex digits, with a name before it.
+bool IsTemporaryName(const char* name) {
+  const size_t length = strlen(name), tail = strlen(kTempMark) + kTempDigits;
+  if (length <= tail || strncmp(name + length - tail, kTempMark, strlen(kTempMark)) != 0) return false;
+  for (const char* digit = name + length - kTempDigits; *digit; ++digit)
+    if (!isxdigit(static_cast<unsigned char>(*digit))) return false;
+  return true;
+}
+
+// Removes the files of `folder` (empty or ending in a separator) that `pattern` finds and whose
+// names are of the save pattern and as long as `nameLength` (0: any length); a file that cannot
+// be removed (a save holds it open) stays. The number removed.
+int RemoveTemporaries(const std::string& folder, const std::string& pattern, size_t nameLength) {
+  if (folder.size() + pattern.size() >= kPathSize) return 0;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int removed = 0;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!IsTemporaryName(data.cFileName) || (nameLength != 0 && strlen(data.cFileName) != nameLength)) continue;
+    const std::string left = folder + data.cFileName;
+    if (!DeleteFileA(left.c_str())) continue;
+    ReportLog("Removed %s left by an unfinished save", left.c_str());
+    ++removed;
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return removed;
 }
 
 // Removes the temporaries of our pattern that a crashed save left beside `target`.
 void RemoveLeftTemporaries(const std::string& target) {
-  const std::string pattern = target + kTempMark + "*";
-  if (pattern.size() >= kPathSize) return;
-  std::string folder = target;
-  const size_t slash = folder.find_last_of("\\/:");
-  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const char* mark = strstr(data.cFileName, kTempMark);
-    if (!mark || !IsHexDigits(mark + strlen(kTempMark), kTempDigits)) continue;
-    const std::string left = folder + data.cFileName;
-    if (DeleteFileA(left.c_str())) ReportLog("Removed %s left by an unfinished save", left.c_str());
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(folder.size());
+  RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
 }
 
-// Creates a new temporary beside `target`; its path goes to `temp`.
-FILE* CreateTemporary(const std::string& target, std::string& temp) {
+// Reserves a new temporary name beside `target` (the file is created empty, so that two saves
+// never share one); its path goes to `temp`.
+bool ReserveTemporary(const std::string& target, std::string& temp) {
   static std::atomic<uint32_t> s_Serial{0};
   for (int attempt = 0; attempt < 16; ++attempt) {
     const uint32_t serial = (GetCurrentProcessId() << 16) ^ (GetTickCount() << 4) ^ s_Serial.fetch_add(1);
     char digits[16];
     snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(serial));
     temp = target + kTempMark + digits;
-    if (temp.size() >= MAX_PATH) return nullptr;
-    // Created only when it does not exist yet, so two saves never share a temporary.
+    if (temp.size() >= MAX_PATH) return false;
     HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      return nullptr;
+      return false;
     }
     CloseHandle(h);
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f) DeleteFileA(temp.c_str());
-    return f;
+    return true;
   }
-  return nullptr;
+  return false;
+}
+
+// Creates a new temporary beside `target`; its path goes to `temp`.
+FILE* CreateTemporary(const std::string& target, std::string& temp) {
+  if (!ReserveTemporary(target, temp)) return nullptr;
+  FILE* f = fopen(temp.c_str(), "wb");
+  if (!f) DeleteFileA(temp.c_str());
+  return f;
+}
+
+// A test's save fault: the save numbered `save` since its installation fails at `step`.
+struct SaveFault {
+  bool installed = false;
+  SaveFaultStep step = SaveFaultStep::Create;
+  int save = 0;
+  int opened = 0;  // saves opened since the installation
+};
+std::mutex s_FaultMutex;
+SaveFault s_Fault;
+
+// Counts a save being opened; true (with its step) when a test's fault hits it.
+bool TakeSaveFault(SaveFaultStep& step) {
+  std::lock_guard<std::mutex> lock(s_FaultMutex);
+  if (!s_Fault.installed || s_Fault.opened++ != s_Fault.save) return false;
+  step = s_Fault.step;
+  return true;
+}
+
+// Whether a target may be replaced: a read-only file or a folder of that name never is.
+bool IsReplaceable(const std::string& target) {
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool ReplaceTarget(const std::string& temp, const std::string& target) {
+  return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 }  // namespace
@@ -204,7 +254,7 @@ bool WriteRaw(FILE* f, const void* p, size_t n) {
   DataFile* d = Entry(f);
   if (!d || d->failed || !d->writing) return false;
   if (n == 0) return true;
-  if (fwrite(p, 1, n, f) != n) {
+  if ((d->faulty && d->fault == SaveFaultStep::Write) || fwrite(p, 1, n, f) != n) {
     MarkDataFileDamaged(f, "write error");
     return false;
   }
@@ -312,14 +362,25 @@ FILE* OpenDataFileRead(const char* path) {
   }
   uint32_t version = 0;
   if (ReadU32(f, version)) {
-    Entry(f)->version = static_cast<int>(version);
+    DataFile* entry = Entry(f);
+    entry->version = static_cast<int>(version);
     g_nFileVersion = static_cast<int>(version);
+    // A newer program's file: its fields and lists are not the ones this program knows.
+    if (version > static_cast<uint32_t>(kRecordVersion)) {
+      entry->failed = true;
+      ReportLog("Data file %s refused: format version %u is newer than this program's %d", entry->path.c_str(),
+                static_cast<unsigned>(version), kRecordVersion);
+    }
   }
   return f;
 }
 
-FILE* OpenDataFileWrite(const char* path) {
+// Opens the temporary of a save; the entry belongs to `set` when one is given.
+static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   if (!path || !*path || !PathFits(path)) return nullptr;
+  SaveFaultStep fault = SaveFaultStep::Create;
+  const bool faulty = TakeSaveFault(fault);
+  if (faulty && fault == SaveFaultStep::Create) return nullptr;
   // The temporary stands beside the target, so the final move is a rename.
   RemoveLeftTemporaries(path);
   std::string temp;
@@ -331,10 +392,16 @@ FILE* OpenDataFileWrite(const char* path) {
   d->version = g_nCurrentVersion;
   d->path = path;
   d->temp = temp;
+  d->set = set;
+  d->member = member;
+  d->fault = fault;
+  d->faulty = faulty;
   AddEntry(std::move(d));
   WriteU32(f, static_cast<uint32_t>(g_nCurrentVersion));
   return f;
 }
+
+FILE* OpenDataFileWrite(const char* path) { return OpenSave(path, nullptr, 0); }
 
 int CloseDataFile(FILE* f) {
   if (!f) return 0;
@@ -352,22 +419,132 @@ int CloseDataFile(FILE* f) {
   bool ok = !d->failed;
   // Every byte on the disk before the rename: a power cut never leaves an empty target.
   if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (ok && _commit(_fileno(f)) != 0) ok = false;
+  if (ok && (_commit(_fileno(f)) != 0 || (d->faulty && d->fault == SaveFaultStep::Flush))) ok = false;
   if (fclose(f) != 0) ok = false;
-  if (ok) {
-    // A read-only target or a folder of that name is never replaced.
-    DWORD attributes = GetFileAttributesA(d->path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-      ok = false;
+  if (ok && !IsReplaceable(d->path)) ok = false;
+  if (ok && d->set) {
+    // The set's Commit replaces the target, together with the others.
+    cDataFileSet::Member& member = d->set->m_Members[d->member];
+    member.whole = true;
+    member.failReplace = d->faulty && d->fault == SaveFaultStep::Replace;
+    return 1;
   }
-  if (ok && !MoveFileExA(d->temp.c_str(), d->path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ok = false;
+  if (ok && ((d->faulty && d->fault == SaveFaultStep::Replace) || !ReplaceTarget(d->temp, d->path))) ok = false;
   if (!ok) {
     DeleteFileA(d->temp.c_str());
+    if (d->set) d->set->m_Members[d->member].temp.clear();
     ReportLog("Write failed %s", d->path.c_str());
   }
   return ok ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sets of files saved as one, stale temporaries, test faults.
+
+// A file of the set still open when the set commits or ends is refused: its close removes its
+// temporary and replaces nothing.
+static void DetachOpenFiles(const cDataFileSet* set) {
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  for (auto& d : s_Files)
+    if (d->set == set) {
+      d->set = nullptr;
+      d->failed = true;
+    }
+}
+
+cDataFileSet::~cDataFileSet() {
+  DetachOpenFiles(this);
+  RemoveTemporaries();
+}
+
+FILE* cDataFileSet::Open(const char* path) {
+  m_Members.push_back(Member{path ? path : "", "", false, false});
+  FILE* f = OpenSave(path, this, m_Members.size() - 1);
+  if (f) m_Members.back().temp = Entry(f)->temp;
+  return f;
+}
+
+void cDataFileSet::RemoveTemporaries() {
+  for (Member& member : m_Members) {
+    if (!member.temp.empty()) DeleteFileA(member.temp.c_str());
+    member.temp.clear();
+  }
+}
+
+int cDataFileSet::Commit(std::vector<std::string>* failedPaths) {
+  DetachOpenFiles(this);
+  bool whole = true;
+  for (const Member& member : m_Members) {
+    if (member.whole) continue;
+    whole = false;
+    if (failedPaths) failedPaths->push_back(member.target);
+  }
+  // The old content of each target aside first, so that a replace that fails can be undone.
+  struct Kept {
+    std::string copy;  // empty: the target did not exist
+    bool replaced = false;
+  };
+  std::vector<Kept> kept(m_Members.size());
+  for (size_t i = 0; whole && i < m_Members.size(); ++i) {
+    const std::string& target = m_Members[i].target;
+    if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    if (!ReserveTemporary(target, kept[i].copy) || !CopyFileA(target.c_str(), kept[i].copy.c_str(), FALSE)) {
+      ReportLog("Write failed %s : its old content could not be kept aside (%lu)", target.c_str(), GetLastError());
+      if (!kept[i].copy.empty()) DeleteFileA(kept[i].copy.c_str());
+      kept[i].copy.clear();
+      whole = false;
+      if (failedPaths) failedPaths->push_back(target);
+    }
+  }
+  size_t replaced = 0;
+  for (; whole && replaced < m_Members.size(); ++replaced) {
+    Member& member = m_Members[replaced];
+    if (member.failReplace || !ReplaceTarget(member.temp, member.target)) {
+      ReportLog("Write failed %s", member.target.c_str());
+      whole = false;
+      if (failedPaths) failedPaths->push_back(member.target);
+      break;
+    }
+    member.temp.clear();
+    kept[replaced].replaced = true;
+  }
+  if (!whole) {
+    // Every target replaced so far gets its old content back (or goes, when it had none).
+    for (size_t i = 0; i < kept.size(); ++i) {
+      if (!kept[i].replaced) continue;
+      const std::string& target = m_Members[i].target;
+      const bool back = kept[i].copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(kept[i].copy, target);
+      if (back)
+        kept[i].copy.clear();
+      else
+        ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), GetLastError());
+    }
+  }
+  for (const Kept& k : kept)
+    if (!k.copy.empty() && (whole || !k.replaced)) DeleteFileA(k.copy.c_str());
+  RemoveTemporaries();
+  m_Members.clear();
+  return whole ? 1 : 0;
+}
+
+int RemoveStaleTemporaries(const char* const* folders) {
+  int removed = 0;
+  for (const char* const* folder = folders; folder && *folder; ++folder) {
+    std::string prefix = *folder;
+    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+    removed += RemoveTemporaries(prefix, std::string("*") + kTempMark + "*", 0);
+  }
+  return removed;
+}
+
+cScopedSaveFault::cScopedSaveFault(SaveFaultStep step, int save) {
+  std::lock_guard<std::mutex> lock(s_FaultMutex);
+  s_Fault = SaveFault{true, step, save, 0};
+}
+
+cScopedSaveFault::~cScopedSaveFault() {
+  std::lock_guard<std::mutex> lock(s_FaultMutex);
+  s_Fault = SaveFault{};
 }
 
 // ---------------------------------------------------------------------------------------------

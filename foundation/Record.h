@@ -12,10 +12,12 @@
 // Reading is bounded: the whole file is read into memory when it opens and parsed from there. A
 // short read, a count that the bytes left cannot hold or a count past a table marks the file
 // damaged (one report-log line naming it); from then on nothing more is read into any member and
-// Load returns 0. A file counts as read whole only when its last byte was read. Saving goes
-// through a temporary file beside the target ("<target>.~tvx" and eight hex digits), flushed to
-// the disk before it replaces the target; temporaries of that pattern that a crash left beside a
-// target are removed by the target's next save.
+// Load returns 0. A file counts as read whole only when its last byte was read. A file whose
+// version word is above the program's format (kRecordVersion) is refused the same way: its layout
+// is unknown here. Saving goes through a temporary file beside the target ("<target>.~tvx" and
+// eight hex digits), flushed to the disk before it replaces the target; temporaries of that
+// pattern that a crash left beside a target are removed by the target's next save, and by a
+// program's start in the folders it saves into (RemoveStaleTemporaries).
 //
 // The state of a data file (size, position, damaged flag, format version) lives in an entry that
 // OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.
@@ -148,6 +150,60 @@ FILE* OpenDataFileWrite(const char* path);
 // Closes a data file. For a file opened by OpenDataFileWrite: 1 when every write succeeded and
 // the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
 int CloseDataFile(FILE* f);
+
+// Several files saved as one (the ten database lists): every target's new content goes to its own
+// temporary first, and Commit replaces the targets only when every temporary is whole. A target
+// that cannot be replaced has the targets replaced before it put back, so a failed set leaves
+// every old file. The temporaries of a set not committed are removed when it ends.
+class cDataFileSet {
+ public:
+  cDataFileSet() = default;
+  ~cDataFileSet();
+  cDataFileSet(const cDataFileSet&) = delete;
+  cDataFileSet& operator=(const cDataFileSet&) = delete;
+
+  // OpenDataFileWrite for one target of the set; CloseDataFile then flushes the temporary and
+  // checks that the target can be replaced, but leaves the target alone. Null when the temporary
+  // cannot be created (the set then cannot be committed).
+  FILE* Open(const char* path);
+  // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
+  // write failed, it was not closed, or its target cannot be replaced): every target keeps what
+  // it held, and the failed targets, in the order they were opened, go to `failedPaths`.
+  int Commit(std::vector<std::string>* failedPaths = nullptr);
+
+ private:
+  friend int CloseDataFile(FILE* f);
+
+  struct Member {
+    std::string target;
+    std::string temp;  // empty once removed or taken over
+    bool whole = false;
+    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace)
+  };
+  void RemoveTemporaries();
+
+  std::vector<Member> m_Members;
+};
+
+// Removes, in each folder of a null-ended list, the temporaries of the save pattern ("<name>.~tvx"
+// and eight hex digits) that saves which never finished left there; each removal is one report-log
+// line. Only a program that knows no copy of itself can be saving into those folders now (it holds
+// its single-instance mutex alone) may call it; a temporary that a save still holds open is left.
+// The number of temporaries removed.
+int RemoveStaleTemporaries(const char* const* folders);
+
+// Tests only: the data-file save numbered `save` (counted from 0 at the fault's installation, in
+// the order of OpenDataFileWrite and cDataFileSet::Open) fails at `step`: its temporary is not
+// created, its first write fails, its flush to the disk fails, or the rename that replaces the
+// target fails. The shipped programs never install one.
+enum class SaveFaultStep { Create, Write, Flush, Replace };
+class cScopedSaveFault {
+ public:
+  cScopedSaveFault(SaveFaultStep step, int save);
+  ~cScopedSaveFault();
+  cScopedSaveFault(const cScopedSaveFault&) = delete;
+  cScopedSaveFault& operator=(const cScopedSaveFault&) = delete;
+};
 
 // Read/write state of an open data file; a file not opened by OpenDataFileRead/Write counts as
 // failed (nothing is read from it or written to it).

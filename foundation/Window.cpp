@@ -221,6 +221,31 @@ void cWindow::PlaceWindow() {
   MoveTo(x, y);
 }
 
+POINT FitIntoArea(const RECT& work, int x, int y, int width, int height) {
+  POINT p = {x, y};
+  if (p.x + width > work.right) p.x = work.right - width;
+  if (p.y + height > work.bottom) p.y = work.bottom - height;
+  if (p.x < work.left) p.x = work.left;
+  if (p.y < work.top) p.y = work.top;
+  return p;
+}
+
+int KeepInWorkArea(HWND window) {
+  RECT r = {};
+  if (!window || !GetWindowRect(window, &r)) return 0;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST); monitor && GetMonitorInfoA(monitor, &info))
+    work = info.rcWork;
+  else
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const POINT p = FitIntoArea(work, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (p.x == r.left && p.y == r.top) return 0;
+  SetWindowPos(window, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 1;
+}
+
 void cWindow::CenterOnDesktop() {
   RECT desktop = {};
   GetWindowRect(GetDesktopWindow(), &desktop);

@@ -235,5 +235,12 @@ class cTopWindow : public cWindow {
   HWND CreateTopWindow(const char* className, const char* title, DWORD exStyle = 0);
 };
 
+// The position at which a window of `width` x `height` at (x, y) lies inside `work` (its top-left
+// corner at the area's when it is larger than the area).
+POINT FitIntoArea(const RECT& work, int x, int y, int width, int height);
+// Moves a top-level window whose rectangle reaches beyond the work area of its monitor inside it
+// (size unchanged); a window already inside stays where it is. 1 when it moved.
+int KeepInWorkArea(HWND window);
+
 // The name of a window message for the trace; an unlisted number gives its decimal text.
 const char* GetMessageName(UINT message);

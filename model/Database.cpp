@@ -16,15 +16,15 @@ namespace {
 
 constexpr int kSwordTimeLimit = 9999;
 
-// Reads one list file. The entries already in the list keep their place (a file of an older
-// version leaves the fields it lacks as they were); the list changes only when the whole file
-// was read.
+// Reads one list file into `entries`, built over the entries of `list`: they keep their place (a
+// file of an older version leaves the fields it lacks as they were). False, `entries` to be
+// dropped, when the file does not open or was not read whole.
 template <class T>
-bool LoadList(std::vector<T>& list, const char* path) {
+bool LoadList(const std::vector<T>& list, std::vector<T>& entries, const char* path) {
   cDataFile file(OpenDataFileRead(path));
   if (!file) return false;
   FILE* f = file.Get();
-  std::vector<T> entries;
+  entries.clear();
   uint32_t count = 0;
   if (ReadCount(f, kMinRecordBytes, count)) {
     // Entries are made as they are read: a damaged count costs no more than the file holds.
@@ -41,16 +41,7 @@ bool LoadList(std::vector<T>& list, const char* path) {
   if (!file.Close()) return false;
   if (g_bStripCR)
     for (auto& entry : entries) entry.StripCR();
-  list.swap(entries);
   return true;
-}
-
-template <class T>
-bool SaveList(std::vector<T>& list, const char* path) {
-  cDataFile file(OpenDataFileWrite(path));
-  if (!file) return false;
-  WriteRecords(file.Get(), list);
-  return file.Close() != 0;
 }
 
 }  // namespace
@@ -79,9 +70,11 @@ void cEdDatabase::SetDefault() {
 }
 
 int cEdDatabase::LoadAll() {
+  // The lists are read aside and taken over only when all ten files were whole.
+  cEdDatabase read;
   bool ok = true;
-  ForEachList([&ok](auto& list, const char* path) {
-    if (!ok || LoadList(list, path)) return;
+  ForEachMember([&](auto member, const char* path) {
+    if (!ok || LoadList(this->*member, read.*member, path)) return;
     ok = false;
     ReportLog("Load failed %s", path);
     if constexpr (kGameBuild)
@@ -90,20 +83,24 @@ int cEdDatabase::LoadAll() {
       ReportLoadFailure(path);
   });
   if (!ok) return 0;
+  ForEachMember([&](auto member, const char*) { (this->*member).swap(read.*member); });
   FixEffectKinds();
   return 1;
 }
 
 int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths) {
   FixEffectKinds();
-  int ok = 1;
+  cDataFileSet files;
   ForEachList([&](auto& list, const char* path) {
-    if (SaveList(list, path)) return;
-    ok = 0;
-    ReportLog("Database file not saved: %s", path);
-    if (failedPaths) failedPaths->push_back(path);
+    cDataFile file(files.Open(path));
+    if (file) WriteRecords(file.Get(), list);
   });
-  return ok;
+  std::vector<std::string> failed;
+  if (files.Commit(&failed)) return 1;
+  for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
+  ReportLog("The database was not saved: every list file keeps what it held");
+  if (failedPaths) failedPaths->insert(failedPaths->end(), failed.begin(), failed.end());
+  return 0;
 }
 
 // A list that lost its entry 0 (a file that stores no records) gets it back: every record that

@@ -52,13 +52,15 @@ class cEdDatabase : public cRecord {
   // No fields of its own: the lists are stored in their files, not in a record body.
   void RegisterFields(int version) override;
 
-  // Loads the ten files in list order. A file that does not open or is damaged is reported in a
-  // box naming it and ends the load with 0: the lists before it are loaded, it and the lists
-  // after it keep what they held. 1 when all ten loaded.
+  // Loads the ten files in list order, each into a copy of its list; the lists are taken over
+  // together once all ten were read whole. A file that does not open or is damaged (newer than
+  // the program included) is reported in a box naming it and ends the load with 0: every list
+  // keeps what it held. 1 when all ten loaded.
   int LoadAll();
-  // Writes the ten files in list order, each through a temporary file that replaces it only when
-  // whole. A file that cannot be written keeps what it held: its path goes to the report log
-  // and to `failedPaths`, and the other lists are still written. 1 when all ten were written.
+  // Writes the ten files as one set: each to a temporary file first, and the files are replaced
+  // only when all ten temporaries are whole (cDataFileSet). When one cannot be written, every
+  // file keeps what it held: the paths that failed go to the report log and to `failedPaths`.
+  // 1 when all ten were written.
   int SaveAll(std::vector<std::string>* failedPaths = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
@@ -70,16 +72,23 @@ class cEdDatabase : public cRecord {
   // Calls f(list, path) for each list in list order.
   template <class F>
   void ForEachList(F&& f) {
-    f(m_vAnimeSet, DatabaseFiles[kDbAnimeSet]);
-    f(m_vAnime, DatabaseFiles[kDbAnime]);
-    f(m_vCharaExcBmp, DatabaseFiles[kDbCharaExcBmp]);
-    f(m_vSwordType, DatabaseFiles[kDbSwordType]);
-    f(m_vEffect, DatabaseFiles[kDbEffect]);
-    f(m_vCharaEffect, DatabaseFiles[kDbCharaEffect]);
-    f(m_vScrEffect, DatabaseFiles[kDbScrEffect]);
-    f(m_vPicture, DatabaseFiles[kDbPicture]);
-    f(m_vSound, DatabaseFiles[kDbSound]);
-    f(m_vBgm, DatabaseFiles[kDbBgm]);
+    ForEachMember([&](auto member, const char* path) { f(this->*member, path); });
+  }
+
+ private:
+  // Calls f(pointer to the list member, path) for each list in list order.
+  template <class F>
+  static void ForEachMember(F&& f) {
+    f(&cEdDatabase::m_vAnimeSet, DatabaseFiles[kDbAnimeSet]);
+    f(&cEdDatabase::m_vAnime, DatabaseFiles[kDbAnime]);
+    f(&cEdDatabase::m_vCharaExcBmp, DatabaseFiles[kDbCharaExcBmp]);
+    f(&cEdDatabase::m_vSwordType, DatabaseFiles[kDbSwordType]);
+    f(&cEdDatabase::m_vEffect, DatabaseFiles[kDbEffect]);
+    f(&cEdDatabase::m_vCharaEffect, DatabaseFiles[kDbCharaEffect]);
+    f(&cEdDatabase::m_vScrEffect, DatabaseFiles[kDbScrEffect]);
+    f(&cEdDatabase::m_vPicture, DatabaseFiles[kDbPicture]);
+    f(&cEdDatabase::m_vSound, DatabaseFiles[kDbSound]);
+    f(&cEdDatabase::m_vBgm, DatabaseFiles[kDbBgm]);
   }
 };
 

@@ -50,6 +50,14 @@ enum ExprVariableTable {
   kExprVariableTableCount
 };
 
+// The entries of the two variable tables: C0 to C255 and S0 to S254.
+constexpr int kExprCommonVariables = 256;
+constexpr int kExprStageVariables = 255;
+// The entries of a variable table (ExprVariableTable); 0 for another.
+constexpr int ExprVariableCount(int table) {
+  return table == kExprCommonVariable ? kExprCommonVariables : table == kExprStageVariable ? kExprStageVariables : 0;
+}
+
 // Positions of g_astrExprCharaFields.
 enum ExprCharaField {
   kExprFieldV1 = 0,  // "v1" ... "v8": character variables 1 to 8

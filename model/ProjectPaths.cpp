@@ -70,6 +70,10 @@ const char* const g_ProjectFolders[] = {
 
 const char* const g_EditorFolders[] = {"e_data", "e_bmp", nullptr};
 
+const char* const g_EditorSaveFolders[] = {"e_data", "data", "data\\database", "data\\stgq", "data\\pltq", nullptr};
+const char* const g_GameSaveFolders[] = {"user_data",      "user_data\\story", "user_data\\challenge",
+                                         "user_data\\free", "user_data\\rplq",  nullptr};
+
 const char* const g_ColourNames[11] = {"なし", "白", "黒", "赤", "緑", "青", "黄", "赤紫", "青紫", "4色", ""};
 
 void CreateFolders(const char* const* folders) {
@@ -156,7 +160,8 @@ bool FreeCopyName(std::string& name) {
 
 }  // namespace
 
-int InstallDefaultData(HWND owner) {
+int InstallDefaultData(HWND owner, int* declined) {
+  if (declined) *declined = 0;
   const char* const data = g_PathTable[kPathData];
   const char* const defaults = g_PathTable[kPathDefault];
   if (IsFolder(data)) return 1;
@@ -166,7 +171,10 @@ int InstallDefaultData(HWND owner) {
   const char* const caption = "デフォルトデータ作成の確認";
   int answer = 0;
   if (!AnswerBox(text, caption, MB_YESNO, answer)) answer = MessageBoxA(owner, text, caption, MB_YESNO);
-  if (answer != IDYES) return 0;
+  if (answer != IDYES) {
+    if (declined) *declined = 1;
+    return 0;
+  }
 
   std::string copyName, source, copy, target;
   if (!FreeCopyName(copyName) || !ShellPath(source, defaults) || !ShellPath(copy, copyName.c_str()) ||

@@ -45,6 +45,13 @@ extern const char* const g_ProjectFolders[];
 // The editor's own folders, made before the shared ones: "e_data", "e_bmp"; null-ended.
 extern const char* const g_EditorFolders[];
 
+// The folders each program saves its record files into (null-ended), where its start removes
+// the temporaries that unfinished saves left: the editor's configuration and the project's data
+// (e_data, data, data\database, data\stgq, data\pltq); the player's data of the game (user_data
+// and its story, challenge, free and rplq folders). The two lists share no folder.
+extern const char* const g_EditorSaveFolders[];
+extern const char* const g_GameSaveFolders[];
+
 // The colour names of the character effects' colour choice ("なし", "白", ... "4色"), ended by
 // an empty string; the position is the stored value.
 extern const char* const g_ColourNames[11];
@@ -60,5 +67,6 @@ void CreateProjectFolders();
 // owned by `owner`) whether to make the default data and copies default\ to data\. The copy is
 // made beside data\ under a name of its own and renamed to data\ only when whole: a failed copy
 // is reported in the report log and leaves no data\ behind, and no folder the user has is ever
-// removed.
-int InstallDefaultData(HWND owner);
+// removed. `declined`, when given, is set to 1 when the result is 0 because the user answered No
+// (no failure: the caller ends without a failure box), else to 0.
+int InstallDefaultData(HWND owner, int* declined = nullptr);

@@ -143,12 +143,13 @@ void ReadGridLayer(FILE* f, cStageLayer<T>& grid) {
 }
 
 // Game: the same layout; the cell index is passed over and the records are kept in file order,
-// made as they are read.
+// made as they are read. A layer holds at most one record per cell (`most`, as the editor writes
+// it).
 template <class T>
-void ReadListLayer(FILE* f, cStageLayer<T>& list) {
+void ReadListLayer(FILE* f, cStageLayer<T>& list, uint32_t most) {
   uint32_t count = 0;
   list.clear();
-  if (!ReadCount(f, sizeof(int32_t) + kMinRecordBytes, count)) return;
+  if (!ReadCount(f, sizeof(int32_t) + kMinRecordBytes, count, most)) return;
   list.reserve(RecordReserve<T>(count));
   for (uint32_t i = 0; i < count; ++i) {
     int32_t cell = 0;
@@ -156,6 +157,28 @@ void ReadListLayer(FILE* f, cStageLayer<T>& list) {
     list.emplace_back().Read(f);
     if (DataFileFailed(f)) return;
   }
+}
+
+// Game: every placed record stands on a cell of the stage (the game places it by its stored
+// column and row alone), and every computer character that carries an item names one of the
+// placed items. False for the first record that does not.
+[[maybe_unused]] bool PlacedRecordsInside(const cEdStage& stage) {
+  auto inside = [&](const auto& record) {
+    return record.m_sX >= 0 && record.m_sX < stage.m_nWidth && record.m_sY >= 0 && record.m_sY < stage.m_nHeight;
+  };
+  auto layerInside = [&](const auto& layer) {
+    for (size_t i = 0; i < layer.RecordCount(); ++i)
+      if (!inside(layer.RecordAt(i))) return false;
+    return true;
+  };
+  if (!layerInside(stage.m_vBlock) || !layerInside(stage.m_vChara) || !layerInside(stage.m_vItem)) return false;
+  const auto items = static_cast<int64_t>(stage.m_vItem.RecordCount());
+  for (size_t i = 0; i < stage.m_vChara.RecordCount(); ++i) {
+    const cEdChara& chara = stage.m_vChara.RecordAt(i);
+    if (chara.m_cOperation != kOperatedByComputer || chara.m_nHeldItem == -1) continue;
+    if (chara.m_nHeldItem < 0 || chara.m_nHeldItem >= items) return false;
+  }
+  return true;
 }
 
 // Editor: the occupied cells in row order, each with its placement and its cell index; `prepare`
@@ -443,9 +466,11 @@ void cEdStage::ReadContent(FILE* f) {
   ResetEmptyEntry(m_vPaletteChara);
   ResetEmptyEntry(m_vPaletteItem);
   if constexpr (kGameBuild) {
-    ReadListLayer(f, m_vBlock);
-    ReadListLayer(f, m_vChara);
-    ReadListLayer(f, m_vItem);
+    const auto cells = static_cast<uint32_t>(m_nWidth) * static_cast<uint32_t>(m_nHeight);
+    ReadListLayer(f, m_vBlock, cells);
+    ReadListLayer(f, m_vChara, cells);
+    ReadListLayer(f, m_vItem, cells);
+    if (!DataFileFailed(f) && !PlacedRecordsInside(*this)) MarkDataFileDamaged(f, "a placed record outside the stage");
   } else {
     m_vBlock.clear();
     m_vChara.clear();

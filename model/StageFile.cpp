@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "foundation/MainWindow.h"
@@ -126,7 +127,17 @@ int SaveStageFile(cEdStage& stage, const char* path) {
   return saved;
 }
 
+namespace {
+std::atomic<int> s_nStageLoadsRunning{0};
+}  // namespace
+
+bool StageLoadRunning() { return s_nStageLoadsRunning > 0; }
+
 StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path) {
+  struct Running {
+    Running() { ++s_nStageLoadsRunning; }
+    ~Running() { --s_nStageLoadsRunning; }
+  } running;
   stage.m_strLoadPath = path;
   stage.m_bLoadSucceeded = 0;
   cThread worker;

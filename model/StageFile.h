@@ -49,6 +49,9 @@ int SaveStageFile(cEdStage& stage, const char* path);
 // the middle of it could leave the heap locked), the quit is posted again for the caller's loop.
 enum class StageLoad { kLoaded, kFailed, kCancelled };
 StageLoad ReadStageOnWorker(cEdStage& stage, const std::string& path);
+// Whether a ReadStageOnWorker is waiting for its read (messages sent to the program's windows
+// meanwhile run inside that wait, while the worker writes the stage).
+bool StageLoadRunning();
 
 // Loads a stage file into g_Stage: with `resolve` the newest existing version of the name
 // (nothing found: 0, no message), else the path as given; the file is recovered if need be, then

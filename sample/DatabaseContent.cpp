@@ -92,9 +92,14 @@ void FillDatabase(cEdDatabase& db) {
   db.m_vAnimeSet.push_back(AnimeSet("飛ぶ敵", Anime("", {{0, 1}, {1, 1}}, kGfxFlier),
                                     Anime("", {{0, 1}, {1, 1}}, kGfxFlier), Anime("", {{0, 1}, {1, 1}}, kGfxFlier),
                                     Anime("", {{0, 1}, {1, 1}}, kGfxFlier)));
-  db.m_vAnimeSet.push_back(AnimeSet("動かない", Anime("", {{0, 5}, {1, 5}}, kGfxTurret),
-                                    Anime("", {{0, 5}, {1, 5}}, kGfxTurret), Anime("", {{0, 5}, {1, 5}}, kGfxTurret),
-                                    Anime("", {{0, 5}, {1, 5}}, kGfxTurret)));
+  cEdAnimeSet still = AnimeSet("動かない", Anime("", {{0, 5}, {1, 5}}, kGfxTurret),
+                               Anime("", {{0, 5}, {1, 5}}, kGfxTurret), Anime("", {{0, 5}, {1, 5}}, kGfxTurret),
+                               Anime("", {{0, 5}, {1, 5}}, kGfxTurret));
+  // Its characters (the turret, the moving block, the sign) have one picture whatever they are:
+  // being a block or invincible moves it to no other cells.
+  still.m_nInvincibleShift = 0;
+  still.m_nBlockShift = 0;
+  db.m_vAnimeSet.push_back(still);
   db.m_vAnimeSet.push_back(AnimeSet("ボス", Anime("", {{0, 4}, {1, 4}}, kExcBoss, kGraphicCharaExc),
                                     Anime("", {{2, 2}, {3, 2}}, kExcBoss, kGraphicCharaExc),
                                     Anime("", {{4, 2}}, kExcBoss, kGraphicCharaExc),

@@ -13,21 +13,23 @@ namespace {
 // A 640 x 480 background: hills (or towers) over the transparent colour, which shows the
 // stage's fill colour behind it.
 void Background(const char* path, int ramp, bool towers, int seed) {
+  // The picture is tiled side by side as it scrolls: everything in it repeats within its width
+  // (640 is a whole number of hill waves and tower steps) and no cloud crosses its edges.
   cIndexedBitmap b(640, 480);
   for (int x = 0; x < 640; ++x) {
-    const int wave = (x % 200 < 100 ? x % 100 : 100 - x % 100);
-    const int top = towers ? 260 - ((x / 40) % 3) * 40 - ((x % 40) < 8 ? 12 : 0) : 300 - wave + static_cast<int>(Grain(x / 16, 0, seed) % 8);
+    const int wave = (x % 160 < 80 ? x % 160 : 160 - x % 160);
+    const int top = towers ? 260 - ((x / 40) % 4) * 40 - ((x % 40) < 8 ? 12 : 0) : 300 - wave + static_cast<int>(Grain(x / 16, 0, seed) % 8);
     for (int y = top; y < 480; ++y) b.Set(x, y, Shade(ramp, 4 + static_cast<int>(Grain(x, y, seed) % 3)));
     b.Set(x, top, Shade(ramp, 9));
   }
   if (!towers) {
     for (int c = 0; c < 5; ++c) {
-      const int cx = 40 + c * 130, cy = 60 + static_cast<int>(Grain(c, 1, seed) % 80);
+      const int cx = 16 + c * 128, cy = 60 + static_cast<int>(Grain(c, 1, seed) % 80);
       b.FillEllipse(cx, cy, 90, 30, Shade(kGrey, 15));
       b.FillEllipse(cx + 20, cy - 14, 50, 30, Shade(kGrey, 15));
     }
   } else {
-    for (int w = 0; w < 16; ++w) b.FillRect(20 + w * 40, 300 + (w % 3) * 30, 8, 12, Shade(kYellow, 12));
+    for (int w = 0; w < 16; ++w) b.FillRect(20 + w * 40, 300 + (w % 4) * 30, 8, 12, Shade(kYellow, 12));
   }
   b.Save(path);
 }
@@ -90,14 +92,16 @@ void BossSheet() {
 }
 
 void SignPicture() {
-  cIndexedBitmap b(256, 96);
-  b.Texture(0, 0, 256, 96, kBrown, 9, 11, 17);
-  b.Bevel(0, 0, 256, 96, Shade(kBrown, 14), Shade(kBrown, 3));
-  b.FrameRect(4, 4, 248, 88, Shade(kBrown, 5));
+  // Wide enough for the whole line of keys at 16 dots.
+  constexpr int kWidth = 352, kHeight = 96;
+  cIndexedBitmap b(kWidth, kHeight);
+  b.Texture(0, 0, kWidth, kHeight, kBrown, 9, 11, 17);
+  b.Bevel(0, 0, kWidth, kHeight, Shade(kBrown, 14), Shade(kBrown, 3));
+  b.FrameRect(4, 4, kWidth - 8, kHeight - 8, Shade(kBrown, 5));
   TextStyle style{24, true, Shade(kYellow, 15), -1, Shade(kBrown, 2)};
-  DrawGdiTextCentred(b, 0, 8, 256, 40, "ようこそ！", style);
+  DrawGdiTextCentred(b, 0, 8, kWidth, 40, "ようこそ！", style);
   style.height = 16;
-  DrawGdiTextCentred(b, 0, 52, 256, 32, "Z：ジャンプ　X：ショット　C：ソード", style);
+  DrawGdiTextCentred(b, 0, 52, kWidth, 32, "Z：ジャンプ　X：ショット　C：ソード", style);
   b.Save(kSignPicture);
 }
 

@@ -1,4 +1,4 @@
-// The sample's stages. Stage 1 is easy: gaps, walkers and coins. Stage 2 adds platforms, spikes,
+// The sample's stages. Stage 1 is easy: narrow gaps, walkers and coins. Stage 2 adds platforms, spikes,
 // a spring, conveyors, a coin block, a moving block, fliers and a turret. Stage 3 scrolls by
 // itself past a sign and a walker to the boss. The default stage is what a new stage of the project starts from.
 #include "model/PrjOption.h"
@@ -79,19 +79,21 @@ void Stage1(cEdStage& stage) {
   stage.m_bTimeLimit = 1;
   stage.m_nTimeLimit = 300;
   cStageLayout l(stage);
+  // Gaps of two cells: the hero's jump (two blocks high) clears them from anywhere near the edge,
+  // the step up onto the higher ground included.
   l.Ground(0, 19, 13);
-  l.Ground(23, 44, 13);
-  l.Ground(48, 69, 12);
-  l.Ground(73, 99, 13);
+  l.Ground(22, 44, 13);
+  l.Ground(47, 69, 12);
+  l.Ground(72, 99, 13);
   l.Blocks(30, 33, 9, 9, kBlockBrick);
   l.Blocks(56, 60, 8, 8, kBlockBrick);
   l.Chara(2, 12, kCharaHero, true);
   l.Chara(7, 12, kCharaSign);
   for (int x : {15, 36, 62, 82}) l.Chara(x, x == 62 ? 11 : 12, kCharaWalker);
-  l.Coins(19, 23, 10);
+  l.Coins(19, 22, 10);
   l.Coins(30, 33, 8);
-  l.Coins(44, 48, 9);
-  l.Coins(69, 73, 9);
+  l.Coins(44, 47, 9);
+  l.Coins(69, 72, 9);
   l.Item(58, 7, kPalette1Up);
   l.Coins(86, 90, 12);
   l.Item(96, 12, kPaletteGoal);

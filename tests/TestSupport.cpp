@@ -2,6 +2,7 @@
 
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
@@ -192,6 +193,34 @@ void SendKey(WORD key, bool up) {
 void PressKey(WORD key) {
   SendKey(key, false);
   SendKey(key, true);
+}
+
+std::string RunningCopy(const char* mutexName, const char* exeName, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, mutexName);
+    if (!mutex) return "";
+    CloseHandle(mutex);
+    if (GetTickCount() - start >= ms) break;
+    Sleep(100);
+  }
+  std::string copies;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = snapshot != INVALID_HANDLE_VALUE && Process32First(snapshot, &entry); more;
+       more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, exeName) != 0) continue;
+    char path[MAX_PATH] = "?";
+    DWORD size = sizeof path;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID)) {
+      QueryFullProcessImageNameA(process, 0, path, &size);
+      CloseHandle(process);
+    }
+    copies += (copies.empty() ? "" : ", ") + std::string("process ") + std::to_string(entry.th32ProcessID) + " " + path;
+  }
+  if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
+  return std::string(exeName) + " is already running (" + (copies.empty() ? "its process not found" : copies) + ")";
 }
 
 HWND FindProcessWindow(DWORD processId, const char* className, const char* caption) {

@@ -43,6 +43,12 @@ bool CopyFolder(const std::string& from, const std::string& to);
 // and gives its exit code (0xFFFFFFFF when it could not start).
 DWORD RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);
 
+// "" when no program holds this single-instance mutex (or none does any more after `ms`: the
+// programs of a test that has just ended may still be ending); otherwise the processes of the
+// program's file name (id and path each), for the failure of a test that would start another copy:
+// that start would ask about the running copy instead of showing its window.
+std::string RunningCopy(const char* mutexName, const char* exeName, DWORD ms = 10000);
+
 // The top-level window of the process with this class and, when given, this caption.
 HWND FindProcessWindow(DWORD processId, const char* className, const char* caption = nullptr);
 

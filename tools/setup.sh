@@ -88,9 +88,49 @@ stop_display() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=; fi
 }
 
+# Without a display of the caller's: the prefix's own Xvfb, shared by every program of the prefix
+# that runs without one (Wine's desktop process lives on the display of the program that started
+# it, so programs running side by side, e.g. under ctest -j, need the same one). The first starts
+# it, the last one out stops it; a shared lock on file descriptor 8, held while the program runs
+# (and dropped by the kernel however the holder ends), counts them. Sets DISPLAY.
+use_prefix_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  exec 8>"$WINE_ROOT/display.lock"
+  flock -x 8
+  local display pid
+  { read -r display pid < "$WINE_ROOT/display"; } 2>/dev/null || true
+  if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
+    # Started from a subshell that ends at once, Xvfb is no child of this program's: ctest ending
+    # this one at its time limit leaves it to the others. Xvfb and Wine must not hold the count's
+    # lock, or it would never drop.
+    ( start_xvfb 90 190 && printf '%s %s\n' "$STARTED_DISPLAY" "$STARTED_XVFB_PID" > "$WINE_ROOT/display" ) 8>&- ||
+      { log "could not start Xvfb"; flock -u 8; return 1; }
+    read -r display pid < "$WINE_ROOT/display"
+  fi
+  export DISPLAY=$display
+  flock -s 8
+  PREFIX_DISPLAY=1
+}
+# Stops the prefix's Xvfb when no other program uses it.
+PREFIX_DISPLAY=
+leave_prefix_display() {
+  if [ -z "$PREFIX_DISPLAY" ]; then return 0; fi
+  PREFIX_DISPLAY=
+  if flock -x -n 8; then
+    local display pid
+    { read -r display pid < "$WINE_ROOT/display"; } 2>/dev/null || true
+    if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi
+    rm -f "$WINE_ROOT/display"
+  fi
+  exec 8>&-
+}
+
 # A second screen for the tests that take the input lock: they read their windows' pictures
 # from the screen and hold the focus, so windows of the tests running beside them (on the first
-# screen) never cover theirs.
+# screen) never cover theirs. They run in a Wine server of their own as well (make_lock_prefix):
+# the desktop, the focus and the cursor clipping of one Wine server are shared by all its
+# programs, and a program on one screen that uses the desktop's windows of the other's meets X
+# errors that end it.
 LOCK_XVFB_PID=
 start_lock_display() {
   if start_xvfb 191 250; then
@@ -99,6 +139,20 @@ start_lock_display() {
   else
     log "could not start a second Xvfb; the locked tests share the first screen"
   fi
+}
+# The locked tests' copy of the prefix, for a Wine server of their own: hard links (no room
+# taken) but for the registry files, which Wine writes in place. Made afresh for each run; sets
+# TARVIX_LOCK_PREFIX, which tools/wine-run takes for a locked test.
+LOCK_PREFIX=$WINE_ROOT/prefix-locked
+make_lock_prefix() {
+  rm -rf "$LOCK_PREFIX"
+  cp -al "$WINEPREFIX" "$LOCK_PREFIX" || return 1
+  local reg
+  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$LOCK_PREFIX/" || return 1; done
+  export TARVIX_LOCK_PREFIX=$LOCK_PREFIX
+}
+remove_lock_prefix() {
+  if [ -n "${TARVIX_LOCK_PREFIX:-}" ]; then rm -rf "$TARVIX_LOCK_PREFIX"; unset TARVIX_LOCK_PREFIX; fi
 }
 stop_lock_display() {
   if [ -n "$LOCK_XVFB_PID" ]; then kill "$LOCK_XVFB_PID" 2>/dev/null; wait "$LOCK_XVFB_PID" 2>/dev/null; LOCK_XVFB_PID=; fi
@@ -164,10 +218,27 @@ ensure_prefix() {
 
 # Starts the prefix's wine server for the whole run and lets its services and desktop come up
 # before programs start in parallel (many first starts at once can leave one hanging at exit).
+# The desktop process comes up on this display: started by the first program that shows a
+# window, it would live on that program's screen, and the programs on the other screen would meet
+# X errors over the desktop's window.
 start_wine_server() {
   wine_env
   "$(wineserver_bin)" -p 2>/dev/null || true
   HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 timeout 120 "$(wine_loader)" cmd.exe /c exit 0 >/dev/null 2>&1 || true
+  ( HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$(wine_loader)" explorer.exe /desktop >/dev/null 2>&1 & )
+  local i dir program
+  for i in $(seq 1 60); do
+    for dir in /proc/[0-9]*; do
+      program=
+      { IFS= read -r -d '' program < "$dir/cmdline"; } 2>/dev/null || true
+      if [ "$program" = 'C:\windows\system32\explorer.exe' ] &&
+        grep -qzxF "WINEPREFIX=$WINEPREFIX" "$dir/environ" 2>/dev/null; then
+        return 0
+      fi
+    done
+    sleep 0.5
+  done
+  log "the Wine desktop did not come up"
 }
 # Whether Wine hands its top-level windows to a window manager: on a desktop it should. On an
 # Xvfb of our own there is none, and Wine would wait two seconds for one at every show of such a
@@ -178,4 +249,49 @@ set_window_management() {
 }
 stop_wine_server() {
   "$(wineserver_bin)" -k 2>/dev/null || true
+}
+
+# Ends a process and every process below it, the way ctest ends a test at its timeout: stopped
+# first so it starts no more, then its children, then itself. Windows programs another Wine
+# program started are not below it on the Linux side: the test programs end those themselves
+# (their job object).
+kill_tree() {
+  local pid=$1 child
+  kill -STOP "$pid" 2>/dev/null || return 0
+  for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do kill_tree "$child"; done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+# The Windows programs running in this build's prefix, one "pid command line" a line, without
+# Wine's own. Other builds' prefixes on the machine are not looked at.
+prefix_programs() {
+  local dir program line
+  for dir in /proc/[0-9]*; do
+    program=
+    { IFS= read -r -d '' program < "$dir/cmdline"; } 2>/dev/null || true
+    # Wine's own programs run from C:\windows or by their bare name (start.exe).
+    case "$program" in
+      [Cc]:\\[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\*) continue ;;
+      *[/\\]*.[Ee][Xx][Ee]) ;;
+      *) continue ;;
+    esac
+    if ! grep -qzxF "WINEPREFIX=$WINEPREFIX" "$dir/environ" 2>/dev/null; then continue; fi
+    line=$({ tr '\0' ' ' < "$dir/cmdline"; } 2>/dev/null)
+    printf '%s %s\n' "${dir#/proc/}" "$(printf '%s' "$line" | sed 's/ *$//')"
+  done
+}
+
+# Fails with the list when a Windows program of the run is still running after `seconds` (a
+# program a test started ends with its test; what is left holds files, mutexes and windows that
+# the next run's tests would trip over).
+check_no_programs_left() {
+  local seconds=${1:-5} left i
+  for i in $(seq 0 "$seconds"); do
+    left=$(prefix_programs)
+    if [ -z "$left" ]; then return 0; fi
+    if [ "$i" -lt "$seconds" ]; then sleep 1; fi
+  done
+  log "programs of the run are still running:"
+  printf '%s\n' "$left" | sed 's/^/  /' >&2
+  return 1
 }

@@ -1,7 +1,7 @@
 #include "editor/app/AppWindow.h"
 
 #include "editor/app/AreaSelection.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -57,7 +57,7 @@ LRESULT cAppWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam != kTestPlayWatchTimer) return 0;
       if (!g_bTestPlayBusy)
         KillTimer(hWnd, kTestPlayWatchTimer);
-      else if (TestPlayProcessEnded())
+      else if (TestPlayEndDue())
         EndTestPlay();
       return 0;
     case WM_MOVE:
@@ -96,9 +96,7 @@ void cAppWindow::RestoreEditor() {
 
 void cAppWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   // Only the notices of the running test play's game are read.
-  if (!IsTestPlayNotice(sender, data)) return;
-  if (data->dwData != 0) return;
-  EndTestPlay();
+  if (TakeTestPlayNotice(sender, data)) EndTestPlay();
 }
 
 void cAppWindow::EndTestPlay() {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/FolderFiles.h"
+#include "editor/model/EditConfig.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"

@@ -1,15 +1,18 @@
 #include "editor/app/BitmapConvertDialog.h"
 
 #include <new>
+#include <string>
 
 #include "editor/app/BitmapConvert.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/framework/FolderFiles.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/framework/UserFeedback.h"
+#include "editor/model/EditConfig.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
+#include "foundation/ReportLog.h"
+#include "foundation/Text.h"
 #include "resources/BitmapConvertIds.h"
 
 cBitmapConvertDialog* g_pBitmapConvertDialog = nullptr;
@@ -123,12 +126,27 @@ void cBitmapConvertDialog::ConvertAll() {
   if (!config.m_bConvOutputToInput && !config.m_strConvOutputFolder.empty())
     CreateDirectoryA(config.m_strConvOutputFolder.c_str(), nullptr);
   SetWaitCursor();
+  int converted = 0, failed = 0;
   for (const std::string& input : inputs) {
     const std::string output = ConvertOutputPath(input, config.m_strConvOutputFolder, config.m_bConvOutputToInput);
-    ConvertBitmapPalette(output.c_str(), input.c_str());
+    if (ConvertBitmapPalette(output.c_str(), input.c_str())) {
+      ++converted;
+    } else {
+      ++failed;
+      ReportLog("Bitmap conversion: %s was not converted to %s", input.c_str(), output.c_str());
+    }
   }
   SetArrowCursor();
-  MesBoxOwner(m_hWnd, "変換完了！", "変換完了", MB_OK);
+  // The end box says "変換完了！" only when every file was converted; otherwise how many were
+  // and how many were not (each failure has had its own box).
+  if (failed == 0) {
+    MesBoxOwner(m_hWnd, "変換完了！", "変換完了", MB_OK);
+  } else {
+    ReportLog("Bitmap conversion: %d converted, %d failed", converted, failed);
+    std::string text;
+    FormatString(text, "%d 個のファイルを変換しました。\n%d 個のファイルは変換できませんでした。", converted, failed);
+    MesBoxOwner(m_hWnd, text.c_str(), "変換結果", MB_OK | MB_ICONWARNING);
+  }
   m_bBusy = 0;
 }
 

@@ -19,6 +19,7 @@ cEdPrjOption& g_PrjOption = s_EditorObjects.m_PrjOption.m_Object;
 cEdWorldMap& g_WorldMap = s_EditorObjects.m_WorldMap.m_Object;
 cEdStage& g_Stage = s_EditorObjects.m_Stage.m_Object;
 cStageDocument& g_StageDocument = s_EditorObjects.m_StageDocument.m_Object;
+cEditingContext& g_EditingContext = s_EditorObjects.m_EditingContext.m_Object;
 cBgmManager& g_BgmManager = s_EditorObjects.m_BgmManager.m_Object;
 MCISOUNDDATA& g_SoundPreview = s_EditorObjects.m_SoundPreview.m_Object;
 cEditorBitmaps& g_EditorBitmaps = s_EditorObjects.m_EditorBitmaps.m_Object;

@@ -10,11 +10,12 @@
 
 #include "editor/app/AppWindow.h"
 #include "editor/app/AreaSelection.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/SoundPreview.h"
+#include "editor/model/EditConfig.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditingContext.h"
 #include "foundation/Anime.h"
 #include "foundation/BgmManager.h"
 #include "foundation/ModelessManager.h"
@@ -44,6 +45,8 @@ struct cEditorObjects {
   cProgramObject<cEdWorldMap> m_WorldMap{"g_WorldMap"};
   cProgramObject<cEdStage> m_Stage{"g_Stage"};
   cProgramObject<cStageDocument> m_StageDocument{"g_StageDocument"};
+  // The data pages' and behaviour dialogs' way to the document and the stage editor window.
+  cProgramObject<cStageEditingContext> m_EditingContext{"g_EditingContext"};
   // The records inherit from the project's common palette and from the current stage's palette
   // (registered while these objects live).
   cProgramObject<cScopedPaletteLists> m_CommonPaletteLists{"common palette registered", kPaletteCommon,

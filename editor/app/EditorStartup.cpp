@@ -4,12 +4,12 @@
 #include <mmsystem.h>
 
 #include "editor/app/AppWindow.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
 #include "editor/app/ProjectLoad.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/RecordFiles.h"
 #include "editor/framework/SoundPreview.h"
+#include "editor/model/EditConfig.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldMapWindow.h"
@@ -19,17 +19,11 @@
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WaveSound.h"
 #include "model/ProjectPaths.h"
 #include "resources/EditorIds.h"
-
-int g_bStartupComplete = 0;
-int g_nApplicationActive = 0;
-int g_nFocusRestoreRequest = 0;
-// The active editor kind (the world-map mode flag) and the test-play busy flag live with the
-// stage editing (editor/stage).
-
 
 namespace {
 
@@ -59,6 +53,9 @@ int EditorInit() {
   if (!InstallDefaultData(nullptr)) return 0;
   CreateFolders(g_EditorFolders);
   CreateProjectFolders();
+  // A second editor never gets here (it ends at the single-instance check): what saves left in
+  // the editor's folders is stale.
+  RemoveStaleTemporaries(g_EditorSaveFolders);
   g_BgmManager.Init(1, s_OggNames, s_MidiNames, 1);
   MciInit(g_SoundPreview);
   if (!MciOpenAll(g_SoundPreview, "waveaudio", kPreviewSounds, 1)) return 0;
@@ -93,8 +90,6 @@ int EditorInit() {
   g_bStartupComplete = 1;
   return 1;
 }
-
-cIdleAnimation g_IdleAnimation;
 
 int IdleProc() {
   cStageEditorWindow* editor = g_pStageEditorWindow;

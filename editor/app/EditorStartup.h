@@ -8,14 +8,6 @@
 int RegisterEditorClass(HINSTANCE instance);
 // 1 when the editor may run, 0 when it must end (a box has said why, or the user declined).
 int EditorInit();
-// The database window's part of the idle work, set while that window exists: whether it wants
-// 60 frames a second now (an animated page is current), and its animation step.
-struct cIdleAnimation {
-  int (*wantsFrames)() = nullptr;
-  void (*animate)(int tick) = nullptr;
-};
-extern cIdleAnimation g_IdleAnimation;
-
 // One pass of idle work; always 1.
 int IdleProc();
 void EditorShutdown();

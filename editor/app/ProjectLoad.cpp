@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -143,23 +143,6 @@ int LoadProject() {
   return 1;
 }
 
-int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, const std::vector<cEdCharaExcBmp>& list) {
-  bitmaps.clear();
-  bitmaps.resize(list.size() * 2);
-  for (auto& bitmap : bitmaps) bitmap = std::make_unique<cDibBitmap>();
-  for (size_t i = 1; i < list.size(); ++i) {
-    const cEdCharaExcBmp& entry = list[i];
-    if (entry.m_strFile.empty()) continue;
-    const int cell = entry.CellScale() * 32;
-    if (!bitmaps[2 * i]->LoadBmp(entry.m_strFile.c_str(), 8, 1, 0, 0) ||
-        !bitmaps[2 * i + 1]->LoadBmp(entry.m_strFile.c_str(), 8, 1, cell, 0)) {
-      ErrorBoxF("%s の読み込みに失敗！", entry.m_strFile.c_str());
-      return 0;
-    }
-  }
-  return 1;
-}
-
 int ReopenLastStage(const std::string& path) {
   if (path.empty()) {
     g_StageDocument.m_bStageOpen = 0;
@@ -171,7 +154,11 @@ int ReopenLastStage(const std::string& path) {
     return 0;
   }
   int opened = 0;
-  if (g_Stage.Load(path)) {
+  // A file that is gone is only logged; one that cannot be read is reported with the box the
+  // stage editor's open shows for it, so that the empty editor is explained.
+  const bool present = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!present) ReportLog("The last stage %s is no longer there", path.c_str());
+  if (present && LoadStageFile(path.c_str(), 0, nullptr)) {
     g_StageDocument.m_bStageOpen = 1;
     g_StageDocument.m_strStagePath = path;
     opened = 1;

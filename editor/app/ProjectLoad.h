@@ -3,13 +3,8 @@
 // palettes and the editor's bitmaps; then the stage that was open when the editor last closed.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "editor/framework/DibBitmap.h"
-
-class cEdCharaExcBmp;
 class cEdSystemData;
 
 // 1 when everything loaded; 0 at the first failure, after one box naming what failed.
@@ -20,9 +15,6 @@ void CopyDefaultStage();
 // The 24/32-bit transparent colour of the bitmaps from the system data, which keeps it as red,
 // green, blue.
 void ApplyTransparentColour(const cEdSystemData& systemData);
-// Loads two bitmaps per dedicated character bitmap (entry i at 2i, its left-facing copy at
-// 2i + 1; entry 0 and entries without a file get none). 0 after a box when one cannot be loaded.
-int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, const std::vector<cEdCharaExcBmp>& list);
 // Opens the stage file the configuration remembers. 1 when it was opened; otherwise no stage is
 // open (a file that cannot be read leaves a new 32 x 32 stage).
 int ReopenLastStage(const std::string& path);

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "editor/app/InputBox.h"
 #include "editor/app/ProjectOptionSheet.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
@@ -21,11 +21,6 @@ const char* const kStagePaletteLabels[] = {"継承しない", "ステージパ�
 // Positions of the situation-2 palette combos and the values they store.
 constexpr int32_t kStagePaletteValues[] = {kPaletteNone, kPaletteStage};
 constexpr int kGroupCounts[3] = {11, 37, 13};
-
-DefaultRecordSlotHook& SlotHook() {
-  static DefaultRecordSlotHook hook;
-  return hook;
-}
 
 }  // namespace
 
@@ -64,8 +59,6 @@ cInheritCheckPlace InheritCheckPlace(int index) {
   return {-1, -1};
 }
 
-void SetDefaultRecordSlotHook(DefaultRecordSlotHook hook) { SlotHook() = std::move(hook); }
-
 // ---------------------------------------------------------------------------------------------
 // The table combo
 
@@ -97,15 +90,10 @@ cPrjOptionGeneralPage::cPrjOptionGeneralPage(WORD templateId, cWindow* parent, c
   BindCheck(IDC_PRJ_GAME_AUTO, &option.m_bAutoGameProgram);
   BindText(IDC_PRJ_GAME_PATH, &option.m_strGameProgramPath, MAX_PATH, 0);
   BindCombo(IDC_PRJ_OLD_STAGE_FILE, &option.m_nOldStageFile, OldStageFileLabels);
-  if (SlotHook())
-    for (int kind = 0; kind < 3; ++kind) SlotHook()(kind, &m_pDataWindow[kind]);
 }
 
 cPrjOptionGeneralPage::~cPrjOptionGeneralPage() {
-  for (int kind = 0; kind < 3; ++kind) {
-    if (SlotHook()) SlotHook()(kind, nullptr);
-    SafeDelete(&m_pDataWindow[kind]);
-  }
+  for (int kind = 0; kind < 3; ++kind) SafeDelete(&m_pDataWindow[kind]);
   cInstanceProc<cPrjOptionGeneralPage>::Unbind(this);
 }
 
@@ -141,7 +129,8 @@ void cPrjOptionGeneralPage::OnButton(WORD id) {
   if (kind == 2) doc.m_pEditItem = &g_PrjOption.m_DefItem;
   if (m_lpManager) m_lpManager->EnableAll(0);
   // Without a window of the kind the editor's windows must not stay disabled.
-  if (!cStageEditorWindow::OpenDataWindowOfKind(kind, this) && m_lpManager) m_lpManager->EnableAll(1);
+  if (!cStageEditorWindow::OpenDataWindowOfKind(kind, this, &m_pDataWindow[kind]) && m_lpManager)
+    m_lpManager->EnableAll(1);
 }
 
 void cPrjOptionGeneralPage::AfterMessage(UINT message, WPARAM, LPARAM lParam) {

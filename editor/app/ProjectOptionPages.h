@@ -44,8 +44,9 @@ class cPrjOptionGeneralPage : public cSystemPage {
   // The path edit is enabled exactly while "自動で取得" is not checked.
   void ApplyEnableRule() override;
 
-  // The data windows this page opened on the default block, character and item (deleted with
-  // the page; a second press replaces the window of its kind).
+  // The slots of the data windows this page opened on the default block, character and item
+  // (handed to the opener; deleted with the page; a second press replaces the window of its
+  // kind).
   cModelessSheet* m_pDataWindow[3] = {};
 
  protected:
@@ -67,8 +68,3 @@ class cPrjOptionInheritPage : public cSystemPage {
   void AttachOwn() override;
   void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
-
-// Where the data window on a default record of a kind is kept while it is open: the data windows'
-// library installs its slot setter; a page registers its slots and takes them off again (null).
-using DefaultRecordSlotHook = std::function<void(int kind, cModelessSheet** slot)>;
-void SetDefaultRecordSlotHook(DefaultRecordSlotHook hook);

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/app/SystemSettingsPages.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"

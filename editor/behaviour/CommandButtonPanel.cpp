@@ -1,6 +1,6 @@
 #include "editor/behaviour/CommandButtonPanel.h"
 
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/SafeDelete.h"
 #include "model/Command.h"
 
 cCommandButtonPanel::cCommandButtonPanel(WORD templateId, cWindow* owner, cModelessManager* manager,

@@ -1,10 +1,9 @@
 #include "editor/behaviour/CommandDialog.h"
 
-#include "editor/app/VarRename.h"
-
 #include "editor/behaviour/CommandRules.h"
+#include "editor/framework/EditingContext.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/stage/StageDocument.h"
+#include "editor/framework/VarRename.h"
 #include "model/Command.h"
 #include "model/Database.h"
 #include "resources/CommandDialogIds.h"
@@ -33,8 +32,7 @@ void ReportMissingId(int id) {
 }  // namespace
 
 cControl* ChooseCommandAnchor() {
-  const cStageDocument& doc = g_StageDocument;
-  if (doc.m_pItemDataWindow && g_FlowSettings.lpFlows && g_FlowSettings.lpPage &&
+  if (g_EditingContext.OpenDataWindow(kDataItem) && g_FlowSettings.lpFlows && g_FlowSettings.lpPage &&
       g_CommandAnchorLookup.pageCommandList)
     return g_CommandAnchorLookup.pageCommandList(g_FlowSettings.lpPage);
   if (g_CommandAnchorLookup.charaWindowCommandList) return g_CommandAnchorLookup.charaWindowCommandList();

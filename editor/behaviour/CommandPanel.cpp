@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/LookCommandDialogs.h"
 #include "editor/behaviour/MessageDialog.h"
 #include "editor/behaviour/MoveCommandDialogs.h"
@@ -13,6 +12,7 @@
 #include "editor/behaviour/StatusOpDialogs.h"
 #include "editor/behaviour/SummonCommandDialogs.h"
 #include "editor/behaviour/TurnJumpDialogs.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/MessageBoxes.h"
 #include "model/Command.h"
 #include "resources/CommandDialogIds.h"

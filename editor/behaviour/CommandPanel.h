@@ -9,10 +9,10 @@
 #include <new>
 #include <vector>
 
-#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CommandButtonPanel.h"
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/behaviour/CommandRules.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/MessageBoxes.h"
 
 class cCommandPanel : public cCommandButtonPanel {

@@ -1,9 +1,9 @@
 #include "editor/behaviour/CondDialog.h"
 
-#include "editor/app/InputBox.h"
 #include "editor/behaviour/CondLine.h"
-#include "editor/app/VarRename.h"
+#include "editor/framework/InputBox.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/framework/VarRename.h"
 #include "resources/CondDialogIds.h"
 
 // ---------------------------------------------------------------------------------------------

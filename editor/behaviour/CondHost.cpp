@@ -1,18 +1,19 @@
 #include "editor/behaviour/CondHost.h"
 
-#include "editor/stage/StageDocument.h"
+#include "editor/framework/EditingContext.h"
 
 namespace {
 CondHostQuery s_lpQuery = nullptr;
 
-// At most one of the three pointers is set; they are tested in the order block, character, item.
+// At most one kind has an open window; they are tested in the order block, character, item.
 cCondHost DocumentHost() {
+  const cEditingContext& context = g_EditingContext;
   cCondHost host;
-  if (g_StageDocument.m_pBlockDataWindow)
+  if (context.OpenDataWindow(kDataBlock))
     host.nKind = kCondHostBlock;
-  else if (g_StageDocument.m_pCharaDataWindow)
+  else if (context.OpenDataWindow(kDataChara))
     host.nKind = kCondHostChara;
-  else if (g_StageDocument.m_pItemDataWindow)
+  else if (context.OpenDataWindow(kDataItem))
     host.nKind = kCondHostItem;
   return host;
 }

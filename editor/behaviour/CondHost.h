@@ -1,7 +1,7 @@
 // Which record data window the condition dialogs serve: the subjects a condition names depend on
 // it, and the condition dialogs open over the condition list of its page in use. The data
-// windows answer the question through one installed query; without one the stage document's
-// window pointers tell the kind and there is no list to place a dialog on.
+// windows answer the question through one installed query; without one the editing context's
+// open data windows tell the kind and there is no list to place a dialog on.
 #pragma once
 
 class cControl;
@@ -19,7 +19,7 @@ struct cCondHost {
 
 using CondHostQuery = cCondHost (*)();
 
-// Installs the query of the data windows; null goes back to the stage document's pointers.
+// Installs the query of the data windows; null goes back to the editing context.
 void SetCondHostQuery(CondHostQuery query);
-// The open data window as the installed query (or the stage document) tells it.
+// The open data window as the installed query (or the editing context) tells it.
 cCondHost CurrentCondHost();

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/InputBox.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/behaviour/StatusCondDialog.h"
-#include "editor/stage/StageDocument.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/MessageBoxes.h"
 #include "resources/CondDialogIds.h"
 
@@ -68,7 +68,7 @@ void cCondKindDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   cDialog::OnInitDialog(wParam, lParam);
   AttachEach(this, m_Buttons, false);
   for (int i = 0; i < kCondKindCount - 1; ++i) m_Buttons[static_cast<size_t>(i)].m_Ctrl.SetText(g_CondKindNames[i + 1]);
-  if (!m_Params.bAllowDistance && g_StageDocument.m_nEditLayer != kCharaLayer)
+  if (!m_Params.bAllowDistance && g_EditingContext.EditLayer() != kCharaLayer)
     m_Buttons[kCondDistance - 1].m_Ctrl.Enable(0);
   RefreshCtrls(0);
   // An existing condition goes to its kind's dialog at once. A kind outside the table (a

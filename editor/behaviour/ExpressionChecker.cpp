@@ -191,7 +191,15 @@ bool cExprCheck::Classify(const Cells& token, CheckToken& out) {
     tok.SetOperator(index);
     return true;
   }
-  if (FindExprName(g_astrExprVariables, bytes.substr(0, 1)) >= 0) {
+  const int table = FindExprName(g_astrExprVariables, bytes.substr(0, 1));
+  if (table >= 0) {
+    // The index is the rest as the game reads it: it must name an entry of its table.
+    const int index = ExprNumberValue(bytes.c_str() + 1);
+    if (index < 0 || index >= ExprVariableCount(table)) {
+      Fail("変数 \"%s\" の番号が範囲外です！(C0～C%d、S0～S%d)", Show(token).c_str(), kExprCommonVariables - 1,
+           kExprStageVariables - 1);
+      return false;
+    }
     tok.SetNumber(0, &m_nScratch, kExprVariable);
     out.known = false;
     return true;

@@ -5,7 +5,8 @@
 // or from rand are unknown, and a division by an unknown value is never reported. Every problem
 // is shown at once in an error box ("エラー"); one check can show several boxes, because an error
 // inside a parenthesis or a function argument gives 0 for that part and the outer text goes on.
-// The same line always gets the same answer.
+// A variable's index must name an entry of its table (C0 to C255, S0 to S254), since the game has
+// nothing else to read or write. The same line always gets the same answer.
 #pragma once
 
 #include "model/ExprLanguage.h"

@@ -1,7 +1,7 @@
 #include "editor/behaviour/KeyCondDialog.h"
 
-#include "editor/app/InputBox.h"
 #include "editor/behaviour/CondDialog.h"
+#include "editor/framework/InputBox.h"
 #include "resources/CondDialogIds.h"
 
 const WORD g_awKeyRowIds[kKeyCount] = {

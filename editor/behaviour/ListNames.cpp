@@ -1,6 +1,6 @@
 #include "editor/behaviour/ListNames.h"
 
-#include "editor/app/VarNames.h"
+#include "editor/model/VarNames.h"
 #include "model/Inheritance.h"
 #include "model/Stage.h"
 

@@ -1,10 +1,10 @@
 #include "editor/behaviour/LookCommandDialogs.h"
 
-#include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/RecordIcons.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/stage/StageDocument.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Chara.h"
 #include "model/Command.h"
 #include "model/Database.h"
@@ -12,8 +12,8 @@
 #include "resources/CommandDialogIds.h"
 
 bool IsCharacterFlowCommand() {
-  const cStageDocument& doc = g_StageDocument;
-  return doc.m_pCharaDataWindow || (doc.m_pItemDataWindow && g_FlowSettings.lpFlows);
+  const cEditingContext& context = g_EditingContext;
+  return context.OpenDataWindow(kDataChara) || (context.OpenDataWindow(kDataItem) && g_FlowSettings.lpFlows);
 }
 
 int HighestCharaExcNumber() {
@@ -34,7 +34,7 @@ cCmdGetItemDialog::cCmdGetItemDialog(WORD templateId, cWindow* owner, const Comm
     param[1] = 1;
   }
   MakePaletteEntryLabels(m_vItemLabels, param[0], 2);
-  BindCombo(IDC_GETITEM_SOURCE, &param[0], g_StageDocument.m_nDataWindowMode == 2 ? g_PaletteCommonOnly : g_PaletteLabels);
+  BindCombo(IDC_GETITEM_SOURCE, &param[0], g_EditingContext.DataWindowMode() == kDataCommonPalette ? g_PaletteCommonOnly : g_PaletteLabels);
   BindCombo(IDC_GETITEM_ITEM, &param[1], &m_vItemLabels, 1);
   BindStatic(IDC_GETITEM_NOTE);
 }
@@ -117,7 +117,7 @@ void cCmdGraphicDialog::DrawPreview() {
   const bool missing = chara.m_cGraphicSource == kGraphicCharaExc &&
                        (sheet >= g_EditorBitmaps.m_CharaExc.size() || !g_EditorBitmaps.m_CharaExc[sheet - 1] ||
                         !g_EditorBitmaps.m_CharaExc[sheet - 1]->m_hDC);
-  if (!missing) cStageEditorWindow::DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
+  if (!missing) DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
   picture.Present();
 }
 

@@ -1,7 +1,10 @@
 #include "editor/behaviour/MessageDialog.h"
 
+#include "foundation/MessageBoxes.h"
 #include "model/Command.h"
 #include "model/CommandVocabulary.h"
+#include "model/ExprLanguage.h"
+#include "model/MessageTags.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"
 
@@ -65,6 +68,21 @@ cCmdMessageDialog::cCmdMessageDialog(WORD templateId, cWindow* owner, const Comm
 }
 
 void cCmdMessageDialog::AttachOwnCtrls() { AttachListCtrl(this, m_Text); }
+
+int cCmdMessageDialog::CheckOk() {
+  if (!IsChecked(IDC_MSG_SHOW_VARS) || IsChecked(IDC_MSG_ERASE)) return 1;
+  std::string text;
+  m_Text.m_Ctrl.ReadText(text);
+  cMessageTag tag;
+  for (size_t at = 0; FindMessageTag(text, at, tag); at = tag.m_nEnd) {
+    if (!tag.IsVariable() || tag.InTable()) continue;
+    ErrorBoxF("変数の表示 \"%s\" の番号が範囲外です！(#C1～#C%d、#S1～#S%d)",
+              text.substr(tag.m_nStart, tag.m_nEnd - tag.m_nStart).c_str(), kExprCommonVariables - 1,
+              kExprStageVariables - 1);
+    return 0;
+  }
+  return 1;
+}
 
 void cCmdMessageDialog::OnOwnCommand(WORD id, int code) {
   if (m_bInitialised && code == BN_CLICKED) RenameLookupVariable(id);

@@ -17,6 +17,9 @@ class cCmdMessageDialog : public cCommandDialog {
   cCmdMessageDialog(WORD templateId, cWindow* owner, const CommandEditContext& context, cModelessManager* manager,
                     cControl* anchor, int place);
   void AttachOwnCtrls() override;
+  // With the variable display on, a text whose tag names no variable of its table ("#S255.": the
+  // stage has S0-S254) is refused with a box naming the tag.
+  int CheckOk() override;
   // The look-ups' rename buttons.
   void OnOwnCommand(WORD id, int code) override;
   // After OK: the command runs in parallel exactly when it does not pause the play.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/SelectionLabels.h"
-#include "editor/stage/StageDocument.h"
 #include "model/Block.h"
 #include "model/Chara.h"
 #include "model/Command.h"
@@ -26,7 +26,7 @@ constexpr int kTrajectorySpins[3] = {IDC_SHOT_TRAJECTORY_P1_SPIN, IDC_SHOT_TRAJE
                                      IDC_SHOT_TRAJECTORY_P3_SPIN};
 constexpr int kTrajectoryCaptions[3] = {IDC_SHOT_TRAJECTORY_C1, IDC_SHOT_TRAJECTORY_C2, IDC_SHOT_TRAJECTORY_C3};
 
-bool EditingCommonPalette() { return g_StageDocument.m_nDataWindowMode == 2; }
+bool EditingCommonPalette() { return g_EditingContext.DataWindowMode() == kDataCommonPalette; }
 
 }  // namespace
 

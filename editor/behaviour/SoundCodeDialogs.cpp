@@ -1,9 +1,9 @@
 #include "editor/behaviour/SoundCodeDialogs.h"
 
-#include "editor/app/EditorState.h"
-#include "editor/app/VarRename.h"
 #include "editor/behaviour/ExpressionChecker.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/framework/VarRename.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "model/Command.h"

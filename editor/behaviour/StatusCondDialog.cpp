@@ -1,10 +1,10 @@
 #include "editor/behaviour/StatusCondDialog.h"
 
-#include "editor/app/InputBox.h"
-#include "editor/app/VarRename.h"
 #include "editor/behaviour/CondLine.h"
 #include "editor/behaviour/ListNames.h"
+#include "editor/framework/InputBox.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/framework/VarRename.h"
 #include "model/CommandVocabulary.h"
 #include "resources/CondDialogIds.h"
 

@@ -1,8 +1,8 @@
 #include "editor/behaviour/StatusOpDialogs.h"
 
-#include "editor/app/VarRename.h"
 #include "editor/behaviour/ListNames.h"
 #include "editor/behaviour/StatusCondDialog.h"
+#include "editor/framework/VarRename.h"
 #include "model/Command.h"
 #include "model/CommandVocabulary.h"
 #include "model/Condition.h"

@@ -1,6 +1,6 @@
 #include "editor/behaviour/SummonCommandDialogs.h"
 
-#include "editor/stage/StageDocument.h"
+#include "editor/framework/EditingContext.h"
 #include "model/Command.h"
 #include "model/Move.h"
 #include "model/Shot.h"
@@ -26,7 +26,7 @@ void cSummonCommandDialog::BindSharedControls() {
   BindParallel();
   BindTime();
   BindCombo(IDC_SUMMON_PALETTE, &shot.m_cSummonPalette,
-            g_StageDocument.m_nDataWindowMode == 2 ? g_PaletteCommonOnly : g_PaletteLabels);
+            g_EditingContext.DataWindowMode() == kDataCommonPalette ? g_PaletteCommonOnly : g_PaletteLabels);
   BindCombo(IDC_SUMMON_ENTRY, &shot.m_sSummonIndex, &m_vEntryLabels, 1);
   BindFormation();
   BindEdit(IDC_SHOT_COUNT, &shot.m_cCount, 1, 127, IDC_SHOT_COUNT_SPIN);

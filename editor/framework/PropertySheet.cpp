@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/Window.h"
 
 namespace {
 // Offsets of the style words in the two template forms. The extended form starts with its
@@ -118,6 +119,9 @@ int cPropertySheet::Create() {
   }
   m_hWnd = reinterpret_cast<HWND>(created);
   for (cDialog* page : m_Pages) page->m_hOwnerSheet = m_hWnd;
+  // The system places the sheet at its owner's corner: a wide sheet beside a palette window
+  // would reach beyond the screen with its buttons.
+  KeepInWorkArea(m_hWnd);
   return 1;
 }
 

@@ -1,8 +1,8 @@
 #include "editor/pages/AnimePreview.h"
 
-#include "editor/app/EditorState.h"
 #include "editor/framework/DibBitmap.h"
-#include "editor/stage/StageEditorWindow.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/RecordIcons.h"
 #include "model/Chara.h"
 #include "model/GraphicSource.h"
 
@@ -53,5 +53,5 @@ void DrawSamplePreview(cDibBitmap& bitmap, int kind, int number, int frame) {
   chara.m_sGraphic = static_cast<int16_t>(number);
   chara.m_sGraphicShift = static_cast<int16_t>(frame);
   chara.m_cFaceRight = 0;
-  cStageEditorWindow::DrawCharaIcon(&bitmap, 0, 0, &chara, 0);
+  DrawCharaIcon(&bitmap, 0, 0, &chara, 0);
 }

@@ -1,6 +1,6 @@
 #include "editor/pages/AnimeSetPage.h"
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/pages/AnimePreview.h"
 #include "editor/pages/DatabaseWindow.h"
 #include "foundation/Text.h"

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "editor/app/EditConfig.h"
+#include "editor/framework/RecordIcons.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/GraphicPicker.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "foundation/ModelessManager.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
@@ -138,10 +138,10 @@ void cBlockPage::DrawPreviews() {
     if (!picture.m_Bitmap.m_hDC) continue;
     picture.m_Bitmap.Clear(RGB(0, 0, 0));
     if (drawn)
-      cStageEditorWindow::DrawGraphic(&picture.m_Bitmap, 0, 0, kDataBlock, source, graphic, frame, nullptr, markShown,
+      DrawGraphic(&picture.m_Bitmap, 0, 0, kDataBlock, source, graphic, frame, nullptr, markShown,
                                       mark, 0);
     else if (markShown)
-      cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, mark, 0);
+      DrawOverlay(&picture.m_Bitmap, 0, 0, mark, 0);
     picture.Present();
   }
 }
@@ -190,10 +190,7 @@ void cBlockPage::OnItemSource() {
 
 cBlockDataWindow::cBlockDataWindow(int modeless, cWindow* parent, cModelessManager* manager)
     : cPropertySheet(modeless, parent, manager) {
-  SetOwnerSlot(DataWindowOwnerSlot(kDataBlock, g_StageDocument.m_nDataWindowMode));
-  g_StageDocument.m_pBlockDataWindow = this;
-  g_StageDocument.m_pCharaDataWindow = nullptr;
-  g_StageDocument.m_pItemDataWindow = nullptr;
+  g_EditingContext.DataWindowOpened(kDataBlock, this);
 }
 
 cBlockDataWindow::~cBlockDataWindow() {
@@ -202,7 +199,11 @@ cBlockDataWindow::~cBlockDataWindow() {
   m_hWnd = nullptr;
   delete m_lpPage;
   m_lpPage = nullptr;
-  if (g_StageDocument.m_pBlockDataWindow == this) g_StageDocument.m_pBlockDataWindow = nullptr;
+  g_EditingContext.DataWindowGone(kDataBlock, this);
+}
+
+cBlockDataWindow* LiveBlockDataWindow() {
+  return static_cast<cBlockDataWindow*>(g_EditingContext.OpenDataWindow(kDataBlock));
 }
 
 int cBlockDataWindow::Create() {

@@ -72,7 +72,7 @@ class cBlockPage : public cRecordPage<cBlockPage, cEdBlock> {
 
 class cBlockDataWindow : public cPropertySheet {
  public:
-  // Held in the owner's slot of the mode; the document's current block window from now on.
+  // The open block window (the editing context's) from now on; its opener puts it in a slot.
   cBlockDataWindow(int modeless, cWindow* parent, cModelessManager* manager);
   ~cBlockDataWindow() override;
 
@@ -81,3 +81,6 @@ class cBlockDataWindow : public cPropertySheet {
 
   cBlockPage* m_lpPage = nullptr;
 };
+
+// The open block data window (null when none), as the editing context knows it.
+cBlockDataWindow* LiveBlockDataWindow();

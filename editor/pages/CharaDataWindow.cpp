@@ -2,26 +2,23 @@
 
 #include <new>
 
-#include "editor/app/EditConfig.h"
+#include "editor/framework/RecordIcons.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
-#include "editor/stage/StageEditorWindow.h"
 
 void StoreCharaTab(int tab) { g_EditConfig.m_nCharaPage = tab; }
 
 void DrawCharaPreview(cPictureCtrl& picture, const cEdChara& chara) {
   if (!picture.m_Bitmap.m_hDC) return;
   picture.m_Bitmap.Clear(RGB(0, 0, 0));
-  cStageEditorWindow::DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
+  DrawCharaIcon(&picture.m_Bitmap, 0, 0, &chara, 0);
   picture.Present();
 }
 
 cCharaDataWindow::cCharaDataWindow(int modeless, cWindow* parent, cModelessManager* manager)
     : cPropertySheet(modeless, parent, manager) {
-  SetOwnerSlot(DataWindowOwnerSlot(kDataChara, g_StageDocument.m_nDataWindowMode));
-  g_StageDocument.m_pCharaDataWindow = this;
-  g_StageDocument.m_pBlockDataWindow = nullptr;
-  g_StageDocument.m_pItemDataWindow = nullptr;
+  g_EditingContext.DataWindowOpened(kDataChara, this);
 }
 
 cCharaDataWindow::~cCharaDataWindow() {
@@ -36,7 +33,11 @@ cCharaDataWindow::~cCharaDataWindow() {
   m_lpPage2 = nullptr;
   m_lpPage3 = nullptr;
   m_lpPage4 = nullptr;
-  if (g_StageDocument.m_pCharaDataWindow == this) g_StageDocument.m_pCharaDataWindow = nullptr;
+  g_EditingContext.DataWindowGone(kDataChara, this);
+}
+
+cCharaDataWindow* LiveCharaDataWindow() {
+  return static_cast<cCharaDataWindow*>(g_EditingContext.OpenDataWindow(kDataChara));
 }
 
 int cCharaDataWindow::Create() {

@@ -13,7 +13,7 @@ class cCharaPage4;
 
 class cCharaDataWindow : public cPropertySheet {
  public:
-  // Held in the owner's slot of the mode; the document's current character window from now on.
+  // The open character window (the editing context's) from now on; its opener puts it in a slot.
   cCharaDataWindow(int modeless, cWindow* parent, cModelessManager* manager);
   ~cCharaDataWindow() override;
 
@@ -27,3 +27,6 @@ class cCharaDataWindow : public cPropertySheet {
   cCharaPage3* m_lpPage3 = nullptr;
   cCharaPage4* m_lpPage4 = nullptr;
 };
+
+// The open character data window (null when none), as the editing context knows it.
+cCharaDataWindow* LiveCharaDataWindow();

@@ -4,11 +4,12 @@
 #include <new>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/InputBox.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/InputBox.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaGroups.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/Window.h"
 #include "model/Stage.h"
 #include "resources/EditorIds.h"
 #include "resources/PaletteToolsIds.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kForwarded[] = {IDM_NEW_STAGE_KEY, IDM_OPEN_STAGE_KEY, IDM_SAVE_STAGE_KEY, IDM_TEST_PLAY_KEY,
                               IDM_REDO_KEY,      IDM_UNDO_KEY,       IDM_TEST_PLAY_GAME_KEY};
 
-HWND StageEditor() { return g_pStageEditorWindow ? g_pStageEditorWindow->m_hWnd : nullptr; }
+HWND StageEditor() { return g_EditingContext.StageEditorHandle(); }
 
 }  // namespace
 
@@ -36,12 +37,22 @@ cCharaGroupBar::cCharaGroupBar(WORD templateId, cWindow* parent, int modeless, c
     // by a pixel each time it came back.
     m_nInitX = pos.m_nX;
     m_nInitY = pos.m_nY;
-  } else if (HWND editor = StageEditor()) {
-    RECT r = {};
-    GetWindowRect(editor, &r);
-    m_nInitX = r.left + 8;
-    m_nInitY = r.top - 80;
   }
+}
+
+void cCharaGroupBar::PlaceByEditor() {
+  HWND editor = StageEditor();
+  if (!editor || !m_hWnd) return;
+  RECT e = {}, bar = {};
+  GetWindowRect(editor, &e);
+  GetWindowRect(m_hWnd, &bar);
+  const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  // Above the editor when the whole bar fits there, else below it: never over its title bar.
+  const int y = e.top - height >= work.top ? e.top - height : e.bottom;
+  const POINT p = FitIntoArea(work, e.left + 8, y, width, height);
+  SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 cCharaGroupBar::~cCharaGroupBar() {
@@ -54,6 +65,7 @@ void cCharaGroupBar::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   m_bInitialised = 0;
   cDialog::OnInitDialog(wParam, lParam);
   AddAccelerator(m_hWnd, IDA_STAGE_EDITOR);
+  if (!g_EditConfig.m_Pos[kPosCharaGroupBar].m_bValid) PlaceByEditor();
   for (int group = 0; group < kCharaGroups; ++group)
     SetDlgItemTextA(m_hWnd, CharaGroupBoxId(group), std::to_string(group).c_str());
   m_bInitialised = 1;
@@ -104,7 +116,7 @@ LRESULT cCharaGroupBar::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-cWindow* MakeCharaGroupBar(cStageEditorWindow& editor) {
+cWindow* MakeCharaGroupBar(cWindow& editor) {
   auto* bar = new (std::nothrow) cCharaGroupBar(IDD_CHARA_GROUP_BAR, &editor, 1, editor.m_lpManager);
   if (!bar) {
     OutOfMemoryClose();

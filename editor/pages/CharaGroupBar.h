@@ -11,8 +11,8 @@
 
 class cCharaGroupBar : public cDialog {
  public:
-  // At the stored position (a valid entry), else 8 pixels right of the stage editor window's
-  // left edge and 80 above its top; its size from the template.
+  // At the stored position (a valid entry), else placed by PlaceByEditor once it exists; its
+  // size from the template.
   cCharaGroupBar(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager);
   ~cCharaGroupBar() override;
 
@@ -21,12 +21,14 @@ class cCharaGroupBar : public cDialog {
   LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   // Every box released, then the boxes of the groups the placed characters use pressed.
   void OnPaint() override;
+  // 8 pixels right of the stage editor window's left edge, just above it when the bar fits
+  // there, else just below it, inside the work area.
+  void PlaceByEditor();
 };
 
 // The live bar (null when none).
 extern cCharaGroupBar* g_pCharaGroupBar;
 
-class cStageEditorWindow;
 // A new bar (dialog 271) over the stage editor window, created modeless and hidden; null when it
 // cannot be allocated (the editor then closes as out of memory).
-cWindow* MakeCharaGroupBar(cStageEditorWindow& editor);
+cWindow* MakeCharaGroupBar(cWindow& editor);

@@ -3,7 +3,6 @@
 #include "editor/framework/BehaviourListOps.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/DataWindows.h"
-#include "editor/stage/StageEditorWindow.h"
 
 namespace {
 enum { kOperation, kPlayer, kJudge };

@@ -1,7 +1,7 @@
+#include "editor/framework/RecordIcons.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPages.h"
 #include "editor/pages/GraphicPicker.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
 
@@ -128,9 +128,9 @@ void cCharaPage2::DrawPreviews() {
     if (!picture.m_Bitmap.m_hDC) continue;
     picture.m_Bitmap.Clear(RGB(0, 0, 0));
     if (drawn)
-      cStageEditorWindow::DrawCharaIcon(&picture.m_Bitmap, 0, 0, &shown, 0);
+      DrawCharaIcon(&picture.m_Bitmap, 0, 0, &shown, 0);
     else if (shown.m_cMarkDisplay != kMarkHidden)
-      cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, shown.m_sMark, 0);
+      DrawOverlay(&picture.m_Bitmap, 0, 0, shown.m_sMark, 0);
     picture.Present();
   }
 }

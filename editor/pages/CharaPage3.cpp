@@ -1,5 +1,4 @@
 #include "editor/pages/CharaPages.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Database.h"
 
 namespace {

@@ -26,7 +26,7 @@ constexpr int kEaseMax = 15;
 constexpr int kOperationChange = 1;  // "変更"
 
 cCharaPage4* CharaWindowPage4() {
-  cCharaDataWindow* window = g_StageDocument.m_pCharaDataWindow;
+  cCharaDataWindow* window = LiveCharaDataWindow();
   return window ? window->m_lpPage4 : nullptr;
 }
 
@@ -136,11 +136,11 @@ void cCharaPage4::AfterNavigate() {
 
 void cCharaPage4::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   Base::OnInitDialog(wParam, lParam);
-  cStageDocument& doc = g_StageDocument;
-  m_Lists.m_cgFlowList.m_Ctrl.m_vClipboard = doc.m_vFlowClipboard;
-  m_Lists.m_cgCondList.m_Ctrl.m_vClipboard = doc.m_vFlowCondClipboard;
-  m_Lists.m_cgKeyCondList.m_Ctrl.m_vClipboard = doc.m_vKeyCondClipboard;
-  m_Lists.m_cgCommandList.m_Ctrl.m_vClipboard = doc.m_vCommandClipboard;
+  const cPageWorkLists lists = g_EditingContext.WorkLists();
+  m_Lists.m_cgFlowList.m_Ctrl.m_vClipboard = *lists.flows;
+  m_Lists.m_cgCondList.m_Ctrl.m_vClipboard = *lists.flowConds;
+  m_Lists.m_cgKeyCondList.m_Ctrl.m_vClipboard = *lists.keyConds;
+  m_Lists.m_cgCommandList.m_Ctrl.m_vClipboard = *lists.commands;
   if (m_bDialogUse) {
     SetWindowTextA(m_hWnd, "フローデータ");
     for (WORD id : std::initializer_list<WORD>{IDC_RP_ENTRY_NO, IDC_RP_PREV, IDC_RP_NEXT, IDC_RP_PREVIEW, kInheritBox})
@@ -205,11 +205,11 @@ void cCharaPage4::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT cCharaPage4::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && m_bInitialised) {
-    cStageDocument& doc = g_StageDocument;
-    doc.m_vFlowClipboard = m_Lists.m_cgFlowList.m_Ctrl.m_vClipboard;
-    doc.m_vFlowCondClipboard = m_Lists.m_cgCondList.m_Ctrl.m_vClipboard;
-    doc.m_vKeyCondClipboard = m_Lists.m_cgKeyCondList.m_Ctrl.m_vClipboard;
-    doc.m_vCommandClipboard = m_Lists.m_cgCommandList.m_Ctrl.m_vClipboard;
+    const cPageWorkLists lists = g_EditingContext.WorkLists();
+    *lists.flows = m_Lists.m_cgFlowList.m_Ctrl.m_vClipboard;
+    *lists.flowConds = m_Lists.m_cgCondList.m_Ctrl.m_vClipboard;
+    *lists.keyConds = m_Lists.m_cgKeyCondList.m_Ctrl.m_vClipboard;
+    *lists.commands = m_Lists.m_cgCommandList.m_Ctrl.m_vClipboard;
   }
   if (message == WM_CLOSE && m_bDialogUse) {
     End(0);

@@ -49,7 +49,7 @@ class cCharaPageBase : public cRecordPage<Derived, cEdChara> {
 
   std::vector<cEdChara>* EntryList();
   void SyncWorkingCopy() {
-    if (cCharaDataWindow* window = g_StageDocument.m_pCharaDataWindow) window->SyncWorkingCopy(this->m_Work, m_nPageIndex);
+    if (cCharaDataWindow* window = LiveCharaDataWindow()) window->SyncWorkingCopy(this->m_Work, m_nPageIndex);
   }
   void StoreTab(int tab);
   bool IsComputer() const { return this->m_Work.m_cOperation == kOperatedByComputer; }
@@ -157,7 +157,7 @@ class cCharaPage3 : public cCharaPageBase<cCharaPage3> {
 // Page 1's list copy, reached through the open character window (null without one).
 template <class Derived>
 std::vector<cEdChara>* cCharaPageBase<Derived>::EntryList() {
-  cCharaDataWindow* window = g_StageDocument.m_pCharaDataWindow;
+  cCharaDataWindow* window = LiveCharaDataWindow();
   return window && window->m_lpPage1 ? &window->m_lpPage1->m_vEntries : nullptr;
 }
 

@@ -1,15 +1,8 @@
 #include "editor/pages/DataMoveDialog.h"
 
-#include <new>
-
-#include "editor/app/InputBox.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/InputBox.h"
 #include "editor/pages/PaletteRangeOps.h"
-#include "editor/stage/PaletteEntries.h"
-#include "editor/stage/PaletteWindow.h"
-#include "editor/stage/StageDocument.h"
-#include "foundation/MessageBoxes.h"
-#include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "resources/PaletteToolsIds.h"
 
@@ -107,9 +100,9 @@ void cDataMoveDialog::Run() {
         break;
     }
   }
-  cStageDocument& doc = g_StageDocument;
+  cEditingContext& context = g_EditingContext;
   const int size = ListSize();
-  doc.m_nSelectEntry = PullBackEntry(doc.m_nSelectEntry, size);
+  context.SelectedEntry() = PullBackEntry(context.SelectedEntry(), size);
   cEdStage& stage = g_Stage;
   if (!m_bStagePalette) {
     // The stage palette's entries and the cells that inherit from the common palette, then the
@@ -122,11 +115,11 @@ void cDataMoveDialog::Run() {
     if (m_nKind == 1) stage.RefreshPlacedCharaInherit();
     if (m_nKind == 2) stage.RefreshPlacedItemInherit();
   }
-  doc.ResetSelection();
+  context.ResetSelection();
   if (m_bStagePalette)
-    doc.m_bStageModified = 1;
+    context.MarkStageModified();
   else
-    doc.m_bCommonPaletteModified = 1;
+    context.MarkCommonPaletteModified();
 }
 
 void cDataMoveDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -153,24 +146,5 @@ LRESULT cDataMoveDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARA
     End(0);
     return TRUE;
   }
-  return result;
-}
-
-int RunDataMoveDialog(cPaletteWindow& window) {
-  const int stagePalette = window.m_nPaletteKind == kStagePalette ? 1 : 0;
-  const cPaletteLists lists =
-      stagePalette ? g_Stage.PaletteLists()
-                   : cPaletteLists{&g_CommonPalette.m_vBlock, &g_CommonPalette.m_vChara, &g_CommonPalette.m_vItem};
-  RECT r = {};
-  if (window.m_hWnd) GetWindowRect(window.m_hWnd, &r);
-  SafeDelete(&g_pDataMoveDialog);
-  g_pDataMoveDialog = new (std::nothrow) cDataMoveDialog(IDD_DATA_MOVE, &window, window.m_lpManager, lists,
-                                                         stagePalette, window.m_nRecordKind, r.left, r.top);
-  if (!g_pDataMoveDialog) {
-    OutOfMemoryClose();
-    return 0;
-  }
-  const int result = g_pDataMoveDialog->DoModal(kModalDisableOthers);
-  SafeDelete(&g_pDataMoveDialog);
   return result;
 }

@@ -54,8 +54,3 @@ extern cDataMoveDialog* g_pDataMoveDialog;
 
 // The labels of the operation combo: "移動", "コピー＆挿入", "削除".
 extern const char* const g_DataMoveLabels[];
-
-class cPaletteWindow;
-// Runs the dialog modally over the palette window (its list, palette and kind; at its corner)
-// with the other windows disabled, then deletes it; the dialog's result.
-int RunDataMoveDialog(cPaletteWindow& window);

@@ -1,6 +1,6 @@
 #include "editor/pages/DatabasePage.h"
 
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/ValueInputDialog.h"
 
 cDatabasePageBase::cDatabasePageBase(WORD templateId, cWindow* parent, cModelessManager* manager) {
   Init(templateId, parent, 0, manager);

@@ -1,8 +1,7 @@
 #include "editor/pages/DatabasePages.h"
 
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/ProjectLoad.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/SoundPreview.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/EditorStartup.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditingContext.h"
+#include "editor/framework/EditorState.h"
 #include "editor/pages/AnimePage.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
@@ -134,11 +133,8 @@ void OnDatabaseSheetDestroyed() {
     return;
   }
   if (s_hOpener && IsWindow(s_hOpener)) ShowWindow(s_hOpener, SW_SHOW);
-  if (cStageEditorWindow* editor = g_pStageEditorWindow) {
-    // The stage editor validates its records against the changed lists and brings its windows back.
-    editor->OnDatabaseClosed();
-    return;
-  }
+  // The stage editor validates its records against the changed lists and brings its windows back.
+  if (g_EditingContext.AfterDatabaseClosed()) return;
   if (cModelessManager* manager = s_lpClosingManager) {
     for (cWindow* window : manager->m_WindowList) window->Show(1);
     manager->EnableAll(1);

@@ -1,7 +1,7 @@
 #include "editor/pages/EffectPage.h"
 
-#include "editor/app/InputBox.h"
 #include "editor/framework/BehaviourListOps.h"
+#include "editor/framework/InputBox.h"
 #include "editor/framework/ModalSteps.h"
 #include "foundation/Text.h"
 #include "model/LabelTable.h"

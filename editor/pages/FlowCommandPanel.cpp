@@ -1,9 +1,9 @@
 #include "editor/pages/FlowCommandPanel.h"
 
 #include "editor/behaviour/CommandPanel.h"
+#include "editor/framework/EditingContext.h"
 #include "editor/pages/FlowOperationDialog.h"
 #include "editor/pages/ItemDataWindow.h"
-#include "editor/stage/StageDocument.h"
 #include "model/Command.h"
 #include "model/CommandVocabulary.h"
 #include "resources/CommandDialogIds.h"
@@ -25,7 +25,7 @@ void FillFlowCommandSlots(CommandButtonSlot (&slots)[kCommandSlotCount]) {
 }
 
 int RunFlowCommandDialog(cFlowCommandPanel& panel, WORD templateId) {
-  if (!g_StageDocument.m_pItemDataWindow) return 0;
+  if (!g_EditingContext.OpenDataWindow(kDataItem)) return 0;
   const cCommandDialogRun run{templateId, &panel, panel.m_Context, panel.m_lpManager, ItemEffectCommandList(),
                               &panel.m_pDialog};
   if (templateId == IDD_FLOW_OPERATION) return RunCommandDialogOf<cFlowOperationDialog>(run);

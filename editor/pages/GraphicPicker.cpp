@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/MessageBoxes.h"
 #include "resources/RecordPageIds.h"
 

@@ -2,14 +2,14 @@
 
 #include <new>
 
-#include "editor/app/EditConfig.h"
 #include "editor/behaviour/CommandText.h"
+#include "editor/framework/RecordIcons.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/pages/FlowCommandPanel.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/pages/ItemSoundCombo.h"
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Chara.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
@@ -28,9 +28,9 @@ void DrawItemInto(cPictureCtrl& picture, const cEdItem& item) {
   if (!picture.m_Bitmap.m_hDC) return;
   picture.m_Bitmap.Clear(RGB(0, 0, 0));
   if (GraphicExists(item.m_cGraphicSource, item.m_sGraphic, DedicatedBitmapCount()))
-    cStageEditorWindow::DrawItemIcon(&picture.m_Bitmap, 0, 0, &item, 0);
+    DrawItemIcon(&picture.m_Bitmap, 0, 0, &item, 0);
   else if (item.m_cMarkDisplay != kMarkHidden)
-    cStageEditorWindow::DrawOverlay(&picture.m_Bitmap, 0, 0, item.m_sMark, 0);
+    DrawOverlay(&picture.m_Bitmap, 0, 0, item.m_sMark, 0);
   picture.Present();
 }
 
@@ -130,7 +130,7 @@ void cItemPage1::DrawPreviews() {
 }
 
 void cItemPage1::SyncWorkingCopy() {
-  if (cItemDataWindow* window = g_StageDocument.m_pItemDataWindow) window->SyncWorkingCopy(m_Work, 0);
+  if (cItemDataWindow* window = LiveItemDataWindow()) window->SyncWorkingCopy(m_Work, 0);
 }
 
 void cItemPage1::StoreTab(int tab) { g_EditConfig.m_nItemPage = tab; }
@@ -140,7 +140,7 @@ void cItemPage1::OnClosed() { NotifyDataWindowClosed(kDataItem, m_lpManager); }
 void cItemPage1::StoreCurrentPage() {
   // Page 2's copy has come over when it was left; page 1's controls are current only while it
   // is shown.
-  cItemDataWindow* window = g_StageDocument.m_pItemDataWindow;
+  cItemDataWindow* window = LiveItemDataWindow();
   if (!window || !window->IsSecondPageShown()) CtrlsToData();
 }
 
@@ -207,7 +207,7 @@ void cItemPage2::AttachPageCtrls() {
   AttachCtrls(this, m_Buttons);
   AttachListCtrl(this, m_Preview);
   m_Effects.Attach(this, m_lpManager);
-  m_Effects.m_cgCommandList.m_Ctrl.m_vClipboard = g_StageDocument.m_vItemCommandClipboard;
+  m_Effects.m_cgCommandList.m_Ctrl.m_vClipboard = *g_EditingContext.WorkLists().itemCommands;
 }
 
 void cItemPage2::ReattachPageCtrls() {
@@ -225,7 +225,7 @@ void cItemPage2::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 void cItemPage2::DrawPreviews() { DrawItemInto(m_Preview.m_Ctrl, m_Work); }
 
 void cItemPage2::SyncWorkingCopy() {
-  if (cItemDataWindow* window = g_StageDocument.m_pItemDataWindow) window->SyncWorkingCopy(m_Work, 1);
+  if (cItemDataWindow* window = LiveItemDataWindow()) window->SyncWorkingCopy(m_Work, 1);
 }
 
 void cItemPage2::BeforeStateHandlers() {
@@ -243,7 +243,7 @@ void cItemPage2::NavigateShared(int delta) {
   std::vector<cEdItem>& entries = *m_lpEntries;
   if (!CanNavigate(static_cast<int>(entries.size()))) return;
   CtrlsToData();
-  int& index = g_StageDocument.m_nSelectEntry;
+  int& index = g_EditingContext.SelectedEntry();
   if (IsListIndex(entries, index)) CheckedAt(entries, index) = m_Work;
   index = AddWrap(index, delta, 1, static_cast<int>(entries.size()) - 1);
   cRecordKind<cEdItem>::EditPointer() = &CheckedAt(entries, index);
@@ -274,7 +274,7 @@ void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT cItemPage2::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // The command clipboard goes back to the document while the list still holds it.
   if (message == WM_DESTROY && m_bInitialised)
-    g_StageDocument.m_vItemCommandClipboard = m_Effects.m_cgCommandList.m_Ctrl.m_vClipboard;
+    *g_EditingContext.WorkLists().itemCommands = m_Effects.m_cgCommandList.m_Ctrl.m_vClipboard;
   const LRESULT result = cRecordPage::OnMessage(hWnd, message, wParam, lParam);
   if (message == WM_NOTIFY && lParam && m_bInitialised &&
       reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_SETACTIVE)) {
@@ -291,10 +291,7 @@ LRESULT cItemPage2::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 cItemDataWindow::cItemDataWindow(int modeless, cWindow* parent, cModelessManager* manager)
     : cPropertySheet(modeless, parent, manager) {
-  SetOwnerSlot(DataWindowOwnerSlot(kDataItem, g_StageDocument.m_nDataWindowMode));
-  g_StageDocument.m_pBlockDataWindow = nullptr;
-  g_StageDocument.m_pCharaDataWindow = nullptr;
-  g_StageDocument.m_pItemDataWindow = this;
+  g_EditingContext.DataWindowOpened(kDataItem, this);
 }
 
 cItemDataWindow::~cItemDataWindow() {
@@ -305,7 +302,11 @@ cItemDataWindow::~cItemDataWindow() {
   m_lpPage2 = nullptr;
   delete m_lpPage1;
   m_lpPage1 = nullptr;
-  if (g_StageDocument.m_pItemDataWindow == this) g_StageDocument.m_pItemDataWindow = nullptr;
+  g_EditingContext.DataWindowGone(kDataItem, this);
+}
+
+cItemDataWindow* LiveItemDataWindow() {
+  return static_cast<cItemDataWindow*>(g_EditingContext.OpenDataWindow(kDataItem));
 }
 
 int cItemDataWindow::Create() {
@@ -336,6 +337,6 @@ bool cItemDataWindow::IsSecondPageShown() const {
 }
 
 cControl* ItemEffectCommandList() {
-  cItemDataWindow* window = g_StageDocument.m_pItemDataWindow;
+  cItemDataWindow* window = LiveItemDataWindow();
   return window && window->m_lpPage2 && window->m_lpPage2->m_hWnd ? &window->m_lpPage2->CommandList() : nullptr;
 }

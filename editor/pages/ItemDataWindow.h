@@ -105,7 +105,7 @@ class cItemPage2 : public cRecordPage<cItemPage2, cEdItem> {
 
 class cItemDataWindow : public cPropertySheet {
  public:
-  // Held in the owner's slot of the mode; the document's current item window from now on.
+  // The open item window (the editing context's) from now on; its opener puts it in a slot.
   cItemDataWindow(int modeless, cWindow* parent, cModelessManager* manager);
   ~cItemDataWindow() override;
 
@@ -119,6 +119,9 @@ class cItemDataWindow : public cPropertySheet {
   cItemPage1* m_lpPage1 = nullptr;
   cItemPage2* m_lpPage2 = nullptr;
 };
+
+// The open item data window (null when none), as the editing context knows it.
+cItemDataWindow* LiveItemDataWindow();
 
 // The effect-command list of the open item window's second page (null when none).
 cControl* ItemEffectCommandList();

@@ -1,6 +1,5 @@
 #include "editor/pages/RecordPage.h"
 
-#include "editor/stage/StageEditorWindow.h"
 #include "model/Inheritance.h"
 #include "model/PaletteFiles.h"
 #include "model/PrjOption.h"
@@ -8,21 +7,21 @@
 
 const char* const kDistancePasteRefused = "「距離条件」の貼り付けはできません！";
 
-cEdBlock*& cRecordKind<cEdBlock>::EditPointer() { return g_StageDocument.m_pEditBlock; }
+cEdBlock*& cRecordKind<cEdBlock>::EditPointer() { return g_EditingContext.EditedBlock(); }
 cEdBlock& cRecordKind<cEdBlock>::DefaultRecord() { return g_PrjOption.m_DefBlock; }
 std::vector<cEdBlock>& cRecordKind<cEdBlock>::StageList() { return g_Stage.m_vPaletteBlock; }
 std::vector<cEdBlock>& cRecordKind<cEdBlock>::CommonList() { return g_CommonPalette.m_vBlock; }
 void cRecordKind<cEdBlock>::RefreshStagePlaced() { g_Stage.RefreshPlacedBlockInherit(); }
 void cRecordKind<cEdBlock>::RefreshFromCommon() { g_Stage.RefreshBlockInherit(); }
 
-cEdChara*& cRecordKind<cEdChara>::EditPointer() { return g_StageDocument.m_pEditChara; }
+cEdChara*& cRecordKind<cEdChara>::EditPointer() { return g_EditingContext.EditedChara(); }
 cEdChara& cRecordKind<cEdChara>::DefaultRecord() { return g_PrjOption.m_DefChara; }
 std::vector<cEdChara>& cRecordKind<cEdChara>::StageList() { return g_Stage.m_vPaletteChara; }
 std::vector<cEdChara>& cRecordKind<cEdChara>::CommonList() { return g_CommonPalette.m_vChara; }
 void cRecordKind<cEdChara>::RefreshStagePlaced() { g_Stage.RefreshPlacedCharaInherit(); }
 void cRecordKind<cEdChara>::RefreshFromCommon() { g_Stage.RefreshCharaInherit(); }
 
-cEdItem*& cRecordKind<cEdItem>::EditPointer() { return g_StageDocument.m_pEditItem; }
+cEdItem*& cRecordKind<cEdItem>::EditPointer() { return g_EditingContext.EditedItem(); }
 cEdItem& cRecordKind<cEdItem>::DefaultRecord() { return g_PrjOption.m_DefItem; }
 std::vector<cEdItem>& cRecordKind<cEdItem>::StageList() { return g_Stage.m_vPaletteItem; }
 std::vector<cEdItem>& cRecordKind<cEdItem>::CommonList() { return g_CommonPalette.m_vItem; }
@@ -77,4 +76,4 @@ int SheetCurrentTab(HWND page) {
   return tab < 0 ? 0 : tab;
 }
 
-void RecordPageUndo(int layer) { cStageEditorWindow::RecordUndo(layer); }
+void RecordPageUndo(int layer) { g_EditingContext.RecordUndo(layer); }

@@ -2,7 +2,7 @@
 //
 // A data window edits one placeable record: a record placed in a stage cell (mode 0), a stage
 // palette entry (1), a common palette entry (2) or one of the project's default records (3); the
-// stage document's DataWindowMode says which. Every page edits a working copy of that record; in
+// editing context's DataWindowMode says which (editor/framework/EditingContext.h). Every page edits a working copy of that record; in
 // modes 1 and 2 the first page also keeps a copy of the whole palette list of the kind, so that
 // "←" and "→" can move through the entries and Apply stores every entry edited on the way.
 //
@@ -25,8 +25,8 @@
 #include "editor/framework/BehaviourListOps.h"
 #include "editor/framework/BehaviourLists.h"
 #include "editor/framework/ComboCtrl.h"
+#include "editor/framework/EditingContext.h"
 #include "editor/framework/PictureCtrl.h"
-#include "editor/stage/StageDocument.h"
 #include "foundation/CheckCtrl.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/CtrlGroup.h"
@@ -40,18 +40,7 @@
 
 class cModelessManager;
 
-// DataWindowMode: what the data window of a kind edits.
-enum DataWindowMode {
-  kDataPlaced = 0,       // a record placed in a stage cell
-  kDataStagePalette = 1, // a stage palette entry
-  kDataCommonPalette = 2,// a common palette entry
-  kDataDefault = 3,      // the project's default record
-};
-
-// Record kinds of the data windows (also the palette windows' record kinds).
-enum DataRecordKind { kDataBlock = 0, kDataChara = 1, kDataItem = 2, kDataKinds = 3 };
-
-// What a page needs of its record kind: the document's record pointer, the lists and default
+// What a page needs of its record kind: the edited record's pointer, the lists and default
 // record the modes name, the undo layer and the inheritance refreshes of Apply.
 template <class T>
 struct cRecordKind;
@@ -149,7 +138,7 @@ class cRecordPage : public cDialog {
   // `firstPage`: the page that keeps the list copy, stores on Apply and runs the closing hook.
   // `inheritCount`: the groups whose boxes lie on this page (the boxes 1024 … in order).
   cRecordPage(WORD templateId, cWindow* parent, cModelessManager* manager, int firstPage, int hasSource)
-      : m_nMode(g_StageDocument.m_nDataWindowMode), m_bFirstPage(firstPage), m_bHasSource(hasSource) {
+      : m_nMode(g_EditingContext.DataWindowMode()), m_bFirstPage(firstPage), m_bHasSource(hasSource) {
     Init(templateId, parent, 0, manager);
     SetLayout(0, 0, 0, 0, 4096, 4096, WS_CHILD, 0, 0, kNoStatusBar, 0, 0);
     s_lpInstance = static_cast<Derived*>(this);
@@ -198,7 +187,7 @@ class cRecordPage : public cDialog {
     if (m_bHasCondList) {
       AttachListCtrl(this, m_CondList);
       SetAppearanceCondListCommands(m_CondList.m_Ctrl);
-      m_CondList.m_Ctrl.m_vClipboard = g_StageDocument.m_vCondClipboard;
+      m_CondList.m_Ctrl.m_vClipboard = *g_EditingContext.WorkLists().conds;
       m_CondList.m_Ctrl.SetCurSel(0, 1);
     }
     Self().AttachPageCtrls();
@@ -367,7 +356,7 @@ class cRecordPage : public cDialog {
     const int count = entries ? static_cast<int>(entries->size()) : 0;
     if (!CanNavigate(count)) return;
     CtrlsToData();
-    int& index = g_StageDocument.m_nSelectEntry;
+    int& index = g_EditingContext.SelectedEntry();
     if (IsListIndex(*entries, index)) CheckedAt(*entries, index) = m_Work;
     index = AddWrap(index, delta, 1, count - 1);
     Kind::EditPointer() = &CheckedAt(*entries, index);
@@ -388,24 +377,25 @@ class cRecordPage : public cDialog {
   // The working copy stored as the mode says (the first page; the sheet's current page has
   // stored its controls already).
   void StoreByMode() {
-    cStageDocument& doc = g_StageDocument;
+    cEditingContext& context = g_EditingContext;
+    const int selected = context.SelectedEntry();
     switch (m_nMode) {
       case kDataPlaced:
         cStageEditorWindowUndo(Kind::kLayer);
         if (T* placed = Kind::EditPointer()) *placed = m_Work;
-        doc.m_bStageModified = 1;
+        context.MarkStageModified();
         break;
       case kDataStagePalette:
-        if (IsListIndex(m_vEntries, doc.m_nSelectEntry)) CheckedAt(m_vEntries, doc.m_nSelectEntry) = m_Work;
+        if (IsListIndex(m_vEntries, selected)) CheckedAt(m_vEntries, selected) = m_Work;
         Kind::StageList() = m_vEntries;
         Kind::RefreshStagePlaced();
-        doc.m_bStageModified = 1;
+        context.MarkStageModified();
         break;
       case kDataCommonPalette:
-        if (IsListIndex(m_vEntries, doc.m_nSelectEntry)) CheckedAt(m_vEntries, doc.m_nSelectEntry) = m_Work;
+        if (IsListIndex(m_vEntries, selected)) CheckedAt(m_vEntries, selected) = m_Work;
         Kind::CommonList() = m_vEntries;
         Kind::RefreshFromCommon();
-        doc.m_bCommonPaletteModified = 1;
+        context.MarkCommonPaletteModified();
         break;
       case kDataDefault:
         Kind::DefaultRecord() = m_Work;
@@ -416,7 +406,7 @@ class cRecordPage : public cDialog {
     // The record pointer follows the stored list (the closing hook reads it).
     if ((m_nMode == kDataStagePalette || m_nMode == kDataCommonPalette)) {
       std::vector<T>& list = m_nMode == kDataStagePalette ? Kind::StageList() : Kind::CommonList();
-      if (IsListIndex(list, doc.m_nSelectEntry)) Kind::EditPointer() = &CheckedAt(list, doc.m_nSelectEntry);
+      if (IsListIndex(list, selected)) Kind::EditPointer() = &CheckedAt(list, selected);
     }
   }
 
@@ -503,7 +493,7 @@ class cRecordPage : public cDialog {
     for (int id : {IDC_RP_PREV, IDC_RP_NEXT, IDC_RP_ENTRY_NO})
       if (HWND control = GetDlgItem(m_hWnd, id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
     if (!shown) return;
-    SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
+    SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_EditingContext.SelectedEntry());
     std::vector<T>* entries = Self().EntryList();
     const BOOL enabled = CanNavigate(entries ? static_cast<int>(entries->size()) : 0);
     for (int id : {IDC_RP_PREV, IDC_RP_NEXT})
@@ -542,7 +532,7 @@ class cRecordPage : public cDialog {
 
   void OnPageDestroyed() {
     if (!m_bInitialised) return;
-    if (m_bHasCondList) g_StageDocument.m_vCondClipboard = m_CondList.m_Ctrl.m_vClipboard;
+    if (m_bHasCondList) *g_EditingContext.WorkLists().conds = m_CondList.m_Ctrl.m_vClipboard;
     m_bInitialised = 0;
     if (m_bFirstPage) Self().OnClosed();
   }
@@ -555,7 +545,7 @@ class cRecordPage : public cDialog {
       EnableAllGroups();
       Self().EnableByOperation();
       RunStateHandlers();
-      if (IsNavigationShown(m_nMode)) SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_StageDocument.m_nSelectEntry);
+      if (IsNavigationShown(m_nMode)) SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, g_EditingContext.SelectedEntry());
     } else if (code == static_cast<UINT>(PSN_KILLACTIVE)) {
       CtrlsToData();
       Self().SyncWorkingCopy();
@@ -582,7 +572,7 @@ class cRecordPage : public cDialog {
     if (sheet && reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) == m_hWnd) CtrlsToData();
   }
 
-  // The undo step of a placed record's layer (kept apart so the template needs no window header).
+  // The undo step of a placed record's layer (RecordPageUndo).
   static void cStageEditorWindowUndo(int layer);
 
   cAppearanceCondChooser* m_lpCondChooser = nullptr;
@@ -595,7 +585,7 @@ class cRecordPage : public cDialog {
   static inline Derived* s_lpInstance = nullptr;
 };
 
-// RecordUndo of the stage editor for a layer flag.
+// The stage editor's undo step for a layer flag, through the editing context.
 void RecordPageUndo(int layer);
 
 template <class Derived, class T>

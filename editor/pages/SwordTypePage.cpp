@@ -1,8 +1,8 @@
 #include "editor/pages/SwordTypePage.h"
 
-#include "editor/app/InputBox.h"
 #include "editor/behaviour/ListNames.h"
 #include "editor/framework/BehaviourListOps.h"
+#include "editor/framework/InputBox.h"
 #include "editor/framework/ModalSteps.h"
 #include "foundation/Text.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "foundation/Text.h"
 #include "model/WorldMap.h"

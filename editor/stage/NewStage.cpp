@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/ProgressWindow.h"
+#include "editor/framework/ProgressWindow.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
@@ -47,9 +47,16 @@ void KeepOpenStage() {
 int CreateNewStage(cWindow* parent, cModelessManager* manager, const cWindow* anchor) {
   cStageDocument& doc = g_StageDocument;
   const HWND owner = anchor ? anchor->m_hWnd : nullptr;
-  if (doc.m_bStageOpen &&
-      MesBoxOwner(owner, "現在のステージは破棄されます。\n新規作成しますか？\n", "新規作成の確認", MB_YESNO) != IDYES)
-    return 0;
+  if (doc.m_bStageOpen) {
+    // Unsaved edits get the question that lets them be saved; an unchanged stage only the
+    // question whether it may go.
+    if (doc.m_bStageModified && g_pStageEditorWindow) {
+      if (!g_pStageEditorWindow->ConfirmStageSave()) return 0;
+    } else if (MesBoxOwner(owner, "現在のステージは破棄されます。\n新規作成しますか？\n", "新規作成の確認", MB_YESNO) !=
+               IDYES) {
+      return 0;
+    }
+  }
   const std::string templatePath = g_EditConfig.m_strNewStageTemplate;
   const int choice = g_EditConfig.m_nNewStagePalette;
   const std::string paletteFile = g_EditConfig.m_strNewStagePaletteFile;

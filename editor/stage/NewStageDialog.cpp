@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/NewStage.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/Paths.h"

@@ -3,17 +3,23 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/RecordIcons.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/framework/ValueInputDialog.h"
+#include "editor/model/EditConfig.h"
+#include "editor/pages/DataMoveDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Text.h"
 #include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "resources/EditorIds.h"
+#include "resources/PaletteToolsIds.h"
 
 cPaletteWindow* g_pPaletteWindow[6] = {};
 
@@ -56,13 +62,13 @@ void DrawEntry(cDibBitmap* bitmap, int x, int y, int paletteKind, int recordKind
   const size_t at = static_cast<size_t>(i);
   switch (recordKind) {
     case 0:
-      cStageEditorWindow::DrawBlockIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteBlock : g_CommonPalette.m_vBlock)[at], 0);
+      DrawBlockIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteBlock : g_CommonPalette.m_vBlock)[at], 0);
       break;
     case 1:
-      cStageEditorWindow::DrawCharaIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteChara : g_CommonPalette.m_vChara)[at], 0);
+      DrawCharaIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteChara : g_CommonPalette.m_vChara)[at], 0);
       break;
     default:
-      cStageEditorWindow::DrawItemIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteItem : g_CommonPalette.m_vItem)[at], 0);
+      DrawItemIcon(bitmap, x, y, &(stage ? g_Stage.m_vPaletteItem : g_CommonPalette.m_vItem)[at], 0);
       break;
   }
 }
@@ -248,7 +254,7 @@ void cPaletteWindow::OpenDataWindow(int index) {
     default:
       return;
   }
-  cStageEditorWindow::OpenDataWindowOfKind(m_nRecordKind, this);
+  cStageEditorWindow::OpenDataWindowOfKind(m_nRecordKind, this, &m_pDataWindow);
 }
 
 void cPaletteWindow::OnLButtonDown(WPARAM, LPARAM) {
@@ -526,4 +532,23 @@ LRESULT cPaletteWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   if (!handled) return 0;
   if (message != WM_DESTROY) OnPaint();
   return 1;
+}
+
+int RunDataMoveDialog(cPaletteWindow& window) {
+  const int stagePalette = window.m_nPaletteKind == kStagePalette ? 1 : 0;
+  const cPaletteLists lists =
+      stagePalette ? g_Stage.PaletteLists()
+                   : cPaletteLists{&g_CommonPalette.m_vBlock, &g_CommonPalette.m_vChara, &g_CommonPalette.m_vItem};
+  RECT r = {};
+  if (window.m_hWnd) GetWindowRect(window.m_hWnd, &r);
+  SafeDelete(&g_pDataMoveDialog);
+  g_pDataMoveDialog = new (std::nothrow) cDataMoveDialog(IDD_DATA_MOVE, &window, window.m_lpManager, lists,
+                                                         stagePalette, window.m_nRecordKind, r.left, r.top);
+  if (!g_pDataMoveDialog) {
+    OutOfMemoryClose();
+    return 0;
+  }
+  const int result = g_pDataMoveDialog->DoModal(kModalDisableOthers);
+  SafeDelete(&g_pDataMoveDialog);
+  return result;
 }

@@ -58,8 +58,9 @@ class cPaletteWindow : public cDialog {
   // program installed it), then the palettes validated, the window laid out, the stage editor
   // repainted and the pen given the current entry again.
   void MoveData();
-  // The data move dialog lives with the data pages above this library: the program installs
-  // the function that runs it modally over a palette window; an empty one takes it off.
+  // The function that runs the data move dialog modally over a palette window, installed by the
+  // program (RunDataMoveDialog); an empty one takes it off, and "データの移動" then does
+  // nothing (the palette windows' own tests run so).
   static void SetDataMoveDialog(std::function<int(cPaletteWindow&)> run);
 
   int m_nTopRow = 0;
@@ -85,3 +86,8 @@ class cPaletteWindow : public cDialog {
 extern cPaletteWindow* g_pPaletteWindow[6];
 // The window procedure of each slot.
 WNDPROC PaletteWindowProc(int slot);
+
+// Runs the data move dialog (editor/pages/DataMoveDialog.h) modally over the palette window (its
+// list, palette and kind; at its corner) with the other windows disabled, then deletes it; the
+// dialog's result. The program installs it as the windows' data move dialog.
+int RunDataMoveDialog(cPaletteWindow& window);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
 #include "foundation/ReportLog.h"
 #include "model/Stage.h"
 #include "resources/StageSettingsIds.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "editor/app/SystemSettingsPages.h"
+#include "editor/framework/SystemPage.h"
 
 class cStageAdvancedPage : public cSystemPage {
  public:

@@ -1,7 +1,7 @@
 #include "editor/stage/StageBackDialog.h"
 
-#include "editor/app/InputBox.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/InputBox.h"
 #include "editor/stage/StageBasicPage.h"
 #include "editor/stage/StageSettingsSheet.h"
 #include "foundation/CheckedAt.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/InputBox.h"
-#include "editor/app/ProgressWindow.h"
 #include "editor/framework/BackgroundList.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/framework/InputBox.h"
+#include "editor/framework/ProgressWindow.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -176,13 +176,15 @@ void cStageBasicPage::UpdateHiddenWidths() {
 }
 
 void cStageBasicPage::UpdateMemoryEstimate() {
-  cStageEditorWindow::ClearUndo();
   if (!m_hWnd) return;
   cEditValCtrl<int32_t>* width = ValueEdit(kNewWidth);
   cEditValCtrl<int32_t>* height = ValueEdit(kNewHeight);
   const int newWidth = width ? width->ReadValue() : m_nNewWidth;
   const int newHeight = height ? height->ReadValue() : m_nNewHeight;
-  const cResizeBudget budget = EstimateResize(g_Stage.m_nWidth, g_Stage.m_nHeight, newWidth, newHeight, GetFreeMemory());
+  // The history stays while the sheet is open: a resize releases it first, so its memory counts
+  // as free here.
+  const cResizeBudget budget = EstimateResize(g_Stage.m_nWidth, g_Stage.m_nHeight, newWidth, newHeight,
+                                              GetFreeMemory() + g_StageDocument.HistoryBytes());
   std::string text;
   FormatString(text, "%9llu KB\r\n%9llu KB\r\n", static_cast<unsigned long long>(budget.need / 1024),
                static_cast<unsigned long long>(budget.limit / 1024));
@@ -206,8 +208,8 @@ void cStageBasicPage::ApplyResize() {
   ShowNewSize();
   cEdStage& stage = g_Stage;
   if (m_nNewWidth == stage.m_nWidth && m_nNewHeight == stage.m_nHeight) return;
-  cStageEditorWindow::ClearUndo();
-  if (!ResizeFits(stage.m_nWidth, stage.m_nHeight, m_nNewWidth, m_nNewHeight, GetFreeMemory())) {
+  if (!ResizeFits(stage.m_nWidth, stage.m_nHeight, m_nNewWidth, m_nNewHeight,
+                  GetFreeMemory() + g_StageDocument.HistoryBytes())) {
     ErrorBox("メモリ不足により、サイズの変更に失敗しました！");
     // The page shows the size the stage kept, so that applying again does not ask again.
     m_nNewWidth = stage.m_nWidth;
@@ -215,6 +217,9 @@ void cStageBasicPage::ApplyResize() {
     ShowNewSize();
     return;
   }
+  // The history of the old size goes now, when the size changes; the closing of the sheet builds
+  // it again for the new size.
+  cStageEditorWindow::ClearUndo();
   ShowProgress(this, m_lpManager, "サイズを変更しています...", "ステージサイズの変更", this, 1, 1);
   int resized = 0;
   try {

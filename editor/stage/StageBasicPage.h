@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/SystemSettingsPages.h"
 #include "editor/framework/EditValCtrl.h"
 #include "editor/framework/ListCtrl.h"
+#include "editor/framework/SystemPage.h"
 #include "model/StageParts.h"
 
 class cStageBasicPage : public cSystemPage {

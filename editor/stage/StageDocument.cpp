@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/MessageBoxes.h"
 #include "model/GridPitch.h"
 #include "model/Stage.h"
-
-// The test-play busy flag: set while a test play runs; the undo history is released meanwhile.
-int g_bTestPlayBusy = 0;
 
 namespace {
 
@@ -209,6 +206,8 @@ void cStageDocument::ClearUndo() {
   std::vector<cItemGrid>().swap(m_vRedoItem);
   m_nUndoCount = 0;
   m_nRedoCount = 0;
+  m_nHistoryPitch = 0;
+  m_nHistoryHeight = 0;
 }
 
 void cStageDocument::ResizeUndoHistory(int count, int pitch, int height) {
@@ -240,6 +239,21 @@ void cStageDocument::ResizeUndoHistory(int count, int pitch, int height) {
   }
   m_vUndoFlags.resize(entries, 0);
   m_vRedoFlags.resize(entries, 0);
+  m_nHistoryPitch = pitch;
+  m_nHistoryHeight = height;
+}
+
+bool cStageDocument::HistoryBuiltFor(int count, int pitch, int height) const {
+  const size_t n = static_cast<size_t>(std::max(count, 0));
+  for (size_t size : {m_vUndoBlock.size(), m_vUndoChara.size(), m_vUndoItem.size(), m_vRedoBlock.size(),
+                      m_vRedoChara.size(), m_vRedoItem.size()})
+    if (size != n) return false;
+  return n == 0 || (m_nHistoryPitch == pitch && m_nHistoryHeight == height);
+}
+
+uint64_t cStageDocument::HistoryBytes() const {
+  const uint64_t entries = m_vUndoBlock.size() + m_vRedoBlock.size();
+  return entries * GetSnapshotSize(m_nHistoryPitch, m_nHistoryHeight);
 }
 
 void cStageDocument::CopyLayers(const cStageGrids& dest, const cStageGrids& source, int flags) {

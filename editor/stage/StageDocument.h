@@ -1,7 +1,8 @@
 // The editor's editing state of the open stage: which stage file is open, whether it or the
 // common palette has unsaved changes, the edit layer and the pen, the editing-context slots the
 // palette windows, data windows and behaviour dialogs share, and the undo and redo history of
-// the stage's three cell grids. The stage itself is g_Stage; the document never owns stage data,
+// the stage's three cell grids. The data pages and the behaviour dialogs reach the document only
+// through the editing context (editor/framework/EditingContext.h, StageEditingContext.h here). The stage itself is g_Stage; the document never owns stage data,
 // it only copies grids into and out of its snapshots.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/framework/EditingContext.h"
 #include "model/Block.h"
 #include "model/Chara.h"
 #include "model/Command.h"
@@ -26,9 +28,6 @@ class cCharaPage4;
 using cBlockGrid = cStageLayer<cEdBlock>;
 using cCharaGrid = cStageLayer<cEdChara>;
 using cItemGrid = cStageLayer<cEdItem>;
-
-// Layer bits of a snapshot entry and of an undo step.
-enum LayerMask { kLayerBlocks = 1, kLayerCharas = 2, kLayerItems = 4, kLayerAll = 7 };
 
 // Estimated bytes of one cell of each layer (the records with their strings and vectors).
 constexpr uint64_t kSnapshotBlockBytes = 459;
@@ -91,6 +90,12 @@ class cStageDocument {
   // Rebuilds empty stacks for `count` entries of pitch x height cells, within the free memory
   // (the stage's undo count is lowered to what fits). Every call discards the history.
   void ResizeUndoHistory(int count, int pitch, int height);
+  // Whether the history is built for `count` entries of pitch x height cells: rebuilt by
+  // ResizeUndoHistory for them and not released since.
+  bool HistoryBuiltFor(int count, int pitch, int height) const;
+  // The memory the built history stands for (its entries at GetSnapshotSize each): what a step
+  // that releases it first may count on besides the free memory.
+  uint64_t HistoryBytes() const;
   // The layers `flags` of `source` into `dest` within the stage's width and height: occupied
   // cells copied whole, an empty cell only clears the graphic of the destination cell.
   static void CopyLayers(const cStageGrids& dest, const cStageGrids& source, int flags);
@@ -170,6 +175,10 @@ class cStageDocument {
   int32_t m_nRedoCount = 0;
 
  private:
+  // The grid size the history was built for (0 while it is released).
+  int32_t m_nHistoryPitch = 0;
+  int32_t m_nHistoryHeight = 0;
+
   // Whether a history's stacks hold an entry per unit of the capacity.
   static bool IsBuilt(cSnapshotStacks stacks, const std::vector<int32_t>& flagList, int capacity);
   void Restore(const cStageGrids& stage, cSnapshotStacks from, std::vector<int32_t>& fromFlags, int32_t& fromCount,

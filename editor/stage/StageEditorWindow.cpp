@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "editor/app/BitmapConvertDialog.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
+#include "editor/model/EditConfig.h"
+#include "editor/pages/DataWindows.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"
@@ -30,9 +30,6 @@
 #include "resources/EditorIds.h"
 
 cStageEditorWindow* g_pStageEditorWindow = nullptr;
-// The world-map mode flag: 1 from the opening of the world map window until it or the stage
-// settings sheet reports its closing; the application's active editor kind is this one flag.
-int g_nActiveEditorKind = 0;
 
 namespace {
 
@@ -42,9 +39,10 @@ constexpr const char* kClearCaption = "データクリアの確認";
 using Window = cStageEditorWindow;
 using CommandTable = std::array<Window::cCommand, kLastStageCommand - kFirstStageCommand + 1>;
 
-// The actions by command id. The windows of the libraries above this one (the database, the
-// system settings, the project options, the data windows) come in through `SetExternalCommand`
-// and the installed openers; an id without any action is ignored.
+// The actions by command id. The windows of the program's own library (the system settings, the
+// project options, the bitmap conversion tool) and the database come in through
+// `SetExternalCommand`, the data windows through the installed opener; an id without any action
+// is ignored.
 CommandTable BuildCommandTable() {
   CommandTable table = {};
   auto set = [&](int id, void (Window::*action)(), int whenOpen) {
@@ -89,14 +87,20 @@ CommandTable BuildCommandTable() {
   set(IDM_STAGE_OPTIONS, &Window::CmdStageOptions, 1);
   set(IDM_STAGE_SETTINGS, &Window::CmdStageSettings, 1);
   set(IDM_WORLD_MAP, &Window::CmdWorldMap, 0);
-  set(IDM_BITMAP_TOOL, &Window::CmdBitmapTool, 0);
   return table;
 }
 
-// The actions the program installs for windows of the libraries above this one.
+// The actions the program installs (SetExternalCommand).
 std::map<int, std::function<void(cStageEditorWindow&)>>& ExternalCommands() {
   static std::map<int, std::function<void(cStageEditorWindow&)>> actions;
   return actions;
+}
+
+// The slots of the data windows of placed records while the stage palette window of the layer
+// does not exist.
+cModelessSheet*& PlacedDataWindowSlot(int layer) {
+  static cModelessSheet* slots[3] = {};
+  return slots[layer];
 }
 
 std::function<cWindow*(cStageEditorWindow&)>& GroupBarMaker() {
@@ -464,7 +468,10 @@ void cStageEditorWindow::OnStageSettingsClosed() {
   g_Stage.Validate();
   if (m_hWnd) SendMessageA(m_hWnd, WM_SIZE, 0, 0);
   RedrawPalettes();
-  g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+  // The history is built again only when a resize released it: a sheet cancelled or applied
+  // without a new size keeps every step.
+  if (!g_StageDocument.HistoryBuiltFor(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight))
+    g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
   UpdateUndoButtons();
   UpdateUndoMenu();
   g_nActiveEditorKind = 0;
@@ -479,8 +486,6 @@ void cStageEditorWindow::OnWorldMapClosed() {
 }
 
 void cStageEditorWindow::CmdWorldMap() { OpenWorldMapWindow(this, m_lpManager); }
-
-void cStageEditorWindow::CmdBitmapTool() { RunBitmapConvertDialog(this, m_lpManager); }
 
 void cStageEditorWindow::OnDatabaseClosed() {
   g_CommonPalette.Validate();
@@ -528,8 +533,14 @@ cStageEditorWindow::DataWindowOpener& DataOpener() {
 
 void cStageEditorWindow::SetDataWindowOpener(DataWindowOpener opener) { DataOpener() = std::move(opener); }
 
-int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener) {
-  return DataOpener() ? DataOpener()(kind, opener) : 0;
+int cStageEditorWindow::OpenDataWindowOfKind(int kind, cWindow* opener, cModelessSheet** slot) {
+  return DataOpener() ? DataOpener()(kind, opener, slot) : 0;
+}
+
+void InstallDataWindowOpeners() {
+  cStageEditorWindow::SetDataWindowOpener([](int kind, cWindow* opener, cModelessSheet** slot) {
+    return OpenRecordDataWindow(kind, opener, opener ? opener->m_lpManager : nullptr, slot);
+  });
 }
 
 void cStageEditorWindow::SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make) {
@@ -629,8 +640,9 @@ void cStageEditorWindow::CmdToggleGroupBar() {
 }
 
 void cStageEditorWindow::CmdCloseStage() {
+  // Unsaved edits are saved or given up first; Cancel keeps the stage and its history.
+  if (!ConfirmStageSave()) return;
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  // Unsaved edits are dropped without a question: only closing the window asks.
   g_StageDocument.m_bStageOpen = 0;
   g_StageDocument.m_strStagePath.clear();
   g_Stage.SetDefault();
@@ -707,7 +719,7 @@ void cStageEditorWindow::LayoutView() {
 bool cStageEditorWindow::IsShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void cStageEditorWindow::PointToCell() {
-  const int width = std::min(m_nDrawWidth, kStageViewMaxWidth), height = std::min(m_nDrawHeight, kStageViewMaxHeight);
+  const int width = ViewWidth(), height = ViewHeight();
   int x = m_Mouse.x, y = m_Mouse.y;
   const bool inside = x >= 0 && x < width && y >= 0 && y < height;
   if (!inside) {
@@ -734,8 +746,23 @@ void cStageEditorWindow::PointToCell() {
   m_nCursorPixelY = (cellY - m_nScrollY) * kCell;
 }
 
+int cStageEditorWindow::ViewWidth() const { return std::min(m_nDrawWidth, kStageViewMaxWidth); }
+
+int cStageEditorWindow::ViewHeight() const { return std::min(m_nDrawHeight, kStageViewMaxHeight); }
+
+bool cStageEditorWindow::MouseInView() const {
+  return m_Mouse.x >= 0 && m_Mouse.x < ViewWidth() && m_Mouse.y >= 0 && m_Mouse.y < ViewHeight();
+}
+
 void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!StageOpen()) return;
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                     message == WM_RBUTTONDBLCLK;
+  // A press outside the view (the corner between the bars) edits nothing.
+  if (press && !cViewStroke::Contains(lParam, m_nDrawX, m_nDrawY, ViewWidth(), ViewHeight())) return;
+  // While a stroke holds the mouse its messages come from outside the view too: the position
+  // is read afresh (the framework reads it only inside).
+  if (m_Stroke.Capturing()) UpdateMouse(1, kMouseButtons);
   PointToCell();
   cStageDocument& doc = g_StageDocument;
   // Any left press in the view counts as a change.
@@ -747,14 +774,18 @@ void cStageEditorWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     EditPlacedCell();
   else
     OnArea(message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN) m_Stroke.Begin(m_hWnd);
+  if (message == WM_LBUTTONUP) m_Stroke.End();
   if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && m_hWnd) SetFocus(m_hWnd);
 }
 
 void cStageEditorWindow::PenNormal(UINT message, WPARAM, LPARAM) {
-  // One undo step of all layers per press; the pattern is stamped at the press and at every
-  // move with the button held.
-  if (message == WM_LBUTTONDOWN) RecordUndo(kLayerAll);
-  if (message != WM_LBUTTONDOWN && !(message == WM_MOUSEMOVE && m_Mouse.bLeftDown)) return;
+  // One undo step of all layers per stroke, taken at its press; the pattern is stamped at the
+  // press and at every move of the stroke inside the view.
+  if (message == WM_LBUTTONDOWN)
+    RecordUndo(kLayerAll);
+  else if (message != WM_MOUSEMOVE || !m_Stroke.Active() || !m_Mouse.bLeftDown || !MouseInView())
+    return;
   stage_drawing::Stamp(m_nCursorX, m_nCursorY, IsShiftDown());
   RedrawPalettes();
 }
@@ -880,7 +911,9 @@ void cStageEditorWindow::EditPlacedCell() {
     doc.m_nRestoreLayer = doc.m_nEditLayer;
   }
   doc.m_nDataWindowMode = 0;
-  OpenDataWindowOfKind(layer, this);
+  // The window goes into the slot of the stage palette window of the layer.
+  cPaletteWindow* palette = g_pPaletteWindow[kPaletteStageBlocks + layer];
+  OpenDataWindowOfKind(layer, this, palette ? &palette->m_pDataWindow : &PlacedDataWindowSlot(layer));
 }
 
 void cStageEditorWindow::OnTick() {
@@ -955,6 +988,9 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
     case WM_RBUTTONDBLCLK:
       OnMouse(message, wParam, lParam);
       break;
+    case WM_CAPTURECHANGED:
+      m_Stroke.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+      return result;
     case WM_MOUSEWHEEL:
       OnWheel(wParam);
       break;

@@ -10,10 +10,12 @@
 #include <functional>
 
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/ViewStroke.h"
 #include "editor/stage/StageView.h"
 #include "foundation/Dialog.h"
 
 class cModelessManager;
+class cModelessSheet;
 class cEdBlock;
 class cEdChara;
 class cEdItem;
@@ -76,17 +78,6 @@ class cStageEditorWindow : public cDialog {
   static void RecordUndoForEdit();
   static void ClearUndo();
 
-  // The shared record drawers (palette windows and data pages use them too): a record's
-  // graphic of kind 0 block, 1 character sheets, 2 items, 3 shots, 4 dedicated bitmaps as a
-  // 32 x 32 icon at (x, y) or, with `mini`, a 16 x 16 one in the cell's top-right quarter;
-  // graphic 0 draws nothing, the overlay chip after it when `overlay` is set.
-  static void DrawGraphic(cDibBitmap* bitmap, int x, int y, int recordKind, int graphicKind, int graphic, int frame,
-                          const cEdChara* chara, int overlay, int chip, int mini);
-  static void DrawBlockIcon(cDibBitmap* bitmap, int x, int y, const cEdBlock* block, int mini);
-  static void DrawCharaIcon(cDibBitmap* bitmap, int x, int y, const cEdChara* chara, int mini);
-  static void DrawItemIcon(cDibBitmap* bitmap, int x, int y, const cEdItem* item, int mini);
-  static void DrawOverlay(cDibBitmap* bitmap, int x, int y, int chip, int mini);
-
   // Closing handlers of the windows this one opens.
   void OnBlockDataClosed();
   void OnCharaDataClosed();
@@ -104,7 +95,8 @@ class cStageEditorWindow : public cDialog {
   // it when that lies in the stage (else the cursor stays); outside, clamped into the view and
   // the stage.
   void PointToCell();
-  // The mouse messages of the view (also sent by the tick for drags outside it).
+  // The mouse messages of the window: presses count only inside the view; the left button's
+  // stroke runs from such a press to its release.
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   // The pen handlers by pen mode and the right-button area selection.
   void PenNormal(UINT message, WPARAM wParam, LPARAM lParam);
@@ -124,18 +116,20 @@ class cStageEditorWindow : public cDialog {
   cStageViewState ViewState() const;
   // Runs the action of a command id as the menu, toolbar and keys do.
   void RunCommand(int id);
-  // The action of a command whose window lives above the stage editor (the database, the system
-  // settings): installed once by the program, run like the table's own actions; an empty one
-  // takes the command off again.
+  // The action of a command whose window the program installs (the database, the system
+  // settings, the project options, the bitmap conversion tool): installed once, run like the
+  // table's own actions; an empty one takes the command off again. Without one the command does
+  // nothing (the stage editor's own tests run so).
   static void SetExternalCommand(int id, std::function<void(cStageEditorWindow&)> action);
   // The opener of the block, character and item data windows (kind 0, 1, 2) on what the
-  // document names, installed by the program (the windows live in a library above this one).
-  using DataWindowOpener = std::function<int(int kind, cWindow* opener)>;
+  // document names, held in the opener's `slot`: installed by the program
+  // (InstallDataWindowOpeners); without one nothing opens (the stage editor's own tests run so).
+  using DataWindowOpener = std::function<int(int kind, cWindow* opener, cModelessSheet** slot)>;
   static void SetDataWindowOpener(DataWindowOpener opener);
   // 1 when a window was opened; 0 without an opener.
-  static int OpenDataWindowOfKind(int kind, cWindow* opener);
-  // The character group bar lives with the data pages above this library: the program installs
-  // the function that makes it (modeless, hidden) over this window; an empty one takes it off.
+  static int OpenDataWindowOfKind(int kind, cWindow* opener, cModelessSheet** slot);
+  // The function that makes the character group bar (modeless, hidden) over this window,
+  // installed by the program (MakeCharaGroupBar); an empty one takes it off.
   static void SetGroupBarMaker(std::function<cWindow*(cStageEditorWindow&)> make);
 
   int m_bMinimized = 0;
@@ -146,6 +140,7 @@ class cStageEditorWindow : public cDialog {
   int m_nCursorPixelX = 0;
   int m_nCursorPixelY = 0;
   cDibBitmap m_ViewBitmap;  // the view's drawing bitmap, made for the largest view
+  cViewStroke m_Stroke;     // the left button's stroke begun in the view
   // The palette windows and the character group bar, once they exist.
   cWindow* m_pPalette[kPaletteSlots] = {};
   cWindow* m_pGroupBar = nullptr;
@@ -197,6 +192,10 @@ class cStageEditorWindow : public cDialog {
   // Before the window closes: the stage, then the common palette. 0 keeps the window open (the
   // user cancelled, or a save the user asked for did not happen).
   int ConfirmSave();
+  // Before the open stage is replaced or closed: when it has unsaved edits, the question
+  // "保存確認" (Yes saves, No gives them up). 0 when the user cancelled or the save did not
+  // happen: the caller then changes nothing.
+  int ConfirmStageSave();
   // Warns when the open stage's file is no longer where its path says.
   void CheckStagePath();
   // A test play of the open stage (0) or of the whole game (1) in the game program.
@@ -208,13 +207,15 @@ class cStageEditorWindow : public cDialog {
   void CmdStageSettings();
   // The world map editor opened over the hidden editor windows.
   void CmdWorldMap();
-  // The bitmap conversion tool, modal over the disabled editor windows.
-  void CmdBitmapTool();
 
  private:
   // The release of a line or rectangle drag: `write` from the drag's start to the cursor cell.
   void EndDrag(void (*write)(int, int, int, int, bool), int fromX, int fromY);
   void OnWheel(WPARAM wParam);
+  // The view's size in pixels (the drawing area, at most 640 x 480).
+  int ViewWidth() const;
+  int ViewHeight() const;
+  bool MouseInView() const;
   void ReadScrollPos();
   void ShowLayerPalettes(int layer);
   void ShowTool(cWindow* window, int show);
@@ -237,6 +238,9 @@ class cStageEditorWindow : public cDialog {
   void AfterStageReplaced(int modified);
   static INT_PTR CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// The data pages' OpenRecordDataWindow as the opener of every stage editor and palette window.
+void InstallDataWindowOpeners();
 
 // A toolbar button of an image, a command, a style and a tooltip.
 TOOLBUTTON MakeToolButton(int image, int command, BYTE style, const char* tip);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/GameProgram.h"
-#include "editor/app/ProgressWindow.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/ProgressWindow.h"
+#include "editor/stage/GameProgram.h"
 #include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -111,8 +111,7 @@ int cStageEditorWindow::OpenStage() {
     CheckStagePath();
     return 0;
   }
-  // The history's memory goes to the load.
-  ClearUndo();
+  // The history stays until the new stage stands: a failed read leaves the open stage as it was.
   ShowProgress(this, m_lpManager, "ステージを読み込んでいます...", "ステージの読み込み", this, 1, 1);
   std::string path = chosen;
   if (!MakeRelativePathStr(path)) MesBoxOwner(m_hWnd, kOtherDrive, "エラー", MB_OK);
@@ -123,7 +122,6 @@ int cStageEditorWindow::OpenStage() {
   if (result != StageLoad::kLoaded) {
     CloseProgress();
     if (result == StageLoad::kFailed) ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path.c_str());
-      RebuildUndoHistory();
     return 0;
   }
   g_StageDocument.m_bStageOpen = 1;
@@ -212,21 +210,25 @@ int cStageEditorWindow::SaveStagePalette() {
   return 1;
 }
 
-int cStageEditorWindow::ConfirmSave() {
+int cStageEditorWindow::ConfirmStageSave() {
   cStageDocument& doc = g_StageDocument;
-  if (doc.m_bStageOpen && doc.m_bStageModified) {
-    const int answer = MesBoxOwner(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認",
-                                   MB_YESNOCANCEL);
-    if (answer == IDCANCEL) return 0;
-    if (answer == IDYES) {
-      // A save that did not happen (a cancelled dialog, a failed write) keeps the window open.
-      const int saved = SaveStage(1);
-      UpdateTitle();
-      if (!saved) return 0;
-      doc.m_bStageModified = 0;
-    }
+  if (!doc.m_bStageOpen || !doc.m_bStageModified) return 1;
+  const int answer =
+      MesBoxOwner(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return 0;
+  if (answer == IDYES) {
+    // A save that did not happen (a cancelled dialog, a failed write) keeps everything as it is.
+    const int saved = SaveStage(1);
+    UpdateTitle();
+    if (!saved) return 0;
+    doc.m_bStageModified = 0;
   }
-  if (doc.m_bCommonPaletteModified) {
+  return 1;
+}
+
+int cStageEditorWindow::ConfirmSave() {
+  if (!ConfirmStageSave()) return 0;
+  if (g_StageDocument.m_bCommonPaletteModified) {
     const int answer = MesBoxOwner(m_hWnd, "コモンパレットが変更された可能性があります。\n保存しますか？", "保存確認",
                                    MB_YESNOCANCEL);
     if (answer == IDCANCEL) return 0;
@@ -280,7 +282,12 @@ void cStageEditorWindow::StartTestPlay(int wholeGame) {
       g_bTestPlayBusy = 0;
       return;
     }
-    SaveCommonPalette();
+    // The game reads the common palette too: a palette that could not be saved (its box has
+    // been shown) plays no stage against the old one.
+    if (!SaveCommonPalette()) {
+      g_bTestPlayBusy = 0;
+      return;
+    }
     doc.m_bStageModified = 0;
     // The game gets the history's memory; its end rebuilds the history.
     ClearUndo();
@@ -313,6 +320,8 @@ void cStageEditorWindow::FinishTestPlay() {
 }
 
 void cStageEditorWindow::CmdOpenStage() {
+  // Unsaved edits are saved or given up before another stage can take their place.
+  if (!ConfirmStageSave()) return;
   if (OpenStage()) AfterStageReplaced(0);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "editor/app/InputBox.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/framework/InputBox.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"

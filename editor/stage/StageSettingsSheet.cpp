@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/stage/StageAdvancedPages.h"
 #include "editor/stage/StageBasicPage.h"
 #include "foundation/MessageBoxes.h"

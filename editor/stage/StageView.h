@@ -1,18 +1,15 @@
 // The picture of the open stage as the stage editor's view shows it, drawn into a bitmap without
 // a window: the three layers of the visible cells, the cell grid, the screen-centre and
-// scroll-limit guides, the pen cursor and the line and rectangle previews. The record drawers
-// (cStageEditorWindow::DrawGraphic and the icon drawers) are shared with the palette windows
-// and the data pages.
+// scroll-limit guides, the pen cursor and the line and rectangle previews. The records are drawn
+// by the shared record drawers (editor/framework/RecordIcons.h).
 #pragma once
 
 #include <windows.h>
 
+#include "editor/framework/RecordIcons.h"
 #include "editor/framework/UserFeedback.h"
 
 class cDibBitmap;
-
-// Pixels of a stage cell in every editor view.
-constexpr int kViewCellPixels = 32;
 
 // Colours of the view.
 constexpr COLORREF kViewBackground = RGB(0, 0, 0);

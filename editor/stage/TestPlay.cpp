@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "foundation/ReportLog.h"
+#include "model/StageFile.h"
 
 cTestPlay g_TestPlay;
 
@@ -43,25 +44,38 @@ int LaunchTestPlay(const char* program, const char* stagePath) {
   CloseHandle(process.hThread);
   g_TestPlay.m_hProcess = process.hProcess;
   g_TestPlay.m_dwProcessId = process.dwProcessId;
+  g_TestPlay.m_bEndNoticed = 0;
   return 1;
 }
 
 bool IsTestPlayNotice(HWND sender, const COPYDATASTRUCT* data) {
   if (!g_bTestPlayBusy || !data || data->cbData != 4 || !data->lpData) return false;
-  if (sender) {
-    DWORD owner = 0;
-    if (!IsWindow(sender) || !GetWindowThreadProcessId(sender, &owner)) return false;
-    if (!g_TestPlay.m_hProcess || owner != g_TestPlay.m_dwProcessId) return false;
-  }
-  return true;
+  // The sender must be a window of the launched game: a notice without one could come from any
+  // program of the desktop.
+  DWORD owner = 0;
+  if (!sender || !IsWindow(sender) || !GetWindowThreadProcessId(sender, &owner)) return false;
+  return g_TestPlay.m_hProcess && owner == g_TestPlay.m_dwProcessId;
 }
 
 bool TestPlayProcessEnded() {
   return !g_TestPlay.m_hProcess || WaitForSingleObject(g_TestPlay.m_hProcess, 0) != WAIT_TIMEOUT;
 }
 
+bool TakeTestPlayNotice(HWND sender, const COPYDATASTRUCT* data) {
+  // dwData 0 is the game's end; its start notice changes nothing here.
+  if (!IsTestPlayNotice(sender, data) || data->dwData != 0) return false;
+  g_TestPlay.m_bEndNoticed = 1;
+  return TestPlayEndDue();
+}
+
+bool TestPlayEndDue() {
+  if (!g_bTestPlayBusy || StageLoadRunning()) return false;
+  return g_TestPlay.m_bEndNoticed || TestPlayProcessEnded();
+}
+
 void ReleaseTestPlayProcess() {
   if (g_TestPlay.m_hProcess) CloseHandle(g_TestPlay.m_hProcess);
   g_TestPlay.m_hProcess = nullptr;
   g_TestPlay.m_dwProcessId = 0;
+  g_TestPlay.m_bEndNoticed = 0;
 }

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/SafeDelete.h"
-#include "editor/app/VarNames.h"
-#include "editor/app/VarRename.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/SafeDelete.h"
 #include "editor/framework/SelectionLabels.h"
+#include "editor/framework/VarRename.h"
 #include "editor/framework/WorldEventLists.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/FileDialogs.h"

@@ -1,8 +1,8 @@
 #include "editor/stage/WorldEventPalette.h"
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/ValueInputDialog.h"
 #include "editor/framework/WorldEventLists.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldEventDialog.h"
 #include "editor/stage/WorldMapEditState.h"

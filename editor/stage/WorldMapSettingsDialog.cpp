@@ -1,7 +1,7 @@
 #include "editor/stage/WorldMapSettingsDialog.h"
 
-#include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"

@@ -6,10 +6,10 @@
 #include <new>
 #include <string>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/EditorState.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
@@ -405,8 +405,16 @@ void cWorldMapWindow::PopupCommand(int id) {
 // ---------------------------------------------------------------------------------------------
 // The mouse.
 
+int cWorldMapWindow::ViewWidth() const { return std::min(m_nDrawWidth, kViewMaxWidth); }
+
+int cWorldMapWindow::ViewHeight() const { return std::min(m_nDrawHeight, kViewMaxHeight); }
+
+bool cWorldMapWindow::MouseInView() const {
+  return m_Mouse.x >= 0 && m_Mouse.x < ViewWidth() && m_Mouse.y >= 0 && m_Mouse.y < ViewHeight();
+}
+
 void cWorldMapWindow::UpdateCursorCell() {
-  const int width = std::min(m_nDrawWidth, kViewMaxWidth), height = std::min(m_nDrawHeight, kViewMaxHeight);
+  const int width = ViewWidth(), height = ViewHeight();
   const int x = std::clamp(m_Mouse.x, 0, std::max(0, width - 1));
   const int y = std::clamp(m_Mouse.y, 0, std::max(0, height - 1));
   m_nCursorX = m_nScrollX + x / kCell;
@@ -447,7 +455,7 @@ void cWorldMapWindow::PenTool(UINT message) {
     else if (!config.m_bEditEventBeforePlacing && !(config.m_bEditPlacedEvent && Map().HasEventAt(cx, cy)))
       RecordUndo();
   }
-  if (message == WM_MOUSEMOVE && !m_Mouse.bLeftDown) return;
+  if (message == WM_MOUSEMOVE && (!m_Stroke.Active() || !m_Mouse.bLeftDown || !MouseInView())) return;
   static int s_nLastX = -1, s_nLastY = -1;
   if (!ChipMode()) {
     // Events are placed once a cell while the button is held.
@@ -650,8 +658,17 @@ LRESULT cWorldMapWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+      // A press outside the view edits nothing.
+      if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) &&
+          !cViewStroke::Contains(lParam, m_nDrawX, m_nDrawY, ViewWidth(), ViewHeight()))
+        break;
       OnMouse(message);
+      if (message == WM_LBUTTONDOWN) m_Stroke.Begin(hWnd);
+      if (message == WM_LBUTTONUP) m_Stroke.End();
       break;
+    case WM_CAPTURECHANGED:
+      m_Stroke.OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+      return result;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (!item || item->CtlID != IDC_WM_VIEW) return result;

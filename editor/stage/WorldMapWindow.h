@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/ViewStroke.h"
 #include "foundation/Dialog.h"
 #include "model/WorldMap.h"
 
@@ -54,6 +55,8 @@ class cWorldMapWindow : public cDialog {
   // The mouse point (relative to the view) to the cursor cell, clamped into the view.
   void UpdateCursorCell();
   void OnMouse(UINT message);
+  // The pen: a press records one undo step and paints; the moves of the stroke it began paint
+  // inside the view.
   void PenTool(UINT message);
   void PickPattern(UINT message);
   // The event popup's state for the cursor cell: the selected event and the item enables.
@@ -78,8 +81,12 @@ class cWorldMapWindow : public cDialog {
   HMENU m_hPopupBar = nullptr;
   HMENU m_hPopup = nullptr;
   cDibBitmap m_ViewBitmap;
+  cViewStroke m_Stroke;  // the left button's stroke begun in the view
 
  private:
+  int ViewWidth() const;
+  int ViewHeight() const;
+  bool MouseInView() const;
   void PopupCommand(int id);
   void PlaceWorking(int x, int y, bool editFirst);
   void Revert();

@@ -1,5 +1,7 @@
 #include "game/app/BootSetting.h"
 
+#include "model/StagedRead.h"
+
 cBootSetting g_BootSetting;
 
 void cBootSetting::SetDefault() {
@@ -12,3 +14,5 @@ void cBootSetting::RegisterFields(int) {
   RegInt(&m_nDrawingMode);
   RegInt(&m_bDontAsk);
 }
+
+void cBootSetting::Read(FILE* f) { ReadStaged(*this, f, &cBootSetting::ReadContent); }

@@ -18,6 +18,11 @@ class cBootSetting : public cRecord {
   // Direct3D, the dialog shown.
   void SetDefault();
   void RegisterFields(int version) override;
+  // Read into a copy that is taken over only when the file was whole.
+  void Read(FILE* f) override;
+
+ private:
+  void ReadContent(FILE* f) { cRecord::Read(f); }
 };
 
 extern cBootSetting g_BootSetting;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/SystemReport.h"
 #include "game/app/FrameDriver.h"
@@ -14,6 +15,7 @@
 #include "game/app/NameEntryDialog.h"
 #include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 
@@ -70,12 +72,13 @@ int FailStart(HANDLE mutex) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
-  // 1-2
-  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return 0;
   g_bLaunchedByEditor = showCommand == SW_SHOW ? 1 : 0;
 
-  // 3: one running copy.
+  // 3: one running copy, checked before the logs start (1-2): a second start that is answered No
+  // touches no file of the running copy.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "ゲーム");
+  // Whether this start is the only copy: then no save of another copy is under way.
+  bool soleCopy = mutex != nullptr;
   if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
     const int answer =
         MesBox("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
@@ -84,12 +87,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
       CloseMutex(mutex);
       return 0;
     }
-    if (EndRunningCopy(kClassName, kCopyCloseWaitMs) == EndCopyResult::Failed) {
+    const EndCopyResult ended = EndRunningCopy(kClassName, kCopyCloseWaitMs);
+    if (ended == EndCopyResult::Failed) {
       MesBox("プログラムの終了に失敗しました。", kSecondStartCaption, MB_OK);
       CloseMutex(mutex);
       return 0;
     }
+    // A copy without a window may still be starting or ending: its files are left alone.
+    soleCopy = ended == EndCopyResult::Ended;
   }
+  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) {
+    CloseMutex(mutex);
+    return 0;
+  }
+  // The temporaries that saves of an earlier run left in the player's folders.
+  if (soleCopy) RemoveStaleTemporaries(g_GameSaveFolders);
 
   // 4: the window class.
   cGameWindow::SetMessageProc(MainWndProc);

@@ -156,10 +156,6 @@ bool StartTestPlay() {
   return true;
 }
 
-// The stage's own lists of character effects and screen effects, made equal to the database's,
-// and the play's tables built from them: nothing to do until the stage play keeps such lists.
-void PrepareStageEffectLists() {}
-
 }  // namespace
 
 bool InitGame(const char* commandLine, int showCommand) {
@@ -170,8 +166,13 @@ bool InitGame(const char* commandLine, int showCommand) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
   SetRecordVersion(kRecordVersion, 1);
   // 3-4
-  if (!InstallDefaultData(window)) {
-    ReportLogBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+  // The user's No to the first-run copy ends the game without a failure box.
+  int declined = 0;
+  if (!InstallDefaultData(window, &declined)) {
+    if (declined)
+      ReportLog("The default data was not made: the user declined");
+    else
+      ReportLogBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
     return false;
   }
   CreateProjectFolders();
@@ -180,10 +181,10 @@ bool InitGame(const char* commandLine, int showCommand) {
     ReportLogBox("データベースの読み込みに失敗…");
     return false;
   }
-  PrepareStageEffectLists();
-  BuildAnimeStepLists(g_AnimeStepLists);
-  BuildEffectStepLists(g_EffectStepLists);
-  BuildEffectTemplates();
+  // 6: the stage's own character-effect and screen-effect lists made equal to the database's
+  // (the copies the effects' backward templates point into: the lists the play reads); 7: the
+  // step lists and the effect templates.
+  BuildPlayTables();
   // 8
   const char* systemPath = g_PathTable[kPathSystemData];
   if (!g_SystemData.Load(systemPath)) {

@@ -12,6 +12,7 @@
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
 #include "game/model/SaveData.h"
+#include "game/model/StageChecks.h"
 #include "game/model/StageLoading.h"
 
 int g_bActive = 0;
@@ -39,8 +40,8 @@ void OpenStageRequest(HWND hWnd) {
   if (!AskForFile(hWnd, name, StageRequestTexts(g_IniSettings.English))) {
     g_bFileRequestResult = 0;
   } else {
-    if (!StartStageFile(name, 0)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
-    g_bFileRequestResult = 1;
+    // A file that cannot be played has been reported: the player stays on the title.
+    g_bFileRequestResult = StartStageFile(name, 0) ? 1 : 0;
   }
   g_bFileRequestDone = 1;
 }
@@ -49,8 +50,10 @@ void OpenReplayRequest(HWND hWnd) {
   char name[kNameSize] = {};
   if (!AskForFile(hWnd, name, ReplayRequestTexts(g_IniSettings.English))) {
     g_bFileRequestResult = 0;
+  } else if (s_Hooks.loadReplay && !s_Hooks.loadReplay(name)) {
+    // A replay that cannot be played has been reported: the player stays on the title.
+    g_bFileRequestResult = 0;
   } else {
-    if (s_Hooks.loadReplay && !s_Hooks.loadReplay(name)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
     g_StagePath = name;  // the current play file
     g_bFileRequestResult = 1;
   }
@@ -63,8 +66,11 @@ void SaveReplayRequest(WPARAM buffer) {
       s_Hooks.chooseReplaySavePath ? s_Hooks.chooseReplaySavePath(name, g_PlayState.m_strStageBase.c_str()) : 0;
   if (!chosen) {
     g_bFileRequestResult = 0;
+  } else if (s_Hooks.saveReplay && !s_Hooks.saveReplay(buffer == 0 ? 0 : 1, name)) {
+    // Reported; the play goes on (the file that stood there, if any, is left whole).
+    RefusePlayFile("リプレイファイル %s の保存に失敗しました！", name);
+    g_bFileRequestResult = 0;
   } else {
-    if (s_Hooks.saveReplay && !s_Hooks.saveReplay(buffer == 0 ? 0 : 1, name)) PostMessageA(g_hGameWnd, WM_CLOSE, 0, 0);
     g_bFileRequestResult = 1;
   }
   g_bFileRequestDone = 1;
@@ -145,8 +151,9 @@ void SetPaletteAgain() {
     PrimarySD.lpDD->lpSurface->SetPalette(lpDDPalette);
 }
 
-void NotifyEditor(ULONG_PTR code, int payload) {
-  if (!g_bLaunchedByEditor) return;
+// The editor reads a notice only when its sender is a window of the game it launched.
+void NotifyEditor(HWND sender, ULONG_PTR code, int payload) {
+  if (!g_bLaunchedByEditor || !sender) return;
   HWND editor = FindWindowA("Tarvix_Editor", "Tarvix");
   if (!editor) return;
   int32_t value = payload;
@@ -154,7 +161,7 @@ void NotifyEditor(ULONG_PTR code, int payload) {
   data.dwData = code;
   data.cbData = sizeof value;
   data.lpData = &value;
-  SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(g_GameWindow.m_hWnd), reinterpret_cast<LPARAM>(&data));
+  SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data));
 }
 
 }  // namespace
@@ -186,8 +193,8 @@ void ResumeWorkerThreads() {
   for (cThread* t : kWorkers) t->Resume();
 }
 
-void NotifyEditorStart() { NotifyEditor(kEditorStarted, 1); }
-void NotifyEditorEnd(int result) { NotifyEditor(kEditorEnded, result); }
+void NotifyEditorStart() { NotifyEditor(g_GameWindow.m_hWnd, kEditorStarted, 1); }
+void NotifyEditorEnd(int result) { NotifyEditor(g_GameWindow.m_hWnd, kEditorEnded, result); }
 
 LRESULT CALLBACK GameWindowClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return g_GameWindow.OnMessage(hWnd, message, wParam, lParam);
@@ -202,9 +209,10 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       ErrorLog("WM_DESTROY");
+      // The window still exists during its WM_DESTROY: the notice names it as its sender.
+      NotifyEditorEnd(1);
       g_GameWindow.m_hWnd = nullptr;
       g_hGameWnd = nullptr;
-      NotifyEditorEnd(1);
       PostQuitMessage(0);
       return 0;
     case WM_MOVE: {

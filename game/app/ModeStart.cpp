@@ -12,9 +12,14 @@ void SetModeLives(cSaveData& state, int kind) {
   }
 }
 
+void ResetPlayState(cSaveData& state) {
+  state.Reset();
+  state.m_strName = g_GameOption.m_strName;
+}
+
 void StartNewStory() {
   cSaveData& state = g_PlayState;
-  state.Reset();
+  ResetPlayState(state);
   state.m_nMapX = g_WorldMap.m_nStartX;
   state.m_nMapY = g_WorldMap.m_nStartY;
   state.m_nLap = 0;
@@ -24,7 +29,7 @@ void StartNewStory() {
 void StartChallenge() {
   cSaveData& state = g_PlayState;
   if (state.LoadChallenge()) return;
-  state.Reset();
+  ResetPlayState(state);
   const int worlds = g_SystemData.m_nChallengeWorlds > 0 ? g_SystemData.m_nChallengeWorlds : 0;
   state.m_vStageResult.assign(static_cast<size_t>(worlds), cStageResult());
 }

@@ -7,6 +7,10 @@ class cSaveData;
 // lives, otherwise the mode's initial lives to start with, one of them in play.
 void SetModeLives(cSaveData& state, int kind);
 
+// The new-game state of a play that starts now: its ranking name (proposed when a result is
+// registered with a name entry) is the options' "ランキング登録名" until the player enters another.
+void ResetPlayState(cSaveData& state);
+
 // A new story: the new-game state, the world map's start cell, lap 0, and the story's lives
 // (unlimited when the story mode has unlimited lives; otherwise the initial lives to start
 // with, one of them in play).

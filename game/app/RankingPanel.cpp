@@ -16,8 +16,11 @@
 namespace {
 
 constexpr int kCell = 16;               // the 16-dot font's character cell
-constexpr int kPanelWidth = 270;        // the genre panel's window
-constexpr int kPanelHeight = 350;
+constexpr int kPanelWidth = kRankingPanelWidth - 2;  // the genre panel's window, inside its frame
+constexpr int kPanelHeight = kRankingPanelHeight - 2;
+constexpr int kPanelTop = 3;            // the heading's gap below the frame's top
+constexpr int kHeadingX = 8;            // ... and from its left side
+constexpr int kSignInset = 2;           // the sign's gap from the frame's left side
 constexpr int kNameColumn = 64;         // the genre panel's columns
 constexpr int kClearTimeColumn = 144;
 constexpr int kHintCentre = 136;
@@ -88,12 +91,14 @@ void cRankingTable::Draw(DDSURFACEDATA* surface, int x, int y, int genre, int hi
 void cRankingGenre::Draw(DDSURFACEDATA* surface, int x, int y, int genre, int highlight) {
   cFont& font = PanelFont();
   font.DrawWindow(surface, x + 1, y + 1, kPanelWidth, kPanelHeight);
+  // The heading and the rows below it inside the frame, clear of its lines.
+  y += kPanelTop;
   const std::string& label = GenreLabel(genre);
   if (g_IniSettings.English) {
     cLettersShown letters;
-    font.DrawF(surface, x, y, "Ranking     %s", label.c_str());
+    font.DrawF(surface, x + kHeadingX, y, "Ranking     %s", label.c_str());
   } else {
-    font.DrawF(surface, x, y, "ランキング    %s", label.c_str());
+    font.DrawF(surface, x + kHeadingX, y, "ランキング    %s", label.c_str());
   }
   // Values are right-aligned on the first entry's digit count (a genre without entries has no
   // rows to align).
@@ -119,7 +124,7 @@ void cRankingGenre::Draw(DDSURFACEDATA* surface, int x, int y, int genre, int hi
     font.Draw(surface, x + kHintCentre - kCell / 2 * CountChars(hint.c_str()), y + kCell + kCell * count,
               hint.c_str());
   }
-  if (highlight != -1) DrawSign(surface, x, y + kCell * (highlight + 1));
+  if (highlight != -1) DrawSign(surface, x + kSignInset, y + kCell * (highlight + 1));
 }
 
 void DrawResultPanel(DDSURFACEDATA* surface, int x, int y, const std::vector<int>& positions) {

@@ -11,6 +11,10 @@
 
 struct DDSURFACEDATA;
 
+// The genre panel's extent from its anchor, frame included: the surfaces that hold it are this
+// size.
+constexpr int kRankingPanelWidth = 272, kRankingPanelHeight = 358;
+
 // The stage-clear result panel at (x, y): one row per result the stage shows and the game kind
 // ranks (the stage's flags alone in a command-line test play), label and value, with the sign
 // beside each result whose list position in `positions` (one per genre) is not -1. Nothing at

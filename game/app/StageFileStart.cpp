@@ -22,7 +22,7 @@ int StartStageFile(const char* path, int resolveNewest) {
   char local[kPathSize];
   CopyInto(local, sizeof local, path);
 
-  g_PlayState.Reset();
+  ResetPlayState(g_PlayState);
   if (!StartStageFromFile(local, resolveNewest, &g_StageSettings)) return 0;
   g_PlayState.m_nWorldNo = 1;
   g_PlayState.m_nStageNo = 1;

@@ -7,7 +7,6 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/DigitText.h"
-#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "foundation/WaveSound.h"
@@ -192,9 +191,8 @@ void cStageSelectScene::ChooseWorld() {
   if ((input.m_wButtons & kDecide) && m_nWorldCount > 0) {
     char file[kPathSize];
     FormatChallengeStageFile(file, sizeof file, row + 1);
-    if (!StartStageFromFile(file, 1, &g_StageSettings)) {
+    if (!StartStageFromFile(file, 1, &g_StageSettings)) {  // reported there; the list stays
       PlaySystemSound(kSoundError);
-      ErrorBoxF("ステージファイル %s が読み込めません！", file);
       return;
     }
     PlaySystemSound(kSoundDecide);

@@ -64,9 +64,10 @@ void SetIniDefaults(IniSettings& s, const std::vector<cEdIniKey>& keys) {
   s.English = 0;
 }
 
-int ReadSystemIni(const char* path, IniSettings& s, const std::vector<cEdIniKey>& keys) {
+int ReadSystemIni(const char* path, IniSettings& settings, const std::vector<cEdIniKey>& keys) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return 0;
+  IniSettings s = settings;
   int result = 1;
   std::string key;
   std::string value;
@@ -117,5 +118,6 @@ int ReadSystemIni(const char* path, IniSettings& s, const std::vector<cEdIniKey>
     Apply(s, keys, key, value);
   }
   std::fclose(f);
+  if (result) settings = s;
   return result;
 }

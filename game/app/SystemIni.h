@@ -35,7 +35,7 @@ void RefuseFreeStage(const char* path);
 
 void SetIniDefaults(IniSettings& settings, const std::vector<cEdIniKey>& keys);
 
-// Reads the file byte by byte. 1 when it was read up to its "Exit" line, a zero byte or 10000
-// lines; 0 when it cannot be opened or ends before that (the settings read so far stay; the
-// caller takes the defaults again).
+// Reads the file byte by byte into a copy of the settings, which replaces them only when the file
+// was read whole: 1 when it was read up to its "Exit" line, a zero byte or 10000 lines; 0, the
+// settings as they were, when it cannot be opened or ends before that.
 int ReadSystemIni(const char* path, IniSettings& settings, const std::vector<cEdIniKey>& keys);

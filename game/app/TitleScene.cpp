@@ -26,7 +26,8 @@ constexpr int kMenuY = 240;
 constexpr int kRowHeight = 32;
 constexpr int kPictureCentre = 288;  // picture rows: the menu is centred on x 320 with its cursor column
 constexpr int kSlotListX = 152;
-constexpr int kSlotListY = 160;
+// The save list takes the menu's place, below the title picture's name and subtitle.
+constexpr int kSlotListY = kMenuY;
 constexpr int kSlotRowHeight = 16;
 constexpr int kSlotRowsShown = 10;
 constexpr unsigned kWindowColour = 240;

@@ -88,3 +88,8 @@ int StoryStartLives(const cEdSystemData& system, const cSaveData& state) {
   if (CheckedAt(system.m_nnUnlimitedLives, kGameStory)) return kUnlimitedLives;
   return state.m_nLives + 1;
 }
+
+int MapViewStart(int heroCell, int mapCells, int viewCells, int heroInView) {
+  if (mapCells <= viewCells) return -((viewCells - mapCells) / 2);
+  return std::clamp(heroCell - heroInView, 0, mapCells - viewCells);
+}

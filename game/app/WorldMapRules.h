@@ -32,6 +32,11 @@ struct cMapStep {
 };
 cMapStep StepOnMap(const cEdWorldMap& map, const cSaveData& state, int x, int y, int facing, int dirBits);
 
+// The first map cell the view shows on one axis, for a view of `viewCells` cells that puts the
+// hero `heroInView` cells from its start where it can: the view stays inside the map (no band
+// beyond the map's edge), and a map smaller than the view sits in the view's middle.
+int MapViewStart(int heroCell, int mapCells, int viewCells, int heroInView);
+
 // The lives a story stage starts with: shared lives keep the lives left (the attempt counts one
 // more), unlimited story lives 999999; without sharing the story's initial lives.
 int StoryStartLives(const cEdSystemData& system, const cSaveData& state);

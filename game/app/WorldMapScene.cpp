@@ -7,13 +7,13 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/DigitText.h"
-#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "foundation/WaveSound.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
+#include "game/app/RankingPanel.h"
 #include "game/app/WorldMapRules.h"
 #include "game/graphics/Batch.h"
 #include "game/graphics/Blit.h"
@@ -32,10 +32,13 @@ namespace {
 constexpr int kCell = 32;
 constexpr int kViewColumns = 20, kViewRows = 15;
 constexpr int kScreenWidth = 640, kScreenHeight = 480;
-constexpr int kPanelWidth = 272, kPanelHeight = 352;
+constexpr int kPanelWidth = kRankingPanelWidth, kPanelHeight = kRankingPanelHeight;
 constexpr int kPanelX = 367, kPanelY = 64;
-constexpr int kMenuCentreX = 304, kMenuY = 260, kMenuRowHeight = 16;
-constexpr int kInfoCentreX = 304;
+constexpr int kPanelLeftX = 1;  // the panel's place while the hero stands in the right half
+constexpr int kMenuRowHeight = 16;
+constexpr int kMenuBelowHero = 36;   // from the hero's cell to the confirmation menu
+constexpr int kInfoRowStep = 22;     // the world's name and best-score boxes, one above the other
+constexpr int kScreenMargin = 4;     // boxes keep this far from the screen's edges
 constexpr int kChipsPerRow = 5;
 constexpr int kMapSurface = kSysScreenWork;
 
@@ -90,9 +93,8 @@ void cWorldMapScene::Init() {
   MenuCursorLevel& cursor = Cursor();
   cursor.m_nColumn = play.m_nMapX;
   cursor.m_nRow = play.m_nMapY;
-  cursor.m_nX = kMapHeroX;
-  cursor.m_nY = kMapHeroY;
   CenterView(cursor);
+  PlaceHero(cursor);
   m_nFacing = play.m_nMapDir;
   UpdateEventHere();
   m_SavedCursor = cursor;
@@ -111,8 +113,22 @@ void cWorldMapScene::Init() {
 }
 
 void cWorldMapScene::CenterView(const MenuCursorLevel& level) {
-  m_nViewX = level.m_nColumn - kMapViewHeroColumn;
-  m_nViewY = level.m_nRow - kMapViewHeroRow;
+  m_nViewX = MapViewStart(level.m_nColumn, g_WorldMap.m_nWidth, kViewColumns, kMapViewHeroColumn);
+  m_nViewY = MapViewStart(level.m_nRow, g_WorldMap.m_nHeight, kViewRows, kMapViewHeroRow);
+}
+
+void cWorldMapScene::PlaceHero(MenuCursorLevel& level) {
+  level.m_nX = m_nHeroX = kCell * (level.m_nColumn - m_nViewX);
+  level.m_nY = m_nHeroY = kCell * (level.m_nRow - m_nViewY);
+}
+
+int cWorldMapScene::InfoCentreX() const { return m_nHeroX + kCell / 2; }
+
+int cWorldMapScene::MenuY() const {
+  // Below the hero; above him when the two rows would leave the screen.
+  const int below = m_nHeroY + kMenuBelowHero;
+  if (below + 2 * kMenuRowHeight + kScreenMargin <= kScreenHeight) return below;
+  return m_nHeroY - kScreenMargin - 2 * kMenuRowHeight;
 }
 
 void cWorldMapScene::UpdateEventHere() {
@@ -174,8 +190,7 @@ void cWorldMapScene::StepHero(cMenuCursor& cursor, int keys) {
     }
   }
   UpdateEventHere();
-  level.m_nX = kMapHeroX;
-  level.m_nY = kMapHeroY;
+  PlaceHero(level);
 }
 
 void cWorldMapScene::HandleRankingButtons(uint16_t buttons) {
@@ -197,6 +212,13 @@ void cWorldMapScene::HandleRankingButtons(uint16_t buttons) {
     }
     DrawRankingPanel(PanelSurface());
   }
+}
+
+void cWorldMapScene::ConfirmUnloaded() {
+  EnterConfirmation();
+  m_bStageLoaded = 0;
+  Cursor().m_nRow = 1;
+  m_nStep = 1;
 }
 
 void cWorldMapScene::EnterConfirmation() {
@@ -250,10 +272,9 @@ void cWorldMapScene::PutHeroBack(int x, int y) {
   MenuCursorLevel& cursor = Cursor();
   cursor.m_nColumn = x;
   cursor.m_nRow = y;
-  cursor.m_nX = kMapHeroX;
-  cursor.m_nY = kMapHeroY;
   // The view follows him at once, so his picture stands on his cell.
   CenterView(cursor);
+  PlaceHero(cursor);
   RenderMap(&Sys(kMapSurface));
   UpdateEventHere();
 }
@@ -264,8 +285,7 @@ void cWorldMapScene::LeaveConfirmation() {
     MenuCursorLevel& cursor = Cursor();
     cursor.m_nColumn = g_PlayState.m_nMapX;
     cursor.m_nRow = g_PlayState.m_nMapY;
-    cursor.m_nX = kMapHeroX;
-    cursor.m_nY = kMapHeroY;
+    PlaceHero(cursor);
   } else {
     g_MenuCursor.Pop(0);
     PutHeroBack(m_SavedCursor.m_nColumn, m_SavedCursor.m_nRow);
@@ -277,15 +297,20 @@ void cWorldMapScene::LeaveConfirmation() {
 void cWorldMapScene::ConfirmPlay() {
   if (m_nStep == 0) {
     PlaySystemSound(kSoundDecide);
+    // A stage that cannot be played has been reported by the loader; the menu opens all the
+    // same, and its first entry then only leaves it.
     const char* stage = m_pPageHere ? m_pPageHere->m_strStage.c_str() : "";
     m_bStageLoaded = StartStageFromFile(stage, 1, &g_StageSettings) ? 1 : 0;
-    if (!m_bStageLoaded) ErrorBoxF("ステージファイル %s が読み込めません！", stage);
     Cursor().m_nRow = 1;
     m_nStep = 1;
   }
   const cInputState& input = Player1();
-  m_nMenuX = GetMenuLeft(kMenuCentreX, kTermPlayAccept, 2, 1);
-  g_MenuCursor.Move(input.m_wDir, m_nMenuX, kMenuY, 0, kMenuRowHeight, 1, 2);
+  int widthChars = 0;
+  BuildSystemTextMenu(kTermPlayAccept, 2, 1, &widthChars);
+  m_nMenuX = std::clamp(GetMenuLeft(InfoCentreX(), kTermPlayAccept, 2, 1), kScreenMargin,
+                        std::max(kScreenMargin, kScreenWidth - kScreenMargin - widthChars * kMenuRowHeight));
+  const int menuY = MenuY();
+  g_MenuCursor.Move(input.m_wDir, m_nMenuX, menuY, 0, kMenuRowHeight, 1, 2);
   PlayCursorSound(input.m_wDir, kAlongAxis, kSoundCursor);
   if (input.m_wButtons & kDecide) {
     PlaySystemSound(kSoundDecide);
@@ -307,9 +332,9 @@ void cWorldMapScene::ConfirmPlay() {
   }
   HandleRankingButtons(input.m_wButtons);
   DrawScreen(1);
-  DrawSystemTextMenu(m_nMenuX, kMenuY, kTermPlayAccept, 2, 1);
+  DrawSystemTextMenu(m_nMenuX, menuY, kTermPlayAccept, 2, 1);
   const MenuCursorLevel& cursor = Cursor();
-  DDBlt(&BackBufferSD, m_nMenuX, kMenuY + kMenuRowHeight * cursor.m_nRow, 16, 16, &Sys(kSysAccessory), 64, 0, 1);
+  DDBlt(&BackBufferSD, m_nMenuX, menuY + kMenuRowHeight * cursor.m_nRow, 16, 16, &Sys(kSysAccessory), 64, 0, 1);
 }
 
 void cWorldMapScene::FadeIn() {
@@ -333,8 +358,8 @@ void cWorldMapScene::FadeIn() {
       !m_pPageHere->m_bPassUncleared) {
     const char* stage = m_pPageHere->m_strStage.c_str();
     if (!StartStageFromFile(stage, 1, &g_StageSettings)) {
-      ErrorBoxF("ステージファイル %s が読み込めません！", stage);
-      RequestMainWindowClose();
+      // Reported by the loader; the story goes on from its confirmation.
+      ConfirmUnloaded();
       return;
     }
     SetUpStagePlay();
@@ -428,21 +453,32 @@ void cWorldMapScene::DrawScreen(int showWorldInfo) {
         DrawRankingPanel(panel);
         panel->bLost = 0;
       }
-      DDBlt(&BackBufferSD, kPanelX, kPanelY, kPanelWidth, kPanelHeight, panel, 0, 0, 0);
+      // Beside the hero, never over him.
+      const int panelX = InfoCentreX() < kScreenWidth / 2 ? kPanelX : kPanelLeftX;
+      DDBlt(&BackBufferSD, panelX, kPanelY, kPanelWidth, kPanelHeight, panel, 0, 0, 0);
     }
   }
+  // Above the hero, or above the confirmation menu where that stands over him; below the menu
+  // at the top of the screen. Each box stays on the screen.
   const bool best = g_SystemData.m_bStoryHighScore && m_nHighScore > 0;
-  const int y0 = best ? 184 : 204;
+  const int menuY = MenuY();
+  const int over = menuY < m_nHeroY ? menuY - kScreenMargin : m_nHeroY;
+  const int above = over - kInfoRowStep * (best ? 2 : 1);
+  const int y0 = above >= kScreenMargin ? above : menuY + 2 * kMenuRowHeight + kInfoRowStep - kMenuRowHeight;
+  const auto left = [&](int w) {
+    return std::clamp(InfoCentreX() - w / 2, kScreenMargin, std::max(kScreenMargin, kScreenWidth - kScreenMargin - w));
+  };
+  // Each text in a window with room around it, as the menus have.
+  const auto box = [&](int y, const std::string& text) {
+    const int w = 16 * CountChars(text.c_str());
+    const int x = left(w);
+    font.DrawWindow(&BackBufferSD, x - kMenuTextPadding, y - kMenuTextPadding, w + 2 * kMenuTextPadding,
+                    16 + 2 * kMenuTextPadding);
+    font.Draw(&BackBufferSD, x, y, text.c_str());
+  };
   const std::string& name = m_pPageHere->m_strWorldName;
-  if (!name.empty()) {
-    const int n = CountChars(name.c_str());
-    font.DrawBoxF(&BackBufferSD, kInfoCentreX - 16 * n / 2, y0, 16 * n, 16, "%s", name.c_str());
-  }
-  if (best) {
-    const std::string& label = CheckedAt(g_SystemData.m_vTerms, kTermScore);
-    const int w = 16 * (CountChars(label.c_str()) + CountDigits(m_nHighScore));
-    font.DrawBoxF(&BackBufferSD, kInfoCentreX - w / 2, y0 + 20, w, 16, "%s%d", label.c_str(), m_nHighScore);
-  }
+  if (!name.empty()) box(y0, name);
+  if (best) box(y0 + kInfoRowStep, CheckedAt(g_SystemData.m_vTerms, kTermScore) + std::to_string(m_nHighScore));
 }
 
 void cWorldMapScene::DrawHero() {
@@ -450,6 +486,6 @@ void cWorldMapScene::DrawHero() {
   ++g_nWorldMapHeroAnime;
   if (g_nWorldMapHeroAnime >= 80) g_nWorldMapHeroAnime = 0;
   const int frame = g_nWorldMapHeroAnime > 40 ? kCell : 0;
-  DDBlt(&BackBufferSD, kMapHeroX, kMapHeroY, kCell, kCell, &Sys(kSysAccessory), kHeroCell[facing][0] + frame,
+  DDBlt(&BackBufferSD, m_nHeroX, m_nHeroY, kCell, kCell, &Sys(kSysAccessory), kHeroCell[facing][0] + frame,
         kHeroCell[facing][1], 1);
 }

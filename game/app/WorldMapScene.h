@@ -1,7 +1,8 @@
 // The world map scene (scene 1): story mode's hub. The map of data\WorldMap.dat is seen through a
-// 20 x 15 cell view that keeps the hero in the middle of the screen; the hero walks from cell to
-// cell, the placed events show the story's progress, and a short confirmation starts a world's
-// stage. Cancel opens the story menu.
+// 20 x 15 cell view that keeps the hero in the middle of the screen where the map lets it (the
+// view never shows what lies beyond the map's edge; near the edges the hero walks off the
+// middle); the hero walks from cell to cell, the placed events show the story's progress, and a
+// short confirmation starts a world's stage. Cancel opens the story menu.
 #pragma once
 
 #include "game/app/FrontEndScene.h"
@@ -14,10 +15,10 @@ class cEdWorldEventPage;
 // The states of the world map scene.
 enum WorldMapState { kWorldMapFadeIn = 0, kWorldMapWalk = 1, kWorldMapConfirm = 2, kWorldMapFadeOut = 3 };
 
-// Where the hero is drawn: his cell is always this pixel of the screen.
-constexpr int kMapHeroX = 288, kMapHeroY = 224;
-// The hero's cell in the view (columns and rows from the view's top-left cell).
+// The hero's cell in the view (columns and rows from the view's top-left cell) where the map
+// lets the view keep him there: his cell is then drawn at this pixel of the screen.
 constexpr int kMapViewHeroColumn = 9, kMapViewHeroRow = 7;
+constexpr int kMapHeroX = 32 * kMapViewHeroColumn, kMapHeroY = 32 * kMapViewHeroRow;
 
 class cWorldMapScene : public cFrontEndScene {
  public:
@@ -37,8 +38,10 @@ class cWorldMapScene : public cFrontEndScene {
 
   // One step of the hero by the direction bits: refused steps keep the cell but turn him.
   void StepHero(cMenuCursor& cursor, int keys);
-  // The view with the hero's cell in the middle.
+  // The view with the hero's cell in the middle, kept inside the map.
   void CenterView(const MenuCursorLevel& level);
+  // The level's pixel position: the hero's cell on the screen under the current view.
+  void PlaceHero(MenuCursorLevel& level);
   // The placed event on the cursor's cell and its page in force.
   void UpdateEventHere();
   int IsWorldHere() const;
@@ -66,6 +69,7 @@ class cWorldMapScene : public cFrontEndScene {
   int m_nHighScore = 0;
   int m_bStageLoaded = 0;  // the confirmation's stage file was read
   int m_nMenuX = 0;        // the confirmation menu's left edge
+  int m_nHeroX = kMapHeroX, m_nHeroY = kMapHeroY;  // the hero's cell on the screen
 
  private:
   // The third and fourth buttons: the ranking panel shown or hidden, the genre stepped.
@@ -76,6 +80,12 @@ class cWorldMapScene : public cFrontEndScene {
   // The hero put back on the saved cell with the view on him.
   void PutHeroBack(int x, int y);
   void EnterConfirmation();
+  // The confirmation of a world whose stage would not load (reported by the loader): its menu
+  // with the decline entry chosen, which both entries leave.
+  void ConfirmUnloaded();
+  // Where the world's information and the confirmation menu stand: beside the hero.
+  int InfoCentreX() const;
+  int MenuY() const;
 };
 
 // The view last rendered into the map surface ((-1, -1) before the first).

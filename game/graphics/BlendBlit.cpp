@@ -1,22 +1,39 @@
 #include "game/graphics/BlendBlit.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "foundation/ReportLog.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/BlitGeometry.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Quad.h"
 #include "game/graphics/SurfaceLock.h"
 
-BYTE BlendTable[65536] = {};
+BYTE BlendTable[kBlendTableBytes] = {};
 
 bool LoadBlendTable(BYTE* table, const char* path) {
   if (lpDTCon) return true;
   if (!table || !path) return false;
   FILE* file = fopen(path, "rb");
   if (!file) return false;
-  fread(table, 1, 65536, file);
+  // One byte more than a table is asked for: a longer file is not a table either.
+  std::vector<BYTE> read(kBlendTableBytes + 1);
+  const size_t size = fread(read.data(), 1, read.size(), file);
+  const bool failed = ferror(file) != 0;
   fclose(file);
+  if (failed) {
+    ReportLog("Blend table %s refused: read error", path);
+    return false;
+  }
+  if (size != kBlendTableBytes) {
+    ReportLog("Blend table %s refused: %s%u bytes, a table holds %u", path, size > kBlendTableBytes ? "more than " : "",
+              static_cast<unsigned>(size > kBlendTableBytes ? kBlendTableBytes : size),
+              static_cast<unsigned>(kBlendTableBytes));
+    return false;
+  }
+  std::memcpy(table, read.data(), kBlendTableBytes);
   return true;
 }
 

@@ -17,10 +17,12 @@ class cSurfaceLock;
 
 // The 8-bit blend table: entry [a * 256 + b] is the palette index of colours a and b mixed half
 // and half. The game loads it from the file named by kBlendTablePathFormat.
-extern BYTE BlendTable[65536];
+constexpr size_t kBlendTableBytes = 65536;
+extern BYTE BlendTable[kBlendTableBytes];
 constexpr const char* kBlendTablePathFormat = "bmp\\hbt\\hbt%s.dat";
-// DirectDraw: reads up to 65536 bytes of a blend table file (a short file leaves the rest of the
-// table as it was); false when it cannot be opened. Direct3D: true, nothing read.
+// DirectDraw: reads a blend table file, which holds exactly the 65536 bytes of a table. False,
+// the table as it was, when it cannot be opened or is not a whole table (one report-log line
+// names it). Direct3D: true, nothing read.
 bool LoadBlendTable(BYTE* table, const char* path);
 
 // Pulls the source toward palette[colourIndex & 255]: level 1 to 4 from about half to nearly

@@ -475,13 +475,23 @@ bool DDErrorText(int code) {
   return true;
 }
 
+void DDSetBlendOver() {
+  if (!lpDevice) return;
+  lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  lpDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  lpDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  // A pixel's alpha grows by what is laid over it and never shrinks: partly covering pixels
+  // (the edges of glyphs) leave an opaque picture of a colour-keyed surface opaque.
+  lpDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+  lpDevice->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE);
+  lpDevice->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_INVSRCALPHA);
+}
+
 void DDSetRenderStates() {
   if (!lpDevice) return;
   lpDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   lpDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-  lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  lpDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  lpDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  DDSetBlendOver();
   lpDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
   lpDevice->SetRenderState(D3DRS_COLORVERTEX, TRUE);
   for (DWORD sampler = 0; sampler < 2; ++sampler) {

@@ -121,6 +121,10 @@ bool DDErrorText(int code);
 // The name of a set-up or surface result code ("" for codes without one).
 const char* DDResultName(int code);
 void DDSetRenderStates();
+// Alpha blending that lays a pixel over another: the colour mixed by the source's alpha, the
+// alpha grown by it and never shrunk (part of DDSetRenderStates; set again where a helper such
+// as the fonts' sprite has changed the blending).
+void DDSetBlendOver();
 void DDGetPixelFormat(DDPIXELFMT* format);
 void DDReleaseAll();
 void DDUnInit();

@@ -110,3 +110,27 @@ void DDFillRect(DDSURFACEDATA* lpSD, int x, int y, int w, int h, uint32_t colour
 void DDClear(DDSURFACEDATA* lpSD, uint32_t colour) {
   if (lpSD) DDFillRect(lpSD, 0, 0, lpSD->nWidth, lpSD->nHeight, colour);
 }
+
+void DDClearForText(DDSURFACEDATA* lpSD, int x, int y, int w, int h, uint32_t textColour) {
+  if (!lpSD) return;
+  if (!lpDTCon || g_DDDisplay.nBpp != 32) {
+    DDPalFill(lpSD, x, y, w, h, 0);
+    return;
+  }
+  DDSelectMirror(&lpSD);
+  DDRedirectBackBuffer(&lpSD);
+  if (!lpSD->lpDT || !lpDevice) return;
+  if (!lpSD->lpDT->bColorKey) {
+    DDPalFill(lpSD, x, y, w, h, 0);
+    return;
+  }
+  const uint32_t transparent = textColour & 0x00FFFFFFu;
+  if (!lpSD->lpDT->bRenderTarget) {
+    FillLocked(lpSD, x, y, w, h, transparent);
+    return;
+  }
+  if (!ClipToSurface(lpSD, x, y, w, h) || !DDBeginScene() || !DDSetRenderTarget(0, lpSD)) return;
+  const D3DRECT rect = {x, y, x + w, y + h};
+  lpDevice->Clear(1, &rect, D3DCLEAR_TARGET, transparent, 1.0f, 0);
+  DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
+}

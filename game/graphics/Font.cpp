@@ -255,7 +255,7 @@ int CreateFonts(cFont* fonts, const FONTDEF* defs, int count) {
 
 void DrawDigitSheet(DDSURFACEDATA* surface, cFont* font) {
   if (!surface || !font) return;
-  DDPalClear(surface, 0);
+  DDClearForText(surface, 0, 0, surface->nWidth, surface->nHeight, font->m_dwTextColour);
   font->Draw(surface, 0, 0, "0123456789");
 }
 

@@ -133,7 +133,7 @@ int CreateFonts(cFont* fonts, const FONTDEF* defs, int count);
 // colour key and memory settings, with the digits drawn on it. 0 when a surface cannot be made.
 int CreateDigitSheets(DDSURFACEDATA* surfaces, const DDSURFACEDEF* defs, int count, cFont* fonts,
                       const FONTDEF* fontDefs);
-// Clears the sheet with palette colour 0 and draws "0123456789" at (0, 0).
+// Clears the sheet to transparent (DDClearForText) and draws "0123456789" at (0, 0).
 void DrawDigitSheet(DDSURFACEDATA* surface, cFont* font);
 // The size of a text drawn with a font's character pitch: the longest line's character count
 // times the pitch, by the lines times the line pitch (lines of any length).

@@ -81,14 +81,13 @@ bool cFont::BeginSpritePass(DDSURFACEDATA* target) {
     return false;
   }
   if (target->lpDT->bColorKey) {
-    // A colour-keyed surface (glyph caches, the work surface, digit sheets) keeps its
-    // transparency: glyph pixels are written with the text colour and their coverage as alpha,
-    // so that blitting them later blends them once, as if drawn straight onto the target. The
-    // sprite gives back the blending states when it ends.
-    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    lpDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-    lpDevice->SetRenderState(D3DRS_ALPHAREF, 0);
-    lpDevice->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    // A colour-keyed surface (glyph caches, the work surface, digit sheets), transparent where
+    // the glyphs go: they are laid over it, their coverage becoming the pixels' alpha, so that
+    // blitting them later blends them once, as if drawn straight onto the target. The
+    // transparent pixels hold the text's colour (DDClearForText), so the glyphs' edges keep it
+    // even where the sprite blends with states of its own while it draws. The sprite gives back
+    // the blending states when it ends.
+    DDSetBlendOver();
   }
   return true;
 }
@@ -139,7 +138,7 @@ void cFont::RenderOnto(DDSURFACEDATA* surface, const std::vector<PlacedGlyph>& g
 }
 
 void cFont::FillCache(cGlyphCache& cache) {
-  DDPalClear(&cache.m_SD, 0);
+  DDClearForText(&cache.m_SD, 0, 0, cache.m_SD.nWidth, cache.m_SD.nHeight, m_dwTextColour);
   std::vector<PlacedGlyph> glyphs;
   if (cache.m_nKind == cGlyphCache::kHalf) {
     glyphs = font_layout::HalfCacheGlyphs(m_nCharPitch, m_nLinePitch);
@@ -208,14 +207,19 @@ void cFont::DrawDirect3D(DDSURFACEDATA* target, int x, int y, const char* text, 
   DDRedirectBackBuffer(&target);
   if (!target->lpDT) return;
   const bool cached = HasCaches();
-  const bool onTarget = target->lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_RT;
+  // Glyphs go straight onto a render target, except a colour-keyed one (a panel, a screen
+  // rendered once): the font's sprite may blend their alpha as it does their colour, which would
+  // leave partly transparent pixels in its opaque picture. There they are laid on the work
+  // surface and blitted, which keeps the picture's alpha.
+  const bool onTarget = target->lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_RT &&
+                        (!target->lpDT->bColorKey || target == &BackBufferSD);
   if (!onTarget && !HasDirect3DPicture(&m_WorkSD)) return;
   DDSURFACEDATA* surface = onTarget ? target : &m_WorkSD;
   const int gx = onTarget ? x : 0, gy = onTarget ? y : 0;
   SIZE size = {0, 0};
   if (!onTarget) {
     size = MeasureText(text);
-    DDPalFill(&m_WorkSD, 0, 0, size.cx, size.cy, 0);
+    DDClearForText(&m_WorkSD, 0, 0, size.cx, size.cy, m_dwTextColour);
   }
   const bool pass = !cached && BeginSpritePass(surface);
   if (cached || pass) DrawGlyphs(text, lower, {surface, nullptr, cached}, gx, gy, surface, gx, gy);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/model/EffectState.h"
 #include "model/Database.h"
 
 namespace {
@@ -51,4 +52,10 @@ void BuildEffectStepLists(std::vector<AnimeStepList>& out) {
   BuildStepLists(g_Database.m_vEffect, out, [](const cEdEffectFrame& frame, bool&) {
     return AnimeStep{frame.m_nCell, FramesOf(frame.m_nTime), 0};
   });
+}
+
+void BuildPlayTables() {
+  BuildEffectTemplates();  // the stage's effect lists first, then the templates that point into them
+  BuildAnimeStepLists(g_AnimeStepLists);
+  BuildEffectStepLists(g_EffectStepLists);
 }

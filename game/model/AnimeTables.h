@@ -16,3 +16,9 @@ extern std::vector<AnimeStepList>& g_EffectStepLists;
 // a command on; effect steps are never locked.
 void BuildAnimeStepLists(std::vector<AnimeStepList>& out);
 void BuildEffectStepLists(std::vector<AnimeStepList>& out);
+
+// The play's tables, once at start-up after the databases are read: first the stage's own
+// character-effect and screen-effect lists made equal to the database's (PrepareEffectLists: the
+// copies the backward templates point into, so these are the lists the play reads), then the
+// animation and effect step lists and the effect templates built from them.
+void BuildPlayTables();

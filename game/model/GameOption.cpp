@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/ReportLog.h"
+#include "model/StagedRead.h"
 
 cGameOption::cGameOption() {
   RegisterFields(kRecordVersion);
@@ -25,9 +26,11 @@ void cGameOption::RegisterFields(int) {
   RegString(&m_strName);
 }
 
-void cGameOption::Read(FILE* f) {
+void cGameOption::Read(FILE* f) { ReadStaged(*this, f, &cGameOption::ReadContent); }
+
+void cGameOption::ReadContent(FILE* f) {
   cRecord::Read(f);
-  Validate();
+  if (!DataFileFailed(f)) Validate();
 }
 
 void cGameOption::Validate() {

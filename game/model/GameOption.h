@@ -25,10 +25,14 @@ class cGameOption : public cRecord {
   void SetDefault();
   // The four ints in this order, then the name, for every version.
   void RegisterFields(int version) override;
-  // Every value outside its range is brought into it (with a report-log line), so that a value
-  // from the file never indexes past a table.
+  // Read into a copy that is taken over only when the file was whole. Every value outside its
+  // range is brought into it (with a report-log line), so that a value from the file never
+  // indexes past a table.
   void Read(FILE* f) override;
   void Validate();
+
+ private:
+  void ReadContent(FILE* f);
 };
 
 // The DirectSound attenuation of a volume level, in hundredths of a decibel: 0 -10000 ... 7 -150

@@ -7,6 +7,7 @@
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "model/Stage.h"
+#include "model/SystemData.h"
 #include "model/WorldMap.h"
 
 void cSaveData::SetStageFile(const char* path) {
@@ -43,6 +44,11 @@ int cSaveData::GetStageScore(const std::string& stage) const {
   for (const cStageScore& entry : m_vStageScore)
     if (entry.m_strStage == stage) return entry.m_nBest;
   return 0;
+}
+
+int cSaveData::StageBannerNumber(int gameKind) const {
+  if ((gameKind == kGameStory || gameKind == kGameChallenge) && m_nWorldNo > 0) return m_nWorldNo;
+  return m_nStageNo;
 }
 
 void cSaveData::RecomputeTotalScore() {

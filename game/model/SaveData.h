@@ -155,6 +155,10 @@ class cSaveData : public cRecord {
   void RecordStageScore(const std::string& stage, int score);
   // The best score of a stage base; 0 when it has none.
   int GetStageScore(const std::string& stage) const;
+  // The number of the start banner's "STAGE": in story and challenge play the world's number
+  // (every stage of a world's group shows it), in free play and where a story world has no
+  // number the stage's place in its group.
+  int StageBannerNumber(int gameKind) const;
   // The total score from the best scores of the stages the world map still names.
   void RecomputeTotalScore();
   // The common variables, the lives and the run score kept for a restore.

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include "foundation/CheckedAt.h"
-#include "foundation/MainWindow.h"
-#include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "game/model/GameObjectRefs.h"
@@ -49,7 +47,10 @@ bool PumpUntilLoaded(int& quitCode) {
 
 int StartStageFromFile(const char* path, int resolveNewest, cEdStage* settingsOut) {
   g_bResolveStagePath = resolveNewest;
-  if (!ResolveStagePath(g_StagePath, path, resolveNewest)) return 0;
+  if (!ResolveStagePath(g_StagePath, path, resolveNewest)) {
+    RefusePlayFile("ステージファイル %s が読み込めません！", path ? path : "");
+    return 0;
+  }
   MakeRelativePathStr(g_StagePath);
   if (!CheckStageEndMarker(g_StagePath.c_str())) return 0;
 
@@ -70,12 +71,10 @@ int StartStageFromFile(const char* path, int resolveNewest, cEdStage* settingsOu
   }
 
   if (!g_bStageLoaded) {
-    ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", g_StagePath.c_str());
+    RefusePlayFile("ステージファイル %s の読み込みに失敗しました！", g_StagePath.c_str());
     return 0;
   }
-  if (!g_Stage.HasHero()) {
-    ErrorBox("主人公が配置されていないのでプレイできません！");
-    PostMainWindowClose();
+  if (!CheckStageHero(g_Stage)) {
     return 0;
   }
   if (settingsOut) settingsOut->CopySettings(g_Stage, 1);

@@ -15,14 +15,14 @@ extern int& g_bStageLoaded;           // set by the loader thread when the file 
 
 // 1 when the stage is in g_Stage (and, with settingsOut, its settings, backgrounds, variable
 // names, vanish groups and ranking flags in *settingsOut, whose placed and palette lists are
-// emptied); 0 on any failure:
-// - resolveNewest set and no <base>.stgq_NNN exists: no message;
-// - a damaged file: "ステージファイル %s が破損しています！", the main window asked to close, g_Stage
-//   untouched;
+// emptied); 0 on any failure. Each failure but a quit is one error box and one report-log line
+// (RefusePlayFile), and the program goes on: the caller stays where the player was.
+// - resolveNewest set and no <base>.stgq_NNN exists: "ステージファイル %s が読み込めません！";
+// - a damaged file: "ステージファイル %s が破損しています！", g_Stage untouched;
 // - a file that cannot be read: "ステージファイル %s の読み込みに失敗しました！";
 // - WM_QUIT reaching the calling thread: the loader is let finish its read (never stopped in the
 //   middle of it), the quit is posted again for the caller's own loop;
-// - no player character: "主人公が配置されていないのでプレイできません！", the main window asked to close.
+// - no player character: "主人公が配置されていないのでプレイできません！".
 // Messages of the calling thread are dispatched while the file is read.
 int StartStageFromFile(const char* path, int resolveNewest, cEdStage* settingsOut);
 

@@ -40,5 +40,8 @@ void DrawSystemTextMenu(int x, int y, int first, int count, int cursorColumn) {
   if (count <= 0) return;
   int width = 0;
   const std::string text = BuildSystemTextMenu(first, count, cursorColumn, &width);
-  g_Fonts[kFont16].DrawBoxText(&BackBufferSD, x, y, width * kMenuCell, count * kMenuCell, text.c_str(), 0);
+  cFont& font = g_Fonts[kFont16];
+  font.DrawWindow(&BackBufferSD, x - kMenuTextPadding, y - kMenuTextPadding, width * kMenuCell + 2 * kMenuTextPadding,
+                  count * kMenuCell + 2 * kMenuTextPadding);
+  font.Draw(&BackBufferSD, x, y, text.c_str());
 }

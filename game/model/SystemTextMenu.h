@@ -12,6 +12,10 @@ int GetMenuLeft(int centreX, int first, int count, int cursorColumn);
 // width in characters. The texts are taken as they are: a '%' in one is an ordinary character.
 std::string BuildSystemTextMenu(int first, int count, int cursorColumn, int* widthChars);
 
-// Draws the menu onto the back buffer, top left at (x, y), in a window of w x 16 by
-// count x 16 pixels; nothing for count 0.
+// Between a menu's text and its window's edges, on every side.
+constexpr int kMenuTextPadding = 2;
+
+// Draws the menu onto the back buffer, its text's top left at (x, y), in a window of w x 16 by
+// count x 16 pixels and the padding around it (so that no text touches the window's frame);
+// nothing for count 0.
 void DrawSystemTextMenu(int x, int y, int first, int count, int cursorColumn);

@@ -76,6 +76,8 @@ void cBlockMap::SetBlock(int index, const cEdBlock& block) {
 }
 
 void cBlockMap::ChangeBlock(int index, const cEdBlock& block) {
+  // Only a cell of the map changes (and is remembered for the state hash).
+  if (index < 0 || index >= Size()) return;
   Store(index, block);
   if (std::find(m_vnChanged.begin(), m_vnChanged.end(), index) == m_vnChanged.end()) m_vnChanged.push_back(index);
 }

@@ -35,7 +35,7 @@ class cBlockMap {
   // Stage set-up: the cell gets its own copy of `block` (an empty block empties it), latch clear.
   void SetBlock(int index, const cEdBlock& block);
   // A change during play (the block summon): as SetBlock, remembered for the state hash; the
-  // latch stays.
+  // latch stays. An index outside the map changes nothing.
   void ChangeBlock(int index, const cEdBlock& block);
 
   // The cell at `index`; outside the map the bad index is reported and cell 0 is used.

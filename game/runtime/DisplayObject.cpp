@@ -16,15 +16,14 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
+#include "model/ExprLanguage.h"
+#include "model/MessageTags.h"
 
 namespace {
 
-constexpr int kTagNumberLimit = 255;
 constexpr int kIconSize = 16;
 constexpr int kOpeningFrames = 10;
 constexpr int kIconRiseFrames = 30;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 cFont& MessageFont() { return g_Fonts[kFont16]; }
 
@@ -49,51 +48,19 @@ std::string FormatTagValue(int32_t value, int digits, bool zeroFill, bool plus) 
 std::string SubstituteVariables(const std::string& source, const std::vector<int32_t>& common,
                                 const std::vector<int32_t>& stage) {
   std::string out;
-  const size_t size = source.size();
   size_t i = 0;
-  while (i < size) {
-    if (IsDBCSPair(source.c_str() + i)) {
-      out.append(source, i, 2);
-      i += 2;
-      continue;
-    }
-    if (source[i] != '#') {
-      out += source[i++];
-      continue;
-    }
-    int number = 0, digits = 0;
-    bool isCommon = false, isStage = false, options = false, zeroFill = false, plus = false;
-    size_t j = i + 1;
-    for (; j < size; ++j) {
-      const char c = source[j];
-      if (IsDigit(c)) {
-        if (options)
-          digits = c - '0';
-        else if (number <= kTagNumberLimit)  // past the limit the number stops growing
-          number = number * 10 + (c - '0');
-      } else if (c == 'C' || c == 'c') {
-        isCommon = true;
-      } else if (c == 'S' || c == 's') {
-        isStage = true;
-      } else if (c == '_') {
-        options = true;
-      } else if (options && (c == 'Z' || c == 'z')) {
-        zeroFill = true;
-      } else if (options && (c == 'P' || c == 'p')) {
-        plus = true;
-      } else {
-        break;
-      }
-    }
-    const size_t end = j < size && source[j] == '.' ? j + 1 : j;
-    if ((isCommon || isStage) && number >= 1 && number <= kTagNumberLimit) {
-      const int32_t value = isCommon ? CheckedAt(common, number) : CheckedAt(stage, number);
-      out += FormatTagValue(value, digits, zeroFill, plus);
-    } else {
-      out.append(source, i, end - i);
-    }
-    i = end;
+  cMessageTag tag;
+  while (FindMessageTag(source, i, tag)) {
+    out.append(source, i, tag.m_nStart - i);
+    const std::vector<int32_t>& table = tag.m_nTable == kExprCommonVariable ? common : stage;
+    // A number past its table (S255) is no variable either: the tag stays as written.
+    if (tag.IsVariable() && static_cast<size_t>(tag.m_nNumber) < table.size())
+      out += FormatTagValue(table[static_cast<size_t>(tag.m_nNumber)], tag.m_nDigits, tag.m_bZeroFill, tag.m_bPlus);
+    else
+      out.append(source, tag.m_nStart, tag.m_nEnd - tag.m_nStart);
+    i = tag.m_nEnd;
   }
+  out.append(source, i, std::string::npos);
   return out;
 }
 

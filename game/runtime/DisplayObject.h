@@ -27,8 +27,9 @@ enum DisplayTime { kDisplayUntilKey = 0, kDisplayUntilStageEnd = 1, kDisplayTime
 // variable's number, "C"/"c" a common and "S"/"s" a stage variable (C wins), "_" starts the
 // options (a digit: the digit count, the last one counting; "Z"/"z" zero filling; "P"/"p" a plus
 // sign). Any other character ends the tag; a "." ending it belongs to it. Only numbers 1-255 of
-// a C or S tag are replaced; every other tag stays as written. Double-byte characters are
-// skipped whole, so a trail byte "#" starts nothing.
+// a C or S tag that name an entry of their table are replaced (model/MessageTags.h); every other
+// tag (S255 among them) stays as written. Double-byte characters are skipped whole, so a trail
+// byte "#" starts nothing.
 std::string SubstituteVariables(const std::string& source, const std::vector<int32_t>& common,
                                 const std::vector<int32_t>& stage);
 // A value as a tag formats it: at least `digits` places (0: as many as it has), leading zeros

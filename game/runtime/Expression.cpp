@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
 #include "game/model/SaveData.h"
@@ -15,6 +14,9 @@
 #include "model/ExprLanguage.h"
 
 int g_bExprError = 0;
+
+// The editor's check refuses indexes outside the tables the language names; they are the play's.
+static_assert(kExprCommonVariables == kCommonVars && kExprStageVariables == kStageVars);
 
 namespace {
 
@@ -131,13 +133,13 @@ bool Classify(const std::string& name, int object, cChara& chara, ExprToken& tok
   const int variable = FindExprName(g_astrExprVariables, name.substr(0, 1));
   if (variable >= 0) {
     const int index = ExprNumberValue(name.c_str() + 1);
-    int32_t* entry = nullptr;
-    if (variable == kExprCommonVariable) {
-      entry = &CheckedAt(g_PlayState.m_vnCommonVar, index);
-    } else {
-      if (!g_pStageScene) return Fail(), false;
-      entry = &CheckedAt(g_pStageScene->m_vnStageVar, index);
-    }
+    if (variable != kExprCommonVariable && !g_pStageScene) return Fail(), false;
+    std::vector<int32_t>& table =
+        variable == kExprCommonVariable ? g_PlayState.m_vnCommonVar : g_pStageScene->m_vnStageVar;
+    // An index outside its table names nothing: the level stops as it does for a name it does
+    // not know, and nothing is read or written.
+    if (index < 0 || index >= static_cast<int>(table.size())) return Fail(), false;
+    int32_t* entry = &table[static_cast<size_t>(index)];
     token.SetNumber(*entry, entry, kExprVariable);
     return true;
   }
@@ -160,9 +162,10 @@ bool Classify(const std::string& name, int object, cChara& chara, ExprToken& tok
 // The operator at `at` applied to its neighbours; false after an error of the level.
 bool Apply(std::vector<ExprToken>& tokens, int at, const std::string& text, cChara& chara, int32_t& result) {
   const int op = tokens[static_cast<size_t>(at)].m_nOperator;
-  // A missing operand goes through the checked access (the report, then token 0).
-  const ExprToken left = CheckedAt(tokens, at - 1);
-  const ExprToken right = CheckedAt(tokens, at + 1);
+  // An operator at either end of the line lacks an operand: the level stops, nothing changed.
+  if (at < 1 || at + 1 >= static_cast<int>(tokens.size())) return Fail(), false;
+  const ExprToken left = tokens[static_cast<size_t>(at - 1)];
+  const ExprToken right = tokens[static_cast<size_t>(at + 1)];
   if (op == kExprAssign) {
     // A number or a computed value has nowhere to keep what it is given.
     if (!left.m_pStorage) return Fail(), false;
@@ -171,12 +174,10 @@ bool Apply(std::vector<ExprToken>& tokens, int at, const std::string& text, cCha
   } else if (!ExprArithmetic(op, left.m_nValue, right.m_nValue, result)) {
     return Fail("0除算が行われました！(%s)", text.c_str()), false;
   }
-  const int from = at > 0 ? at - 1 : at;
-  const int to = at + 1 < static_cast<int>(tokens.size()) ? at + 1 : at;
-  tokens.erase(tokens.begin() + from, tokens.begin() + to + 1);
+  tokens.erase(tokens.begin() + (at - 1), tokens.begin() + (at + 2));
   ExprToken value;
   value.SetNumber(result, nullptr, kExprNumber);
-  tokens.insert(tokens.begin() + from, value);
+  tokens.insert(tokens.begin() + (at - 1), value);
   return true;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Record.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
+#include "game/model/StageChecks.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -78,7 +78,10 @@ int cReplayRecord::SaveFile(const char* path, cEdStage& stage, cEdStage& setting
 
 int cReplayRecord::LoadFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start) {
   FILE* f = OpenDataFileRead(path);
-  if (!f) return 0;
+  if (!f) {
+    RefusePlayFile("リプレイファイル %s の読み込みに失敗しました！", path);
+    return 0;
+  }
   cDataFile file(f);
   const int version = DataFileVersion(f);
   cEdStage readStage;
@@ -89,11 +92,13 @@ int cReplayRecord::LoadFile(const char* path, cEdStage& stage, cEdStage& setting
   if (!DataFileFailed(f) && version >= kStartStateVersion) readStart.Read(f);
   const bool whole = !DataFileFailed(f) && file.Close() == 1;
   if (!whole) {
-    // Refused as a file that cannot be opened is, but with the name in a box: nothing of it is
-    // taken, and nothing is played half-read.
-    ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", path);
+    // Refused as a file that cannot be opened is: nothing of it is taken, and nothing is played
+    // half-read.
+    RefusePlayFile("リプレイファイル %s の読み込みに失敗しました！", path);
     return 0;
   }
+  // A stage without a player character is refused as a stage file without one is.
+  if (!CheckStageHero(readStage)) return 0;
   stage = readStage;
   settings.CopySettings(stage, 1);
   *this = record;

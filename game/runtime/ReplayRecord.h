@@ -45,7 +45,9 @@ class cReplayRecord : public cRecord {
   int SaveFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
   // Reads a replay file into the stage, its settings-only copy, this record (rewound) and the
   // start state (files from version 173 on). 0, with everything as it was, when the file cannot
-  // be opened, or, after a box naming it, when it is damaged or not read whole.
+  // be opened, or, after a box and a report-log line naming it, when it is damaged or not read
+  // whole (a placed record outside its stage included), or, after the box a stage file without
+  // one gets, when its stage has no player character.
   int LoadFile(const char* path, cEdStage& stage, cEdStage& settings, cSaveData& start);
   void Visit(cPlayStateVisitor& visitor) const;
 

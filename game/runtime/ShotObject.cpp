@@ -35,6 +35,12 @@ const cEdSwordType* SwordTypeOf(const cEdShot& detail) {
   return &CheckedAt(g_Database.m_vSwordType, static_cast<unsigned char>(detail.m_cTrajectory));
 }
 
+// The copy of a sheet the stage draws from: the first copies when the stage chose them, else
+// the second ones (`secondOffset` entries further on).
+size_t SheetCopy(size_t first, size_t secondOffset) {
+  return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
+}
+
 // The world pixels at index (x, y): the block there, 0 outside the map.
 int StopsAt(int x, int y, int faction) {
   const int pitchShift = g_pStageScene ? g_pStageScene->m_ScrollX.m_nPitchShift : 0;
@@ -474,11 +480,13 @@ void cShotObject::Draw(DDSURFACEDATA* target, int hold) {
   if (m_Shot.m_bTransparent) return;
   UpdateScreenRect();
   const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
+  const size_t facing = m_bFacingRight ? 1 : 0;
   if (IsSword()) {
     const cEdSwordType* type = SwordTypeOf(m_Shot);
     if (!type || type->m_vPositions.empty()) return;
-    const size_t surface = static_cast<size_t>(static_cast<unsigned char>(m_Shot.m_cTrajectory)) * 2 +
-                           (m_bFacingRight ? 1 : 0);
+    // Four surfaces per sword type: left, right, then the second copies of both.
+    const size_t first = static_cast<size_t>(static_cast<unsigned char>(m_Shot.m_cTrajectory)) * 4 + facing;
+    const size_t surface = SheetCopy(first, 2);
     if (surface >= g_SwordSurfaces.size()) return;
     const cEdSwordPos& pos = CheckedAt(type->m_vPositions, m_nSwordPos);
     DDSURFACEDATA* src = &g_SwordSurfaces[surface];
@@ -489,10 +497,12 @@ void cShotObject::Draw(DDSURFACEDATA* target, int hold) {
       DDBlt(target, m_rcScreen[0], m_rcScreen[1], pos.m_nWidth, pos.m_nHeight, src, pos.m_nSrcX, pos.m_nSrcY, 1);
     return;
   }
+  // The shot sheet itself (16-pixel cells, two patterns per graphic), not the stage's work sheets
+  // of 32-pixel cells that character and item graphics of the shot kind use.
   const int pattern = hold ? m_Anime.GetPattern() : m_Anime.Step();
   const int g = m_nGraphic > 0 ? m_nGraphic : 0;
   const int sx = (pattern + (g / 30) * 2) * kShotCell, sy = (g % 30) * kShotCell;
-  DDSURFACEDATA* src = &g_SysSurfaces[kSysShotWork + (m_bFacingRight ? 1 : 0)];
+  DDSURFACEDATA* src = &g_SysSurfaces[SheetCopy(kSysShot + facing, kSysSecondCopies - kSysCharacter)];
   if (scale > 1)
     DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, src, sx, sy, kShotCell, kShotCell,
                  1);

@@ -73,7 +73,10 @@ int StatusValue(int item, int* maximum) {
   const cHero* hero = FirstPlayer();
   *maximum = 0;
   switch (item) {
-    case kStatusWorldScore: return g_PlayState.m_nRunScore + g_PlayState.m_nScore;
+    // The run's score before this stage (kept at the stage's start for a miss) and this stage's:
+    // the clear adds the stage's score into the run, and the sum shows it once on the clear
+    // screen as well.
+    case kStatusWorldScore: return g_PlayState.m_nRunScoreBackup + g_PlayState.m_nScore;
     case kStatusScore: return g_PlayState.m_nScore;
     case kStatusHp:
       if (!hero) return 0;

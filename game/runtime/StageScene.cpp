@@ -146,7 +146,8 @@ void cStageScene::ShowStartBanner() {
     } else {
       if (g_Stage.m_bShowStageNo && m_nBannerTime++ < kBannerFrames) {
         DDBlt(&BackBufferSD, 256, 224, 128, 32, words, 0, 0, 1);
-        DDDrawNumber(&BackBufferSD, 384, 224, 32, 32, words, 0, 128, 1, g_PlayState.m_nStageNo, 0, 0);
+        const int number = g_PlayState.StageBannerNumber(PlayEnvironment().GameKind());
+        DDDrawNumber(&BackBufferSD, 384, 224, 32, 32, words, 0, 128, 1, number, 0, 0);
         return;
       }
       if (g_Stage.m_bShowReady && m_nBannerTime2++ < kBannerFrames) {

@@ -111,8 +111,12 @@ void cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cE
 }
 
 int cStageScene::SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) {
-  const int cx = static_cast<int>(x + 16.5) >> 5;
-  const int cy = static_cast<int>(y + 16.5) >> 5;
+  // A summon whose cell lies outside the world (offsets reach 640 dots past any edge) does
+  // nothing.
+  const double sx = x + 16.5, sy = y + 16.5;
+  if (!(sx > -1.0 && sx < m_ScrollX.m_nCells * 32.0 && sy > -1.0 && sy < m_ScrollY.m_nCells * 32.0)) return 0;
+  const int cx = static_cast<int>(sx) >> 5;
+  const int cy = static_cast<int>(sy) >> 5;
   const int index = cx + (cy << m_ScrollX.m_nPitchShift);
   cMapCell& cell = m_Objects.m_BlockMap.Cell(index);
 

@@ -263,6 +263,24 @@ TEST_F(MidiPlayerTest, WithoutADeviceThePlayerLogsAndStaysSilent) {
   EXPECT_EQ(1u, m_Log.Lines().size()) << "no call on a stream that is not there";
 }
 
+TEST_F(MidiPlayerTest, TheSetReportsAStreamThatCannotOpenOnceAndAsksNoMore) {
+  // Every change of music plays a new file; without a MIDI output the first failure is the
+  // only line, and the later players stay silent without asking again.
+  cMidiPlayerSet set;
+  set.Resize(1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(1, set.Play(0, m_Song.c_str(), 1)) << i;
+    ASSERT_NE(nullptr, set.m_Players[0]);
+    EXPECT_TRUE(set.m_Players[0]->HasImage());
+    EXPECT_FALSE(set.m_Players[0]->HasStream());
+    EXPECT_EQ(i == 0, set.m_Players[0]->OpenFailed()) << i;
+    set.Resize(1);  // a new scene's channels keep what the set learnt
+  }
+  const std::vector<std::string> lines = m_Log.Lines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ("Midi " + m_Song + " Open " + MidiErrorText(MIDIERR_NODEVICE), lines[0]);
+}
+
 TEST_F(MidiPlayerTest, TheSetTakesOnlyMidFilesOnItsChannels) {
   cMidiPlayerSet set;
   set.Resize(1);

@@ -1,6 +1,9 @@
 // Record files: byte layout, versions, carriage returns, damaged files and safe saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "TestSupport.h"
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
@@ -372,6 +375,36 @@ TEST_F(RecordTest, AFileIsWholeOnlyWhenItsLastByteWasRead) {
   EXPECT_EQ(1u, test::ReadLines(dir.File("report.txt")).size());
 }
 
+// A file of a newer program: its layout is unknown here, so it is refused before anything is
+// read, with one report-log line naming its version.
+TEST_F(RecordTest, AFileNewerThanTheProgramIsRefusedWithItsVersionInTheLog) {
+  struct Case {
+    uint32_t version;
+    const char* logged;
+  };
+  const Case cases[] = {{678, "format version 678 is newer"}, {0xFFFFFFFFu, "format version 4294967295 is newer"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    std::vector<uint8_t> bytes = FilledBytes().Data();
+    memcpy(bytes.data(), &c.version, 4);
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("new.dat"), bytes));
+    InitReportLog(dir.File("report.txt").c_str());
+    cSample r;
+    r.m_strName = "kept";
+    EXPECT_EQ(0, r.Load(dir.File("new.dat").c_str()));
+    EXPECT_EQ("kept", r.m_strName);
+    EXPECT_TRUE(r.m_Leaves.empty());
+    const auto lines = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(dir.File("new.dat"))) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(c.logged)) << lines[0];
+  }
+  // The program's own version, and any older one, still load.
+  ASSERT_TRUE(test::WriteFileBytes(dir.File("own.dat"), FilledBytes().Data()));
+  cSample own;
+  EXPECT_EQ(1, own.Load(dir.File("own.dat").c_str()));
+}
+
 TEST_F(RecordTest, AFileOpenedElsewhereHasNoStateAndAReusedAddressReadsClean) {
   ASSERT_TRUE(test::WriteFileBytes(dir.File("good.dat"), FilledBytes().Data()));
   ASSERT_TRUE(test::WriteFileBytes(dir.File("bad.dat"), {1, 2}));
@@ -509,6 +542,147 @@ TEST_F(SaveFailureTest, ACrashBetweenFlushAndReplaceLeavesTheOldFileAndTheNextSa
   cSample back;
   ASSERT_EQ(1, back.Load(target.c_str()));
   EXPECT_EQ(99, back.m_nInt);
+}
+
+// Every step of a save that can fail: the old file keeps its bytes, no temporary is left, and the
+// failure is reported.
+TEST_F(SaveFailureTest, ASaveFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
+  const std::vector<uint8_t> old = {1, 2, 3, 4, 5};
+  const std::string target = dir.File("t.dat");
+  for (SaveFaultStep step : {SaveFaultStep::Create, SaveFaultStep::Write, SaveFaultStep::Flush, SaveFaultStep::Replace}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    ASSERT_TRUE(test::WriteFileBytes(target, old));
+    cSample s = Filled();
+    {
+      cScopedSaveFault fault(step, 0);
+      EXPECT_EQ(0, s.Save(target.c_str()));
+    }
+    EXPECT_EQ(old, test::ReadFileBytes(target));
+    EXPECT_EQ(0, RemoveStaleTemporaries(std::vector<const char*>{dir.Path().c_str(), nullptr}.data()))
+        << "no temporary left";
+    EXPECT_EQ(1, s.Save(target.c_str())) << "the fault hits one save only";
+    EXPECT_EQ(FilledBytes().Data(), test::ReadFileBytes(target));
+  }
+}
+
+// The files of a set: the new contents of three targets (one of them new), and what the folder
+// holds before.
+class DataFileSetTest : public RecordTest {
+ protected:
+  static constexpr int kFiles = 3;
+  void SetUp() override {
+    RecordTest::SetUp();
+    for (int i = 0; i < kFiles; ++i) targets[i] = dir.File("set" + std::to_string(i) + ".dat");
+    ASSERT_TRUE(test::WriteFileBytes(targets[0], {1, 1}));
+    ASSERT_TRUE(test::WriteFileBytes(targets[1], {2, 2, 2}));
+    DeleteFileA(targets[2].c_str());  // the third is new
+  }
+  // Saves the set: record i gets m_nInt = 100 + i. The set's Commit result.
+  int SaveSet(std::vector<std::string>* failed = nullptr) {
+    cDataFileSet set;
+    for (int i = 0; i < kFiles; ++i) {
+      cSample s = Filled();
+      s.m_nInt = 100 + i;
+      cDataFile file(set.Open(targets[i].c_str()));
+      if (file) s.Write(file.Get());
+    }
+    return set.Commit(failed);
+  }
+  // Files of the folder: their names (the report log aside).
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(dir.File("*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::string(data.cFileName) != "report.txt")
+        names.push_back(data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string targets[kFiles];
+};
+
+TEST_F(DataFileSetTest, AWholeSetReplacesEveryTarget) {
+  ASSERT_EQ(1, SaveSet());
+  for (int i = 0; i < kFiles; ++i) {
+    cSample r;
+    ASSERT_EQ(1, r.Load(targets[i].c_str())) << i;
+    EXPECT_EQ(100 + i, r.m_nInt);
+  }
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names()) << "nothing else is left";
+}
+
+// A set failing at any of its files, at any step (the replace of a later file included), leaves
+// every target as it was: the old bytes, and no file where there was none.
+TEST_F(DataFileSetTest, ASetFailingAtAnyFileAndStepLeavesEveryOldFile) {
+  const std::vector<uint8_t> old0 = test::ReadFileBytes(targets[0]), old1 = test::ReadFileBytes(targets[1]);
+  for (SaveFaultStep step : {SaveFaultStep::Create, SaveFaultStep::Write, SaveFaultStep::Flush, SaveFaultStep::Replace}) {
+    for (int failing = 0; failing < kFiles; ++failing) {
+      SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step) << ", file " << failing);
+      std::vector<std::string> failed;
+      {
+        cScopedSaveFault fault(step, failing);
+        EXPECT_EQ(0, SaveSet(&failed));
+      }
+      EXPECT_EQ(std::vector<std::string>{targets[failing]}, failed);
+      EXPECT_EQ(old0, test::ReadFileBytes(targets[0]));
+      EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
+      EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names()) << "no new file, no temporary";
+    }
+  }
+}
+
+// A target that cannot be replaced (read-only, or a folder of that name) fails the set before
+// any target is replaced.
+TEST_F(DataFileSetTest, ATargetThatCannotBeReplacedFailsTheSetBeforeAnyReplace) {
+  const std::vector<uint8_t> old0 = test::ReadFileBytes(targets[0]), old1 = test::ReadFileBytes(targets[1]);
+  ASSERT_TRUE(SetFileAttributesA(targets[1].c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(CreateDirectoryA(targets[2].c_str(), nullptr));
+  std::vector<std::string> failed;
+  EXPECT_EQ(0, SaveSet(&failed));
+  EXPECT_EQ((std::vector<std::string>{targets[1], targets[2]}), failed);
+  EXPECT_EQ(old0, test::ReadFileBytes(targets[0]));
+  EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
+  SetFileAttributesA(targets[1].c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryA(targets[2].c_str());
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names());
+}
+
+// At a program's start: in the folders it saves into, the temporaries of the save pattern go;
+// other names, other folders and a temporary a save holds open stay.
+TEST(StaleTemporaries, OnlyThePatternInTheGivenFoldersAndNothingStillOpen) {
+  test::TempDir dir;
+  const std::string a = dir.File("a"), b = dir.File("b"), other = dir.File("other");
+  for (const std::string& folder : {a, b, other}) ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  InitReportLog(dir.File("report.txt").c_str());
+  const std::vector<std::string> stale = {a + "\\Option.dat.~tvx0badf00d", a + "\\x.rplq_677.~tvxDEADBEEF",
+                                          b + "\\Story01.dat.~tvx12345678"};
+  const std::vector<std::string> kept = {
+      a + "\\Option.dat",           a + "\\y.~tvx1234567",  // seven digits
+      a + "\\z.~tvx123456789",      a + "\\w.~tvx1234567g", a + "\\.~tvx12345678",  // no name before it
+      a + "\\v.~tvx12345678.bak",   other + "\\System.dat.~tvx0badf00d"};
+  for (const std::string& path : stale) ASSERT_TRUE(test::WriteFileBytes(path, {9}));
+  for (const std::string& path : kept) ASSERT_TRUE(test::WriteFileBytes(path, {7}));
+  const std::string open = b + "\\Story02.dat.~tvx00000001";
+  FILE* held = fopen(open.c_str(), "wb");  // a save under way in another program
+  ASSERT_NE(nullptr, held);
+  const std::string folderLike = b + "\\sub.~tvx00000002";
+  ASSERT_TRUE(CreateDirectoryA(folderLike.c_str(), nullptr));
+
+  const char* const folders[] = {a.c_str(), b.c_str(), nullptr};
+  EXPECT_EQ(3, RemoveStaleTemporaries(folders));
+  for (const std::string& path : stale) EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << path;
+  for (const std::string& path : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(path)) << path;
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(open.c_str())) << "a temporary still open stays";
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folderLike.c_str()));
+  fclose(held);
+  const auto lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(3u, lines.size()) << "one line for each removed";
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(std::string::npos, lines[i].find("left by an unfinished save"));
+  RemoveDirectoryA(folderLike.c_str());
 }
 
 }  // namespace

@@ -124,6 +124,24 @@ TEST(WindowPlacement, InitialPositionIsKeptInsideTheWorkArea) {
   EXPECT_EQ(work.bottom - window.m_nWindowHeight, y);
 }
 
+TEST(WindowPlacement, FitIntoAreaMovesOnlyWhatReachesBeyondIt) {
+  const RECT work = {0, 0, 1280, 994};
+  struct Case {
+    int x, y, width, height, fitX, fitY;
+  } cases[] = {
+      {100, 100, 400, 300, 100, 100},    // inside: unchanged
+      {1100, 50, 400, 300, 880, 50},     // beyond the right edge
+      {50, 900, 400, 300, 50, 694},      // beyond the bottom
+      {-30, -10, 400, 300, 0, 0},        // beyond the top-left
+      {500, 500, 1400, 1100, 0, 0},      // larger than the area: its corner at the area's
+  };
+  for (const Case& c : cases) {
+    const POINT p = FitIntoArea(work, c.x, c.y, c.width, c.height);
+    EXPECT_EQ(c.fitX, p.x) << c.x << "," << c.y;
+    EXPECT_EQ(c.fitY, p.y) << c.x << "," << c.y;
+  }
+}
+
 TEST(WindowPlacement, CentredOverTheOwnerWindow) {
   TestTopWindow owner;
   owner.SetLayout(400, 300, 10, 10, 1000, 1000, WS_POPUP, 0, 0, kNoStatusBar, 0, 0);

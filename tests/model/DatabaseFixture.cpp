@@ -73,6 +73,27 @@ void DatabaseTest::WriteList(DatabaseList list, const test::Bytes& file) {
 
 std::vector<uint8_t> DatabaseTest::ReadList(DatabaseList list) { return test::ReadFileBytes(DatabaseFiles[list]); }
 
+std::vector<std::vector<uint8_t>> DatabaseTest::ReadLists() {
+  std::vector<std::vector<uint8_t>> files;
+  for (const char* path : DatabaseFiles) files.push_back(test::ReadFileBytes(path));
+  return files;
+}
+
+std::vector<std::vector<uint8_t>> DatabaseTest::SavedLists(const cEdDatabase& db) {
+  const std::string folder = dir.File("saved");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA((folder + "\\data").c_str(), nullptr);
+  CreateDirectoryA((folder + "\\data\\database").c_str(), nullptr);
+  char project[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof project, project);
+  EXPECT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  cEdDatabase copy = db;
+  EXPECT_EQ(1, copy.SaveAll());
+  std::vector<std::vector<uint8_t>> files = ReadLists();
+  EXPECT_TRUE(SetCurrentDirectoryA(project));
+  return files;
+}
+
 std::vector<std::string> DatabaseTest::ReportLines() { return test::ReadLines(dir.File("Report.txt")); }
 
 }  // namespace dbtest

@@ -34,6 +34,10 @@ class DatabaseTest : public ::testing::Test {
 
   void WriteList(DatabaseList list, const test::Bytes& file);
   std::vector<uint8_t> ReadList(DatabaseList list);
+  // The ten files of the project folder, in list order.
+  std::vector<std::vector<uint8_t>> ReadLists();
+  // The ten files a copy of `db` saves, in list order (saved in a folder of their own).
+  std::vector<std::vector<uint8_t>> SavedLists(const cEdDatabase& db);
   std::vector<std::string> ReportLines();
 
   // Reads one record body stored in a file of `version`; the body must be consumed whole.

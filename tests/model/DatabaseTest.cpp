@@ -153,20 +153,17 @@ TEST_F(DatabaseTest, AMissingFileStopsTheLoadAndNamesThePath) {
   ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbSwordType]));
 
   cEdDatabase db;
+  const std::vector<std::vector<uint8_t>> before = SavedLists(db);
   cScopedBoxAnswerer boxes;
   EXPECT_EQ(0, db.LoadAll());
   EXPECT_EQ(1, boxes.Count());
   EXPECT_EQ(LoadFailureText("data\\database\\SwordType.dat"), boxes.LastText());
   EXPECT_EQ("エラー", boxes.LastCaption());
-  // Lists before the missing file are loaded, the rest keep their defaults.
-  EXPECT_EQ(2u, db.m_vAnimeSet.size());
-  EXPECT_EQ(3u, db.m_vAnime.size());
-  EXPECT_EQ(10, db.m_vCharaExcBmp[1].m_nGiantSize);
-  EXPECT_EQ(1u, db.m_vSwordType.size());
-  EXPECT_EQ(0u, db.m_vEffect[1].m_vFrames.size());
+  // Nothing is taken: the lists before the missing file keep their defaults as well.
+  EXPECT_EQ(1u, db.m_vAnimeSet.size());
+  EXPECT_EQ(2u, db.m_vAnime.size());
   EXPECT_EQ(1, db.m_vCharaEffect[0].m_nKind) << "no effect-kind fix after a failed load";
-  EXPECT_EQ(2u, db.m_vScrEffect.size());
-  EXPECT_EQ(2u, db.m_vBgm.size());
+  EXPECT_EQ(before, SavedLists(db)) << "every list as it was";
 }
 
 TEST_F(DatabaseTest, ADamagedFileFailsWithTheMessageAndLeavesItsListAlone) {
@@ -185,6 +182,7 @@ TEST_F(DatabaseTest, ADamagedFileFailsWithTheMessageAndLeavesItsListAlone) {
       {"body cut short", ListFile(677, 1, test::Bytes().Raw(whole.data(), whole.size() - 3))},
       {"string past the end", ListFile(677, 1, test::Bytes().U32(1).I32(0).U32(2).U32(0x7FFFFFF0))},
       {"more strings than the record has", ListFile(677, 1, test::Bytes().U32(1).I32(0).U32(9).U32(1).U32(1))},
+      {"a newer program's file", ListFile(678, 1, picture)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +194,8 @@ TEST_F(DatabaseTest, ADamagedFileFailsWithTheMessageAndLeavesItsListAlone) {
     cEdDatabase db;
     db.m_vPicture[0].m_strName = "零";
     db.m_vPicture[1].m_strName = "元";
+    db.m_vAnime[1].m_strName = "前";
+    const std::vector<std::vector<uint8_t>> before = SavedLists(db);
     cScopedBoxAnswerer boxes;
     EXPECT_EQ(0, db.LoadAll());
     EXPECT_EQ(1, boxes.Count());
@@ -203,39 +203,93 @@ TEST_F(DatabaseTest, ADamagedFileFailsWithTheMessageAndLeavesItsListAlone) {
     ASSERT_EQ(2u, db.m_vPicture.size());
     EXPECT_EQ("零", db.m_vPicture[0].m_strName) << "nothing of a damaged file is taken";
     EXPECT_EQ("元", db.m_vPicture[1].m_strName);
-    EXPECT_EQ(4u, db.m_vScrEffect.size()) << "the lists before it are loaded";
-    EXPECT_EQ(2u, db.m_vBgm.size());
+    EXPECT_EQ("前", db.m_vAnime[1].m_strName) << "nor of the whole files before it";
+    EXPECT_EQ(before, SavedLists(db)) << "every list as it was";
   }
 }
 
-TEST_F(DatabaseTest, SaveAllWritesWhatItCanAndReportsEveryFailedFile) {
+// A newer program's list file: refused with the box of a file that does not load, and one
+// report-log line that names its version.
+TEST_F(DatabaseTest, AListFileOfANewerProgramIsRefusedWithItsVersionInTheLog) {
+  cEdDatabase saved;
+  Fill(saved);
+  SaveAndReadFiles(saved);
+  std::vector<uint8_t> bgm = ReadList(kDbBgm);
+  bgm[0] = 0xA6;  // 678
+  bgm[1] = 0x02;
+  WriteList(kDbBgm, test::Bytes().Raw(bgm.data(), bgm.size()));
+  cEdDatabase db;
+  cScopedBoxAnswerer boxes;
+  EXPECT_EQ(0, db.LoadAll());
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ(LoadFailureText("data\\database\\Bgm.dat"), boxes.LastText());
+  int named = 0;
+  for (const std::string& line : ReportLines())
+    named += line.find("Bgm.dat") != std::string::npos && line.find("version 678") != std::string::npos;
+  EXPECT_EQ(1, named);
+  EXPECT_EQ(2u, db.m_vBgm.size());
+  EXPECT_EQ(1u, db.m_vAnimeSet.size()) << "nothing of the set is taken";
+}
+
+// The number of files in data\database\ (folders aside).
+int DatabaseFolderFiles() {
+  int files = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA("data\\database\\*", &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return files;
+}
+
+TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEveryFailedFile) {
   cEdDatabase db;
   SaveAndReadFiles(db);
-  std::vector<uint8_t> oldSound = ReadList(kDbSound);
   ASSERT_TRUE(SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbEffect]));
   ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbEffect], nullptr));
+  const std::vector<std::vector<uint8_t>> old = ReadLists();
 
   Fill(db);
   std::vector<std::string> failed;
   EXPECT_EQ(0, db.SaveAll(&failed));
   EXPECT_EQ((std::vector<std::string>{"data\\database\\Effect.dat", "data\\database\\Sound.dat"}), failed);
-  EXPECT_EQ(oldSound, ReadList(kDbSound)) << "a file that cannot be replaced keeps its content";
-  std::vector<uint8_t> bgm = ReadList(kDbBgm);
-  ASSERT_GE(bgm.size(), 8u);
-  EXPECT_EQ(5, bgm[4]) << "the lists after a failure are still written";
+  EXPECT_EQ(old, ReadLists()) << "every file keeps what it held, those after the failures too";
   std::vector<std::string> lines = ReportLines();
   for (const std::string& path : failed) {
     bool reported = false;
     for (const std::string& line : lines) reported |= line.find(path) != std::string::npos;
     EXPECT_TRUE(reported) << path;
   }
-  // No temporary files are left behind.
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA("data\\database\\*.tmp", &found);
-  EXPECT_EQ(INVALID_HANDLE_VALUE, h);
-  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  EXPECT_EQ(9, DatabaseFolderFiles()) << "no temporary left beside the nine files";
   SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_NORMAL);
+}
+
+// A save failing at any of its ten files, at any step (creating, writing, flushing the temporary,
+// or replacing the file, the ten replaced as one), leaves the old set of files.
+TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  const std::vector<std::vector<uint8_t>> old = ReadLists();
+  Fill(db);
+  for (SaveFaultStep step : {SaveFaultStep::Create, SaveFaultStep::Write, SaveFaultStep::Flush, SaveFaultStep::Replace}) {
+    for (int list = 0; list < kDatabaseLists; ++list) {
+      SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step) << ", " << DatabaseFiles[list]);
+      std::vector<std::string> failed;
+      {
+        cScopedSaveFault fault(step, list);
+        EXPECT_EQ(0, db.SaveAll(&failed));
+      }
+      EXPECT_EQ(std::vector<std::string>{DatabaseFiles[list]}, failed);
+      EXPECT_EQ(old, ReadLists());
+      EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "no temporary left";
+    }
+  }
+  EXPECT_EQ(1, db.SaveAll());
+  EXPECT_NE(old, ReadLists());
+  EXPECT_EQ(SavedLists(db), ReadLists());
 }
 
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:

@@ -10,14 +10,20 @@ namespace {
 
 using GameDatabaseTest = DatabaseTest;
 
-TEST_F(GameDatabaseTest, AMissingFileIsReportedWithTheGamesMessage) {
-  cEdDatabase db;
-  ASSERT_EQ(1, db.SaveAll());
-  ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbBgm]));
-  cScopedBoxAnswerer boxes;
-  EXPECT_EQ(0, db.LoadAll());
-  EXPECT_EQ(1, boxes.Count());
-  EXPECT_EQ("data\\database\\Bgm.dat のロードに失敗！", boxes.LastText());
+TEST_F(GameDatabaseTest, AMissingOrNewerFileIsReportedWithTheGamesMessage) {
+  for (bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "newer");
+    cEdDatabase db;
+    ASSERT_EQ(1, db.SaveAll());
+    if (missing)
+      ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbBgm]));
+    else
+      WriteList(kDbBgm, ListFile(kRecordVersion + 1, 0, test::Bytes()));
+    cScopedBoxAnswerer boxes;
+    EXPECT_EQ(0, db.LoadAll());
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ("data\\database\\Bgm.dat のロードに失敗！", boxes.LastText());
+  }
 }
 
 TEST_F(GameDatabaseTest, StringsLoseTheirCarriageReturns) {

@@ -19,6 +19,7 @@
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
+#include "model/GraphicSource.h"
 #include "model/ProjectPaths.h"
 #include "model/StageFile.h"
 
@@ -86,6 +87,22 @@ BmpFacts ReadBmp(const std::string& path) {
   const size_t stride = (static_cast<size_t>(facts.width) + 3) & ~size_t{3};
   facts.ok = static_cast<size_t>(i32(10)) + stride * static_cast<size_t>(facts.height) == bytes.size();
   return facts;
+}
+
+// The pixels of an 8-bit BMP file's rectangle (x, y from the top) other than colour 0, the
+// transparent one; -1 when the file cannot be read so.
+int OpaquePixels(const std::string& path, int x0, int y0, int w, int h) {
+  const BmpFacts facts = ReadBmp(path);
+  if (!facts.ok || facts.height <= 0) return -1;
+  const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
+  int32_t offset;
+  std::memcpy(&offset, &bytes[10], 4);
+  const size_t stride = (static_cast<size_t>(facts.width) + 3) & ~size_t{3};
+  int n = 0;
+  for (int y = y0; y < y0 + h && y < facts.height; ++y)
+    for (int x = x0; x < x0 + w && x < facts.width; ++x)
+      n += bytes[static_cast<size_t>(offset) + static_cast<size_t>(facts.height - 1 - y) * stride + static_cast<size_t>(x)] != 0;
+  return n;
 }
 
 class SampleProjectTest : public ::testing::Test {
@@ -179,6 +196,37 @@ TEST_F(SampleProjectTest, TheDefaultDataLoadsWholeThroughTheGame) {
     autoScrolled += g_Stage.m_nScrollModeX == 1;
   }
   EXPECT_EQ(2, autoScrolled);  // stage 3 and its challenge copy
+}
+
+// Every character of the common palette drawn from the character sheets shows a picture in each
+// cell its standing animation draws: the pattern moved on by the set's shifts for what the
+// character is (flying, a block, invincible; a sign and a moving block are both invincible),
+// as the game draws it.
+TEST_F(SampleProjectTest, EveryCharacterDrawsCellsThatHoldItsPicture) {
+  cScopedBoxAnswerer boxes;
+  LoadProject();
+  const std::string project = ProjectFolder() + "\\";
+  int checked = 0;
+  for (size_t i = 1; i < g_CommonPalette.m_vChara.size(); ++i) {
+    const cEdChara& c = g_CommonPalette.m_vChara[i];
+    if (c.m_cGraphicSource != kGraphicChara) continue;
+    SCOPED_TRACE(c.m_strName);
+    ASSERT_LT(static_cast<size_t>(c.m_sAnimeSet), g_Database.m_vAnimeSet.size());
+    const cEdAnimeSet& set = g_Database.m_vAnimeSet[static_cast<size_t>(c.m_sAnimeSet)];
+    int shift = c.m_sGraphicShift;
+    if (c.m_cFlying) shift += set.m_nFlyShift;
+    if (c.m_cBlock) shift += set.m_nBlockShift;
+    if (c.m_cInvincible) shift += set.m_nInvincibleShift;
+    const int graphic = c.m_sGraphic;
+    const std::string sheet = project + "bmp\\Character" + std::to_string(graphic / 15 + 1) + ".bmp";
+    ASSERT_FALSE(set.m_vAnimes.empty());
+    for (const cEdAnimeFrame& frame : set.m_vAnimes[0].m_vFrames) {
+      const int cell = frame.m_nPattern + shift;
+      EXPECT_GT(OpaquePixels(sheet, 32 * cell, graphic % 15 * 32, 32, 32), 40) << "pattern " << cell;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 10);
 }
 
 TEST_F(SampleProjectTest, EveryBitmapAndFileTheGameAndTheDataNameExists) {

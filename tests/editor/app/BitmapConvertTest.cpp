@@ -14,9 +14,9 @@
 #include "TestSupport.h"
 #include "editor/app/BitmapConvert.h"
 #include "editor/app/BitmapConvertDialog.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "foundation/DialogSeam.h"
 #include "resources/BitmapConvertIds.h"
 
@@ -263,11 +263,22 @@ TEST_F(BitmapConvertTest, TheDialogListsDropsOnceConvertsInOrderAndKeepsItsSetti
       return IDOK;
     });
     Click(dialog, IDC_BC_CONVERT);
-    EXPECT_EQ(".\\drop\\b.bmp は256色ではありません！|変換完了！|", texts);
+    // One refused: the end box says how many were converted and how many not, not "変換完了！".
+    EXPECT_EQ(".\\drop\\b.bmp は256色ではありません！|"
+              "2 個のファイルを変換しました。\n1 個のファイルは変換できませんでした。|",
+              texts);
   }
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("bmp\\convert\\a.bmp"));
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("bmp\\convert\\c.bmp"));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("bmp\\convert\\b.bmp"));
+  Click(dialog, IDC_BC_CLEAR);
+  Drop(dialog, {Full("c.bmp")});
+  {
+    cScopedBoxAnswerer boxes(IDOK);
+    Click(dialog, IDC_BC_CONVERT);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ("変換完了！", boxes.LastText()) << "every file converted";
+  }
   Click(dialog, IDC_BC_CLEAR);
   EXPECT_TRUE(m_pDialog->m_vPaths.empty());
 

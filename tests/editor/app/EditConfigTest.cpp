@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
+#include "editor/model/EditConfig.h"
 
 namespace {
 

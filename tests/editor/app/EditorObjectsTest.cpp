@@ -15,8 +15,8 @@ const std::vector<std::string> kEditorOrder = {
     "record format",   "g_AppWindow",     "g_ModelessManager", "g_EditConfig",
     "g_VarNames",      "g_Database",      "g_SystemData",      "g_CommonPalette",
     "g_PrjOption",     "g_WorldMap",      "g_Stage",           "g_StageDocument",
-    "common palette registered", "stage palette registered", "g_BgmManager", "g_SoundPreview",
-    "g_EditorBitmaps", "g_PreviewAnime",  "g_AreaSelection"};
+    "g_EditingContext", "common palette registered", "stage palette registered", "g_BgmManager",
+    "g_SoundPreview",  "g_EditorBitmaps", "g_PreviewAnime",    "g_AreaSelection"};
 
 TEST(EditorObjectsTest, BuiltInOrderAfterTheRecordFormatAndDestroyedInReverse) {
   test::ProgramObjectsOrder order(0);

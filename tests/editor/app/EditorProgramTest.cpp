@@ -4,13 +4,15 @@
 // boxes are answered as a user would, with their buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
+#include "editor/model/EditConfig.h"
 
 namespace {
 
@@ -20,15 +22,22 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 std::map<std::string, ULONGLONG> Stamps(const std::string& folder) {
   std::map<std::string, ULONGLONG> stamps;
   test::ForEachFileBelow(folder, [&](const std::string& name, const WIN32_FIND_DATAA& found) {
-    if (name != "Report_Editor.txt")
-      stamps[name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
-                     found.ftLastWriteTime.dwLowDateTime;
+    stamps[name] = (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                   found.ftLastWriteTime.dwLowDateTime;
   });
   return stamps;
 }
 
 class EditorProgramTest : public ::testing::Test {
  protected:
+  // A copy of either program left running (by an earlier test) would answer the starts here with
+  // its second-start question instead of a window.
+  void SetUp() override {
+    for (const auto& [mutex, program] : {std::pair{"エディター", "editor.exe"}, std::pair{"ゲーム", "game.exe"}}) {
+      const std::string running = test::RunningCopy(mutex, program);
+      ASSERT_TRUE(running.empty()) << running;
+    }
+  }
   void TearDown() override {
     for (PROCESS_INFORMATION& pi : m_Started) {
       if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
@@ -78,6 +87,20 @@ class EditorProgramTest : public ::testing::Test {
     return code;
   }
   std::string Path(const char* name) const { return m_Dir.File(name); }
+  // A copy of the sample project for test plays: the game program and its playback library stand
+  // in the project folder, as distributed, and the editor opens `stage` at its start.
+  void WriteTestPlayProject(const std::string& stage) {
+    ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+    for (const char* file : {"game.exe", "Vox.dll"})
+      ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\" + file).c_str(), Path(file).c_str(), FALSE)) << file;
+    const std::string ini = "Direct3D=0\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
+    ASSERT_TRUE(test::WriteFileBytes(Path("System.ini"), std::vector<uint8_t>(ini.begin(), ini.end())));
+    CreateDirectoryA(Path("e_data").c_str(), nullptr);
+    cEditConfig config;
+    config.SetDefault();
+    config.m_strLastStage = stage;
+    ASSERT_TRUE(config.Save(Path("e_data\\EditConfig.dat")));
+  }
 
   test::TempDir m_Dir;
   std::vector<PROCESS_INFORMATION> m_Started;
@@ -99,10 +122,13 @@ TEST_F(EditorProgramTest, ShowsTheStageEditorRefusesASecondCopyAndAsksBeforeClos
   // A second start says so and ends without touching a file.
   Sleep(500);
   const std::map<std::string, ULONGLONG> before = Stamps(m_Dir.Path());
+  const std::vector<uint8_t> log = test::ReadFileBytes(Path("Report_Editor.txt"));
+  ASSERT_FALSE(log.empty());
   const size_t second = Start();
   ASSERT_TRUE(Answer(second, "二重起動", IDOK));
   EXPECT_EQ(0u, ExitCode(second));
   EXPECT_EQ(before, Stamps(m_Dir.Path()));
+  EXPECT_EQ(log, test::ReadFileBytes(Path("Report_Editor.txt"))) << "the running copy's report log";
 
   // Closing asks; No keeps the editor, Yes ends it and writes its files.
   DeleteFileA(Path("data\\GValInfo.dat").c_str());
@@ -132,6 +158,39 @@ TEST_F(EditorProgramTest, TheFirstRunCopiesTheDefaultDataOnlyWhenTheUserAgrees) 
   EXPECT_TRUE(test::SameFolderContent(Path("default"), Path("data")));
   PostMessageA(stage, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCode(agreed));
+}
+
+// What unfinished saves of an earlier run left in the editor's folders goes at the start, and
+// nothing else does; a second copy, which ends at once, leaves the running copy's files alone.
+TEST_F(EditorProgramTest, StaleTemporariesOfItsFoldersGoAtTheStart) {
+  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  for (const char* folder : {"e_data", "user_data", "data\\pltq", "data\\work"})
+    CreateDirectoryA(Path(folder).c_str(), nullptr);
+  const std::vector<std::string> stale = {"e_data\\EditConfig.dat.~tvx0badf00d", "data\\System.dat.~tvx12345678",
+                                          "data\\database\\Sound.dat.~tvxabcdef01",
+                                          "data\\stgq\\stage1.stgq_677.~tvx00000000", "data\\pltq\\p.pltq.~tvxffffffff"};
+  const std::vector<std::string> kept = {"user_data\\Option.dat.~tvx0badf00d", "data\\work\\x.stgq_677.~tvx12345678",
+                                         "data\\System.dat.~tvx1234", "data\\notes.txt"};
+  for (const std::string& name : stale) ASSERT_TRUE(test::WriteFileBytes(Path(name.c_str()), {9}));
+  for (const std::string& name : kept) ASSERT_TRUE(test::WriteFileBytes(Path(name.c_str()), {7}));
+
+  const size_t editor = Start();
+  ASSERT_NE(nullptr, WaitForWindow(editor, "#32770", "Tarvix"));
+  for (const std::string& name : stale) EXPECT_FALSE(Exists(Path(name.c_str()))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(Path(name.c_str()))) << name;
+
+  const std::string running = Path("data\\database\\Bgm.dat.~tvx11111111");
+  ASSERT_TRUE(test::WriteFileBytes(running, {5}));
+  const size_t second = Start();
+  ASSERT_TRUE(Answer(second, "二重起動", IDOK));
+  EXPECT_EQ(0u, ExitCode(second));
+  EXPECT_TRUE(Exists(running)) << "a second copy removes nothing";
+
+  HWND app = WindowOf(editor, "Tarvix_Editor", "Tarvix");
+  ASSERT_NE(nullptr, app);
+  PostMessageA(app, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Answer(editor, "終了確認", IDYES));
+  EXPECT_EQ(0u, ExitCode(editor));
 }
 
 // The game's top-level window (class "Tarvix") of a process other than `notOf`, once visible.
@@ -188,19 +247,12 @@ void PressCtrl(WORD key) {
   SendInput(4, input, sizeof(INPUT));
 }
 
+// The stage the editor opens at its start in a test-play project.
+const std::string kTestPlayStage = "data\\stgq\\stage1.stgq_677";
+
 TEST_F(EditorProgramTest, TestPlaysStartTheRealGameOnTheSavedStageOneAtATime) {
-  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
-  // The game program and its playback library stand in the project folder, as distributed.
-  for (const char* file : {"game.exe", "Vox.dll"})
-    ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\" + file).c_str(), Path(file).c_str(), FALSE)) << file;
-  const std::string ini = "Direct3D=0\nWindowMode=1\nVSync=0\nShowFps=0\nExit\n";
-  ASSERT_TRUE(test::WriteFileBytes(Path("System.ini"), std::vector<uint8_t>(ini.begin(), ini.end())));
-  CreateDirectoryA(Path("e_data").c_str(), nullptr);
-  const std::string stageName = "data\\stgq\\stage1.stgq_677";
-  cEditConfig config;
-  config.SetDefault();
-  config.m_strLastStage = stageName;
-  ASSERT_TRUE(config.Save(Path("e_data\\EditConfig.dat")));
+  ASSERT_NO_FATAL_FAILURE(WriteTestPlayProject(kTestPlayStage));
+  const std::string stageName = kTestPlayStage;
   const std::string stageFile = Path(stageName.c_str());
 
   const size_t editor = Start();
@@ -282,6 +334,31 @@ TEST_F(EditorProgramTest, TestPlaysStartTheRealGameOnTheSavedStageOneAtATime) {
   Sleep(1000);
   EXPECT_EQ(nullptr, test::FindProcessWindow(games.back(), "#32770", nullptr));
   EXPECT_EQ(closedAt, WriteTime(stageFile));
+}
+
+// The game of a test play ends with the test that started it, however the test ends: the editor's
+// game is in the test program's job, which ends its processes when the test program ends. The
+// test leaves the game running; the next program test finds no copy of it (its set-up fails when
+// it does). With
+// TARVIX_KILLED_TEST_PLAY naming a file (tests/editor/app/killed_test_play.sh) the test writes the
+// game's process id there and waits to be killed, as ctest kills a test at its time limit.
+TEST_F(EditorProgramTest, TheGameOfATestPlayEndsWithTheTest) {
+  ASSERT_NO_FATAL_FAILURE(WriteTestPlayProject(kTestPlayStage));
+  const size_t editor = Start();
+  HWND stage = WaitForWindow(editor, "#32770", "Tarvix  " + kTestPlayStage);
+  ASSERT_NE(nullptr, stage);
+  PostMessageA(stage, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
+  HWND game = WaitForGame(m_Started[editor].dwProcessId);
+  ASSERT_NE(nullptr, game);
+
+  const char* killed = std::getenv("TARVIX_KILLED_TEST_PLAY");
+  if (!killed || !*killed) return;
+  const std::string id = std::to_string(ProcessOf(game)) + "\n";
+  const std::string written = std::string(killed) + ".new";
+  ASSERT_TRUE(test::WriteFileBytes(written, std::vector<uint8_t>(id.begin(), id.end())));
+  ASSERT_TRUE(MoveFileExA(written.c_str(), killed, MOVEFILE_REPLACE_EXISTING));
+  Sleep(10 * 60 * 1000);
+  ADD_FAILURE() << "the test was to be killed";
 }
 
 }  // namespace

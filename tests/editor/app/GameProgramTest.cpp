@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "editor/app/GameProgram.h"
+#include "editor/stage/GameProgram.h"
 #include "model/PrjOption.h"
 
 namespace {

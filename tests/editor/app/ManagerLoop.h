@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "editor/app/EditorState.h"
 #include "SheetTestInput.h"
+#include "editor/framework/EditorState.h"
 #include "foundation/ModelessManager.h"
 
 namespace test {

@@ -7,10 +7,10 @@
 
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/app/ProjectLoad.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
 #include "model/Database.h"
@@ -120,12 +120,21 @@ TEST_F(ProjectLoadTest, AStageReopensWhenItCanBeRead) {
   EXPECT_EQ(1, g_StageDocument.m_bStageOpen);
   EXPECT_EQ("data\\stgq\\Default.stgq_677", g_StageDocument.m_strStagePath);
 
+  EXPECT_EQ(0, boxes.Count());
+
+  // A damaged file gets the box the stage editor's open shows for it; a file that is gone only
+  // a line in the report log.
   ASSERT_TRUE(test::WriteFileBytes("data\\stgq\\Broken.stgq_677", {0xA5, 2, 0, 0, 1}));
   EXPECT_EQ(0, ReopenLastStage("data\\stgq\\Broken.stgq_677"));
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ("ステージファイル data\\stgq\\Broken.stgq_677 の読み込みに失敗しました！", boxes.LastText());
   EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
   EXPECT_EQ("", g_StageDocument.m_strStagePath);
   EXPECT_EQ(32, g_Stage.m_nWidth);
   EXPECT_EQ(32, g_Stage.m_nHeight);
+  EXPECT_EQ(0, ReopenLastStage("data\\stgq\\Gone.stgq_677"));
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
 
   EXPECT_EQ(0, ReopenLastStage(""));
   EXPECT_EQ(0, g_StageDocument.m_bStageOpen);

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "ManagerLoop.h"
+#include "DialogLayout.h"
 #include "TestSupport.h"
-#include "editor/app/EditorState.h"
 #include "editor/app/ProjectOptionPages.h"
 #include "editor/app/ProjectOptionSheet.h"
+#include "editor/framework/EditorState.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/DialogSeam.h"
@@ -41,9 +42,9 @@ class ProjectOptionsTest : public ::testing::Test {
     delete g_pProjectOptionSheet;
     g_pProjectOptionSheet = nullptr;
     cStageEditorWindow::SetDataWindowOpener(nullptr);
-    SetDefaultRecordSlotHook(nullptr);
     g_PrjOption.SetDefault();
     g_StageDocument.m_pEditBlock = nullptr;
+    g_StageDocument.m_pEditItem = nullptr;
     g_StageDocument.m_nDataWindowMode = 0;
   }
   void Open() {
@@ -118,6 +119,11 @@ TEST_F(ProjectOptionsTest, TheGameProgramPathFollowsAutoDetectAndBrowsesRelative
   EXPECT_EQ(0, read.m_bAutoGameProgram);
 }
 
+TEST_F(ProjectOptionsTest, EveryTextOfBothPagesFitsAndNoRowRunsIntoAFrame) {
+  Open();
+  for (int index : {0, 1}) EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Show(index))) << index;
+}
+
 TEST_F(ProjectOptionsTest, EveryInheritanceCheckBoxReachesItsOwnByte) {
   // The table against the record: 183 distinct ids, each on a distinct byte of a full set.
   std::set<int> ids(kInheritCheckIds.begin(), kInheritCheckIds.end());
@@ -177,24 +183,26 @@ TEST_F(ProjectOptionsTest, OkWritesBothPagesCancelNothingAndADefaultRecordWaitsF
   // A default record edited in its data window (the data windows' opener; here one that edits
   // the record the document names), kept in the page's slot of its kind.
   std::vector<int> opened;
-  std::vector<std::pair<int, bool>> slots;
-  SetDefaultRecordSlotHook([&slots](int kind, cModelessSheet** slot) { slots.emplace_back(kind, slot != nullptr); });
-  cStageEditorWindow::SetDataWindowOpener([&opened](int kind, cWindow*) {
+  std::vector<cModelessSheet**> slots;
+  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow*, cModelessSheet** slot) {
     opened.push_back(kind);
+    slots.push_back(slot);
     if (kind == 0 && g_StageDocument.m_pEditBlock) g_StageDocument.m_pEditBlock->m_sGraphic = 77;
     return 1;
   });
   Open();
   const HWND page = Show(0);
   Click(page, IDC_PRJ_DEF_BLOCK);
-  EXPECT_EQ(std::vector<int>{0}, opened);
+  Click(page, IDC_PRJ_DEF_ITEM);
+  EXPECT_EQ((std::vector<int>{0, 2}), opened);
+  // Each window goes into the page's own slot of its kind.
+  cPrjOptionGeneralPage* general = g_pProjectOptionSheet->m_pGeneralPage;
+  EXPECT_EQ((std::vector<cModelessSheet**>{&general->m_pDataWindow[0], &general->m_pDataWindow[2]}), slots);
   EXPECT_EQ(3, g_StageDocument.m_nDataWindowMode);
   EXPECT_EQ(&g_PrjOption.m_DefBlock, g_StageDocument.m_pEditBlock);
+  EXPECT_EQ(&g_PrjOption.m_DefItem, g_StageDocument.m_pEditItem);
   Press(PSBTN_CANCEL);
   EXPECT_FALSE(Written());
-  // The page registered its three slots and took them off as it went.
-  EXPECT_EQ((std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}, {0, false}, {1, false}, {2, false}}),
-            slots);
   EXPECT_EQ(77, g_PrjOption.m_DefBlock.m_sGraphic) << "the record stays changed in memory";
 
   // OK with only the first page visited: both pages' values, the default record with them.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/ProgressWindow.h"
-#include "editor/app/StringInputDialog.h"
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/ProgressWindow.h"
+#include "editor/framework/StringInputDialog.h"
+#include "editor/framework/ValueInputDialog.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/WindowTestSupport.h"
 #include "resources/SharedDialogIds.h"

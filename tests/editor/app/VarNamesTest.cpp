@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "editor/app/VarNames.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/VarNames.h"
 
 namespace {
 

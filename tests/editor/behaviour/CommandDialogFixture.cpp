@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "editor/app/StringInputDialog.h"
 #include "editor/framework/SoundPreview.h"
+#include "editor/framework/StringInputDialog.h"
 #include "foundation/Record.h"
 #include "model/Database.h"
 #include "resources/CommandDialogIds.h"

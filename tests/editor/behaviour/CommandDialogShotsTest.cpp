@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommandDialogFixture.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
+#include "editor/framework/EditorBitmaps.h"
 #include "editor/stage/StageDocument.h"
 #include "model/Command.h"
 #include "model/Database.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "editor/app/VarNames.h"
+#include "editor/model/VarNames.h"
 #include "model/Database.h"
 #include "model/PaletteFiles.h"
 #include "model/Stage.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/VarNames.h"
 #include "editor/behaviour/CondHost.h"
 #include "editor/behaviour/CondLine.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "model/Stage.h"
 

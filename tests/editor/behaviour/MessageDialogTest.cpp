@@ -10,9 +10,10 @@
 
 #include "CommandDialogFixture.h"
 #include "TestSupport.h"
-#include "editor/app/VarNames.h"
 #include "editor/behaviour/MessageDialog.h"
 #include "editor/framework/RecordFiles.h"
+#include "foundation/DialogSeam.h"
+#include "editor/model/VarNames.h"
 #include "model/CommandVocabulary.h"
 #include "model/Stage.h"
 #include "resources/CommandDialogIds.h"
@@ -138,6 +139,52 @@ TEST_F(CommandDialogs, MessageTextBreaksThe40thCharacterAndRefusesThe30thLine) {
   EXPECT_EQ(lines29, withoutD) << "no 30th line";
   EXPECT_EQ(full, late);
   EXPECT_EQ(full, message.m_strText);
+}
+
+// With the variable display on, OK refuses a tag the game would read from outside its table (the
+// stage has S0-S254) with a box naming the tag; the dialog stays open and the command as it was.
+// Tags the game leaves as written pass.
+TEST_F(CommandDialogs, MessageTagsOutsideTheirTablesAreRefused) {
+  const std::string range = " の番号が範囲外です！(#C1～#C255、#S1～#S254)";
+  const struct {
+    const char* text;
+    int variables;
+    std::string box;  // empty: accepted
+  } rows[] = {
+      {"残り #S254. 所持 #C255_3z.", 1, ""},
+      {"#C1. と #S255. と #S256.", 1, "変数の表示 \"#S255.\"" + range},
+      {"#s255_2", 1, "変数の表示 \"#s255_2\"" + range},
+      {"#SC255.", 1, ""},   // C wins: common variable 255
+      {"#S256.", 1, ""},    // past 255: shown as written
+      {"#S0.", 1, ""},      // 0: shown as written
+      {"#S255.", 0, ""},    // no variable display: plain text
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    cScopedBoxAnswerer boxes;
+    cEdCommand message = Existing(kMoveMessage);
+    message.m_strText = "前";
+    bool stayed = false;
+    const int result = Run(message, 0, [&]() {
+      static_cast<cCmdMessageDialog*>(g_pCommandDialog)->m_Text.m_Ctrl.SetText(row.text);
+      SetCheck(IDC_MSG_SHOW_VARS, row.variables);
+      Click(IDC_CMD_OK);
+      if (row.box.empty()) return;
+      stayed = g_pCommandDialog->CtrlCount() > 0;
+      Click(IDC_CMD_CANCEL);
+    });
+    if (row.box.empty()) {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ(0, boxes.Count());
+      EXPECT_EQ(row.text, message.m_strText);
+    } else {
+      EXPECT_EQ(0, result);
+      EXPECT_TRUE(stayed);
+      ASSERT_EQ(1, boxes.Count());
+      EXPECT_EQ(row.box, boxes.LastText());
+      EXPECT_EQ("前", message.m_strText);
+    }
+  }
 }
 
 TEST_F(CommandDialogs, MessageRenamesSaveCommonNamesAtOnce) {

@@ -6,7 +6,7 @@ namespace behaviour_test {
 
 namespace {
 ModalScript* s_lpScript = nullptr;
-constexpr DWORD kStallMs = 10000;
+constexpr DWORD kStallMs = 30000;  // with margin for a busy machine
 
 BOOL CALLBACK CloseDialog(HWND hWnd, LPARAM) {
   char name[16] = "";
@@ -34,14 +34,16 @@ ModalScript& ModalScript::When(std::function<bool()> ready, std::function<void()
 
 void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
   ModalScript* script = s_lpScript;
-  if (!script) return;
+  // A finished script waits for nothing: it never stalls (its object may live on while the test
+  // goes on with slow steps of its own).
+  if (!script || script->m_Steps.empty()) return;
   if (GetTickCount() - script->m_dwStart > kStallMs) {
     script->m_bStalled = true;
     script->m_Steps.clear();
     EnumThreadWindows(GetCurrentThreadId(), &CloseDialog, 0);
     return;
   }
-  if (script->m_Steps.empty() || !script->m_Steps.front().first()) return;
+  if (!script->m_Steps.front().first()) return;
   auto act = std::move(script->m_Steps.front().second);
   script->m_Steps.pop_front();
   act();

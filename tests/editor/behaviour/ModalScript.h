@@ -11,7 +11,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
 
 namespace behaviour_test {
 

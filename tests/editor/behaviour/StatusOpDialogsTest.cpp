@@ -10,9 +10,9 @@
 
 #include "CommandDialogFixture.h"
 #include "TestSupport.h"
-#include "editor/app/StringInputDialog.h"
-#include "editor/app/VarNames.h"
 #include "editor/behaviour/StatusOpDialogs.h"
+#include "editor/framework/StringInputDialog.h"
+#include "editor/model/VarNames.h"
 #include "model/CommandVocabulary.h"
 #include "resources/CommandDialogIds.h"
 #include "resources/StatusMessageIds.h"

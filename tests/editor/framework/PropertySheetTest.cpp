@@ -164,6 +164,19 @@ TEST_F(PropertySheetTest, OpensAsAModelessSheetOfPagesWithoutHelpButton) {
   slot->RedrawCurPage();  // nothing to paint
 }
 
+TEST_F(PropertySheetTest, ASheetOfAnOwnerNearTheScreensCornerOpensInsideTheWorkArea) {
+  RECT work = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  parent.MoveTo(work.right - 60, work.bottom - 40);
+  Open();
+  RECT r = {};
+  ASSERT_TRUE(GetWindowRect(slot->m_hWnd, &r));
+  EXPECT_GE(r.left, work.left);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.right, work.right);
+  EXPECT_LE(r.bottom, work.bottom);
+}
+
 TEST_F(PropertySheetTest, ClosingButtonsDestroyTheSheetOnTheNextMessageThroughTheSlot) {
   for (int button : {PSBTN_OK, PSBTN_CANCEL}) {
     SCOPED_TRACE(button);

@@ -13,7 +13,7 @@
 
 #include "DatabaseWindowFixture.h"
 #include "editor/app/EditorStartup.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/pages/AnimePage.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "foundation/Anime.h"

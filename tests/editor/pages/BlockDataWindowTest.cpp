@@ -13,10 +13,10 @@
 
 #include "../behaviour/ModalScript.h"
 #include "RecordWindowFixture.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
 #include "editor/behaviour/CondKindDialog.h"
 #include "editor/behaviour/StatusCondDialog.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageDocument.h"

@@ -88,7 +88,7 @@ TEST_F(DatabaseWindowTest, CancelDropsEditsApplyStoresThemAndEveryCloseBringsThe
   EXPECT_FALSE(IsWindowVisible(m_Stage.m_hWnd)) << "the hook decides what comes back";
 }
 
-TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
+TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheSetStaysAsItWas) {
   // A folder where the animation list's file belongs: it cannot be replaced.
   ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbAnime]));
   ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbAnime], nullptr));
@@ -99,8 +99,12 @@ TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten
   EXPECT_EQ(1, boxes.Count());
   EXPECT_NE(std::string::npos, boxes.LastText().find(DatabaseFiles[kDbAnime])) << boxes.LastText();
   const Files now = ReadFiles();
-  EXPECT_NE(m_Original[kDbAnimeSet], now[kDbAnimeSet]) << "the other files are written";
-  EXPECT_EQ(m_Original[kDbPicture], now[kDbPicture]);
+  // The ten files are saved as one set: no other file of it changes, no mix of old and new.
+  for (size_t file = 0; file < now.size(); ++file) {
+    if (file != kDbAnime) {
+      EXPECT_EQ(m_Original[file], now[file]) << DatabaseFiles[file];
+    }
+  }
   Press(PSBTN_CANCEL);
   RemoveDirectoryA(DatabaseFiles[kDbAnime]);
 }

@@ -43,7 +43,7 @@ class ItemDataWindowTest : public RecordWindowTest {
     doc.m_nSelectEntry = entry;
     doc.m_pEditItem = mode == kDataStagePalette ? &g_Stage.m_vPaletteItem.at(static_cast<size_t>(entry))
                                                 : &g_PrjOption.m_DefItem;
-    ASSERT_EQ(1, OpenRecordDataWindow(kDataItem, &m_Opener, &m_Manager));
+    ASSERT_EQ(1, OpenRecordDataWindow(kDataItem, &m_Opener, &m_Manager, &m_pDataWindow[kDataItem]));
     Pump(100);
     ASSERT_NE(nullptr, Page());
   }

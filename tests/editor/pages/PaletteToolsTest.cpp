@@ -10,9 +10,9 @@
 
 #include "SheetTestInput.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/CharaGroupBar.h"
 #include "editor/pages/DataMoveDialog.h"
 #include "editor/stage/PaletteWindow.h"
@@ -126,6 +126,21 @@ TEST_F(PaletteToolsTest, DataMoveFromTheStagePaletteDeletesAndReappliesInheritan
   EXPECT_EQ(4, g_StageDocument.m_nSelectEntry);
 }
 
+TEST_F(PaletteToolsTest, GroupBarWithoutRoomAboveTheEditorOpensBelowItInsideTheWorkArea) {
+  // The editor's first placement, near the top of the screen.
+  g_EditConfig.m_Pos[kPosStageEditor].m_bValid = 0;
+  Open();
+  ASSERT_NE(nullptr, g_pCharaGroupBar);
+  RECT editor = {}, r = {}, overlap = {}, work = {};
+  GetWindowRect(m_Window->m_hWnd, &editor);
+  GetWindowRect(g_pCharaGroupBar->m_hWnd, &r);
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_FALSE(IntersectRect(&overlap, &editor, &r)) << "not over the editor's title bar";
+  EXPECT_EQ(editor.bottom, r.top);
+  EXPECT_GE(r.top, work.top);
+  EXPECT_LE(r.bottom, work.bottom);
+}
+
 TEST_F(PaletteToolsTest, GroupBarShowsTheUsedGroupsForwardsKeysAndKeepsItsPlace) {
   auto place = [](int x, int y, int group, int flag) {
     cEdChara& chara = g_Stage.m_vChara.Place(Cell(x, y));
@@ -144,12 +159,12 @@ TEST_F(PaletteToolsTest, GroupBarShowsTheUsedGroupsForwardsKeysAndKeepsItsPlace)
   ASSERT_NE(nullptr, g_pCharaGroupBar);
   const HWND bar = g_pCharaGroupBar->m_hWnd;
   ASSERT_NE(nullptr, bar);
-  // Without a stored placement: 8 right of the stage editor and 80 above it.
+  // Without a stored placement: 8 right of the stage editor, just above it.
   RECT editor = {}, r = {};
   GetWindowRect(m_Window->m_hWnd, &editor);
   GetWindowRect(bar, &r);
   EXPECT_EQ(editor.left + 8, r.left);
-  EXPECT_EQ(editor.top - 80, r.top);
+  EXPECT_EQ(editor.top, r.bottom);
   EXPECT_EQ("0", test::Text(bar, 1453));
   EXPECT_EQ("59", test::Text(bar, 1472));
 

@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include "editor/app/EditConfig.h"
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
@@ -79,8 +79,7 @@ void RecordWindowTest::SetUp() {
 }
 
 void RecordWindowTest::TearDown() {
-  for (int kind : {kDataBlock, kDataChara, kDataItem})
-    for (int mode = 0; mode < 4; ++mode) SafeDelete(DataWindowOwnerSlot(kind, mode));
+  for (cModelessSheet*& slot : m_pDataWindow) SafeDelete(&slot);
   m_Manager.RemoveWindow(&m_Opener);
   m_Dir.reset();
 }
@@ -95,7 +94,7 @@ void RecordWindowTest::OpenBlock(int mode, int entry, int x, int y) {
     case 2: doc.m_pEditBlock = &g_CommonPalette.m_vBlock.at(static_cast<size_t>(entry)); break;
     default: doc.m_pEditBlock = &g_PrjOption.m_DefBlock; break;
   }
-  ASSERT_EQ(1, OpenRecordDataWindow(kDataBlock, &m_Opener, &m_Manager));
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataBlock, &m_Opener, &m_Manager, &m_pDataWindow[kDataBlock]));
   Pump(100);
   ASSERT_NE(nullptr, Page());
 }
@@ -111,7 +110,7 @@ void RecordWindowTest::OpenChara(int mode, int entry, int x, int y) {
     default: doc.m_pEditChara = &g_PrjOption.m_DefChara; break;
   }
   m_nCharaPage = 0;
-  ASSERT_EQ(1, OpenRecordDataWindow(kDataChara, &m_Opener, &m_Manager));
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataChara, &m_Opener, &m_Manager, &m_pDataWindow[kDataChara]));
   Pump(100);
   ASSERT_NE(nullptr, Page());
 }

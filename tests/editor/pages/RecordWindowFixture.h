@@ -65,6 +65,8 @@ class RecordWindowTest : public ::testing::Test {
   std::unique_ptr<test::TempDir> m_Dir;
   cModelessManager m_Manager;
   test::TopWindowOf<61> m_Opener;
+  // The opener's slot of each kind, which holds the window it opened.
+  cModelessSheet* m_pDataWindow[3] = {};
   int m_nCharaPage = 0;
 };
 

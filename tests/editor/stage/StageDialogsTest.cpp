@@ -13,9 +13,9 @@
 
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/NewStage.h"
 #include "editor/stage/NewStageDialog.h"
 #include "editor/stage/StageDocument.h"

@@ -2,7 +2,7 @@
 // figure of the test's own, the memory budget, the layers' saved pattern selections.
 #include <gtest/gtest.h>
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"

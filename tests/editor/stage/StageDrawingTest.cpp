@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageDrawing.h"

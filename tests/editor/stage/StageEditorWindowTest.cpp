@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +17,12 @@
 #include "../app/ManagerLoop.h"
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
+#include "ViewMouse.h"
 #include "editor/app/EditorStartup.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/framework/ValueInputDialog.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
@@ -157,6 +159,22 @@ TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown)
   }
 }
 
+TEST_F(StageEditorWindowTest, TheFileMenuGivesEachItemAKeyOfItsOwn) {
+  ASSERT_NE(nullptr, Create());
+  HMENU file = GetSubMenu(GetMenu(m_Window->m_hWnd), 0);
+  ASSERT_NE(nullptr, file);
+  std::string keys;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    char text[256] = "";
+    if (!GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION)) continue;
+    const char* amp = std::strchr(text, '&');
+    ASSERT_NE(nullptr, amp) << text;
+    EXPECT_EQ(std::string::npos, keys.find(amp[1])) << text;
+    keys += amp[1];
+  }
+  EXPECT_EQ("NOCSABLP", keys);
+}
+
 TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirCommandsInert) {
   ASSERT_NE(nullptr, Create());
   for (UINT id : {IDM_CLOSE_STAGE, IDM_SAVE_STAGE_AS, IDM_SAVE_STAGE, IDM_UNDO, IDM_REDO, IDM_LAYER_BLOCK,
@@ -188,8 +206,8 @@ TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirComma
   EXPECT_EQ(shown, g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown);
 }
 
-// The database and the system settings live above the stage editor: the program installs their
-// commands, which then run with or without a stage, from the menu or the keys alike.
+// The program installs the commands of the database and the system settings, which then run
+// with or without a stage, from the menu or the keys alike.
 TEST_F(StageEditorWindowTest, InstalledCommandsRunForTheirIdsOnly) {
   ASSERT_NE(nullptr, Create());
   std::vector<int> ran;
@@ -416,9 +434,11 @@ TEST_F(StageEditorWindowTest, EditingAPlacedCellOpensTheWindowOfItsLayerOnThePla
   cStageDocument& doc = g_StageDocument;
   int opened = -1;
   cWindow* opener = nullptr;
-  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow* from) {
+  cModelessSheet** held = nullptr;
+  cStageEditorWindow::SetDataWindowOpener([&](int kind, cWindow* from, cModelessSheet** slot) {
     opened = kind;
     opener = from;
+    held = slot;
     return 1;
   });
   // Only a character in the cell: from the block layer its layer is taken for the time the
@@ -431,6 +451,9 @@ TEST_F(StageEditorWindowTest, EditingAPlacedCellOpensTheWindowOfItsLayerOnThePla
   m_Window->EditPlacedCell();
   EXPECT_EQ(1, opened);
   EXPECT_EQ(m_Window.get(), opener);
+  // Without the palette windows the window is held in a slot of the stage editor's.
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(nullptr, *held);
   EXPECT_EQ(0, doc.m_nDataWindowMode);
   EXPECT_EQ(&placed, doc.m_pEditChara);
   EXPECT_EQ(1, doc.m_nEditLayer);
@@ -679,5 +702,63 @@ TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu)
   EXPECT_EQ(0, BlockAt(Cell(2, bottom + 1)));
 }
 
-}  // namespace
+TEST_F(StageEditorWindowTest, AStrokePaintsOnlyFromAPressInTheViewAndIsOneUndoStep) {
+  Open(60, 15);
+  ASSERT_NE(nullptr, Create());
+  g_StageDocument.m_vBlockPattern.assign(1, cEdBlock());
+  g_StageDocument.m_vBlockPattern[0].m_sGraphic = 5;
+  SetForegroundWindow(m_Window->m_hWnd);
+  const auto painted = [] {
+    int count = 0;
+    for (int y = 0; y < g_Stage.m_nHeight; ++y)
+      for (int x = 0; x < g_Stage.m_nWidth; ++x) count += BlockAt(Cell(x, y)) != 0;
+    return count;
+  };
+  // A stroke in the view: every cell it crosses, one undo step that takes them all back.
+  test::RunGesture({{AreaPoint(*m_Window, 2, 5), MOUSEEVENTF_LEFTDOWN},
+                    {AreaPoint(*m_Window, 3, 5), 0},
+                    {AreaPoint(*m_Window, 4, 6), 0},
+                    {AreaPoint(*m_Window, 4, 6), MOUSEEVENTF_LEFTUP}});
+  EXPECT_EQ(5, BlockAt(Cell(2, 5)));
+  EXPECT_EQ(5, BlockAt(Cell(3, 5)));
+  EXPECT_EQ(5, BlockAt(Cell(4, 6)));
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+  // A press whose move into the cell is handled first: the cell still belongs to this stroke.
+  test::PressAfterItsMove(m_Window->m_hWnd, AreaPoint(*m_Window, 8, 8));
+  EXPECT_EQ(5, BlockAt(Cell(8, 8)));
+  EXPECT_EQ(2, g_StageDocument.m_nUndoCount);
+  Command(IDM_UNDO);
+  EXPECT_EQ(0, BlockAt(Cell(8, 8)));
+  EXPECT_EQ(5, BlockAt(Cell(4, 6)));
+  Command(IDM_UNDO);
+  EXPECT_EQ(0, painted());
 
+  // Presses on the status bar and on the horizontal bar's thumb, dragged into the view (the
+  // thumb released past the bar's end): nothing is painted, no step recorded.
+  RECT status = {};
+  GetWindowRect(m_Window->m_hStatusBar, &status);
+  const POINT onStatus = {status.left + 20, (status.top + status.bottom) / 2};
+  SCROLLBARINFO bar = {sizeof bar};
+  ASSERT_TRUE(GetScrollBarInfo(GetDlgItem(m_Window->m_hWnd, IDC_STAGE_HSCROLL), OBJID_CLIENT, &bar));
+  const POINT onThumb = {bar.rcScrollBar.left + (bar.xyThumbTop + bar.xyThumbBottom) / 2,
+                         (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+  const POINT pastEnd = {bar.rcScrollBar.right + 40, bar.rcScrollBar.bottom + 30};
+  struct Gesture {
+    POINT press, release;
+  } gestures[] = {{onStatus, AreaPoint(*m_Window, 4, 3)}, {onThumb, pastEnd}};
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.press.y);
+    test::RunGesture({{g.press, MOUSEEVENTF_LEFTDOWN},
+                      {AreaPoint(*m_Window, 2, 13), 0},
+                      {AreaPoint(*m_Window, 3, 14), 0},
+                      {g.release, 0},
+                      {g.release, MOUSEEVENTF_LEFTUP},
+                      {AreaPoint(*m_Window, 5, 12), 0}});
+    EXPECT_EQ(0, painted());
+    EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
+    EXPECT_FALSE(MenuEnabled(IDM_UNDO));
+    EXPECT_EQ(nullptr, GetCapture());
+  }
+}
+
+}  // namespace

@@ -7,16 +7,20 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/NewStage.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/TestPlay.h"
 #include "foundation/DialogSeam.h"
@@ -207,12 +211,81 @@ TEST_F(StageFilesTest, ClosingAsksForTheStageThenTheCommonPaletteAndStaysOpenWhe
   }
 }
 
+TEST_F(StageFilesTest, OpenCloseAndNewAskBeforeUnsavedEditsGoAndCancelKeepsTheStageAndItsHistory) {
+  const std::string file = "data\\stgq\\open.stgq_677";
+  cEdStage other;
+  other.SetDefault();
+  other.SetSize(33, 17, 0, 0);
+  ASSERT_TRUE(other.Save("data\\stgq\\other.stgq_677"));
+  const std::string question = "ステージが変更された可能性があります。\n保存しますか？";
+  const int cell = 5 + (5 << g_Stage.m_nShift);
+  // An edit as the pens make it: one undo step, then the changed cell.
+  const auto edit = [cell] {
+    cStageEditorWindow::RecordUndo(kLayerBlocks);
+    g_Stage.m_vBlock.Place(cell).m_sGraphic = 7;
+    g_StageDocument.m_bStageModified = 1;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(cStageEditorWindow&)> run;
+  } cases[] = {
+      {"open", [](cStageEditorWindow& w) { w.RunCommand(IDM_OPEN_STAGE); }},
+      {"close", [](cStageEditorWindow& w) { w.RunCommand(IDM_CLOSE_STAGE); }},
+      {"new", [](cStageEditorWindow& w) { CreateNewStage(&w, &g_ModelessManager, &w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnFile(file);
+    g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    edit();
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\other.stgq_677"));
+    cScopedBoxAnswerer boxes(IDCANCEL);
+    c.run(*m_Window);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(question, boxes.LastText());
+    EXPECT_EQ("保存確認", boxes.LastCaption());
+    EXPECT_EQ(0, dialogs.Count()) << "nothing chosen, nothing written";
+    EXPECT_EQ(1, g_StageDocument.m_bStageOpen);
+    EXPECT_EQ(file, g_StageDocument.m_strStagePath);
+    EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+    EXPECT_EQ(20, g_Stage.m_nWidth);
+    EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+    cStageEditorWindow::RecordUndo(kLayerBlocks);  // the history still records and undoes
+    g_StageDocument.Undo(cStageDocument::StageGrids());
+    g_StageDocument.Undo(cStageDocument::StageGrids());
+    EXPECT_EQ(0, g_Stage.m_vBlock.Find(cell) ? g_Stage.m_vBlock.Find(cell)->m_sGraphic : 0);
+  }
+
+  // Yes saves the edits before another stage is opened; No gives them up.
+  OnFile(file);
+  edit();
+  {
+    cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\other.stgq_677"));
+    cScopedBoxAnswerer boxes(IDYES);
+    m_Window->RunCommand(IDM_OPEN_STAGE);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(33, g_Stage.m_nWidth);
+  }
+  cEdStage saved;
+  ASSERT_TRUE(saved.Load(file));
+  ASSERT_NE(nullptr, saved.m_vBlock.Find(cell));
+  EXPECT_EQ(7, saved.m_vBlock.Find(cell)->m_sGraphic);
+  g_StageDocument.m_bStageModified = 1;
+  {
+    cScopedBoxAnswerer boxes(IDNO);
+    m_Window->RunCommand(IDM_CLOSE_STAGE);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(0, g_StageDocument.m_bStageOpen);
+  }
+}
+
 TEST_F(StageFilesTest, ABadStageOrPaletteFileKeepsTheOpenStageAndAWorkingHistory) {
   OnFile("data\\stgq\\open.stgq_677");
   // A cut file: the version word and a few bytes.
   ASSERT_TRUE(test::WriteFileBytes("data\\stgq\\bad.stgq_677", {0xA5, 0x02, 0, 0, 98, 0, 0, 0}));
   ASSERT_TRUE(test::WriteFileBytes("data\\bad.pltq", {0xA5, 0x02, 0, 0, 9}));
   const size_t paletteBlocks = g_Stage.m_vPaletteBlock.size();
+  cStageEditorWindow::RecordUndo(kLayerBlocks);
   {
     cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\bad.stgq_677"));
     cScopedBoxAnswerer boxes(IDOK);
@@ -223,6 +296,7 @@ TEST_F(StageFilesTest, ABadStageOrPaletteFileKeepsTheOpenStageAndAWorkingHistory
   EXPECT_EQ(20, g_Stage.m_nWidth);
   EXPECT_EQ("data\\stgq\\open.stgq_677", g_StageDocument.m_strStagePath);
   EXPECT_EQ(3, UndoEntries());
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount) << "the steps recorded before the failed open stay";
   {
     cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\bad.pltq"));
     cScopedBoxAnswerer boxes(IDOK);
@@ -269,6 +343,17 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   EXPECT_EQ(3, UndoEntries());
 
   OnFile("data\\stgq\\play.stgq_677");
+  // A common palette that cannot be saved (a folder stands in its place): its box, and no game
+  // plays the stage against the old palette.
+  DeleteFileA(kCommonPaletteFile);
+  ASSERT_TRUE(CreateDirectoryA(kCommonPaletteFile, nullptr));
+  m_Window->StartTestPlay(0);
+  EXPECT_EQ(std::string(kCommonPaletteFile) + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_EQ(0, g_bTestPlayBusy);
+  EXPECT_EQ(nullptr, g_TestPlay.m_hProcess);
+  EXPECT_EQ(3, UndoEntries());
+  ASSERT_TRUE(RemoveDirectoryA(kCommonPaletteFile));
+
   g_StageDocument.m_bStageModified = 1;
   const int shown = boxes.Count();
   m_Window->StartTestPlay(0);
@@ -294,7 +379,7 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   COPYDATASTRUCT emptyNotice = {0, sizeof value, nullptr};
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &shortNotice));
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &emptyNotice));
-  EXPECT_TRUE(IsTestPlayNotice(nullptr, &notice));
+  EXPECT_FALSE(IsTestPlayNotice(nullptr, &notice));  // no sender: any program could have sent it
 
   // The stand-in ends without a notice: the watch sees it and the test play ends.
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_TestPlay.m_hProcess, 20000));
@@ -304,6 +389,65 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   EXPECT_EQ(0, g_bTestPlayBusy);
   EXPECT_EQ(3, UndoEntries());
   EXPECT_FALSE(IsTestPlayNotice(nullptr, &notice));  // none runs
+}
+
+// The game's end notice is a sent message: it arrives inside a stage read's message wait, while
+// the read's worker writes the stage. The end (which rebuilds the history from the stage) waits
+// until the read is over.
+TEST_F(StageFilesTest, AnEndNoticeDuringAStageReadEndsTheTestPlayAfterTheRead) {
+  cEdStage big;
+  big.SetDefault();
+  big.SetSize(2000, 200, 0, 0);
+  ASSERT_TRUE(big.Save("data\\stgq\\big.stgq_677"));
+  // A test play of this process, its notices sent by a window of it.
+  g_bTestPlayBusy = 1;
+  g_TestPlay.m_hProcess = OpenProcess(SYNCHRONIZE, FALSE, GetCurrentProcessId());
+  ASSERT_NE(nullptr, g_TestPlay.m_hProcess);
+  g_TestPlay.m_dwProcessId = GetCurrentProcessId();
+  g_TestPlay.m_bEndNoticed = 0;
+
+  struct Seen {
+    int notices = 0;
+    bool endNow = true;
+    bool duringRead = false;
+  };
+  static Seen seen;
+  seen = Seen();
+  HWND game = CreateWindowExA(0, "STATIC", "game", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, game);
+  const auto receiver = [](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != WM_COPYDATA) return DefWindowProcA(hWnd, message, wParam, lParam);
+    ++seen.notices;
+    seen.duringRead = StageLoadRunning();
+    seen.endNow = TakeTestPlayNotice(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return 1;
+  };
+  HWND editor = CreateWindowExA(0, "STATIC", "editor", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, editor);
+  SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(static_cast<WNDPROC>(receiver)));
+
+  // The notice is sent from another thread before the read starts: this thread takes it at the
+  // read's first look at its queue.
+  std::atomic<bool> sending{false};
+  std::thread sender([&] {
+    int32_t value = 1;
+    COPYDATASTRUCT notice = {0, sizeof value, &value};
+    sending = true;
+    SendMessageA(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(game), reinterpret_cast<LPARAM>(&notice));
+  });
+  while (!sending) Sleep(1);
+  Sleep(200);
+  cEdStage read;
+  EXPECT_EQ(StageLoad::kLoaded, ReadStageOnWorker(read, "data\\stgq\\big.stgq_677"));
+  sender.join();
+  EXPECT_EQ(1, seen.notices);
+  EXPECT_TRUE(seen.duringRead);
+  EXPECT_FALSE(seen.endNow);
+  EXPECT_FALSE(StageLoadRunning());
+  // The read is over: the watch timer's next look ends the test play.
+  EXPECT_TRUE(TestPlayEndDue());
+  DestroyWindow(editor);
+  DestroyWindow(game);
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "DialogLayout.h"
 #include "SheetTestInput.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/SafeDelete.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
+#include "editor/framework/SafeDelete.h"
+#include "editor/model/EditConfig.h"
 #include "editor/stage/StageAdvancedPages.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageBasicPage.h"
@@ -131,13 +132,47 @@ TEST(StageSizeBudgetTest, HiddenWidthsAndBudgetsIn64Bits) {
   EXPECT_EQ(1, ResizeFits(20, 15, 20, 16, 2 * cStageDocument::GetSnapshotSize(20, 16)));
 }
 
+TEST_F(StageSettingsTest, TheAdvancedPagesTextsFitAndNoneRunsIntoAFrame) {
+  Open(40, 15);
+  OpenSheet();
+  for (int index : {1, 2}) EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Page(index))) << index;
+}
+
+TEST_F(StageSettingsTest, TheHistoryGoesOnlyWhenTheSizeChanges) {
+  Open(40, 15);
+  const int cell = 3 + (4 << g_Stage.m_nShift);
+  cStageEditorWindow::RecordUndo(kLayerBlocks);
+  g_Stage.m_vBlock.Place(cell).m_sGraphic = 7;
+  struct Case {
+    const char* width;  // typed into the basic page, or null
+    int ok;             // OK, else Cancel
+    int stepsAfter;
+  } cases[] = {{nullptr, 0, 1}, {"40", 1, 1}, {"60", 0, 1}, {"60", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width ? c.width : "-") + (c.ok ? " OK" : " Cancel"));
+    OpenSheet();
+    EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
+    if (c.width) Type(Basic(), 11210, c.width);
+    if (c.ok) {
+      PressOk();
+    } else {
+      SendMessageA(g_pStageSettingsSheet->m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+      EXPECT_TRUE(Pump([] { return g_pStageSettingsSheet == nullptr; }));
+    }
+    EXPECT_EQ(c.stepsAfter, g_StageDocument.m_nUndoCount);
+    EXPECT_TRUE(g_StageDocument.HistoryBuiltFor(3, g_Stage.m_nPitch, g_Stage.m_nHeight));
+  }
+  EXPECT_EQ(60, g_Stage.m_nWidth);
+  EXPECT_EQ(7, g_Stage.m_vBlock.Find(cell)->m_sGraphic);
+}
+
 TEST_F(StageSettingsTest, BasicPageRulesEstimatesAndApply) {
   Open(40, 15);
   cStageEditorWindow::RecordUndo(kLayerBlocks);
   ASSERT_GT(g_StageDocument.m_nUndoCount, 0);
   OpenSheet();
-  // Opening empties the undo history; the other windows are hidden meanwhile.
-  EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
+  // Opening keeps the undo history; the other windows are hidden meanwhile.
+  EXPECT_EQ(1, g_StageDocument.m_nUndoCount);
   EXPECT_FALSE(IsWindowVisible(m_Window->m_hWnd));
   const HWND page = Basic();
   ASSERT_NE(nullptr, page);

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/RecordIcons.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/StageView.h"
@@ -157,14 +158,14 @@ TEST_F(StageViewTest, GraphicZeroDrawsNotEvenItsOverlay) {
   ASSERT_TRUE(icon.Create(32, 32, 32, 0));
   Fill(icon, 0, 0, 32, 32, kBlack);
   cEdChara chara;
-  cStageEditorWindow::DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 0, 0, &chara, 1, 3, 0);
+  DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 0, 0, &chara, 1, 3, 0);
   for (int p : {2, 16, 30}) EXPECT_EQ(kBlack, Pixel(icon, p, p));
   // With a graphic the overlay chip is drawn over it, whole or in the mini quarter.
   chara.m_sGraphic = 1;
-  cStageEditorWindow::DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 1, 0, &chara, 1, 3, 0);
+  DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 1, 0, &chara, 1, 3, 0);
   EXPECT_EQ(kMarkColour, Pixel(icon, 2, 30));
   Fill(icon, 0, 0, 32, 32, kBlack);
-  cStageEditorWindow::DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 1, 0, &chara, 1, 3, 1);
+  DrawGraphic(&icon, 0, 0, 1, kGraphicChara, 1, 0, &chara, 1, 3, 1);
   EXPECT_EQ(kMarkColour, Pixel(icon, 24, 8));
   EXPECT_EQ(kBlack, Pixel(icon, 8, 24));
 }

@@ -16,13 +16,14 @@
 #include "../app/SampleProjectCopy.h"
 #include "SheetTestInput.h"
 #include "TestSupport.h"
-#include "editor/app/EditConfig.h"
-#include "editor/app/EditorBitmaps.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/VarNames.h"
+#include "ViewMouse.h"
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/model/EditConfig.h"
+#include "editor/model/VarNames.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldEventDialog.h"
@@ -234,6 +235,44 @@ TEST_F(WorldMapWindowTest, ExitAsksFirstAndSavesOrGoesBackToTheFile) {
     EXPECT_EQ(1, cancel.Count());
     EXPECT_NE(nullptr, window.m_hWnd) << "Cancel stays";
   }
+}
+
+TEST_F(WorldMapWindowTest, AStrokeIsOneUndoStepFromItsFirstCellAndNeedsAPressInTheView) {
+  g_WorldMap.SetDefault();
+  cWorldMapWindow& window = Open();
+  g_WorldMapEditState.SetSinglePattern(3);
+  SetForegroundWindow(window.m_hWnd);
+  const auto point = [&window](int x, int y) {
+    POINT p = {window.m_nDrawX + x * 32 + 16, window.m_nDrawY + y * 32 + 16};
+    ClientToScreen(window.m_hWnd, &p);
+    return p;
+  };
+  // The move into the first cell handled before the press: the cell is the stroke's.
+  test::PressAfterItsMove(window.m_hWnd, point(1, 1));
+  EXPECT_EQ(3, g_WorldMap.ChipAt(1, 1));
+  EXPECT_EQ(1u, g_WorldMapEditState.UndoSteps());
+  test::RunGesture({{point(2, 2), MOUSEEVENTF_LEFTDOWN},
+                    {point(3, 2), 0},
+                    {point(4, 3), 0},
+                    {point(4, 3), MOUSEEVENTF_LEFTUP}});
+  for (POINT cell : {POINT{2, 2}, POINT{3, 2}, POINT{4, 3}}) EXPECT_EQ(3, g_WorldMap.ChipAt(cell.x, cell.y));
+  EXPECT_EQ(2u, g_WorldMapEditState.UndoSteps());
+  // A press on the status bar dragged into the view paints nothing.
+  RECT status = {};
+  GetWindowRect(window.m_hStatusBar, &status);
+  test::RunGesture({{{status.left + 20, (status.top + status.bottom) / 2}, MOUSEEVENTF_LEFTDOWN},
+                    {point(6, 5), 0},
+                    {point(7, 5), 0},
+                    {point(7, 5), MOUSEEVENTF_LEFTUP}});
+  EXPECT_EQ(0, g_WorldMap.ChipAt(6, 5));
+  EXPECT_EQ(0, g_WorldMap.ChipAt(7, 5));
+  EXPECT_EQ(2u, g_WorldMapEditState.UndoSteps());
+  // One Ctrl+Z per stroke.
+  Command(IDM_WM_UNDO);
+  for (POINT cell : {POINT{2, 2}, POINT{3, 2}, POINT{4, 3}}) EXPECT_EQ(0, g_WorldMap.ChipAt(cell.x, cell.y));
+  EXPECT_EQ(3, g_WorldMap.ChipAt(1, 1));
+  Command(IDM_WM_UNDO);
+  EXPECT_EQ(0, g_WorldMap.ChipAt(1, 1));
 }
 
 TEST_F(WorldMapWindowTest, AFailedSaveKeepsTheWindowAndTheQuestion) {

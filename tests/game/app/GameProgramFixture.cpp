@@ -22,7 +22,7 @@ LRESULT CALLBACK FakeEditorProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     int payload = -1;
     if (data->cbData == 4) payload = *static_cast<const int*>(data->lpData);
-    s_Received.push_back({data->dwData, payload});
+    s_Received.push_back({data->dwData, payload, reinterpret_cast<HWND>(wParam)});
     return 1;
   }
   return DefWindowProcA(hWnd, message, wParam, lParam);
@@ -85,6 +85,8 @@ Shot TakeShot(HWND window) {
   ReleaseDC(nullptr, screen);
   return shot;
 }
+
+void SaveShot(const Shot& shot, const char* path) { test::WriteBmp24(path, 640, 480, shot.pixels); }
 
 Difference Compare(const Shot& a, const Shot& b, const std::vector<POINT>& cells) {
   Difference d;
@@ -172,6 +174,27 @@ Shot Settle(HWND window, DWORD ms) {
   }
 }
 
+Shot StageShown(HWND window, bool* sawPlain, DWORD ms) {
+  const DWORD start = GetTickCount();
+  Shot now = TakeShot(window);
+  bool plain = IsUniform(now);
+  while (!plain && GetTickCount() - start < ms) {
+    Sleep(20);
+    plain = IsUniform(now = TakeShot(window));
+  }
+  if (sawPlain) *sawPlain = plain;
+  while (IsUniform(now) && GetTickCount() - start < ms) {
+    Sleep(20);
+    now = TakeShot(window);
+  }
+  // The fade-in: a second, and the frame thread's time for as many frames (a starved game has
+  // drawn none of them).
+  const std::map<DWORD, uint64_t> shown = ThreadWork(window);
+  Sleep(1000);
+  while (MostWorkSince(window, shown) < kStillWork && GetTickCount() - start < ms) Sleep(50);
+  return TakeShot(window);
+}
+
 Shot Changed(HWND window, const Shot& from, int pixels) {
   const DWORD start = GetTickCount();
   while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
@@ -181,6 +204,39 @@ Shot Changed(HWND window, const Shot& from, int pixels) {
 Shot Press(HWND window, WORD key, const Shot& from, int pixels) {
   HoldUntil(key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
   return Settle(window);
+}
+
+std::set<uint32_t> BitmapColours(const std::string& path, const RECT& r) {
+  std::set<uint32_t> colours;
+  const std::vector<uint8_t> b = test::ReadFileBytes(path);
+  const auto u32 = [&](size_t at) {
+    return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24 : 0u;
+  };
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 8) return colours;
+  const uint32_t bits = u32(10), infoSize = u32(14);
+  const int32_t width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22));
+  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+  const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+  if (width <= 0 || bits + stride * rows > b.size()) return colours;
+  for (size_t row = 0; row < rows; ++row) {
+    const LONG y = static_cast<LONG>(height < 0 ? row : rows - 1 - row);  // from the top
+    if (y < r.top || y >= r.bottom) continue;
+    for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+      if (static_cast<LONG>(x) < r.left || static_cast<LONG>(x) >= r.right) continue;
+      const uint8_t index = b[bits + row * stride + x];
+      if (index == 0) continue;
+      const size_t entry = 14 + infoSize + 4 * size_t{index};
+      if (entry + 3 <= b.size()) colours.insert(b[entry + 2] << 16 | b[entry + 1] << 8 | b[entry]);
+    }
+  }
+  return colours;
+}
+
+int CountColours(const Shot& shot, const RECT& r, const std::set<uint32_t>& colours) {
+  int n = 0;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) n += colours.count(shot.At(x, y)) != 0;
+  return n;
 }
 
 void TypeText(const std::string& text) {
@@ -196,6 +252,10 @@ void TypeText(const std::string& text) {
 }
 
 void GameProgramTest::SetUp() {
+  // A copy left running (by an earlier test) would answer every start with the second-start
+  // question instead of a window.
+  const std::string running = test::RunningCopy("ゲーム", "game.exe");
+  ASSERT_TRUE(running.empty()) << running;
   s_Received.clear();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = FakeEditorProc;

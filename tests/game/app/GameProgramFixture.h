@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace program_test {
 struct CopyData {
   ULONG_PTR code;
   int payload;
+  HWND sender;  // the wParam: the editor reads only notices whose sender is the game's window
 };
 extern std::vector<CopyData> s_Received;
 
@@ -38,6 +40,9 @@ struct Shot {
 };
 
 Shot TakeShot(HWND window);
+
+// The shot as a 24-bit bitmap file.
+void SaveShot(const Shot& shot, const char* path);
 
 // The pixels where two shots differ, counted inside each of the 32 x 32 cells and outside them.
 struct Difference {
@@ -76,6 +81,20 @@ Shot Changed(HWND window, const Shot& from, int pixels = 1);
 // A key held until the still picture `from` changes by at least `pixels` pixels; the picture once
 // it is still again.
 Shot Press(HWND window, WORD key, const Shot& from, int pixels = 1);
+
+// The stage a play from the title or the map starts, once it is drawn: the old screen fades out
+// to the plain colour shown while the stage loads, then the stage fades in. A frame of the fade-out
+// is no stage: the plain screen comes first, then a picture that is not plain, then the picture
+// once the fade-in is over (a second later, and the game's frame thread has worked a while). The
+// last picture taken when the time is up; `sawPlain` tells whether the plain screen came.
+Shot StageShown(HWND window, bool* sawPlain = nullptr, DWORD ms = 30000);
+
+// The colours of an 8-bit bitmap's pixels (0xRRGGBB) inside a rectangle (all of it by default),
+// its transparent colour (palette entry 0) left out; empty when the file is not such a bitmap.
+std::set<uint32_t> BitmapColours(const std::string& path, const RECT& r = {0, 0, 1 << 16, 1 << 16});
+
+// The pixels inside a rectangle whose colour is one of `colours`.
+int CountColours(const Shot& shot, const RECT& r, const std::set<uint32_t>& colours);
 
 // Text typed into the focused control, character by character.
 void TypeText(const std::string& text);

@@ -4,6 +4,7 @@
 // "Tarvix_Editor" that records the test-play messages) and answers the program's boxes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ TEST_F(GameProgramTest, TestPlayLinkWithBothDevices) {
     ASSERT_EQ(2u, s_Received.size());
     EXPECT_EQ(0u, s_Received[1].code);
     EXPECT_EQ(1, s_Received[1].payload);
+    // Both notices name the game's window as their sender, the end notice too (sent while the
+    // window is destroyed).
+    EXPECT_EQ(window, s_Received[0].sender);
+    EXPECT_EQ(window, s_Received[1].sender);
     const auto report = test::ReadLines("Report_Game.txt");
     ASSERT_GE(report.size(), 8u);
     EXPECT_EQ("App : ver 677", report[0]);
@@ -62,6 +67,20 @@ TEST_F(GameProgramTest, AFailedStartUpTellsTheEditor) {
   const auto report = test::ReadLines("Report_Game.txt");
   ASSERT_FALSE(report.empty());
   EXPECT_NE(std::string::npos, report.back().find("data\\System.dat の読み込みに失敗…"));
+}
+
+TEST_F(GameProgramTest, NoToTheFirstRunCopyEndsWithoutAFailureBox) {
+  WriteProject(0);
+  ASSERT_TRUE(MoveFileA("data", "default"));
+  const size_t game = Start(SW_SHOWNORMAL);
+  HWND box = WaitForWindow(game, "#32770", "デフォルトデータ作成の確認");
+  ASSERT_NE(nullptr, box);
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  // A second box would hold the program open.
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
+  for (const std::string& line : test::ReadLines("Report_Game.txt"))
+    EXPECT_EQ(std::string::npos, line.find("フォルダの作成に失敗")) << line;
 }
 
 TEST_F(GameProgramTest, ShownNormallyNothingIsSentAndEscCloses) {
@@ -89,6 +108,13 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   WriteProject(0);
   const size_t first = Start(SW_SHOWNORMAL);
   ASSERT_NE(nullptr, WaitForGame(first));
+  // The start's report ends with the display's lines (the refresh rate last).
+  std::vector<uint8_t> log;
+  const auto reported = [&] {
+    log = test::ReadFileBytes("Report_Game.txt");
+    return std::string(log.begin(), log.end()).find("\r\nRR : ") != std::string::npos;
+  };
+  ASSERT_TRUE(PumpUntil(reported, 20000));
 
   const size_t no = Start(SW_SHOWNORMAL);
   HWND box = WaitForWindow(no, "#32770", "二重起動");
@@ -96,6 +122,7 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   PostMessageA(box, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(0u, ExitCodeAfter(no, 30000));
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(first), 0)) << "the first copy runs on";
+  EXPECT_EQ(log, test::ReadFileBytes("Report_Game.txt")) << "the running copy's report log";
 
   const size_t yes = Start(SW_SHOWNORMAL);
   box = WaitForWindow(yes, "#32770", "二重起動");
@@ -106,6 +133,45 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   ASSERT_NE(nullptr, window) << "the new copy starts";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(yes, 30000));
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// What unfinished saves of an earlier run left in the player's folders goes at the start, and
+// nothing else does; a second start the user sends away leaves the running copy's files alone.
+TEST_F(GameProgramTest, StaleTemporariesOfThePlayersFoldersGoAtTheStart) {
+  WriteProject(0);
+  CreateProjectFolders();
+  const std::vector<std::string> stale = {"user_data\\Option.dat.~tvx0badf00d", "user_data\\story\\Story01.dat.~tvx12345678",
+                                          "user_data\\challenge\\Challenge.dat.~tvxabcdef01",
+                                          "user_data\\free\\s.rkg.~tvx00000000", "user_data\\rplq\\a.rplq_677.~tvxffffffff"};
+  const std::vector<std::string> kept = {"data\\System.dat.~tvx0badf00d", "user_data\\story\\Story02.dat.~tvx123",
+                                         "user_data\\notes.txt"};
+  for (const std::string& path : stale) ASSERT_TRUE(test::WriteFileBytes(path, {9}));
+  for (const std::string& path : kept) ASSERT_TRUE(test::WriteFileBytes(path, {7}));
+
+  const size_t first = Start(SW_SHOWNORMAL);
+  ASSERT_NE(nullptr, WaitForGame(first));
+  for (const std::string& path : stale) EXPECT_FALSE(Exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(path)) << path;
+  int reported = 0;
+  for (const std::string& line : test::ReadLines("Report_Game.txt"))
+    reported += line.find("left by an unfinished save") != std::string::npos;
+  EXPECT_EQ(5, reported);
+
+  // A temporary as a save of the running copy holds it: a second start answered No ends first.
+  const std::string running = "user_data\\Option.dat.~tvx11111111";
+  ASSERT_TRUE(test::WriteFileBytes(running, {5}));
+  const size_t no = Start(SW_SHOWNORMAL);
+  HWND box = WaitForWindow(no, "#32770", "二重起動");
+  ASSERT_NE(nullptr, box);
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(no, 30000));
+  EXPECT_TRUE(Exists(running));
+  HWND window = WaitForGame(first);
+  ASSERT_NE(nullptr, window);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(first, 30000));
 }
 
 // The sample project's title on a device with the menu as pictures or text.
@@ -339,6 +405,40 @@ class OptionsProgramTest : public TitleProgramTest {
     test::SendKey(VK_CONTROL, true);
   }
 };
+
+// The title and the options screen with either device: their texts white, no pixel in the key
+// colour (magenta), which shows through where a text's pixels were left partly transparent.
+TEST_F(OptionsProgramTest, NoKeyColourOnTheTitleOrTheOptionsWithEitherDevice) {
+  constexpr uint32_t kKeyColour = 0xFF00FF;
+  // The texts' pixels: near white (the system's text colour), red, green and blue alike.
+  const auto light = [](const Shot& shot, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      for (LONG x = r.left; x < r.right; ++x) {
+        const uint32_t p = shot.At(x, y);
+        const uint32_t red = p >> 16 & 0xFF, green = p >> 8 & 0xFF, blue = p & 0xFF;
+        n += red >= 0xC0 && green >= 0xC0 && blue >= 0xC0;
+      }
+    }
+    return n;
+  };
+  for (int direct3D : {1, 0}) {
+    SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+    CopySampleProject(direct3D, 0);
+    size_t game = 0;
+    HWND window = StartOnTitle(game);
+    ASSERT_NE(nullptr, window);
+    const RECT screen = {0, 0, 640, 480};
+    const Shot onOptions = Moves(window, VK_UP, 2);  // row 5: the options
+    EXPECT_EQ(0, CountColours(onOptions, screen, {kKeyColour})) << "the title";
+    EXPECT_GT(light(onOptions, {192, 240, 448, 464}), 300) << "the title's white menu";
+    const Shot options = Press(window, 'Z', onOptions, 1000);
+    EXPECT_EQ(0, CountColours(options, screen, {kKeyColour})) << "the options";
+    EXPECT_GT(light(options, screen), 1000) << "the options' white texts";
+    if (const char* keep = std::getenv("TARVIX_OPTIONS_SCREENSHOT"); keep && direct3D) SaveShot(options, keep);
+    ExpectCleanClose(game, window);
+  }
+}
 
 TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   CopySampleProject(0, 0);

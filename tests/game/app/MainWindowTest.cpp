@@ -15,6 +15,7 @@
 #include "game/app/GameObjects.h"
 #include "game/app/MainWindow.h"
 #include "game/app/SystemIni.h"
+#include "game/model/StageChecks.h"
 
 namespace {
 
@@ -92,13 +93,46 @@ TEST_F(MainWindowTest, FileRequestsAskWithTheirTextsAndReportCancel) {
   EXPECT_STREQ("*.rplq_*", replay.filter + std::strlen(replay.filter) + 1);
 }
 
-TEST_F(MainWindowTest, AChosenStageThatCannotStartClosesButCountsAsChosen) {
-  cScopedFileDialogAnswerer choose(m_Dir.File("missing.stgq_000"));
-  cScopedBoxAnswerer boxes(IDOK);
-  SendMessageA(m_hWnd, kRequestOpenStage, 0, 0);
-  EXPECT_EQ(1, g_bFileRequestDone);
-  EXPECT_EQ(1, g_bFileRequestResult);
-  EXPECT_GE(Drain(), 1);
+TEST_F(MainWindowTest, AChosenStageOrReplayThatCannotStartIsReportedAndTheProgramGoesOn) {
+  test::TempDir logDir;
+  InitReportLog(logDir.File("Report.txt").c_str());
+  MainWindowHooks hooks;
+  hooks.loadReplay = [](const char* path) {
+    // As the replay reader refuses a damaged file: its box and log line, then 0.
+    RefusePlayFile("リプレイファイル %s の読み込みに失敗しました！", path);
+    return 0;
+  };
+  SetMainWindowHooks(hooks);
+  const struct {
+    UINT request;
+    std::string file;
+    std::string kind;
+  } cases[] = {
+      {kRequestOpenStage, m_Dir.File("missing.stgq_000"), "ステージファイル "},
+      {kRequestOpenReplay, m_Dir.File("damaged.rplq_677"), "リプレイファイル "},
+  };
+  for (const auto& c : cases) {
+    cScopedFileDialogAnswerer choose(c.file);
+    cScopedBoxAnswerer boxes(IDOK);
+    g_bFileRequestDone = 0;
+    g_bFileRequestResult = -1;
+    g_StagePath = "kept.stgq_677";
+    SendMessageA(m_hWnd, c.request, 0, 0);
+    EXPECT_EQ(1, g_bFileRequestDone) << c.file;
+    EXPECT_EQ(0, g_bFileRequestResult) << c.file << ": the title stays";
+    EXPECT_EQ(1, boxes.Count()) << c.file;
+    EXPECT_EQ(0, Drain()) << c.file << ": the program goes on";
+    // One line naming the file.
+    const auto lines = test::ReadLines(logDir.File("Report.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(0u, lines.back().find(c.kind)) << lines.back();
+    EXPECT_NE(std::string::npos, lines.back().find(c.file.substr(c.file.rfind('\\') + 1))) << lines.back();
+    EXPECT_NE(std::string::npos, lines.back().find(" の読み込みに失敗しました！")) << lines.back();
+    if (c.request == kRequestOpenReplay) {
+      EXPECT_EQ("kept.stgq_677", g_StagePath) << "no failed replay becomes the play file";
+    }
+  }
+  g_StagePath.clear();
 }
 
 TEST_F(MainWindowTest, ReplayRequestsUseTheirHooks) {
@@ -118,17 +152,24 @@ TEST_F(MainWindowTest, ReplayRequestsUseTheirHooks) {
     return 0;  // a file that cannot be written
   };
   SetMainWindowHooks(hooks);
+  test::TempDir logDir;
+  InitReportLog(logDir.File("Report.txt").c_str());
   cScopedFileDialogAnswerer choose(m_Dir.File("r.rplq_001"));
   SendMessageA(m_hWnd, kRequestOpenReplay, 0, 0);
   EXPECT_EQ(m_Dir.File("r.rplq_001"), s_Loaded);
   EXPECT_EQ(1, g_bFileRequestResult);
   EXPECT_EQ(0, Drain());
   g_bFileRequestDone = 0;
+  cScopedBoxAnswerer boxes(IDOK);
   SendMessageA(m_hWnd, kRequestSaveReplay, 7, 0);
   EXPECT_EQ(1, s_SavedBuffer) << "any buffer but 0 is buffer 1";
   EXPECT_EQ(1, g_bFileRequestDone);
-  EXPECT_EQ(1, g_bFileRequestResult);
-  EXPECT_EQ(1, Drain()) << "a replay that cannot be written closes the program";
+  EXPECT_EQ(0, g_bFileRequestResult);
+  EXPECT_EQ(0, Drain()) << "a replay that cannot be written is reported, and the play goes on";
+  EXPECT_EQ(1, boxes.Count());
+  const auto lines = test::ReadLines(logDir.File("Report.txt"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ("リプレイファイル user_data\\rplq\\a.rplq_000 の保存に失敗しました！", lines.back());
 }
 
 TEST_F(MainWindowTest, TheSoundRequestGuardsItsIndex) {
@@ -276,8 +317,12 @@ TEST_F(MainWindowTest, NameEntrySuspendsTheFourWorkers) {
   EXPECT_EQ(1, g_bNameEntryDone);
   int after[4];
   for (int i = 0; i < 4; ++i) after[i] = s_Counts[i];
-  Sleep(60);
-  for (int i = 0; i < 4; ++i) EXPECT_GT(s_Counts[i], after[i]) << "worker " << i << " resumed";
+  // Resumed, each counts again (on a loaded machine a thread may wait a while for its turn).
+  const DWORD resumed = GetTickCount();
+  for (int i = 0; i < 4; ++i) {
+    while (s_Counts[i] == after[i] && GetTickCount() - resumed < 10000) Sleep(10);
+    EXPECT_GT(s_Counts[i], after[i]) << "worker " << i << " resumed";
+  }
   thPause.Exit();
   thRanking.Exit();
   thGame.Exit();

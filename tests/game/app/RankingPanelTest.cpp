@@ -95,21 +95,26 @@ TEST_F(RankingPanelTest, TheGenrePanelPlacesItsRowsValuesHintAndSign) {
   const std::vector<cDrawCall> windows = rec.Calls(Kind::Window);
   ASSERT_EQ(1u, windows.size());
   EXPECT_EQ(Surface(), windows[0].target);
-  EXPECT_EQ(std::vector<int>({kX + 1, kY + 1, 270, 350}),
+  // The window inside the panel's frame (272 x 358 with it); the heading and the rows 3 pixels
+  // below its top, the heading 8 pixels in from its left: no text on the frame's lines.
+  EXPECT_EQ(std::vector<int>({kX + 1, kY + 1, 270, 356}),
             std::vector<int>({windows[0].x, windows[0].y, windows[0].w, windows[0].h}));
+  const int top = kY + 3;
   using Row = std::vector<std::pair<int, std::string>>;
-  EXPECT_EQ(Row({{kX, "ランキング    スコア"}}), Texts(rec.TextsAt(kY)));
+  EXPECT_EQ(Row({{kX + 8, "ランキング    スコア"}}), Texts(rec.TextsAt(top)));
   // Values right-aligned on the first one's five digits.
-  EXPECT_EQ(Row({{kX + 16, "1"}, {kX + 64, "abc"}, {kX + 144, "12345"}}), Texts(rec.TextsAt(kY + 16)));
-  EXPECT_EQ(Row({{kX + 16, "2"}, {kX + 64, "abc"}, {kX + 160, "9000"}}), Texts(rec.TextsAt(kY + 32)));
-  EXPECT_EQ(Row({{kX + 16, "3"}, {kX + 64, "abc"}, {kX + 192, "80"}}), Texts(rec.TextsAt(kY + 48)));
-  for (int place = 4; place <= 20; ++place) EXPECT_TRUE(rec.TextsAt(kY + 16 * place).empty()) << place;
-  // Three enabled genres: the hint one row below place 20, centred on x + 136.
-  EXPECT_EQ(Row({{kX + 136 - 8 * 13, "Vキーでジャンルの切り替え"}}), Texts(rec.TextsAt(kY + 336)));
+  EXPECT_EQ(Row({{kX + 16, "1"}, {kX + 64, "abc"}, {kX + 144, "12345"}}), Texts(rec.TextsAt(top + 16)));
+  EXPECT_EQ(Row({{kX + 16, "2"}, {kX + 64, "abc"}, {kX + 160, "9000"}}), Texts(rec.TextsAt(top + 32)));
+  EXPECT_EQ(Row({{kX + 16, "3"}, {kX + 64, "abc"}, {kX + 192, "80"}}), Texts(rec.TextsAt(top + 48)));
+  for (int place = 4; place <= 20; ++place) EXPECT_TRUE(rec.TextsAt(top + 16 * place).empty()) << place;
+  // Three enabled genres: the hint one row below place 20, centred on x + 136, inside the window.
+  EXPECT_EQ(Row({{kX + 136 - 8 * 13, "Vキーでジャンルの切り替え"}}), Texts(rec.TextsAt(top + 336)));
+  EXPECT_LE(top + 336 + 16, kY + 1 + 356);
   EXPECT_EQ(1 + 3 * 3 + 1u, rec.Calls(Kind::Text).size());
+  // The sign beside the first place, clear of the frame's left line.
   const std::vector<cDrawCall> blits = rec.Calls(Kind::Blit);
   ASSERT_EQ(1u, blits.size());
-  EXPECT_EQ(std::vector<int>({kX, kY + 16, 16, 16, 16, 48, 1}),
+  EXPECT_EQ(std::vector<int>({kX + 2, top + 16, 16, 16, 16, 48, 1}),
             std::vector<int>({blits[0].x, blits[0].y, blits[0].w, blits[0].h, blits[0].sx, blits[0].sy, blits[0].flags}));
   EXPECT_EQ(&g_SysSurfaces[kSysAccessory], blits[0].source);
 }
@@ -119,11 +124,11 @@ TEST_F(RankingPanelTest, ClearTimesOneGenreAndNoHighlight) {
   SetInputs({0, 0, 1, 0, 0}, {1, 1, 1, 1, 1});
   cDrawRecording rec;
   g_RankingTable.Draw(Surface(), 0, 0, 2, -1);
-  EXPECT_EQ("ランキング    クリア時間", rec.TextsAt(0).at(0).text);
-  EXPECT_EQ(144, rec.TextsAt(16).at(2).x);
-  EXPECT_EQ("02:03.45", rec.TextsAt(16).at(2).text);
-  EXPECT_EQ("99:59.99", rec.TextsAt(32).at(2).text);
-  EXPECT_TRUE(rec.TextsAt(336).empty()) << "one enabled genre: no hint";
+  EXPECT_EQ("ランキング    クリア時間", rec.TextsAt(3).at(0).text);
+  EXPECT_EQ(144, rec.TextsAt(19).at(2).x);
+  EXPECT_EQ("02:03.45", rec.TextsAt(19).at(2).text);
+  EXPECT_EQ("99:59.99", rec.TextsAt(35).at(2).text);
+  EXPECT_TRUE(rec.TextsAt(339).empty()) << "one enabled genre: no hint";
   EXPECT_TRUE(rec.Calls(Kind::Blit).empty()) << "no highlight";
 }
 
@@ -136,15 +141,15 @@ TEST_F(RankingPanelTest, LettersAreShownInTheEnglishTitleAndInNames) {
     g_IniSettings.English = english;
     cDrawRecording rec;
     g_RankingTable.Draw(Surface(), 0, 0, 0, -1);
-    const cDrawCall title = rec.TextsAt(0).at(0);
+    const cDrawCall title = rec.TextsAt(3).at(0);
     EXPECT_EQ(english ? "Ranking     score" : "ランキング    score", title.text);
     EXPECT_EQ(!english, title.lowerSheet) << "the Japanese title keeps the symbol pictures";
-    const std::vector<cDrawCall> row = rec.TextsAt(16);
+    const std::vector<cDrawCall> row = rec.TextsAt(19);
     ASSERT_EQ(3u, row.size());
     EXPECT_EQ(std::vector<bool>({true, false, true}),
               std::vector<bool>({row[0].lowerSheet, row[1].lowerSheet, row[2].lowerSheet}))
         << "only the name shows letters";
-    EXPECT_TRUE(rec.TextsAt(336).at(0).lowerSheet) << "the hint keeps the symbol pictures";
+    EXPECT_TRUE(rec.TextsAt(339).at(0).lowerSheet) << "the hint keeps the symbol pictures";
     EXPECT_EQ(1, g_Fonts[kFont16].m_bLower);
   }
   // Without the symbol option the font's switch is left alone.
@@ -219,7 +224,7 @@ TEST_F(RankingPanelTest, TheResultPanelShowsTheRowsOfTheStageAndTheGameKind) {
 // ---------------------------------------------------------------------------------------------
 // A real draw.
 
-constexpr uint32_t kWindowBlue = 0x0000C0, kSignRed = 0xFF0000, kKeyColour = 0xFF00FF;
+constexpr uint32_t kWindowBlue = 0x0000C0, kSignRed = 0xFF0000, kKeyColour = 0xFF00FF, kFrameGreen = 0x00FF00;
 uint32_t SymbolColour(int letter) { return 0x40A000u + static_cast<uint32_t>(letter) * 0x000002u; }
 
 class RankingPanelDrawTest : public test::DisplayTest, protected PanelInputs {
@@ -295,12 +300,20 @@ class RankingPanelDrawTest : public test::DisplayTest, protected PanelInputs {
       return n;
     };
     EXPECT_EQ(kWindowBlue, at(184 + 260, 64 + 340)) << "inside the panel's window";
-    EXPECT_EQ(kSignRed, at(184 + 1, 64 + 16 + 1)) << "the sign beside place 1";
-    EXPECT_EQ(kWindowBlue, at(184 + 8, 64 + 16 + 8)) << "the sign's keyed middle";
-    EXPECT_GT(lit(184 + 96, 64, 174, 16), 20) << "the English title";
+    // The frame's lines (palette colour 240) left whole: no text and no sign on them.
+    std::string onFrame;
+    for (int x = 184; x < 184 + 272; ++x)
+      if (at(x, 64) != kFrameGreen) onFrame += " (" + std::to_string(x) + ",64)";
+    for (int y = 64; y < 420; ++y)  // down to the result panel
+      if (at(184, y) != kFrameGreen) onFrame += " (184," + std::to_string(y) + ")";
+    EXPECT_EQ("", onFrame) << "the frame's top and left lines";
+    const int top = 64 + 3;
+    EXPECT_EQ(kSignRed, at(184 + 2 + 1, top + 16 + 1)) << "the sign beside place 1";
+    EXPECT_EQ(kWindowBlue, at(184 + 2 + 8, top + 16 + 8)) << "the sign's keyed middle";
+    EXPECT_GT(lit(184 + 96, top, 174, 16), 20) << "the English title";
     EXPECT_EQ(0, symbols(184, 64, 270, 64)) << "title and names show letters";
-    EXPECT_GT(lit(184 + 64, 64 + 16, 48, 16), 20) << "the first name";
-    EXPECT_GT(symbols(184 + 136 - 32, 64 + 336, 64, 16), 200) << "the hint's symbol pictures";
+    EXPECT_GT(lit(184 + 64, top + 16, 48, 16), 20) << "the first name";
+    EXPECT_GT(symbols(184 + 136 - 32, top + 336, 64, 16), 200) << "the hint's symbol pictures";
     EXPECT_GT(lit(8 + 16, 420, 16 * 5, 32), 40) << "the result labels";
   }
   bool m_bDirect3D = false;

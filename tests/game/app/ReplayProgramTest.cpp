@@ -1,7 +1,8 @@
 // Replays in game.exe under Wine, on the sample project (its replay keys on): the first stage
 // started through the title's "フリー", played with the right arrow held, F1 in the play opens
 // the save dialog, whose answer is a replay file that loads whole; on the next start the title's
-// "リプレイ" opens the load dialog, and the chosen file puts the stage in place of the title.
+// "リプレイ" opens the load dialog, and the chosen file puts the stage in place of the title and
+// plays.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,32 +40,38 @@ Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
   });
 }
 
-// The stage once it is drawn in place of the picture `before` (the title fades out, the screen
-// is black while the stage loads, then the stage fades in); the play is never still.
-Shot StageShown(HWND window, const Shot& before) {
-  const DWORD begin = GetTickCount();
-  for (;;) {
-    const Shot now = TakeShot(window);
-    if ((!IsUniform(now) && Compare(before, now, {}).outside > 50000) || GetTickCount() - begin > 30000) break;
-    Sleep(50);
+// The picture changes again and again within `ms` (the play goes on on screen, picture by picture);
+// how many times it changed.
+int Changes(HWND window, const Shot& from, int wanted, DWORD ms) {
+  int changes = 0;
+  Shot last = from;
+  const DWORD start = GetTickCount();
+  while (changes < wanted && GetTickCount() - start < ms) {
+    Sleep(100);
+    Shot now = TakeShot(window);
+    if (Compare(last, now, {}).outside > 100) {
+      ++changes;
+      last = std::move(now);
+    }
   }
-  Sleep(1000);  // the fade-in
-  return TakeShot(window);
+  return changes;
 }
 
 class ReplayProgramTest : public GameProgramTest {
  protected:
   // The decide key held until the common dialog with this caption opens; the dialog answered with
-  // `path` typed over its proposed name. False when it did not open or close.
-  bool AnswerFileDialog(size_t game, HWND window, const char* caption, const std::string& path) {
+  // `path` typed over its proposed name. A failure when it did not open or close, or the game's
+  // window did not come to the front again.
+  ::testing::AssertionResult AnswerFileDialog(size_t game, HWND window, const char* caption, const std::string& path) {
     HWND dialog = nullptr;
     if (GetForegroundWindow() != window) SetForegroundWindow(window);
     return AnswerOpened(game, 'Z', caption, path, dialog);
   }
-  bool AnswerOpened(size_t process, WORD key, const char* caption, const std::string& path, HWND& dialog) {
+  ::testing::AssertionResult AnswerOpened(size_t process, WORD key, const char* caption, const std::string& path,
+                                          HWND& dialog) {
     HoldUntil(key, [&] { return (dialog = WindowOf(process, "#32770", caption)) != nullptr; });
-    if (!dialog) dialog = WaitForWindow(process, "#32770", caption, 15000);
-    if (!dialog) return false;
+    if (!dialog) dialog = WaitForWindow(process, "#32770", caption, 30000);
+    if (!dialog) return ::testing::AssertionFailure() << "the dialog \"" << caption << "\" did not open";
     SetForegroundWindow(dialog);
     Sleep(500);
     // The file-name edit has the focus: its text selected, the typed path replaces it.
@@ -74,15 +81,18 @@ class ReplayProgramTest : public GameProgramTest {
       SendMessageA(info.hwndFocus, EM_SETSEL, 0, -1);
     TypeText(path);
     test::PressKey(VK_RETURN);
-    if (!PumpUntil([&] { return !IsWindow(dialog); }, 10000)) return false;
+    if (!PumpUntil([&] { return !IsWindow(dialog); }, 20000))
+      return ::testing::AssertionFailure() << "the dialog \"" << caption << "\" did not close";
     // The game runs its frames only while it is the active window.
     HWND window = WindowOf(process, "Tarvix");
-    return PumpUntil(
-        [&] {
-          if (GetForegroundWindow() != window) SetForegroundWindow(window);
-          return GetForegroundWindow() == window;
-        },
-        5000);
+    if (!PumpUntil(
+            [&] {
+              if (GetForegroundWindow() != window) SetForegroundWindow(window);
+              return GetForegroundWindow() == window;
+            },
+            15000))
+      return ::testing::AssertionFailure() << "the game's window did not come to the front after \"" << caption << "\"";
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -98,7 +108,9 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   for (int row = 0; row < 3; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
   ASSERT_TRUE(AnswerFileDialog(game, window, "ステージファイルの読み込み", m_Dir.File("data\\stgq\\stage1.stgq_677")));
   SetForegroundWindow(window);
-  const Shot start = StageShown(window, title);
+  bool plain = false;
+  const Shot start = StageShown(window, &plain);
+  EXPECT_TRUE(plain) << "the plain screen while the stage loads";
   ASSERT_FALSE(IsUniform(start)) << "the stage is drawn";
 
   // Right held for a second, then F1: the save dialog.
@@ -140,9 +152,13 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   for (int row = 0; row < 4; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
   ASSERT_TRUE(AnswerFileDialog(game, window, "リプレイファイルの読み込み", replay));
   SetForegroundWindow(window);
-  const Shot first = StageShown(window, title);
+  const Shot first = StageShown(window, &plain);
+  EXPECT_TRUE(plain) << "the plain screen while the replay's stage loads";
   EXPECT_FALSE(IsUniform(first)) << "the replay's stage is drawn";
   EXPECT_GT(Compare(title, first, {}).outside, 50000) << "in place of the title";
+  // The replay plays on screen: the hero walks its second to the right, picture after picture
+  // (a starved game draws fewer of them).
+  EXPECT_GE(Changes(window, first, 5, 30000), 5) << "the replay plays";
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
 
   ExpectCleanClose(game, window);

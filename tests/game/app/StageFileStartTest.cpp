@@ -25,6 +25,7 @@ class StageFileStartTest : public StageTest {
     g_SystemData.SetDefault();
     g_PlayState.Reset();
     g_bStageTestPlay = 0;
+    g_GameOption.m_strName = "opt";
   }
   void TearDown() override {
     g_hMainWnd = nullptr;
@@ -32,6 +33,7 @@ class StageFileStartTest : public StageTest {
     g_SystemData.SetDefault();
     g_StageSettings.SetDefault();
     g_PlayState.Reset();
+    g_GameOption.m_strName = "aaa";
     StageTest::TearDown();
   }
 
@@ -90,7 +92,7 @@ TEST_F(StageFileStartTest, AStartResetsThePlayStateAndGivesTheLivesOfFreePlayOrO
     EXPECT_EQ(0, g_PlayState.m_nTotalScore) << trace;
     EXPECT_EQ(0, g_PlayState.m_vnCommonVar[10]) << trace;
     EXPECT_EQ(0, g_PlayState.m_vnWorldClear[4]) << trace;
-    EXPECT_EQ("aaa", g_PlayState.m_strName) << trace;
+    EXPECT_EQ("opt", g_PlayState.m_strName) << trace << ": the options' ranking name";
   }
 }
 

@@ -1,15 +1,17 @@
 // The stage scene in game.exe under Wine, on the sample project: started with the first stage's
 // path it shows the stage, a held right arrow walks the hero and moves the view, and a close ends
-// the program cleanly. The picture is kept for the README when asked for (TARVIX_SCREENSHOT).
+// the program cleanly; the hero's sword and shot are seen on the screen with either device. The
+// picture is kept for the README
+// when asked for (TARVIX_SCREENSHOT).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "game/graphics/BitmapWriter.h"
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
 
@@ -17,11 +19,21 @@ namespace {
 
 using namespace program_test;
 
-// The shot as a 24-bit bitmap file.
-void SaveShot(const Shot& shot, const char* path) {
-  std::vector<uint32_t> pixels(shot.pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = shot.pixels[i] & 0xFFFFFF;
-  test::WriteBmp24(path, 640, 480, pixels);
+// The stage drawn after its start (black while it loads, then the fade-in); the window in front.
+Shot StageDrawn(HWND window) {
+  SetForegroundWindow(window);
+  // Plain while the stage loads, then the fade-in.
+  StageShown(window);
+  return Settle(window, 5000);
+}
+
+// The colours of `colours` that none of the pictures shows inside `r`: what only a new object
+// brings there.
+std::set<uint32_t> Unseen(std::set<uint32_t> colours, const std::vector<Shot>& pictures, const RECT& r) {
+  for (const Shot& picture : pictures)
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) colours.erase(picture.At(x, y));
+  return colours;
 }
 
 TEST_F(GameProgramTest, TheFirstStagePlaysAndTheViewFollowsTheHero) {
@@ -29,12 +41,7 @@ TEST_F(GameProgramTest, TheFirstStagePlaysAndTheViewFollowsTheHero) {
   const size_t game = Start(SW_SHOWNORMAL, "data\\stgq\\stage1.stgq_677");
   HWND window = WaitForGame(game);
   ASSERT_NE(nullptr, window);
-  SetForegroundWindow(window);
-  // Black while the stage loads, then the fade-in.
-  Shot start = Settle(window, 15000);
-  const DWORD begin = GetTickCount();
-  while (IsUniform(start) && GetTickCount() - begin < 20000) start = Changed(window, start, 1000);
-  start = Settle(window, 5000);
+  const Shot start = StageDrawn(window);
   ASSERT_FALSE(IsUniform(start)) << "the stage is drawn";
   if (const char* keep = std::getenv("TARVIX_SCREENSHOT")) SaveShot(start, keep);
   // Walking right for a while (held in turns of two seconds, the picture settled after each):
@@ -53,6 +60,46 @@ TEST_F(GameProgramTest, TheFirstStagePlaysAndTheViewFollowsTheHero) {
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+}
+
+// The hero (cell 2 of row 12, facing right) swings the sword with C and shoots with X at the
+// walker coming from the right: the blade's and the shot's pixels appear on the screen, the
+// blade beside him, the shot on his row between him and the walker.
+TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
+  for (int direct3D : {1, 0}) {
+    SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+    CopySampleProject(direct3D, 0);
+    const size_t game = Start(SW_SHOWNORMAL, "data\\stgq\\stage1.stgq_677");
+    HWND window = WaitForGame(game);
+    ASSERT_NE(nullptr, window);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_FALSE(IsUniform(StageDrawn(window))) << "the stage is drawn";
+    // What the hero's row shows before either is used: no colour of it counts.
+    const RECT row = {0, 320, 640, 432};
+    std::vector<Shot> before;
+    for (int i = 0; i < 8; ++i, Sleep(60)) before.push_back(TakeShot(window));
+    const std::set<uint32_t> blade = Unseen(BitmapColours("bmp\\sword\\Sword_R.bmp"), before, row);
+    // The hero's shot: graphic 1 of the sheet, its two 16-pixel patterns at (0, 16) and (16, 16).
+    const std::set<uint32_t> shot = Unseen(BitmapColours("bmp\\Shot.bmp", {0, 16, 32, 32}), before, row);
+    ASSERT_FALSE(blade.empty());
+    ASSERT_FALSE(shot.empty());
+
+    SetForegroundWindow(window);
+    const RECT besideHero = {16, 336, 176, 432};
+    int bladePixels = 0;
+    EXPECT_TRUE(HoldUntil('C', [&] { return (bladePixels = CountColours(TakeShot(window), besideHero, blade)) >= 12; }))
+        << "the blade: " << bladePixels << " pixels";
+    const RECT ahead = {104, 352, 448, 432};
+    int shotPixels = 0;
+    Shot flying;
+    EXPECT_TRUE(HoldUntil('X', [&] {
+      flying = TakeShot(window);
+      return (shotPixels = CountColours(flying, ahead, shot)) >= 12;
+    })) << "the shot: " << shotPixels << " pixels";
+    if (const char* keep = std::getenv("TARVIX_SHOT_SCREENSHOT"); keep && direct3D) SaveShot(flying, keep);
+    EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
+    ExpectCleanClose(game, window);
+  }
 }
 
 }  // namespace

@@ -374,7 +374,7 @@ TEST_F(StageSelectSceneTest, TheThirdButtonTogglesThePanelOnlyWhileRankingIsOn) 
   EXPECT_EQ(6u, Sounds().back()) << "the page sound";
   EXPECT_TRUE(HasPanel(calls));
   EXPECT_FALSE(HasColumnHeading(calls));
-  EXPECT_TRUE(HasText(calls, 292 + 16 * 9, 108 + 16, "4321"));
+  EXPECT_TRUE(HasText(calls, 292 + 16 * 9, 108 + 3 + 16, "4321"));
   Press(VK_DOWN);  // world 2 has no ranking file
   EXPECT_EQ(0, g_RankingTable.m_vGenres[0].m_vEntries[0].m_bUsed);
   calls = RecordFrame({kRankingKey});

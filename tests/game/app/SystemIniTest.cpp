@@ -25,12 +25,13 @@ std::string Lines(int count, const char* line) {
   return text;
 }
 
+// A file that is not read whole (result 0) changes no setting: the defaults stay.
 TEST(SystemIni, EdgeCasesOfTheFile) {
   const IniCase cases[] = {
-      {"no Exit", "Bpp=16\n", 0, 16, 2, ""},
-      {"Exit without a line feed at the end", "Bpp=16\nExit", 0, 16, 2, ""},
-      {"exit in lower case", "Bpp=16\nexit\n", 0, 16, 2, ""},
-      {"Exit=1 is a key", "Bpp=16\nExit=1\n", 0, 16, 2, ""},
+      {"no Exit", "Bpp=16\n", 0, 0, 2, ""},
+      {"Exit without a line feed at the end", "Bpp=16\nExit", 0, 0, 2, ""},
+      {"exit in lower case", "Bpp=16\nexit\n", 0, 0, 2, ""},
+      {"Exit=1 is a key", "Bpp=16\nExit=1\n", 0, 0, 2, ""},
       {"Exit", "Bpp=16\nExit\n", 1, 16, 2, ""},
       {"CR LF line ends", "Bpp=32\r\nExit\r\n", 1, 32, 2, ""},
       {"spaces around =", " Bpp = 16\nExit\n", 1, 0, 2, ""},

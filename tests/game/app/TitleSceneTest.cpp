@@ -287,8 +287,9 @@ TEST_F(TitleSlotTest, AnEmptyOrDamagedSlotOnlySoundsTheErrorAndASavedOneLoads) {
   EXPECT_EQ(1, Title()->m_nStep);
   EXPECT_EQ((std::vector<int>{1, 16}), ValidSlots());
   EXPECT_EQ(10, Title()->m_nSlotRows);
+  // The list where the menu stood (rows from y 240), below the title picture's name and subtitle.
   EXPECT_EQ(152, g_MenuCursor.Top()->m_nX);
-  EXPECT_EQ(160, g_MenuCursor.Top()->m_nY);
+  EXPECT_EQ(240, g_MenuCursor.Top()->m_nY);
 
   for (int i = 0; i < 4; ++i) Press(VK_DOWN);
   ASSERT_EQ(4, Row());  // number 5
@@ -314,7 +315,7 @@ TEST_F(TitleSlotTest, AnEmptyOrDamagedSlotOnlySoundsTheErrorAndASavedOneLoads) {
   for (int i = 0; i < 15; ++i) Press(VK_DOWN);
   ASSERT_EQ(15, Row());
   EXPECT_EQ(6, Title()->m_nSlotTop);
-  EXPECT_EQ(160 + 16 * 9, g_MenuCursor.Top()->m_nY);
+  EXPECT_EQ(240 + 16 * 9, g_MenuCursor.Top()->m_nY);
   Press(kDecideKey);
   EXPECT_EQ(1u, Sounds().back());
   EXPECT_EQ(1015, g_PlayState.m_nScore);

@@ -1,14 +1,16 @@
 // Story mode in game.exe under Wine, on the sample project: the title's "はじめから" opens the map
-// with the hero on the start cell, the hero walks along the road (the map moves under him),
-// stepping onto world 1 opens its confirmation at once, declining puts him back, and cancel opens
-// the story menu. On the confirmation the third button shows the ranking panel and accepting
+// with the hero on the start cell, the hero walks along the road (the sample's map is as large as
+// the screen: it stays whole and the hero walks over it), stepping onto world 1 opens its
+// confirmation at once, declining puts him back, and cancel opens the story menu. On the confirmation the third button shows the ranking panel and accepting
 // starts the world's stage; the story menu saves into slot 3, which its list then shows and from
 // which the title's "つづきから" puts the hero back where he was.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
@@ -18,8 +20,10 @@ namespace {
 
 using namespace program_test;
 
-// The hero's cell (he stays in the middle of the screen) and the confirmation menu's rows.
-const POINT kHeroCell = {288, 224};
+// The sample's map fills the screen from its first cell: the hero's cells on the road (row 7) from
+// the start (column 3) to world 1 (column 5).
+POINT RoadCell(int column) { return {32 * column, 32 * 7}; }
+const std::vector<POINT> kRoad = {RoadCell(3), RoadCell(4), RoadCell(5)};
 // Edge pixels of the font's glyphs may come out otherwise when the screen is drawn again.
 constexpr int kGlyphNoise = 500;
 
@@ -39,14 +43,35 @@ Shot HoldFor(HWND window, WORD key, Taken taken) {
   return Shown(window);
 }
 
-// The pixels outside the hero's cell where two pictures differ (the hero walks on the spot).
-int AroundHero(const Shot& a, const Shot& b) { return Compare(a, b, {kHeroCell}).outside; }
+// The pixels outside the hero's cells on the road where two pictures differ (he walks on the
+// spot); those inside the cell of column `column`.
+int AroundHero(const Shot& a, const Shot& b) { return Compare(a, b, kRoad).outside; }
+int InCell(const Shot& a, const Shot& b, int column) { return Compare(a, b, {RoadCell(column)}).inCells[0]; }
+// The hero's picture has come onto the road cell of column `column`.
+constexpr int kHeroPixels = 150;
 
 // The pixels inside a rectangle where two pictures differ.
 int Inside(const Shot& a, const Shot& b, const RECT& r) {
   int n = 0;
   for (LONG y = r.top; y < r.bottom; ++y)
     for (LONG x = r.left; x < r.right; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+// The different colours inside a rectangle.
+size_t Colours(const Shot& a, const RECT& r) {
+  std::set<uint32_t> colours;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) colours.insert(a.At(x, y));
+  return colours.size();
+}
+
+// The pixels where rectangle `ra` of one picture differs from rectangle `rb` (of the same size)
+// of another.
+int Across(const Shot& a, const RECT& ra, const Shot& b, const RECT& rb) {
+  int n = 0;
+  for (LONG y = 0; y < ra.bottom - ra.top; ++y)
+    for (LONG x = 0; x < ra.right - ra.left; ++x) n += a.At(ra.left + x, ra.top + y) != b.At(rb.left + x, rb.top + y);
   return n;
 }
 
@@ -60,7 +85,7 @@ Shot OnTheMap(HWND window) {
 // the confirmation open.
 Shot OnWorldOne(HWND window) {
   const Shot map = OnTheMap(window);
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(map, now) > 2000; });
+  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
   return HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(stepped, now) > kGlyphNoise; });
 }
 
@@ -70,15 +95,18 @@ Shot Moved(HWND window, WORD key, const Shot& from, const RECT& r, int pixels = 
   return HoldFor(window, key, [&](const Shot& now) { return Inside(from, now, r) > pixels; });
 }
 
-// Where the ranking panel stands on the map, the rows of the world's confirmation (centred on x
-// 304 at y 260), the cursor column of the save list (x 152, rows of 16 from y 160) and the date
-// of its third row, the save's confirmation (centred on x 320 at y 400), the cursor column of the
-// story menu (x 264, rows of 16 from y 192), its title confirmation (centred on x 320 at y 224)
-// and the cursor column of the title's text menu (x 192, rows of 32 from y 240).
-const RECT kRankingPanel = {367, 64, 639, 416};
-const RECT kConfirmRows = {200, 260, 304, 292};
+// Where the ranking panel stands on the map, the rows of the world's confirmation (centred on the
+// hero on world 1, x 176, at y 260), the cursor column of the story menu's save list (x 152, rows
+// of 16 from y 160) and the date of its third row, the same on the title's save list (rows from
+// y 240, the menu's place), the save's confirmation (centred on x 320 at y 400), the cursor column
+// of the story menu (x 264, rows of 16 from y 192), its title confirmation (centred on x 320 at y
+// 224) and the cursor column of the title's text menu (x 192, rows of 32 from y 240).
+const RECT kRankingPanel = {367, 64, 639, 422};
+const RECT kConfirmRows = {112, 260, 240, 292};
 const RECT kSlotCursor = {152, 160, 168, 320};
 const RECT kSlotThreeTime = {216, 192, 472, 208};
+const RECT kTitleSlotCursor = {152, 240, 168, 400};
+const RECT kTitleSlotThreeTime = {216, 272, 472, 288};
 const RECT kSaveConfirm = {200, 400, 440, 432};
 const RECT kMenuCursor = {264, 192, 280, 256};
 const RECT kCentreRows = {200, 224, 440, 256};
@@ -95,9 +123,12 @@ TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpen
   const Shot map = OnTheMap(window);
   EXPECT_GT(AroundHero(title, map), 5000) << "the map replaces the title";
 
-  // One step right along the road: the view follows, the whole map moves a cell.
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(map, now) > 2000; });
-  EXPECT_GT(AroundHero(map, stepped), 2000);
+  // One step right along the road: the hero on the next cell, the map as it was (no band of
+  // background beside it: it fills the screen).
+  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
+  EXPECT_GT(InCell(map, stepped, 4), kHeroPixels);
+  EXPECT_LT(AroundHero(map, stepped), kGlyphNoise) << "the map stays";
+  EXPECT_GT(Colours(map, {0, 0, 192, 480}), 4u) << "map chips at the left edge, no band of one colour";
 
   // Onto world 1, which must be played: the confirmation opens at once; declining (its
   // preselected second row) puts the hero back where he was.
@@ -134,9 +165,9 @@ TEST_F(GameProgramTest, OnWorldOneTheRankingPanelOpensAndAcceptingStartsTheStage
   EXPECT_GT(Inside(ranking, first, kConfirmRows), 20) << "the cursor on the first row";
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
   EXPECT_TRUE(HoldUntil('Z', [&] { return AroundHero(first, TakeShot(window)) > 50000; }));
-  Shot stage = Settle(window, 15000);
-  const DWORD begin = GetTickCount();
-  while (IsUniform(stage) && GetTickCount() - begin < 20000) stage = Changed(window, stage, 1000);
+  bool plain = false;
+  const Shot stage = StageShown(window, &plain);
+  EXPECT_TRUE(plain) << "the plain screen while the stage loads";
   ASSERT_FALSE(IsUniform(stage)) << "the stage is drawn";
   EXPECT_GT(AroundHero(first, stage), 50000) << "the stage replaces the map";
   EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
@@ -151,7 +182,7 @@ TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) 
   ASSERT_NE(nullptr, window);
   const Shot map = OnTheMap(window);
   // One step right along the road, to the cell (4, 7) that the save keeps.
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(map, now) > 2000; });
+  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
 
   // Cancel opens the story menu; its first row "セーブ" opens the slot list on slot 1.
   const Shot menu = HoldFor(window, 'X', [&](const Shot& now) { return AroundHero(stepped, now) > 5000; });
@@ -185,8 +216,11 @@ TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) 
   const Shot title = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(leave, now, {}).outside > 50000; });
   const Shot onContinue = Moved(window, VK_DOWN, title, kTitleCursor);
   const Shot list = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(onContinue, now, {}).outside > 2000; });
-  EXPECT_EQ(0, Inside(saved, list, kSlotThreeTime)) << "the title's list shows the same save";
-  Moved(window, VK_DOWN, Moved(window, VK_DOWN, list, kSlotCursor), kSlotCursor);
+  // The same date drawn on another row: alike but for a glyph's edge pixel or two.
+  EXPECT_LT(Across(saved, kSlotThreeTime, list, kTitleSlotThreeTime), 8) << "the title's list shows the same save";
+  EXPECT_GT(Inside(title, list, kTitleSlotThreeTime), 50) << "a save shown on the title's list";
+  EXPECT_EQ(0, Inside(title, list, {0, 0, 640, 236})) << "the title's name and subtitle stay in sight";
+  Moved(window, VK_DOWN, Moved(window, VK_DOWN, list, kTitleSlotCursor), kTitleSlotCursor);
   const Shot again =
       HoldFor(window, 'Z', [&](const Shot& now) { return AroundHero(stepped, now) < kGlyphNoise; });
   EXPECT_LT(AroundHero(stepped, again), kGlyphNoise) << "the map as it was saved";

@@ -147,4 +147,34 @@ TEST(WorldMapRulesTest, StoryLivesSharedUnlimitedOrNot) {
   EXPECT_EQ(999999, StoryStartLives(system, state));
 }
 
+TEST(WorldMapRulesTest, TheViewStaysInsideTheMapAtEachEdgeAndCentresASmallMap) {
+  // A 20-cell view that keeps the hero 9 cells from its start where it can.
+  const struct {
+    int hero, map, start;
+  } cases[] = {
+      {0, 50, 0},    // at the left (top) edge: the map's first cell at the screen's edge
+      {5, 50, 0},
+      {9, 50, 0},
+      {10, 50, 1},   // from here on the hero stays in the middle
+      {25, 50, 16},
+      {40, 50, 30},  // the map's last cell at the screen's other edge
+      {49, 50, 30},
+      {3, 20, 0},    // a map exactly the view's size never scrolls
+      {19, 20, 0},
+      {0, 12, -4},   // a smaller map sits in the middle, wherever the hero stands
+      {11, 12, -4},
+      {0, 1, -9},
+  };
+  for (const auto& c : cases) {
+    const int start = MapViewStart(c.hero, c.map, 20, 9);
+    EXPECT_EQ(c.start, start) << "hero " << c.hero << " map " << c.map;
+    EXPECT_GE(c.hero, start) << "the hero in the view";
+    EXPECT_LT(c.hero, start + 20) << "the hero in the view";
+    if (c.map >= 20) {
+      EXPECT_GE(start, 0) << "nothing before the map's first cell";
+      EXPECT_LE(start + 20, c.map) << "nothing after its last";
+    }
+  }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "FrontEndBench.h"
+#include "TestSupport.h"
+#include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameObjects.h"
 #include "game/app/StageSelectScene.h"
@@ -103,11 +105,15 @@ class WorldMapSceneTest : public FrontEndBenchTest {
   std::string m_strStage;
 };
 
+// The 12 x 10 map is smaller than the 20 x 15 view: it stays in the view's middle, from cell
+// (-4, -2), and the hero walks across the screen.
+constexpr int kSmallViewX = -4, kSmallViewY = -2;
+
 TEST_F(WorldMapSceneTest, StepsAgainstWallsRoadsImpassableChipsAndTheEdges) {
   Open();
   ASSERT_EQ(kWorldMapWalk, Map()->m_nState);
-  EXPECT_EQ(5 - kMapViewHeroColumn, Map()->m_nViewX);
-  EXPECT_EQ(5 - kMapViewHeroRow, Map()->m_nViewY);
+  EXPECT_EQ(kSmallViewX, Map()->m_nViewX);
+  EXPECT_EQ(kSmallViewY, Map()->m_nViewY);
 
   const struct {
     const char* name;
@@ -133,10 +139,58 @@ TEST_F(WorldMapSceneTest, StepsAgainstWallsRoadsImpassableChipsAndTheEdges) {
     EXPECT_EQ(s.y, Y());
     EXPECT_EQ(s.facing, Map()->m_nFacing) << "the hero turns";
     EXPECT_EQ(s.mapDir, g_PlayState.m_nMapDir) << "only an accepted step keeps the facing";
-    EXPECT_EQ(s.x - kMapViewHeroColumn, Map()->m_nViewX);
-    EXPECT_EQ(s.y - kMapViewHeroRow, Map()->m_nViewY);
-    EXPECT_EQ(kMapHeroX, g_MenuCursor.Top()->m_nX);
+    EXPECT_EQ(kSmallViewX, Map()->m_nViewX);
+    EXPECT_EQ(kSmallViewY, Map()->m_nViewY);
+    EXPECT_EQ(32 * (s.x - kSmallViewX), g_MenuCursor.Top()->m_nX) << "the hero drawn on his cell";
+    EXPECT_EQ(32 * (s.y - kSmallViewY), g_MenuCursor.Top()->m_nY);
   }
+}
+
+TEST_F(WorldMapSceneTest, OnALargeMapTheViewFollowsTheHeroAndStopsAtEachEdge) {
+  // 40 x 30 cells: the view keeps the hero at (288, 224) away from the edges and never shows
+  // what lies beyond the map (every one of its 20 x 15 cells holds a chip).
+  ASSERT_EQ(1, g_WorldMap.SetSize(40, 30));
+  g_WorldMap.ClearChips();
+  const struct {
+    int x, y;
+    int viewX, viewY;
+  } cases[] = {
+      {20, 15, 11, 8},  // the middle
+      {0, 15, 0, 8},    // the left edge
+      {39, 15, 20, 8},  // the right edge
+      {20, 0, 11, 0},   // the top edge
+      {20, 29, 11, 15}, // the bottom edge
+      {0, 0, 0, 0},     // a corner
+      {39, 29, 20, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    g_PlayState.m_nMapX = c.x;
+    g_PlayState.m_nMapY = c.y;
+    Open();
+    EXPECT_EQ(c.viewX, Map()->m_nViewX);
+    EXPECT_EQ(c.viewY, Map()->m_nViewY);
+    EXPECT_EQ(32 * (c.x - c.viewX), g_MenuCursor.Top()->m_nX);
+    EXPECT_EQ(32 * (c.y - c.viewY), g_MenuCursor.Top()->m_nY);
+    cDrawRecording recording;
+    Map()->RenderMap(&g_SysSurfaces[kSysScreenWork]);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    const auto chips = std::count_if(blits.begin(), blits.end(),
+                                     [](const cDrawCall& b) { return b.source == &g_SysSurfaces[kSysWorldMapChip]; });
+    EXPECT_EQ(20 * 15, chips) << "no cell of the screen beyond the map";
+  }
+  // A step in the middle moves the view with the hero; at the edge the hero moves instead.
+  g_PlayState.m_nMapX = 20;
+  g_PlayState.m_nMapY = 15;
+  Open();
+  Press(VK_RIGHT);
+  EXPECT_EQ(12, Map()->m_nViewX);
+  EXPECT_EQ(kMapHeroX, g_MenuCursor.Top()->m_nX);
+  g_PlayState.m_nMapX = 38;
+  Open();
+  Press(VK_RIGHT);
+  EXPECT_EQ(20, Map()->m_nViewX);
+  EXPECT_EQ(32 * 19, g_MenuCursor.Top()->m_nX);
 }
 
 TEST_F(WorldMapSceneTest, AWorldThatMustBePlayedForcesTheConfirmationAndItsDeclinePutsTheHeroBack) {
@@ -151,7 +205,7 @@ TEST_F(WorldMapSceneTest, AWorldThatMustBePlayedForcesTheConfirmationAndItsDecli
   EXPECT_EQ(kWorldMapWalk, Map()->m_nState);
   EXPECT_EQ(5, X()) << "back on the cell he came from";
   EXPECT_EQ(5, Y());
-  EXPECT_EQ(5 - kMapViewHeroColumn, Map()->m_nViewX) << "the view on him again";
+  EXPECT_EQ(32 * (5 - kSmallViewX), g_MenuCursor.Top()->m_nX) << "drawn on his cell again";
 
   // Cancel declines the same way.
   Frame({VK_RIGHT});
@@ -239,9 +293,58 @@ TEST_F(WorldMapSceneTest, AWorldUnderTheHeroStartsAfterTheFadeInAndAMissBringsHi
   EXPECT_EQ(kWorldMapWalk, Map()->m_nState);
   EXPECT_EQ(0, g_PlayState.m_bMissReturn);
   EXPECT_EQ(5, X());
-  EXPECT_EQ(5 - kMapViewHeroColumn, Map()->m_nViewX);
+  EXPECT_EQ(32 * (5 - kSmallViewX), g_MenuCursor.Top()->m_nX);
   Frame();
   EXPECT_EQ(kWorldMapWalk, Map()->m_nState) << "no confirmation forced on the cell before";
+}
+
+TEST_F(WorldMapSceneTest, ADamagedStageIsReportedOnceAndTheStoryGoesOnFromTheMap) {
+  // The world's stage file cut to half: its box and one report-log line, never a close, and the
+  // story's progress as it was.
+  const std::string file = m_strStage + "_677";
+  std::vector<uint8_t> bytes = test::ReadFileBytes(file);
+  ASSERT_GT(bytes.size(), 8u);
+  bytes.resize(bytes.size() / 2);
+  ASSERT_TRUE(test::WriteFileBytes(file, bytes));
+  test::TempDir logDir;
+  ASSERT_EQ(1, InitReportLog(logDir.File("Report.txt").c_str()));
+  g_PlayState.m_vnWorldClear.at(2) = 1;
+  g_PlayState.m_vnCommonVar.at(7) = 42;
+  const std::string damaged = "ステージファイル " + file + " が破損しています！";
+
+  // Walking onto world 1: the confirmation opens, the stage is refused, and its first entry
+  // then only leaves the menu: the hero back on the cell he came from.
+  Open();
+  const size_t boxes = m_Bench.Boxes().size();
+  Frame({VK_RIGHT});
+  ASSERT_EQ(kWorldMapConfirm, Map()->m_nState);
+  Frame();
+  ASSERT_EQ(boxes + 1, m_Bench.Boxes().size());
+  EXPECT_EQ(damaged, m_Bench.Boxes().back());
+  EXPECT_EQ(std::vector<std::string>({damaged}), test::ReadLines(logDir.File("Report.txt")));
+  EXPECT_EQ(0, Map()->m_bStageLoaded);
+  Press(VK_UP);
+  ASSERT_EQ(0, Row());
+  Press(kDecideKey);
+  EXPECT_EQ(kWorldMapWalk, Map()->m_nState);
+  EXPECT_EQ(5, X());
+  EXPECT_EQ(0, m_Bench.CloseMessages());
+
+  // Standing on the world when the map opens (its stage starts by itself): the box, then the
+  // confirmation in place of the stage.
+  g_PlayState.m_nMapX = 6;
+  Open();
+  EXPECT_EQ(kWorldMapConfirm, Map()->m_nState);
+  EXPECT_EQ(boxes + 2, m_Bench.Boxes().size());
+  EXPECT_EQ(damaged, m_Bench.Boxes().back());
+  EXPECT_EQ(1, Row()) << "the decline chosen";
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(boxes + 2, m_Bench.Boxes().size()) << "asked once";
+  EXPECT_EQ(kSceneWorldMap, g_FrameDriver.m_nCurrentScene);
+  EXPECT_EQ(0, m_Bench.CloseMessages());
+  EXPECT_EQ(1, g_PlayState.m_vnWorldClear.at(2));
+  EXPECT_EQ(42, g_PlayState.m_vnCommonVar.at(7));
+  InitReportLog(nullptr);
 }
 
 TEST_F(WorldMapSceneTest, CancelOpensTheStoryMenu) {
@@ -300,8 +403,13 @@ TEST_F(WorldMapSceneTest, TheScreenShowsTheLivesTheWorldNameAndTheHero) {
     EXPECT_TRUE(has(cDrawCall::Kind::Window, 621 - c.boxWidth, 17, "", c.boxWidth)) << "the lives box";
     EXPECT_TRUE(has(cDrawCall::Kind::Text, 637 - c.boxWidth, 19, c.text, 0));
     EXPECT_TRUE(has(cDrawCall::Kind::Blit, 621 - c.boxWidth, 19, "", 16)) << "the life icon";
-    EXPECT_TRUE(has(cDrawCall::Kind::Text, 304 - 16 * 6 / 2, 204, "はじまりの森", 0)) << "the name centred on 304";
-    EXPECT_TRUE(has(cDrawCall::Kind::Blit, kMapHeroX, kMapHeroY, "", 32)) << "the hero";
+    // The hero on his cell (6, 5), the world's name centred above him in a window with room
+    // around the text.
+    const int heroX = 32 * (6 - kSmallViewX), heroY = 32 * (5 - kSmallViewY);
+    const int nameX = heroX + 16 - 16 * 6 / 2, nameY = heroY - 22;
+    EXPECT_TRUE(has(cDrawCall::Kind::Text, nameX, nameY, "はじまりの森", 0)) << "the name centred on the hero";
+    EXPECT_TRUE(has(cDrawCall::Kind::Window, nameX - 2, nameY - 2, "", 16 * 6 + 4)) << "its window";
+    EXPECT_TRUE(has(cDrawCall::Kind::Blit, heroX, heroY, "", 32)) << "the hero";
   }
 }
 

@@ -392,18 +392,42 @@ TEST_F(Direct3DBlitTest, AQuarterTurnOnThePixelPathPutsRightOfThePivotBelowIt) {
   EXPECT_EQ(0xFF000000u | kSprite[0 * 4 + 2], pixels[4 * 8 + 5]) << "above the pivot lands right of it";
 }
 
-TEST_F(Direct3DBlitTest, BlendTablesAreReadOnlyInDirectDraw) {
+// Only DirectDraw reads blend tables, and only a whole one: a file of any other length is refused
+// with a report-log line and the table read before stays.
+TEST_F(Direct3DBlitTest, BlendTablesAreReadOnlyInDirectDrawAndOnlyWhole) {
   std::string path = m_Dir.File("hbt00.dat");
-  ASSERT_TRUE(test::WriteFileBytes(path, std::vector<uint8_t>(10, 7)));
-  std::vector<BYTE> table(65536, 1);
+  std::vector<uint8_t> whole(kBlendTableBytes);
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<uint8_t>(i * 7 + 3);
+  ASSERT_TRUE(test::WriteFileBytes(path, whole));
+  std::vector<BYTE> table(kBlendTableBytes, 1);
   DDReleaseSurface(&m_Sprite);
   EXPECT_TRUE(LoadBlendTable(table.data(), path.c_str()));
   EXPECT_EQ(1, table[0]) << "Direct3D reads nothing";
   DDReleaseAll();
   EXPECT_TRUE(LoadBlendTable(table.data(), path.c_str()));
-  EXPECT_EQ(7, table[9]);
-  EXPECT_EQ(1, table[10]) << "a short file leaves the rest";
+  EXPECT_EQ(whole, table);
+
+  struct Case {
+    const char* what;
+    size_t size;
+    const char* logged;
+  };
+  const Case cases[] = {{"empty", 0, "0 bytes"},
+                        {"cut", 10, "10 bytes"},
+                        {"one byte short", kBlendTableBytes - 1, "65535 bytes"},
+                        {"one byte more", kBlendTableBytes + 1, "more than 65536 bytes"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cut = m_Dir.File("cut.dat");
+    ASSERT_TRUE(test::WriteFileBytes(cut, std::vector<uint8_t>(c.size, 0xEE)));
+    EXPECT_FALSE(LoadBlendTable(table.data(), cut.c_str()));
+    EXPECT_EQ(whole, table) << "the previous table is kept";
+    const std::vector<std::string> lines = test::ReadLines(m_Report);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::string::npos, lines.back().find(cut + " refused: " + c.logged)) << lines.back();
+  }
   EXPECT_FALSE(LoadBlendTable(table.data(), m_Dir.File("missing.dat").c_str()));
+  EXPECT_EQ(whole, table);
 }
 
 class DirectDrawBlitTest : public SpriteDisplayTest {

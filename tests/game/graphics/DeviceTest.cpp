@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "DisplayFixture.h"
 #include "foundation/DialogSeam.h"
@@ -322,11 +323,12 @@ TEST_F(DisplayTest, TransparentColourFormsOfEveryDepth) {
   EXPECT_EQ((31u << 11) | 31u, g_DDDisplay.dwTransmit);
   EXPECT_EQ("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！", test::ReadLines(ec).back());
 
-  // DirectDraw, 8 bits: the palette index stays.
+  // DirectDraw, 8 bits: the palette index stays, and so does the palette.
   g_DDDisplay.nBpp = 8;
+  const PALETTEENTRY first = BasePalette[0];
   DDSetTransmit(9, 9, 9);
   EXPECT_EQ((31u << 11) | 31u, g_DDDisplay.dwTransmit);
-  EXPECT_EQ(0u, DDPalToRGB16(&BasePalette[0]));
+  EXPECT_EQ(0, memcmp(&first, &BasePalette[0], sizeof first));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "DisplayFixture.h"
 #include "SurfacePixels.h"
 #include "foundation/DialogSeam.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/Font.h"
 #include "game/graphics/Palette.h"
@@ -19,11 +22,18 @@
 namespace {
 
 constexpr uint32_t kBlue = 0x0000FF, kGreen = 0x00FF00;
+
+// Red, green and blue alike (within the device's rounding): a grey.
+bool IsGrey(uint32_t p) {
+  const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+  return std::abs(r - g) <= 2 && std::abs(b - g) <= 2;
+}
 uint32_t LowerColour(int letter) { return 0x400000u + static_cast<uint32_t>(letter) * 0x000800u + 0x10u; }
 
 // A picture read back from a surface (red, green, blue only).
 struct Picture {
-  Picture(DDSURFACEDATA* sd) : width(sd->nWidth), pixels((DDEndScene(), test::ReadPixels(sd, 0xFFFFFF))) {}
+  explicit Picture(DDSURFACEDATA* sd, uint32_t mask = 0xFFFFFF)
+      : width(sd->nWidth), pixels((DDEndScene(), test::ReadPixels(sd, mask))) {}
   uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y * width + x)); }
   // Pixels of (x, y, w, h) other than `background`.
   int Lit(int x, int y, int w, int h, uint32_t background = 0) const {
@@ -75,8 +85,13 @@ class FontTest : public test::DisplayTest {
     FONTDEF def = {"ＭＳ ゴシック", 0, 16, charPitch, 20, 1, 0, 2, 2, lowerSheet, cache};
     return def;
   }
-  // The background of the cache surfaces: transparent black (Direct3D) or the key (DirectDraw).
-  uint32_t CacheBackground() const { return m_bDirect3D ? 0 : 0xFF00FF; }
+  // The background of a font's cache surfaces: transparent in the text's colour (Direct3D, alpha
+  // 0), or the key (DirectDraw); and the picture of a cache surface, with the alpha in Direct3D
+  // (the glyphs differ from the background in their alpha alone there).
+  uint32_t CacheBackground(const cFont& font) const {
+    return m_bDirect3D ? font.m_dwTextColour & 0xFFFFFFu : 0xFF00FFu;
+  }
+  Picture CachePicture(DDSURFACEDATA* sd) const { return Picture(sd, m_bDirect3D ? 0xFFFFFFFFu : 0xFFFFFFu); }
 
   // Text drawn uncached, cached and proportionally shows pixels in every character cell, none
   // elsewhere, and different characters differ.
@@ -130,15 +145,15 @@ class FontTest : public test::DisplayTest {
     cGlyphCache& half = *font.m_lpFastFont_Half;
     cGlyphCache& full = *font.m_lpFastFont_FullAdd;
     EXPECT_EQ(256, full.m_nCount);
-    const uint32_t bg = CacheBackground();
+    const uint32_t bg = CacheBackground(font);
     {
-      Picture cells(&half.m_SD);
+      const Picture cells = CachePicture(&half.m_SD);
       EXPECT_GT(cells.Lit(half.CellX('A'), half.CellY('A'), 16, 20, bg), 8);
       EXPECT_GT(cells.Lit(half.CellX(0xB1), half.CellY(0xB1), 16, 20, bg), 4) << "half-width katakana";
       EXPECT_EQ(0, cells.Lit(half.CellX(' '), half.CellY(' '), 16, 20, bg));
       // Glyphs are drawn a pixel up from their cell: the row above them is clear but for its last line.
       EXPECT_EQ(0, cells.Lit(0, 0, 256, 18, bg)) << "codes 0-15";
-      Picture glyphs(&full.m_SD);
+      const Picture glyphs = CachePicture(&full.m_SD);
       EXPECT_GT(glyphs.Lit(full.CellX(0), full.CellY(0), 16, 20, bg), 8) << "the first of the fixed list";
       EXPECT_EQ(0, glyphs.Lit(full.CellX(256), full.CellY(256), 16, 20, bg));
     }
@@ -148,7 +163,7 @@ class FontTest : public test::DisplayTest {
     EXPECT_EQ(256, full.Find("漢")->index);
     font.Draw(&BackBufferSD, 20, 60, "漢あ");
     EXPECT_EQ(257, full.m_nCount) << "drawn again, not added again";
-    Picture glyphs(&full.m_SD);
+    const Picture glyphs = CachePicture(&full.m_SD);
     EXPECT_GT(glyphs.Lit(full.CellX(256), full.CellY(256), 16, 20, bg), 8);
     Picture screen(&BackBufferSD);
     EXPECT_GT(screen.Lit(20, 19, 16, 21), 8);
@@ -192,6 +207,62 @@ TEST_F(FontTest, DirectDrawGlyphCaches) {
   CheckGlyphCaches();
 }
 
+TEST_F(FontTest, Direct3DTextOnAKeyedSurfaceKeepsItOpaqueAndNeverShowsTheKeyColour) {
+  // A colour-keyed picture with an opaque background (a screen rendered once, a panel), text
+  // drawn on it, then the picture copied opaque to the screen as such screens are: the glyphs
+  // must leave its pixels opaque. Pixels they made partly transparent would show the back
+  // buffer's key colour (magenta) through them.
+  Open(true);
+  constexpr uint32_t kOpaqueBlue = 0xFF0000FF;
+  DDSURFACEDATA panel = {};
+  ASSERT_TRUE(DDCreateSurface(&panel, 200, 48, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  DDFillRect(&panel, 0, 0, 200, 48, kOpaqueBlue);
+  cFont uncached, cached;
+  uncached.Create(Def(16, 0));
+  cached.Create(Def(16, 1));
+  ASSERT_TRUE(cached.HasCaches());
+  ASSERT_EQ(0xFFFFFFu, cached.m_dwTextColour & 0xFFFFFFu) << "white text";
+  uncached.Draw(&panel, 4, 4, "オプション");
+  cached.Draw(&panel, 4, 24, "ランキング登録");
+  {
+    const Picture picture(&panel, 0xFF000000u);
+    EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](uint32_t p) { return p == 0xFF000000u; }))
+        << "every pixel of the panel opaque";
+  }
+  DDBlt(&BackBufferSD, 100, 100, 200, 48, &panel, 0, 0, 0);
+  const Picture screen(&BackBufferSD);
+  int lit = 0;
+  for (int y = 100; y < 148; ++y) {
+    for (int x = 100; x < 300; ++x) {
+      const uint32_t p = screen.At(x, y);
+      if (p == (kOpaqueBlue & 0xFFFFFFu)) continue;
+      ++lit;
+      // White over blue: red and green alike, blue full.
+      ASSERT_LE(std::abs(static_cast<int>(p >> 16 & 0xFF) - static_cast<int>(p >> 8 & 0xFF)), 2) << std::hex << p;
+    }
+  }
+  EXPECT_GT(lit, 100) << "the texts";
+  DDReleaseSurface(&panel);
+
+  // The glyph caches (keyed, transparent around their glyphs) hold greys of the white text, and
+  // text blitted from them onto black shows greys only.
+  ClearScreen();
+  cached.Draw(&BackBufferSD, 20, 20, "漢字Aあ");
+  for (DDSURFACEDATA* cache : {&cached.m_lpFastFont_Half->m_SD, &cached.m_lpFastFont_FullAdd->m_SD}) {
+    const Picture cells(cache, 0xFFFFFFFFu);
+    int covered = 0;
+    for (uint32_t p : cells.pixels) {
+      if ((p >> 24) == 0) continue;
+      ++covered;
+      ASSERT_TRUE(IsGrey(p)) << std::hex << p;
+    }
+    EXPECT_GT(covered, 100);
+  }
+  const Picture text(&BackBufferSD);
+  EXPECT_TRUE(std::all_of(text.pixels.begin(), text.pixels.end(), IsGrey));
+  EXPECT_GT(text.Lit(20, 19, 64, 21), 20);
+}
+
 TEST_F(FontTest, CacheWithoutPitchIsReportedAndDrawsUncached) {
   Open(true);
   std::string ec = EnableErrorLog();
@@ -217,10 +288,11 @@ TEST_F(FontTest, CachesAreFilledAgainAfterDeviceLoss) {
   EXPECT_EQ(0, full.m_SD.bLost);
   EXPECT_EQ(257, full.m_nCount);
   {
-    Picture halfCells(&half.m_SD), fullCells(&full.m_SD);
-    EXPECT_GT(halfCells.Lit(half.CellX('A'), half.CellY('A'), 16, 20), 8);
-    EXPECT_GT(fullCells.Lit(full.CellX(0), full.CellY(0), 16, 20), 8);
-    EXPECT_GT(fullCells.Lit(full.CellX(256), full.CellY(256), 16, 20), 8) << "the glyph added before the loss";
+    const uint32_t bg = CacheBackground(font);
+    const Picture halfCells = CachePicture(&half.m_SD), fullCells = CachePicture(&full.m_SD);
+    EXPECT_GT(halfCells.Lit(half.CellX('A'), half.CellY('A'), 16, 20, bg), 8);
+    EXPECT_GT(fullCells.Lit(full.CellX(0), full.CellY(0), 16, 20, bg), 8);
+    EXPECT_GT(fullCells.Lit(full.CellX(256), full.CellY(256), 16, 20, bg), 8) << "the glyph added before the loss";
   }
   ClearScreen();
   font.Draw(&BackBufferSD, 20, 20, "漢A");

@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/model/KeyConfig.h"
 #include "game/model/SystemTextMenu.h"
 #include "model/ProjectPaths.h"
@@ -309,6 +311,21 @@ TEST(SystemTextMenuTest, MenusAreCentredAndTheirTextsAreNeverFormats) {
   EXPECT_EQ(" %s%n%d\n", BuildSystemTextMenu(10, 1, 1, &width));
   EXPECT_EQ(7, width);
   g_SystemData = saved;
+}
+
+TEST(SystemTextMenuTest, TheWindowLeavesRoomAroundTheText) {
+  // No glyph touches the frame: the window reaches 2 pixels beyond the text on every side.
+  cDrawRecording recording;
+  DrawSystemTextMenu(264, 272, kTermPauseQuit, 3, 1);
+  const std::vector<cDrawCall> windows = recording.Calls(cDrawCall::Kind::Window);
+  ASSERT_EQ(1u, windows.size());
+  EXPECT_EQ(std::vector<int>({262, 270, 7 * 16 + 4, 3 * 16 + 4}),
+            std::vector<int>({windows[0].x, windows[0].y, windows[0].w, windows[0].h}));
+  const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ(264, texts[0].x);
+  EXPECT_EQ(272, texts[0].y);
+  EXPECT_EQ(" しゅうりょう\n つづける\n リトライ\n", texts[0].text);
 }
 
 TEST(ShotOffsetTest, CloneOffsetsFlipWhenTheUserFacesRight) {

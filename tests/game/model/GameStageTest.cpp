@@ -127,6 +127,8 @@ TEST_F(GameStageTest, TheCommonPaletteIsPaddedWithPlainRecords) {
   EXPECT_EQ(0, palette.m_vItem[1].m_sGraphic);
 }
 
+// A damaged file is refused with its box; the program goes on (the player goes back where the
+// stage was chosen).
 TEST_F(GameStageTest, ADamagedStageFileStopsTheStart) {
   test::MainWindowStandIn window;
   g_hMainWnd = window.Handle();
@@ -149,7 +151,7 @@ TEST_F(GameStageTest, ADamagedStageFileStopsTheStart) {
     cScopedBoxAnswerer boxes;
     EXPECT_EQ(c.result, CheckStageEndMarker(path)) << c.what;
     EXPECT_EQ(c.result ? 0 : 1, boxes.Count()) << c.what;
-    EXPECT_EQ(c.result ? 0 : 1, window.TakeCloseRequests()) << c.what;
+    EXPECT_EQ(0, window.TakeCloseRequests()) << c.what << ": the program goes on";
     if (c.write) {
       EXPECT_EQ(c.file.Data(), test::ReadFileBytes(path)) << c.what;
     }

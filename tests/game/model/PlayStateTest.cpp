@@ -58,6 +58,27 @@ TEST_F(PlayStateOpsTest, BestScoresRiseOnlyAndTheTotalFollowsThem) {
   EXPECT_EQ(0, s.GetStageScore("c."));
 }
 
+TEST_F(PlayStateOpsTest, TheStartBannerNumbersTheWorldInStoryAndChallengeAndTheGroupsStageInFreePlay) {
+  const struct {
+    int kind;
+    int32_t world, stage;
+    int number;
+  } cases[] = {
+      {kGameStory, 2, 1, 2},      // world 2's stage file
+      {kGameStory, 2, 3, 2},      // the third stage of world 2's group
+      {kGameStory, 0, 2, 2},      // a world without a number
+      {kGameChallenge, 3, 1, 3},  // challenge world 3
+      {kGameFree, 1, 1, 1},
+      {kGameFree, 1, 2, 2},       // the second stage of a freely played group
+  };
+  for (const auto& c : cases) {
+    cSaveData s;
+    s.m_nWorldNo = c.world;
+    s.m_nStageNo = c.stage;
+    EXPECT_EQ(c.number, s.StageBannerNumber(c.kind)) << c.kind << " " << c.world << " " << c.stage;
+  }
+}
+
 // A placed world event whose pages start the given stages (type of each page: world, unless
 // the path begins with '!', which makes it a road).
 cEdWorldEvent Event(int x, const std::vector<std::string>& stages) {

@@ -107,15 +107,19 @@ TEST_F(FirstRunTest, TheDefaultDataIsCopiedAfterYes) {
 }
 
 TEST_F(FirstRunTest, NothingIsMadeWithoutDefaultDataOrAfterNo) {
+  // Only the user's No counts as declined; a missing default\ is a failure.
+  int declined = -1;
   {
     cScopedBoxAnswerer boxes(IDYES);
-    EXPECT_EQ(0, InstallDefaultData(nullptr));
+    EXPECT_EQ(0, InstallDefaultData(nullptr, &declined));
     EXPECT_EQ(0, boxes.Count());
+    EXPECT_EQ(0, declined);
   }
   MakeDefaultData();
   cScopedBoxAnswerer boxes(IDNO);
-  EXPECT_EQ(0, InstallDefaultData(nullptr));
+  EXPECT_EQ(0, InstallDefaultData(nullptr, &declined));
   EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ(1, declined);
   EXPECT_FALSE(IsFolder("data"));
   EXPECT_EQ(0, CountFolders("data.copy"));
 
@@ -135,7 +139,9 @@ TEST_F(FirstRunTest, AFailedCopyLeavesNoDataFolderAndNoFolderOfTheUsersIsRemoved
   HANDLE locked = CreateFileA("default\\database\\Anime.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, locked);
   cScopedBoxAnswerer boxes(IDYES);
-  EXPECT_EQ(0, InstallDefaultData(nullptr));
+  int declined = -1;
+  EXPECT_EQ(0, InstallDefaultData(nullptr, &declined));
+  EXPECT_EQ(0, declined);
   CloseHandle(locked);
   EXPECT_FALSE(IsFolder("data"));
   EXPECT_EQ(1, CountFolders("data.copy"));

@@ -5,9 +5,15 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
+#include "CloseCounter.h"
 #include "StageFixture.h"
+#include "TestSupport.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MainWindow.h"
+#include "foundation/ReportLog.h"
 #include "foundation/WindowFixture.h"
 #include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
@@ -93,33 +99,106 @@ TEST_F(StageStartTest, RefusedFilesAreReportedAndADamagedOneLeavesTheStageAlone)
   old.paletteEntries = 0;
   old.marker = 5;  // not checked before version 174
   Write("data\\stgq\\old.stgq_173", StageFile(old));
+  // A newer program's file, whole and marked.
+  StageFileSpec newer = Playable("newer");
+  newer.version = kRecordVersion + 1;
+  Write("data\\stgq\\newer.stgq_677", StageFile(newer));
 
+  // Every refusal is one box and the same text as one report-log line; the program goes on (no
+  // close), so that the player goes back where the stage was chosen.
+  ASSERT_EQ(1, InitReportLog("Report.txt"));
   const struct {
     const char* path;
     int resolve;
     int result;
     const char* box;
-    int closes;
     const char* stage;  // g_Stage's name afterwards
   } cases[] = {
-      {"data\\stgq\\good.stgq_677", 0, 1, nullptr, 0, "good"},
-      {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", 1, "good"},
-      {"data\\stgq\\none.stgq", 1, 0, nullptr, 0, "good"},
-      {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", 0, "good"},
-      {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "heroless"},
+      {"data\\stgq\\good.stgq_677", 0, 1, nullptr, "good"},
+      {"data\\stgq\\damaged.stgq_677", 0, 0, "ステージファイル data\\stgq\\damaged.stgq_677 が破損しています！", "good"},
+      {"data\\stgq\\none.stgq", 1, 0, "ステージファイル data\\stgq\\none.stgq が読み込めません！", "good"},
+      {"data\\stgq\\none.stgq_677", 0, 0, "ステージファイル data\\stgq\\none.stgq_677 の読み込みに失敗しました！", "good"},
+      {"data\\stgq\\newer.stgq_677", 0, 0, "ステージファイル data\\stgq\\newer.stgq_677 の読み込みに失敗しました！", "good"},
+      {"data\\stgq\\heroless.stgq_677", 0, 0, "主人公が配置されていないのでプレイできません！", "heroless"},
       // Read whole (no damage, no read failure), then refused for want of a hero.
-      {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", 1, "old"},
+      {"data\\stgq\\old.stgq_173", 0, 0, "主人公が配置されていないのでプレイできません！", "old"},
   };
   for (const auto& c : cases) {
     cScopedBoxAnswerer boxes;
+    const size_t linesBefore = test::ReadLines("Report.txt").size();
     EXPECT_EQ(c.result, StartStageFromFile(c.path, c.resolve, &g_StageSettings)) << c.path;
     EXPECT_EQ(c.box ? 1 : 0, boxes.Count()) << c.path;
+    const std::vector<std::string> lines = test::ReadLines("Report.txt");
     if (c.box) {
       EXPECT_EQ(c.box, boxes.LastText()) << c.path;
+      ASSERT_EQ(linesBefore + 1, lines.size()) << c.path;
+      EXPECT_EQ(c.box, lines.back()) << c.path;
     }
-    EXPECT_EQ(c.closes, window.TakeCloseRequests()) << c.path;
+    EXPECT_EQ(0, window.TakeCloseRequests()) << c.path;
     EXPECT_EQ(c.stage, g_Stage.m_strName) << c.path;
     EXPECT_EQ(nullptr, thLoad.m_hThread) << c.path;
+  }
+  InitReportLog(nullptr);
+}
+
+// Stage files pass between players: a placed record outside the stage (the game places each by
+// its stored column and row alone), a carried item past the list of items, or more records than
+// the stage has cells is refused as a file that cannot be read: the box, nothing of the file
+// kept, nothing that asks the game to close. Records on the last column and row, the last item
+// carried and one record per cell load.
+TEST_F(StageStartTest, RecordsOutsideTheStageAreRefusedWithoutClosingTheGame) {
+  Write("data\\stgq\\good.stgq_677", StageFile(Playable("good")));
+  const struct {
+    const char* what;
+    void (*change)(StageFileSpec&);
+    int loads;
+  } cases[] = {
+      {"a block at row 1000", [](StageFileSpec& d) { d.blocks.push_back({0, 3, 5, 1000}); }, 0},
+      {"a block past the right edge", [](StageFileSpec& d) { d.blocks.push_back({0, 3, 40, 0}); }, 0},
+      {"a block left of the stage", [](StageFileSpec& d) { d.blocks.push_back({0, 3, -1, 4}); }, 0},
+      {"a block on the last cell", [](StageFileSpec& d) { d.blocks.push_back({0, 3, 39, 14}); }, 1},
+      {"a character below the stage", [](StageFileSpec& d) { d.charas.push_back({0, 9, 3, 15, 1}); }, 0},
+      {"the hero above the stage", [](StageFileSpec& d) { d.charas[1].y = -1; }, 0},
+      {"an item past the right edge", [](StageFileSpec& d) { d.items.push_back({0, 2, 300, 2}); }, 0},
+      {"an item at row -32768", [](StageFileSpec& d) { d.items.push_back({0, 2, 2, -32768}); }, 0},
+      {"a carried item past the list", [](StageFileSpec& d) { d.charas[0].held = 1; }, 0},
+      {"a carried item below -1", [](StageFileSpec& d) { d.charas[0].held = -2; }, 0},
+      {"the last item carried", [](StageFileSpec& d) { d.charas[0].held = 0; }, 1},
+      // The hero carries nothing the game reads.
+      {"the hero's own item number", [](StageFileSpec& d) { d.charas[1].held = 77; }, 1},
+      {"a record on every cell", [](StageFileSpec& d) {
+         d.items.clear();
+         for (int16_t y = 0; y < 15; ++y)
+           for (int16_t x = 0; x < 40; ++x) d.items.push_back({0, 2, x, y});
+       }, 1},
+      {"one record more than the cells", [](StageFileSpec& d) {
+         d.blocks.assign(40 * 15 + 1, Placed{0, 3, 1, 1});
+       }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(1, StartStageFromFile("data\\stgq\\good.stgq_677", 0, &g_StageSettings));
+    StageFileSpec desc = Playable("hostile");
+    c.change(desc);
+    Write("data\\stgq\\hostile.stgq_677", StageFile(desc));
+    cScopedBoxAnswerer boxes;
+    cCloseCounter closes;
+    EXPECT_EQ(c.loads, StartStageFromFile("data\\stgq\\hostile.stgq_677", 0, &g_StageSettings));
+    EXPECT_EQ(0, closes.Closes());
+    EXPECT_EQ(0, window.TakeCloseRequests());
+    EXPECT_EQ(nullptr, thLoad.m_hThread);
+    if (c.loads) {
+      EXPECT_EQ(0, boxes.Count());
+      EXPECT_EQ("hostile", g_Stage.m_strName);
+      continue;
+    }
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("ステージファイル data\\stgq\\hostile.stgq_677 の読み込みに失敗しました！", boxes.LastText());
+    // Nothing of it kept: the stage and its settings are those of the last good file.
+    EXPECT_EQ("good", g_Stage.m_strName);
+    EXPECT_EQ(1u, g_Stage.m_vBlock.size());
+    EXPECT_EQ(2u, g_Stage.m_vChara.size());
+    EXPECT_EQ("good", g_StageSettings.m_strName);
   }
 }
 
@@ -167,8 +246,11 @@ class CountingWindow {
 };
 
 TEST_F(StageStartTest, TheCallersMessagesAreDispatchedAndAQuitWaitsForTheWholeRead) {
-  // Large enough that the read outlasts the first look at the queue.
+  // Large enough that the read outlasts the first look at the queue: 40000 blocks on a stage of
+  // 200 x 200 cells (a layer holds at most one record per cell).
   StageFileSpec desc = Playable("large");
+  desc.fields = {{kSWidth, 200}, {kSPitch, 256}, {kSShift, 8}, {kSHeight, 200}, {kSPixelWidth, 6400},
+                 {kSPixelHeight, 6400}};
   desc.blocks.assign(40000, Placed{0, 3, 1, 1});
   Write("data\\stgq\\large.stgq_677", StageFile(desc));
 

@@ -3,6 +3,10 @@
 // the state hash over characters and the block map.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "StageFixture.h"
 #include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
@@ -193,7 +197,13 @@ TEST_F(CharaTest, AHomingMoveThatArrivesPutsTheCentreOnTheTargetAndStops) {
 }
 
 TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
-  // Character1 and its mirror loaded (640 x 480), the other sheets not.
+  // Character1 and its mirror loaded (640 x 480), the other sheets not (whatever sizes earlier
+  // tests of the program left them with; given back at the end).
+  std::vector<std::pair<int, int>> sizes;
+  for (DDSURFACEDATA& sheet : g_SysSurfaces) {
+    sizes.emplace_back(sheet.nWidth, sheet.nHeight);
+    sheet.nWidth = sheet.nHeight = 0;
+  }
   for (int i : {static_cast<int>(kSysCharacter), kSysCharacter + 1}) {
     g_SysSurfaces[i].nWidth = 640;
     g_SysSurfaces[i].nHeight = 480;
@@ -241,7 +251,7 @@ TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
   LookupGraphicSource(out, 1, 1, 3, 2, &right, 0);
   EXPECT_EQ(&g_SysSurfaces[5], out.m_pThisFacing);
 
-  for (int i : {static_cast<int>(kSysCharacter), kSysCharacter + 1}) g_SysSurfaces[i].nWidth = g_SysSurfaces[i].nHeight = 0;
+  for (size_t i = 0; i < sizes.size(); ++i) std::tie(g_SysSurfaces[i].nWidth, g_SysSurfaces[i].nHeight) = sizes[i];
   g_CharaExcSurfaces.clear();
   g_Database.m_vCharaExcBmp.resize(2);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseCounter.h"
 #include "ErrorBoxLog.h"
 #include "ExprCaseTable.h"
 #include "StatusFixture.h"
@@ -71,8 +72,10 @@ class ExpressionRows : public test::StatusFixture {
       ResetState();
       if (row.before) row.before(*this);
       test::cErrorBoxLog log;
+      cCloseCounter closes;
       EXPECT_EQ(row.result, ExecuteCode(row.text, m_Chara));
       EXPECT_EQ(row.boxes, log.Texts());
+      EXPECT_EQ(0, closes.Closes()) << "no line closes the game";
       if (row.after) row.after(*this);
     }
   }
@@ -148,6 +151,19 @@ TEST_F(ExpressionRows, Lines) {
          EXPECT_EQ(4, t.C(1));  // the first "=" took place
          EXPECT_EQ(4, t.C(2));
        }},
+      // An index outside its table and an operator without an operand stop the line as an
+      // unknown name does, without a box: nothing is read or written.
+      {"C300 = 1", [](ExpressionRows& t) { t.C(0) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(0)); }},
+      {"C256 = 1", [](ExpressionRows& t) { t.C(0) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(0)); }},
+      {"C-1 = 1", [](ExpressionRows& t) { t.C(0) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(0)); }},
+      {"S255 = 1", [](ExpressionRows& t) { t.S(0) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.S(0)); }},
+      {"C1 = S300", [](ExpressionRows& t) { t.C(1) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(1)); }},
+      {"C255 = 3", nullptr, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(3, t.C(255)); }},
+      {"S254 = 3", nullptr, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(3, t.S(254)); }},
+      {"= 5", [](ExpressionRows& t) { t.C(0) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(0)); }},
+      {"C1 = 5 +", [](ExpressionRows& t) { t.C(1) = 4; }, 0, {}, [](ExpressionRows& t) { EXPECT_EQ(4, t.C(1)); }},
+      {"- 5", nullptr, 0, {}, nullptr},
+      {"+", nullptr, 0, {}, nullptr},
       {nest256, nullptr, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(7, t.C(1)); }},
       {nest300, [](ExpressionRows& t) { t.C(1) = 5; }, 0, {"括弧の入れ子が深すぎます！"},
        [](ExpressionRows& t) { EXPECT_EQ(0, t.C(1)); }},

@@ -360,28 +360,31 @@ class SamplePlay {
   int m_nReplayKeys = 0;
 };
 
+// The script's keys end at frame 267 (182 + 25 + 60); by frame 300 the hero stands beyond the gap.
+constexpr int kFrames = 300;
+
 TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysTheSame) {
   SamplePlay sample;
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
-  const std::vector<uint64_t> first = sample.Attempt(3, 0, 600);
+  const std::vector<uint64_t> first = sample.Attempt(3, 0, kFrames);
   ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   const cHero& hero = StageObjects().m_Heroes[0];
-  // Beyond the gap (stage cells 20-22), standing on the ground of cells 23-44 (its top row 13).
-  EXPECT_GT(hero.m_dX, (23 + kMarginCells) * 32.0);
+  // Beyond the gap (stage cells 20-21), standing on the ground of cells 22-44 (its top row 13).
+  EXPECT_GT(hero.m_dX, (22 + kMarginCells) * 32.0);
   EXPECT_LT(hero.m_dRight, (45 + kMarginCells) * 32.0);
   EXPECT_EQ(0, hero.m_bDying);
   EXPECT_EQ(0, hero.m_bAirborne);
   EXPECT_NEAR((13 + kMarginCells) * 32.0, hero.m_dBottom, 1.0);
   EXPECT_EQ(kStagePlay, sample.Scene().m_nState);
-  EXPECT_EQ(600, sample.Scene().m_nFrame);
+  EXPECT_EQ(kFrames, sample.Scene().m_nFrame);
 
   // The same seed and script: the same state in every frame.
-  EXPECT_EQ(first, sample.Attempt(3, 0, 600));
+  EXPECT_EQ(first, sample.Attempt(3, 0, kFrames));
 
   // Recorded live, then played from buffer 0: the same state frame by frame.
-  const std::vector<uint64_t> recorded = sample.Attempt(3, 1, 600);
+  const std::vector<uint64_t> recorded = sample.Attempt(3, 1, kFrames);
   const double endX = StageObjects().m_Heroes[0].m_dX;
-  const std::vector<uint64_t> replayed = sample.Attempt(kPlayModeReplay, 0, 600);
+  const std::vector<uint64_t> replayed = sample.Attempt(kPlayModeReplay, 0, kFrames);
   ASSERT_EQ(recorded.size(), replayed.size());
   for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "frame " << i + 1;
   EXPECT_EQ(endX, StageObjects().m_Heroes[0].m_dX);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseCounter.h"
 #include "RecordingRequestSink.h"
 #include "StatusFixture.h"
 #include "foundation/DialogSeam.h"
@@ -157,6 +158,14 @@ TEST(VariableTags, Substitution) {
       {"ソ#C1.", "ソ7"},        {"\x82#C1.", "\x82" "7"}, {"#1イ.", "#1イ."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, SubstituteVariables(c.text, common, stage)) << c.text;
+
+  // The last stage variable is S254; past the end of its table (S255, or any stage variable
+  // without a stage) a tag stays as written, and nothing asks the game to close.
+  stage[254] = 9;
+  cCloseCounter closes;
+  EXPECT_EQ("9 #S255. #s255_3z", SubstituteVariables("#S254. #S255. #s255_3z", common, stage));
+  EXPECT_EQ("#S4. 7", SubstituteVariables("#S4. #C1.", common, {}));
+  EXPECT_EQ(0, closes.Closes());
 }
 
 // A 2000-byte line is measured whole: its character count times the pitch, plus 2 each way.

@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CloseCounter.h"
 #include "PlayBench.h"
 #include "PlayStateLog.h"
 #include "ScriptedKeySource.h"
@@ -101,6 +103,25 @@ class ReplayFilesTest : public test::StageSetupFixture {
     EXPECT_EQ(6, stage.m_vChara[1].m_sX);
     EXPECT_EQ(1u, stage.m_vItem.size());
   }
+
+  // What a replay loads into, each with a mark that a refused load must leave as it is.
+  struct cLoadTargets {
+    cLoadTargets() {
+      stage.m_nWidth = 99;
+      record.m_nRandomSeed = 5;
+      start.m_nLives = 3;
+    }
+    int Load(const char* path) { return record.LoadFile(path, stage, settings, start); }
+    void ExpectUntouched() const {
+      EXPECT_EQ(99, stage.m_nWidth);
+      EXPECT_EQ(5, record.m_nRandomSeed);
+      EXPECT_TRUE(record.IsEmpty());
+      EXPECT_EQ(3, start.m_nLives);
+    }
+    cEdStage stage, settings;
+    cReplayRecord record;
+    cSaveData start;
+  };
 
   test::TempDir m_Folder{true};
   bench::cScriptedKeySource m_Keys;
@@ -199,31 +220,81 @@ TEST_F(ReplayFilesTest, DamagedReplaysAreRefusedWholeWithABox) {
     if (c.at != none) std::memcpy(&bytes[c.at], U32(c.value).data(), 4);
     if (c.cutTo) bytes.resize(c.cutTo);
     ASSERT_TRUE(test::WriteFileBytes("bad.rplq_677", bytes));
-    cEdStage stage, settings;
-    stage.m_nWidth = 99;
-    cReplayRecord loaded;
-    loaded.m_nRandomSeed = 5;
-    cSaveData start;
-    start.m_nLives = 3;
+    cLoadTargets targets;
     m_Boxes.clear();
-    EXPECT_EQ(0, loaded.LoadFile("bad.rplq_677", stage, settings, start));
+    EXPECT_EQ(0, targets.Load("bad.rplq_677"));
     ASSERT_EQ(1u, m_Boxes.size());
     EXPECT_NE(std::string::npos, m_Boxes[0].find("bad.rplq_677"));
-    EXPECT_EQ(5, loaded.m_nRandomSeed);
-    EXPECT_TRUE(loaded.IsEmpty());
-    EXPECT_EQ(99, stage.m_nWidth);
-    EXPECT_EQ(3, start.m_nLives);
+    targets.ExpectUntouched();
   }
-  // A file that cannot be opened: 0 without a box.
+  // A file that cannot be opened is named in a box as well.
   m_Boxes.clear();
   cEdStage stage, settings;
   cSaveData start;
   EXPECT_EQ(0, m_Record.LoadFile("missing.rplq_677", stage, settings, start));
-  EXPECT_TRUE(m_Boxes.empty());
+  ASSERT_EQ(1u, m_Boxes.size());
+  EXPECT_NE(std::string::npos, m_Boxes[0].find("missing.rplq_677"));
   // A save that cannot be written leaves the older replay whole.
   CreateDirectoryA("dir.rplq_677", nullptr);
   EXPECT_EQ(0, m_Record.SaveFile("dir.rplq_677", g_Stage, g_StageSettings, m_Start));
   EXPECT_EQ(good, test::ReadFileBytes("good.rplq_677"));
+}
+
+// Replays pass between players too: one whose stage places a record outside the stage, names a
+// carried item past the list of items or has no player character is refused with a box (the
+// last one with the box a stage file without a hero gets), nothing of it taken, and nothing asks
+// the game to close. Records on the edges and the last item carried load.
+TEST_F(ReplayFilesTest, HostileReplaysAreRefusedWithoutClosingTheGame) {
+  const std::string failed = "リプレイファイル hostile.rplq_677 の読み込みに失敗しました！";
+  const std::string heroless = "主人公が配置されていないのでプレイできません！";
+  auto block = [](int x, int y) {
+    cEdBlock b;
+    b.m_sGraphic = 1;
+    b.m_sX = static_cast<int16_t>(x);
+    b.m_sY = static_cast<int16_t>(y);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::function<void(cEdStage&)> change;
+    std::string box;  // empty: loaded
+  } cases[] = {
+      {"a block at row 1000", [&](cEdStage& s) { s.m_vBlock.push_back(block(3, 1000)); }, failed},
+      {"a block past the right edge", [&](cEdStage& s) { s.m_vBlock.push_back(block(40, 0)); }, failed},
+      {"a character above the stage", [](cEdStage& s) { s.m_vChara.push_back(Chara(3, -1, kOperatedByComputer)); },
+       failed},
+      {"an item left of the stage", [](cEdStage& s) { s.m_vItem.push_back(Item(-1, 3)); }, failed},
+      {"the hero below the stage", [](cEdStage& s) { s.m_vChara[0].m_sY = 15; }, failed},
+      {"a carried item past the list", [](cEdStage& s) { s.m_vChara[1].m_nHeldItem = 1; }, failed},
+      {"a carried item below -1", [](cEdStage& s) { s.m_vChara[1].m_nHeldItem = -5; }, failed},
+      {"no player character", [](cEdStage& s) { s.m_vChara[0].m_sGraphic = 0; }, heroless},
+      {"records on the edges", [&](cEdStage& s) {
+         s.m_vBlock.push_back(block(39, 14));
+         s.m_vBlock.push_back(block(0, 0));
+         s.m_vChara[1].m_nHeldItem = 0;
+       }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cEdStage played = g_Stage, settings;
+    c.change(played);
+    settings.CopySettings(played, 1);
+    ASSERT_EQ(1, m_Record.SaveFile("hostile.rplq_677", played, settings, m_Start));
+    cLoadTargets targets;
+    m_Boxes.clear();
+    cCloseCounter closes;
+    const int result = targets.Load("hostile.rplq_677");
+    EXPECT_EQ(0, closes.Closes());
+    if (c.box.empty()) {
+      EXPECT_EQ(1, result);
+      EXPECT_TRUE(m_Boxes.empty());
+      EXPECT_EQ(played.m_vBlock.size(), targets.stage.m_vBlock.size());
+      continue;
+    }
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(std::vector<std::string>{c.box}, m_Boxes);
+    targets.ExpectUntouched();
+  }
 }
 
 TEST_F(ReplayFilesTest, TheSaveKeysAndTheProposedNames) {

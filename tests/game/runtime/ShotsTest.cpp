@@ -10,6 +10,7 @@
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
 #include "game/graphics/DrawRecording.h"
+#include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/FiringCommands.h"
@@ -318,6 +319,17 @@ class ShotFlightTest : public ShotsTest {
     Fire();
     return m_pScene->m_Objects.m_Shots.back();
   }
+  // The one blit a shot's drawing makes, with the stage drawing from the first or the second
+  // copies of the sheets and the shot facing as given.
+  cDrawCall OnlyBlit(cShotObject& shot, int firstCopies, int facingRight) {
+    m_pScene->m_Overlay.m_bFirstCopies = firstCopies;
+    shot.m_bFacingRight = facingRight;
+    cDrawRecording recording;
+    shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
+    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
+    EXPECT_EQ(1u, blits.size());
+    return blits.empty() ? cDrawCall{} : blits[0];
+  }
 };
 
 TEST_F(ShotFlightTest, AimTurnsOnceAtItsChangeStep) {
@@ -495,26 +507,72 @@ TEST_F(ShotFlightTest, ImpactAlongTheFlightOrTheSwordsFacing) {
   EXPECT_EQ(0.0, swept.m_dImpulseY);
 }
 
-TEST_F(ShotFlightTest, DrawnFromTheSheetCellOfItsFacing) {
+TEST_F(ShotFlightTest, DrawnFromTheShotSheetCellOfItsFacing) {
+  // The shot sheet itself (16-pixel cells), never the stage's 32-pixel work sheets; the copy the
+  // stage chose for drawing.
   Detail().m_sGraphic = 45;  // column pair 1, row 15
   Detail().m_bTransparent = 0;
   m_Chara.m_bFacingRight = 1;
   cShotObject& shot = FireOne(kTrajStraight, 20);
-  {
-    cDrawRecording recording;
-    shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
-    const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
-    ASSERT_EQ(1u, blits.size());
-    EXPECT_EQ(&g_SysSurfaces[kSysShotWork + 1], blits[0].source);
-    EXPECT_EQ(static_cast<int>(shot.m_dX) - kS, blits[0].x);
-    EXPECT_EQ(16, blits[0].w);
-    EXPECT_EQ(32, blits[0].sx);
-    EXPECT_EQ(15 * 16, blits[0].sy);
+  constexpr int kSecond = kSysSecondCopies - kSysCharacter;
+  const struct {
+    int firstCopies;
+    int facingRight;
+    int surface;
+  } cases[] = {
+      {0, 1, kSysShot + 1 + kSecond},
+      {0, 0, kSysShot + kSecond},
+      {1, 1, kSysShot + 1},
+      {1, 0, kSysShot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first copies " << c.firstCopies << ", facing right " << c.facingRight);
+    const cDrawCall blit = OnlyBlit(shot, c.firstCopies, c.facingRight);
+    EXPECT_EQ(&g_SysSurfaces[c.surface], blit.source);
+    EXPECT_EQ(static_cast<int>(shot.m_dX) - kS, blit.x);
+    EXPECT_EQ(16, blit.w);
+    EXPECT_EQ(32, blit.sx);
+    EXPECT_EQ(15 * 16, blit.sy);
   }
+  m_pScene->m_Overlay.m_bFirstCopies = 0;
   shot.m_Shot.m_bTransparent = 1;
   cDrawRecording recording;
   shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
   EXPECT_TRUE(recording.m_vCalls.empty());
+}
+
+TEST_F(ShotFlightTest, TheSwordIsDrawnFromItsOwnTypesSurfaces) {
+  // Two sword types, four surfaces each (left, right, their second copies): type 1 draws from
+  // entries 4-7, never from type 0's.
+  cEdSwordType type;
+  cEdSwordPos pos;
+  pos.m_nSrcX = 32;
+  pos.m_nWidth = 32;
+  pos.m_nHeight = 24;
+  pos.m_nTime = 5;
+  type.m_vPositions.assign(1, pos);
+  g_Database.m_vSwordType.assign(2, type);
+  std::vector<DDSURFACEDATA> surfaces(8);
+  g_SwordSurfaces.swap(surfaces);
+  cShotObject& sword = FireOne(kTrajStraight, 0);
+  sword.m_nKind = kSwordCommandKind;
+  sword.m_Shot.m_cTrajectory = 1;
+  sword.m_Shot.m_bTransparent = 0;
+  const struct {
+    int firstCopies;
+    int facingRight;
+    size_t surface;
+  } cases[] = {{1, 0, 4}, {1, 1, 5}, {0, 0, 6}, {0, 1, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first copies " << c.firstCopies << ", facing right " << c.facingRight);
+    const cDrawCall blit = OnlyBlit(sword, c.firstCopies, c.facingRight);
+    EXPECT_EQ(&g_SwordSurfaces[c.surface], blit.source);
+    EXPECT_EQ(32, blit.sx);
+    EXPECT_EQ(32, blit.w);
+    EXPECT_EQ(24, blit.h);
+  }
+  m_pScene->m_Overlay.m_bFirstCopies = 0;
+  g_SwordSurfaces.swap(surfaces);
 }
 
 // ---- executors ----

@@ -395,6 +395,27 @@ TEST_F(StageSceneFlowTest, DrawingOrderMarksAndTheStatusBar) {
     EXPECT_EQ(148 + 144 + 148 + 16, texts[1].x);
     EXPECT_EQ(c.text, texts[1].text);
   }
+
+  // The run's score: the points of the stages before and this stage's, in the play and on the
+  // clear screen alike (the clear adds the stage's points into the run: they show once).
+  for (cEdStatusItem& i : items) i.m_bShow = 0;
+  items[kStatusWorldScore].m_bShow = 1;
+  items[kStatusWorldScore].m_bSymbol = 0;
+  items[kStatusWorldScore].m_strLabel = "\x83\x58\x83\x52\x83\x41";  // スコア
+  items[kStatusWorldScore].m_nDigits = 6;
+  g_PlayState.m_nRunScore = 1000;
+  g_PlayState.BackupVariables();  // as the stage's start keeps it
+  g_PlayState.m_nScore = 490;
+  for (int cleared : {0, 1}) {
+    if (cleared) m_pScene->OnStageClear();
+    m_Drawing.m_vCalls.clear();
+    m_pScene->DrawStatusBar(&BackBufferSD);
+    const std::vector<cDrawCall> texts = m_Drawing.TextsAt(3);
+    ASSERT_EQ(1u, texts.size()) << cleared;
+    EXPECT_EQ(std::string(items[kStatusWorldScore].m_strLabel) + "1490", texts[0].text) << cleared;
+  }
+  EXPECT_EQ(1490, g_PlayState.m_nRunScore) << "the clear added the stage's points";
+
   for (cEdStatusItem& i : items) i.m_bShow = 0;
   m_Drawing.m_vCalls.clear();
   m_pScene->DrawStatusBar(&BackBufferSD);
@@ -536,10 +557,10 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   slot.nWidth = width;
   g_Stage.m_vBack = backs;
 
-  // The walk: right all the time, the jump button held from 4 pixels before each gap (stage
-  // columns 20 and 45). The first gap is cleared; the second, before higher ground, is not: the
-  // hero falls, dies, and the stage starts again with its banners.
-  const int gaps[] = {20, 45};
+  // The walk: right all the time, the jump button held from 4 pixels before the first gap (stage
+  // column 20), which is cleared; at the second (column 45) no jump: the hero falls, dies, and the
+  // stage starts again with its banners.
+  const int gaps[] = {20};
   int jumpLeft = 0;
   int frames = 0;
   double furthest = 0;
@@ -560,7 +581,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
     sample.Play().Step(1);
     ++frames;
   }
-  EXPECT_GT(furthest, (23 + kMarginCells) * 32.0) << "beyond the first gap";
+  EXPECT_GT(furthest, (22 + kMarginCells) * 32.0) << "beyond the first gap";
   EXPECT_TRUE(died);
   EXPECT_EQ(kStageStartBanner, scene.m_nState);
   EXPECT_LT(StageObjects().m_Heroes[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "RecordingRequestSink.h"
+#include "foundation/DialogSeam.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/StageScene.h"
 #include "model/Stage.h"
@@ -44,6 +45,9 @@ class cFailingScene : public cStageScene {
 TEST(StageSceneTest, RunInitialisesOnceAndAThrownTextClosesTheWindow) {
   bench::cRecordingRequestSink sink;
   SetRequestSink(&sink);
+  // A project an earlier test of the program loaded names the surfaces' files: their load then
+  // fails with a box, answered here, instead of at once.
+  cScopedBoxAnswerer boxes;
   cStageScene scene;
   scene.m_nStep = 7;
   scene.Run();

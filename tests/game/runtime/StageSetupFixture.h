@@ -10,6 +10,7 @@
 #include "RecordingRequestSink.h"
 #include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
+#include "game/model/StageLoading.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemObject.h"
@@ -55,6 +56,10 @@ class StageSetupFixture : public ::testing::Test {
     g_ReplayBuffer1.Clear();
     g_SystemData.m_bReplaySaveKeys = 0;
     g_SystemData.m_bCompatBlockSummon = 0;
+    // The play state and the stage file the tests set go as well: the next test of the program
+    // starts from the state a fresh program has.
+    g_PlayState = cSaveData();
+    g_StagePath.clear();
   }
 
   static cEdChara Chara(int x, int y, int operation) {

@@ -2,8 +2,11 @@
 // the shot-hit schedule, the stage music, the seeds and the replay buffers, and the block summon.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 
+#include "CloseCounter.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
 #include "StageSetupFixture.h"
@@ -384,6 +387,45 @@ TEST_F(SummonTest, KindsEraseSummonAndToggleOncePerCommand) {
   EXPECT_EQ(0, GraphicAt(7, 7));
   Summon(7, 7, 5);  // unknown kind
   EXPECT_EQ(0, GraphicAt(7, 7));
+}
+
+// A summon reaches 640 dots past any edge of the world (its offsets): the first and last cells
+// of the world on each side take the block; a cell beyond them does nothing at all (no block
+// anywhere, nothing kept for the state hash, nothing that asks the game to close).
+TEST_F(SummonTest, SummonsAtTheMapEdges) {
+  const int first = -kMarginCells, lastX = 40 + kMarginCells - 1, lastY = 15 + kMarginCells - 1;
+  const struct {
+    int x, y;
+    bool inside;
+  } cases[] = {
+      {first, first, true},     {lastX, first, true},    {first, lastY, true},     {lastX, lastY, true},
+      {first - 1, 5, false},    {lastX + 1, 5, false},   {5, first - 1, false},    {5, lastY + 1, false},
+      {first - 20, 5, false},   {lastX + 20, 5, false},  {5, first - 20, false},   {5, lastY + 20, false},
+      {lastX + 1, lastY, false}, {first - 1, first, false},
+  };
+  cCloseCounter closes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    for (int kind = 0; kind < 3; ++kind) {
+      m_pScene->m_vnToggledCells.clear();
+      const uint64_t before = HashPlayState();
+      Summon(c.x, c.y, kind);
+      if (c.inside) {
+        EXPECT_EQ(kind == 1 ? 0 : 9, GraphicAt(c.x, c.y)) << kind;
+        Summon(c.x, c.y, 1);
+      } else {
+        EXPECT_EQ(before, HashPlayState()) << kind;
+      }
+    }
+  }
+  // Positions that are no number of the world at all.
+  const uint64_t before = HashPlayState();
+  for (double v : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+    m_pScene->SummonBlock(v, At(5), m_Detail, m_Block);
+    m_pScene->SummonBlock(At(5), v, m_Detail, m_Block);
+  }
+  EXPECT_EQ(before, HashPlayState());
+  EXPECT_EQ(0, closes.Closes());
 }
 
 TEST_F(SummonTest, AFailSwitchRestoresTheCellButTheHeroStillGetsItsGrace) {

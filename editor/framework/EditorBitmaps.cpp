@@ -1,6 +1,8 @@
-#include "editor/app/EditorBitmaps.h"
+#include "editor/framework/EditorBitmaps.h"
 
+#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
+#include "model/Database.h"
 
 namespace {
 
@@ -51,4 +53,21 @@ const DIBLOADINFO& EditorBitmapRow(int index) { return Table().rows[index]; }
 
 cEditorBitmaps::cEditorBitmaps() {
   for (int i = 0; i < kEditorBitmaps; ++i) m_Rows[i] = EditorBitmapRow(i);
+}
+
+int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, const std::vector<cEdCharaExcBmp>& list) {
+  bitmaps.clear();
+  bitmaps.resize(list.size() * 2);
+  for (auto& bitmap : bitmaps) bitmap = std::make_unique<cDibBitmap>();
+  for (size_t i = 1; i < list.size(); ++i) {
+    const cEdCharaExcBmp& entry = list[i];
+    if (entry.m_strFile.empty()) continue;
+    const int cell = entry.CellScale() * 32;
+    if (!bitmaps[2 * i]->LoadBmp(entry.m_strFile.c_str(), 8, 1, 0, 0) ||
+        !bitmaps[2 * i + 1]->LoadBmp(entry.m_strFile.c_str(), 8, 1, cell, 0)) {
+      ErrorBoxF("%s の読み込みに失敗！", entry.m_strFile.c_str());
+      return 0;
+    }
+  }
+  return 1;
 }

@@ -1,3 +1,3 @@
-#include "editor/app/VarNames.h"
+#include "editor/model/VarNames.h"
 
 const char* const kVarNamesFile = "data\\GValInfo.dat";

@@ -1,4 +1,4 @@
-#include "editor/app/ValueInputDialog.h"
+#include "editor/framework/ValueInputDialog.h"
 
 #include "resources/SharedDialogIds.h"
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/Dialog.h"
 #include "foundation/MessageBoxes.h"
 

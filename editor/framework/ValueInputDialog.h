@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "editor/app/InputBox.h"
 #include "editor/framework/EditValCtrl.h"
+#include "editor/framework/InputBox.h"
 #include "foundation/CtrlGroup.h"
 
 class cControl;

@@ -1,4 +1,4 @@
-#include "editor/app/GameProgram.h"
+#include "editor/stage/GameProgram.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "editor/app/VarRename.h"
+#include "editor/framework/VarRename.h"
 
 #include <windows.h>
 
-#include "editor/app/EditorState.h"
-#include "editor/app/StringInputDialog.h"
-#include "editor/app/VarNames.h"
+#include "editor/framework/EditorState.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/framework/StringInputDialog.h"
+#include "editor/model/VarNames.h"
 #include "foundation/MessageBoxes.h"
 #include "model/Stage.h"
 

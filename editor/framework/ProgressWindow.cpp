@@ -1,6 +1,6 @@
-#include "editor/app/ProgressWindow.h"
+#include "editor/framework/ProgressWindow.h"
 
-#include "editor/app/SafeDelete.h"
+#include "editor/framework/SafeDelete.h"
 #include "foundation/MessageBoxes.h"
 #include "resources/SharedDialogIds.h"
 

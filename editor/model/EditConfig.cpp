@@ -1,4 +1,4 @@
-#include "editor/app/EditConfig.h"
+#include "editor/model/EditConfig.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
 
 #include "foundation/Control.h"
 #include "resources/SharedDialogIds.h"

@@ -46,3 +46,8 @@ struct cEditorBitmaps {
 
 // The editor's bitmaps, one of its program-wide objects (EditorObjects.cpp).
 extern cEditorBitmaps& g_EditorBitmaps;
+
+class cEdCharaExcBmp;
+// Loads two bitmaps per dedicated character bitmap (entry i at 2i, its left-facing copy at
+// 2i + 1; entry 0 and entries without a file get none). 0 after a box when one cannot be loaded.
+int BuildCharaExcBitmaps(std::vector<std::unique_ptr<cDibBitmap>>& bitmaps, const std::vector<cEdCharaExcBmp>& list);

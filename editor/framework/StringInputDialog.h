@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/app/InputBox.h"
+#include "editor/framework/InputBox.h"
 #include "foundation/CtrlGroup.h"
 #include "foundation/EditStrCtrl.h"
 

@@ -1,4 +1,4 @@
-#include "editor/app/StringInputDialog.h"
+#include "editor/framework/StringInputDialog.h"
 
 #include "resources/SharedDialogIds.h"
 

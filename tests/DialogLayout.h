@@ -1,0 +1,78 @@
+// Checks of a dialog's layout as it stands on the screen, in the dialog's own font: every text
+// of a static or a check box fits its control (wrapped where the control wraps), and no control
+// lies across the frame of a group box (each is wholly inside or wholly outside it).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct cLayoutControl {
+  HWND hWnd;
+  std::string className, text;
+  RECT rect;  // in the dialog's client coordinates
+  LONG style;
+};
+
+inline std::vector<cLayoutControl> LayoutControls(HWND dialog) {
+  std::vector<cLayoutControl> controls;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    cLayoutControl c = {child, "", "", {}, static_cast<LONG>(GetWindowLongPtrA(child, GWL_STYLE))};
+    char buffer[1024] = "";
+    GetClassNameA(child, buffer, sizeof buffer);
+    c.className = buffer;
+    GetWindowTextA(child, buffer, sizeof buffer);
+    c.text = buffer;
+    GetWindowRect(child, &c.rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.rect), 2);
+    controls.push_back(c);
+  }
+  return controls;
+}
+
+inline bool IsGroupBox(const cLayoutControl& c) {
+  return _stricmp(c.className.c_str(), "Button") == 0 && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The problems found, one line each (empty: the layout is sound).
+inline std::vector<std::string> LayoutProblems(HWND dialog) {
+  if (!dialog || !IsWindow(dialog)) return {"no dialog"};
+  std::vector<std::string> problems;
+  const std::vector<cLayoutControl> controls = LayoutControls(dialog);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(dialog);
+  const HGDIOBJ old = SelectObject(dc, font);
+  const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+  for (const cLayoutControl& c : controls) {
+    if (c.text.empty() || !IsWindowVisible(c.hWnd)) continue;
+    const bool isStatic = _stricmp(c.className.c_str(), "Static") == 0 && (c.style & SS_TYPEMASK) <= SS_RIGHT;
+    const LONG type = c.style & BS_TYPEMASK;
+    const bool isCheck = _stricmp(c.className.c_str(), "Button") == 0 &&
+                         (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX || type == BS_AUTORADIOBUTTON);
+    if (!isStatic && !isCheck) continue;
+    const int width = c.rect.right - c.rect.left - (isCheck ? checkWidth : 0);
+    RECT need = {0, 0, width, 0};
+    const bool wraps = isStatic || (c.style & BS_MULTILINE);
+    DrawTextA(dc, c.text.c_str(), -1, &need, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    if (need.right > width || need.bottom > c.rect.bottom - c.rect.top)
+      problems.push_back("text cut: " + c.text);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  for (const cLayoutControl& box : controls) {
+    if (!IsGroupBox(box)) continue;
+    for (const cLayoutControl& c : controls) {
+      if (&c == &box || !IsWindowVisible(c.hWnd)) continue;
+      RECT common = {};
+      if (!IntersectRect(&common, &box.rect, &c.rect) || EqualRect(&common, &c.rect) || EqualRect(&common, &box.rect))
+        continue;
+      problems.push_back("across the frame of " + box.text + ": " + (c.text.empty() ? c.className : c.text));
+    }
+  }
+  return problems;
+}
+
+}  // namespace test

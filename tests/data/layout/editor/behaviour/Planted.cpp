@@ -1,0 +1,3 @@
+#include "editor/framework/EditingContext.h"
+#include "editor/pages/RecordPage.h"
+#include <vector>

@@ -1,0 +1,2 @@
+#include "game/graphics/Surface.h"
+#include "editor/model/EditConfig.h"

@@ -1,0 +1,2 @@
+#include "editor/app/EditorObjects.h"
+#include "game/app/GameObjects.h"
