@@ -109,6 +109,9 @@ class cDisplayObject {
   int32_t m_bPause = 0;
   int32_t m_bOpening = 0;
   double m_dOpen = 0;
+  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
+  // play state: no hash or copy meets an ended display object.
+  bool m_bEnded = false;
 
  private:
   void SubstituteText();

@@ -485,7 +485,7 @@ void cStageScene::PlayFrame() {
         return;
     }
   }
-  Draw(1, 0, 1, 1);
+  DrawFrame(1, 0, 1, 1);
 }
 
 void cStageScene::MissEnding() {

@@ -125,10 +125,8 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
         __builtin_prefetch(&ahead->m_bOnScreen);
         __builtin_prefetch(&ahead->m_bActive);
       }
-      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still))
-        it = m_Objects.RemoveChara(it);
-      else
-        ++it;
+      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still)) m_Objects.RequestRemoval(*it);
+      ++it;
     }
     for (cShotObject& shot : m_Objects.m_Shots) {
       if (!inLayer(shot.m_Shot.m_cZ) || !shot.IsOnScreen()) continue;
@@ -142,19 +140,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   DrawBackgrounds(back, 1);
   if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
-  for (auto it = m_Objects.m_Effects.begin(); it != m_Objects.m_Effects.end();) {
-    if (it->Draw(back, still)) {
-      it = m_Objects.m_Effects.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = m_Objects.m_Display.begin(); it != m_Objects.m_Display.end();) {
-    if (it->Draw(back, still))
-      it = m_Objects.m_Display.erase(it);
-    else
-      ++it;
-  }
+  for (cEffectInstance& effect : m_Objects.m_Effects)
+    if (!effect.m_bEnded && effect.Draw(back, still)) effect.m_bEnded = true;
+  for (cDisplayObject& shown : m_Objects.m_Display)
+    if (!shown.m_bEnded && shown.Draw(back, still)) shown.m_bEnded = true;
   DrawTransition(still);
   DrawStatusBar(back);
   DrawTimeLimit(back, warnSound);
@@ -168,6 +157,31 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   }
   PlayEnvironment().AnimatePalette();
   DrawScreenColour(still);
+}
+
+void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
+  Draw(playing, still, warnSound, showHint);
+  RemoveEnded();
+}
+
+void cStageScene::RemoveEnded() {
+  m_Objects.RemoveRequested();
+  m_Objects.RemoveEndedShown();
+  auto surface = g_PictureSurfaces.begin();
+  auto info = g_PictureInfo.begin();
+  for (auto it = m_Objects.m_Pictures.begin(); it != m_Objects.m_Pictures.end();) {
+    const bool hasSurface = surface != g_PictureSurfaces.end();
+    if (it->m_bEnded && hasSurface) {
+      DDReleaseSurface(&*surface);
+      it = m_Objects.m_Pictures.erase(it);
+      surface = g_PictureSurfaces.erase(surface);
+      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
+      continue;
+    }
+    ++it;
+    if (hasSurface) ++surface;
+    if (info != g_PictureInfo.end()) ++info;
+  }
 }
 
 void cStageScene::AdvanceBackgroundScroll() {
@@ -248,25 +262,11 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
 
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
   auto surface = g_PictureSurfaces.begin();
-  auto info = g_PictureInfo.begin();
-  for (auto it = m_Objects.m_Pictures.begin(); it != m_Objects.m_Pictures.end();) {
+  for (cPictureObject& picture : m_Objects.m_Pictures) {
     DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
-    if ((it->m_bFront ? 1 : 0) != layer || !own) {
-      ++it;
-      if (surface != g_PictureSurfaces.end()) ++surface;
-      if (info != g_PictureInfo.end()) ++info;
-      continue;
-    }
-    if (it->Draw(target, own, still)) {
-      DDReleaseSurface(own);
-      it = m_Objects.m_Pictures.erase(it);
-      surface = g_PictureSurfaces.erase(surface);
-      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
-    } else {
-      ++it;
-      ++surface;
-      if (info != g_PictureInfo.end()) ++info;
-    }
+    if (own) ++surface;
+    if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
+    if (picture.Draw(target, own, still)) picture.m_bEnded = true;
   }
 }
 

@@ -25,6 +25,7 @@ void cStageObjects::Clear() {
   m_vnFreeShotSlots.clear();
   m_nNextSerial = 1;
   m_BlockCharas.clear();
+  m_RemovalRequests.clear();
   ReleaseRemoved();
 }
 
@@ -144,6 +145,28 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
+}
+
+void cStageObjects::RequestRemoval(cNpcChara& chara) {
+  if (Resolve(chara.m_Self) != &chara) return;
+  m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
+  m_RemovalRequests.push_back(chara.m_Self);
+}
+
+void cStageObjects::RemoveRequested() {
+  for (const cCharaHandle& handle : m_RemovalRequests) {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) continue;
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
+    if (entry.m_nSerial != handle.m_nSerial || !entry.m_bLeaving || !entry.m_bNpc) continue;
+    entry.m_bLeaving = false;
+    RemoveChara(*entry.m_Node);
+  }
+  m_RemovalRequests.clear();
+}
+
+void cStageObjects::RemoveEndedShown() {
+  m_Effects.remove_if([](const cEffectInstance& effect) { return effect.m_bEnded; });
+  m_Display.remove_if([](const cDisplayObject& shown) { return shown.m_bEnded; });
 }
 
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {

@@ -12,6 +12,11 @@
 // of a scene frame and of each logic sub-step), where no pass still holds the object. So a pass
 // suspended by a wait, whose drawing ended a death, never reads freed memory.
 //
+// The drawing removes nothing: a character whose death it showed to its end, and an effect,
+// display object or picture shown to its end, are marked (RequestRemoval, m_bEnded); the scene
+// removes them right after each drawing (cStageScene::RemoveEnded), before anything else reads
+// the lists. A character marked so resolves to nothing at once, as one removed would.
+//
 // AddChara and AddShot are the only ways in for characters and shots, and CharasAlive and
 // ShotsAlive count what is on the stage: a bound on either belongs there. Each shot's slot keeps
 // its place in the shot list and in its faction's list, so a shot leaves both at once.
@@ -72,6 +77,13 @@ class cStageObjects {
   // The character leaves the stage (see above). The next node of the list.
   CharaNode RemoveChara(CharaNode node);
   void RemoveChara(cNpcChara& chara);
+  // The character leaves at the next RemoveRequested; its handles resolve to nothing already.
+  void RequestRemoval(cNpcChara& chara);
+  // The characters whose removal was requested leave, in the order of the requests.
+  void RemoveRequested();
+  // The effects and display objects marked ended leave (the pictures go with their surfaces,
+  // cStageScene::RemoveEnded).
+  void RemoveEndedShown();
 
   cItemObject& AddItem(const cItemObject& item);
   ItemNode RemoveItem(ItemNode node);
@@ -150,6 +162,7 @@ class cStageObjects {
     cChara* m_pChara = nullptr;
     int32_t m_nSerial = 0;
     bool m_bNpc = false;
+    bool m_bLeaving = false;  // its removal is requested
     CharaNode m_Node;  // a non-hero character's node
     int32_t m_nFactionList = -1;  // the faction list it is in
     std::list<cCharaHandle>::iterator m_FactionEntry;
@@ -165,7 +178,7 @@ class cStageObjects {
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
     if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) return nullptr;
     const cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
-    return entry.m_nSerial == handle.m_nSerial ? &entry : nullptr;
+    return entry.m_nSerial == handle.m_nSerial && !entry.m_bLeaving ? &entry : nullptr;
   }
   // A free slot (the last one freed first).
   template <class Slot>
@@ -189,6 +202,7 @@ class cStageObjects {
   int32_t m_nListHolds = 0;
   std::vector<std::pair<int32_t, std::list<cCharaHandle>::iterator>> m_HeldCharaEntries;
   std::vector<std::pair<int32_t, std::list<cShotHandle>::iterator>> m_HeldShotEntries;
+  std::vector<cCharaHandle> m_RemovalRequests;
   // Removed objects whose storage waits for the next fixed point.
   std::list<cNpcChara> m_RemovedCharas;
   std::list<cItemObject> m_RemovedItems;

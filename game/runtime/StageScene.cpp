@@ -127,7 +127,7 @@ void cStageScene::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
 }
 
 void cStageScene::FadeIn() {
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) {
     m_nState = m_nAfterFadeIn;
     m_nStep = 0;
@@ -135,7 +135,7 @@ void cStageScene::FadeIn() {
 }
 
 void cStageScene::ShowStartBanner() {
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DDSURFACEDATA* words = &g_SysSurfaces[kSysWord];
   if (!PlayEnvironment().IsEditorTestPlay()) {
     if (PlayEnvironment().PlayMode() == kPlayModeReplay) {
@@ -260,7 +260,7 @@ void cStageScene::PauseMenu() {
     Resume(count == 3);
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DrawSystemTextMenu(x, kMenuY, kTermPauseQuit, count, 1);
   DrawMenuCursor();
 }
@@ -308,11 +308,11 @@ void cStageScene::StageClear() {
     for (int pos : m_vnRankPos) hint = hint || pos != -1;
   }
   if (hint) {
-    Draw(0, 1, 0, 0);
+    DrawFrame(0, 1, 0, 0);
     const std::string& text = CheckedAt(g_SystemData.m_vTerms, kTermHintRanking);
     g_Fonts[kFont16].Draw(&BackBufferSD, 320 - 8 * CountChars(text.c_str()), 456, text.c_str());
   } else {
-    Draw(0, 1, 0, 1);
+    DrawFrame(0, 1, 0, 1);
   }
   if (g_Stage.m_bShowClear) {
     const int v = m_nBannerTime;
@@ -354,7 +354,7 @@ void cStageScene::MissMenu() {
     }
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DrawSystemTextMenu(x, kMenuY, kTermDeathRetry, 2, 1);
   DrawMenuCursor();
 }
@@ -372,12 +372,12 @@ void cStageScene::GameOver() {
     PlayEnvironment().RequestScene(kTitleSceneId);
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   if (g_Stage.m_bShowGameOver) DDBlt(&BackBufferSD, 248, 224, 144, 32, &g_SysSurfaces[kSysWord], 0, 96, 1);
 }
 
 void cStageScene::FadeOut() {
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) return;
   DDPalClear(&BackBufferSD, 16);
   cPlayEnvironment& env = PlayEnvironment();

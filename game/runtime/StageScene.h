@@ -136,8 +136,14 @@ class cStageScene : public cScene {
   void EndAsCleared();
   // One frame of the stage into the back buffer (StageDrawing.cpp): `playing` 0 allows the
   // pause-menu hiding, `still` draws without advancing the objects, `warnSound` lets the time
-  // limit warn, `showHint` draws the test play's key hint.
+  // limit warn, `showHint` draws the test play's key hint. It removes nothing: what it shows to
+  // its end (a death, an effect, a display object, a picture) is marked to leave.
   void Draw(int playing, int still, int warnSound, int showHint);
+  // The frame drawn, then RemoveEnded: every drawing of the scene and of its nested loops.
+  void DrawFrame(int playing, int still, int warnSound, int showHint);
+  // What the last drawing showed to its end leaves the stage, in list order: the fixed point
+  // right after each drawing, before anything reads the lists again.
+  void RemoveEnded();
   void AdvanceBackgroundScroll();
   void DrawBackgrounds(DDSURFACEDATA* target, int layer);
   void DrawBlocks(DDSURFACEDATA* target, int layer);
@@ -145,7 +151,7 @@ class cStageScene : public cScene {
   void DrawStatusBar(DDSURFACEDATA* target);
   void DrawTimeLimit(DDSURFACEDATA* target, int warnSound);
   // The hero with the miss handling once its death animation is over; one non-hero character
-  // (1 when its death animation has ended and it may be removed) (StageResult.cpp).
+  // (1 when its death animation has ended and it is to leave) (StageResult.cpp).
   void DrawHeroAndMiss(int still);
   // What follows the hero's death animation: the replay's restart, the game over, the miss menu
   // or the restart with one life less.

@@ -15,6 +15,8 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/DisplayObject.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
@@ -24,6 +26,7 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "model/Command.h"
+#include "model/EffectRecords.h"
 #include "model/CommandVocabulary.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
@@ -453,11 +456,12 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
   }
 }
 
-// The game wait's loop as the play runs it: each of its frames draws the stage still.
+// The game wait's loop as the play runs it: each of its frames draws the stage still, and what
+// the drawing showed to its end leaves.
 int s_nWaitFrames = 0;
 int DrawingWait(cStageScene& scene) {
   cDrawRecording recording;
-  scene.Draw(0, 1, 0, 1);
+  scene.DrawFrame(0, 1, 0, 1);
   ++s_nWaitFrames;
   return 1;
 }
@@ -493,6 +497,60 @@ TEST_F(InteractionsTest, AWaitInADeathFlowDuringTheHitPassEndsADeathTheRestOfThe
   EXPECT_EQ(1u, ShotCount()) << "the third shot met nobody";
   EXPECT_EQ(1u, StageObjects().m_CharaByFaction[1].size()) << "the minion left its faction's list after the pass";
   StageObjects().ReleaseRemoved();
+}
+
+// The drawing removes nothing: the death it shows to its end, the effect whose animation ended,
+// the timed display object run out and the message whose owner has just gone are marked; they
+// leave in RemoveEnded right after. The character resolves to nothing from the drawing on, so
+// the message that follows it ends in the same drawing, as when the drawing removed it.
+TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
+  cNpcChara& dying = AddChara(1, 400, 400);
+  dying.m_bDying = 1;  // no death effect: its death ends with its first drawing
+  cNpcChara& standing = AddChara(1, 600, 400);
+  const cCharaHandle dyingHandle = dying.m_Self, standingHandle = standing.m_Self;
+  const std::vector<cEdEffect> effects = g_Database.m_vEffect;
+  g_Database.m_vEffect.assign(2, cEdEffect());  // effect 1 has no frames: it ends when drawn
+  cEffectInstance effect;
+  effect.m_nEffect = 1;
+  m_pScene->m_Objects.m_Effects.push_back(effect);
+  // Icons counting down while play is held (made as icons: no window to make), one of them a
+  // message above the dying character.
+  const auto shown = [&](int kind, int posKind, int frames, cCharaHandle owner) {
+    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
+                     0, 0, 0, 0);
+    d.m_nKind = kind;
+    m_pScene->m_Objects.m_Display.push_back(d);
+  };
+  shown(kDisplayMessage, 1, 50, dyingHandle);
+  shown(kDisplayItemIcon, 0, 0, cCharaHandle());  // its last frame
+  shown(kDisplayItemIcon, 0, 50, cCharaHandle());
+
+  {
+    cDrawRecording recording;
+    m_pScene->Draw(0, 1, 0, 1);
+  }
+  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the drawing removes nothing";
+  EXPECT_EQ(1u, StageObjects().m_Effects.size());
+  EXPECT_EQ(3u, StageObjects().m_Display.size());
+  EXPECT_EQ(nullptr, StageObjects().Resolve(dyingHandle)) << "a character whose death ended is gone to handles";
+  EXPECT_EQ(&standing, StageObjects().Resolve(standingHandle));
+  std::vector<bool> ended;
+  for (const cDisplayObject& shown : StageObjects().m_Display) ended.push_back(shown.m_bEnded);
+  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same drawing";
+
+  m_pScene->RemoveEnded();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  EXPECT_EQ(&standing, &StageObjects().m_Charas.front());
+  EXPECT_EQ(1u, StageObjects().m_CharaByFaction[1].size());
+  EXPECT_TRUE(StageObjects().m_Effects.empty());
+  ASSERT_EQ(1u, StageObjects().m_Display.size());
+  EXPECT_EQ(49, StageObjects().m_Display.front().m_nFrames);
+  EXPECT_EQ(kDisplayItemIcon, StageObjects().m_Display.front().m_nKind);
+  m_pScene->RemoveEnded();  // nothing more to remove
+  EXPECT_EQ(1u, StageObjects().m_Charas.size());
+  StageObjects().ReleaseRemoved();
+  m_pScene->m_Objects.m_Display.clear();
+  g_Database.m_vEffect = effects;
 }
 
 TEST_F(InteractionsTest, BlockCharacters) {
