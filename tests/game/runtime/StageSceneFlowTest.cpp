@@ -24,6 +24,8 @@
 #include "game/graphics/SurfacePixels.h"
 #include "game/model/GameOption.h"
 #include "game/model/Ranking.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PresentationCommands.h"
@@ -450,16 +452,22 @@ TEST_F(StageSceneFlowTest, TheStageSurfaceListsAndTheBackgroundSlots) {
 namespace {
 
 // The sample project on the bench with its bitmaps, the scene made as the frame driver makes it
-// for a command-line test play of the first stage.
+// for a command-line test play of the first stage. The play state and the input states the play
+// changes (the run's score, the lives) are as they were when it goes: a later test of the same
+// process starts from the same state.
 class SampleStage {
  public:
   SampleStage()
-      : m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
+      : m_SavedState(g_PlayState),
+        m_SavedInput(g_InputStates),
+        m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
         m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
   ~SampleStage() {
     m_pScene.reset();
     g_pStageScene = nullptr;
     SetPlayEnvironment(nullptr);
+    g_PlayState = m_SavedState;
+    g_InputStates = m_SavedInput;
   }
   bool Open() {
     if (!m_Play.Open()) return false;
@@ -480,6 +488,8 @@ class SampleStage {
   cPlayValues& Values() { return m_Values; }
 
  private:
+  const cSaveData m_SavedState;
+  const std::vector<cInputState> m_SavedInput;
   bench::cFolderProject m_Project;
   bench::cPlayBench m_Play;
   cPlayValues m_Values;
@@ -602,7 +612,7 @@ constexpr int kScriptFrames = 2400;
 constexpr double kTakeOff = 6;  // pixels of ground left under the hero's left edge
 constexpr int kJumpHold = 30;   // frames the jump key stays down
 
-TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
+void PlayTheFirstStageToItsGoal() {
   SampleStage sample;
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   cStageScene& scene = sample.Scene();
@@ -642,6 +652,17 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   EXPECT_EQ(StageObjects().m_Heroes[0].m_Record.m_nHP, StageObjects().m_Heroes[0].m_nHp) << "the walkers were shot before they touched the hero";
   EXPECT_GT(g_PlayState.m_nScore, 0);
   LeaveClearScreen(sample);
+  EXPECT_GT(g_PlayState.m_nRunScore, 0) << "the clear added the stage's score to the run";
+}
+
+// Played to the goal; the play state as it was before once the sample goes (the run's score, the
+// score and the lives), so a later test of the process starts from it.
+TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
+  const cSaveData before = g_PlayState;
+  PlayTheFirstStageToItsGoal();
+  EXPECT_EQ(before.m_nRunScore, g_PlayState.m_nRunScore);
+  EXPECT_EQ(before.m_nScore, g_PlayState.m_nScore);
+  EXPECT_EQ(before.m_nLives, g_PlayState.m_nLives);
 }
 
 }  // namespace
