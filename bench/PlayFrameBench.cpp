@@ -247,20 +247,20 @@ int CharaEffectOf(size_t n) { return n % 2 ? sample::kCharaEffectBurst : sample:
 // the ground (world pixels: the stage begins after a margin of ten 32-pixel cells).
 void FillEffects(cStageScene& scene) {
   const double margin = 320, stageWidth = static_cast<double>(g_Stage.m_nWidth) * 32;
-  while (scene.m_lstEffects.size() < kEffectInstances) {
-    const size_t n = scene.m_lstEffects.size();
+  while (scene.m_Objects.m_Effects.size() < kEffectInstances) {
+    const size_t n = scene.m_Objects.m_Effects.size();
     const int effect = EffectOf(n);
     const cEdEffect& record = g_Database.m_vEffect.at(static_cast<size_t>(effect));
     const double x = margin + static_cast<double>((n * 7919) % 1000) / 1000.0 * stageWidth;
     const double y = margin + static_cast<double>(32 * (4 + n % 30));
-    scene.m_lstEffects.emplace_back(effect, x, y, record.m_nCellWidth, record.m_nCellHeight, 0);
+    scene.m_Objects.m_Effects.emplace_back(effect, x, y, record.m_nCellWidth, record.m_nCellHeight, 0);
   }
 }
 
 // A character effect (looping) on every kEffectCharaEvery-th character; the count of them.
 size_t StartCharaEffects() {
   size_t n = 0, started = 0;
-  for (cNpcChara& c : g_CharaList)
+  for (cNpcChara& c : StageObjects().m_Charas)
     if (n++ % kEffectCharaEvery == 0) c.m_EffectState.StartChara(CharaEffectOf(started++), 0, 1);
   return started;
 }
@@ -268,10 +268,10 @@ size_t StartCharaEffects() {
 // One frame of the effects' advance as the drawing runs it: each instance's animation a step
 // (restarted where it ends, so that all keep running) and each character effect a frame.
 void AdvanceEffects(cStageScene& scene) {
-  for (cEffectInstance& e : scene.m_lstEffects)
+  for (cEffectInstance& e : scene.m_Objects.m_Effects)
     if (e.m_Anime.Step() == kAnimeEnd) e.StartAnime(e.m_nEffect);
   size_t n = 0, started = 0;
-  for (cNpcChara& c : g_CharaList) {
+  for (cNpcChara& c : StageObjects().m_Charas) {
     if (n++ % kEffectCharaEvery != 0) continue;
     const int effect = CharaEffectOf(started++);
     if (c.m_EffectState.m_nEffect == 0 || c.m_EffectState.AdvanceChara()) c.m_EffectState.StartChara(effect, 0, 1);
@@ -289,11 +289,11 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   if (!bench::PrepareBenchScene(scene)) printf("the per-stage surfaces could not be loaded\n");
   scene.SetStage(0, 1);
   scene.m_nState = kStagePlay;
-  const size_t charas = g_CharaList.size();
+  const size_t charas = StageObjects().m_Charas.size();
   size_t blockCharas = 0;
-  for (const cNpcChara& c : g_CharaList) blockCharas += c.m_Record.m_cBlock ? 1 : 0;
+  for (const cNpcChara& c : StageObjects().m_Charas) blockCharas += c.m_Record.m_cBlock ? 1 : 0;
   if (everyoneActs)
-    for (cNpcChara& c : g_CharaList) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+    for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
   size_t effectCharas = 0;
   if (withEffects) {
     FillEffects(scene);
@@ -314,9 +314,9 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
     const double start = bench::Now();
     scene.Run();
     times.push_back(bench::Now() - start);
-    for (const cNpcChara& c : g_CharaList) acting += c.m_bActive ? 1 : 0;
+    for (const cNpcChara& c : StageObjects().m_Charas) acting += c.m_bActive ? 1 : 0;
     if (!withEffects) return;
-    effectsSeen += scene.m_lstEffects.size();
+    effectsSeen += scene.m_Objects.m_Effects.size();
     const double advanceStart = bench::Now();
     AdvanceEffects(scene);
     advances.push_back(bench::Now() - advanceStart);
@@ -344,8 +344,8 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   AddGoal(std::string(label) + ", mean", mean, goal);
   printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
          times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
-         Percentile(times, 0.95), Percentile(times, 1.0), appearance, Player.empty() ? 0.0 : Player[0].m_dX,
-         g_CharaList.size());
+         Percentile(times, 0.95), Percentile(times, 1.0), appearance, StageObjects().m_Heroes.empty() ? 0.0 : StageObjects().m_Heroes[0].m_dX,
+         StageObjects().m_Charas.size());
   if (withEffects) {
     double advanceSum = 0;
     for (double t : advances) advanceSum += t;
@@ -357,10 +357,7 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   }
   fflush(stdout);
   play.SetFrame(nullptr);
-  scene.m_lstEffects.clear();
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
+  scene.m_Objects.m_Effects.clear();
   g_pStageScene = nullptr;
 }
 
@@ -376,10 +373,6 @@ void MeasureSetUp() {
   const size_t blocks = g_Stage.m_vBlock.size(), charas = g_Stage.m_vChara.size(), items = g_Stage.m_vItem.size();
   double slowest = 0;
   for (int run = 0; run < 3; ++run) {
-    g_BlockMap.Clear();
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
     cStageScene scene;
     g_pStageScene = &scene;
     const size_t before = WorkingSet();
@@ -390,17 +383,13 @@ void MeasureSetUp() {
     const size_t after = WorkingSet();
     printf("512 x 512 set-up, run %d: %zu blocks, %zu characters, %zu items placed: %.1f ms; block map %.1f MB "
            "(%d cells of %zu bytes, %d block records of %zu bytes); working set +%.1f MB\n",
-           run + 1, blocks, charas, items, ms, static_cast<double>(g_BlockMap.MemoryBytes()) / 1048576.0,
-           g_BlockMap.Size(), sizeof(cMapCell), g_BlockMap.BlockRecords(), sizeof(cEdBlock),
+           run + 1, blocks, charas, items, ms, static_cast<double>(StageObjects().m_BlockMap.MemoryBytes()) / 1048576.0,
+           StageObjects().m_BlockMap.Size(), sizeof(cMapCell), StageObjects().m_BlockMap.BlockRecords(), sizeof(cEdBlock),
            (static_cast<double>(after) - static_cast<double>(before)) / 1048576.0);
     fflush(stdout);
     g_pStageScene = nullptr;
   }
   AddGoal("512 x 512 SetStage, slowest of 3 runs", slowest, 200);
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
-  g_BlockMap.Clear();
 }
 
 // The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
@@ -459,9 +448,6 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   AddGoal(std::string("still frame, ") + label + ", mean", mean, 4);
   AddGoal(std::string("still frame, ") + label + ", 95th percentile", p95, 8);
   g_pStageScene = nullptr;
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
   SetPlayEnvironment(nullptr);
 }
 

@@ -56,10 +56,6 @@ cPlayRandom& g_PlayRandom = s_GameObjects.m_PlayRandom.m_Object;
 cStageScene*& g_pStageScene = s_GameObjects.m_pStageScene.m_Object;
 cReplayRecord& g_ReplayBuffer0 = s_GameObjects.m_ReplayBuffer0.m_Object;
 cReplayRecord& g_ReplayBuffer1 = s_GameObjects.m_ReplayBuffer1.m_Object;
-std::vector<cHero>& Player = s_GameObjects.m_Player.m_Object;
-cBlockMap& g_BlockMap = s_GameObjects.m_BlockMap.m_Object;
-std::list<cNpcChara>& g_CharaList = s_GameObjects.m_CharaList.m_Object;
-std::list<cItemObject>& g_ItemList = s_GameObjects.m_ItemList.m_Object;
 
 cEdStage& g_Stage = s_GameObjects.m_Stage.m_Object;
 cEdStage& g_StageSettings = s_GameObjects.m_StageSettings.m_Object;

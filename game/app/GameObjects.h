@@ -30,11 +30,7 @@
 #include "game/model/SaveSlots.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
@@ -108,12 +104,6 @@ struct cGameObjects {
   // The replay buffers: the attempt being recorded or played, and the one before (the runtime's).
   cProgramObject<cReplayRecord> m_ReplayBuffer0{"g_ReplayBuffer0"};
   cProgramObject<cReplayRecord> m_ReplayBuffer1{"g_ReplayBuffer1"};
-
-  // The stage's heroes, block map, characters and items (the runtime's).
-  cProgramObject<std::vector<cHero>> m_Player{"Player"};
-  cProgramObject<cBlockMap> m_BlockMap{"g_BlockMap"};
-  cProgramObject<std::list<cNpcChara>> m_CharaList{"g_CharaList"};
-  cProgramObject<std::list<cItemObject>> m_ItemList{"g_ItemList"};
 
   // The stage being played and its loader's state, the world map, options, save slots and
   // rankings.

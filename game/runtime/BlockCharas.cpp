@@ -56,18 +56,8 @@ struct cSideCandidate {
   }
 };
 
-// The block characters in list order: the scene's index while it is in step with the list,
-// else a scan of the list.
-const std::vector<cNpcChara*>& BlockCharaList() {
-  static std::vector<cNpcChara*> scanned;
-  cStageScene* scene = g_pStageScene;
-  if (scene && scene->m_bBlockIndexValid && scene->m_nIndexedCharas == g_CharaList.size()) return scene->m_vBlockCharas;
-  if (scene) scene->m_bBlockIndexValid = 0;
-  scanned.clear();
-  for (cNpcChara& x : g_CharaList)
-    if (x.m_Record.m_cBlock) scanned.push_back(&x);
-  return scanned;
-}
+// The block characters in list order, as the stage's owner of the objects keeps them.
+const std::vector<cNpcChara*>& BlockCharaList() { return StageObjects().BlockCharas(); }
 
 // The block characters as references, for range loops. They lie apart in memory: a loop asks
 // for what the tests read of a block character a few places ahead.
@@ -105,10 +95,10 @@ class cBlockCharaRange {
 };
 cBlockCharaRange BlockCharas() { return cBlockCharaRange(BlockCharaList()); }
 
-cNpcChara* FindQualifying(const cStageObject& c, int serial) {
-  for (cNpcChara& x : BlockCharas())
-    if (x.m_nSerial == serial && Qualifies(x, c)) return &x;
-  return nullptr;
+// The block character a handle names when it still stops `c`.
+cNpcChara* FindQualifying(const cStageObject& c, cCharaHandle handle) {
+  cNpcChara* x = StageObjects().ResolveNpc(handle);
+  return x && Qualifies(*x, c) ? x : nullptr;
 }
 
 // The first qualifying block character in list order that touches `box`.
@@ -180,7 +170,7 @@ void ResolveFlyingBlockCharaAxis(cChara& c, bool vertical) {
     if (vertical) {
       SetY(c, side->m_dPos);
     } else {
-      if (!(c.m_bRiding && side->m_pBy->m_nSerial == c.m_nRideSerial)) c.m_bWallHit = 1;
+      if (!(c.m_bRiding && side->m_pBy->m_Self == c.m_Ride)) c.m_bWallHit = 1;
       SetX(c, side->m_dPos);
     }
   }
@@ -251,7 +241,7 @@ int OverlapsOtherBlockChara(const cStageObject& c, const cHitRect& box, int excl
 cHitRect RideProbe(const cStageObject& c) { return cHitRect{c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom + kRideReach}; }
 
 int IsOnRiddenChara(const cChara& c) {
-  const cNpcChara* x = FindQualifying(c, c.m_nRideSerial);
+  const cNpcChara* x = FindQualifying(c, c.m_Ride);
   return x && Touch(RideProbe(c), BoxOf(*x));
 }
 
@@ -330,7 +320,7 @@ int CollideWalking(cChara& c) {
     if (x.m_dVY < 0) c.LRUD[kContactDown] = 1;
     if (down.Offer(x.m_dY - h, x)) {
       landVy = x.m_dVY;
-      c.m_nRideSerial = x.m_nSerial;
+      c.m_Ride = x.m_Self;
       c.m_rcRideBox = BoxOf(x);
     }
   };
@@ -411,7 +401,7 @@ int CollideWalking(cChara& c) {
     for (const cSideCandidate* side : {&left, &right}) {
       if (!side->m_bHas) continue;
       c.m_dPushX = 0;
-      if (!(c.m_bRiding && side->m_pBy->m_nSerial == c.m_nRideSerial)) c.m_bWallHit = 1;
+      if (!(c.m_bRiding && side->m_pBy->m_Self == c.m_Ride)) c.m_bWallHit = 1;
       SetX(c, side->m_dPos);
     }
     if (bothSides && !landing) {
@@ -453,11 +443,11 @@ int CollideWalking(cChara& c) {
     } else if (IsOnRiddenChara(c)) {
       c.m_nAirSteps = 0;
       c.m_bImpacted = 0;
-      c.m_rcRideBox = BoxOf(*FindQualifying(c, c.m_nRideSerial));
+      c.m_rcRideBox = BoxOf(*FindQualifying(c, c.m_Ride));
     } else if (cNpcChara* next = FindRideTarget(c)) {
       c.m_nAirSteps = 0;
       c.m_bImpacted = 0;
-      c.m_nRideSerial = next->m_nSerial;
+      c.m_Ride = next->m_Self;
       c.m_rcRideBox = BoxOf(*next);
     } else {
       c.EndRide(1);
@@ -468,27 +458,6 @@ int CollideWalking(cChara& c) {
 
 }  // namespace
 
-void cStageScene::NoteCharaAdded(cNpcChara& chara) {
-  if (m_nIndexedCharas + 1 != g_CharaList.size()) m_bBlockIndexValid = 0;
-  m_nIndexedCharas = g_CharaList.size();
-  if (chara.m_Record.m_cBlock) m_vBlockCharas.push_back(&chara);
-}
-
-void cStageScene::NoteCharaRemoved(const cNpcChara& chara) {
-  if (m_nIndexedCharas != g_CharaList.size()) m_bBlockIndexValid = 0;
-  m_nIndexedCharas = g_CharaList.size() - 1;
-  if (chara.m_Record.m_cBlock) m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara),
-                                                    m_vBlockCharas.end());
-  m_SubStepCharas.Forget(chara);
-}
-
-void cStageScene::ResetBlockCharaIndex() {
-  m_vBlockCharas.clear();
-  m_nIndexedCharas = g_CharaList.size();
-  m_bBlockIndexValid = g_CharaList.empty() ? 1 : 0;
-  m_SubStepCharas.Clear();
-}
-
 int cStageScene::CollideBlockCharas(cChara& chara) {
   if (chara.m_bFlying) return chara.m_cBlockMode == kBlockModePass ? 0 : CollideFlying(chara);
   return CollideWalking(chara);
@@ -496,12 +465,7 @@ int cStageScene::CollideBlockCharas(cChara& chara) {
 
 void cStageScene::RideMove(cChara& chara) {
   if (chara.m_bFlying) return;
-  cNpcChara* ridden = nullptr;
-  for (cNpcChara& x : g_CharaList)
-    if (x.m_nSerial == chara.m_nRideSerial) {
-      ridden = &x;
-      break;
-    }
+  cNpcChara* ridden = chara.RiddenChara();
   if (!ridden) return;
   chara.m_dVX += ridden->m_dX - chara.m_rcRideBox.left;
   if (ridden->m_bFlying || ridden->m_bAirborne) chara.m_dVY = ridden->m_dY - chara.m_rcRideBox.top;
@@ -511,7 +475,6 @@ void cStageScene::RideMove(cChara& chara) {
 
 double cChara::RideShiftX() const {
   if (!m_bRiding) return 0;
-  for (const cNpcChara& x : g_CharaList)
-    if (x.m_nSerial == m_nRideSerial) return x.m_dX - m_rcRideBox.left;
-  return 0;
+  const cNpcChara* x = RiddenChara();
+  return x ? x->m_dX - m_rcRideBox.left : 0;
 }

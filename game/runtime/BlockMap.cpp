@@ -8,6 +8,7 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/StageScene.h"
 #include "model/Item.h"
 
 namespace {
@@ -33,7 +34,7 @@ int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch,
 
 }  // namespace
 
-const cEdBlock& cMapCell::Block() const { return g_BlockMap.BlockOf(*this); }
+const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
 
 int cMapCell::GetHitKind(int faction) {
   const cEdBlock& block = Block();
@@ -42,7 +43,40 @@ int cMapCell::GetHitKind(int faction) {
   return block.m_cType;
 }
 
+namespace {
+
+// The storage the last map that went left behind (its contents gone). Never destroyed: a map
+// that goes at the program's end may still leave its storage here.
+struct cSpareStorage {
+  std::vector<cMapCell> cells;
+  std::vector<cEdBlock> blocks;
+};
+cSpareStorage& Spare() {
+  static cSpareStorage* spare = new cSpareStorage;
+  return *spare;
+}
+
+// `mine` takes the other's storage when it holds more, and leaves it its own, emptied.
+template <class T>
+void TakeLarger(std::vector<T>& mine, std::vector<T>& other) {
+  if (other.capacity() <= mine.capacity()) return;
+  mine.swap(other);
+  mine.clear();
+  other.clear();
+}
+
+}  // namespace
+
+cBlockMap::~cBlockMap() {
+  m_vCell.clear();
+  m_vBlock.clear();
+  TakeLarger(Spare().cells, m_vCell);
+  TakeLarger(Spare().blocks, m_vBlock);
+}
+
 void cBlockMap::Reset(int cells) {
+  TakeLarger(m_vCell, Spare().cells);
+  TakeLarger(m_vBlock, Spare().blocks);
   m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), cMapCell());
   m_vBlock.assign(1, EmptyBlock());
   m_vnFree.clear();
@@ -131,7 +165,7 @@ int CheckBlockCondition(cMapCell& cell) {
   const cEdBlock& block = cell.Block();
   const uint8_t before = cell.m_bLatched;
   const int result = Gate(block.m_vCond, block.m_cJudge, block.m_bOnceTrue, cell.m_bLatched, FirstPlayer());
-  if (!before && cell.m_bLatched) g_BlockMap.NoteLatched(cell);
+  if (!before && cell.m_bLatched) StageObjects().m_BlockMap.NoteLatched(cell);
   return result;
 }
 

@@ -27,8 +27,16 @@ class cMapCell {
   uint8_t m_bLatched = 0;
 };
 
+// The storage of the cells and the block records outlives the map: a map that goes leaves it,
+// emptied, for the next stage's map (a stage of 512 x 512 cells takes tens of megabytes, which a
+// set-up would otherwise allocate and fault in anew on every entry of a stage).
 class cBlockMap {
  public:
+  cBlockMap() = default;
+  ~cBlockMap();
+  cBlockMap(const cBlockMap&) = delete;
+  cBlockMap& operator=(const cBlockMap&) = delete;
+
   // `cells` empty cells, every latch clear, no block kept.
   void Reset(int cells);
   void Clear() { Reset(0); }
@@ -64,9 +72,6 @@ class cBlockMap {
   std::vector<int32_t> m_vnChanged;  // cells changed during play, in order of their first change
   std::vector<int32_t> m_vnLatched;  // cells latched during play, in order
 };
-
-// The block map of the stage being played (program-wide, GameObjects.cpp).
-extern cBlockMap& g_BlockMap;
 
 // The appearance gates: no conditions -> 1; a record that holds once its conditions held and
 // whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is

@@ -5,18 +5,13 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ShotObject.h"
+#include "game/runtime/StageScene.h"
 #include "model/Database.h"
 #include "model/SystemData.h"
 
 cChara::cChara() { ResetState(); }
 
 cChara::cChara(const cChara& other) : cStageObject(other) { Assign(other); }
-
-cChara::~cChara() {
-  for (cStageObject* homing : m_HomedBy)
-    if (auto* shot = dynamic_cast<cShotObject*>(homing))
-      if (shot->m_pHomingTarget == this) shot->m_pHomingTarget = nullptr;
-}
 
 cChara& cChara::operator=(const cChara& other) {
   if (this != &other) {
@@ -34,9 +29,8 @@ void cChara::ResetState() {
 }
 
 void cChara::Assign(const cChara& o) {
-  m_pTarget = o.m_pTarget;
-  m_TargetedBy = o.m_TargetedBy;
-  m_HomedBy = o.m_HomedBy;
+  m_Self = o.m_Self;
+  m_Target = o.m_Target;
   m_Record = o.m_Record;
   m_nNextFlowSerial = o.m_nNextFlowSerial;
   m_GroupBusy = o.m_GroupBusy;
@@ -72,7 +66,7 @@ void cChara::Assign(const cChara& o) {
   m_bJumpStarted = o.m_bJumpStarted;
   m_bJumpCut = o.m_bJumpCut;
   m_bRiding = o.m_bRiding;
-  m_nRideSerial = o.m_nRideSerial;
+  m_Ride = o.m_Ride;
   m_rcRideBox = o.m_rcRideBox;
   m_nJumpSteps = o.m_nJumpSteps;
   m_dImpulseX = o.m_dImpulseX;
@@ -99,16 +93,7 @@ void cChara::Assign(const cChara& o) {
 
 void cChara::Init(const cEdChara* record, double startX, double startY, int cloneIndex) {
   m_sCloneIndex = static_cast<int16_t>(cloneIndex);
-  m_TargetedBy.clear();
-  m_HomedBy.clear();
-
-  m_pTarget = FirstPlayer();
-  if (m_pTarget) {
-    auto& list = m_pTarget->m_TargetedBy;
-    bool present = false;
-    for (cChara* p : list) present = present || p == this;
-    if (!present) list.push_back(this);
-  }
+  SetTarget(FirstPlayer());
 
   m_nNextFlowSerial = 0;
   m_GroupBusy.assign(kFlowGroups, 0);
@@ -226,12 +211,8 @@ void cChara::SetCenterYReset(int y, cRunningCommand* cmd) {
 
 void cChara::Visit(cPlayStateVisitor& v) const {
   cStageObject::Visit(v);
-  v.Serial("m_pTarget", m_pTarget ? m_pTarget->m_nSerial : 0);
-  {
-    std::vector<int32_t> serials;
-    for (const cChara* p : m_TargetedBy) serials.push_back(p ? p->m_nSerial : 0);
-    VisitValues(v, "m_TargetedBy", serials);
-  }
+  const cChara* target = Target();
+  v.Serial("m_pTarget", target ? target->m_nSerial : 0);
   v.Int("m_nNextFlowSerial", m_nNextFlowSerial);
   for (size_t i = 0; i < m_RunningFlows.size(); ++i) {
     cVisitScope scope(v, "m_RunningFlows", static_cast<int>(i));
@@ -256,14 +237,15 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nCrushGrace", m_nCrushGrace);
   v.Int("m_bAirborne", m_bAirborne);
   v.Int("m_nAirSteps", m_nAirSteps);
-  v.Int("m_pStandCell", g_BlockMap.IndexOf(m_pStandCell));
-  v.Int("m_pLandCell", g_BlockMap.IndexOf(m_pLandCell));
-  v.Int("m_pPrevLandCell", g_BlockMap.IndexOf(m_pPrevLandCell));
+  v.Int("m_pStandCell", StageObjects().m_BlockMap.IndexOf(m_pStandCell));
+  v.Int("m_pLandCell", StageObjects().m_BlockMap.IndexOf(m_pLandCell));
+  v.Int("m_pPrevLandCell", StageObjects().m_BlockMap.IndexOf(m_pPrevLandCell));
   v.Int("m_bJumpActive", m_bJumpActive);
   v.Int("m_bJumpStarted", m_bJumpStarted);
   v.Int("m_bJumpCut", m_bJumpCut);
   v.Int("m_bRiding", m_bRiding);
-  v.Int("m_nRideSerial", m_nRideSerial);
+  const cChara* ridden = g_pStageScene ? StageObjects().Resolve(m_Ride) : nullptr;
+  v.Serial("m_Ride", ridden ? ridden->m_nSerial : 0);
   v.Real("m_rcRideBox.left", m_rcRideBox.left);
   v.Real("m_rcRideBox.top", m_rcRideBox.top);
   v.Real("m_rcRideBox.right", m_rcRideBox.right);
@@ -300,5 +282,11 @@ void cChara::Visit(cPlayStateVisitor& v) const {
     VisitEffectState(v, m_EffectState);
   }
 }
+
+cChara* cChara::Target() const { return g_pStageScene ? StageObjects().Resolve(m_Target) : nullptr; }
+
+void cChara::SetTarget(const cChara* target) { m_Target = target ? target->m_Self : cCharaHandle(); }
+
+cNpcChara* cChara::RiddenChara() const { return g_pStageScene ? StageObjects().ResolveNpc(m_Ride) : nullptr; }
 
 void cChara::StartDeathEffect() { m_EffectState.StartChara(m_Record.m_sDeathEffect, m_Record.m_cDeathEffectRun, 0); }

@@ -14,6 +14,7 @@
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/GaugeState.h"
 #include "game/runtime/HitRect.h"
+#include "game/runtime/ObjectHandle.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/StageObject.h"
@@ -24,6 +25,7 @@ struct cCharaEffectSource;
 struct DDSURFACEDATA;
 class cItemObject;
 class cMapCell;
+class cNpcChara;
 class cShotObject;
 
 // Indexes of LRUD.
@@ -44,8 +46,7 @@ class cChara : public cStageObject {
   // A copy keeps its own flow pointers on its own record.
   cChara(const cChara& other);
   cChara& operator=(const cChara& other);
-  // Shots homing on the character let go of it.
-  ~cChara() override;
+  ~cChara() override = default;
 
   // Slot 4.
   void ReanchorOnScale(int newScale, int oldScale) override;
@@ -173,9 +174,14 @@ class cChara : public cStageObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
-  cChara* m_pTarget = nullptr;
-  std::vector<cChara*> m_TargetedBy;
-  std::vector<cStageObject*> m_HomedBy;
+  // The target ("ターゲット") while it is on the stage, else null; and a new target (null: none).
+  cChara* Target() const;
+  void SetTarget(const cChara* target);
+  // The block character ridden (or last landed on) while it is on the stage, else null.
+  cNpcChara* RiddenChara() const;
+
+  cCharaHandle m_Self;    // the character's own registration (none off the stage)
+  cCharaHandle m_Target;  // the hero at creation
   cEdChara m_Record;
   int32_t m_nNextFlowSerial = 0;
   std::vector<cRunningFlow> m_RunningFlows;
@@ -212,7 +218,7 @@ class cChara : public cStageObject {
   int32_t m_bJumpStarted = 0;
   int32_t m_bJumpCut = 0;
   int32_t m_bRiding = 0;
-  int32_t m_nRideSerial = 0;  // the block character ridden, or last landed on
+  cCharaHandle m_Ride;        // the block character ridden, or last landed on
   cHitRect m_rcRideBox;       // its hit box at the last ride snapshot
   int32_t m_nJumpSteps = 0;
 
@@ -243,17 +249,6 @@ class cChara : public cStageObject {
  private:
   void ResetState();
 };
-
-// Removes every element equal to p, keeping the order of the rest; 1 when one was removed.
-template <class T>
-int ErasePtr(std::vector<T*>& v, const T* p) {
-  const size_t before = v.size();
-  size_t out = 0;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i] != p) v[out++] = v[i];
-  v.resize(out);
-  return out != before;
-}
 
 // The impulse pair of an impact `e` split along (dirX, dirY) by the Manhattan share.
 void ImpactToImpulse(double& impulseX, double& impulseY, int e, double dirX, double dirY);

@@ -9,6 +9,8 @@
 #include "game/runtime/Chara.h"
 #include "model/Stage.h"
 
+// A faction list's entry: the character while it is on the stage (StageObjects.cpp).
+cChara* CharaOfEntry(const cCharaHandle& entry);
 inline cChara* CharaOfEntry(cChara* entry) { return entry; }
 inline cChara* CharaOfEntry(cChara& entry) { return &entry; }
 inline const cChara* CharaOfEntry(const cChara* entry) { return entry; }

@@ -17,7 +17,7 @@ namespace {
 
 int CellIndex(int cellX, int cellY) { return cellX + (cellY << AxisX().m_nPitchShift); }
 
-int KindAt(int index, int faction) { return g_BlockMap.Cell(index).GetHitKind(faction); }
+int KindAt(int index, int faction) { return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction); }
 
 bool DestroyedOnContact(const cChara& obj) { return obj.m_bFlying && obj.m_cBlockMode == kBlockModeDestroyed; }
 
@@ -159,7 +159,7 @@ int ProbeDown(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int y = static_cast<int>(obj.m_dBottom);
   const int cell = ProbeEdge(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
-  obj.m_pStandCell = &g_BlockMap.Cell(cell);
+  obj.m_pStandCell = &StageObjects().m_BlockMap.Cell(cell);
   const int kind = obj.m_pStandCell->GetHitKind(obj.m_nFaction);
   if (kind == kBlockPass) {
     obj.m_pStandCell = nullptr;
@@ -176,7 +176,7 @@ int ProbeDown(cChara& obj) {
   if (kind == kBlockSolid) {
     if (DestroyedOnContact(obj)) return kDestroyedByBlock;
     if (RisesThrough(obj)) return 0;
-    if (obj.m_nOperation == kOperatedByPlayer) obj.m_pStandCell = &g_BlockMap.Cell(FindLandingCell(obj));
+    if (obj.m_nOperation == kOperatedByPlayer) obj.m_pStandCell = &StageObjects().m_BlockMap.Cell(FindLandingCell(obj));
     obj.m_pLandCell = obj.m_pStandCell;
     obj.Land();
     return 0;
@@ -217,7 +217,7 @@ int CollideYBoth(cChara& obj) {
   const int kind = KindAt(cell, obj.m_nFaction);
   auto standOn = [&] {
     const int index = obj.m_nOperation == kOperatedByPlayer ? FindLandingCell(obj) : cell;
-    obj.m_pStandCell = obj.m_pLandCell = &g_BlockMap.Cell(index);
+    obj.m_pStandCell = obj.m_pLandCell = &StageObjects().m_BlockMap.Cell(index);
   };
   if (kind == kBlockSolid) {
     if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -400,7 +400,7 @@ int IsPlacementBlocked(cStageObject& obj) {
   if (KindAt(corner, obj.m_nFaction) != kBlockPass) return 1;
   // Every character of the stage is in the list of its faction.
   if (!g_pStageScene) return 0;
-  for (auto& list : g_pStageScene->m_CharaByFaction)
+  for (auto& list : g_pStageScene->m_Objects.m_CharaByFaction)
     if (OverlapsBlockChara(obj, list)) return 1;
   return 0;
 }

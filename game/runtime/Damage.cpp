@@ -100,15 +100,18 @@ int cChara::Die() {
     if (cHero* hero = FirstPlayer()) itemResult = AcquireItem(item, *hero);
   if ((g_pStageScene && g_pStageScene->m_nEndRequest == 1) || itemResult == 1) return 1;
 
-  for (cChara* follower : m_TargetedBy)
-    if (follower && follower != this && follower->m_pTarget == this) follower->m_pTarget = nullptr;
-  m_TargetedBy.clear();
-  if (m_pTarget && m_pTarget != this) ErasePtr(m_pTarget->m_TargetedBy, static_cast<cChara*>(this));
-  m_pTarget = nullptr;
-  for (cStageObject* homing : m_HomedBy)
-    if (auto* shot = dynamic_cast<cShotObject*>(homing))
-      if (shot->m_pHomingTarget == this) shot->m_pHomingTarget = nullptr;
-  m_HomedBy.clear();
+  // Whoever follows it lets go of it: the characters that target it and the shots homing on it.
+  if (g_pStageScene) {
+    cStageObjects& objects = StageObjects();
+    const auto letGo = [this](cChara& follower) {
+      if (&follower != this && follower.m_Target == m_Self && !m_Self.IsNone()) follower.m_Target = cCharaHandle();
+    };
+    for (cHero& hero : objects.m_Heroes) letGo(hero);
+    for (cNpcChara& chara : objects.m_Charas) letGo(chara);
+    for (cShotObject& shot : objects.m_Shots)
+      if (shot.m_HomingTarget == m_Self && !m_Self.IsNone()) shot.m_HomingTarget = cCharaHandle();
+  }
+  m_Target = cCharaHandle();
 
   m_bDying = 1;
   StartDeathEffect();
@@ -116,9 +119,9 @@ int cChara::Die() {
 }
 
 cChara* FindCharaBySerial(int serial) {
-  for (cHero& hero : Player)
+  for (cHero& hero : StageObjects().m_Heroes)
     if (hero.m_nSerial == serial) return &hero;
-  for (cNpcChara& chara : g_CharaList)
+  for (cNpcChara& chara : StageObjects().m_Charas)
     if (chara.m_nSerial == serial) return &chara;
   return nullptr;
 }
@@ -135,19 +138,11 @@ int cStageScene::KillChara(cNpcChara& chara) {
   if (chara.m_nOperation == kOperatedByPlayer) {
     // A player-operated character of the list dies as the hero does.
     PlaySystemSound(kSoundHeroDeath);
-    if (!chara.m_bDying && chara.Die() == 1) {
-      OnStageClear();
-      m_nState = kStageClear;
-      m_nStep = 0;
-    }
+    if (!chara.m_bDying && chara.Die() == 1) EndAsCleared();
     return 2;
   }
   const int r = chara.m_bDying ? 0 : chara.Die();
-  if (r == 1) {
-    OnStageClear();
-    m_nState = kStageClear;
-    m_nStep = 0;
-  }
+  if (r == 1) EndAsCleared();
   return r;
 }
 

@@ -27,15 +27,6 @@ constexpr int kIconRiseFrames = 30;
 
 cFont& MessageFont() { return g_Fonts[kFont16]; }
 
-// The character of a serial number: the heroes first, then the other characters.
-cChara* OwnerOfSerial(int serial) {
-  if (serial == 0) return nullptr;
-  for (cHero& hero : Player)
-    if (hero.m_nSerial == serial) return &hero;
-  for (cNpcChara& chara : g_CharaList)
-    if (chara.m_nSerial == serial) return &chara;
-  return nullptr;
-}
 
 int64_t TextHash(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
@@ -82,7 +73,7 @@ SIZE MeasureMessage(const char* text) {
 
 cDisplayObject::cDisplayObject(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
                                int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
-                               int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                               int timeKind, int frames, int pause, cCharaHandle owner, int noOpening, int variables,
                                int autoUpdate, int updateInterval, int window, int useId, int id) {
   Setup(kind, text, iconKind, iconNumber, iconExtra, posKind, cellX, cellY, offsetX, offsetY, keepOnScreen,
         followScreen, timeKind, frames, pause, owner, noOpening, variables, autoUpdate, updateInterval, window, useId,
@@ -91,7 +82,7 @@ cDisplayObject::cDisplayObject(int kind, const char* text, int iconKind, int ico
 
 void cDisplayObject::Reset(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
                            int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
-                           int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                           int timeKind, int frames, int pause, cCharaHandle owner, int noOpening, int variables,
                            int autoUpdate, int updateInterval, int window, int useId, int id) {
   Setup(kind, text, iconKind, iconNumber, iconExtra, posKind, cellX, cellY, offsetX, offsetY, keepOnScreen,
         followScreen, timeKind, frames, pause, owner, noOpening, variables, autoUpdate, updateInterval, window, useId,
@@ -100,7 +91,7 @@ void cDisplayObject::Reset(int kind, const char* text, int iconKind, int iconNum
 
 void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind,
                            int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
-                           int timeKind, int frames, int pause, int owner, int noOpening, int variables,
+                           int timeKind, int frames, int pause, cCharaHandle owner, int noOpening, int variables,
                            int autoUpdate, int updateInterval, int window, int useId, int id, int keepWindow) {
   m_nKind = kind;
   if (text) {
@@ -120,7 +111,7 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
   m_nTimeKind = timeKind;
   m_nFrames = frames;
   m_bPause = pause;
-  m_nOwner = owner;
+  m_Owner = owner;
   m_bVariables = variables;
   m_bAutoUpdate = autoUpdate;
   m_nUpdateInterval = updateInterval;
@@ -188,8 +179,8 @@ cPlacementView cDisplayObject::CurrentView() const {
     view.marginX = g_pStageScene->m_ScrollX.m_nMarginCells;
     view.marginY = g_pStageScene->m_ScrollY.m_nMarginCells;
   }
-  if (m_nPosKind >= 1 && m_nPosKind <= 6) {
-    if (const cChara* owner = OwnerOfSerial(m_nOwner)) {
+  if (m_nPosKind >= 1 && m_nPosKind <= 6 && g_pStageScene) {
+    if (const cChara* owner = StageObjects().Resolve(m_Owner)) {
       view.hasOwner = true;
       view.ownerX = owner->m_dX;
       view.ownerY = owner->m_dY;
@@ -345,7 +336,8 @@ void cDisplayObject::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nLatchY", m_nLatchY);
   v.Int("m_bUseId", m_bUseId);
   v.Int("m_nId", m_nId);
-  v.Serial("m_nOwner", m_nOwner);
+  const cChara* owner = g_pStageScene ? StageObjects().Resolve(m_Owner) : nullptr;
+  v.Serial("m_nOwner", owner ? owner->m_nSerial : 0);
   v.Int("m_nFrames", m_nFrames);
   v.Int("m_bPause", m_bPause);
   v.Int("m_bOpening", m_bOpening);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/runtime/ObjectHandle.h"
+
 struct DDSURFACEDATA;
 struct DDSURFACEDEF;
 class cPlayStateVisitor;
@@ -51,16 +53,16 @@ class cDisplayObject {
  public:
   cDisplayObject(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX,
                  int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames,
-                 int pause, int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
+                 int pause, cCharaHandle owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
                  int useId, int id);
   // Set again in place for a message of the same ID and window size: the window is reused.
   void Reset(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX,
              int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames,
-             int pause, int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
+             int pause, cCharaHandle owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window,
              int useId, int id);
   void Setup(int kind, const char* text, int iconKind, int iconNumber, int iconExtra, int posKind, int cellX, int cellY,
              int offsetX, int offsetY, int keepOnScreen, int followScreen, int timeKind, int frames, int pause,
-             int owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window, int useId,
+             cCharaHandle owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window, int useId,
              int id, int keepWindow);
 
   // One frame's drawing onto `target` (`hold`: play is held); 1 when the object has expired and
@@ -70,7 +72,7 @@ class cDisplayObject {
   // The top-left corner for this frame, latched and kept on the screen as the object's fields
   // say; false when the position needs an owner that is gone.
   bool Place(const cPlacementView& view, int* l, int* m);
-  // The view of the stage scene for this object (its owner by serial number).
+  // The view of the stage scene for this object (its owner while it is on the stage).
   cPlacementView CurrentView() const;
 
   // Renders the text into the window surface.
@@ -82,6 +84,7 @@ class cDisplayObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   DDSURFACEDATA* m_lpWindow = nullptr;
   DDSURFACEDEF* m_lpWindowDef = nullptr;
   int32_t m_nKind = 0;
@@ -101,11 +104,14 @@ class cDisplayObject {
   int32_t m_bFollowScreen = 0;
   int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
   int32_t m_bUseId = 0, m_nId = 0;
-  int32_t m_nOwner = 0;
+  cCharaHandle m_Owner;  // the character the owner-relative kinds follow
   int32_t m_nFrames = 0;
   int32_t m_bPause = 0;
   int32_t m_bOpening = 0;
   double m_dOpen = 0;
+  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
+  // play state: no hash or copy meets an ended display object.
+  bool m_bEnded = false;
 
  private:
   void SubstituteText();

@@ -125,7 +125,7 @@ bool Classify(const std::string& name, int object, cChara& chara, ExprToken& tok
   cChara* owner = nullptr;
   switch (object) {
     case kExprObjectMy: owner = &chara; break;
-    case kExprObjectTarget: owner = chara.m_pTarget; break;
+    case kExprObjectTarget: owner = chara.Target(); break;
     case kExprObjectPlayer: owner = FirstPlayer(); break;
     default: break;
   }

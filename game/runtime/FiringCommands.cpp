@@ -43,7 +43,7 @@ int PrepareFiring(cChara& user, const cEdShot& detail) {
   const int code = ResolveFiringDirection(detail.m_cDirection, user, InputDirOfCurrentFlow());
   if (user.m_nOperation == kOperatedByComputer) {
     user.UpdateScreenRect();
-    if (user.m_pTarget && user.m_pTarget->m_nOperation == kOperatedByComputer) user.m_pTarget->UpdateScreenRect();
+    if (cChara* target = user.Target(); target && target->m_nOperation == kOperatedByComputer) target->UpdateScreenRect();
   }
   return IsPlaceableDirection(code) ? code : 0;
 }
@@ -143,7 +143,7 @@ void FireItemSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) 
 
 int ExecShot(cChara& chara, cRunningCommand& cmd) {
   return RepeatFiring(chara, cmd, [](cChara& c, cRunningCommand& rc, const cEdShot& detail) {
-    if (g_pStageScene) FireShots(g_pStageScene->m_lstShots, c, rc, detail);
+    if (g_pStageScene) FireShots(g_pStageScene->m_Objects.m_Shots, c, rc, detail);
   });
 }
 
@@ -164,9 +164,9 @@ int ExecSword(cChara& chara, cRunningCommand& cmd) {
     state.m_nHeight = first.m_nHeight;
     cShotObject sword;
     sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, *detail, state);
-    cShotObject* added = AppendShot(scene->m_lstShots, sword);
-    added->m_pHomingTarget = nullptr;
-    added->FollowUser(0);
+    cShotObject& added = scene->m_Objects.AddShot(sword);
+    added.m_HomingTarget = cCharaHandle();
+    added.FollowUser(0);
     ++scene->m_nNextShotId;
   }
   ++cmd.m_nSteps;

@@ -17,7 +17,7 @@ namespace {
 // the target is missing or the subject code is another.
 cChara* SelfOrTarget(cChara& chara, int subject) {
   if (subject == 0) return &chara;
-  if (subject == 1) return chara.m_pTarget;
+  if (subject == 1) return chara.Target();
   return nullptr;
 }
 
@@ -154,7 +154,7 @@ int CheckDistanceCondition(cChara& chara, const cEdCond& cond) {
   if (cond.m_cSubject == 0) {
     subject = FirstPlayer();
   } else if (cond.m_cSubject == 1) {
-    subject = chara.m_pTarget;
+    subject = chara.Target();
   }
   if (!subject) return 0;
   const int d = static_cast<int>(static_cast<uint32_t>(cond.m_nValue) * 16u);

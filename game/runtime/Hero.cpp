@@ -39,7 +39,11 @@ void FollowHero(cScrollAxis& axis, double pos, int hitSize) {
 
 }  // namespace
 
-cHero* FirstPlayer() { return Player.empty() ? nullptr : &Player[P1]; }
+cHero* FirstPlayer() {
+  if (!g_pStageScene) return nullptr;
+  std::vector<cHero>& heroes = StageObjects().m_Heroes;
+  return heroes.empty() ? nullptr : &heroes[P1];
+}
 
 cHero::cHero(const cHero& other) : cChara(other) { Assign(other); }
 

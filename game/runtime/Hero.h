@@ -103,9 +103,7 @@ class cHero : public cChara {
   int32_t m_bButtonInputBlocked = 0;
 };
 
-// The heroes of the stage (program-wide, GameObjects.cpp).
-extern std::vector<cHero>& Player;
 constexpr int P1 = 0;
 
-// Player 1, or null before the stage has one.
+// Player 1 of the stage scene's heroes, or null before the stage has one (or without a scene).
 cHero* FirstPlayer();

@@ -36,15 +36,6 @@ bool BoxesTouch(const cStageObject& a, const cStageObject& b) {
   return a.m_dX <= b.m_dRight && a.m_dRight >= b.m_dX && a.m_dY <= b.m_dBottom && a.m_dBottom >= b.m_dY;
 }
 
-// Takes the shot out of every list it is in.
-void DestroyShot(cStageScene& scene, const cShotObject* shot) {
-  for (auto it = scene.m_lstShots.begin(); it != scene.m_lstShots.end(); ++it)
-    if (&*it == shot) {
-      RemoveShot(it);
-      return;
-    }
-}
-
 // The outcome of a hit that took a character's last HP: the sound of a computer-operated
 // character's death and its defeat; 1 or 2 end the pass.
 int Defeated(cStageScene& scene, cChara& c) {
@@ -53,80 +44,8 @@ int Defeated(cStageScene& scene, cChara& c) {
   return r == 1 || r == 2 ? r : 0;
 }
 
-// The characters of one faction list by the left edge of one of their areas: the hit pass
-// finds the characters an area touches by position and visits them in list order, so that the
-// pairs are met as a walk of the whole list would meet them. Between passes the characters
-// move little: while the list holds the same characters, the last pass's order is sorted again
-// from where it was (the order by left edge and list position is one and the same either way).
-class cAreaIndex {
- public:
-  using AreaOf = const cHitRect& (*)(const cChara&);
-
-  void Build(const std::list<cChara*>& list, AreaOf area) {
-    m_Previous.swap(m_Charas);
-    m_Charas.assign(list.begin(), list.end());
-    const size_t n = m_Charas.size();
-    m_Rects.resize(n);
-    m_dMaxWidth = 0;
-    for (size_t i = 0; i < n; ++i) {
-      // The characters lie apart in memory: their areas are asked for well ahead.
-      if (i + kLookAhead < n) __builtin_prefetch(&area(*m_Charas[i + kLookAhead]));
-      const cHitRect& rc = area(*m_Charas[i]);
-      m_Rects[i] = rc;
-      m_dMaxWidth = std::max(m_dMaxWidth, rc.right - rc.left);
-    }
-    if (m_Charas == m_Previous && m_ByLeft.size() == n) {
-      for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
-      SortAgain();
-    } else {
-      m_ByLeft.clear();
-      for (size_t i = 0; i < n; ++i) m_ByLeft.push_back(Entry{m_Rects[i].left, static_cast<int>(i)});
-      std::sort(m_ByLeft.begin(), m_ByLeft.end(), Before);
-    }
-  }
-  // The list positions of the characters whose area touches `box`, ascending.
-  void Touching(const cHitRect& box, std::vector<int>& out) const {
-    out.clear();
-    auto it = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), box.left - m_dMaxWidth,
-                               [](const Entry& e, double left) { return e.left < left; });
-    for (; it != m_ByLeft.end() && it->left <= box.right; ++it)
-      if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) out.push_back(it->index);
-    std::sort(out.begin(), out.end());
-  }
-  cChara& At(int index) const { return *m_Charas[static_cast<size_t>(index)]; }
-
- private:
-  static constexpr size_t kLookAhead = 8;
-  struct Entry {
-    double left;
-    int index;
-  };
-  static bool Before(const Entry& a, const Entry& b) { return a.left < b.left || (a.left == b.left && a.index < b.index); }
-  // An insertion sort: about one step an entry for an order that is nearly right.
-  void SortAgain() {
-    for (size_t i = 1; i < m_ByLeft.size(); ++i) {
-      const Entry e = m_ByLeft[i];
-      size_t j = i;
-      for (; j > 0 && Before(e, m_ByLeft[j - 1]); --j) m_ByLeft[j] = m_ByLeft[j - 1];
-      m_ByLeft[j] = e;
-    }
-  }
-
-  std::vector<cChara*> m_Charas;
-  std::vector<cChara*> m_Previous;
-  std::vector<cHitRect> m_Rects;
-  std::vector<Entry> m_ByLeft;
-  double m_dMaxWidth = 0;
-};
-
 const cHitRect& ShotAreaOf(const cChara& c) { return c.m_ShotArea.rc; }
 const cHitRect& BodyOf(const cChara& c) { return c.m_HitBody; }
-
-// Kept between passes so that a pass allocates nothing once the lists have been seen, and that
-// each index starts from its last order: one set for the areas shots hit, one for the bodies.
-cAreaIndex g_ShotIndex[kFactions];
-cAreaIndex g_BodyIndex[kFactions];
-std::vector<int> g_Found;
 
 struct cHitRules {
   bool onScreenOnly;
@@ -135,30 +54,38 @@ struct cHitRules {
 
 // Shots against the characters of the other factions.
 int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  cStageObjects& objects = scene.m_Objects;
+  cHitIndexes& indexes = objects.m_HitIndexes;
   bool indexed[kFactions] = {};
   for (int t = 0; t < kFactions; ++t) {
-    std::list<cShotObject*>& shots = CheckedAt(scene.m_ShotsByFaction, t);
+    std::list<cShotHandle>& shots = CheckedAt(objects.m_ShotsByFaction, t);
     if (shots.empty()) continue;
     for (int u = 0; u < kFactions; ++u) {
       if (u == t) continue;
-      std::list<cChara*>& charas = CheckedAt(scene.m_CharaByFaction, u);
+      std::list<cCharaHandle>& charas = CheckedAt(objects.m_CharaByFaction, u);
       if (charas.empty()) continue;
       if (!indexed[u]) {
-        g_ShotIndex[u].Build(charas, ShotAreaOf);
+        indexes.m_Shots[u].Build(objects, charas, ShotAreaOf);
         indexed[u] = true;
       }
       for (auto sit = shots.begin(); sit != shots.end();) {
-        cShotObject& s = **sit;
-        auto nextShot = std::next(sit);
-        if (!rules.Shown(s)) {
-          sit = nextShot;
-          continue;
-        }
-        const bool harmless = s.m_Shot.m_nPower == 0 && s.m_Shot.m_cImpact == 0 && s.m_Shot.m_cItemSource == 0;
+        const cShotHandle handle = *sit;
+        ++sit;
+        cShotObject* shot = objects.Resolve(handle);
+        if (!shot || !rules.Shown(*shot)) continue;
+        const bool harmless =
+            shot->m_Shot.m_nPower == 0 && shot->m_Shot.m_cImpact == 0 && shot->m_Shot.m_cItemSource == 0;
         bool ends = false;
-        g_ShotIndex[u].Touching(s.m_rcHit.rc, g_Found);
-        for (int index : g_Found) {
-          cChara& c = g_ShotIndex[u].At(index);
+        indexes.m_Shots[u].Touching(shot->m_rcHit.rc, indexes.m_Found);
+        // The positions found stay the pass's own: a death flow's wait draws, it never runs a pass.
+        for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
+          const int index = indexes.m_Found[n];
+          // Each step looks its objects up again: a death flow may have removed either.
+          shot = objects.Resolve(handle);
+          cChara* target = indexes.m_Shots[u].At(objects, index);
+          if (!shot || !target) continue;
+          cShotObject& s = *shot;
+          cChara& c = *target;
           if (!rules.Shown(c) || !c.m_bAppeared || IsGone(c) || c.m_Record.m_cInvincible == 2 ||
               HasHit(s, c.m_nSerial))
             continue;
@@ -170,17 +97,20 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
             PlaySystemSound(kSoundDamage);
             c.StartInvincibility();
           }
-          const bool pierces = IsBlock(c) ? s.m_Shot.m_cPassBlockCharas == 1 : s.m_Shot.m_cPassCharas == 1;
-          if (s.IsSword() || pierces)
-            s.m_HitCharas.push_back(c.m_nSerial);
+          shot = objects.Resolve(handle);
+          if (!shot) break;
+          const bool pierces = IsBlock(c) ? shot->m_Shot.m_cPassBlockCharas == 1 : shot->m_Shot.m_cPassCharas == 1;
+          if (shot->IsSword() || pierces)
+            shot->m_HitCharas.push_back(c.m_nSerial);
           else
             ends = true;
-          if (s.m_Shot.m_cItemSource != 0)
-            if (const int r = AcquirePaletteItem(s.m_Shot.m_cItemSource, s.m_Shot.m_sItemIndex, CheckedAt(Player, P1)))
+          if (shot->m_Shot.m_cItemSource != 0)
+            if (const int r = AcquirePaletteItem(shot->m_Shot.m_cItemSource, shot->m_Shot.m_sItemIndex,
+                                                 CheckedAt(objects.m_Heroes, P1)))
               return r;
         }
-        if (ends) DestroyShot(scene, &s);
-        sit = nextShot;
+        if (ends)
+          if (cShotObject* ending = objects.Resolve(handle)) objects.RemoveShot(*ending);
       }
     }
   }
@@ -189,6 +119,8 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 
 // The body contact of characters of two factions.
 int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  cStageObjects& objects = scene.m_Objects;
+  cHitIndexes& indexes = objects.m_HitIndexes;
   const auto takesPart = [&rules](const cChara& c) {
     return rules.Shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c);
   };
@@ -197,22 +129,31 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   };
   bool indexed[kFactions] = {};
   for (int i = 0; i < kFactions; ++i) {
-    std::list<cChara*>& first = CheckedAt(scene.m_CharaByFaction, i);
+    std::list<cCharaHandle>& first = CheckedAt(objects.m_CharaByFaction, i);
     if (first.empty()) continue;
     for (int j = i + 1; j < kFactions; ++j) {
-      std::list<cChara*>& second = CheckedAt(scene.m_CharaByFaction, j);
+      std::list<cCharaHandle>& second = CheckedAt(objects.m_CharaByFaction, j);
       if (second.empty()) continue;
       if (!indexed[j]) {
-        g_BodyIndex[j].Build(second, BodyOf);
+        indexes.m_Bodies[j].Build(objects, second, BodyOf);
         indexed[j] = true;
       }
-      for (cChara* kp : first) {
-        cChara& k = *kp;
-        if (!takesPart(k)) continue;
-        g_BodyIndex[j].Touching(k.m_HitBody, g_Found);
-        for (int index : g_Found) {
-          cChara& m = g_BodyIndex[j].At(index);
-          if (!takesPart(m)) continue;
+      for (auto kit = first.begin(); kit != first.end();) {
+        const cCharaHandle kHandle = *kit;
+        ++kit;
+        cChara* kp = objects.Resolve(kHandle);
+        if (!kp || !takesPart(*kp)) continue;
+        indexes.m_Bodies[j].Touching(kp->m_HitBody, indexes.m_Found);
+        for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
+          const int index = indexes.m_Found[n];
+          // Each pair looks both up again: a death flow of the pair before may have removed one.
+          kp = objects.Resolve(kHandle);
+          cChara* mp = indexes.m_Bodies[j].At(objects, index);
+          if (!kp) break;
+          if (!mp || !takesPart(*mp)) continue;
+          cChara& k = *kp;
+          cChara& m = *mp;
+          const cCharaHandle mHandle = m.m_Self;
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
           const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);
@@ -220,16 +161,19 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           const bool mHit = hurts(k) && !m.IsImmuneTo(k.m_nSerial);
           const int mDied = mHit ? m.TakeHitFromChara(k) : 0;
           if (kHit || mHit) PlaySystemSound(kSoundDamage);
+          const int kSerial = k.m_nSerial, mSerial = m.m_nSerial;
           if (kHit) {
             if (!kDied)
-              k.StartImmunity(m.m_nSerial);
+              k.StartImmunity(mSerial);
             else if (const int r = Defeated(scene, k))
               return r;
           }
           if (mHit) {
+            cChara* mNow = objects.Resolve(mHandle);
+            if (!mNow) continue;
             if (!mDied)
-              m.StartImmunity(k.m_nSerial);
-            else if (const int r = Defeated(scene, m))
+              mNow->StartImmunity(kSerial);
+            else if (const int r = Defeated(scene, *mNow))
               return r;
           }
         }
@@ -241,18 +185,23 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 
 // Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
 void ShotsAgainstShots(cStageScene& scene) {
+  cStageObjects& objects = scene.m_Objects;
   for (int j = 0; j < kFactions; ++j) {
-    std::list<cShotObject*>& first = CheckedAt(scene.m_ShotsByFaction, j);
+    std::list<cShotHandle>& first = CheckedAt(objects.m_ShotsByFaction, j);
     for (int k = j + 1; k < kFactions && !first.empty(); ++k) {
-      std::list<cShotObject*>& second = CheckedAt(scene.m_ShotsByFaction, k);
+      std::list<cShotHandle>& second = CheckedAt(objects.m_ShotsByFaction, k);
       if (second.empty()) continue;
       for (auto pit = first.begin(); pit != first.end();) {
-        cShotObject& p = **pit;
-        auto nextP = std::next(pit);
+        cShotObject* pp = objects.Resolve(*pit);
+        ++pit;
+        if (!pp) continue;
+        cShotObject& p = *pp;
         bool pVanishes = false;
         for (auto oit = second.begin(); oit != second.end();) {
-          cShotObject& o = **oit;
+          cShotObject* op = objects.Resolve(*oit);
           ++oit;
+          if (!op) continue;
+          cShotObject& o = *op;
           const bool pSwitch = p.m_Shot.m_cVanishByShot != 0, oSwitch = o.m_Shot.m_cVanishByShot != 0;
           if ((!pSwitch && !oSwitch) || !BoxesTouch(p, o)) continue;
           bool oVanishes = false;
@@ -265,10 +214,9 @@ void ShotsAgainstShots(cStageScene& scene) {
             pVanishes = pVanishes || pSwitch;
             oVanishes = oSwitch;
           }
-          if (oVanishes) DestroyShot(scene, &o);
+          if (oVanishes) objects.RemoveShot(o);
         }
-        if (pVanishes) DestroyShot(scene, &p);
-        pit = nextP;
+        if (pVanishes) objects.RemoveShot(p);
       }
     }
   }
@@ -276,8 +224,57 @@ void ShotsAgainstShots(cStageScene& scene) {
 
 }  // namespace
 
+void cAreaIndex::Build(const cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area) {
+  m_Previous.swap(m_Charas);
+  m_Charas.assign(list.begin(), list.end());
+  const size_t n = m_Charas.size();
+  m_Rects.resize(n);
+  m_dMaxWidth = 0;
+  for (size_t i = 0; i < n; ++i) {
+    // The characters lie apart in memory: their areas are asked for well ahead.
+    if (i + kLookAhead < n)
+      if (const cChara* ahead = objects.Resolve(m_Charas[i + kLookAhead])) __builtin_prefetch(&area(*ahead));
+    // The listed characters are on the stage: a removal takes a character off its list.
+    const cChara* c = objects.Resolve(m_Charas[i]);
+    m_Rects[i] = c ? area(*c) : cHitRect{1, 1, 0, 0};
+    if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
+  }
+  if (m_Charas == m_Previous && m_ByLeft.size() == n) {
+    for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
+    SortAgain();
+  } else {
+    m_ByLeft.clear();
+    for (size_t i = 0; i < n; ++i) m_ByLeft.push_back(Entry{m_Rects[i].left, static_cast<int>(i)});
+    std::sort(m_ByLeft.begin(), m_ByLeft.end(), Before);
+  }
+}
+
+void cAreaIndex::Touching(const cHitRect& box, std::vector<int>& out) const {
+  out.clear();
+  auto it = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), box.left - m_dMaxWidth,
+                             [](const Entry& e, double left) { return e.left < left; });
+  for (; it != m_ByLeft.end() && it->left <= box.right; ++it)
+    if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) out.push_back(it->index);
+  std::sort(out.begin(), out.end());
+}
+
+cChara* cAreaIndex::At(const cStageObjects& objects, int index) const {
+  return objects.Resolve(m_Charas[static_cast<size_t>(index)]);
+}
+
+void cAreaIndex::SortAgain() {
+  for (size_t i = 1; i < m_ByLeft.size(); ++i) {
+    const Entry e = m_ByLeft[i];
+    size_t j = i;
+    for (; j > 0 && Before(e, m_ByLeft[j - 1]); --j) m_ByLeft[j] = m_ByLeft[j - 1];
+    m_ByLeft[j] = e;
+  }
+}
+
 int cStageScene::CheckHits() {
   const cHitRules rules{g_Stage.m_bNoDamageOffScreen != 0};
+  // The passes walk the faction lists while death flows run (and their waits draw).
+  const cStageObjects::cListHold hold(m_Objects);
   const bool shotStep =
       g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
   if (shotStep)
@@ -290,32 +287,24 @@ int cStageScene::CheckHits() {
 int cStageScene::TouchItems() {
   cHero* hero = FirstPlayer();
   if (!hero) return 0;
-  for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
-    cItemObject& item = *it;
-    const int type = item.m_Item.m_cAcquire;
-    if (!item.m_bAppeared || type == kAcquireNever) {
-      ++it;
-      continue;
-    }
-    const cHitRect box{item.m_dX, item.m_dY, item.m_dRight, item.m_dBottom};
+  // The hero's trigger and the item's commands run flows that may wait: the walk holds no list
+  // place across them.
+  for (cStageObjects::cItemWalk walk(m_Objects); cItemObject* item = walk.Get(); walk.Next()) {
+    const int type = item->m_Item.m_cAcquire;
+    if (!item->m_bAppeared || type == kAcquireNever) continue;
+    const cHitRect box{item->m_dX, item->m_dY, item->m_dRight, item->m_dBottom};
     if (!hero->m_ItemArea.rc.Overlaps(box)) {
-      if (type == kAcquireAlways) hero->RemoveTouching(item.m_nSerial);
-      ++it;
+      if (type == kAcquireAlways) hero->RemoveTouching(item->m_nSerial);
       continue;
     }
     FireTrigger(*hero, kTriggerHitItem);
+    if (walk.Left()) continue;
     if (type == kAcquireAlways) {
-      if (!hero->IsNotTouching(item.m_nSerial)) {
-        ++it;
-        continue;
-      }
-      hero->m_lstTouchingItems.push_back(item.m_nSerial);
+      if (!hero->IsNotTouching(item->m_nSerial)) continue;
+      hero->m_lstTouchingItems.push_back(item->m_nSerial);
     }
-    const int r = AcquireItem(&item, *hero);
-    if (type == kAcquireOnce)
-      it = g_ItemList.erase(it);
-    else
-      ++it;
+    const int r = AcquireItem(item, *hero);
+    if (type == kAcquireOnce) walk.RemoveCurrent();
     if (r) return r;
   }
   return 0;
@@ -326,32 +315,26 @@ int cStageScene::RunDeathSweep() {
   if (cHero* hero = FirstPlayer(); hero && hero->m_nHp <= 0) {
     if (!hero->m_bDying) {
       PlaySystemSound(kSoundHeroDeath);
-      if (hero->Die() == 1) {
-        OnStageClear();
-        m_nState = kStageClear;
-        m_nStep = 0;
-      }
+      if (hero->Die() == 1) EndAsCleared();
     }
     return 1;
   }
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
-    if (it->m_bDead) {
-      it = RemoveChara(it);
+  // A death flow may wait, and the wait's drawing may end deaths (this one's too): the walk holds
+  // no list place across KillChara.
+  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+    if (c->m_bDead) {
+      walk.RemoveCurrent();
       continue;
     }
-    if (it->m_bDying || it->m_nHp > 0) {
-      ++it;
-      continue;
-    }
-    const int r = KillChara(*it);
+    if (c->m_bDying || c->m_nHp > 0) continue;
+    const int r = KillChara(*c);
     if (!g_SystemData.m_bStatusDeathEffect) {
-      it = RemoveChara(it);
+      walk.RemoveCurrent();
     } else if (r == 1) {
-      RemoveChara(it);
+      walk.RemoveCurrent();
       return 1;
     } else {
       PlaySystemSound(kSoundEnemyDeath);
-      ++it;
     }
     if (r) return 1;
   }

@@ -252,7 +252,6 @@ void cInputState::LatchButtons(int mask) {
 void cInputState::Visit(cPlayStateVisitor& v) const {
   v.Int("m_wDir", m_wDir);
   v.Int("m_wButtons", m_wButtons);
-  v.Int("m_wDirHistory", m_wDirHistory);
   for (int channel = 0; channel < 2; ++channel) {
     cVisitScope scope(v, "m_Ring", channel);
     v.Int("pos", m_anRingPos[channel]);
@@ -276,18 +275,12 @@ void cInputState::Visit(cPlayStateVisitor& v) const {
   lists("m_DirRuns", m_DirRuns);
   lists("m_ButtonRuns", m_ButtonRuns);
   v.Int("m_nKeypad", m_nKeypad);
-  v.Int("m_nRepeatCountX", m_nRepeatCountX);
-  v.Int("m_nRepeatCountY", m_nRepeatCountY);
-  v.Int("m_nRepeatDelay", m_nRepeatDelay);
-  v.Int("m_nRepeatInterval", m_nRepeatInterval);
-  v.Int("m_bLatched", m_bLatched);
-  for (int j = 0; j < kInputButtons; ++j) {
-    cVisitScope scope(v, "m_awJoyButton", j);
-    v.Int("mask", m_awJoyButton[j]);
-  }
-  // The joystick's presence and its retry wait are left out: they follow the device polls since
-  // the program started, not the play (a replay's input comes from its record), so a replay
-  // started from the title would differ from its live attempt in them alone.
+  // Left out, as input filters rather than play: the menus' key repeat (m_wDirHistory, the repeat
+  // counts, delay and interval) and button latch (m_bLatched), which a pause, a key wait or a
+  // menu changes and a replay never runs; the joystick's button masks (the key configuration);
+  // the joystick's presence and its retry wait, which follow the device polls since the program
+  // started. A replay's input comes from its record, so a live attempt that paused would differ
+  // from its replay in them alone.
 }
 
 int KeypadFromDir(int dir) {

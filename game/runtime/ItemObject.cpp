@@ -104,12 +104,11 @@ void cItemObject::Visit(cPlayStateVisitor& v) const {
   v.Int("m_bSummoned", m_bSummoned);
 }
 
-int AppendInsideWorld(std::list<cItemObject>& list, cItemObject& item, int32_t& idCounter) {
+int AppendInsideWorld(cStageObjects& objects, cItemObject& item, int32_t& idCounter) {
   if (!item.IsInsideBounds(1)) return 0;
   item.ConfineX(2);
   item.ConfineY(2);
-  list.push_back(item);
-  list.back().UpdateScreenRect();
+  objects.AddItem(item).UpdateScreenRect();
   ++idCounter;
   return 1;
 }

@@ -42,11 +42,8 @@ class cItemObject : public cStageObject {
 // index outside the list.
 const cEdItem* GetPaletteItem(int source, int index);
 
-#include <list>
+class cStageObjects;
 
-// The stage's items (program-wide, GameObjects.cpp).
-extern std::list<cItemObject>& g_ItemList;
-
-// A new item whose hit box lies inside the world is confined to it and a copy goes to `list`
-// with the next serial of `idCounter`; 0 when it lies outside (dropped).
-int AppendInsideWorld(std::list<cItemObject>& list, cItemObject& item, int32_t& idCounter);
+// A new item whose hit box lies inside the world is confined to it and a copy goes to the
+// stage's items with the next serial of `idCounter`; 0 when it lies outside (dropped).
+int AppendInsideWorld(cStageObjects& objects, cItemObject& item, int32_t& idCounter);

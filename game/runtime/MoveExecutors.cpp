@@ -28,7 +28,7 @@ int FlowInputDir() {
 
 // The character's target while it is on the stage.
 cChara* PresentTarget(const cChara& chara) {
-  cChara* target = chara.m_pTarget;
+  cChara* target = chara.Target();
   return target && !target->m_bDead ? target : nullptr;
 }
 
@@ -219,7 +219,7 @@ int ExecTurn(cChara& chara, cRunningCommand& rc) {
   if (rc.m_nSteps == 0) {
     PlaySystemSoundOffset(static_cast<uint16_t>(command.m_sSound));
     const int how = command.m_vnParam.empty() ? 0 : command.m_vnParam[0];
-    const cChara* target = chara.m_pTarget;
+    const cChara* target = chara.Target();
     const double centre = (chara.m_dX + chara.m_dRight) / 2;
     switch (how) {
       case 0: chara.m_bFacingRight = 0; break;

@@ -8,6 +8,7 @@
 #include "game/runtime/Chara.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/ScrollAxis.h"
+#include "game/runtime/StageScene.h"
 #include "model/Command.h"
 #include "model/Move.h"
 
@@ -38,7 +39,7 @@ int FacingOfCode(int code) {
 bool HoldsUp(const cChara& chara, double x, int row) {
   const int col = static_cast<int>(x) >> 5;
   if (col < 0 || row < 0 || col >= AxisX().m_nCells || row >= AxisY().m_nCells) return false;
-  return g_BlockMap.CellAt(col, row).GetHitKind(chara.m_nFaction) != kBlockPass;
+  return StageObjects().m_BlockMap.CellAt(col, row).GetHitKind(chara.m_nFaction) != kBlockPass;
 }
 
 }  // namespace
@@ -169,9 +170,9 @@ void cChara::AvoidEdgeVelocity(cRunningCommand& rc, double v, int code) const {
   rc.m_nFacingCode = 0;
   // One axis: `low` wishes towards the lower coordinate, `high` towards the higher one.
   auto axisVelocity = [v](const cScrollAxis& axis, bool low, bool high, int screenLow, int screenHigh) {
-    const int far = axis.m_nView - 32;
+    const int farEdge = axis.m_nView - 32;
     if (!IsAxisActive(axis)) {
-      if (low && screenLow > far) return -v;
+      if (low && screenLow > farEdge) return -v;
       if (high && screenHigh < 32) return v;
       return 0.0;
     }
@@ -179,7 +180,7 @@ void cChara::AvoidEdgeVelocity(cRunningCommand& rc, double v, int code) const {
     const double widen = std::fabs(s + 1);
     const bool inside = axis.m_dPos >= axis.m_nAreaMin && axis.m_dPos + axis.m_nView <= axis.m_nAreaMax;
     if (!inside) return 0.0;
-    if (low && screenLow > far - widen) return -v + s;
+    if (low && screenLow > farEdge - widen) return -v + s;
     if (high && screenHigh < 32 + widen) return v + s;
     return 0.0;
   };

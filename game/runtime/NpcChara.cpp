@@ -254,55 +254,11 @@ void cNpcChara::Visit(cPlayStateVisitor& v) const {
   v.Int("m_bActive", m_bActive);
 }
 
-void AdoptCopy(cChara& original, cChara& copy) {
-  if (!copy.m_pTarget) return;
-  std::vector<cChara*>& list = copy.m_pTarget->m_TargetedBy;
-  ErasePtr(list, &original);
-  bool present = false;
-  for (cChara* p : list) present = present || p == &copy;
-  if (!present) list.push_back(&copy);
-}
-
-void DetachFromTarget(cChara& chara) {
-  if (chara.m_pTarget) ErasePtr(chara.m_pTarget->m_TargetedBy, &chara);
-}
-
-cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara) {
-  if (!chara.IsInsideBounds(1)) {
-    DetachFromTarget(chara);
-    return nullptr;
-  }
+cNpcChara* AppendInsideWorld(cStageObjects& objects, cNpcChara& chara) {
+  if (!chara.IsInsideBounds(1)) return nullptr;
   chara.ConfineX(2);
   chara.ConfineY(2);
-  list.push_back(chara);
-  cNpcChara& placed = list.back();
-  if (&list == &g_CharaList && g_pStageScene) g_pStageScene->NoteCharaAdded(placed);
-  AdoptCopy(chara, placed);
+  cNpcChara& placed = objects.AddChara(chara);
   placed.UpdateScreenRect();
   return &placed;
-}
-
-std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node) {
-  cNpcChara& chara = *node;
-  for (cChara* follower : chara.m_TargetedBy)
-    if (follower && follower != &chara && follower->m_pTarget == &chara) follower->m_pTarget = nullptr;
-  if (chara.m_pTarget && chara.m_pTarget != &chara) ErasePtr(chara.m_pTarget->m_TargetedBy, static_cast<cChara*>(&chara));
-  // The shots homing on it fly on without a target.
-  for (cStageObject* homing : chara.m_HomedBy)
-    if (auto* shot = dynamic_cast<cShotObject*>(homing))
-      if (shot->m_pHomingTarget == &chara) shot->m_pHomingTarget = nullptr;
-  chara.m_HomedBy.clear();
-  if (cStageScene* scene = g_pStageScene) {
-    if (chara.m_nFaction >= 0 && static_cast<size_t>(chara.m_nFaction) < scene->m_CharaByFaction.size()) {
-      auto& list = scene->m_CharaByFaction[static_cast<size_t>(chara.m_nFaction)];
-      for (auto it = list.begin(); it != list.end(); ++it)
-        if (*it == &chara) {
-          list.erase(it);
-          break;
-        }
-    }
-    if (scene->m_pCurChara == &chara) scene->m_pCurChara = nullptr;
-    scene->NoteCharaRemoved(chara);
-  }
-  return g_CharaList.erase(node);
 }

@@ -1,7 +1,7 @@
 // The characters of a stage that are not heroes: enemies, friends, block characters, summoned
 // characters. Each adds to the character its carried item, the action range that decides in
 // which frames it acts, its hit areas, its own moves and jump, and the blinking icon of the item
-// it carries. The stage keeps them by value in g_CharaList and by pointer in its faction lists.
+// it carries. The stage's owner of the objects keeps them (StageObjects.h).
 #pragma once
 
 #include <cstdint>
@@ -66,21 +66,12 @@ class cNpcChara : public cChara {
   int32_t m_nReserved = 0;
 };
 
-// The stage's non-hero characters (program-wide, GameObjects.cpp).
-extern std::list<cNpcChara>& g_CharaList;
+class cStageObjects;
 
-// The hero of Player or the stage's character with that serial; null when there is none.
+// The stage's hero or non-hero character with that serial; null when there is none.
 cChara* FindCharaBySerial(int serial);
 
-// Takes a character off the stage: whoever targets or homes on it forgets it, it leaves its
-// target's list and its faction's list, and its node goes. The next node.
-std::list<cNpcChara>::iterator RemoveChara(std::list<cNpcChara>::iterator node);
-
-// A copy of `original` was put into a list: the copy takes its place in its target's list.
-void AdoptCopy(cChara& original, cChara& copy);
-// The character leaves its target's targeted-by list.
-void DetachFromTarget(cChara& chara);
 // A new character whose hit box lies inside the world is confined to it and a copy goes to the
-// end of `list` (its screen rectangle refreshed); the copy, or null when it lies outside
-// (dropped, and gone from its target's list).
-cNpcChara* AppendInsideWorld(std::list<cNpcChara>& list, cNpcChara& chara);
+// end of the stage's characters (its screen rectangle refreshed); the copy, or null when it
+// lies outside (dropped).
+cNpcChara* AppendInsideWorld(cStageObjects& objects, cNpcChara& chara);

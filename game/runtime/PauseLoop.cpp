@@ -99,7 +99,7 @@ int PauseLoop(cStageScene& scene) {
     } else if (--p.m_nFrames < 0) {
       break;
     }
-    scene.Draw(0, 1, 0, 1);
+    scene.DrawFrame(0, 1, 0, 1);
     env.Present();
   }
   return 1;
@@ -127,7 +127,7 @@ int RankingDisplayLoop(cStageScene& scene) {
       PlaySystemSound(kSoundPage);
       g_PlayState.StepRankingGenre(kind, 1);
     }
-    scene.Draw(0, 1, 0, 1);
+    scene.DrawFrame(0, 1, 0, 1);
     const int genre = g_PlayState.m_nRankingGenre;
     env.DrawRankingTable(184, 64, genre, CheckedAt(scene.m_vnRankPos, genre));
     env.Present();

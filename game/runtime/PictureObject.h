@@ -19,6 +19,7 @@ class cPictureObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   int16_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;
   int32_t m_nWidth = 0, m_nHeight = 0;
@@ -30,4 +31,7 @@ class cPictureObject {
   int32_t m_bFollowScreen = 0;
   int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
   int32_t m_bUseId = 0, m_nId = 0;
+  // Shown to its end by the drawing: it leaves with its surface right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended picture.
+  bool m_bEnded = false;
 };

@@ -60,9 +60,10 @@ bool TakeFrameInput(cStageScene& scene) {
     input.ClearButtons();
     if (g_ReplayBuffer0.Play(input.m_wDir, input.m_wButtons)) {
       g_PlayState.RestoreBackup(1, PlayEnvironment().GameKind(), PlayEnvironment().IsEditorTestPlay());
-      scene.SetStage(1, 1);
-      scene.m_nState = kStageStartBanner;
-      scene.m_nStep = 0;
+      if (!scene.SetStage(1, 1)) {
+        scene.m_nState = kStageStartBanner;
+        scene.m_nStep = 0;
+      }
       return false;
     }
     input.m_nKeypad = KeypadFromDir(input.m_wDir);
@@ -84,34 +85,32 @@ bool TakeFrameInput(cStageScene& scene) {
 }
 
 // A character that died of its own flows: removed at once, or with the death effect on, left
-// for its death animation; `it` moves to the next node. A character that is not a block and
-// was flagged dead by its flows goes without its death.
-SubStepEnd KillFromFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool removeFlagged) {
-  if (removeFlagged && it->m_bDead) {
-    it = RemoveChara(it);
+// for its death animation. A character that is not a block and was flagged dead by its flows
+// goes without its death.
+SubStepEnd KillFromFlows(cStageScene& scene, cNpcChara& c, bool removeFlagged) {
+  if (removeFlagged && c.m_bDead) {
+    scene.m_Objects.RemoveChara(c);
     return kGoOn;
   }
-  const int r = scene.KillChara(*it);
+  const int r = scene.KillChara(c);
   if (g_SystemData.m_bStatusDeathEffect) {
     if (r == 1) {
-      it = RemoveChara(it);
+      scene.m_Objects.RemoveChara(c);
       return kEndFrame;
     }
     PlaySystemSound(kSoundCharaDeath);
-    ++it;
   } else {
-    it = RemoveChara(it);
+    scene.m_Objects.RemoveChara(c);
   }
   return r ? kEndFrame : kGoOn;
 }
 
 // A character's flows of the sub-step ("常時" fired, then its flow pass) and the death sweep
-// they may ask for. True when it goes on to move; else `end` says whether the frame ends (`it`
-// has moved past a character that is gone).
-bool RunCharaFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool removeFlagged, SubStepEnd& end) {
-  FireTrigger(*it, kTriggerAlways);
-  if (it->UpdateFlows(0)) {
-    end = KillFromFlows(scene, it, removeFlagged);
+// they may ask for. True when it goes on to move; else `end` says whether the frame ends.
+bool RunCharaFlows(cStageScene& scene, cNpcChara& c, bool removeFlagged, SubStepEnd& end) {
+  FireTrigger(c, kTriggerAlways);
+  if (c.UpdateFlows(0)) {
+    end = KillFromFlows(scene, c, removeFlagged);
     return false;
   }
   if (scene.m_bDeathSweep && scene.RunDeathSweep()) {
@@ -122,29 +121,26 @@ bool RunCharaFlows(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool 
 }
 
 // A character crushed or fallen: its death; 1 from the kill removes it and ends the frame.
-SubStepEnd KillCrushed(cStageScene& scene, std::list<cNpcChara>::iterator& it) {
+SubStepEnd KillCrushed(cStageScene& scene, cNpcChara& c) {
   PlaySystemSound(kSoundCharaDeath);
-  const int r = scene.KillChara(*it);
+  const int r = scene.KillChara(c);
   if (r == 1) {
-    it = RemoveChara(it);
+    scene.m_Objects.RemoveChara(c);
     return kEndFrame;
   }
-  if (r) return kEndFrame;
-  ++it;
-  return kGoOn;
+  return r ? kEndFrame : kGoOn;
 }
 
 // The end of a character's move: crushed (its death), off the stage (removed without dying), or
-// on with its impulses decaying. `it` moves past the character; the frame's end, if any.
-SubStepEnd EndCharaMove(cStageScene& scene, std::list<cNpcChara>::iterator& it, bool crushed, bool remove) {
-  if (crushed) return KillCrushed(scene, it);
+// on with its impulses decaying; the frame's end, if any.
+SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool remove) {
+  if (crushed) return KillCrushed(scene, c);
   if (remove) {
-    it = RemoveChara(it);
+    scene.m_Objects.RemoveChara(c);
     return kGoOn;
   }
-  it->DecayImpulseX();
-  it->DecayImpulseY();
-  ++it;
+  c.DecayImpulseX();
+  c.DecayImpulseY();
   return kGoOn;
 }
 
@@ -152,14 +148,14 @@ SubStepEnd EndCharaMove(cStageScene& scene, std::list<cNpcChara>::iterator& it, 
 // Only the characters the sub-step's start found acting can pass the test (nothing else sets a
 // character acting, and a character that enters the list during the pass does not act yet).
 SubStepEnd BlockCharas(cStageScene& scene) {
-  const std::vector<cSubStepCharas::Node>& acting = scene.m_SubStepCharas.Active();
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
-    auto it = acting[i];
-    if (cSubStepCharas::IsGone(it)) continue;
-    cNpcChara& c = *it;
+    cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
     if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
     SubStepEnd end = kGoOn;
-    if (!RunCharaFlows(scene, it, false, end)) {
+    if (!RunCharaFlows(scene, c, false, end)) {
       if (end != kGoOn) return end;
       continue;
     }
@@ -167,7 +163,7 @@ SubStepEnd BlockCharas(cStageScene& scene) {
     const int cx = CollideX(c);
     const int my = c.MoveY();
     const int cy = CollideY(c);
-    end = EndCharaMove(scene, it, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+    end = EndCharaMove(scene, c, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
     if (end != kGoOn) return end;
   }
   return kGoOn;
@@ -222,14 +218,14 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 
 // The acting characters that are not blocks, in list order.
 SubStepEnd OtherCharas(cStageScene& scene) {
-  const std::vector<cSubStepCharas::Node>& acting = scene.m_SubStepCharas.Active();
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
-    auto it = acting[i];
-    if (cSubStepCharas::IsGone(it)) continue;
-    cNpcChara& c = *it;
+    cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
     if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
     SubStepEnd end = kGoOn;
-    if (!RunCharaFlows(scene, it, true, end)) {
+    if (!RunCharaFlows(scene, c, true, end)) {
       if (end != kGoOn) return end;
       continue;
     }
@@ -243,30 +239,30 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     const int cb = scene.CollideBlockCharas(c);
     CollideXBoth(c);
     CollideYBoth(c);
-    end = EndCharaMove(scene, it, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    end = EndCharaMove(scene, c, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
     if (end != kGoOn) return end;
   }
   return kGoOn;
 }
 
 // The first sub-step's removal of what left the screen, by the stage's vanish settings.
-void VanishOffScreen(const cStageScene& scene) {
+void VanishOffScreen(cStageScene& scene) {
   const bool enemies = scene.m_bVanishEnemy != 0, blocks = scene.m_bVanishBlockEnemy != 0;
   if (enemies || blocks) {
-    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    for (auto it = scene.m_Objects.m_Charas.begin(); it != scene.m_Objects.m_Charas.end();) {
       const bool block = IsBlockChara(*it);
       const bool on = block ? blocks : enemies;
       if (on && !it->m_bDying && it->m_bAppeared &&
           it->ShouldVanish(g_Stage.m_Vanish[block ? kVanishEnemyBlock : kVanishEnemy]))
-        it = RemoveChara(it);
+        it = scene.m_Objects.RemoveChara(it);
       else
         ++it;
     }
   }
   if (scene.m_bVanishItem) {
-    for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
+    for (auto it = scene.m_Objects.m_Items.begin(); it != scene.m_Objects.m_Items.end();) {
       if (it->ShouldVanish(g_Stage.m_Vanish[kVanishItem]))
-        it = g_ItemList.erase(it);
+        it = scene.m_Objects.RemoveItem(it);
       else
         ++it;
     }
@@ -311,11 +307,11 @@ bool NeedsSubStepStart(const cNpcChara& c) {
 // of several characters are under way at once.
 constexpr size_t kWalkLookAhead = 6;
 
-void PrefetchWalkedState(const cNpcChara& c) {
-  const void* fields[] = {&c,          &c.m_Record.m_vCond, &c.m_Record.m_cJudge, &c.m_Record.m_bGroup,
-                          &c.m_bAppeared, &c.m_dX,          &c.m_bFlying,         &c.m_bInRange,
-                          &c.m_nLifeTime, &c.m_bDying,      &c.m_lstImmunity,     &c.LRUD,
-                          &c.m_rcStepStart, &c.m_bAirborne};
+void PrefetchWalkedState(const cNpcChara* c) {
+  const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
+                          &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
+                          &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
+                          &c->m_rcStepStart, &c->m_bAirborne};
   for (const void* field : fields) __builtin_prefetch(field);
 }
 
@@ -342,11 +338,12 @@ void MarkAppearance(cStageScene& scene) {
   cSubStepCharas& step = scene.m_SubStepCharas;
   step.Begin();
   size_t n = 0;
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end(); ++it, ++n) {
-    if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) PrefetchWalkedState(*ahead);
-    MarkCharaAppearance(*it, scene.m_vbGroupPresent);
-    if (NeedsSubStepStart(*it)) step.NoteStart(it);
-    step.NoteWalked(n, *it);
+  for (cNpcChara& c : scene.m_Objects.m_Charas) {
+    if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) PrefetchWalkedState(ahead);
+    MarkCharaAppearance(c, scene.m_vbGroupPresent);
+    if (NeedsSubStepStart(c)) step.NoteStart(c);
+    step.NoteWalked(n, c);
+    ++n;
   }
   step.EndWalk(n);
 }
@@ -376,21 +373,22 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
   MarkAppearance(scene);
   cSubStepCharas& step = scene.m_SubStepCharas;
+  cStageObjects& objects = scene.m_Objects;
   for (size_t i = 0; i < step.Start().size(); ++i) {
-    const auto it = step.Start()[i];
-    if (cSubStepCharas::IsGone(it)) continue;
-    DecideActive(*it, scene.m_vbGroupPresent);
-    if (heroAlive && !it->m_bDying && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0) {
-      RemoveChara(it);
+    cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
+    if (!c) continue;
+    DecideActive(*c, scene.m_vbGroupPresent);
+    if (heroAlive && !c->m_bDying && c->m_nLifeTime != INT_MAX && --c->m_nLifeTime < 0) {
+      objects.RemoveChara(*c);
       continue;
     }
-    StartCharaSubStep(scene, *it);
-    if (it->m_bActive) step.NoteActive(it);
+    StartCharaSubStep(scene, *c);
+    if (c->m_bActive) step.NoteActive(*c);
   }
-  for (auto it = g_ItemList.begin(); it != g_ItemList.end();) {
+  for (auto it = objects.m_Items.begin(); it != objects.m_Items.end();) {
     ItemAppearance(*it);
     if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
-      it = g_ItemList.erase(it);
+      it = objects.RemoveItem(it);
     else
       ++it;
   }
@@ -405,6 +403,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
 }
 
 SubStepEnd LogicSubStep(cStageScene& scene, int i) {
+  // A fixed point: no pass holds an object the last sub-step removed.
+  scene.m_Objects.ReleaseRemoved();
   scene.m_nSubStep = i;
   ++scene.m_nSubStepTotal;
   cHero* hero = FirstPlayer();
@@ -463,7 +463,7 @@ void cStageScene::PlayFrame() {
     hero->ClearScreenLock();
   }
   size_t walked = 0;
-  for (cNpcChara& c : g_CharaList) {
+  for (cNpcChara& c : m_Objects.m_Charas) {
     PrefetchFrameFlags(m_SubStepCharas, walked++);
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
@@ -475,9 +475,7 @@ void cStageScene::PlayFrame() {
       case kGoOn:
         break;
       case kEndClear:
-        OnStageClear();
-        m_nState = kStageClear;
-        m_nStep = 0;
+        EndAsCleared();
         return;
       case kEndMiss:
         MissEnding();
@@ -486,25 +484,21 @@ void cStageScene::PlayFrame() {
         return;
     }
   }
-  Draw(1, 0, 1, 1);
+  DrawFrame(1, 0, 1, 1);
 }
 
 void cStageScene::MissEnding() {
   PlaySystemSound(kSoundTimeUp);
-  if (KillHero() == 1) {
-    OnStageClear();
-    m_nState = kStageClear;
-    m_nStep = 0;
-  }
+  if (KillHero() == 1) EndAsCleared();
 }
 
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this);
-  for (const cSubStepCharas::Node& node : m_SubStepCharas.Start())
-    if (!cSubStepCharas::IsGone(node)) DecideActive(*node, m_vbGroupPresent);
+  for (const cCharaHandle& handle : m_SubStepCharas.Start())
+    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*c, m_vbGroupPresent);
   m_SubStepCharas.Begin();
-  for (cItemObject& item : g_ItemList) ItemAppearance(item);
+  for (cItemObject& item : m_Objects.m_Items) ItemAppearance(item);
   UpdateShotAppearance();
 }
 

@@ -116,26 +116,12 @@ void VisitPlayState(cPlayStateVisitor& visitor) {
     g_InputStates[i].Visit(visitor);
   }
   if (g_pStageScene) {
-    cVisitScope scope(visitor, "scene");
-    g_pStageScene->Visit(visitor);
-  }
-  for (size_t i = 0; i < Player.size(); ++i) {
-    cVisitScope scope(visitor, "Player", static_cast<int>(i));
-    Player[i].Visit(visitor);
-  }
-  {
-    cVisitScope scope(visitor, "g_BlockMap");
-    g_BlockMap.Visit(visitor);
-  }
-  int index = 0;
-  for (const cNpcChara& chara : g_CharaList) {
-    cVisitScope scope(visitor, "g_CharaList", index++);
-    chara.Visit(visitor);
-  }
-  index = 0;
-  for (const cItemObject& item : g_ItemList) {
-    cVisitScope scope(visitor, "g_ItemList", index++);
-    item.Visit(visitor);
+    {
+      cVisitScope scope(visitor, "scene");
+      g_pStageScene->Visit(visitor);
+    }
+    cVisitScope scope(visitor, "objects");
+    g_pStageScene->m_Objects.Visit(visitor);
   }
   {
     cVisitScope scope(visitor, "g_PlayState");

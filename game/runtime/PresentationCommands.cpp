@@ -44,7 +44,7 @@ bool LowVideoMemory() {
 // The position of a picture of the given ID in the picture list, -1 when none has it.
 int FindPicture(const cStageScene& scene, int id) {
   int i = 0;
-  for (const cPictureObject& picture : scene.m_lstPictures) {
+  for (const cPictureObject& picture : scene.m_Objects.m_Pictures) {
     if (picture.m_bUseId && picture.m_nId == id) return i;
     ++i;
   }
@@ -60,8 +60,8 @@ void RemovePictureAt(cStageScene& scene, int index) {
     return;
   }
   DDDeleteSurfaceFromList(g_PictureSurfaces, g_PictureInfo, &*std::next(g_PictureSurfaces.begin(), index));
-  if (index < static_cast<int>(scene.m_lstPictures.size()))
-    scene.m_lstPictures.erase(std::next(scene.m_lstPictures.begin(), index));
+  if (index < static_cast<int>(scene.m_Objects.m_Pictures.size()))
+    scene.m_Objects.m_Pictures.erase(std::next(scene.m_Objects.m_Pictures.begin(), index));
 }
 
 template <class T>
@@ -69,16 +69,19 @@ typename std::list<T>::iterator At(std::list<T>& list, int index) {
   return index < 0 ? list.end() : std::next(list.begin(), std::min<size_t>(index, list.size()));
 }
 
-// Erases the display object at `object` when it is still in the list (the pause loop may have
+// Erases the display object of `serial` when it is still in the list (the pause loop may have
 // erased an expired one meanwhile).
-void EraseDisplay(cStageScene& scene, const cDisplayObject* object) {
-  for (auto it = scene.m_lstDisplay.begin(); it != scene.m_lstDisplay.end(); ++it) {
-    if (&*it != object) continue;
+void EraseDisplay(cStageScene& scene, int serial) {
+  for (auto it = scene.m_Objects.m_Display.begin(); it != scene.m_Objects.m_Display.end(); ++it) {
+    if (it->m_nSerial != serial) continue;
     it->ReleaseWindow();
-    scene.m_lstDisplay.erase(it);
+    scene.m_Objects.m_Display.erase(it);
     return;
   }
 }
+
+// The hero's handle (none without a hero).
+cCharaHandle HeroHandle() { return FirstPlayer() ? FirstPlayer()->m_Self : cCharaHandle(); }
 
 }  // namespace
 
@@ -99,12 +102,12 @@ int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {
   cStageScene* scene = g_pStageScene;
   if (!scene || !cmd.m_pCommand) return 0;
   const int frames = Param(cmd, 0) * 6;
-  scene->m_lstDisplay.emplace_back(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, frames, 1, 0, 0,
-                                   0, 0, 0, 0, 0, 0);
-  const cDisplayObject* wait = &scene->m_lstDisplay.back();
+  cDisplayObject& wait = scene->m_Objects.m_Display.emplace_back(
+      kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, frames, 1, cCharaHandle(), 0, 0, 0, 0, 0, 0, 0);
+  const int serial = wait.m_nSerial = scene->m_Objects.TakeShownSerial();
   scene->SetPauseLoop(kPauseGameWait, 0, frames, 0);
   RunPauseThread(*scene, false);
-  EraseDisplay(*scene, wait);
+  EraseDisplay(*scene, serial);
   return 0;
 }
 
@@ -113,7 +116,7 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   const cEdCommand& command = *cmd.m_pCommand;
   auto p = [&cmd](int index) { return Param(cmd, index); };
-  std::list<cDisplayObject>& list = scene->m_lstDisplay;
+  std::list<cDisplayObject>& list = scene->m_Objects.m_Display;
   auto place = list.end();  // where the new message goes (end: appended)
   bool reuse = false;
   if (p(12)) {
@@ -142,11 +145,11 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
   } else if (p(15)) {
     return 0;  // an erase without an ID fails
   }
-  int owner = 0;
+  cCharaHandle owner;
   if (p(0) >= 1 && p(0) <= 3)
-    owner = chara.m_nSerial;
+    owner = chara.m_Self;
   else if (p(0) >= 4 && p(0) <= 6)
-    owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
+    owner = HeroHandle();
   const char* text = command.m_strText.c_str();
   if (reuse) {
     place->Reset(kDisplayMessage, text, 0, 0, 0, p(0), p(1), p(2), p(3), p(4), p(5), p(10), p(6), p(7) * 6, p(8), owner,
@@ -154,6 +157,7 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
   } else {
     place = list.emplace(place, kDisplayMessage, text, 0, 0, 0, p(0), p(1), p(2), p(3), p(4), p(5), p(10), p(6),
                          p(7) * 6, p(8), owner, open, p(9), p(11), p(16), p(14), p(12), p(13));
+    place->m_nSerial = scene->m_Objects.TakeShownSerial();
   }
   if (!p(8)) return 0;
   if (p(6) == kDisplayTimed) {
@@ -163,7 +167,7 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
     if (!open) PlaySystemSound(kMessageNoticeSound);
     scene->SetPauseLoop(kPauseMessage, 1, 0, open);
   }
-  const cDisplayObject* shown = &*place;
+  const int shown = place->m_nSerial;
   RunPauseThread(*scene, true);
   EraseDisplay(*scene, shown);
   return 0;
@@ -216,7 +220,7 @@ int ExecEffect(cChara& chara, cRunningCommand& cmd) {
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   const int n = Param(cmd, 0);
   if (n == 0) {
-    scene->m_lstEffects.clear();
+    scene->m_Objects.m_Effects.clear();
     return 0;
   }
   const cEdEffect& effect = CheckedAt(g_Database.m_vEffect, n);
@@ -225,7 +229,7 @@ int ExecEffect(cChara& chara, cRunningCommand& cmd) {
   double x = 0, y = 0;
   PlaceByPositionKind(&x, &y, width, height, &chara, Param(cmd, 1), Param(cmd, 2), Param(cmd, 3), Param(cmd, 4),
                       Param(cmd, 5));
-  scene->m_lstEffects.emplace_back(n, x, y, width, height, Param(cmd, 7));
+  scene->m_Objects.m_Effects.emplace_back(n, x, y, width, height, Param(cmd, 7));
   if (!Param(cmd, 7)) return 0;
   int frames = 0;
   for (const cEdEffectFrame& frame : effect.m_vFrames) frames += frame.m_nTime * 6;
@@ -257,7 +261,7 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
       DDReleaseSurfaceList(g_PictureSurfaces);
       g_PictureSurfaces.clear();
       g_PictureInfo.clear();
-      scene->m_lstPictures.clear();
+      scene->m_Objects.m_Pictures.clear();
     } else if (const int i = FindPicture(*scene, p(13)); i >= 0) {
       RemovePictureAt(*scene, i);
     }
@@ -295,17 +299,18 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
   PlaceByPositionKind(&x, &y, width, height, &chara, p(1), p(2), p(3), p(4), p(5));
   cPictureObject picture;
   picture.Setup(p(0), x, y, width, height, p(11), p(6), p(7), p(8), p(9) * 6, p(10), p(12), p(13));
-  auto shown = scene->m_lstPictures.insert(At(scene->m_lstPictures, index), picture);
+  picture.m_nSerial = scene->m_Objects.TakeShownSerial();
+  auto shown = scene->m_Objects.m_Pictures.insert(At(scene->m_Objects.m_Pictures, index), picture);
   if (!p(10)) return 0;
   if (p(8) == kDisplayTimed)
     scene->SetPauseLoop(kPausePicture, 0, p(9) * 6, 0);
   else  // until the advance key; a picture left open until the stage ends waits for the key too
     scene->SetPauseLoop(kPausePicture, 1, 0, 0);
-  const cPictureObject* object = &*shown;
+  const int serial = shown->m_nSerial;
   RunPauseThread(*scene, false);
   int i = 0;
-  for (const cPictureObject& picture : scene->m_lstPictures) {
-    if (&picture == object) {
+  for (const cPictureObject& picture : scene->m_Objects.m_Pictures) {
+    if (picture.m_nSerial == serial) {
       RemovePictureAt(*scene, i);
       break;
     }
@@ -321,18 +326,19 @@ int ExecScreenColour(cChara& /*chara*/, cRunningCommand& cmd) {
 
 void ShowItemIcon(int graphicKind, int number, int extra) {
   if (!g_pStageScene) return;
-  const int owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
-  g_pStageScene->m_lstDisplay.emplace_back(kDisplayItemIcon, nullptr, graphicKind, number, extra, 4, 0, 0, 0, 0, 0, 1,
-                                           kDisplayTimed, 30, 0, owner, 0, 0, 0, 0, 0, 0, 0);
+  cDisplayObject& icon = g_pStageScene->m_Objects.m_Display.emplace_back(
+      kDisplayItemIcon, nullptr, graphicKind, number, extra, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed, 30, 0, HeroHandle(), 0, 0,
+      0, 0, 0, 0, 0);
+  icon.m_nSerial = g_pStageScene->m_Objects.TakeShownSerial();
 }
 
 void ShowExtraLife() {
   if (!g_pStageScene) return;
-  const int owner = FirstPlayer() ? FirstPlayer()->m_nSerial : 0;
-  g_pStageScene->m_lstDisplay.emplace_back(kDisplayExtraLife, nullptr, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed,
-                                           30, 1, owner, 0, 0, 0, 0, 0, 0, 0);
+  cDisplayObject& life = g_pStageScene->m_Objects.m_Display.emplace_back(
+      kDisplayExtraLife, nullptr, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed, 30, 1, HeroHandle(), 0, 0, 0, 0, 0, 0, 0);
+  life.m_nSerial = g_pStageScene->m_Objects.TakeShownSerial();
 }
 
 void AddHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
-  if (g_pStageScene) g_pStageScene->m_lstEffects.push_back(cEffectInstance::HitSpark(n, a, b, scale));
+  if (g_pStageScene) g_pStageScene->m_Objects.m_Effects.push_back(cEffectInstance::HitSpark(n, a, b, scale));
 }

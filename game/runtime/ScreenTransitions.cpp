@@ -39,13 +39,13 @@ DDSURFACEDATA* CopyFrame(int index, int fill = 1) {
 }
 
 // The hero's centre on the screen (the screen's centre without a hero).
-void HeroCentre(int* cx, int* cy) {
-  if (Player.empty()) {
+void HeroCentre(const cStageScene& scene, int* cx, int* cy) {
+  if (scene.m_Objects.m_Heroes.empty()) {
     *cx = kScreenW / 2;
     *cy = kScreenH / 2;
     return;
   }
-  const cHero& hero = CheckedAt(Player, 0);
+  const cHero& hero = scene.m_Objects.m_Heroes[0];
   *cx = hero.m_rcScreen[0] + hero.m_nGfxWidth / 2;
   *cy = hero.m_rcScreen[1] + hero.m_nGfxHeight / 2;
 }
@@ -174,7 +174,7 @@ int DrawRotation(cTransitionContext& c) {
 int DrawCircle(cTransitionContext& c) {
   DDSURFACEDATA* work = CopyFrame(kSysScreenWork + 1);
   int cx = 0, cy = 0;
-  HeroCentre(&cx, &cy);
+  HeroCentre(c.scene, &cx, &cy);
   DDBatchBegin(0);
   DDBltCircle(&BackBufferSD, cx, cy, HalfExtent(cx, kScreenW), HalfExtent(cy, kScreenH),
               static_cast<int>(c.state.m_dValue), c.p[3], work, cx, cy, 0);
@@ -189,7 +189,7 @@ int DrawZoom(cTransitionContext& c) {
   DDBatchBegin(0);
   if (z >= 1) {
     int cx = 0, cy = 0;
-    HeroCentre(&cx, &cy);
+    HeroCentre(c.scene, &cx, &cy);
     const int sw = static_cast<int>(kScreenW / z);
     const int sh = static_cast<int>(kScreenH / z);
     const int sx = std::clamp(cx - sw / 2, 0, kScreenW - sw);
@@ -207,7 +207,7 @@ int DrawZoom(cTransitionContext& c) {
 
 int DrawLens(cTransitionContext& c) {
   int ex = 0, ey = 0;
-  HeroCentre(&ex, &ey);
+  HeroCentre(c.scene, &ex, &ey);
   ex += c.p[3];
   ey += c.p[4];
   const double r = std::sqrt(2.0) * std::max(HalfExtent(ex, kScreenW), HalfExtent(ey, kScreenH));

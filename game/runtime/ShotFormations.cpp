@@ -154,8 +154,8 @@ const FormationRoutine FirePatternTable[kFormations] = {FormationStraightA, Form
 
 cChara* FormationTarget(const cChara& user, int which) {
   switch (which) {
-    case 0: return user.m_pTarget;
-    case 1: return Player.empty() ? nullptr : &CheckedAt(Player, P1);
+    case 0: return user.Target();
+    case 1: return StageObjects().m_Heroes.empty() ? nullptr : &CheckedAt(StageObjects().m_Heroes, P1);
     case 2: return const_cast<cChara*>(&user);
     default: return nullptr;  // not a value the editor gives: nothing to line up on
   }
@@ -374,7 +374,7 @@ void PlaceThunderAngled(cFiringState& s, const cEdShot& detail, const cChara& us
 }
 
 int ComputeAimAngle(double x, double y, const cChara& user, const cEdShot& detail, cFiringState& s) {
-  const cChara* p = user.m_pTarget;
+  const cChara* p = user.Target();
   if (!p) return user.m_bFacingRight ? 180 : 0;
   const int Xs = Trunc(AxisX().m_dPos), Ys = Trunc(AxisY().m_dPos);
   const double px = p->m_rcScreen[0] + (p->m_nGfxWidth >> 1), py = p->m_rcScreen[1] + (p->m_nGfxHeight >> 1);
@@ -489,17 +489,11 @@ void FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
       if (!shots) return;
       cShotObject shot;
       shot.Init(scene->m_nNextShotId, user, kShotCommandKind, detail, s);
-      cShotObject* added = AppendShot(*shots, shot);
-      ++scene->m_nNextShotId;
+      // Only the shots that aim at or home on the target keep it.
       const bool homing = detail.m_cTrajectory == kTrajAimTarget || detail.m_cTrajectory == kTrajHomeTarget;
-      if (homing && added->m_pHomingTarget) {
-        auto& list = added->m_pHomingTarget->m_HomedBy;
-        bool listed = false;
-        for (cStageObject* o : list) listed = listed || o == added;
-        if (!listed) list.push_back(added);
-      } else {
-        added->m_pHomingTarget = nullptr;
-      }
+      if (!homing || !shot.HomingTarget()) shot.m_HomingTarget = cCharaHandle();
+      scene->m_Objects.AddShot(shot);
+      ++scene->m_nNextShotId;
       break;
     }
     case 13: {
@@ -519,13 +513,13 @@ void FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
         case 2: faction = detail.m_cFaction; break;
         default: return;  // not a mode the editor gives: nothing is summoned
       }
-      scene->SummonChara(g_CharaList, x, y, faction, facing, detail, record, scene->m_nNextCharaId);
+      scene->SummonChara(x, y, faction, facing, detail, record, scene->m_nNextCharaId);
       break;
     }
     case 15: {
       const cEdItem& record = stagePalette ? CheckedAt(g_Stage.m_vPaletteItem, detail.m_sSummonIndex)
                                            : CheckedAt(g_CommonPalette.m_vItem, detail.m_sSummonIndex);
-      scene->SummonItem(g_ItemList, x, y, detail, record, scene->m_nNextItemId);
+      scene->SummonItem(x, y, detail, record, scene->m_nNextItemId);
       break;
     }
     default:

@@ -45,8 +45,8 @@ size_t SheetCopy(size_t first, size_t secondOffset) {
 int StopsAt(int x, int y, int faction) {
   const int pitchShift = g_pStageScene ? g_pStageScene->m_ScrollX.m_nPitchShift : 0;
   const int index = (x >> 5) + ((y >> 5) << pitchShift);
-  if (x < 0 || y < 0 || index < 0 || index >= g_BlockMap.Size()) return 0;
-  return g_BlockMap.Cell(index).GetHitKind(faction) != kBlockPass;
+  if (x < 0 || y < 0 || index < 0 || index >= StageObjects().m_BlockMap.Size()) return 0;
+  return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction) != kBlockPass;
 }
 
 }  // namespace
@@ -60,16 +60,14 @@ cShotObject& cShotObject::operator=(const cShotObject& other) {
   return *this;
 }
 
-cShotObject::~cShotObject() {
-  if (m_pHomingTarget) ErasePtr(m_pHomingTarget->m_HomedBy, static_cast<const cStageObject*>(this));
-}
-
 void cShotObject::CopyFrom(const cStageObject& other) {
   cStageObject::CopyFrom(other);
   const auto* o = dynamic_cast<const cShotObject*>(&other);
   if (!o) return;
+  m_Self = o->m_Self;
   m_Shot = o->m_Shot;
-  m_pHomingTarget = o->m_pHomingTarget;
+  m_HomingTarget = o->m_HomingTarget;
+  m_User = o->m_User;
   m_nShotId = o->m_nShotId;
   m_nKind = o->m_nKind;
   m_nSteps = o->m_nSteps;
@@ -151,7 +149,8 @@ void cShotObject::Init(int serial, cChara& user, int kind, const cEdShot& detail
   m_dShotVY = state.m_dVelY / n;
   m_dVX = m_dShotVX;
   m_dVY = m_dShotVY;
-  m_pHomingTarget = user.m_pTarget;
+  m_HomingTarget = user.m_Target;
+  m_User = user.m_Self;
   m_nTrajectory = !sword && detail.m_cTrajectory >= 0 && detail.m_cTrajectory <= kTrajFall ? detail.m_cTrajectory : 0;
 
   m_bAccel = 0;
@@ -217,8 +216,14 @@ void cShotObject::ScrollPart(int consultOldSwitch) {
   }
 }
 
+cChara* cShotObject::HomingTarget() const {
+  return g_pStageScene ? StageObjects().Resolve(m_HomingTarget) : nullptr;
+}
+
+cChara* cShotObject::User() const { return g_pStageScene ? StageObjects().Resolve(m_User) : nullptr; }
+
 int cShotObject::FollowUser(int advance) {
-  cChara* user = FindCharaBySerial(m_nSerial);
+  cChara* user = User();
   const cEdSwordType* type = SwordTypeOf(m_Shot);
   if (!user || !type || type->m_vPositions.empty()) return 1;
   // The positions follow one another by their display times.
@@ -302,17 +307,20 @@ const cChara* cShotObject::FindTrajectoryTarget() {
   switch (m_nTrajectory) {
     case kTrajAimHero:
     case kTrajHomeHero:
-      return Player.empty() ? nullptr : &CheckedAt(Player, P1);
+      return StageObjects().m_Heroes.empty() ? nullptr : &CheckedAt(StageObjects().m_Heroes, P1);
     case kTrajAimNearest:
     case kTrajHomeNearest:
     case kTrajHomeNearestNext: {
       if (!g_pStageScene) return nullptr;
       const int faction = m_Shot.m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
-      return FindNearestCharaFromCentre(*this, CheckedAt(g_pStageScene->m_CharaByFaction, faction));
+      return FindNearestCharaFromCentre(*this, CheckedAt(g_pStageScene->m_Objects.m_CharaByFaction, faction));
     }
     case kTrajAimTarget:
     case kTrajHomeTarget:
-      return m_pHomingTarget && !m_pHomingTarget->m_bDying ? m_pHomingTarget : nullptr;
+    {
+      cChara* target = HomingTarget();
+      return target && !target->m_bDying ? target : nullptr;
+    }
     default:
       return nullptr;
   }
@@ -506,7 +514,8 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
   cStageObject::Visit(v);
   v.Int("m_nShotId", m_nShotId);
   v.Int("m_nKind", m_nKind);
-  v.Serial("m_pHomingTarget", m_pHomingTarget ? m_pHomingTarget->m_nSerial : -1);
+  const cChara* target = HomingTarget();
+  v.Serial("m_pHomingTarget", target ? target->m_nSerial : -1);
   v.Int("m_nSteps", m_nSteps);
   v.Real("m_dSpeed", m_dSpeed);
   v.Real("m_dShotVX", m_dShotVX);
@@ -526,28 +535,8 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
   VisitValues(v, "m_HitCharas", m_HitCharas);
 }
 
-cShotObject* AppendShot(std::list<cShotObject>& list, cShotObject shot) {
-  list.push_back(shot);
-  cShotObject* added = &list.back();
-  if (!g_pStageScene) return added;
-  auto& lists = g_pStageScene->m_ShotsByFaction;
-  int faction = added->m_nFaction;
-  if (faction < 0 || static_cast<size_t>(faction) >= lists.size()) {
-    ReportBadIndex(faction, lists.size(), 12, BadIndexClose::Post);
-    faction = 0;
-  }
-  if (!lists.empty()) lists[static_cast<size_t>(faction)].push_back(added);
-  return added;
-}
-
-std::list<cShotObject>::iterator RemoveShot(std::list<cShotObject>::iterator node) {
-  cStageScene& scene = *g_pStageScene;
-  for (auto& list : scene.m_ShotsByFaction) list.remove(&*node);
-  return scene.m_lstShots.erase(node);
-}
-
 void cStageScene::UpdateShotAppearance() {
-  for (cShotObject& shot : m_lstShots) {
+  for (cShotObject& shot : m_Objects.m_Shots) {
     shot.m_bAppeared = 1;
     shot.m_bOnScreen = shot.IsOnScreen();
   }
@@ -556,10 +545,11 @@ void cStageScene::UpdateShotAppearance() {
 void UpdateShots() {
   cStageScene* scene = g_pStageScene;
   if (!scene) return;
-  for (auto it = scene->m_lstShots.begin(); it != scene->m_lstShots.end();) {
+  cStageObjects& objects = scene->m_Objects;
+  for (auto it = objects.m_Shots.begin(); it != objects.m_Shots.end();) {
     cShotObject& shot = *it;
     if (shot.Update()) {
-      it = RemoveShot(it);
+      it = objects.RemoveShot(it);
       continue;
     }
     shot.ApplyGravity();
@@ -570,12 +560,12 @@ void UpdateShots() {
           g_Stage.m_Vanish[shot.m_nOperation == kOperatedByComputer ? kVanishEnemyShot : kVanishHeroShot];
       const bool on = vanish.m_bLeft || vanish.m_bRight || vanish.m_bTop || vanish.m_bBottom;
       if (on && shot.ShouldVanish(vanish)) {
-        it = RemoveShot(it);
+        it = objects.RemoveShot(it);
         continue;
       }
     }
     if (shot.HitsBlock()) {
-      it = RemoveShot(it);
+      it = objects.RemoveShot(it);
       continue;
     }
     ++it;

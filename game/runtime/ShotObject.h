@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/runtime/HitRect.h"
+#include "game/runtime/ObjectHandle.h"
 #include "game/runtime/StageObject.h"
 #include "model/Shot.h"
 
@@ -47,8 +48,7 @@ class cShotObject : public cStageObject {
   cShotObject();
   cShotObject(const cShotObject& other);
   cShotObject& operator=(const cShotObject& other);
-  // Leaves the homing target's list of homing shots.
-  ~cShotObject() override;
+  ~cShotObject() override = default;
 
   void CopyFrom(const cStageObject& other) override;
   void ScaleHitAreas(int scale) override;
@@ -77,8 +77,14 @@ class cShotObject : public cStageObject {
   // the user is gone or the sword's positions have all been shown.
   int FollowUser(int advance);
 
+  // The character the shot homes on while it is on the stage, else null; the shot's user.
+  cChara* HomingTarget() const;
+  cChara* User() const;
+
+  cShotHandle m_Self;           // the shot's own registration (none off the stage)
   cEdShot m_Shot;
-  cChara* m_pHomingTarget = nullptr;
+  cCharaHandle m_HomingTarget;  // the user's target when it was fired
+  cCharaHandle m_User;          // the character that fired it
   int32_t m_nShotId = 0;
   int32_t m_nKind = kShotCommandKind;
   int32_t m_nSteps = 0;
@@ -108,11 +114,6 @@ class cShotObject : public cStageObject {
   void ScrollPart(int consultOldSwitch);
 };
 
-// The stage's shot list receives a copy of `shot` at its end, listed by its faction (a bad
-// faction is reported, closes the main window and uses list 0); the copy in the list.
-cShotObject* AppendShot(std::list<cShotObject>& list, cShotObject shot);
 // The shots' pass of one logic sub-step: update, gravity and moves, the vanish and block tests;
-// removed shots leave the lists.
+// removed shots leave the stage.
 void UpdateShots();
-// Takes a shot out of the faction lists and the shot list; the next element.
-std::list<cShotObject>::iterator RemoveShot(std::list<cShotObject>::iterator node);

@@ -114,13 +114,13 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
     if (const cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) DrawHeroAndMiss(still);
-    for (cItemObject& item : g_ItemList) {
+    for (cItemObject& item : m_Objects.m_Items) {
       if (!inLayer(item.m_Item.m_cZ) || !item.m_bOnScreen) continue;
       item.UpdateScreenRect();
       item.Draw(back, still);
     }
     size_t walked = 0;
-    for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
+    for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
       // Most characters are off the screen: what the test reads is asked for ahead.
       if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead)) {
         __builtin_prefetch(&ahead->m_Record.m_cZ);
@@ -128,12 +128,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
         __builtin_prefetch(&ahead->m_bOnScreen);
         __builtin_prefetch(&ahead->m_bActive);
       }
-      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still))
-        it = RemoveChara(it);
-      else
-        ++it;
+      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still)) m_Objects.RequestRemoval(*it);
+      ++it;
     }
-    for (cShotObject& shot : m_lstShots) {
+    for (cShotObject& shot : m_Objects.m_Shots) {
       if (!inLayer(shot.m_Shot.m_cZ) || !shot.IsOnScreen()) continue;
       shot.UpdateScreenRect();
       shot.Draw(back, still);
@@ -147,19 +145,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
   PASS_TIMER_START(effects, "draw: effects and display objects");
-  for (auto it = m_lstEffects.begin(); it != m_lstEffects.end();) {
-    if (it->Draw(back, still)) {
-      it = m_lstEffects.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = m_lstDisplay.begin(); it != m_lstDisplay.end();) {
-    if (it->Draw(back, still))
-      it = m_lstDisplay.erase(it);
-    else
-      ++it;
-  }
+  for (cEffectInstance& effect : m_Objects.m_Effects)
+    if (!effect.m_bEnded && effect.Draw(back, still)) effect.m_bEnded = true;
+  for (cDisplayObject& shown : m_Objects.m_Display)
+    if (!shown.m_bEnded && shown.Draw(back, still)) shown.m_bEnded = true;
   PASS_TIMER_STOP(effects);
   DrawTransition(still);
   DrawStatusBar(back);
@@ -175,6 +164,31 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   }
   PlayEnvironment().AnimatePalette();
   DrawScreenColour(still);
+}
+
+void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
+  Draw(playing, still, warnSound, showHint);
+  RemoveEnded();
+}
+
+void cStageScene::RemoveEnded() {
+  m_Objects.RemoveRequested();
+  m_Objects.RemoveEndedShown();
+  auto surface = g_PictureSurfaces.begin();
+  auto info = g_PictureInfo.begin();
+  for (auto it = m_Objects.m_Pictures.begin(); it != m_Objects.m_Pictures.end();) {
+    const bool hasSurface = surface != g_PictureSurfaces.end();
+    if (it->m_bEnded && hasSurface) {
+      DDReleaseSurface(&*surface);
+      it = m_Objects.m_Pictures.erase(it);
+      surface = g_PictureSurfaces.erase(surface);
+      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
+      continue;
+    }
+    ++it;
+    if (hasSurface) ++surface;
+    if (info != g_PictureInfo.end()) ++info;
+  }
 }
 
 void cStageScene::AdvanceBackgroundScroll() {
@@ -244,8 +258,8 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
       const int col = col0 + c;
       if (col < 0 || col >= m_ScrollX.m_nCells) continue;
       const int index = col + (row << m_ScrollX.m_nPitchShift);
-      if (index < 0 || index >= g_BlockMap.Size()) continue;
-      cMapCell& cell = g_BlockMap.Cell(index);
+      if (index < 0 || index >= m_Objects.m_BlockMap.Size()) continue;
+      cMapCell& cell = m_Objects.m_BlockMap.Cell(index);
       if (cell.m_nBlock == 0) continue;
       const cEdBlock& block = cell.Block();
       if (block.m_sGraphic == 0 || (block.m_bFront ? 1 : 0) != layer || block.m_bTransparent) continue;
@@ -257,25 +271,11 @@ void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
 
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
   auto surface = g_PictureSurfaces.begin();
-  auto info = g_PictureInfo.begin();
-  for (auto it = m_lstPictures.begin(); it != m_lstPictures.end();) {
+  for (cPictureObject& picture : m_Objects.m_Pictures) {
     DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
-    if ((it->m_bFront ? 1 : 0) != layer || !own) {
-      ++it;
-      if (surface != g_PictureSurfaces.end()) ++surface;
-      if (info != g_PictureInfo.end()) ++info;
-      continue;
-    }
-    if (it->Draw(target, own, still)) {
-      DDReleaseSurface(own);
-      it = m_lstPictures.erase(it);
-      surface = g_PictureSurfaces.erase(surface);
-      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
-    } else {
-      ++it;
-      ++surface;
-      if (info != g_PictureInfo.end()) ++info;
-    }
+    if (own) ++surface;
+    if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
+    if (picture.Draw(target, own, still)) picture.m_bEnded = true;
   }
 }
 

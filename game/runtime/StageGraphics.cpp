@@ -160,7 +160,7 @@ void cStageScene::ReleasePictures() {
   DDReleaseSurfaceList(g_PictureSurfaces);
   g_PictureSurfaces.clear();
   g_PictureInfo.clear();
-  m_lstPictures.clear();
+  m_Objects.m_Pictures.clear();
 }
 
 void cStageScene::ReleaseMessageSurfaces() {

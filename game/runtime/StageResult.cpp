@@ -88,8 +88,7 @@ void cStageScene::HandleMiss() {
   cPlayEnvironment& env = PlayEnvironment();
   if (env.PlayMode() == kPlayModeReplay) {
     g_PlayState.RestoreBackup(1, env.GameKind(), env.IsTestPlay());
-    SetStage(1, 1);
-    m_nState = kStageStartBanner;
+    if (!SetStage(1, 1)) m_nState = kStageStartBanner;
     return;
   }
   if (!LoseLife(g_PlayState)) {
@@ -103,8 +102,7 @@ void cStageScene::HandleMiss() {
     m_nState = kStageMissMenu;
     return;
   }
-  SetStage(1, 0);
-  m_nState = kStageStartBanner;
+  if (!SetStage(1, 0)) m_nState = kStageStartBanner;
 }
 
 int cStageScene::DrawNpcChara(cNpcChara& chara, int still) {
@@ -145,11 +143,21 @@ void cStageScene::ResetPlay() {
   m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
   m_nStep = 0;
   m_nBannerTime = m_nBannerTime2 = m_bHoldButtons = m_nTimeLeft = m_bRanked = 0;
-  m_lstDisplay.clear();
+  m_Objects.m_Display.clear();
   cPlayEnvironment& env = PlayEnvironment();
   if (env.PlayMode() != kPlayModeReplay) ClearReplayBuffers();
   if (env.IsTestPlay()) g_PlayState.m_nStageNo = 1;
   if (env.RankingOn()) cRankingTable::LoadForStage(g_RankingTable, env.GameKind(), g_PlayState.m_strStageBase.c_str());
+}
+
+void cStageScene::EndAsCleared() {
+  if (m_bSettingUp) {
+    m_bClearPending = 1;
+    return;
+  }
+  OnStageClear();
+  m_nState = kStageClear;
+  m_nStep = 0;
 }
 
 void cStageScene::OnStageClear() {
@@ -190,12 +198,12 @@ void cStageScene::AddStageTotals() {
     if (++ps.m_nLives > kMaxLives) ps.m_nLives = kMaxLives;
     PlaySystemSound(kSoundClear1Up);
     ShowExtraLife();
-    const cDisplayObject* shown = &m_lstDisplay.back();
+    const int shown = m_Objects.m_Display.back().m_nSerial;
     SetPauseLoop(kPauseExtraLife, 0, kExtraLifeFrames, 0);
     RunPauseThread(*this, true);
-    for (auto it = m_lstDisplay.begin(); it != m_lstDisplay.end(); ++it) {
-      if (&*it == shown) {
-        m_lstDisplay.erase(it);
+    for (auto it = m_Objects.m_Display.begin(); it != m_Objects.m_Display.end(); ++it) {
+      if (it->m_nSerial == shown) {
+        m_Objects.m_Display.erase(it);
         break;
       }
     }
@@ -229,8 +237,8 @@ int cStageScene::TallyResult() {
   cSaveData& ps = g_PlayState;
   cPlayEnvironment& env = PlayEnvironment();
   if (g_Stage.m_bStatusToStock) {
-    for (size_t i = 0; i < Player.size(); ++i) {
-      const cHero& hero = Player[i];
+    for (size_t i = 0; i < m_Objects.m_Heroes.size(); ++i) {
+      const cHero& hero = m_Objects.m_Heroes[i];
       ps.StoreCarryOver(static_cast<int>(i), hero.m_Record, hero.m_nHp, hero.m_nSp, hero.m_EffectState.m_nEffect,
                         static_cast<char>(hero.m_EffectState.m_nMode), static_cast<char>(hero.m_EffectState.m_bLoop),
                         m_nTimeLeft, ps.m_nLives, g_StageBgmNo);

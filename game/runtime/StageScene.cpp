@@ -41,17 +41,6 @@ void StateHandler(cScene& scene) {
   (static_cast<cStageScene&>(scene).*handler)();
 }
 
-// A list's length ("name.size"), then each element in its own scope.
-template <class T>
-void VisitList(cPlayStateVisitor& v, const char* name, const std::list<T>& list) {
-  v.Int((std::string(name) + ".size").c_str(), static_cast<int64_t>(list.size()));
-  int i = 0;
-  for (const T& element : list) {
-    cVisitScope scope(v, name, i++);
-    element.Visit(v);
-  }
-}
-
 }  // namespace
 
 // Lists and vectors start empty; the stage set-up sizes them.
@@ -81,6 +70,8 @@ cStageScene::~cStageScene() {
 }
 
 void cStageScene::Run() {
+  // A fixed point: no pass holds an object the last frame removed.
+  m_Objects.ReleaseRemoved();
   if (m_nState == -1) {
     try {
       Init();
@@ -121,7 +112,8 @@ void cStageScene::Init() {
     const cHero* hero = FirstPlayer();
     if (g_pStageScene && hero && hero->m_Record.m_cSight != kSightWholeScreen) g_pStageScene->BuildSightMask();
   });
-  SetStage(reentry, 1);
+  // A set-up that cleared the stage shows the clear once the stage has faded in.
+  m_nAfterFadeIn = SetStage(reentry, 1) ? kStageClear : kStageStartBanner;
   g_MenuCursor.Reset();
   m_nStep = 0;
 }
@@ -135,12 +127,15 @@ void cStageScene::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
 }
 
 void cStageScene::FadeIn() {
-  Draw(0, 1, 0, 1);
-  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) m_nState = kStageStartBanner;
+  DrawFrame(0, 1, 0, 1);
+  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) {
+    m_nState = m_nAfterFadeIn;
+    m_nStep = 0;
+  }
 }
 
 void cStageScene::ShowStartBanner() {
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DDSURFACEDATA* words = &g_SysSurfaces[kSysWord];
   if (!PlayEnvironment().IsEditorTestPlay()) {
     if (PlayEnvironment().PlayMode() == kPlayModeReplay) {
@@ -250,9 +245,10 @@ void cStageScene::PauseMenu() {
       PlaySystemSound(kSoundDecide);
       m_bHoldButtons = 1;
       g_PlayState.RestoreBackup(1, PlayEnvironment().GameKind(), PlayEnvironment().IsTestPlay());
-      SetStage(1, 0);
-      m_nStep = 0;
-      m_nState = kStageStartBanner;
+      if (!SetStage(1, 0)) {
+        m_nStep = 0;
+        m_nState = kStageStartBanner;
+      }
     } else {
       PlaySystemSound(kSoundDecide);
       Resume(1);
@@ -264,7 +260,7 @@ void cStageScene::PauseMenu() {
     Resume(count == 3);
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DrawSystemTextMenu(x, kMenuY, kTermPauseQuit, count, 1);
   DrawMenuCursor();
 }
@@ -312,11 +308,11 @@ void cStageScene::StageClear() {
     for (int pos : m_vnRankPos) hint = hint || pos != -1;
   }
   if (hint) {
-    Draw(0, 1, 0, 0);
+    DrawFrame(0, 1, 0, 0);
     const std::string& text = CheckedAt(g_SystemData.m_vTerms, kTermHintRanking);
     g_Fonts[kFont16].Draw(&BackBufferSD, 320 - 8 * CountChars(text.c_str()), 456, text.c_str());
   } else {
-    Draw(0, 1, 0, 1);
+    DrawFrame(0, 1, 0, 1);
   }
   if (g_Stage.m_bShowClear) {
     const int v = m_nBannerTime;
@@ -348,8 +344,7 @@ void cStageScene::MissMenu() {
   if (input.m_wButtons & kDecideButton) {
     PlaySystemSound(kSoundDecide);
     if (CursorRow() == 0) {
-      SetStage(1, 0);
-      m_nState = kStageStartBanner;
+      if (!SetStage(1, 0)) m_nState = kStageStartBanner;
     } else {
       g_PlayState.m_bMissReturn = 1;
       PlayEnvironment().RequestScene(kWorldMapSceneId);
@@ -359,7 +354,7 @@ void cStageScene::MissMenu() {
     }
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   DrawSystemTextMenu(x, kMenuY, kTermDeathRetry, 2, 1);
   DrawMenuCursor();
 }
@@ -377,12 +372,12 @@ void cStageScene::GameOver() {
     PlayEnvironment().RequestScene(kTitleSceneId);
     return;
   }
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   if (g_Stage.m_bShowGameOver) DDBlt(&BackBufferSD, 248, 224, 144, 32, &g_SysSurfaces[kSysWord], 0, 96, 1);
 }
 
 void cStageScene::FadeOut() {
-  Draw(0, 1, 0, 1);
+  DrawFrame(0, 1, 0, 1);
   if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, PlayEnvironment().FadeSpeed(), BasePalette, 0)) return;
   DDPalClear(&BackBufferSD, 16);
   cPlayEnvironment& env = PlayEnvironment();
@@ -395,8 +390,8 @@ void cStageScene::FadeOut() {
 void cStageScene::Visit(cPlayStateVisitor& v) const {
   v.Int("m_nState", m_nState);
   v.Int("m_nStep", m_nStep);
-  v.Int("m_nResumeState", m_nResumeState);
-  v.Int("m_nResumeStep", m_nResumeStep);
+  // m_nResumeState and m_nResumeStep are left out: they are where the pause menu returns to, set
+  // by a pause that a replay does not reproduce, and read only when the menu resumes.
   v.Int("m_nEndRequest", m_nEndRequest);
   {
     cVisitScope scope(v, "m_ScrollX");
@@ -406,30 +401,6 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
     cVisitScope scope(v, "m_ScrollY");
     m_ScrollY.Visit(v);
   }
-  v.Int("m_lstShots.size", static_cast<int64_t>(m_lstShots.size()));
-  {
-    int index = 0;
-    for (const cShotObject& shot : m_lstShots) {
-      cVisitScope scope(v, "m_lstShots", index++);
-      shot.Visit(v);
-    }
-  }
-  // The characters of each faction by their serial numbers, the shots by their shot numbers.
-  for (size_t i = 0; i < m_CharaByFaction.size(); ++i) {
-    std::vector<int32_t> serials;
-    for (const cChara* chara : m_CharaByFaction[i]) serials.push_back(chara ? chara->m_nSerial : 0);
-    cVisitScope scope(v, "m_CharaByFaction", static_cast<int>(i));
-    VisitValues(v, "serials", serials);
-  }
-  for (size_t i = 0; i < m_ShotsByFaction.size(); ++i) {
-    std::vector<int32_t> ids;
-    for (const cShotObject* shot : m_ShotsByFaction[i]) ids.push_back(shot ? shot->m_nShotId : 0);
-    cVisitScope scope(v, "m_ShotsByFaction", static_cast<int>(i));
-    VisitValues(v, "ids", ids);
-  }
-  VisitList(v, "m_lstDisplay", m_lstDisplay);
-  VisitList(v, "m_lstEffects", m_lstEffects);
-  VisitList(v, "m_lstPictures", m_lstPictures);
   {
     cVisitScope scope(v, "m_ScreenEffect");
     VisitEffectState(v, m_ScreenEffect);
@@ -483,7 +454,8 @@ void cStageScene::Visit(cPlayStateVisitor& v) const {
   // instead) and its count stays from the game's first attempt on, so a replay of a retried
   // attempt would differ from its live play in it alone.
   v.Int("m_nRandomSeed", m_nRandomSeed);
-  v.Int("m_bHoldButtons", m_bHoldButtons);
+  // m_bHoldButtons is left out: it filters the live input after a wait or the pause menu (the
+  // filtered input is what the replay records and plays), and a replay never sets it.
   v.Int("m_bDeathSweep", m_bDeathSweep);
   VisitValues(v, "m_vnStageVar", m_vnStageVar);
   VisitValues(v, "m_vbGroupPresent", m_vbGroupPresent);

@@ -1,7 +1,8 @@
 // The stage play scene (scene 4): everything that exists only while a stage is played. The
 // frame driver creates it, calls Run once a displayed frame on the game thread and destroys it
 // when another scene takes over; g_pStageScene points at it meanwhile, for the flows, the
-// objects, the drawing and the pause thread.
+// objects, the drawing and the pause thread. The stage's play objects belong to its owner of
+// the objects, m_Objects (StageObjects.h), which the runtime reaches through StageObjects().
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "game/runtime/SceneParts.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
+#include "game/runtime/StageObjects.h"
 #include "game/runtime/SubStepCharas.h"
 #include "model/SystemData.h"
 
@@ -30,7 +32,6 @@ class cPlayStateVisitor;
 class cSaveData;
 struct DDSURFACEDATA;
 
-constexpr int kFactions = 8;
 constexpr int kStageVars = 255;
 constexpr int kCharaGroups = 60;
 // The scene ids the stage scene names (the frame driver's numbering).
@@ -83,17 +84,17 @@ class cStageScene : public cScene {
 
   // Builds the run-time stage from g_Stage (StageSetup.cpp). `restart`: the scene runs again
   // without a new stage loaded; `firstEntry`: the scene's Init or the restart of a replay.
-  void SetStage(int restart, int firstEntry);
+  // 1 when a character dead at the start cleared the stage: the clear has been counted and the
+  // scene is in the clear state (the caller leaves it so); else 0.
+  int SetStage(int restart, int firstEntry);
   // A placed character and its clones on stage cell (x, y); each clone that lies inside the
   // world takes the next serial of `idCounter` (`heldItem` may be null).
-  void PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& idCounter, const cEdChara& record,
-                  const cItemObject* heldItem);
-  void PlaceItem(std::list<cItemObject>& list, int x, int y, int32_t& idCounter, const cEdItem& record);
+  void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
+  void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
   // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
-  void SummonChara(std::list<cNpcChara>& list, double x, double y, int faction, int facing, const cEdShot& detail,
-                   const cEdChara& record, int32_t& idCounter);
-  void SummonItem(std::list<cItemObject>& list, double x, double y, const cEdShot& detail, const cEdItem& record,
-                  int32_t& idCounter);
+  void SummonChara(double x, double y, int faction, int facing, const cEdShot& detail, const cEdChara& record,
+                   int32_t& idCounter);
+  void SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter);
   int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record);
 
   // The state handlers.
@@ -125,21 +126,24 @@ class cStageScene : public cScene {
   int DefeatChara(cChara& chara);
   int RunDeathSweep();
   int CollideBlockCharas(cChara& chara);
-  // The block characters of g_CharaList in list order, kept as characters enter and leave the
-  // list (BlockCharas.cpp); the block-character tests scan the whole list while it is out of
-  // step with the list.
-  void NoteCharaAdded(cNpcChara& chara);
-  void NoteCharaRemoved(const cNpcChara& chara);
-  void ResetBlockCharaIndex();
   void RideMove(cChara& chara);
   void CountDownImmunity(cChara& chara);
   int CheckHits();
   int TouchItems();
   void OnStageClear();
+  // A clear of the play: OnStageClear and the clear state. During the set-up the clear waits for
+  // the set-up's end.
+  void EndAsCleared();
   // One frame of the stage into the back buffer (StageDrawing.cpp): `playing` 0 allows the
   // pause-menu hiding, `still` draws without advancing the objects, `warnSound` lets the time
-  // limit warn, `showHint` draws the test play's key hint.
+  // limit warn, `showHint` draws the test play's key hint. It removes nothing: what it shows to
+  // its end (a death, an effect, a display object, a picture) is marked to leave.
   void Draw(int playing, int still, int warnSound, int showHint);
+  // The frame drawn, then RemoveEnded: every drawing of the scene and of its nested loops.
+  void DrawFrame(int playing, int still, int warnSound, int showHint);
+  // What the last drawing showed to its end leaves the stage, in list order: the fixed point
+  // right after each drawing, before anything reads the lists again.
+  void RemoveEnded();
   void AdvanceBackgroundScroll();
   void DrawBackgrounds(DDSURFACEDATA* target, int layer);
   void DrawBlocks(DDSURFACEDATA* target, int layer);
@@ -147,7 +151,7 @@ class cStageScene : public cScene {
   void DrawStatusBar(DDSURFACEDATA* target);
   void DrawTimeLimit(DDSURFACEDATA* target, int warnSound);
   // The hero with the miss handling once its death animation is over; one non-hero character
-  // (1 when its death animation has ended and it may be removed) (StageResult.cpp).
+  // (1 when its death animation has ended and it is to leave) (StageResult.cpp).
   void DrawHeroAndMiss(int still);
   // What follows the hero's death animation: the replay's restart, the game over, the miss menu
   // or the restart with one life less.
@@ -196,17 +200,14 @@ class cStageScene : public cScene {
   int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
   cScrollAxis m_ScrollX{0};
   cScrollAxis m_ScrollY{1};
-  std::list<cShotObject> m_lstShots;
-  std::vector<std::list<cChara*>> m_CharaByFaction;
-  std::vector<std::list<cShotObject*>> m_ShotsByFaction;
-  std::list<cDisplayObject> m_lstDisplay;
-  std::list<cEffectInstance> m_lstEffects;
-  std::list<cPictureObject> m_lstPictures;
+  cStageObjects m_Objects;
   cEffectState m_ScreenEffect;
   cScreenColour m_ScreenColour;
   cPauseLoopParams m_PauseLoop;
   cOverlaySurfaces m_Overlay;  // chosen when the scene starts
   int32_t m_bQuit = 0;
+  // The character whose trigger fires or whose flow pass runs, for that call's length only (a
+  // character does not leave the stage while its own flows run).
   cChara* m_pCurChara = nullptr;
   cRunningFlow* m_pCurFlow = nullptr;
   cRunningCommand* m_pCurCommand = nullptr;
@@ -224,10 +225,7 @@ class cStageScene : public cScene {
   int32_t m_nRandomSeed = 0;
   int32_t m_bHoldButtons = 0;
   int32_t m_bDeathSweep = 0;
-  std::vector<cNpcChara*> m_vBlockCharas;
   cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
-  size_t m_nIndexedCharas = 0;   // characters of g_CharaList the index has seen
-  int32_t m_bBlockIndexValid = 1;
   std::vector<int32_t> m_vnStageVar;
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;
@@ -244,6 +242,11 @@ class cStageScene : public cScene {
   std::vector<int32_t> m_vnRankValue;
   std::string m_strRankName;
   int32_t m_bRanked = 0;
+  // The state the fade-in leads to: the start banner, or the clear of a set-up that cleared.
+  int32_t m_nAfterFadeIn = kStageStartBanner;
+  // The set-up runs; a clear during it is pending.
+  int32_t m_bSettingUp = 0;
+  int32_t m_bClearPending = 0;
 };
 
 // The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
@@ -260,3 +263,6 @@ void FillBackgroundSlots();
 
 // The stage scene while it exists, else null.
 extern cStageScene*& g_pStageScene;
+
+// The play objects of the stage scene (a scene must exist).
+inline cStageObjects& StageObjects() { return g_pStageScene->m_Objects; }

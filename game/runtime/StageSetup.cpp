@@ -69,17 +69,13 @@ cEdChara* HeroRecord() {
 
 }  // namespace
 
-void cStageScene::SetStage(int restart, int firstEntry) {
+int cStageScene::SetStage(int restart, int firstEntry) {
   ErrorLog("In SetStage");
   m_nFrame = 0;
 
   // 2. Nothing of the last attempt stays.
-  m_ShotsByFaction.assign(kFactions, {});
-  m_CharaByFaction.assign(kFactions, {});
-  m_lstShots.clear();
-  g_CharaList.clear();
-  ResetBlockCharaIndex();
-  g_ItemList.clear();
+  m_Objects.Clear();
+  m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;
   m_pCurCommand = nullptr;
@@ -89,7 +85,7 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   if (restart && PlayEnvironment().PlayMode() == kPlayModeReplay && IsReplayFilePath(g_StagePath)) {
     if (!g_ReplayBuffer0.LoadFile(g_StagePath.c_str(), g_Stage, g_StageSettings, g_PlayState)) {
       RequestMainWindowClose();
-      return;
+      return 0;
     }
   } else if (restart) {
     g_Stage.CopySettings(g_StageSettings, 0);
@@ -137,26 +133,25 @@ void cStageScene::SetStage(int restart, int firstEntry) {
 
   // 10-11. The block map and the placed blocks.
   try {
-    g_BlockMap.Clear();
-    g_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
+    m_Objects.m_BlockMap.Clear();
+    m_Objects.m_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
   } catch (const std::bad_alloc&) {
     ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
     RequestMainWindowClose();
-    return;
+    return 0;
   }
   for (size_t i = 0; i < g_Stage.m_vBlock.size(); ++i) {
     const cEdBlock& block = g_Stage.m_vBlock[i];
-    g_BlockMap.SetBlock((block.m_sX + kMarginCells) + ((block.m_sY + kMarginCells) << m_ScrollX.m_nPitchShift),
+    m_Objects.m_BlockMap.SetBlock((block.m_sX + kMarginCells) + ((block.m_sY + kMarginCells) << m_ScrollX.m_nPitchShift),
                         block);
   }
 
   // 12-14. The hero and the camera.
   m_nPlayers = 1;
-  Player.clear();
-  Player.resize(1);
+  m_Objects.AddHero();
   ErrorLog("A");
-  for (size_t k = 0; k < Player.size(); ++k) {
-    cHero& hero = Player[k];
+  for (size_t k = 0; k < m_Objects.m_Heroes.size(); ++k) {
+    cHero& hero = m_Objects.m_Heroes[k];
     const cEdChara* record = HeroRecord();
     if (!record) break;
     const cEdChara r = *record;
@@ -170,6 +165,8 @@ void cStageScene::SetStage(int restart, int firstEntry) {
     hero.m_dBottom += dy;
     if (g_Stage.m_bStatusFromStock) g_PlayState.RestoreCarryOverExtras(static_cast<int>(k), hero.m_nHp, hero.m_nSp);
     hero.m_Anime.Set(hero.m_bFlying ? 2 : 0, 1);
+    // The faction lists start with the hero; the characters follow as they are placed.
+    m_Objects.List(hero);
   }
   ErrorLog("B");
   if (cHero* hero = FirstPlayer()) {
@@ -190,12 +187,12 @@ void cStageScene::SetStage(int restart, int firstEntry) {
     const cEdChara& r = g_Stage.m_vChara[i];
     if (r.m_cOperation != kOperatedByComputer) continue;
     if (r.m_nHeldItem == -1) {
-      PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+      PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
       continue;
     }
     int& flag = CheckedAt(held, r.m_nHeldItem);
     if (g_Stage.m_vItem.empty()) {
-      PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+      PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
       continue;
     }
     const size_t itemIndex = r.m_nHeldItem >= 0 && static_cast<size_t>(r.m_nHeldItem) < g_Stage.m_vItem.size()
@@ -203,22 +200,20 @@ void cStageScene::SetStage(int restart, int firstEntry) {
                                  : 0;
     scratch.Init(g_Stage.m_vItem[itemIndex], m_nNextItemId, 1);
     ++m_nNextItemId;
-    PlaceChara(g_CharaList, r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
+    PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
     flag = 1;
   }
   for (size_t i = 0; i < g_Stage.m_vItem.size(); ++i) {
     if (held[i]) continue;
     const cEdItem& r = g_Stage.m_vItem[i];
-    PlaceItem(g_ItemList, r.m_sX, r.m_sY, m_nNextItemId, r);
+    PlaceItem(r.m_sX, r.m_sY, m_nNextItemId, r);
   }
 
-  // 18. The faction lists.
+  // 18. The faction lists (filled as the hero and the characters were placed).
   ErrorLog("11");
   ErrorLog("12");
   ErrorLog("C");
   ErrorLog("D");
-  if (cHero* hero = FirstPlayer()) CheckedAt(m_CharaByFaction, hero->m_nFaction).push_back(hero);
-  for (cNpcChara& chara : g_CharaList) CheckedAt(m_CharaByFaction, chara.m_nFaction).push_back(&chara);
 
   // 19. Automatic vanishing.
   auto anySide = [](const cEdStageVanish& v) { return v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom ? 1 : 0; };
@@ -227,15 +222,15 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   m_bVanishItem = anySide(g_Stage.m_Vanish[kVanishItem]);
 
   // 20. What was shown stops.
-  m_lstDisplay.clear();
-  m_lstEffects.clear();
+  m_Objects.m_Display.clear();
+  m_Objects.m_Effects.clear();
   m_ScreenEffect = cEffectState();
   m_ScreenColour = cScreenColour();
   m_PauseLoop.m_nReserved = 0;
   DDReleaseSurfaceList(g_PictureSurfaces);
   g_PictureSurfaces.clear();
   g_PictureInfo.clear();
-  m_lstPictures.clear();
+  m_Objects.m_Pictures.clear();
   DDReleaseSurfaceList(Off_Msg);
 
   // 21. The sub-steps on which characters meet shots.
@@ -290,28 +285,36 @@ void cStageScene::SetStage(int restart, int firstEntry) {
   DDResetWorkPalette(DDIsPalettedDisplay());
   PlayEnvironment().SetFrameRate(g_Stage.m_nFrameRate);
 
-  // 30. "ステージ開始前" for every character; who died of it leaves the stage.
+  // 30. "ステージ開始前" for every character; who died of it leaves the stage. Its score, its
+  // carried item and a clear it brings count as in play; a clear ends the stage once the set-up
+  // is complete.
+  m_bSettingUp = 1;
+  m_bClearPending = 0;
   if (cHero* hero = FirstPlayer()) FireTrigger(*hero, kTriggerBeforeStage);
-  for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
-    FireTrigger(*it, kTriggerBeforeStage);
-    if (it->m_bDead) {
-      it = RemoveChara(it);
-    } else if (it->m_nHp < 1) {
-      // Its score, its carried item and a clear it brings count as in play.
-      KillChara(*it);
-      it = RemoveChara(it);
-    } else {
-      ++it;
+  // Its flows and death flows may wait, and a wait's drawing may end deaths: the walk holds no
+  // list place across them.
+  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+    FireTrigger(*c, kTriggerBeforeStage);
+    if (walk.Left()) continue;
+    if (c->m_bDead) {
+      walk.RemoveCurrent();
+    } else if (c->m_nHp < 1) {
+      KillChara(*c);
+      walk.RemoveCurrent();
     }
   }
+  m_bSettingUp = 0;
 
   // 31. The first appearance pass.
   UpdateAppearance();
   ErrorLog("Out SetStage");
+  if (!m_bClearPending) return 0;
+  m_bClearPending = 0;
+  EndAsCleared();
+  return 1;
 }
 
-void cStageScene::PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& idCounter, const cEdChara& record,
-                             const cItemObject* heldItem) {
+void cStageScene::PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem) {
   const cEdChara copy = record;
   for (int i = 0; i <= copy.m_cCloneCount; ++i) {
     cNpcChara chara;
@@ -323,11 +326,11 @@ void cStageScene::PlaceChara(std::list<cNpcChara>& list, int x, int y, int32_t& 
     chara.m_dRight += dx;
     chara.m_dY += dy;
     chara.m_dBottom += dy;
-    if (AppendInsideWorld(list, chara)) ++idCounter;
+    if (AppendInsideWorld(m_Objects, chara)) ++idCounter;
   }
 }
 
-void cStageScene::PlaceItem(std::list<cItemObject>& list, int x, int y, int32_t& idCounter, const cEdItem& record) {
+void cStageScene::PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record) {
   const cEdItem copy = record;
   cItemObject item;
   item.Init(copy, idCounter, 0);
@@ -336,5 +339,5 @@ void cStageScene::PlaceItem(std::list<cItemObject>& list, int x, int y, int32_t&
   item.m_dRight += copy.m_sOffsetX;
   item.m_dY += copy.m_sOffsetY;
   item.m_dBottom += copy.m_sOffsetY;
-  AppendInsideWorld(list, item, idCounter);
+  AppendInsideWorld(m_Objects, item, idCounter);
 }

@@ -29,8 +29,8 @@ cEdBlock EmptyPaletteBlock() {
 }
 
 void PutBlock(int index, const cEdBlock& block, uint8_t latch) {
-  g_BlockMap.ChangeBlock(index, block);
-  g_BlockMap.Cell(index).m_bLatched = latch;
+  StageObjects().m_BlockMap.ChangeBlock(index, block);
+  StageObjects().m_BlockMap.Cell(index).m_bLatched = latch;
 }
 
 // The characters in the cell the new block now fills get their crush grace; 1 when one of them
@@ -39,14 +39,14 @@ int FlagCharasInCell(int index, int cx, int cy, const cEdShot& detail) {
   const double left = cx * 32.0, top = cy * 32.0, right = left + 31.9, bottom = top + 31.9;
   auto inCell = [&](cChara& chara) {
     return chara.m_dX <= right && chara.m_dRight >= left && chara.m_dY <= bottom && chara.m_dBottom >= top &&
-           g_BlockMap.Cell(index).GetHitKind(chara.m_nFaction) != kBlockPass;
+           StageObjects().m_BlockMap.Cell(index).GetHitKind(chara.m_nFaction) != kBlockPass;
   };
-  for (cHero& hero : Player) {
+  for (cHero& hero : StageObjects().m_Heroes) {
     if (hero.m_bDead || !inCell(hero)) continue;
     hero.m_nCrushGrace = 2;
     if (detail.m_bFailIfHero) return 1;
   }
-  for (cNpcChara& chara : g_CharaList) {
+  for (cNpcChara& chara : StageObjects().m_Charas) {
     if (chara.m_bDead || !chara.m_bAppeared || !inCell(chara)) continue;
     chara.m_nCrushGrace = 2;
     if (detail.m_bFailIfEnemy) return 1;
@@ -62,8 +62,8 @@ int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock&
     FlagCharasInCell(index, cx, cy, detail);
     return 0;
   }
-  const cEdBlock saved = g_BlockMap.Cell(index).Block();
-  const uint8_t savedLatch = g_BlockMap.Cell(index).m_bLatched;
+  const cEdBlock saved = StageObjects().m_BlockMap.Cell(index).Block();
+  const uint8_t savedLatch = StageObjects().m_BlockMap.Cell(index).m_bLatched;
   PutBlock(index, block, 0);
   if (!FlagCharasInCell(index, cx, cy, detail)) return 0;
   PutBlock(index, saved, savedLatch);
@@ -72,8 +72,8 @@ int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock&
 
 }  // namespace
 
-void cStageScene::SummonChara(std::list<cNpcChara>& list, double x, double y, int faction, int facing,
-                              const cEdShot& detail, const cEdChara& record, int32_t& idCounter) {
+void cStageScene::SummonChara(double x, double y, int faction, int facing, const cEdShot& detail,
+                              const cEdChara& record, int32_t& idCounter) {
   for (int i = 0; i <= record.m_cCloneCount; ++i) {
     cEdChara copy = record;
     copy.m_cFaceRight = static_cast<char>(facing);
@@ -86,22 +86,20 @@ void cStageScene::SummonChara(std::list<cNpcChara>& list, double x, double y, in
     chara.m_dY = y + chara.m_nGfxOffsetY + dy;
     chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
     chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
-    cNpcChara* added = AppendInsideWorld(list, chara);
+    cNpcChara* added = AppendInsideWorld(m_Objects, chara);
     if (!added) continue;
     cNpcChara& placed = *added;
     if (IsPlacementBlocked(placed)) {
-      DetachFromTarget(placed);
-      list.pop_back();
+      m_Objects.RemoveChara(placed);
       continue;
     }
     if (detail.m_bUseRange) placed.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-    CheckedAt(m_CharaByFaction, placed.m_nFaction).push_back(&placed);
     ++idCounter;
   }
 }
 
-void cStageScene::SummonItem(std::list<cItemObject>& list, double x, double y, const cEdShot& detail,
-                             const cEdItem& record, int32_t& idCounter) {
+void cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record,
+                             int32_t& idCounter) {
   cItemObject item;
   item.Init(record, idCounter, 1);
   item.m_dX = x + item.m_nGfxOffsetX + record.m_sOffsetX;
@@ -109,7 +107,7 @@ void cStageScene::SummonItem(std::list<cItemObject>& list, double x, double y, c
   item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-  AppendInsideWorld(list, item, idCounter);
+  AppendInsideWorld(m_Objects, item, idCounter);
 }
 
 int cStageScene::SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) {
@@ -120,7 +118,7 @@ int cStageScene::SummonBlock(double x, double y, const cEdShot& detail, const cE
   const int cx = static_cast<int>(sx) >> 5;
   const int cy = static_cast<int>(sy) >> 5;
   const int index = cx + (cy << m_ScrollX.m_nPitchShift);
-  cMapCell& cell = g_BlockMap.Cell(index);
+  cMapCell& cell = m_Objects.m_BlockMap.Cell(index);
 
   if (g_SystemData.m_bCompatBlockSummon) {
     if (cell.Block().m_bSummonLock) return 0;

@@ -64,9 +64,9 @@ cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
     case 2: {
       if (!scene) return nullptr;
       const double x = chara.ScreenCentreX(), y = chara.ScreenCentreY();
-      if (!t.allFactions) return Nearest(x, y, CheckedAt(scene->m_CharaByFaction, t.faction), t, chara);
+      if (!t.allFactions) return Nearest(x, y, CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
       std::vector<cChara*> candidates;
-      for (std::list<cChara*>& faction : scene->m_CharaByFaction) {
+      for (auto& faction : scene->m_Objects.m_CharaByFaction) {
         if (faction.empty()) continue;
         if (cChara* found = Nearest(x, y, faction, t, chara)) candidates.push_back(found);
       }
@@ -74,8 +74,8 @@ cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
     }
     case 3: {
       if (!scene) return nullptr;
-      if (!t.allFactions) return First(CheckedAt(scene->m_CharaByFaction, t.faction), t, chara);
-      for (std::list<cChara*>& faction : scene->m_CharaByFaction)
+      if (!t.allFactions) return First(CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
+      for (auto& faction : scene->m_Objects.m_CharaByFaction)
         if (cChara* found = First(faction, t, chara)) return found;
       return nullptr;
     }
@@ -113,13 +113,7 @@ void ExecFlowOperation(cChara& chara, const cEdCommand& command) {
 }
 
 void ExecTarget(cChara& chara, const cEdCommand& command) {
-  if (chara.m_pTarget) ErasePtr(chara.m_pTarget->m_TargetedBy, &chara);
-  chara.m_pTarget = FindTarget(chara, TargetParams(command), chara.m_pTarget);
-  if (!chara.m_pTarget) return;
-  std::vector<cChara*>& by = chara.m_pTarget->m_TargetedBy;
-  for (const cChara* c : by)
-    if (c == &chara) return;
-  by.push_back(&chara);
+  chara.SetTarget(FindTarget(chara, TargetParams(command), chara.Target()));
 }
 
 void ExecStatus2(cChara& chara, const cEdCommand& command) {
@@ -134,7 +128,7 @@ void ExecStatus2(cChara& chara, const cEdCommand& command) {
     }
     return;
   }
-  cChara* s = subject == kState2Self ? &chara : subject == kState2Target ? chara.m_pTarget : nullptr;
+  cChara* s = subject == kState2Self ? &chara : subject == kState2Target ? chara.Target() : nullptr;
   if (!s) return;
   cEdChara& r = s->m_Record;
   switch (what) {

@@ -33,7 +33,7 @@ int32_t* Variable(int kind, int index) {
 // The character itself (0) or its target (1); null otherwise or without a target.
 cChara* Subject(cChara& chara, int subject) {
   if (subject == 0) return &chara;
-  if (subject == 1) return chara.m_pTarget;
+  if (subject == 1) return chara.Target();
   return nullptr;
 }
 

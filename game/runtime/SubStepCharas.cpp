@@ -1,6 +1,7 @@
 #include "game/runtime/SubStepCharas.h"
 
 #include "game/runtime/NpcChara.h"
+#include "game/runtime/StageObjects.h"
 
 void cSubStepCharas::Begin() {
   m_vStart.clear();
@@ -13,18 +14,13 @@ void cSubStepCharas::Clear() {
 }
 
 void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(&chara);
   if (n < m_vOrder.size())
-    m_vOrder[n] = &chara;
+    m_vOrder[n] = address;
   else
-    m_vOrder.push_back(&chara);
+    m_vOrder.push_back(address);
 }
 
-void cSubStepCharas::Forget(const cNpcChara& chara) {
-  for (std::vector<Node>* list : {&m_vStart, &m_vActive})
-    for (Node& node : *list)
-      if (!IsGone(node) && &*node == &chara) node = g_CharaList.end();
-  for (const cNpcChara*& walked : m_vOrder)
-    if (walked == &chara) walked = nullptr;
-}
+void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }
 
-bool cSubStepCharas::IsGone(Node node) { return node == g_CharaList.end(); }
+void cSubStepCharas::NoteActive(const cNpcChara& chara) { m_vActive.push_back(chara.m_Self); }

@@ -28,8 +28,8 @@ const std::vector<std::string> kGameOrder = {
     "g_CharaEffectParamsRev", "g_ScrEffectParams", "g_ScrEffectParamsRev",
     // The play's generator and scene.
     "g_PlayRandom", "g_pStageScene",
-    // The replay buffers; the stage's heroes, block map, characters and items.
-    "g_ReplayBuffer0", "g_ReplayBuffer1", "Player", "g_BlockMap", "g_CharaList", "g_ItemList",
+    // The replay buffers.
+    "g_ReplayBuffer0", "g_ReplayBuffer1",
     // The stage being played, the world map, options, save slots and rankings.
     "g_Stage", "g_StageSettings", "g_StagePath", "g_bResolveStagePath", "g_bStageLoaded", "g_WorldMap",
     "common palette registered", "stage palette registered", "g_PlayState", "g_StartState",

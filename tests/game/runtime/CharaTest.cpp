@@ -66,17 +66,17 @@ std::vector<int> Serials(const cChara& c) {
 TEST_F(CharaTest, InitTakesTheRecordsValues) {
   SetSubSteps(10);
   const cEdChara record = Record({});
-  Player.resize(1);
+  StageObjects().AddHero();
   cChara c;
   c.Init(&record, 100, 200, 2);
   EXPECT_EQ(30, c.m_nHp);
   EXPECT_EQ(64, c.m_nViewRange);
   EXPECT_DOUBLE_EQ(0.005, c.m_dFriction);
   EXPECT_EQ(2, c.m_sCloneIndex);
-  EXPECT_EQ(&Player[0], c.m_pTarget);
-  EXPECT_EQ(1u, Player[0].m_TargetedBy.size());
+  EXPECT_EQ(&StageObjects().m_Heroes[0], c.Target());
+  c.SetTarget(nullptr);
   c.Init(&record, 100, 200, 2);
-  EXPECT_EQ(1u, Player[0].m_TargetedBy.size());
+  EXPECT_EQ(&StageObjects().m_Heroes[0], c.Target()) << "each set-up targets the hero again";
   EXPECT_EQ(9u, c.m_vnVar.size());
   EXPECT_EQ(1, c.m_bAirborne);
 }
@@ -257,12 +257,12 @@ TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
 }
 
 TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
-  Player.resize(1);
+  StageObjects().AddHero();
   const uint64_t before = HashPlayState();
-  Player[0].m_dImpulseX = 0.5;
+  StageObjects().m_Heroes[0].m_dImpulseX = 0.5;
   const uint64_t impulse = HashPlayState();
   EXPECT_NE(before, impulse);
-  Player[0].m_nItemCooldown = 3;
+  StageObjects().m_Heroes[0].m_nItemCooldown = 3;
   EXPECT_NE(impulse, HashPlayState());
 
   g_PlayState.m_vnCommonVar.assign(kCommonVars, 0);  // before the hash: the variables are hashed too
@@ -271,17 +271,17 @@ TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
   block.m_sGraphic = 4;
   block.m_vCond.resize(1);
   block.m_vCond[0].m_cKind = kCondCommonVar;  // common variable 0 = 0
-  g_BlockMap.SetBlock(CellIndex(5, 5), block);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(5, 5), block);
   EXPECT_EQ(map, HashPlayState());  // the stage's own blocks are the stage's
-  g_BlockMap.Cell(CellIndex(5, 5)).GetHitKind(1);
+  StageObjects().m_BlockMap.Cell(CellIndex(5, 5)).GetHitKind(1);
   const uint64_t latched = HashPlayState();
   EXPECT_NE(map, latched);
   block.m_sGraphic = 6;
-  g_BlockMap.ChangeBlock(CellIndex(6, 5), block);
+  StageObjects().m_BlockMap.ChangeBlock(CellIndex(6, 5), block);
   EXPECT_NE(latched, HashPlayState());
   const cPlayStateDump dump = DumpPlayState();
   bool named = false;
-  for (const cPlayStateField& field : dump) named = named || field.name == "g_BlockMap.m_vnChanged[0].m_sGraphic";
+  for (const cPlayStateField& field : dump) named = named || field.name == "objects.blockMap.m_vnChanged[0].m_sGraphic";
   EXPECT_TRUE(named);
 }
 

@@ -24,11 +24,10 @@ class NpcCharaTest : public test::StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    Player.resize(1);
+    StageObjects().AddHero();
     m_Groups.assign(kCharaGroups, 0);
   }
   void TearDown() override {
-    g_CharaList.clear();
     StageFixture::TearDown();
   }
   // A walker (or flyer) whose hit box starts at (x, y).
@@ -183,17 +182,28 @@ TEST_F(NpcCharaTest, EachPassStartsFromRestOrFromTheScrollItFollows) {
   g_SystemData.m_bCompatAutoScroll = 0;
 }
 
-TEST_F(NpcCharaTest, RemoveCharaDetachesItFromItsTargetAndFaction) {
-  g_CharaList.push_back(Npc(400, 400));
-  cNpcChara& npc = g_CharaList.back();
-  AdoptCopy(npc, npc);
-  auto& faction = m_pScene->m_CharaByFaction[static_cast<size_t>(npc.m_nFaction)];
-  faction.push_back(&npc);
-  EXPECT_EQ(&Player[0], npc.m_pTarget);
-  RemoveChara(g_CharaList.begin());
-  EXPECT_TRUE(g_CharaList.empty());
-  EXPECT_TRUE(faction.empty());
-  for (cChara* p : Player[0].m_TargetedBy) EXPECT_NE(static_cast<void*>(p), static_cast<void*>(&npc));
+// A removed character leaves the list and its faction's list at once, and every handle to it
+// resolves to nothing from then on, also once a new character has taken its slot.
+TEST_F(NpcCharaTest, ARemovedCharacterLeavesItsListsAndItsHandlesResolveToNothing) {
+  cStageObjects& objects = StageObjects();
+  cNpcChara& npc = objects.AddChara(Npc(400, 400));
+  EXPECT_EQ(&objects.m_Heroes[0], npc.Target());
+  cNpcChara& follower = objects.AddChara(Npc(500, 400));
+  follower.SetTarget(&npc);
+  const cCharaHandle handle = npc.m_Self;
+  auto& faction = objects.m_CharaByFaction[static_cast<size_t>(npc.m_nFaction)];
+  ASSERT_EQ(2u, faction.size());
+  objects.RemoveChara(npc);
+  EXPECT_EQ(1u, objects.m_Charas.size());
+  EXPECT_EQ((std::list<cCharaHandle>{follower.m_Self}), faction);
+  EXPECT_EQ(nullptr, objects.Resolve(handle));
+  EXPECT_EQ(nullptr, follower.Target());
+  // The next character takes the freed slot; the old handle still names nothing.
+  cNpcChara& next = objects.AddChara(Npc(600, 400));
+  EXPECT_EQ(handle.m_nSlot, next.m_Self.m_nSlot);
+  EXPECT_EQ(nullptr, objects.Resolve(handle));
+  EXPECT_EQ(nullptr, follower.Target());
+  EXPECT_EQ(&next, objects.Resolve(next.m_Self));
 }
 
 // The hero, with player 1's input.
@@ -207,7 +217,7 @@ class HeroTest : public test::FlowFixture {
     r.m_sGraphic = 1;
     r.m_nHP = 10;
     r.m_cOperation = kOperatedByPlayer;
-    Player.assign(1, cHero());
+    StageObjects().m_Heroes.assign(1, cHero());
     Hero().Init(0, r, 800, 500, 0);
     Place(Hero(), 800, 500);
   }
@@ -215,7 +225,7 @@ class HeroTest : public test::FlowFixture {
     SetRequestSink(nullptr);
     FlowFixture::TearDown();
   }
-  static cHero& Hero() { return Player[0]; }
+  static cHero& Hero() { return StageObjects().m_Heroes[0]; }
   // A jump command of `mode` with its prepared velocity and duration (in sub-steps).
   cEdCommand JumpCommand(int mode, std::vector<int32_t> params = {}) {
     cEdCommand c = Command(kMoveJump, 0);

@@ -63,7 +63,7 @@ TEST_F(CollisionTest, HalfSolidHalfDeadlyKillsAPlayerAndCarriesAComputer) {
     Stand(c, k.operation, 640 + 16, 2);
     c.m_dVY = 1;
     EXPECT_EQ(k.result, CollideY(c)) << k.operation;
-    EXPECT_EQ(&g_BlockMap.Cell(CellIndex(21, 20)), c.m_pLandCell);
+    EXPECT_EQ(&StageObjects().m_BlockMap.Cell(CellIndex(21, 20)), c.m_pLandCell);
   }
 }
 
@@ -128,12 +128,12 @@ TEST_F(CollisionTest, ASpeedBlockTakesItsFactorOffTheCarriedSpeedInEverySubStep)
   speed.m_cType = kBlockSolid;
   speed.m_cAction = kBlockActionSpeed;
   speed.m_nActionParam = 50;  // factor 0.5
-  g_BlockMap.SetBlock(CellIndex(20, 20), speed);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(20, 20), speed);
   cEdBlock plain = speed;
   plain.m_cAction = kBlockActionNone;
-  g_BlockMap.SetBlock(CellIndex(21, 20), plain);
-  Player.resize(1);
-  cHero& hero = Player[0];
+  StageObjects().m_BlockMap.SetBlock(CellIndex(21, 20), plain);
+  StageObjects().AddHero();
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_nFaction = 1;
   hero.m_bFrictionX = 0;
   // Carried speed, sub-steps, the cell, then the carried speed after each sub-step.
@@ -148,7 +148,7 @@ TEST_F(CollisionTest, ASpeedBlockTakesItsFactorOffTheCarriedSpeedInEverySubStep)
   for (const auto& c : cases) {
     SetSubSteps(c.subSteps);
     hero.m_nActionKind = hero.m_nActionTimer = 0;
-    hero.m_pStandCell = &g_BlockMap.Cell(CellIndex(c.cell, 20));
+    hero.m_pStandCell = &StageObjects().m_BlockMap.Cell(CellIndex(c.cell, 20));
     hero.m_dPushX = c.push;
     for (double expected : c.after) {
       hero.m_dX = 800;
@@ -160,7 +160,7 @@ TEST_F(CollisionTest, ASpeedBlockTakesItsFactorOffTheCarriedSpeedInEverySubStep)
   }
   // Friction first, then the factor: 3 - 1 - 0.5. Off the block nothing more.
   SetSubSteps(1);
-  hero.m_pStandCell = &g_BlockMap.Cell(CellIndex(20, 20));
+  hero.m_pStandCell = &StageObjects().m_BlockMap.Cell(CellIndex(20, 20));
   hero.m_nActionTimer = 0;
   hero.m_bFrictionX = 1;
   hero.m_dFriction = 1;
@@ -179,11 +179,11 @@ TEST_F(CollisionTest, ALeftConveyorSlowsTheHeroEverySubStep) {
   block.m_cType = kBlockSolid;
   block.m_cAction = kBlockActionLeft;
   block.m_nActionParam = 30;
-  g_BlockMap.SetBlock(CellIndex(20, 20), block);
-  Player.resize(1);
-  cHero& hero = Player[0];
+  StageObjects().m_BlockMap.SetBlock(CellIndex(20, 20), block);
+  StageObjects().AddHero();
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_nFaction = 1;
-  hero.m_pStandCell = &g_BlockMap.Cell(CellIndex(20, 20));
+  hero.m_pStandCell = &StageObjects().m_BlockMap.Cell(CellIndex(20, 20));
   hero.m_dPushX = 1;
   hero.m_bNoJump = 1;
   EXPECT_EQ(0, ApplyBlockAction(hero));
@@ -198,7 +198,7 @@ TEST_F(CollisionTest, ALeftConveyorSlowsTheHeroEverySubStep) {
   // A jump block of negative height starts a jump that stays a number.
   block.m_cAction = kBlockActionJump;
   block.m_nActionParam = -3;
-  g_BlockMap.SetBlock(CellIndex(20, 20), block);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(20, 20), block);
   bench::cRecordingRequestSink sink;
   SetRequestSink(&sink);
   ApplyBlockAction(hero);
@@ -216,19 +216,19 @@ TEST_F(CollisionTest, ABlockItemWaitsASecondUnlessTheHeroJumpsOrStepsElsewhere) 
   block.m_cType = kBlockSolid;
   block.m_cItemSource = 1;  // the common palette's first item
   block.m_sItemIndex = 0;
-  g_BlockMap.SetBlock(CellIndex(20, 20), block);
-  g_BlockMap.SetBlock(CellIndex(21, 20), block);
-  Player.resize(1);
-  cHero& hero = Player[0];
+  StageObjects().m_BlockMap.SetBlock(CellIndex(20, 20), block);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(21, 20), block);
+  StageObjects().AddHero();
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_nFaction = 1;
   hero.m_bAirborne = 0;
-  hero.m_pStandCell = hero.m_pLandCell = hero.m_pPrevLandCell = &g_BlockMap.Cell(CellIndex(20, 20));
+  hero.m_pStandCell = hero.m_pLandCell = hero.m_pPrevLandCell = &StageObjects().m_BlockMap.Cell(CellIndex(20, 20));
   EXPECT_EQ(0, AcquireBlockItem(hero));
   EXPECT_EQ(120 - 1, hero.m_nItemCooldown);
   AcquireBlockItem(hero);
   EXPECT_EQ(120 - 2, hero.m_nItemCooldown);
   // Onto the next block: the cooldown ends.
-  hero.m_pStandCell = hero.m_pLandCell = &g_BlockMap.Cell(CellIndex(21, 20));
+  hero.m_pStandCell = hero.m_pLandCell = &StageObjects().m_BlockMap.Cell(CellIndex(21, 20));
   AcquireBlockItem(hero);
   EXPECT_EQ(0, hero.m_nItemCooldown);
   // In the air it ends as well.
@@ -241,8 +241,8 @@ TEST_F(CollisionTest, ABlockItemWaitsASecondUnlessTheHeroJumpsOrStepsElsewhere) 
 }
 
 TEST_F(CollisionTest, ScreenWallsHoldTheHeroOnlyWhileAutoScrollingOrFlying) {
-  Player.resize(1);
-  cHero& hero = Player[0];
+  StageObjects().AddHero();
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_nGfxWidth = hero.m_nGfxHeight = 32;
   Place(hero, 300, 400);  // 20 pixels left of the view
   EXPECT_EQ(0, HoldHeroInScreenX(hero));
@@ -263,12 +263,13 @@ TEST_F(CollisionTest, PlacementIsRefusedOnBlocksAndBlockCharacters) {
   c.m_nFaction = 1;
   Place(c, 400, 400);
   EXPECT_EQ(0, IsPlacementBlocked(c));
-  test::cWorldChara block;
-  block.m_nSerial = 9;
-  block.m_Record.m_cBlock = 1;
-  block.m_bAppeared = 1;
-  Place(block, 431, 431);  // touching corners overlap
-  m_pScene->m_CharaByFaction[3].push_back(&block);
+  cNpcChara placed;
+  placed.m_nSerial = 9;
+  placed.m_nFaction = 3;
+  placed.m_Record.m_cBlock = 1;
+  placed.m_bAppeared = 1;
+  Place(placed, 431, 431);  // touching corners overlap
+  cNpcChara& block = StageObjects().AddChara(placed);
   EXPECT_EQ(1, IsPlacementBlocked(c));
   block.m_bAppeared = 0;
   EXPECT_EQ(0, IsPlacementBlocked(c));
@@ -287,13 +288,13 @@ TEST_F(CollisionTest, AppearanceGatesLatchOnceTheConditionsHeld) {
   block.m_vCond.resize(1);
   block.m_vCond[0].m_cKind = kCondCommonVar;  // common variable 0 = 0
   block.m_bOnceTrue = 1;
-  g_BlockMap.SetBlock(CellIndex(3, 3), block);
-  cMapCell& cell = g_BlockMap.Cell(CellIndex(3, 3));
+  StageObjects().m_BlockMap.SetBlock(CellIndex(3, 3), block);
+  cMapCell& cell = StageObjects().m_BlockMap.Cell(CellIndex(3, 3));
   EXPECT_EQ(0, cell.m_bLatched);
   EXPECT_EQ(kBlockSolid, cell.GetHitKind(1));
   EXPECT_EQ(1, cell.m_bLatched);
   // Empty cells share one block; a bad index reports and uses cell 0.
-  EXPECT_EQ(&g_BlockMap.Cell(0).Block(), &g_BlockMap.Cell(1).Block());
+  EXPECT_EQ(&StageObjects().m_BlockMap.Cell(0).Block(), &StageObjects().m_BlockMap.Cell(1).Block());
 }
 
 }  // namespace

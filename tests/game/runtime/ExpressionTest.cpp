@@ -116,7 +116,7 @@ TEST_F(ExpressionRows, Lines) {
          t.C(0) = 5;
        }, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(0, t.C(0)); }},
       {"life = 150", nullptr, 1, {}, [](ExpressionRows&) { EXPECT_EQ(99, g_PlayState.m_nLives); }},
-      {"tg.hp = 0", [](ExpressionRows& t) { t.Me().m_pTarget = nullptr; }, 0, {},
+      {"tg.hp = 0", [](ExpressionRows& t) { t.Me().SetTarget(nullptr); }, 0, {},
        [](ExpressionRows& t) { EXPECT_EQ(100, t.Me().m_nHp); }},
       {"C1 = ( 1 / 0 ) + 5", nullptr, 0, {"0除算が行われました！( 1 / 0 )"},
        [](ExpressionRows& t) { EXPECT_EQ(5, t.C(1)); }},
@@ -135,7 +135,7 @@ TEST_F(ExpressionRows, Lines) {
       {"   ", [](ExpressionRows& t) { t.Me().m_nHp = 42; }, 1, {},
        [](ExpressionRows& t) { EXPECT_EQ(42, t.Me().m_nHp); }},
       // Objects: the target, the hero, and the last prefix of several.
-      {"tg.v3 = pl.hp + 1", [](ExpressionRows&) { Player[0].m_nHp = 41; }, 1, {},
+      {"tg.v3 = pl.hp + 1", [](ExpressionRows&) { StageObjects().m_Heroes[0].m_nHp = 41; }, 1, {},
        [](ExpressionRows& t) { EXPECT_EQ(42, t.Target().m_vnVar[3]); }},
       {"pl.tg.my.v1 = 9", nullptr, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(9, t.Me().m_vnVar[1]); }},
       {"time = 5000", nullptr, 1, {}, [](ExpressionRows& t) { EXPECT_EQ(999, t.Scene().m_nTimeLeft); }},
@@ -214,7 +214,7 @@ TEST_F(ExpressionRows, AssignmentSideEffects) {
   builds = 0;
   SetSightMaskBuilder([] { ++builds; });
   ASSERT_EQ(1, ExecuteCode("pl.sight = 3", m_Chara));
-  EXPECT_EQ(48, Player[0].m_nViewRange);
+  EXPECT_EQ(48, StageObjects().m_Heroes[0].m_nViewRange);
   EXPECT_EQ(1, builds);
   ASSERT_EQ(1, ExecuteCode("my.sight = 50", m_Chara));  // a computer-operated character
   EXPECT_EQ(40, m_Chara.m_Record.m_cSightRange);

@@ -10,13 +10,16 @@ namespace test {
 
 void FlowFixture::SetUp() {
   StageFixture::SetUp();
-  Player.resize(1);
+  StageObjects().AddHero();
   g_InputStates.assign(1, cInputState());
   g_SystemData.m_bCompatFlowCheck = 0;
   g_SystemData.m_bCompatKeyCond = 0;
   cEdChara record;
   record.m_sGraphic = 1;
   record.m_nHP = 10;
+  // The fixture keeps its character; the stage's owner of the objects knows it, so that other
+  // characters and shots can refer to it.
+  StageObjects().Register(m_Chara);
   m_Chara.Init(&record, 400, 400, 0);
   m_Chara.m_nOperation = 1;
 }

@@ -37,7 +37,7 @@ class FlowFixture : public StageFixture {
   // The flows that are running now, one bit per flow.
   int RunningBits() const;
 
-  cWorldChara m_Chara;
+  cWorldChara m_Chara;  // registered with the stage's owner of the objects
 };
 
 }  // namespace test

@@ -112,7 +112,7 @@ TEST_F(FlowTriggerTest, VariableAndStatusConditions) {
       {kCondCommonVar, 0, 0, -1, 0, 0, 0},
       {kCondCharaVar, 0, 0, 300, 0, 0, 0},
   };
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
   for (const Case& c : cases) {
     cEdCond cond;
     cond.m_cKind = static_cast<char>(c.kind);
@@ -131,7 +131,7 @@ TEST_F(FlowTriggerTest, DistanceRanges) {
   m_Chara.m_nGfxWidth = m_Chara.m_nGfxHeight = 32;
   m_Chara.m_dX = m_pScene->m_ScrollX.m_dPos + 100;
   m_Chara.m_dY = m_pScene->m_ScrollY.m_dPos + 100;
-  cHero& hero = Player[0];
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_nGfxOffsetX = hero.m_nGfxOffsetY = 0;
   hero.m_nGfxWidth = hero.m_nGfxHeight = 1;
   struct Case {
@@ -164,7 +164,7 @@ TEST_F(FlowTriggerTest, DistanceRanges) {
   target.m_cKind = kCondDistance;
   target.m_cSubject = 1;
   target.m_cCompare = 1;
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
   EXPECT_EQ(0, CheckDistanceCondition(m_Chara, target));
 }
 

@@ -153,9 +153,6 @@ TEST(HostileFilesTest, MutatedStageAndReplayFilesNeitherCloseNorCrashThePlay) {
               playedReplays, playFrames, most >> 20, baseline >> 20);
 
   g_pStageScene = nullptr;
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
   g_ReplayBuffer0.Clear();
   g_ReplayBuffer1.Clear();
   g_SystemData.m_bReplaySaveKeys = replayKeys;

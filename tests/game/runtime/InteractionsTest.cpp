@@ -15,14 +15,18 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/DisplayObject.h"
+#include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "model/Command.h"
+#include "model/EffectRecords.h"
 #include "model/CommandVocabulary.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
@@ -36,7 +40,7 @@ class InteractionsTest : public test::StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    m_pScene->m_ShotsByFaction.resize(kFactions);
+    m_pScene->m_Objects.m_ShotsByFaction.resize(kFactions);
     SetRequestSink(&m_Sink);
     m_Saved = g_Stage;
     m_nSavedDeathFx = g_SystemData.m_bStatusDeathEffect;
@@ -46,8 +50,8 @@ class InteractionsTest : public test::StageFixture {
     g_Stage.m_nHeroSameCharaGuard = g_Stage.m_nEnemySameCharaGuard = 30;
     g_Stage.m_nFrameRate = 60;
     g_PlayState.m_nScore = 0;
-    Player.resize(1);
-    cHero& hero = Player[0];
+    StageObjects().AddHero();
+    cHero& hero = StageObjects().m_Heroes[0];
     hero.m_nSerial = 1;
     hero.m_nFaction = 0;
     hero.m_nOperation = kOperatedByPlayer;
@@ -58,11 +62,9 @@ class InteractionsTest : public test::StageFixture {
     hero.m_ItemArea.Set(0, 0, 32, 32);
     SetBody(hero, 32, 32);
     Place(hero, 1000, 400);
-    m_pScene->m_CharaByFaction[0].push_back(&hero);
+    StageObjects().List(hero);
   }
   void TearDown() override {
-    g_CharaList.clear();
-    g_ItemList.clear();
     g_Stage = m_Saved;
     g_SystemData.m_bStatusDeathEffect = m_nSavedDeathFx;
     SetRequestSink(nullptr);
@@ -102,11 +104,9 @@ class InteractionsTest : public test::StageFixture {
     ClearRecord(c);
     c.m_bAppeared = c.m_bOnScreen = 1;
     SetBody(c, w, h);
-    g_CharaList.push_back(c);
-    cNpcChara& placed = g_CharaList.back();
+    cNpcChara& placed = StageObjects().AddChara(c);
     Place(placed, x, y, w, h);
     placed.SavePosition();
-    m_pScene->m_CharaByFaction[static_cast<size_t>(faction)].push_back(&placed);
     return placed;
   }
 
@@ -127,7 +127,7 @@ class InteractionsTest : public test::StageFixture {
     s.m_Shot.m_cPassCharas = s.m_Shot.m_cPassBlockCharas = 0;
     s.m_Shot.m_cVanishByShot = 0;
     s.m_Shot.m_cVanishValue = 0;
-    return *AppendShot(m_pScene->m_lstShots, s);
+    return StageObjects().AddShot(s);
   }
 
   // The character starts a long flow for each of `triggers`; Fired tells which started.
@@ -145,16 +145,32 @@ class InteractionsTest : public test::StageFixture {
     return fired;
   }
   std::vector<int> Sounds() { return m_Sink.TakeSounds(); }
+  // Every object but the hero leaves the stage.
   void ClearStage() {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    m_pScene->m_lstShots.clear();
-    for (auto& l : m_pScene->m_CharaByFaction) l.clear();
-    for (auto& l : m_pScene->m_ShotsByFaction) l.clear();
-    m_pScene->m_CharaByFaction[0].push_back(&Player[0]);
+    cStageObjects& objects = StageObjects();
+    for (auto it = objects.m_Charas.begin(); it != objects.m_Charas.end();) it = objects.RemoveChara(it);
+    for (auto it = objects.m_Items.begin(); it != objects.m_Items.end();) it = objects.RemoveItem(it);
+    for (auto it = objects.m_Shots.begin(); it != objects.m_Shots.end();) it = objects.RemoveShot(it);
     m_Sink.Clear();
   }
-  size_t ShotCount() const { return m_pScene->m_lstShots.size(); }
+  size_t ShotCount() const { return m_pScene->m_Objects.m_Shots.size(); }
+
+  // An item of acquire `type` whose 32x32 box starts at (x, 400).
+  static cItemObject& AddItem(int type, int graphic, double x) {
+    cItemObject item;
+    item.m_nSerial = static_cast<int>(StageObjects().m_Items.size()) + 100;
+    item.m_Item.m_cAcquire = static_cast<char>(type);
+    item.m_Item.m_sGraphic = static_cast<int16_t>(graphic);
+    item.m_nGraphic = graphic;
+    item.m_Item.m_sSound = 2;
+    item.m_bAppeared = 1;
+    item.m_nHitWidth = item.m_nHitHeight = 32;
+    item.m_dX = x;
+    item.m_dY = 400;
+    item.m_dRight = x + 31;
+    item.m_dBottom = 431;
+    return StageObjects().AddItem(item);
+  }
 
   bench::cRecordingRequestSink m_Sink;
   cEdStage m_Saved;
@@ -253,7 +269,7 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
            const int aId = a.m_nShotId, bId = b.m_nShotId;
            m_pScene->CheckHits();
            bool aLeft = false, bLeft = false;
-           for (const cShotObject& s : m_pScene->m_lstShots) {
+           for (const cShotObject& s : m_pScene->m_Objects.m_Shots) {
              aLeft = aLeft || s.m_nShotId == aId;
              bLeft = bLeft || s.m_nShotId == bId;
            }
@@ -397,13 +413,12 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
   cNpcChara& follower = AddChara(1, 600, 400);
   enemy.m_Record.m_nScore = 150;
   enemy.m_nHp = 1;
-  follower.m_pTarget = &enemy;
-  enemy.m_TargetedBy.push_back(&follower);
+  follower.SetTarget(&enemy);
   AddShot(0, 405, 405);
   EXPECT_EQ(0, m_pScene->CheckHits());
   EXPECT_EQ(1, enemy.m_bDying);
   EXPECT_EQ(150, g_PlayState.m_nScore);
-  EXPECT_EQ(nullptr, follower.m_pTarget);
+  EXPECT_EQ(nullptr, follower.Target());
   EXPECT_EQ((std::vector<int>{9}), Sounds());
   EXPECT_EQ(0, m_pScene->DefeatChara(enemy)) << "a death happens once";
   EXPECT_EQ(150, g_PlayState.m_nScore);
@@ -414,13 +429,12 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
   cNpcChara& watcher = AddChara(1, 600, 400);
   carrying(carrier, true);
   carrier.m_nHp = 1;
-  watcher.m_pTarget = &carrier;
-  carrier.m_TargetedBy.push_back(&watcher);
+  watcher.SetTarget(&carrier);
   AddShot(0, 405, 405);
   m_pScene->m_nEndRequest = 0;
   EXPECT_EQ(1, m_pScene->CheckHits());
   EXPECT_EQ(0, carrier.m_bDying);
-  EXPECT_EQ(&carrier, watcher.m_pTarget);
+  EXPECT_EQ(&carrier, watcher.Target());
 
   // The hero's loss ends the pass with 2.
   ClearStage();
@@ -428,9 +442,9 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
   cNpcChara& biter = AddChara(1, 1000, 400);
   biter.m_Record.m_nBodyPower = 50;
   EXPECT_EQ(2, m_pScene->CheckHits());
-  EXPECT_EQ(0, Player[0].m_nHp);
-  Player[0].m_nHp = 10;
-  Player[0].m_lstImmunity.clear();
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_nHp);
+  StageObjects().m_Heroes[0].m_nHp = 10;
+  StageObjects().m_Heroes[0].m_lstImmunity.clear();
 
   // A death by status operation that clears the stage stops the frame's logic, the death
   // effect switch on or off; without a clear the switch decides whether it stays to die.
@@ -444,7 +458,7 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
     carrying(dead, true);
     dead.m_nHp = 0;
     EXPECT_EQ(1, m_pScene->RunDeathSweep());
-    EXPECT_TRUE(g_CharaList.empty());
+    EXPECT_TRUE(StageObjects().m_Charas.empty());
     EXPECT_EQ(kStageClear, m_pScene->m_nState);
 
     ClearStage();
@@ -452,11 +466,157 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
     cNpcChara& plain = AddChara(1, 400, 400);
     plain.m_nHp = 0;
     EXPECT_EQ(0, m_pScene->RunDeathSweep());
-    EXPECT_EQ(fx ? 1u : 0u, g_CharaList.size());
+    EXPECT_EQ(fx ? 1u : 0u, StageObjects().m_Charas.size());
     EXPECT_EQ(fx ? std::vector<int>{9} : kNone, Sounds());
     EXPECT_EQ(0, m_pScene->RunDeathSweep()) << "a dying character is swept once";
     EXPECT_EQ(kNone, Sounds());
   }
+}
+
+// The game wait's loop as the play runs it: each of its frames draws the stage still, and what
+// the drawing showed to its end leaves.
+int s_nWaitFrames = 0;
+int DrawingWait(cStageScene& scene) {
+  cDrawRecording recording;
+  scene.DrawFrame(0, 1, 0, 1);
+  ++s_nWaitFrames;
+  return 1;
+}
+
+// A three-way shot: the first shot defeats a 1-HP minion, the second a boss whose death flow
+// starts with a game wait. The wait's drawing ends the minion's death and takes it off the
+// stage while the pass still has it in its index; the third shot finds it no more (nor the
+// boss, which is dying), and the pass goes on as if the minion had been gone.
+TEST_F(InteractionsTest, AWaitInADeathFlowDuringTheHitPassEndsADeathTheRestOfThePassNoLongerMeets) {
+  g_SystemData.m_bStatusDeathEffect = 1;
+  SetPauseLoopProc(DrawingWait);
+  s_nWaitFrames = 0;
+  cNpcChara& minion = AddChara(1, 400, 400);
+  minion.m_nHp = 1;
+  minion.m_Record.m_nScore = 10;
+  cNpcChara& boss = AddChara(1, 420, 400, 64, 64);
+  boss.m_nHp = 1;
+  boss.m_Record.m_nScore = 100;
+  boss.m_Record.m_vFlow = {FlowFixture::Flow(kTriggerDeath, {FlowFixture::ItemCommand(kFlowCmdGameWait, {1})})};
+  boss.BuildFlows(boss.m_Record.m_vFlow, 0, 0, 0);
+  const cCharaHandle minionHandle = minion.m_Self, bossHandle = boss.m_Self;
+  // The first shot touches the minion only; the other two touch the minion and the boss.
+  AddShot(0, 395, 405);
+  AddShot(0, 415, 405);
+  AddShot(0, 415, 405);
+  EXPECT_EQ(0, m_pScene->CheckHits());
+  SetPauseLoopProc(nullptr);
+  EXPECT_EQ(1, s_nWaitFrames) << "the boss's death flow waited";
+  EXPECT_EQ(nullptr, StageObjects().Resolve(minionHandle)) << "the wait's drawing ended the minion's death";
+  ASSERT_NE(nullptr, StageObjects().Resolve(bossHandle));
+  EXPECT_EQ(1, StageObjects().Resolve(bossHandle)->m_bDying);
+  EXPECT_EQ(110, g_PlayState.m_nScore) << "each death counted once";
+  EXPECT_EQ(1u, ShotCount()) << "the third shot met nobody";
+  EXPECT_EQ(1u, StageObjects().m_CharaByFaction[1].size()) << "the minion left its faction's list after the pass";
+  StageObjects().ReleaseRemoved();
+}
+
+// The drawing removes nothing: the death it shows to its end, the effect whose animation ended,
+// the timed display object run out and the message whose owner has just gone are marked; they
+// leave in RemoveEnded right after. The character resolves to nothing from the drawing on, so
+// the message that follows it ends in the same drawing, as when the drawing removed it.
+TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
+  cNpcChara& dying = AddChara(1, 400, 400);
+  dying.m_bDying = 1;  // no death effect: its death ends with its first drawing
+  cNpcChara& standing = AddChara(1, 600, 400);
+  const cCharaHandle dyingHandle = dying.m_Self, standingHandle = standing.m_Self;
+  const std::vector<cEdEffect> effects = g_Database.m_vEffect;
+  g_Database.m_vEffect.assign(2, cEdEffect());  // effect 1 has no frames: it ends when drawn
+  cEffectInstance effect;
+  effect.m_nEffect = 1;
+  m_pScene->m_Objects.m_Effects.push_back(effect);
+  // Icons counting down while play is held (made as icons: no window to make), one of them a
+  // message above the dying character.
+  const auto shown = [&](int kind, int posKind, int frames, cCharaHandle owner) {
+    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
+                     0, 0, 0, 0);
+    d.m_nKind = kind;
+    m_pScene->m_Objects.m_Display.push_back(d);
+  };
+  shown(kDisplayMessage, 1, 50, dyingHandle);
+  shown(kDisplayItemIcon, 0, 0, cCharaHandle());  // its last frame
+  shown(kDisplayItemIcon, 0, 50, cCharaHandle());
+
+  {
+    cDrawRecording recording;
+    m_pScene->Draw(0, 1, 0, 1);
+  }
+  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the drawing removes nothing";
+  EXPECT_EQ(1u, StageObjects().m_Effects.size());
+  EXPECT_EQ(3u, StageObjects().m_Display.size());
+  EXPECT_EQ(nullptr, StageObjects().Resolve(dyingHandle)) << "a character whose death ended is gone to handles";
+  EXPECT_EQ(&standing, StageObjects().Resolve(standingHandle));
+  std::vector<bool> ended;
+  for (const cDisplayObject& shown : StageObjects().m_Display) ended.push_back(shown.m_bEnded);
+  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same drawing";
+
+  m_pScene->RemoveEnded();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  EXPECT_EQ(&standing, &StageObjects().m_Charas.front());
+  EXPECT_EQ(1u, StageObjects().m_CharaByFaction[1].size());
+  EXPECT_TRUE(StageObjects().m_Effects.empty());
+  ASSERT_EQ(1u, StageObjects().m_Display.size());
+  EXPECT_EQ(49, StageObjects().m_Display.front().m_nFrames);
+  EXPECT_EQ(kDisplayItemIcon, StageObjects().m_Display.front().m_nKind);
+  m_pScene->RemoveEnded();  // nothing more to remove
+  EXPECT_EQ(1u, StageObjects().m_Charas.size());
+  StageObjects().ReleaseRemoved();
+  m_pScene->m_Objects.m_Display.clear();
+  g_Database.m_vEffect = effects;
+}
+
+// What a wait does while a walk that runs flows stands at an object: here it takes that object
+// off the stage (as a wait's drawing that ends a death does).
+std::function<void()> s_InWait;
+int WaitDoing(cStageScene&) {
+  if (s_InWait) s_InWait();
+  return 1;
+}
+
+// The death sweep and the pick-up run flows that may wait; a wait that takes off the stage the
+// object the walk stands at leaves the walk at the next one, which is handled as before.
+TEST_F(InteractionsTest, AWalkGoesOnWhenAWaitTakesOffTheObjectItStandsAt) {
+  g_SystemData.m_bStatusDeathEffect = 1;
+  SetPauseLoopProc(WaitDoing);
+  const std::vector<cEdCommand> wait = {FlowFixture::ItemCommand(kFlowCmdGameWait, {1})};
+
+  // The death sweep: the first character's death flow waits, and the wait takes it away.
+  cNpcChara& first = AddChara(1, 400, 400);
+  first.m_nHp = 0;
+  first.m_Record.m_nScore = 10;
+  first.m_Record.m_vFlow = {FlowFixture::Flow(kTriggerDeath, {wait[0]})};
+  first.BuildFlows(first.m_Record.m_vFlow, 0, 0, 0);
+  cNpcChara& second = AddChara(1, 600, 400);
+  second.m_nHp = 0;
+  second.m_Record.m_nScore = 100;
+  const cCharaHandle firstHandle = first.m_Self, secondHandle = second.m_Self;
+  s_InWait = [&first] { StageObjects().RemoveChara(first); };
+  EXPECT_EQ(0, m_pScene->RunDeathSweep());
+  EXPECT_EQ(nullptr, StageObjects().Resolve(firstHandle));
+  ASSERT_NE(nullptr, StageObjects().Resolve(secondHandle)) << "dying with its death effect";
+  EXPECT_EQ(1, StageObjects().Resolve(secondHandle)->m_bDying) << "the walk went on to the next";
+  EXPECT_EQ(110, g_PlayState.m_nScore);
+  EXPECT_EQ(1u, StageObjects().m_Charas.size());
+  ClearStage();
+
+  // The pick-up: the first item's commands wait, and the wait takes it away; the second, taken
+  // once, goes as well.
+  Place(StageObjects().m_Heroes[0], 1000, 400);
+  AddItem(kAcquireOnce, 3, 1000).m_Item.m_vCommand = wait;
+  AddItem(kAcquireOnce, 3, 1000);
+  s_InWait = [] { StageObjects().RemoveItem(StageObjects().m_Items.begin()); };
+  EXPECT_EQ(0, m_pScene->TouchItems());
+  EXPECT_TRUE(StageObjects().m_Items.empty());
+  EXPECT_EQ(2u, Sounds().size()) << "both were picked up";
+
+  s_InWait = nullptr;
+  SetPauseLoopProc(nullptr);
+  StageObjects().ReleaseRemoved();
 }
 
 TEST_F(InteractionsTest, BlockCharacters) {
@@ -471,8 +631,8 @@ TEST_F(InteractionsTest, BlockCharacters) {
 
   // One pushing it into a map wall crushes it.
   ClearStage();
-  g_BlockMap.Clear();
-  g_BlockMap.Reset(35 << kPitchShift);
+  StageObjects().m_BlockMap.Clear();
+  StageObjects().m_BlockMap.Reset(35 << kPitchShift);
   PutBlock(13, 12, 1);
   cNpcChara& pinned = AddChara(1, 384, 384);
   cNpcChara& pusher = AddChara(2, 360, 384, 32, 32, true);
@@ -495,13 +655,13 @@ TEST_F(InteractionsTest, BlockCharacters) {
   ClearStage();
   cNpcChara& lift = AddChara(2, 1000, 432, 64, 32, true);
   Watch(lift, {kTriggerRiddenByHero, kTriggerRiddenByChara});
-  cHero& hero = Player[0];
+  cHero& hero = StageObjects().m_Heroes[0];
   Place(hero, 1010, 402);
   hero.m_rcStepStart = cHitRect{1010, 390, 1041, 421};
   hero.m_dVY = 3;
   EXPECT_EQ(0, m_pScene->CollideBlockCharas(hero));
   EXPECT_EQ(1, hero.m_bRiding);
-  EXPECT_EQ(lift.m_nSerial, hero.m_nRideSerial);
+  EXPECT_EQ(&lift, hero.RiddenChara());
   EXPECT_EQ(400, hero.m_dY);
   EXPECT_EQ((std::vector<int>{kTriggerRiddenByHero, kTriggerRiddenByChara}), Fired(lift));
   for (int step = 0; step < 3; ++step) {
@@ -540,23 +700,8 @@ TEST_F(InteractionsTest, BlockCharacters) {
 }
 
 TEST_F(InteractionsTest, Items) {
-  cHero& hero = Player[0];
-  const auto addItem = [](int type, int graphic, double x) -> cItemObject& {
-    cItemObject item;
-    item.m_nSerial = static_cast<int>(g_ItemList.size()) + 100;
-    item.m_Item.m_cAcquire = static_cast<char>(type);
-    item.m_Item.m_sGraphic = static_cast<int16_t>(graphic);
-    item.m_nGraphic = graphic;
-    item.m_Item.m_sSound = 2;
-    item.m_bAppeared = 1;
-    item.m_nHitWidth = item.m_nHitHeight = 32;
-    item.m_dX = x;
-    item.m_dY = 400;
-    item.m_dRight = x + 31;
-    item.m_dBottom = 431;
-    g_ItemList.push_back(item);
-    return g_ItemList.back();
-  };
+  cHero& hero = StageObjects().m_Heroes[0];
+  const auto addItem = [this](int type, int graphic, double x) -> cItemObject& { return AddItem(type, graphic, x); };
   Watch(hero, {kTriggerHitItem});
   addItem(kAcquireAlways, 3, 1000);
   const auto touches = [&](double x) {
@@ -570,12 +715,12 @@ TEST_F(InteractionsTest, Items) {
   EXPECT_EQ(std::vector<int>{kTriggerHitItem}, Fired(hero)) << "the trigger on every sub-step";
   EXPECT_EQ(0u, touches(1200));
   EXPECT_EQ(1u, touches(1000)) << "again after leaving";
-  EXPECT_EQ(1u, g_ItemList.size());
+  EXPECT_EQ(1u, StageObjects().m_Items.size());
 
-  g_ItemList.clear();
+  StageObjects().RemoveItem(StageObjects().m_Items.begin());
   addItem(kAcquireOnce, 0, 1000);  // nothing to take, yet it goes
   EXPECT_EQ(0u, touches(1000));
-  EXPECT_TRUE(g_ItemList.empty());
+  EXPECT_TRUE(StageObjects().m_Items.empty());
 }
 
 TEST_F(InteractionsTest, Drawing) {
@@ -643,7 +788,7 @@ TEST_F(InteractionsTest, Drawing) {
 
   // A dying hero ends 61 frames after its death effect at 60 frames a second; paused frames do
   // not count.
-  cHero& hero = Player[0];
+  cHero& hero = StageObjects().m_Heroes[0];
   hero.m_bDying = 1;
   hero.m_EffectState.m_nEffect = 0;
   int frames = 0, result = 0;

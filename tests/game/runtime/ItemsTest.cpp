@@ -30,8 +30,8 @@ class ItemsTest : public test::StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    Player.resize(1);
-    Player[0].m_nHp = 10;
+    StageObjects().AddHero();
+    StageObjects().m_Heroes[0].m_nHp = 10;
     SetRequestSink(&m_Sink);
   }
   void TearDown() override {
@@ -111,7 +111,7 @@ TEST_F(ItemsTest, PaletteLookUpGivesNothingForOtherSourcesAndBadIndexes) {
   EXPECT_EQ(nullptr, GetPaletteItem(3, 0));
   EXPECT_EQ(nullptr, GetPaletteItem(1, -1));
   EXPECT_EQ(nullptr, GetPaletteItem(2, 100000));
-  EXPECT_EQ(0, AcquirePaletteItem(2, -1, Player[0]));
+  EXPECT_EQ(0, AcquirePaletteItem(2, -1, StageObjects().m_Heroes[0]));
 }
 
 TEST_F(ItemsTest, TakingAnItemPlaysItsSoundAndRunsItsCommandsOnlyWhenItCanBeTaken) {
@@ -131,12 +131,12 @@ TEST_F(ItemsTest, TakingAnItemPlaysItsSoundAndRunsItsCommandsOnlyWhenItCanBeTake
     item.m_Item.m_cAcquire = static_cast<char>(c.acquire);
     item.m_nGraphic = c.graphic;
     m_Sink.Clear();
-    EXPECT_EQ(0, AcquireItem(&item, Player[0]));
+    EXPECT_EQ(0, AcquireItem(&item, StageObjects().m_Heroes[0]));
     std::vector<cRecordedRequest> expected;
     if (c.taken) expected = {{kRequestSound, 16 + 3, 0}, {kRequestBgm, kBgmStageMusic, 8}};
     EXPECT_EQ(expected, m_Sink.Requests()) << c.appeared << c.acquire << c.graphic;
   }
-  EXPECT_EQ(0, AcquireItem(nullptr, Player[0]));
+  EXPECT_EQ(0, AcquireItem(nullptr, StageObjects().m_Heroes[0]));
 }
 
 TEST_F(ItemsTest, TheItemCommandOfTheFlowsGivesThePaletteItemToTheHero) {
@@ -150,7 +150,7 @@ TEST_F(ItemsTest, TheItemCommandOfTheFlowsGivesThePaletteItemToTheHero) {
   command.m_cTable = kTableMove;
   cRunningCommand cmd;
   cmd.m_pCommand = &command;
-  DispatchCommand(Player[0], cmd);
+  DispatchCommand(StageObjects().m_Heroes[0], cmd);
   const std::vector<cRecordedRequest> expected = {{kRequestBgm, kBgmStageMusic, 6}};
   EXPECT_EQ(expected, m_Sink.Requests());
   g_Stage.m_vPaletteItem = saved;
@@ -171,7 +171,7 @@ TEST_F(ItemsTest, AnItemTakenByCommandThatClearsTheStageEndsItAsCleared) {
     command.m_cTable = kTableMove;
     cRunningCommand cmd;
     cmd.m_pCommand = &command;
-    DispatchCommand(Player[0], cmd);
+    DispatchCommand(StageObjects().m_Heroes[0], cmd);
   };
   m_pScene->m_nEndRequest = 0;
   take(1);
@@ -194,7 +194,7 @@ TEST_F(ItemsTest, StageClearSetsTheNextStageAndHoldsAWarpInsideTheWorldMap) {
   } cases[] = {{{0, 0, 1, 999, 999}, 4, 39, 29}, {{1, 12, 0, 0, 0}, 12, 39, 29}, {{2, 12, 1, 5, 6}, 0, 5, 6}};
   for (const auto& c : cases) {
     cEdCommand command = FlowCommand(kFlowCmdStageClear, c.params);
-    EXPECT_EQ(1, Run(ExecStageClear, command, Player[0]));
+    EXPECT_EQ(1, Run(ExecStageClear, command, StageObjects().m_Heroes[0]));
     EXPECT_EQ(c.next, m_pScene->m_nNextStageNo);
     EXPECT_EQ(c.mapX, g_PlayState.m_nMapX);
     EXPECT_EQ(c.mapY, g_PlayState.m_nMapY);
@@ -206,7 +206,7 @@ TEST_F(ItemsTest, StageClearSetsTheNextStageAndHoldsAWarpInsideTheWorldMap) {
   cRunningCommand cmd;
   cmd.m_pCommand = &command;
   m_pScene->m_nEndRequest = 0;
-  EXPECT_EQ(1, DispatchCommand(Player[0], cmd));
+  EXPECT_EQ(1, DispatchCommand(StageObjects().m_Heroes[0], cmd));
   EXPECT_EQ(1, m_pScene->m_nEndRequest);
 }
 
@@ -215,27 +215,27 @@ TEST_F(ItemsTest, BackgroundSoundAndMusicCommands) {
   for (cEdStageBack& back : g_Stage.m_vBack) back.m_bShowAtStart = 0;
   auto background = [&](int n, int op) { return FlowCommand(kFlowCmdBackground, {n, op}); };
   // The item table runs the flows' executor of the same name.
-  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 0));
+  ItemCommandTable[kFlowCmdBackground](StageObjects().m_Heroes[0], background(2, 0));
   EXPECT_EQ(1, g_Stage.m_vBack[1].m_bShowAtStart);
-  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 2));
+  ItemCommandTable[kFlowCmdBackground](StageObjects().m_Heroes[0], background(2, 2));
   EXPECT_EQ(0, g_Stage.m_vBack[1].m_bShowAtStart);
-  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 2));
+  ItemCommandTable[kFlowCmdBackground](StageObjects().m_Heroes[0], background(2, 2));
   EXPECT_EQ(1, g_Stage.m_vBack[1].m_bShowAtStart);
-  ItemCommandTable[kFlowCmdBackground](Player[0], background(2, 1));
+  ItemCommandTable[kFlowCmdBackground](StageObjects().m_Heroes[0], background(2, 1));
   EXPECT_EQ(0, g_Stage.m_vBack[1].m_bShowAtStart);
   for (int n : {0, 9}) {
-    Run(ExecBackground, background(n, 0), Player[0]);
+    Run(ExecBackground, background(n, 0), StageObjects().m_Heroes[0]);
     for (const cEdStageBack& back : g_Stage.m_vBack) EXPECT_EQ(0, back.m_bShowAtStart);
   }
 
   cEdCommand sound = FlowCommand(kFlowCmdSound, {5});
   sound.m_bSoundOnScreenOnly = 1;
-  Player[0].m_bOnScreen = 0;
-  Run(ExecSound, sound, Player[0]);
+  StageObjects().m_Heroes[0].m_bOnScreen = 0;
+  Run(ExecSound, sound, StageObjects().m_Heroes[0]);
   EXPECT_TRUE(m_Sink.Requests().empty());
-  Player[0].m_bOnScreen = 1;
-  Run(ExecSound, sound, Player[0]);
-  Run(ExecBgm, FlowCommand(kFlowCmdBgm, {0, 1}), Player[0]);
+  StageObjects().m_Heroes[0].m_bOnScreen = 1;
+  Run(ExecSound, sound, StageObjects().m_Heroes[0]);
+  Run(ExecBgm, FlowCommand(kFlowCmdBgm, {0, 1}), StageObjects().m_Heroes[0]);
   const std::vector<cRecordedRequest> expected = {{kRequestSound, 16 + 5, 0}, {kRequestBgm, kBgmStageMusic, 0}};
   EXPECT_EQ(expected, m_Sink.Requests());
 }

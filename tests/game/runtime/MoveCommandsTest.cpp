@@ -312,7 +312,7 @@ TEST_F(MoveCommandsTest, GroundTurnAtWallsAndLedges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_BlockMap.Reset(35 << kPitchShift);
+    StageObjects().m_BlockMap.Reset(35 << kPitchShift);
     cRidingChara chara;
     chara.m_Record.m_cFixedFacing = 1;  // the turn turns it all the same
     Place(chara, 400, 320);
@@ -339,9 +339,9 @@ TEST_F(MoveCommandsTest, GroundTurnAtWallsAndLedges) {
 TEST_F(MoveCommandsTest, HomingFollowsTheTrail) {
   const int k = 3;
   const cEdCommand homing = MoveCommand(kMoveHoming, 10, [](cEdMove& m) { m.m_sSpeed = 20; m.m_sExtraA = k; });
-  test::cWorldChara target;
+  cNpcChara& target = StageObjects().AddChara(cNpcChara());
   m_Chara.m_bFlying = 1;
-  m_Chara.m_pTarget = &target;
+  m_Chara.SetTarget(&target);
   m_Chara.m_Record.m_vFlow.assign(1, Flow(kTriggerAlways, {homing}));
   m_Chara.BuildFlows(m_Chara.m_Record.m_vFlow, 0, 0, 0);
   const double cx = m_Chara.ScreenCentreX();
@@ -368,7 +368,7 @@ TEST_F(MoveCommandsTest, HomingFollowsTheTrail) {
     EXPECT_NEAR(2 * dx / std::sqrt(dx * dx + dy * dy), rc.m_dMoveX, 1e-9) << step;
   }
   // Without a target nothing moves.
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
   m_Chara.m_dVX = 0;
   Frame();
   EXPECT_EQ(0.0, m_Chara.m_dVX);
@@ -417,7 +417,7 @@ TEST_F(MoveCommandsTest, Turn) {
   }
 
   // Toward or away from the target and the last wall.
-  test::cWorldChara target;
+  cNpcChara& target = StageObjects().AddChara(cNpcChara());
   Place(target, 600, 320);
   m_Chara.m_Record.m_cFixedFacing = 1;
   struct Case {
@@ -430,7 +430,7 @@ TEST_F(MoveCommandsTest, Turn) {
     SCOPED_TRACE(c.how * 10 + c.wallSide);
     cEdCommand once = Command(kMoveFacing, 1);
     once.m_vnParam.assign(1, c.how);
-    m_Chara.m_pTarget = c.hasTarget ? &target : nullptr;
+    m_Chara.SetTarget(c.hasTarget ? &target : nullptr);
     m_Chara.m_nWallSide = c.wallSide;
     m_Chara.m_bFacingRight = c.facingBefore;
     Execute(once, m_Chara);
@@ -455,7 +455,7 @@ TEST_F(MoveCommandsTest, WarpStaysOutOfBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_BlockMap.Reset(35 << kPitchShift);
+    StageObjects().m_BlockMap.Reset(35 << kPitchShift);
     Place(m_Chara, 400, 320);
     m_Chara.m_bFacingRight = 0;
     m_Chara.m_dVY = 3;
@@ -521,10 +521,10 @@ TEST_F(MoveCommandsTest, InertiaWithTheTurnFactor) {
 
 // The charge fixes its course on the first step, toward the target and turned by the angle.
 TEST_F(MoveCommandsTest, RushTowardsTheTarget) {
-  test::cWorldChara target;
+  cNpcChara& target = StageObjects().AddChara(cNpcChara());
   target.m_rcScreen[0] = m_Chara.m_rcScreen[0] + 300;
   target.m_rcScreen[1] = m_Chara.m_rcScreen[1] + 16;
-  m_Chara.m_pTarget = &target;
+  m_Chara.SetTarget(&target);
   struct Case {
     int flying, angle;
     double vx, vy;

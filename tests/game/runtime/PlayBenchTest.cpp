@@ -141,12 +141,12 @@ TEST(PlayStateHashTest, OneUlpOfAPositionChangesTheHashAndTheDumpNamesIt) {
   EXPECT_EQ("scene.m_ScreenColour.m_nFlashDone", FirstDifference(sized, DumpPlayState()));
   scene.m_ScreenColour.m_nFlashDone = 0;
   std::vector<cHero> players;
-  players.swap(Player);
-  Player.resize(1);
+  players.swap(StageObjects().m_Heroes);
+  StageObjects().AddHero();
   const cPlayStateDump withHero = DumpPlayState();
-  Player[0].m_EffectState.m_nPhase = 3;
-  EXPECT_EQ("Player[0].m_EffectState.m_nPhase", FirstDifference(withHero, DumpPlayState()));
-  Player.swap(players);
+  StageObjects().m_Heroes[0].m_EffectState.m_nPhase = 3;
+  EXPECT_EQ("objects.heroes[0].m_EffectState.m_nPhase", FirstDifference(withHero, DumpPlayState()));
+  StageObjects().m_Heroes.swap(players);
   g_pStageScene = nullptr;
   EXPECT_EQ("scene.m_nState", FirstDifference(dumpBefore, DumpPlayState()));
 }

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
 #include "StageSetupFixture.h"
@@ -15,6 +18,7 @@
 #include "foundation/FrameTiming.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
@@ -22,8 +26,11 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
 
@@ -104,12 +111,12 @@ TEST_F(PlayFrameTest, RunningOutOfTimeKillsTheHeroWithSoundEightAndRunsNoLogicTh
   cStageScene& s = *m_pScene;
   Frames(59);
   EXPECT_EQ(59, s.m_nSubStepTotal);
-  EXPECT_EQ(0, Player[0].m_bDying);
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   EXPECT_EQ(1, s.m_nTimeLeft);
   Sounds();
   Frames(1);
   EXPECT_EQ(0, s.m_nTimeLeft);
-  EXPECT_EQ(1, Player[0].m_bDying);
+  EXPECT_EQ(1, StageObjects().m_Heroes[0].m_bDying);
   EXPECT_EQ(59, s.m_nSubStepTotal);  // no sub-step in the frame the time ran out
   EXPECT_EQ(std::vector<int>({8}), Sounds());
   // While the hero is dying the frames go on, and the time no longer ends them.
@@ -176,14 +183,14 @@ TEST_F(PlayFrameTest, ButtonsHeldThroughAWaitCountOnlyOnceAllAreReleasedAndRecor
   EXPECT_EQ(1, g_ReplayBuffer0.Play(dir, buttons));
 
   // The hero's flows may block either half of the input for a frame.
-  Player[0].m_bDirInputBlocked = 1;
+  StageObjects().m_Heroes[0].m_bDirInputBlocked = 1;
   input.m_wDir = kDirLeft;
   input.m_wButtons = 4;
   s.PlayFrame();
   EXPECT_EQ(0, input.m_wDir);
   EXPECT_EQ(kKeypadNone, input.m_nKeypad);
   EXPECT_EQ(4, input.m_wButtons);
-  EXPECT_EQ(0, Player[0].m_bDirInputBlocked);  // cleared by its flow pass
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDirInputBlocked);  // cleared by its flow pass
   g_ReplayBuffer0.Clear();
 }
 
@@ -199,7 +206,7 @@ TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasC
   for (int grace : {2, 0}) {
     SCOPED_TRACE(grace);
     Start();
-    cHero& hero = Player[0];
+    cHero& hero = StageObjects().m_Heroes[0];
     Sounds();
     InitErrorLog(1, ec.c_str());
     for (int frame = 0; frame < 30 && !hero.m_bDying; ++frame) {
@@ -234,16 +241,16 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
   enemy.m_cFlying = kFlightPass;
   g_Stage.m_vChara.push_back(enemy);
   Start();
-  ASSERT_EQ(1u, g_CharaList.size());
-  cNpcChara& npc = g_CharaList.front();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  cNpcChara& npc = StageObjects().m_Charas.front();
   npc.m_dX = 290;
   npc.m_dRight = npc.m_dX + 31;
   npc.m_dImpulseX = -6;
   m_pScene->PlayFrame();
-  ASSERT_EQ(1u, g_CharaList.size());
-  EXPECT_LT(g_CharaList.front().m_dRight, 320.0);  // off the screen, still there
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  EXPECT_LT(StageObjects().m_Charas.front().m_dRight, 320.0);  // off the screen, still there
   m_pScene->PlayFrame();
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
 }
 
 // The start of every sub-step counts down each character's invincibility, immunity and life
@@ -253,8 +260,8 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   g_Stage.m_nHitLevel = 4;
   g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
   Start();
-  ASSERT_EQ(1u, g_CharaList.size());
-  cNpcChara& npc = g_CharaList.front();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  cNpcChara& npc = StageObjects().m_Charas.front();
   m_pScene->PlayFrame();
   ASSERT_EQ(0, npc.m_bActive);  // off the screen, out of its range
   npc.m_nInvincible = 3;
@@ -263,7 +270,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   npc.LRUD[kContactUp] = 1;
   npc.m_rcStepStart = cHitRect{1, 2, 3, 4};
   m_pScene->PlayFrame();
-  ASSERT_EQ(1u, g_CharaList.size());
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
   EXPECT_EQ(0, npc.m_bActive);
   EXPECT_EQ(0, npc.m_nInvincible);
   EXPECT_TRUE(npc.m_lstImmunity.empty());
@@ -273,7 +280,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   EXPECT_TRUE(saved.left == npc.m_dX && saved.top == npc.m_dY && saved.right == npc.m_dRight &&
               saved.bottom == npc.m_dBottom);
   m_pScene->PlayFrame();  // the life time runs out in the third sub-step
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
 }
 
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
@@ -289,14 +296,100 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
     SCOPED_TRACE(c.deathEffect);
     g_SystemData.m_bStatusDeathEffect = c.deathEffect;
     Start();
-    ASSERT_EQ(1u, g_CharaList.size());
-    g_CharaList.front().m_nHp = 0;
+    ASSERT_EQ(1u, StageObjects().m_Charas.size());
+    StageObjects().m_Charas.front().m_nHp = 0;
     Sounds();
     m_pScene->PlayFrame();
-    EXPECT_TRUE(g_CharaList.empty());
+    EXPECT_TRUE(StageObjects().m_Charas.empty());
     EXPECT_EQ(c.sounds, Sounds());
-    EXPECT_EQ(0, Player[0].m_bDying);
+    EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   }
+}
+
+// A wait's loop as the play runs it: each frame of it draws the stage still, and what the drawing
+// showed to its end leaves. It notes whether s_Dying left in it.
+int s_nWaits = 0;
+cCharaHandle s_Dying;
+bool s_bLeftInAWait = false;
+int DrawingWait(cStageScene& scene) {
+  const bool before = StageObjects().Resolve(s_Dying) != nullptr;
+  {
+    cDrawRecording recording;
+    scene.DrawFrame(0, 1, 0, 1);
+  }
+  s_bLeftInAWait = s_bLeftInAWait || (before && !StageObjects().Resolve(s_Dying));
+  ++s_nWaits;
+  return 1;
+}
+
+// A removal during each pass of a sub-step that runs flows: a flow of the pass waits, and the
+// wait's drawing ends the death of a dying character (no death effect of its own) and takes it
+// off the stage while the pass and the sub-step's later passes are under way. The frame goes on
+// through all its sub-steps; the character is met by nothing after it left.
+TEST_F(PlayFrameTest, ARemovalDuringEachPassOfASubStepLeavesTheRestOfTheFrameSound) {
+  const cEdCommand wait = test::FlowFixture::ItemCommand(kFlowCmdGameWait, {1});
+  const cEdFlow waitingFlow = test::FlowFixture::Flow(kTriggerAlways, {wait});
+  struct Case {
+    const char* pass;
+    std::function<void()> addWaiter;  // the stage's record whose flow or command waits
+  };
+  const std::vector<Case> cases = {
+      {"the block characters' flows",
+       [&] {
+         cEdChara block = Chara(4, 5, kOperatedByComputer);
+         block.m_cBlock = 1;
+         block.m_vFlow = {waitingFlow};
+         g_Stage.m_vChara.push_back(block);
+       }},
+      {"the hero's flows", [&] { g_Stage.m_vChara[0].m_vFlow = {waitingFlow}; }},
+      {"the other characters' flows",
+       [&] {
+         cEdChara other = Chara(4, 5, kOperatedByComputer);
+         other.m_vFlow = {waitingFlow};
+         g_Stage.m_vChara.push_back(other);
+       }},
+      {"the pick-up",
+       [&] {
+         cEdItem item = Item(2, 5);
+         item.m_cAcquire = kAcquireOnce;
+         item.m_vCommand = {wait};
+         g_Stage.m_vItem.push_back(item);
+       }},
+  };
+  g_Stage.m_nHitLevel = 3;
+  const auto charas = g_Stage.m_vChara;
+  SetPauseLoopProc(DrawingWait);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass);
+    g_Stage.m_vChara = charas;
+    g_Stage.m_vItem.clear();
+    g_Stage.m_vChara.push_back(Chara(6, 5, kOperatedByComputer));  // the one whose death ends
+    c.addWaiter();
+    Start();
+    cNpcChara* dying = nullptr;
+    for (cNpcChara& npc : StageObjects().m_Charas)
+      if (npc.m_Record.m_sX == 6) dying = &npc;
+    ASSERT_NE(nullptr, dying);
+    dying->m_bDying = 1;
+    const cCharaHandle handle = dying->m_Self;
+    const size_t others = StageObjects().m_Charas.size() - 1;
+    s_nWaits = 0;
+    s_Dying = handle;
+    s_bLeftInAWait = false;
+    m_pScene->PlayFrame();
+    EXPECT_GE(s_nWaits, 1) << "the pass waited";
+    EXPECT_TRUE(s_bLeftInAWait) << "the wait's drawing took the dying character off the stage";
+    EXPECT_TRUE(StageObjects().m_Items.empty()) << "an item that waited was taken";
+    EXPECT_EQ(nullptr, StageObjects().Resolve(handle));
+    EXPECT_EQ(others, StageObjects().m_Charas.size());
+    for (const cNpcChara& npc : StageObjects().m_Charas) EXPECT_NE(6, npc.m_Record.m_sX);
+    for (const auto& faction : StageObjects().m_CharaByFaction)
+      for (const cCharaHandle& entry : faction) EXPECT_NE(nullptr, StageObjects().Resolve(entry));
+    EXPECT_EQ(3, m_pScene->m_nSubStep) << "every sub-step ran";
+    EXPECT_EQ(kStagePlay, m_pScene->m_nState);
+    EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
+  }
+  SetPauseLoopProc(nullptr);
 }
 
 }  // namespace
@@ -319,9 +412,6 @@ class SamplePlay {
     return true;
   }
   ~SamplePlay() {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
     g_pStageScene = nullptr;
     SetPlayEnvironment(nullptr);
     g_SystemData.m_bReplaySaveKeys = m_nReplayKeys;
@@ -370,8 +460,8 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
   SamplePlay sample;
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   const std::vector<uint64_t> first = sample.Attempt(3, 0, kFrames);
-  ASSERT_EQ(1u, Player.size());
-  const cHero& hero = Player[0];
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
+  const cHero& hero = StageObjects().m_Heroes[0];
   // Beyond the gap (stage cells 20-21), standing on the ground of cells 22-44 (its top row 13).
   EXPECT_GT(hero.m_dX, (22 + kMarginCells) * 32.0);
   EXPECT_LT(hero.m_dRight, (45 + kMarginCells) * 32.0);
@@ -386,16 +476,16 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
 
   // Recorded live, then played from buffer 0: the same state frame by frame.
   const std::vector<uint64_t> recorded = sample.Attempt(3, 1, kFrames);
-  const double endX = Player[0].m_dX;
+  const double endX = StageObjects().m_Heroes[0].m_dX;
   const std::vector<uint64_t> replayed = sample.Attempt(kPlayModeReplay, 0, kFrames);
   ASSERT_EQ(recorded.size(), replayed.size());
   for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "frame " << i + 1;
-  EXPECT_EQ(endX, Player[0].m_dX);
+  EXPECT_EQ(endX, StageObjects().m_Heroes[0].m_dX);
   // The record's end sets the stage up again for the replay's next round.
   sample.Play().Step(1);
   EXPECT_EQ(kStageStartBanner, sample.Scene().m_nState);
   EXPECT_EQ(0, sample.Scene().m_nFrame);
-  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0);
+  EXPECT_LT(StageObjects().m_Heroes[0].m_dX, (5 + kMarginCells) * 32.0);
   EXPECT_EQ(0, sample.Play().CloseMessages());
 }
 

@@ -34,16 +34,16 @@ bool g_bDrawInPause = true;
 int RecordingPauseLoop(cStageScene& scene) {
   cPauseSeen seen;
   seen.params = scene.m_PauseLoop;
-  seen.displays = scene.m_lstDisplay.size();
-  seen.effects = scene.m_lstEffects.size();
+  seen.displays = scene.m_Objects.m_Display.size();
+  seen.effects = scene.m_Objects.m_Effects.size();
   const int frames = scene.m_PauseLoop.m_bWaitKey ? 30 : scene.m_PauseLoop.m_nFrames;
   DDSURFACEDATA screen;
   for (int f = 0; f < frames; ++f, ++seen.frames) {
     if (!g_bDrawInPause) continue;
-    for (auto it = scene.m_lstDisplay.begin(); it != scene.m_lstDisplay.end();)
-      it = it->Draw(&screen, 1) ? scene.m_lstDisplay.erase(it) : std::next(it);
-    for (auto it = scene.m_lstEffects.begin(); it != scene.m_lstEffects.end();)
-      it = it->Draw(&screen, 1) ? scene.m_lstEffects.erase(it) : std::next(it);
+    for (auto it = scene.m_Objects.m_Display.begin(); it != scene.m_Objects.m_Display.end();)
+      it = it->Draw(&screen, 1) ? scene.m_Objects.m_Display.erase(it) : std::next(it);
+    for (auto it = scene.m_Objects.m_Effects.begin(); it != scene.m_Objects.m_Effects.end();)
+      it = it->Draw(&screen, 1) ? scene.m_Objects.m_Effects.erase(it) : std::next(it);
   }
   g_Pauses.push_back(seen);
   return 1;
@@ -77,13 +77,13 @@ class PresentationTest : public test::StatusFixture {
     }
     BuildEffectStepLists(g_EffectStepLists);
     g_EffectSurfaces.resize(4);
-    Player[0].m_nSerial = 1;
+    StageObjects().m_Heroes[0].m_nSerial = 1;
     m_Chara.m_nSerial = 2;
   }
   void TearDown() override {
-    m_pScene->m_lstDisplay.clear();
-    m_pScene->m_lstEffects.clear();
-    m_pScene->m_lstPictures.clear();
+    m_pScene->m_Objects.m_Display.clear();
+    m_pScene->m_Objects.m_Effects.clear();
+    m_pScene->m_Objects.m_Pictures.clear();
     DDReleaseSurfaceList(Off_Msg);
     Off_Msg.clear();
     Off_MsgDef.clear();
@@ -124,7 +124,7 @@ class PresentationTest : public test::StatusFixture {
   }
   // A display object of `kind` with the given position fields and size.
   static cDisplayObject Placed(int posKind, int follow, int w, int h, int keep = 0) {
-    cDisplayObject o(kDisplayWait, nullptr, 0, 0, 0, posKind, 2, 3, 3, 5, keep, follow, kDisplayUntilStageEnd, 0, 0, 0,
+    cDisplayObject o(kDisplayWait, nullptr, 0, 0, 0, posKind, 2, 3, 3, 5, keep, follow, kDisplayUntilStageEnd, 0, 0, cCharaHandle(),
                      0, 0, 0, 0, 0, 0, 0);
     o.m_nWidth = w;
     o.m_nHeight = h;
@@ -241,11 +241,11 @@ TEST_F(PresentationTest, KeepOnScreenAndLatching) {
 // of an object without "一時停止".
 TEST_F(PresentationTest, TimedObjectsExpire) {
   DDSURFACEDATA screen;
-  cDisplayObject wait(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 60, 1, 0, 0, 0, 0, 0, 0, 0,
+  cDisplayObject wait(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 60, 1, cCharaHandle(), 0, 0, 0, 0, 0, 0,
                       0);
   for (int i = 0; i < 60; ++i) ASSERT_EQ(0, wait.Draw(&screen, 1)) << i;
   EXPECT_EQ(1, wait.Draw(&screen, 1));
-  cDisplayObject held(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  cDisplayObject held(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 1, 0, cCharaHandle(), 0, 0, 0, 0, 0, 0, 0);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(0, held.Draw(&screen, 1));
   EXPECT_EQ(0, held.Draw(&screen, 0));
   EXPECT_EQ(1, held.Draw(&screen, 0));
@@ -255,7 +255,7 @@ TEST_F(PresentationTest, TimedObjectsExpire) {
 // whole from the tenth; its text reaches the font as text, "%s" and all.
 TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
   cDrawRecording recording;
-  cDisplayObject message(kDisplayMessage, "%s%d 100%", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayUntilKey, 0, 0, 0, 0, 0,
+  cDisplayObject message(kDisplayMessage, "%s%d 100%", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayUntilKey, 0, 0, cCharaHandle(), 0, 0,
                          0, 0, 0, 0, 0);
   ASSERT_NE(nullptr, message.m_lpWindow);
   EXPECT_EQ(9 * 16 + 2, message.m_nWidth);
@@ -273,7 +273,7 @@ TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
     EXPECT_EQ(frame < 10 ? 0u : 1u, blits) << frame;
   }
   // The opening frame at frame 5 is half the size, centred.
-  cDisplayObject again(kDisplayMessage, "ABCD", 0, 0, 0, 7, 0, 0, 100, 100, 0, 1, kDisplayUntilKey, 0, 0, 0, 0, 0, 0,
+  cDisplayObject again(kDisplayMessage, "ABCD", 0, 0, 0, 7, 0, 0, 100, 100, 0, 1, kDisplayUntilKey, 0, 0, cCharaHandle(), 0, 0, 0,
                        0, 0, 0, 0);
   for (int frame = 1; frame <= 4; ++frame) again.Draw(&screen, 1);
   recording.m_vCalls.clear();
@@ -292,7 +292,7 @@ TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
 TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
   C(1) = 7;
   cDrawRecording recording;
-  cDisplayObject message(kDisplayMessage, "HP #C1.", 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, kDisplayUntilStageEnd, 0, 0, 0, 0,
+  cDisplayObject message(kDisplayMessage, "HP #C1.", 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, kDisplayUntilStageEnd, 0, 0, cCharaHandle(), 0,
                          1, 1, 4, 0, 0, 0);
   EXPECT_EQ("HP 7", message.m_strText);
   EXPECT_EQ("HP #C1.", message.m_strSource);
@@ -330,7 +330,7 @@ TEST_F(PresentationTest, GameWaitHoldsPlay) {
   EXPECT_EQ(0, g_Pauses[0].params.m_bWaitKey);
   EXPECT_EQ(120, g_Pauses[0].frames);
   EXPECT_EQ(1u, g_Pauses[0].displays);
-  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
 }
 
 // Two key messages of one flow: the first opens with its animation, sound 11 and the key guard,
@@ -346,7 +346,7 @@ TEST_F(PresentationTest, ChainedMessagesOfAFlow) {
   EXPECT_EQ(1, g_Pauses[0].params.m_bWaitKey);
   EXPECT_EQ(10, g_Pauses[0].params.m_nGuard);
   EXPECT_EQ(0, g_Pauses[1].params.m_nGuard);
-  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
   EXPECT_TRUE(Off_Msg.empty());
 }
 
@@ -359,7 +359,7 @@ TEST_F(PresentationTest, PausingMessageUntilStageEndWaitsForTheKey) {
   EXPECT_EQ(1, g_Pauses[0].params.m_nMode);
   EXPECT_EQ(1, g_Pauses[0].params.m_bWaitKey);
   EXPECT_EQ(0, g_Pauses[0].params.m_nFrames);
-  EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
 }
 
 TEST_F(PresentationTest, MessagesById) {
@@ -367,17 +367,17 @@ TEST_F(PresentationTest, MessagesById) {
   Run(exec, Message("first", 1, 0, 0, 1, 1));
   Run(exec, Message("AAAA", 1, 0, 0, 1, 5));
   Run(exec, Message("last", 1, 0, 0, 1, 2));
-  auto at = [this](int i) { return &*std::next(m_pScene->m_lstDisplay.begin(), i); };
+  auto at = [this](int i) { return &*std::next(m_pScene->m_Objects.m_Display.begin(), i); };
   const cDisplayObject* middle = at(1);
   // The same size: the same object, set again.
   Run(exec, Message("BBBB", 1, 0, 0, 1, 5));
-  ASSERT_EQ(3u, m_pScene->m_lstDisplay.size());
+  ASSERT_EQ(3u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ(middle, at(1));
   EXPECT_EQ("BBBB", at(1)->m_strText);
   EXPECT_EQ(3u, Off_Msg.size());
   // A longer text: a new window at the same place in the list.
   Run(exec, Message("CCCCCCCC", 1, 0, 0, 1, 5));
-  ASSERT_EQ(3u, m_pScene->m_lstDisplay.size());
+  ASSERT_EQ(3u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ("CCCCCCCC", at(1)->m_strText);
   EXPECT_EQ(8 * 16 + 2, at(1)->m_nWidth);
   EXPECT_EQ("last", at(2)->m_strText);
@@ -385,9 +385,9 @@ TEST_F(PresentationTest, MessagesById) {
   // Erasing an unknown ID or without an ID does nothing; erasing by ID removes it and its window.
   Run(exec, Message("", 1, 0, 0, 1, 9, 1));
   Run(exec, Message("", 1, 0, 0, 0, 5, 1));
-  EXPECT_EQ(3u, m_pScene->m_lstDisplay.size());
+  EXPECT_EQ(3u, m_pScene->m_Objects.m_Display.size());
   Run(exec, Message("", 1, 0, 0, 1, 5, 1));
-  ASSERT_EQ(2u, m_pScene->m_lstDisplay.size());
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ("last", at(1)->m_strText);
   EXPECT_EQ(2u, Off_Msg.size());
 }
@@ -396,15 +396,15 @@ TEST_F(PresentationTest, MessagesById) {
 // and goes on afterwards.
 TEST_F(PresentationTest, EffectsAndTheirPause) {
   Run(ExecEffect, Params(kMoveEffect, {1, 3, 2, 3, 4, 5, 150, 0}));
-  ASSERT_EQ(1u, m_pScene->m_lstEffects.size());
-  const cEffectInstance& first = m_pScene->m_lstEffects.front();
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Effects.size());
+  const cEffectInstance& first = m_pScene->m_Objects.m_Effects.front();
   EXPECT_EQ(48, first.m_nWidth);
   EXPECT_EQ(36, first.m_nHeight);
   EXPECT_EQ(1, first.m_bStretch);
   EXPECT_DOUBLE_EQ(m_pScene->m_ScrollX.m_dPos + 64 + 4, first.m_dX);
   EXPECT_DOUBLE_EQ(m_pScene->m_ScrollY.m_dPos + 96 + 5, first.m_dY);
   Run(ExecEffect, Params(kMoveEffect, {0, 0, 0, 0, 0, 0, 100, 0}));
-  EXPECT_TRUE(m_pScene->m_lstEffects.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Effects.empty());
 
   // The wait leaves the instance to the stage's drawing (a loop that draws nothing here).
   g_bDrawInPause = false;
@@ -414,8 +414,8 @@ TEST_F(PresentationTest, EffectsAndTheirPause) {
   EXPECT_EQ(0, g_Pauses[0].params.m_bWaitKey);
   EXPECT_EQ(90, g_Pauses[0].frames);
   EXPECT_EQ(1u, g_Pauses[0].effects);
-  ASSERT_EQ(1u, m_pScene->m_lstEffects.size());
-  cEffectInstance& effect = m_pScene->m_lstEffects.front();
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Effects.size());
+  cEffectInstance& effect = m_pScene->m_Objects.m_Effects.front();
   EXPECT_DOUBLE_EQ((2 + 10) * 32, effect.m_dX);
   EXPECT_EQ(1, effect.m_bPause);  // it plays on while play is held
   DDSURFACEDATA screen;
@@ -477,7 +477,7 @@ TEST_F(PresentationTest, MissingPictureFile) {
   for (int id : {3, 4, 5}) {
     cPictureObject picture;
     picture.Setup(1, 0, 0, 10, 10, 0, 0, 100, 1, 0, 0, 1, id);
-    m_pScene->m_lstPictures.push_back(picture);
+    m_pScene->m_Objects.m_Pictures.push_back(picture);
     g_PictureSurfaces.emplace_back();
     g_PictureInfo.push_back(DDSURFACEDEF{});
   }
@@ -489,17 +489,17 @@ TEST_F(PresentationTest, MissingPictureFile) {
   Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 4}));
   EXPECT_EQ("Picture\\missing.bmp 読み込み失敗！", box);
   EXPECT_GE(m_Sink.Closes(), 1);
-  ASSERT_EQ(2u, m_pScene->m_lstPictures.size());
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Pictures.size());
   EXPECT_EQ(2u, g_PictureSurfaces.size());
   EXPECT_EQ(2u, g_PictureInfo.size());
-  EXPECT_EQ(3, m_pScene->m_lstPictures.front().m_nId);
-  EXPECT_EQ(5, m_pScene->m_lstPictures.back().m_nId);
+  EXPECT_EQ(3, m_pScene->m_Objects.m_Pictures.front().m_nId);
+  EXPECT_EQ(5, m_pScene->m_Objects.m_Pictures.back().m_nId);
   // Picture 0 with the ID erases that one; without an ID every picture.
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 5}));
-  ASSERT_EQ(1u, m_pScene->m_lstPictures.size());
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Pictures.size());
   EXPECT_EQ(1u, g_PictureSurfaces.size());
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 0, 0}));
-  EXPECT_TRUE(m_pScene->m_lstPictures.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Pictures.empty());
   EXPECT_TRUE(g_PictureInfo.empty());
 }
 
@@ -522,16 +522,16 @@ TEST_F(PresentationTest, PictureCountdownAndLatch) {
 // Taking an item and an extra life show their icons over the hero, rising a pixel every four
 // frames.
 TEST_F(PresentationTest, RisingIcons) {
-  Player[0].m_dX = 400;
-  Player[0].m_dY = 400;
-  Player[0].m_nGfxWidth = Player[0].m_nGfxHeight = 32;
-  Player[0].m_nGfxOffsetX = Player[0].m_nGfxOffsetY = 0;
-  Player[0].ShowItemGain(2, 3, 1);
+  StageObjects().m_Heroes[0].m_dX = 400;
+  StageObjects().m_Heroes[0].m_dY = 400;
+  StageObjects().m_Heroes[0].m_nGfxWidth = StageObjects().m_Heroes[0].m_nGfxHeight = 32;
+  StageObjects().m_Heroes[0].m_nGfxOffsetX = StageObjects().m_Heroes[0].m_nGfxOffsetY = 0;
+  StageObjects().m_Heroes[0].ShowItemGain(2, 3, 1);
   ShowExtraLife();
-  ASSERT_EQ(2u, m_pScene->m_lstDisplay.size());
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Display.size());
   cDrawRecording recording;
   DDSURFACEDATA screen;
-  cDisplayObject& life = m_pScene->m_lstDisplay.back();
+  cDisplayObject& life = m_pScene->m_Objects.m_Display.back();
   std::vector<int> ys;
   for (int i = 0; i < 30; ++i) {
     recording.m_vCalls.clear();
@@ -548,11 +548,11 @@ TEST_F(PresentationTest, StateHashSeesTheLists) {
   ShowExtraLife();
   const uint64_t withIcon = HashPlayState();
   EXPECT_NE(before, withIcon);
-  m_pScene->m_lstDisplay.back().m_nFrames -= 1;
+  m_pScene->m_Objects.m_Display.back().m_nFrames -= 1;
   EXPECT_NE(withIcon, HashPlayState());
-  m_pScene->m_lstEffects.emplace_back(1, 10.0, 10.0, 32, 24, 0);
+  m_pScene->m_Objects.m_Effects.emplace_back(1, 10.0, 10.0, 32, 24, 0);
   const uint64_t withEffect = HashPlayState();
-  m_pScene->m_lstEffects.back().m_dX += 1e-9;
+  m_pScene->m_Objects.m_Effects.back().m_dX += 1e-9;
   EXPECT_NE(withEffect, HashPlayState());
 }
 

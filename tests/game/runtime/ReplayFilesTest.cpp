@@ -46,9 +46,6 @@ void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.i
 // What a bench play leaves behind, emptied; the replay keys as they were.
 void EndBenchPlay(int replayKeys) {
   g_pStageScene = nullptr;
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
   g_SystemData.m_bReplaySaveKeys = replayKeys;
   g_ReplayBuffer0.Clear();
   g_ReplayBuffer1.Clear();
@@ -465,10 +462,10 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
     live.Run();
     liveDumps.push_back(DumpPlayState());
     size_t fireballs = 0;
-    for (const cShotObject& shot : live.m_lstShots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
+    for (const cShotObject& shot : live.m_Objects.m_Shots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
     spread = spread || fireballs >= 2;
-    sparked = sparked || !live.m_lstEffects.empty();
-    for (const cNpcChara& chara : g_CharaList) {
+    sparked = sparked || !live.m_Objects.m_Effects.empty();
+    for (const cNpcChara& chara : StageObjects().m_Charas) {
       sparked = sparked || !chara.m_CharaEffects.empty();
       drew = drew || (chara.m_Record.m_cGraphicSource == kGraphicCharaExc && chara.m_vnVar.size() > 1 && chara.m_vnVar[1] != 0);
     }
@@ -508,6 +505,85 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
     ASSERT_EQ(liveHashes[i], replayed[i]) << "frame " << i + 1 << ": " << bench::DescribeDifference(liveDumps[i], replayDumps[i]);
   EXPECT_EQ(0, play.CloseMessages());
 
+  EndBenchPlay(replayKeys);
+}
+
+// A live attempt paused in the middle: the pause menu moves its cursor with the key repeat and
+// is left with the cancel button, whose press the play then holds back until it is let go. The
+// replay of the attempt, played from the state the live attempt left (its input filters as the
+// pause and the menu left them), has the same state on every play frame: the state leaves the
+// input filters out.
+TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
+  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  g_SystemData.m_bReplaySaveKeys = 1;
+  const cSaveData before = g_PlayState;
+
+  cStageScene live;
+  g_pStageScene = &live;
+  ASSERT_TRUE(bench::PrepareBenchScene(live));
+  live.SetStage(0, 1);
+  SeedAttempt(live, 5);
+  live.m_nState = kStagePlay;
+  play.Keys().Clear();
+  const std::vector<std::pair<std::vector<int>, int>> script = {
+      {{VK_RIGHT}, 40}, {{VK_SPACE}, 1}, {{}, 3},     {{VK_DOWN}, 30}, {{}, 3},
+      {{'X'}, 12},      {{VK_RIGHT, 'X'}, 20},       {{VK_RIGHT}, 30}, {{VK_RIGHT, 'Z'}, 10}, {{VK_RIGHT}, 30}};
+  int frames = 0;
+  for (const auto& step : script) {
+    cKeyStep keys;
+    keys.keys = step.first;
+    play.Keys().Add(keys, step.second);
+    frames += step.second;
+  }
+  std::vector<uint64_t> liveHashes;
+  std::vector<cPlayStateDump> liveDumps;
+  bool paused = false, held = false;
+  play.SetFrame([&] {
+    const int frame = live.m_nFrame;
+    live.Run();
+    paused = paused || live.m_nState == kStagePause;
+    held = held || (live.m_nState == kStagePlay && live.m_bHoldButtons);
+    if (live.m_nFrame > frame) {
+      liveHashes.push_back(HashPlayState());
+      liveDumps.push_back(DumpPlayState());
+    }
+  });
+  play.Step(frames);
+  EXPECT_TRUE(paused) << "the attempt paused";
+  EXPECT_TRUE(held) << "the play held back the button that left the menu";
+  ASSERT_EQ(kStagePlay, live.m_nState);
+  const std::string path = play.Folder() + "\\paused.rplq_677";
+  ASSERT_EQ(1, g_ReplayBuffer0.SaveFile(path.c_str(), g_Stage, g_StageSettings, g_StartState));
+
+  // Replay mode from the title: the play values as they were, the input as the attempt left it.
+  g_PlayState = before;
+  ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(path.c_str(), g_Stage, g_StageSettings, g_PlayState));
+  g_StagePath = path;
+  values.m_nPlayMode = kPlayModeReplay;
+  cStageScene replay;
+  g_pStageScene = &replay;
+  ASSERT_TRUE(bench::PrepareBenchScene(replay));
+  replay.SetStage(0, 1);
+  replay.m_nState = kStageStartBanner;
+  play.Keys().Clear();
+  size_t i = 0;
+  std::string parted;
+  play.SetFrame([&] {
+    const int frame = replay.m_nFrame;
+    replay.Run();
+    if (replay.m_nFrame <= frame || i >= liveHashes.size()) return;
+    if (parted.empty() && liveHashes[i] != HashPlayState())
+      parted = "frame " + std::to_string(i + 1) + ": " + FirstDifference(liveDumps[i], DumpPlayState());
+    ++i;
+  });
+  for (int n = 0; i < liveHashes.size() && n < frames + 200; ++n) play.Step(1);
+  EXPECT_EQ(liveHashes.size(), i) << "every play frame of the attempt is played again";
+  EXPECT_EQ("", parted);
   EndBenchPlay(replayKeys);
 }
 

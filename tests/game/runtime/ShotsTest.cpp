@@ -37,7 +37,7 @@ class ShotsTest : public test::FlowFixture {
  protected:
   void SetUp() override {
     FlowFixture::SetUp();
-    m_pScene->m_ShotsByFaction.assign(kFactions, {});
+    m_pScene->m_Objects.m_ShotsByFaction.assign(kFactions, {});
     SetRequestSink(&m_Sink);
     g_SystemData.m_bCompatThunder = 0;
     m_Command = Command(kShotCommandKind, 10);
@@ -62,9 +62,9 @@ class ShotsTest : public test::FlowFixture {
     PlaceUser(m_Chara, 200, 100, 0);
   }
   void TearDown() override {
-    m_pScene->m_lstShots.clear();
-    g_CharaList.clear();
-    g_ItemList.clear();
+    m_pScene->m_Objects.RemoveShots();
+    StageObjects().m_Charas.clear();
+    StageObjects().m_Items.clear();
     g_CommonPalette.m_vItem.clear();
     g_Database.m_vSwordType.clear();
     g_SystemData.m_bCompatThunder = 0;
@@ -87,16 +87,16 @@ class ShotsTest : public test::FlowFixture {
     c.UpdateScreenRect();
   }
 
-  void Fire() { FireShots(m_pScene->m_lstShots, m_Chara, m_Run, Detail()); }
+  void Fire() { FireShots(m_pScene->m_Objects.m_Shots, m_Chara, m_Run, Detail()); }
 
   std::vector<const cShotObject*> Shots() const {
     std::vector<const cShotObject*> out;
-    for (const cShotObject& s : m_pScene->m_lstShots) out.push_back(&s);
+    for (const cShotObject& s : m_pScene->m_Objects.m_Shots) out.push_back(&s);
     return out;
   }
   std::vector<std::pair<int, int>> Boxes() const {
     std::vector<std::pair<int, int>> out;
-    for (const cShotObject& s : m_pScene->m_lstShots)
+    for (const cShotObject& s : m_pScene->m_Objects.m_Shots)
       out.emplace_back(static_cast<int>(s.m_dX), static_cast<int>(s.m_dY));
     return out;
   }
@@ -132,7 +132,7 @@ TEST_F(ShotsTest, StraightLinesStandBesideTheUser) {
   }
 
   // 直進B to the right: stacked upward from the foot, no centring.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   m_Chara.m_bFacingRight = 1;
   Detail().m_cFormation = 1;
   Detail().m_cCount = 2;
@@ -150,7 +150,7 @@ TEST_F(ShotsTest, SpreadFansOutSymmetrically) {
     std::vector<double> angles;
   } cases[] = {{1, {0}}, {2, {345, 15}}, {3, {330, 0, 30}}};
   for (const auto& c : cases) {
-    m_pScene->m_lstShots.clear();
+    m_pScene->m_Objects.RemoveShots();
     Detail().m_cCount = static_cast<char>(c.n);
     Fire();
     const auto shots = Shots();
@@ -174,7 +174,7 @@ TEST_F(ShotsTest, BurstAndSurroundGoAroundTheCircle) {
   for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected[j], AngleOf(*shots[j]), 1e-9);
 
   // 包囲 around the user with r = 96: the boxes opposite their flight; trunc(-96 + 0.5) = -95.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   Detail().m_cFormation = 5;
   Detail().m_sFormationParam[0] = 6;
   Detail().m_cAimObject = 2;
@@ -184,11 +184,11 @@ TEST_F(ShotsTest, BurstAndSurroundGoAroundTheCircle) {
   for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected[j], AngleOf(*shots[j]), 1e-9);
 
   // 対象 "ターゲット" without a target: nothing.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   Detail().m_cAimObject = 0;
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
   Fire();
-  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Shots.empty());
 }
 
 TEST_F(ShotsTest, ThunderEntersFromTheViewEdgeLinedUpOnTheTarget) {
@@ -209,7 +209,7 @@ TEST_F(ShotsTest, ThunderEntersFromTheViewEdgeLinedUpOnTheTarget) {
       {0, 2, {{x - 16, kS}, {x + 16, kS}, {x - 16, kS + 32}, {x + 16, kS + 32}, {x - 16, kS + 64}, {x + 16, kS + 64}}},
   };
   for (const auto& c : cases) {
-    m_pScene->m_lstShots.clear();
+    m_pScene->m_Objects.RemoveShots();
     g_SystemData.m_bCompatThunder = c.oldSwitch;
     Detail().m_sFormationParam[1] = static_cast<int16_t>(c.lines);
     Detail().m_sFormationParam[2] = 2;
@@ -233,13 +233,13 @@ TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
   Detail().m_cDirection = 0;
   Detail().m_sFormationParam[0] = 30;
   for (int formation : {2, 4}) {
-    g_ItemList.clear();
+    StageObjects().m_Items.clear();
     Detail().m_cFormation = static_cast<char>(formation);
     FireItemSummons(m_Chara, m_Run, Detail());
-    ASSERT_EQ(3u, g_ItemList.size()) << formation;
-    for (const cItemObject& it : g_ItemList) {
-      EXPECT_EQ(g_ItemList.front().m_dX, it.m_dX);
-      EXPECT_EQ(g_ItemList.front().m_dY, it.m_dY);
+    ASSERT_EQ(3u, StageObjects().m_Items.size()) << formation;
+    for (const cItemObject& it : StageObjects().m_Items) {
+      EXPECT_EQ(StageObjects().m_Items.front().m_dX, it.m_dX);
+      EXPECT_EQ(StageObjects().m_Items.front().m_dY, it.m_dY);
     }
   }
 }
@@ -247,7 +247,7 @@ TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
 TEST_F(ShotsTest, UnresolvedChoicesCreateNothing) {
   Detail().m_cDirection = 13;  // no direction the placements know
   Fire();
-  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Shots.empty());
 
   // A character summon with a faction mode the editor does not give.
   cEdChara record;
@@ -263,7 +263,7 @@ TEST_F(ShotsTest, UnresolvedChoicesCreateNothing) {
   Detail().m_sSummonIndex = 1;
   Detail().m_cFactionMode = 3;
   FireCharaSummons(m_Chara, m_Run, Detail());
-  EXPECT_TRUE(g_CharaList.empty());
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
   g_CommonPalette.m_vChara.clear();
 }
 
@@ -272,14 +272,14 @@ TEST_F(ShotsTest, UnresolvedChoicesCreateNothing) {
 TEST_F(ShotsTest, AimAngleTowardTheTarget) {
   cFiringState state;
   // No target: forward.
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
   EXPECT_EQ(0, ComputeAimAngle(100, 100, m_Chara, Detail(), state));
   m_Chara.m_bFacingRight = 1;
   EXPECT_EQ(180, ComputeAimAngle(100, 100, m_Chara, Detail(), state));
 
-  test::cWorldChara target;
+  cNpcChara& target = StageObjects().AddChara(cNpcChara());
   PlaceUser(target, 100, 100, 0);
-  m_Chara.m_pTarget = &target;
+  m_Chara.SetTarget(&target);
   const double cy = kS + 116;
   EXPECT_EQ(360, ComputeAimAngle(kS + 300, cy, m_Chara, Detail(), state));  // straight left
   EXPECT_EQ(180, ComputeAimAngle(kS + 10, cy, m_Chara, Detail(), state));   // straight right
@@ -297,7 +297,7 @@ TEST_F(ShotsTest, AimAngleTowardTheTarget) {
   const double toTarget = std::atan2(cy - y, kS + 116 - x), course = std::atan2(vy, vx);
   EXPECT_NEAR(toTarget, course, 0.05);
   EXPECT_NE(3.0, state.m_dSpeed);
-  m_Chara.m_pTarget = nullptr;
+  m_Chara.SetTarget(nullptr);
 }
 
 // ---- trajectories ----
@@ -306,8 +306,8 @@ class ShotFlightTest : public ShotsTest {
  protected:
   void SetUp() override {
     ShotsTest::SetUp();
-    Player.resize(1);
-    PlaceUser(Player[0], 200, 300, 0);
+    StageObjects().AddHero();
+    PlaceUser(StageObjects().m_Heroes[0], 200, 300, 0);
   }
   // One shot fired to the left from the user, with trajectory `t`.
   cShotObject& FireOne(int t, int speed, int p0 = 0, int p1 = 0, int p2 = 0) {
@@ -317,7 +317,7 @@ class ShotFlightTest : public ShotsTest {
     Detail().m_sTrajectoryParam[1] = static_cast<int16_t>(p1);
     Detail().m_sTrajectoryParam[2] = static_cast<int16_t>(p2);
     Fire();
-    return m_pScene->m_lstShots.back();
+    return m_pScene->m_Objects.m_Shots.back();
   }
   // The one blit a shot's drawing makes, with the stage drawing from the first or the second
   // copies of the sheets and the shot facing as given.
@@ -343,11 +343,11 @@ TEST_F(ShotFlightTest, AimTurnsOnceAtItsChangeStep) {
   EXPECT_EQ(1, shot.m_bDone);
 
   // A negative speed aims away when its change step is 0, and never otherwise.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   cShotObject& away = FireOne(kTrajAimHero, -20);
   away.Update();
   EXPECT_LT(away.m_dShotVY, -1.0);
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   cShotObject& never = FireOne(kTrajAimHero, -20, 1);
   const double vx = never.m_dShotVX, vy = never.m_dShotVY;
   for (int i = 0; i < 200; ++i) never.Update();
@@ -361,7 +361,7 @@ TEST_F(ShotFlightTest, HomingTurnsOnlyInsideItsWindow) {
   cShotObject& shot = FireOne(kTrajHomeHero, 40, 2, 4);
   std::vector<int> turned;
   for (int k = 0; k < 30; ++k) {
-    PlaceUser(Player[0], 200, k % 2 ? 300 : 0, 0);
+    PlaceUser(StageObjects().m_Heroes[0], 200, k % 2 ? 300 : 0, 0);
     const double vx = shot.m_dShotVX, vy = shot.m_dShotVY;
     shot.Update();
     if (vx != shot.m_dShotVX || vy != shot.m_dShotVY) turned.push_back(k);
@@ -369,7 +369,7 @@ TEST_F(ShotFlightTest, HomingTurnsOnlyInsideItsWindow) {
   EXPECT_EQ(std::vector<int>({8, 9, 10, 11, 12, 13, 14, 15}), turned);
 
   // 誘導終了 0 never turns.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   cShotObject& never = FireOne(kTrajHomeHero, 40, 0, 0);
   for (int k = 0; k < 30; ++k) never.Update();
   EXPECT_DOUBLE_EQ(-4.0, never.m_dShotVX);
@@ -381,20 +381,21 @@ TEST_F(ShotFlightTest, NearestRoutinesFlyAlike) {
   PlaceUser(enemy, 100, 250, 0);
   enemy.m_bAppeared = enemy.m_bOnScreen = 1;
   enemy.m_nFaction = 3;
-  m_pScene->m_CharaByFaction[3].push_back(&enemy);
+  StageObjects().Register(enemy);
+  StageObjects().List(enemy);
   FireOne(kTrajHomeNearest, 30, 0, 999, 3);
   FireOne(kTrajHomeNearestNext, 30, 0, 999, 3);
   StepShots(40);
-  ASSERT_EQ(2u, m_pScene->m_lstShots.size());
-  EXPECT_EQ(m_pScene->m_lstShots.front().m_dX, m_pScene->m_lstShots.back().m_dX);
-  EXPECT_EQ(m_pScene->m_lstShots.front().m_dY, m_pScene->m_lstShots.back().m_dY);
-  EXPECT_GT(m_pScene->m_lstShots.front().m_dY, kS + 110);  // it went down toward the enemy
-  m_pScene->m_CharaByFaction[3].clear();
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Shots.size());
+  EXPECT_EQ(m_pScene->m_Objects.m_Shots.front().m_dX, m_pScene->m_Objects.m_Shots.back().m_dX);
+  EXPECT_EQ(m_pScene->m_Objects.m_Shots.front().m_dY, m_pScene->m_Objects.m_Shots.back().m_dY);
+  EXPECT_GT(m_pScene->m_Objects.m_Shots.front().m_dY, kS + 110);  // it went down toward the enemy
+  StageObjects().Unregister(enemy);
 }
 
 TEST_F(ShotFlightTest, WaveStartsUpwardEitherWay) {
   for (int right : {0, 1}) {
-    m_pScene->m_lstShots.clear();
+    m_pScene->m_Objects.RemoveShots();
     m_Chara.m_bFacingRight = right;
     cShotObject& shot = FireOne(kTrajWave, 20, 4, 4, 0);
     shot.Update();
@@ -402,7 +403,7 @@ TEST_F(ShotFlightTest, WaveStartsUpwardEitherWay) {
     EXPECT_DOUBLE_EQ(right ? 2.0 : -2.0, shot.m_dShotVX);
   }
   // A wave speed of 0 flies without displacement.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   m_Chara.m_bFacingRight = 0;
   cShotObject& flat = FireOne(kTrajWave, 20, 4, 0, 0);
   for (int i = 0; i < 10; ++i) flat.Update();
@@ -417,27 +418,27 @@ TEST_F(ShotFlightTest, SpeedZeroRangeAndTheStandingEnd) {
   cShotObject& still = FireOne(kTrajStraight, 0);
   const double x = still.m_dX;
   StepShots(50);
-  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
-  EXPECT_EQ(x, m_pScene->m_lstShots.front().m_dX);
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
+  EXPECT_EQ(x, m_pScene->m_Objects.m_Shots.front().m_dX);
 
   // With a range it is removed after a finite time: (16 x 2 - 16) / 0.1 = 160 sub-steps.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   Detail().m_bUseAccel = 0;
   Detail().m_bUseRange = 1;
   Detail().m_sRange = 2;
   FireOne(kTrajStraight, 0);
   StepShots(159);
-  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
   StepShots(1);
-  EXPECT_TRUE(m_pScene->m_lstShots.empty());
-  EXPECT_TRUE(m_pScene->m_ShotsByFaction[0].empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Shots.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_ShotsByFaction[0].empty());
 
   // "最後に消滅しない": at 2 pixels a frame the shot flies its 16 pixels, then stands.
   Detail().m_bNoVanishAtEnd = 1;
   cShotObject& stand = FireOne(kTrajStraight, 20);
   const double x0 = stand.m_dX;
   StepShots(100);
-  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
   EXPECT_DOUBLE_EQ(x0 - 14, stand.m_dX);  // the last range step stands instead of moving
   EXPECT_EQ(0.0, stand.m_dShotVX);
 }
@@ -447,15 +448,15 @@ TEST_F(ShotFlightTest, BlocksStopShotsUnlessTheyPierce) {
   PutBlock(15, 13, kBlockSolid);
   FireOne(kTrajStraight, 0);
   UpdateShots();
-  EXPECT_TRUE(m_pScene->m_lstShots.empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_Shots.empty());
   Detail().m_cPassBlocks = 1;
   FireOne(kTrajStraight, 0);
   UpdateShots();
-  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
 
   // A box 64 pixels wide, (457, 404)-(520, 467): only the probes every 32 pixels reach the block
   // in its middle; none of its corners touches it.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   Detail().m_cPassBlocks = 0;
   Detail().m_cSize = 4;
   cShotObject& wide = FireOne(kTrajStraight, 0);
@@ -467,26 +468,25 @@ TEST_F(ShotFlightTest, BlocksStopShotsUnlessTheyPierce) {
 }
 
 TEST_F(ShotFlightTest, HomingTargetLetsGoBothWays) {
-  cNpcChara enemy;
-  g_CharaList.push_back(enemy);
-  cNpcChara& target = g_CharaList.back();
+  cStageObjects& objects = StageObjects();
+  cNpcChara& target = objects.AddChara(cNpcChara());
   PlaceUser(target, 50, 50, 0);
-  m_Chara.m_pTarget = &target;
+  m_Chara.SetTarget(&target);
   cShotObject& shot = FireOne(kTrajHomeTarget, 20, 0, 999);
-  ASSERT_EQ(&target, shot.m_pHomingTarget);
-  ASSERT_EQ(1u, target.m_HomedBy.size());
+  ASSERT_EQ(&target, shot.HomingTarget());
   FireOne(kTrajStraight, 20);
-  EXPECT_EQ(nullptr, m_pScene->m_lstShots.back().m_pHomingTarget);
-  EXPECT_EQ(1u, target.m_HomedBy.size());
+  EXPECT_EQ(nullptr, objects.m_Shots.back().HomingTarget()) << "only the homing kinds keep the target";
 
-  // A removed shot leaves the list; a removed character lets its shots go.
-  m_pScene->m_lstShots.pop_back();
-  RemoveShot(m_pScene->m_lstShots.begin());
-  EXPECT_TRUE(target.m_HomedBy.empty());
+  // A removed shot leaves the list and its faction's list; a removed character lets its shots go.
+  objects.RemoveShot(std::prev(objects.m_Shots.end()));
+  objects.RemoveShot(objects.m_Shots.begin());
+  EXPECT_TRUE(objects.m_Shots.empty());
+  for (const auto& list : objects.m_ShotsByFaction) EXPECT_TRUE(list.empty());
   cShotObject& again = FireOne(kTrajHomeTarget, 20, 0, 999);
-  m_Chara.m_pTarget = nullptr;
-  RemoveChara(g_CharaList.begin());
-  EXPECT_EQ(nullptr, again.m_pHomingTarget);
+  ASSERT_EQ(&target, again.HomingTarget());
+  m_Chara.SetTarget(nullptr);
+  objects.RemoveChara(target);
+  EXPECT_EQ(nullptr, again.HomingTarget());
   StepShots(5);  // flies on with its last velocity
 }
 
@@ -581,12 +581,12 @@ TEST_F(ShotsTest, ExecutorsFireEveryTenthOfASecond) {
   SetSubSteps(2);
   // 1.0 s: 120 steps at two sub-steps a frame, a firing every 12.
   for (int i = 0; i < 120; ++i) DispatchCommand(m_Chara, m_Run);
-  EXPECT_EQ(10u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(10u, m_pScene->m_Objects.m_Shots.size());
   // Run time 0: one step, one firing.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   m_Run.m_nSteps = 0;
   DispatchCommand(m_Chara, m_Run);
-  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
 
   // The sword: once per run, following its user.
   cEdSwordType type;
@@ -601,13 +601,13 @@ TEST_F(ShotsTest, ExecutorsFireEveryTenthOfASecond) {
   sword.m_pShot->m_cTrajectory = 0;
   cRunningCommand run;
   run.m_pCommand = &sword;
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   for (int i = 0; i < 120; ++i) DispatchCommand(m_Chara, run);
-  ASSERT_EQ(1u, m_pScene->m_lstShots.size());
-  const cShotObject& s = m_pScene->m_lstShots.front();
+  ASSERT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
+  const cShotObject& s = m_pScene->m_Objects.m_Shots.front();
   EXPECT_TRUE(s.IsSword());
   EXPECT_EQ(40, s.m_nHitWidth);
-  EXPECT_EQ(nullptr, s.m_pHomingTarget);
+  EXPECT_EQ(nullptr, s.HomingTarget());
   SetSubSteps(1);
 }
 
@@ -615,15 +615,15 @@ TEST_F(ShotsTest, AFlowFiresForItsCommandsRunTime) {
   // A 1.0 s shot command in a running flow: ten firings in its 60 steps.
   Build({Flow(kTriggerAlways, {m_Command})});
   for (int i = 0; i < 60; ++i) SubStep();
-  EXPECT_EQ(10u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(10u, m_pScene->m_Objects.m_Shots.size());
 
   // Run time 0: one firing, then the wait.
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   cEdCommand once = m_Command;
   once.m_sTime = 0;
   Build({Flow(kTriggerAlways, {once, Command(1, 5)})});
   for (int i = 0; i < 20; ++i) SubStep();
-  EXPECT_EQ(1u, m_pScene->m_lstShots.size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_Shots.size());
 }
 
 TEST_F(ShotsTest, FiringSoundAndSpread) {
@@ -632,7 +632,7 @@ TEST_F(ShotsTest, FiringSoundAndSpread) {
   m_Chara.m_bOnScreen = 0;
   DispatchCommand(m_Chara, m_Run);
   EXPECT_TRUE(m_Sink.Requests().empty());
-  EXPECT_EQ(1u, m_pScene->m_lstShots.size());  // fired all the same, silently
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_Shots.size());  // fired all the same, silently
   m_Chara.m_bOnScreen = 1;
   m_Run.m_nSteps = 0;
   DispatchCommand(m_Chara, m_Run);
@@ -643,7 +643,7 @@ TEST_F(ShotsTest, FiringSoundAndSpread) {
   Detail().m_cCloneCount = 7;
   Detail().m_sSpreadAngle = 20;
   auto angles = [&] {
-    m_pScene->m_lstShots.clear();
+    m_pScene->m_Objects.RemoveShots();
     Fire();
     std::vector<double> out;
     for (const cShotObject* s : Shots()) out.push_back(AngleOf(*s));
@@ -674,7 +674,7 @@ TEST_F(ShotsTest, MirroredFiringForAUserFacingRight) {
   EXPECT_NEAR(10, left[0], 1e-9);
   EXPECT_NEAR(30, left[1], 1e-9);
   EXPECT_NEAR(50, left[2], 1e-9);
-  m_pScene->m_lstShots.clear();
+  m_pScene->m_Objects.RemoveShots();
   m_Chara.m_bFacingRight = 1;
   Fire();
   const auto shots = Shots();

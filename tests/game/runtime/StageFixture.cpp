@@ -10,7 +10,7 @@ void StageFixture::SetUp() {
   m_dSavedGravity = g_Stage.m_dGravity;
   m_pScene = std::make_unique<cStageScene>();
   g_pStageScene = m_pScene.get();
-  m_pScene->m_CharaByFaction.resize(kFactions);
+  m_pScene->m_Objects.m_CharaByFaction.resize(kFactions);
   auto setAxis = [](cScrollAxis& a, int stageCells) {
     a.m_nCells = stageCells + 2 * kMarginCells;
     a.m_nWorldSize = a.m_nCells * kCellPixels;
@@ -24,7 +24,7 @@ void StageFixture::SetUp() {
   setAxis(m_pScene->m_ScrollY, 15);
   m_pScene->m_ScrollX.m_nPitch = 1 << kPitchShift;
   m_pScene->m_ScrollX.m_nPitchShift = kPitchShift;
-  g_BlockMap.Reset(35 << kPitchShift);
+  StageObjects().m_BlockMap.Reset(35 << kPitchShift);
   g_SystemData.m_bCompatBlockRide = 0;
   g_SystemData.m_bCompatAutoScroll = 0;
   g_SystemData.m_bCompatGiantFly = 0;
@@ -32,8 +32,6 @@ void StageFixture::SetUp() {
 }
 
 void StageFixture::TearDown() {
-  Player.clear();
-  g_BlockMap.Clear();
   g_pStageScene = nullptr;
   m_pScene.reset();
   SetSubSteps(m_nSavedSubSteps > 0 ? m_nSavedSubSteps : 1, m_dSavedGravity);
@@ -55,7 +53,7 @@ void StageFixture::PutBlock(int cellX, int cellY, int type, int exemptFaction) {
   block.m_sGraphic = 1;
   block.m_cType = static_cast<char>(type);
   block.m_cExemptFaction = static_cast<char>(exemptFaction);
-  g_BlockMap.SetBlock(CellIndex(cellX, cellY), block);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(cellX, cellY), block);
 }
 
 void StageFixture::Place(cStageObject& obj, double x, double y, int w, int h) {

@@ -265,12 +265,4 @@ TEST_F(CharaSearchTest, TheModesPreferOrRequireTheScreen) {
   EXPECT_EQ(&m_Charas[2], FindFirstChara(m_List, 1, 3, 0, 0, 0, 0, 0));
 }
 
-TEST(ErasePtrTest, RemovesEveryCopyKeepingTheOrder) {
-  int a = 0, b = 0, c = 0;
-  std::vector<int*> v = {&a, &b, &a, &c};
-  EXPECT_EQ(1, ErasePtr(v, &a));
-  EXPECT_EQ((std::vector<int*>{&b, &c}), v);
-  EXPECT_EQ(0, ErasePtr(v, &a));
-}
-
 }  // namespace

@@ -24,6 +24,8 @@
 #include "game/graphics/SurfacePixels.h"
 #include "game/model/GameOption.h"
 #include "game/model/Ranking.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PresentationCommands.h"
@@ -236,7 +238,7 @@ int s_nExtraLifeWaits = 0;
 int CountWait(cStageScene& scene) {
   ++s_nExtraLifeWaits;
   EXPECT_EQ(30, scene.m_PauseLoop.m_nFrames);
-  EXPECT_EQ(1u, scene.m_lstDisplay.size()) << "the extra life is shown while the wait runs";
+  EXPECT_EQ(1u, scene.m_Objects.m_Display.size()) << "the extra life is shown while the wait runs";
   return 1;
 }
 
@@ -260,7 +262,7 @@ TEST_F(StageSceneFlowTest, ExtraLivesOnTheClear) {
     EXPECT_EQ(c.livesAfter, g_PlayState.m_nLives);
     EXPECT_EQ(c.waits, s_nExtraLifeWaits);
     EXPECT_EQ(std::vector<WPARAM>(static_cast<size_t>(c.waits), kSoundClear1Up), Sounds());
-    EXPECT_TRUE(m_pScene->m_lstDisplay.empty());
+    EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
   }
 }
 
@@ -450,19 +452,22 @@ TEST_F(StageSceneFlowTest, TheStageSurfaceListsAndTheBackgroundSlots) {
 namespace {
 
 // The sample project on the bench with its bitmaps, the scene made as the frame driver makes it
-// for a command-line test play of the first stage.
+// for a command-line test play of the first stage. The play state and the input states the play
+// changes (the run's score, the lives) are as they were when it goes: a later test of the same
+// process starts from the same state.
 class SampleStage {
  public:
   SampleStage()
-      : m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
+      : m_SavedState(g_PlayState),
+        m_SavedInput(g_InputStates),
+        m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
         m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
   ~SampleStage() {
     m_pScene.reset();
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
     g_pStageScene = nullptr;
     SetPlayEnvironment(nullptr);
+    g_PlayState = m_SavedState;
+    g_InputStates = m_SavedInput;
   }
   bool Open() {
     if (!m_Play.Open()) return false;
@@ -483,6 +488,8 @@ class SampleStage {
   cPlayValues& Values() { return m_Values; }
 
  private:
+  const cSaveData m_SavedState;
+  const std::vector<cInputState> m_SavedInput;
   bench::cFolderProject m_Project;
   bench::cPlayBench m_Play;
   cPlayValues m_Values;
@@ -523,7 +530,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   sample.Play().Step(1);
   EXPECT_EQ(boxes, sample.Play().Boxes().size()) << sample.Play().Boxes().back();
   EXPECT_EQ(0, sample.Play().CloseMessages());
-  ASSERT_EQ(1u, Player.size());
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   cStageScene& scene = sample.Scene();
 
   // Colour 16 without a background shown, and behind a front-layer background alone (drawn into
@@ -569,7 +576,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   double furthest = 0;
   bool died = false;
   while (!(died && scene.m_nState == kStageStartBanner) && frames < 3000) {
-    const cHero& hero = Player[0];
+    const cHero& hero = StageObjects().m_Heroes[0];
     furthest = std::max(furthest, hero.m_dX);
     died = died || hero.m_bDying;
     if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
@@ -587,7 +594,7 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   EXPECT_GT(furthest, (22 + kMarginCells) * 32.0) << "beyond the first gap";
   EXPECT_TRUE(died);
   EXPECT_EQ(kStageStartBanner, scene.m_nState);
-  EXPECT_LT(Player[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";
+  EXPECT_LT(StageObjects().m_Heroes[0].m_dX, (5 + kMarginCells) * 32.0) << "back at the start";
   EXPECT_EQ(kUnlimitedLives, g_PlayState.m_nLives);
 
   // The clear (as the goal's command ends the stage): the clear screen, decide from frame 50 on,
@@ -605,19 +612,19 @@ constexpr int kScriptFrames = 2400;
 constexpr double kTakeOff = 6;  // pixels of ground left under the hero's left edge
 constexpr int kJumpHold = 30;   // frames the jump key stays down
 
-TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
+void PlayTheFirstStageToItsGoal() {
   SampleStage sample;
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   cStageScene& scene = sample.Scene();
   sample.Play().Step(1);  // the scene's start-up sets the stage up
-  ASSERT_EQ(1u, Player.size());
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   const int gaps[] = {20, 45, 70};
   int jumpLeft = 0;
   int frames = 0;
   bool died = false;
   double furthest = 0;
   while (scene.m_nState != kStageClear && !died && frames < kScriptFrames) {
-    const cHero& hero = Player[0];
+    const cHero& hero = StageObjects().m_Heroes[0];
     died = hero.m_bDying != 0;
     furthest = std::max(furthest, hero.m_dX);
     if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
@@ -641,10 +648,21 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   }
   EXPECT_FALSE(died) << "fell or was hit at x " << furthest;
   ASSERT_EQ(kStageClear, scene.m_nState) << "furthest x " << furthest << " after " << frames << " frames";
-  EXPECT_GT(Player[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
-  EXPECT_EQ(Player[0].m_Record.m_nHP, Player[0].m_nHp) << "the walkers were shot before they touched the hero";
+  EXPECT_GT(StageObjects().m_Heroes[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
+  EXPECT_EQ(StageObjects().m_Heroes[0].m_Record.m_nHP, StageObjects().m_Heroes[0].m_nHp) << "the walkers were shot before they touched the hero";
   EXPECT_GT(g_PlayState.m_nScore, 0);
   LeaveClearScreen(sample);
+  EXPECT_GT(g_PlayState.m_nRunScore, 0) << "the clear added the stage's score to the run";
+}
+
+// Played to the goal; the play state as it was before once the sample goes (the run's score, the
+// score and the lives), so a later test of the process starts from it.
+TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
+  const cSaveData before = g_PlayState;
+  PlayTheFirstStageToItsGoal();
+  EXPECT_EQ(before.m_nRunScore, g_PlayState.m_nRunScore);
+  EXPECT_EQ(before.m_nScore, g_PlayState.m_nScore);
+  EXPECT_EQ(before.m_nLives, g_PlayState.m_nLives);
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ TEST(StageSceneTest, ANewSceneHasItsConstructionValues) {
   EXPECT_EQ(nullptr, scene.m_pCurFlow);
   EXPECT_EQ(0, scene.m_bItemCommand);
   EXPECT_EQ(0, scene.m_bQuit);
-  EXPECT_TRUE(scene.m_lstShots.empty() && scene.m_CharaByFaction.empty() && scene.m_vnStageVar.empty() &&
-              scene.m_vnRankPos.empty() && scene.m_lstDisplay.empty());
+  EXPECT_TRUE(scene.m_Objects.m_Shots.empty() && scene.m_vnStageVar.empty() && scene.m_vnRankPos.empty() &&
+              scene.m_Objects.m_Display.empty());
+  // One empty list for each faction.
+  ASSERT_EQ(static_cast<size_t>(kFactions), scene.m_Objects.m_CharaByFaction.size());
+  for (const auto& list : scene.m_Objects.m_CharaByFaction) EXPECT_TRUE(list.empty());
 }
 
 // A scene whose Init fails by throwing a text, as a set-up does when the stage cannot be built.

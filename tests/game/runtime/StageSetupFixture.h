@@ -46,10 +46,6 @@ class StageSetupFixture : public ::testing::Test {
     AddHero(2, 5);
   }
   void TearDown() override {
-    g_CharaList.clear();
-    g_ItemList.clear();
-    Player.clear();
-    g_BlockMap.Clear();
     g_pStageScene = nullptr;
     m_pScene.reset();
     SetRequestSink(nullptr);
@@ -91,7 +87,7 @@ class StageSetupFixture : public ::testing::Test {
   }
   static std::vector<int> Serials() {
     std::vector<int> serials;
-    for (const cNpcChara& c : g_CharaList) serials.push_back(c.m_nSerial);
+    for (const cNpcChara& c : StageObjects().m_Charas) serials.push_back(c.m_nSerial);
     return serials;
   }
   void Set(int restart = 0, int firstEntry = 1) { m_pScene->SetStage(restart, firstEntry); }

@@ -21,6 +21,8 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -50,10 +52,10 @@ TEST_F(StageSetupTest, TheWorldAxesBlockMapHeroAndCounters) {
   EXPECT_EQ(1600, s.m_ScrollX.m_nAreaMax);
   EXPECT_EQ(35, s.m_ScrollY.m_nPitch);
   EXPECT_EQ(800, s.m_ScrollY.m_nAreaMax);
-  EXPECT_EQ(35 * 64, g_BlockMap.Size());
-  EXPECT_EQ(4, g_BlockMap.Cell(CellIndex(3, 6)).Block().m_sGraphic);
-  ASSERT_EQ(1u, Player.size());
-  EXPECT_EQ(0, Player[0].m_nSerial);
+  EXPECT_EQ(35 * 64, StageObjects().m_BlockMap.Size());
+  EXPECT_EQ(4, StageObjects().m_BlockMap.Cell(CellIndex(3, 6)).Block().m_sGraphic);
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_nSerial);
   EXPECT_EQ(1, s.m_nNextCharaId);
   // The camera centres the hero and is held at the stage's left and top.
   EXPECT_EQ(320.0, s.m_ScrollX.m_dPos);
@@ -64,7 +66,7 @@ TEST_F(StageSetupTest, TheWorldAxesBlockMapHeroAndCounters) {
   EXPECT_EQ(1, s.m_bVanishItem);
   EXPECT_EQ(0, s.m_bVanishEnemy);
   EXPECT_EQ(60, m_Values.m_nFrameRate);
-  EXPECT_EQ(1u, s.m_CharaByFaction[0].size());
+  EXPECT_EQ(1u, s.m_Objects.m_CharaByFaction[0].size());
 }
 
 TEST_F(StageSetupTest, TheHeroTakesItsCarriedOverHpWhenTheStageAsksForIt) {
@@ -80,7 +82,7 @@ TEST_F(StageSetupTest, TheHeroTakesItsCarriedOverHpWhenTheStageAsksForIt) {
   for (int fromStock = 0; fromStock < 2; ++fromStock) {
     g_Stage.m_bStatusFromStock = fromStock;
     Set();
-    EXPECT_EQ(fromStock ? 3 : 10, Player[0].m_nHp);
+    EXPECT_EQ(fromStock ? 3 : 10, StageObjects().m_Heroes[0].m_nHp);
   }
   g_SystemData.m_bbStock = savedStock;
   g_PlayState = savedState;
@@ -96,16 +98,11 @@ TEST_F(StageSetupTest, ClonesOutsideTheWorldAreDroppedWithoutTakingASerial) {
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), Serials());
   EXPECT_EQ(5, m_pScene->m_nNextCharaId);
   std::vector<int> clones;
-  for (const cNpcChara& npc : g_CharaList) clones.push_back(npc.m_sCloneIndex);
+  for (const cNpcChara& npc : StageObjects().m_Charas) clones.push_back(npc.m_sCloneIndex);
   EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), clones);
-  EXPECT_EQ(4u, m_pScene->m_CharaByFaction[1].size());
-  // Each character is in the hero's targeted-by list at its place in the list.
-  for (const cNpcChara& npc : g_CharaList) {
-    EXPECT_EQ(&Player[0], npc.m_pTarget);
-    bool found = false;
-    for (const cChara* p : Player[0].m_TargetedBy) found = found || p == &npc;
-    EXPECT_TRUE(found);
-  }
+  EXPECT_EQ(4u, m_pScene->m_Objects.m_CharaByFaction[1].size());
+  // Each character targets the hero.
+  for (const cNpcChara& npc : StageObjects().m_Charas) EXPECT_EQ(&StageObjects().m_Heroes[0], npc.Target());
 }
 
 TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
@@ -117,17 +114,17 @@ TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
   holder.m_sX = 9;
   g_Stage.m_vChara.push_back(holder);
   Set();
-  ASSERT_EQ(2u, g_CharaList.size());
+  ASSERT_EQ(2u, StageObjects().m_Charas.size());
   std::vector<int> itemSerials;
-  for (cNpcChara& npc : g_CharaList) {
+  for (cNpcChara& npc : StageObjects().m_Charas) {
     ASSERT_NE(nullptr, npc.GetDropItem());
     itemSerials.push_back(npc.GetDropItem()->m_nSerial);
     EXPECT_EQ(3, npc.GetDropItem()->m_Item.m_sGraphic);
   }
   EXPECT_EQ((std::vector<int>{0, 1}), itemSerials);
-  ASSERT_EQ(1u, g_ItemList.size());  // only the item nobody holds
-  EXPECT_EQ(2, g_ItemList.front().m_nSerial);
-  EXPECT_EQ((20 + 10) * 32 + g_ItemList.front().m_nGfxOffsetX + 0.5, g_ItemList.front().m_dX);
+  ASSERT_EQ(1u, StageObjects().m_Items.size());  // only the item nobody holds
+  EXPECT_EQ(2, StageObjects().m_Items.front().m_nSerial);
+  EXPECT_EQ((20 + 10) * 32 + StageObjects().m_Items.front().m_nGfxOffsetX + 0.5, StageObjects().m_Items.front().m_dX);
 }
 
 TEST_F(StageSetupTest, ACharacterDeadAfterItsStageStartFlowsLeavesTheStage) {
@@ -138,8 +135,39 @@ TEST_F(StageSetupTest, ACharacterDeadAfterItsStageStartFlowsLeavesTheStage) {
   g_Stage.m_vChara.push_back(Chara(9, 5, kOperatedByComputer));
   Set();
   EXPECT_EQ((std::vector<int>{2}), Serials());
-  EXPECT_EQ(1u, m_pScene->m_CharaByFaction[1].size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_CharaByFaction[1].size());
   EXPECT_EQ(150, g_PlayState.m_nScore) << "it was killed as in play: its score counts";
+}
+
+// A character dead at the start that carries a goal item (its commands clear the stage): its
+// death at the set-up clears the stage once the set-up is complete. The scene is left in the
+// clear, and the stage's totals are counted once.
+TEST_F(StageSetupTest, AGoalItemCarriedByACharacterDeadAtTheStartClearsTheStageOnce) {
+  AddHero(2, 5);
+  cEdItem goal = Item(8, 5);
+  goal.m_cAcquire = kAcquireOnce;
+  cEdCommand clear;
+  clear.m_cTable = kTableFlow;
+  clear.m_cKind = kFlowCmdStageClear;
+  clear.m_vnParam.assign(8, 0);
+  goal.m_vCommand.push_back(clear);
+  g_Stage.m_vItem.push_back(goal);
+  cEdChara carrier = Chara(8, 5, kOperatedByComputer);
+  carrier.m_nHP = 0;
+  carrier.m_nScore = 150;
+  carrier.m_nHeldItem = 0;
+  g_Stage.m_vChara.push_back(carrier);
+  for (int restart : {0, 1}) {
+    SCOPED_TRACE(restart);
+    g_PlayState.m_nRunScore = 1000;
+    m_pScene->m_nState = kStagePlay;
+    EXPECT_EQ(1, m_pScene->SetStage(restart, 1)) << "the set-up reports the clear";
+    EXPECT_EQ(kStageClear, m_pScene->m_nState);
+    EXPECT_EQ(0, m_pScene->m_nStep);
+    EXPECT_EQ(150, g_PlayState.m_nScore);
+    EXPECT_EQ(1150, g_PlayState.m_nRunScore) << "the clear's totals are counted once";
+    EXPECT_TRUE(StageObjects().m_Charas.empty());
+  }
 }
 
 TEST_F(StageSetupTest, TheShotHitScheduleSpreadsThePrecisionOverTheSubSteps) {
@@ -261,8 +289,8 @@ TEST_F(StageSetupTest, ARestartTakesTheSettingsBack) {
   Set(1, 0);
   EXPECT_EQ(1, m_pScene->m_bNoTimeLimit);
   EXPECT_EQ(0, g_Stage.m_bTimeLimit);
-  ASSERT_EQ(1u, Player.size());  // the placed lists stay
-  EXPECT_EQ(0, Player[0].m_nSerial);
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());  // the placed lists stay
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_nSerial);
 }
 
 // The summons.
@@ -281,7 +309,7 @@ class SummonTest : public StageSetupTest {
     m_Detail.m_cBlockSummonType = static_cast<char>(kind);
     return m_pScene->SummonBlock(At(x), At(y), m_Detail, m_Block);
   }
-  static int GraphicAt(int x, int y) { return g_BlockMap.Cell(CellIndex(x, y)).Block().m_sGraphic; }
+  static int GraphicAt(int x, int y) { return StageObjects().m_BlockMap.Cell(CellIndex(x, y)).Block().m_sGraphic; }
 
   cEdShot m_Detail;
   cEdBlock m_Block;
@@ -289,36 +317,36 @@ class SummonTest : public StageSetupTest {
 
 TEST_F(SummonTest, ACharacterSummonedIntoABlockIsErasedAndALifeTimeCountsSubSteps) {
   cEdBlock wall = m_Block;
-  g_BlockMap.SetBlock(CellIndex(12, 5), wall);
+  StageObjects().m_BlockMap.SetBlock(CellIndex(12, 5), wall);
   cEdChara r = Chara(0, 0, kOperatedByComputer);
   int32_t& id = m_pScene->m_nNextCharaId;
   const int before = id;
-  m_pScene->SummonChara(g_CharaList, At(12), At(5), 2, 1, m_Detail, r, id);
-  EXPECT_TRUE(g_CharaList.empty());
+  m_pScene->SummonChara(At(12), At(5), 2, 1, m_Detail, r, id);
+  EXPECT_TRUE(StageObjects().m_Charas.empty());
   EXPECT_EQ(before, id);
-  EXPECT_TRUE(m_pScene->m_CharaByFaction[2].empty());
+  EXPECT_TRUE(m_pScene->m_Objects.m_CharaByFaction[2].empty());
 
   m_Detail.m_bUseRange = 1;
   m_Detail.m_sRange = 15;
   m_Detail.m_bScoreZero = 1;
   r.m_nScore = 300;
-  m_pScene->SummonChara(g_CharaList, At(14), At(5), 2, 1, m_Detail, r, id);
-  ASSERT_EQ(1u, g_CharaList.size());
-  const cNpcChara& summoned = g_CharaList.front();
+  m_pScene->SummonChara(At(14), At(5), 2, 1, m_Detail, r, id);
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  const cNpcChara& summoned = StageObjects().m_Charas.front();
   EXPECT_EQ(15 * 3 * 6, summoned.m_nLifeTime);
   EXPECT_EQ(2, summoned.m_nFaction);
   EXPECT_EQ(1, summoned.m_bFacingRight);
   EXPECT_EQ(0, summoned.m_Record.m_nScore);
   EXPECT_EQ(before, summoned.m_nSerial);
   EXPECT_EQ(before + 1, id);
-  EXPECT_EQ(1u, m_pScene->m_CharaByFaction[2].size());
+  EXPECT_EQ(1u, m_pScene->m_Objects.m_CharaByFaction[2].size());
 
   cEdItem item = Item(0, 0);
   int32_t& itemId = m_pScene->m_nNextItemId;
-  m_pScene->SummonItem(g_ItemList, At(12), At(5), m_Detail, item, itemId);  // items ignore blocks
-  ASSERT_EQ(1u, g_ItemList.size());
-  EXPECT_EQ(1, g_ItemList.front().m_bAppeared);
-  EXPECT_EQ(15 * 3 * 6, g_ItemList.front().m_nLifeTime);
+  m_pScene->SummonItem(At(12), At(5), m_Detail, item, itemId);  // items ignore blocks
+  ASSERT_EQ(1u, StageObjects().m_Items.size());
+  EXPECT_EQ(1, StageObjects().m_Items.front().m_bAppeared);
+  EXPECT_EQ(15 * 3 * 6, StageObjects().m_Items.front().m_nLifeTime);
 }
 
 TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
@@ -331,7 +359,7 @@ TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
   hidden.m_vCond[0].m_nValue = 1;  // common variable 0 = 1: does not hold
   for (int old = 0; old < 2; ++old) {
     g_SystemData.m_bCompatBlockSummon = old;
-    g_BlockMap.SetBlock(CellIndex(6, 6), hidden);
+    StageObjects().m_BlockMap.SetBlock(CellIndex(6, 6), hidden);
     Summon(6, 6, 0);
     EXPECT_EQ(old ? 5 : 9, GraphicAt(6, 6)) << old;
   }
@@ -339,7 +367,7 @@ TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
   hidden.m_vCond.clear();
   for (int old = 0; old < 2; ++old) {
     g_SystemData.m_bCompatBlockSummon = old;
-    g_BlockMap.SetBlock(CellIndex(6, 6), hidden);
+    StageObjects().m_BlockMap.SetBlock(CellIndex(6, 6), hidden);
     Summon(6, 6, 0);
     EXPECT_EQ(5, GraphicAt(6, 6)) << old;
   }
@@ -401,7 +429,7 @@ TEST_F(SummonTest, SummonsAtTheMapEdges) {
 }
 
 TEST_F(SummonTest, AFailSwitchRestoresTheCellButTheHeroStillGetsItsGrace) {
-  cHero& hero = Player[0];
+  cHero& hero = StageObjects().m_Heroes[0];
   const int cx = static_cast<int>(hero.m_dX) / 32 - kMarginCells;
   const int cy = static_cast<int>(hero.m_dY) / 32 - kMarginCells;
   cEdBlock old = m_Block;
@@ -439,29 +467,25 @@ TEST(SampleStageSetupTest, TheSampleStageSetsUpAndARetryGivesTheSameState) {
   const uint64_t first = HashPlayState();
   const cPlayStateDump dump = DumpPlayState();
 
-  ASSERT_EQ(1u, Player.size());
+  ASSERT_EQ(1u, StageObjects().m_Heroes.size());
   const cEdChara& heroRecord = g_Stage.m_vChara[static_cast<size_t>(g_Stage.FindHero())];
-  EXPECT_EQ((heroRecord.m_sX + 10) * 32, static_cast<int>(Player[0].m_dX) & ~31);
+  EXPECT_EQ((heroRecord.m_sX + 10) * 32, static_cast<int>(StageObjects().m_Heroes[0].m_dX) & ~31);
   size_t carried = 0, factionTotal = 0;
   int serial = 1;
-  for (cNpcChara& npc : g_CharaList) {
+  for (cNpcChara& npc : StageObjects().m_Charas) {
     EXPECT_EQ(serial++, npc.m_nSerial);
     if (npc.GetDropItem()) ++carried;
   }
-  for (const auto& list : scene.m_CharaByFaction) factionTotal += list.size();
-  EXPECT_EQ(g_CharaList.size() + 1, factionTotal);
-  EXPECT_FALSE(g_CharaList.empty());
-  EXPECT_LE(g_ItemList.size(), g_Stage.m_vItem.size());
+  for (const auto& list : scene.m_Objects.m_CharaByFaction) factionTotal += list.size();
+  EXPECT_EQ(StageObjects().m_Charas.size() + 1, factionTotal);
+  EXPECT_FALSE(StageObjects().m_Charas.empty());
+  EXPECT_LE(StageObjects().m_Items.size(), g_Stage.m_vItem.size());
   EXPECT_EQ(0, play.Requests().Closes());
   EXPECT_EQ(0, play.CloseMessages());
 
   scene.SetStage(1, 0);
   EXPECT_EQ("", FirstDifference(dump, DumpPlayState()));
   EXPECT_EQ(first, HashPlayState());
-
-  g_CharaList.clear();
-  g_ItemList.clear();
-  Player.clear();
   g_pStageScene = nullptr;
   SetPlayEnvironment(nullptr);
   g_SystemData.m_bReplaySaveKeys = replayKeys;

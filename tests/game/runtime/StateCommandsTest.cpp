@@ -35,15 +35,17 @@ class StateCommandsTest : public test::StatusFixture {
     m_pScene->m_pCurChara = nullptr;
     m_Chara.UpdateFlows(0);
   }
-  // A character of faction `faction` whose graphic centre is at (x, y) on the screen.
-  static void Show(test::cWorldChara& c, int faction, int x, int y, int onScreen) {
+  // A character of faction `faction` whose graphic centre is at (x, y) on the screen, in its
+  // faction's list when `listed`.
+  static void Show(test::cWorldChara& c, int faction, int x, int y, int onScreen, bool listed = true) {
     c.m_nFaction = faction;
     c.m_nGfxWidth = c.m_nGfxHeight = 32;
     c.m_rcScreen[0] = x - 16;
     c.m_rcScreen[1] = y - 16;
     c.m_bAppeared = 1;
     c.m_bOnScreen = onScreen;
-    g_pStageScene->m_CharaByFaction[static_cast<size_t>(faction)].push_back(&c);
+    StageObjects().Register(c);
+    if (listed) StageObjects().List(c);
   }
   static cEdCommand Target(int mode, int faction, int all, int range) {
     return Params(kMoveSetTarget, {mode, faction, all, range, 0, 0, 0, 0, 0, 0});
@@ -89,49 +91,47 @@ TEST_F(StateCommandsTest, OperationByIdIncludesTheFlowItself) {
 
 TEST_F(StateCommandsTest, TargetSearch) {
   test::cWorldChara near0, far1, near2;
-  // "画面内のみ" with nobody on the screen: no target, and the old one forgets the character.
-  m_Target.m_TargetedBy = {&m_Chara};
-  Show(m_Chara, 0, 100, 100, 1);
-  m_pScene->m_CharaByFaction[0].clear();
+  // "画面内のみ" with nobody on the screen: no target.
+  m_Chara.SetTarget(&m_Target);
+  Show(m_Chara, 0, 100, 100, 1, false);
   Show(near2, 2, 110, 100, 0);
   ExecTarget(m_Chara, Target(2, 2, 0, 2));
-  EXPECT_EQ(nullptr, m_Chara.m_pTarget);
-  EXPECT_TRUE(m_Target.m_TargetedBy.empty());
+  EXPECT_EQ(nullptr, m_Chara.Target());
 
   // "全勢力": the nearest over all factions, the on-screen ones first within each faction and
   // again over the candidates.
   Show(near0, 0, 150, 100, 0);
   Show(far1, 1, 400, 100, 1);
   ExecTarget(m_Chara, Target(2, 0, 1, 1));
-  EXPECT_EQ(&near2, m_Chara.m_pTarget);
+  EXPECT_EQ(&near2, m_Chara.Target());
   ExecTarget(m_Chara, Target(2, 0, 1, 0));
-  EXPECT_EQ(&far1, m_Chara.m_pTarget);
-  EXPECT_TRUE(near2.m_TargetedBy.empty());
-  ExecTarget(m_Chara, Target(2, 0, 1, 0));
-  EXPECT_EQ(std::vector<cChara*>{&m_Chara}, far1.m_TargetedBy);  // listed once
+  EXPECT_EQ(&far1, m_Chara.Target());
   // Without it, the faction's own list.
   ExecTarget(m_Chara, Target(2, 0, 0, 1));
-  EXPECT_EQ(&near0, m_Chara.m_pTarget);
+  EXPECT_EQ(&near0, m_Chara.Target());
   // The first of a faction by "キャラID", over all factions.
   far1.m_Record.m_cCharaId = 7;
   ExecTarget(m_Chara, Params(kMoveSetTarget, {3, 0, 1, 0, 0, 0, 0, 0, 1, 7}));
-  EXPECT_EQ(&far1, m_Chara.m_pTarget);
+  EXPECT_EQ(&far1, m_Chara.Target());
   ExecTarget(m_Chara, Target(0, 0, 0, 0));
-  EXPECT_EQ(&Player[0], m_Chara.m_pTarget);
+  EXPECT_EQ(&StageObjects().m_Heroes[0], m_Chara.Target());
   ExecTarget(m_Chara, Target(1, 0, 0, 0));
-  EXPECT_EQ(&m_Chara, m_Chara.m_pTarget);
+  EXPECT_EQ(&m_Chara, m_Chara.Target());
   ExecTarget(m_Chara, Target(9, 0, 0, 0));  // an unknown mode keeps the target
-  EXPECT_EQ(&m_Chara, m_Chara.m_pTarget);
-  EXPECT_TRUE(far1.m_TargetedBy.empty());
+  EXPECT_EQ(&m_Chara, m_Chara.Target());
+  // Characters that leave the stage are targets no more.
+  StageObjects().Unregister(m_Chara);
+  EXPECT_EQ(nullptr, m_Chara.Target());
+  StageObjects().Register(m_Chara);
 }
 
 TEST_F(StateCommandsTest, StateChanges) {
   // "消滅": the hero's HP goes to 0; another computer-operated character is dead; the death
   // sweep follows for anyone but the acting character.
-  m_Chara.m_pTarget = &Player[0];
+  m_Chara.SetTarget(&StageObjects().m_Heroes[0]);
   ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 0, 0}));
-  EXPECT_EQ(0, Player[0].m_nHp);
-  EXPECT_EQ(0, Player[0].m_bDead);
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_nHp);
+  EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDead);
   EXPECT_EQ(1, m_pScene->m_bDeathSweep);
   ResetState();
   ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 0, 0}));
@@ -146,10 +146,10 @@ TEST_F(StateCommandsTest, StateChanges) {
   ResetState();
   ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 3, kFlightPass}));
   EXPECT_EQ(kFlightWalking, m_Chara.m_Record.m_cFlying);
-  EXPECT_EQ(kFlightWalking, Player[0].m_Record.m_cFlying);
-  ExecStatus2(Player[0], Params(kMoveStatus2, {0, 3, kFlightPass}));
-  EXPECT_EQ(kFlightPass, Player[0].m_Record.m_cFlying);
-  EXPECT_EQ(1, Player[0].m_bFlying);
+  EXPECT_EQ(kFlightWalking, StageObjects().m_Heroes[0].m_Record.m_cFlying);
+  ExecStatus2(StageObjects().m_Heroes[0], Params(kMoveStatus2, {0, 3, kFlightPass}));
+  EXPECT_EQ(kFlightPass, StageObjects().m_Heroes[0].m_Record.m_cFlying);
+  EXPECT_EQ(1, StageObjects().m_Heroes[0].m_bFlying);
 
   // Record flags, the giant scale, the scroll sync and the scroll modes.
   ExecStatus2(m_Chara, Params(kMoveStatus2, {1, 1, 1}));
@@ -164,14 +164,14 @@ TEST_F(StateCommandsTest, StateChanges) {
   EXPECT_EQ(2, m_Chara.m_Record.m_cGiant);
   EXPECT_EQ(64, m_Chara.m_nHitWidth);
   // On the hero the hit-area display follows the new size.
-  Player[0].m_nBaseHitWidth = 32;
-  Player[0].m_Record.m_cGiant = 1;
-  Player[0].m_HitDisplay.clear();
-  ExecStatus2(Player[0], Params(kMoveStatus2, {0, 5, 2}));
-  ASSERT_FALSE(Player[0].m_HitDisplay.empty());
+  StageObjects().m_Heroes[0].m_nBaseHitWidth = 32;
+  StageObjects().m_Heroes[0].m_Record.m_cGiant = 1;
+  StageObjects().m_Heroes[0].m_HitDisplay.clear();
+  ExecStatus2(StageObjects().m_Heroes[0], Params(kMoveStatus2, {0, 5, 2}));
+  ASSERT_FALSE(StageObjects().m_Heroes[0].m_HitDisplay.empty());
   bool blockBoxFollows = false;
-  for (const cHitAreaDisplay& d : Player[0].m_HitDisplay)
-    blockBoxFollows = blockBoxFollows || (d.m_nKind == 0 && d.m_nWidth == Player[0].m_nHitWidth);
+  for (const cHitAreaDisplay& d : StageObjects().m_Heroes[0].m_HitDisplay)
+    blockBoxFollows = blockBoxFollows || (d.m_nKind == 0 && d.m_nWidth == StageObjects().m_Heroes[0].m_nHitWidth);
   EXPECT_TRUE(blockBoxFollows);
   ExecStatus2(m_Chara, Params(kMoveStatus2, {0, 6, 0x101}));
   EXPECT_EQ(1, m_Chara.m_Record.m_bAutoScrollSync);
@@ -221,7 +221,7 @@ TEST_F(StateCommandsTest, ExecutorTableEntries) {
   EXPECT_EQ(12, C(4));
   EXPECT_EQ(24, C(5));
   EXPECT_EQ(1, m_Chara.m_Record.m_bTransparent);
-  EXPECT_EQ(&Player[0], m_Chara.m_pTarget);
+  EXPECT_EQ(&StageObjects().m_Heroes[0], m_Chara.Target());
 }
 
 }  // namespace

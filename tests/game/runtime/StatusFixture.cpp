@@ -10,6 +10,7 @@ namespace test {
 
 void StatusFixture::SetUp() {
   FlowFixture::SetUp();
+  StageObjects().Register(m_Target);
   m_nSavedScrollModeX = g_Stage.m_nScrollModeX;
   m_nSavedScrollModeY = g_Stage.m_nScrollModeY;
   m_nSavedSpeedX = g_Stage.m_nAutoScrollSpeedX;
@@ -36,7 +37,7 @@ void StatusFixture::ResetState() {
   m_pScene->m_bDeathSweep = 0;
   m_pScene->m_nEndRequest = 0;
   for (cChara* c : {static_cast<cChara*>(&m_Chara), static_cast<cChara*>(&m_Target),
-                    static_cast<cChara*>(&Player[0])}) {
+                    static_cast<cChara*>(&StageObjects().m_Heroes[0])}) {
     cEdChara record;
     record.m_sGraphic = 1;
     record.m_nHP = 100;
@@ -45,10 +46,9 @@ void StatusFixture::ResetState() {
     c->m_nOperation = kOperatedByComputer;
     c->m_HpGauge = cGaugeState();
     c->m_SpGauge = cGaugeState();
-    c->m_TargetedBy.clear();
   }
-  Player[0].m_nOperation = kOperatedByPlayer;
-  m_Chara.m_pTarget = &m_Target;
+  StageObjects().m_Heroes[0].m_nOperation = kOperatedByPlayer;
+  m_Chara.SetTarget(&m_Target);
   g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
   g_Stage.m_nAutoScrollSpeedX = g_Stage.m_nAutoScrollSpeedY = 0;
   g_PlayRandom.Seed(7);

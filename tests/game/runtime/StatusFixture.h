@@ -21,7 +21,7 @@ class StatusFixture : public FlowFixture {
   void SetUp() override;
   void TearDown() override;
 
-  cWorldChara m_Target;
+  cWorldChara m_Target;  // registered with the stage's owner of the objects
 
  private:
   int m_nSavedScrollModeX = 0;

@@ -182,10 +182,10 @@ TEST_F(StatusOperationTest, LeftSidesRangesAndFollowUps) {
       {"invincible target, the switch off", [](test::StatusFixture& t) { t.Target().m_Record.m_cInvincible = 1; },
        MakeOp([](Op& o) { o.subject = 1, o.field = kFieldHp, o.op = kStatusOpSubtract, o.constant = 30; }),
        [](test::StatusFixture& t) { EXPECT_EQ(70, t.Target().m_nHp); }},
-      {"no target", [](test::StatusFixture& t) { t.Me().m_pTarget = nullptr; },
+      {"no target", [](test::StatusFixture& t) { t.Me().SetTarget(nullptr); },
        MakeOp([](Op& o) { o.subject = 1, o.field = kFieldHp; }),
        [](test::StatusFixture& t) { EXPECT_EQ(100, t.Me().m_nHp); }},
-      {"a source on the missing target does nothing", [](test::StatusFixture& t) { t.Me().m_pTarget = nullptr; },
+      {"a source on the missing target does nothing", [](test::StatusFixture& t) { t.Me().SetTarget(nullptr); },
        MakeOp([](Op& o) { o.field = kFieldHp, o.source = 2, o.valSubject = 1, o.valField = kFieldHp; }),
        [](test::StatusFixture& t) { EXPECT_EQ(100, t.Me().m_nHp); }},
       {"視界範囲 of a computer-operated character", nullptr,
@@ -247,9 +247,9 @@ TEST_F(StatusOperationTest, ScrollSpeedFrictionAndSight) {
   static int builds = 0;
   builds = 0;
   SetSightMaskBuilder([] { ++builds; });
-  OperateStatus(Player[0], StatusCommand(MakeOp([](Op& o) { o.field = kFieldViewRange, o.constant = 5; })));
-  EXPECT_EQ(5, Player[0].m_Record.m_cSightRange);
-  EXPECT_EQ(80, Player[0].m_nViewRange);
+  OperateStatus(StageObjects().m_Heroes[0], StatusCommand(MakeOp([](Op& o) { o.field = kFieldViewRange, o.constant = 5; })));
+  EXPECT_EQ(5, StageObjects().m_Heroes[0].m_Record.m_cSightRange);
+  EXPECT_EQ(80, StageObjects().m_Heroes[0].m_nViewRange);
   EXPECT_EQ(1, builds);
 }
 
@@ -343,7 +343,7 @@ TEST_F(StatusOperationTest, Conditions) {
          t.Me().m_nHp = 0;
        }, fromTime, 1},
       {"the target's HP", nullptr, targetHp, 1},
-      {"no target", [](test::StatusFixture& t) { t.Me().m_pTarget = nullptr; }, targetHp, 0},
+      {"no target", [](test::StatusFixture& t) { t.Me().SetTarget(nullptr); }, targetHp, 0},
       {"視界範囲 of a computer-operated character", nullptr, StatusCond(kFieldViewRange, kEq, 0), 0},
       {"キャラ変数-2", [](test::StatusFixture& t) { t.Me().m_vnVar[2] = 6; }, charaVar, 1},
       {"an unknown comparison", nullptr, StatusCond(kFieldHp, 6, 100), 0},

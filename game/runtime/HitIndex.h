@@ -1,0 +1,54 @@
+// The characters of one faction list by the left edge of one of their areas: the hit pass finds
+// the characters an area touches by position and visits them in list order, so that the pairs
+// are met as a walk of the whole list would meet them. Between passes the characters move
+// little: while the list holds the same characters, the last pass's order is sorted again from
+// where it was (the order by left edge and list position is one and the same either way).
+//
+// The index names its characters by handles: one that left the stage while the pass ran (a wait
+// of its death flows drew a death to its end) is found no more.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "game/runtime/HitRect.h"
+#include "game/runtime/ObjectHandle.h"
+
+class cChara;
+class cStageObjects;
+
+class cAreaIndex {
+ public:
+  using AreaOf = const cHitRect& (*)(const cChara&);
+
+  void Build(const cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area);
+  // The list positions of the characters whose area touches `box`, ascending.
+  void Touching(const cHitRect& box, std::vector<int>& out) const;
+  // The character at a list position while it is on the stage, else null.
+  cChara* At(const cStageObjects& objects, int index) const;
+
+ private:
+  static constexpr size_t kLookAhead = 8;
+  struct Entry {
+    double left;
+    int index;
+  };
+  static bool Before(const Entry& a, const Entry& b) { return a.left < b.left || (a.left == b.left && a.index < b.index); }
+  // An insertion sort: about one step an entry for an order that is nearly right.
+  void SortAgain();
+
+  std::vector<cCharaHandle> m_Charas;
+  std::vector<cCharaHandle> m_Previous;
+  std::vector<cHitRect> m_Rects;
+  std::vector<Entry> m_ByLeft;
+  double m_dMaxWidth = 0;
+};
+
+// The hit pass's indexes, kept between passes so that a pass allocates nothing once the lists
+// have been seen and each index starts from its last order: one per faction for the areas shots
+// hit, one for the bodies, and the positions found.
+struct cHitIndexes {
+  cAreaIndex m_Shots[8];
+  cAreaIndex m_Bodies[8];
+  std::vector<int> m_Found;
+};

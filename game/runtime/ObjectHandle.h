@@ -1,0 +1,26 @@
+// A reference from one play object to another: the slot the stage's owner of the objects gave
+// the object and the serial of that registration. While the object is on the stage the handle
+// resolves to it (cStageObjects::Resolve); once it has left, the handle resolves to nothing,
+// whatever takes its slot afterwards. A handle is never a pointer, so it can be kept across any
+// call.
+#pragma once
+
+#include <cstdint>
+
+template <class Tag>
+struct cObjectHandle {
+  int32_t m_nSlot = -1;   // -1: no object
+  int32_t m_nSerial = 0;  // the registration's serial (the owner's count, unique in a stage)
+
+  bool IsNone() const { return m_nSlot < 0; }
+  friend bool operator==(const cObjectHandle& a, const cObjectHandle& b) {
+    return a.m_nSlot == b.m_nSlot && a.m_nSerial == b.m_nSerial;
+  }
+  friend bool operator!=(const cObjectHandle& a, const cObjectHandle& b) { return !(a == b); }
+};
+
+struct cCharaHandleTag;
+struct cShotHandleTag;
+// A character (the hero included) and a shot.
+using cCharaHandle = cObjectHandle<cCharaHandleTag>;
+using cShotHandle = cObjectHandle<cShotHandleTag>;

@@ -1,0 +1,288 @@
+#include "game/runtime/StageObjects.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/CheckedAt.h"
+#include "game/runtime/CharaSearch.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/StageScene.h"
+
+cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
+
+void cStageObjects::Clear() {
+  m_Heroes.clear();
+  m_Charas.clear();
+  m_Items.clear();
+  // A walk under way ends.
+  for (cCharaWalk* walk : m_CharaWalks) walk->m_Node = m_Charas.end();
+  for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
+  m_Shots.clear();
+  m_CharaByFaction.assign(kFactions, {});
+  m_ShotsByFaction.assign(kFactions, {});
+  m_HeldCharaEntries.clear();
+  m_HeldShotEntries.clear();
+  m_CharaSlots.clear();
+  m_vnFreeCharaSlots.clear();
+  m_ShotSlots.clear();
+  m_vnFreeShotSlots.clear();
+  m_nNextSerial = 1;
+  m_BlockCharas.clear();
+  m_RemovalRequests.clear();
+  ReleaseRemoved();
+}
+
+void cStageObjects::ReleaseRemoved() {
+  m_RemovedCharas.clear();
+  m_RemovedItems.clear();
+  m_RemovedShots.clear();
+}
+
+template <class Slot>
+int32_t cStageObjects::TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free) {
+  if (!free.empty()) {
+    const int32_t slot = free.back();
+    free.pop_back();
+    return slot;
+  }
+  slots.emplace_back();
+  return static_cast<int32_t>(slots.size() - 1);
+}
+
+int32_t cStageObjects::FactionList(int faction, size_t elementSize) {
+  if (faction >= 0 && faction < kFactions) return faction;
+  ReportBadIndex(faction, static_cast<size_t>(kFactions), elementSize, BadIndexClose::Post);
+  return 0;
+}
+
+void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
+  entry.m_nFactionList = FactionList(faction, sizeof(std::list<cCharaHandle>));
+  std::list<cCharaHandle>& list = m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)];
+  entry.m_FactionEntry = list.insert(list.end(), handle);
+}
+
+void cStageObjects::Unlist(cCharaSlot& entry) {
+  if (entry.m_nFactionList < 0) return;
+  if (m_nListHolds > 0)
+    m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
+  else
+    m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  entry.m_nFactionList = -1;
+}
+
+void cStageObjects::EraseHeldEntries() {
+  for (const auto& held : m_HeldCharaEntries) m_CharaByFaction[static_cast<size_t>(held.first)].erase(held.second);
+  for (const auto& held : m_HeldShotEntries) m_ShotsByFaction[static_cast<size_t>(held.first)].erase(held.second);
+  m_HeldCharaEntries.clear();
+  m_HeldShotEntries.clear();
+}
+
+cHero& cStageObjects::AddHero() {
+  m_Heroes.emplace_back();
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_nSerial = NextSerial();
+  m_Heroes.back().m_Self = cCharaHandle{slot, entry.m_nSerial};
+  // The heroes may have moved: every hero's slot names it where it is now.
+  for (cHero& hero : m_Heroes) m_CharaSlots[static_cast<size_t>(hero.m_Self.m_nSlot)].m_pChara = &hero;
+  return m_Heroes.back();
+}
+
+void cStageObjects::Register(cChara& chara) {
+  if (Resolve(chara.m_Self) == &chara) return;
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_pChara = &chara;
+  entry.m_nSerial = NextSerial();
+  chara.m_Self = cCharaHandle{slot, entry.m_nSerial};
+}
+
+void cStageObjects::Unregister(cChara& chara) {
+  if (Resolve(chara.m_Self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
+  if (entry.m_bNpc) return;  // a character of the list leaves through RemoveChara
+  Unlist(entry);
+  entry = cCharaSlot();
+  m_vnFreeCharaSlots.push_back(chara.m_Self.m_nSlot);
+  chara.m_Self = cCharaHandle();
+}
+
+void cStageObjects::List(cChara& chara) {
+  if (Resolve(chara.m_Self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
+  if (entry.m_nFactionList < 0) List(entry, chara.m_Self, chara.m_nFaction);
+}
+
+cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
+  m_Charas.push_back(chara);
+  const CharaNode node = std::prev(m_Charas.end());
+  cNpcChara& added = *node;
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_pChara = &added;
+  entry.m_nSerial = NextSerial();
+  entry.m_bNpc = true;
+  entry.m_Node = node;
+  added.m_Self = cCharaHandle{slot, entry.m_nSerial};
+  List(entry, added.m_Self, added.m_nFaction);
+  if (added.m_Record.m_cBlock) m_BlockCharas.push_back(&added);
+  return added;
+}
+
+cStageObjects::CharaNode cStageObjects::RemoveChara(CharaNode node) {
+  const CharaNode next = std::next(node);
+  RemoveChara(*node);
+  return next;
+}
+
+void cStageObjects::RemoveChara(cNpcChara& chara) {
+  const cCharaHandle self = chara.m_Self;
+  if (Resolve(self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
+  Unlist(entry);
+  if (chara.m_Record.m_cBlock) m_BlockCharas.erase(std::remove(m_BlockCharas.begin(), m_BlockCharas.end(), &chara),
+                                                   m_BlockCharas.end());
+  for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
+  m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
+  entry = cCharaSlot();
+  m_vnFreeCharaSlots.push_back(self.m_nSlot);
+}
+
+void cStageObjects::RequestRemoval(cNpcChara& chara) {
+  if (Resolve(chara.m_Self) != &chara) return;
+  m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
+  m_RemovalRequests.push_back(chara.m_Self);
+}
+
+void cStageObjects::RemoveRequested() {
+  for (const cCharaHandle& handle : m_RemovalRequests) {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) continue;
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
+    if (entry.m_nSerial != handle.m_nSerial || !entry.m_bLeaving || !entry.m_bNpc) continue;
+    entry.m_bLeaving = false;
+    RemoveChara(*entry.m_Node);
+  }
+  m_RemovalRequests.clear();
+}
+
+void cStageObjects::RemoveEndedShown() {
+  m_Effects.remove_if([](const cEffectInstance& effect) { return effect.m_bEnded; });
+  m_Display.remove_if([](const cDisplayObject& shown) { return shown.m_bEnded; });
+}
+
+cItemObject& cStageObjects::AddItem(const cItemObject& item) {
+  m_Items.push_back(item);
+  return m_Items.back();
+}
+
+cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
+  const ItemNode next = std::next(node);
+  for (cItemWalk* walk : m_ItemWalks) walk->Leaving(node);
+  m_RemovedItems.splice(m_RemovedItems.end(), m_Items, node);
+  return next;
+}
+
+cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
+  m_Shots.push_back(shot);
+  const ShotNode node = std::prev(m_Shots.end());
+  cShotObject& added = *node;
+  const int32_t slot = TakeSlot(m_ShotSlots, m_vnFreeShotSlots);
+  cShotSlot& entry = m_ShotSlots[static_cast<size_t>(slot)];
+  entry = cShotSlot();
+  entry.m_pShot = &added;
+  entry.m_nSerial = NextSerial();
+  entry.m_Node = node;
+  added.m_Self = cShotHandle{slot, entry.m_nSerial};
+  entry.m_nFactionList = FactionList(added.m_nFaction, 12);
+  std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
+  entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
+  return added;
+}
+
+cStageObjects::ShotNode cStageObjects::RemoveShot(ShotNode node) {
+  const ShotNode next = std::next(node);
+  RemoveShot(*node);
+  return next;
+}
+
+void cStageObjects::RemoveShot(cShotObject& shot) {
+  const cShotHandle self = shot.m_Self;
+  if (Resolve(self) != &shot) return;
+  cShotSlot& entry = m_ShotSlots[static_cast<size_t>(self.m_nSlot)];
+  if (m_nListHolds > 0)
+    m_HeldShotEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
+  else
+    m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
+  entry = cShotSlot();
+  m_vnFreeShotSlots.push_back(self.m_nSlot);
+}
+
+
+void cStageObjects::RemoveShots() {
+  for (auto it = m_Shots.begin(); it != m_Shots.end();) it = RemoveShot(it);
+}
+
+cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Resolve(entry) : nullptr; }
+
+namespace {
+
+// A list's length ("name.size"), then each element in its own scope.
+template <class T>
+void VisitList(cPlayStateVisitor& v, const char* name, const std::list<T>& list) {
+  v.Int((std::string(name) + ".size").c_str(), static_cast<int64_t>(list.size()));
+  int i = 0;
+  for (const T& element : list) {
+    cVisitScope scope(v, name, i++);
+    element.Visit(v);
+  }
+}
+
+}  // namespace
+
+void cStageObjects::Visit(cPlayStateVisitor& v) const {
+  for (size_t i = 0; i < m_Heroes.size(); ++i) {
+    cVisitScope scope(v, "heroes", static_cast<int>(i));
+    m_Heroes[i].Visit(v);
+  }
+  {
+    cVisitScope scope(v, "blockMap");
+    m_BlockMap.Visit(v);
+  }
+  int index = 0;
+  for (const cNpcChara& chara : m_Charas) {
+    cVisitScope scope(v, "charas", index++);
+    chara.Visit(v);
+  }
+  index = 0;
+  for (const cItemObject& item : m_Items) {
+    cVisitScope scope(v, "items", index++);
+    item.Visit(v);
+  }
+  VisitList(v, "shots", m_Shots);
+  // The characters of each faction by their serial numbers, the shots by their shot numbers.
+  for (size_t i = 0; i < m_CharaByFaction.size(); ++i) {
+    std::vector<int32_t> serials;
+    for (const cCharaHandle& handle : m_CharaByFaction[i]) {
+      const cChara* chara = Resolve(handle);
+      serials.push_back(chara ? chara->m_nSerial : 0);
+    }
+    cVisitScope scope(v, "charaByFaction", static_cast<int>(i));
+    VisitValues(v, "serials", serials);
+  }
+  for (size_t i = 0; i < m_ShotsByFaction.size(); ++i) {
+    std::vector<int32_t> ids;
+    for (const cShotHandle& handle : m_ShotsByFaction[i]) {
+      const cShotObject* shot = Resolve(handle);
+      ids.push_back(shot ? shot->m_nShotId : 0);
+    }
+    cVisitScope scope(v, "shotsByFaction", static_cast<int>(i));
+    VisitValues(v, "ids", ids);
+  }
+  VisitList(v, "display", m_Display);
+  VisitList(v, "effects", m_Effects);
+  VisitList(v, "pictures", m_Pictures);
+}

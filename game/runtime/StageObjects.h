@@ -1,0 +1,277 @@
+// The one owner of a stage's play objects: the heroes, the block map, the non-hero characters,
+// the items and the shots with the faction lists of characters and shots, the block characters,
+// and the effect instances, display objects and pictures the stage shows. The stage scene holds
+// it (StageObjects() in StageScene.h reaches the scene's); the set-up fills it, the play and the
+// commands add to it, and an object leaves the stage only through it.
+//
+// Objects refer to each other by handles (ObjectHandle.h): a character or a shot is registered
+// in a slot when it enters, and its handles resolve to nothing once it has left. A removal takes
+// the object off the stage at once, at the point of the frame the play names for it (handles,
+// walks of the lists, faction lists and the block characters no longer meet it), and moves its
+// storage aside; the storage is released at the frame's fixed points (ReleaseRemoved: the start
+// of a scene frame and of each logic sub-step), where no pass still holds the object. So a pass
+// suspended by a wait, whose drawing ended a death, never reads freed memory.
+//
+// The drawing removes nothing: a character whose death it showed to its end, and an effect,
+// display object or picture shown to its end, are marked (RequestRemoval, m_bEnded); the scene
+// removes them right after each drawing (cStageScene::RemoveEnded), before anything else reads
+// the lists. A character marked so resolves to nothing at once, as one removed would.
+//
+// AddChara and AddShot are the only ways in for characters and shots, and CharasAlive and
+// ShotsAlive count what is on the stage: a bound on either belongs there. Each shot's slot keeps
+// its place in the shot list and in its faction's list, so a shot leaves both at once.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "game/runtime/BlockMap.h"
+#include "game/runtime/DisplayObject.h"
+#include "game/runtime/EffectInstance.h"
+#include "game/runtime/HitIndex.h"
+#include "game/runtime/Hero.h"
+#include "game/runtime/ItemObject.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/ObjectHandle.h"
+#include "game/runtime/PictureObject.h"
+#include "game/runtime/ShotObject.h"
+
+class cPlayStateVisitor;
+
+constexpr int kFactions = 8;
+
+class cStageObjects {
+ public:
+  using CharaNode = std::list<cNpcChara>::iterator;
+  using ItemNode = std::list<cItemObject>::iterator;
+  using ShotNode = std::list<cShotObject>::iterator;
+
+  cStageObjects();
+  cStageObjects(const cStageObjects&) = delete;
+  cStageObjects& operator=(const cStageObjects&) = delete;
+
+  // The heroes, characters, items and shots of the last attempt go, the removed ones too; the
+  // slots start again. The block map and what the stage shows stay (the set-up renews them at
+  // their own steps).
+  void Clear();
+  // The storage of the objects removed since the last call is released. Only at a fixed point
+  // of the frame: no pass may hold a removed object.
+  void ReleaseRemoved();
+
+  // A new hero at the end of the heroes (element 0 is player 1), registered; it joins its
+  // faction's list once its faction is known (List).
+  cHero& AddHero();
+  // A character the owner does not hold in its lists (the heroes; a character a test keeps):
+  // registered, so that handles reach it where it is, until it is unregistered.
+  void Register(cChara& chara);
+  void Unregister(cChara& chara);
+  // A registered character that is in no faction list joins the end of its faction's list.
+  void List(cChara& chara);
+
+  // A copy of `chara` at the end of the character list, registered and listed by its faction
+  // (a faction outside the lists is reported, closes the main window and uses list 0).
+  cNpcChara& AddChara(const cNpcChara& chara);
+  // The character leaves the stage (see above). The next node of the list.
+  CharaNode RemoveChara(CharaNode node);
+  void RemoveChara(cNpcChara& chara);
+  // The character leaves at the next RemoveRequested; its handles resolve to nothing already.
+  void RequestRemoval(cNpcChara& chara);
+  // The characters whose removal was requested leave, in the order of the requests.
+  void RemoveRequested();
+  // The effects and display objects marked ended leave (the pictures go with their surfaces,
+  // cStageScene::RemoveEnded).
+  void RemoveEndedShown();
+
+  cItemObject& AddItem(const cItemObject& item);
+  ItemNode RemoveItem(ItemNode node);
+
+  // A copy of `shot` at the end of the shot list, registered and listed by its faction.
+  cShotObject& AddShot(const cShotObject& shot);
+  ShotNode RemoveShot(ShotNode node);
+  void RemoveShot(cShotObject& shot);
+  // Every shot leaves the stage.
+  void RemoveShots();
+
+  // While a pass walks the faction lists (the hit pass), a removed object's faction entry stays
+  // in its list, resolving to nothing, and leaves when the last hold ends: the pass's place in a
+  // list stays valid whatever a death flow's wait removes meanwhile. Holds nest.
+  class cListHold {
+   public:
+    explicit cListHold(cStageObjects& objects) : m_Objects(objects) { ++objects.m_nListHolds; }
+    ~cListHold() {
+      if (--m_Objects.m_nListHolds == 0) m_Objects.EraseHeldEntries();
+    }
+    cListHold(const cListHold&) = delete;
+    cListHold& operator=(const cListHold&) = delete;
+
+   private:
+    cStageObjects& m_Objects;
+  };
+
+  // A walk of the characters or the items in list order that calls what may remove (a flow's
+  // wait draws and a death ends; a death sweep; a pick-up's commands): it holds no list place
+  // across such a call. When the object it stands at leaves the stage, the walk moves to the
+  // next one at once and Left() tells so; Next() then stays. Objects added during the walk are
+  // met at its end.
+  //   for (cStageObjects::cCharaWalk walk(objects); cNpcChara* c = walk.Get(); walk.Next()) {
+  //     Call(*c);
+  //     if (walk.Left()) continue;  // `c` is gone
+  //     ...
+  //   }
+  template <class T>
+  class cWalk {
+   public:
+    explicit cWalk(cStageObjects& objects);
+    ~cWalk();
+    cWalk(const cWalk&) = delete;
+    cWalk& operator=(const cWalk&) = delete;
+    T* Get() { return m_Node == m_pList->end() ? nullptr : &*m_Node; }
+    bool Left() const { return m_bLeft; }
+    void Next() {
+      if (!m_bLeft && m_Node != m_pList->end()) ++m_Node;
+      m_bLeft = false;
+    }
+    // The object the walk stands at leaves the stage (nothing when it has left already).
+    void RemoveCurrent() {
+      if (!m_bLeft && m_Node != m_pList->end()) m_Objects.Remove(m_Node);
+    }
+
+   private:
+    friend class cStageObjects;
+    // `node` leaves its list: a walk standing at it moves on.
+    void Leaving(typename std::list<T>::iterator node) {
+      if (node != m_Node) return;
+      ++m_Node;
+      m_bLeft = true;
+    }
+    cStageObjects& m_Objects;
+    std::list<T>* m_pList;
+    typename std::list<T>::iterator m_Node;
+    bool m_bLeft = false;
+  };
+  using cCharaWalk = cWalk<cNpcChara>;
+  using cItemWalk = cWalk<cItemObject>;
+
+  // What a handle names while it is on the stage, else null.
+  cChara* Resolve(cCharaHandle handle) const {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry ? entry->m_pChara : nullptr;
+  }
+  cNpcChara* ResolveNpc(cCharaHandle handle) const {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
+  }
+  cShotObject* Resolve(cShotHandle handle) const {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_ShotSlots.size()) return nullptr;
+    const cShotSlot& entry = m_ShotSlots[static_cast<size_t>(handle.m_nSlot)];
+    return entry.m_nSerial == handle.m_nSerial ? entry.m_pShot : nullptr;
+  }
+
+  size_t CharasAlive() const { return m_Charas.size(); }
+  size_t ShotsAlive() const { return m_Shots.size(); }
+
+  // The objects' part of the play state (PlayStateHash.h): the heroes, the block map, the
+  // characters, items and shots, the faction lists, the effects, display objects and pictures.
+  // The slots and the removed objects are the owner's bookkeeping, not play.
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  // The block characters of the character list, in list order (kept as characters come and go).
+  const std::vector<cNpcChara*>& BlockCharas() const { return m_BlockCharas; }
+
+  std::vector<cHero> m_Heroes;
+  cBlockMap m_BlockMap;
+  // Characters, items and shots: walked and changed freely, added and removed only above.
+  std::list<cNpcChara> m_Charas;
+  std::list<cItemObject> m_Items;
+  std::list<cShotObject> m_Shots;
+  // The characters (the hero among them) and the shots of each faction, in the order they came.
+  std::vector<std::list<cCharaHandle>> m_CharaByFaction;
+  std::vector<std::list<cShotHandle>> m_ShotsByFaction;
+  // What the stage shows: effect instances, display objects (messages, icons, wait timers) and
+  // pictures (their surfaces at the same positions in g_PictureSurfaces).
+  std::list<cEffectInstance> m_Effects;
+  std::list<cDisplayObject> m_Display;
+  std::list<cPictureObject> m_Pictures;
+  // A number for a new display object or picture, unique while the scene lives, by which the
+  // command that waits on it finds it again after the wait.
+  int32_t TakeShownSerial() { return m_nNextShownSerial++; }
+  // The hit pass's indexes of the characters by faction, kept between its passes.
+  cHitIndexes m_HitIndexes;
+
+ private:
+  struct cCharaSlot {
+    cChara* m_pChara = nullptr;
+    int32_t m_nSerial = 0;
+    bool m_bNpc = false;
+    bool m_bLeaving = false;  // its removal is requested
+    CharaNode m_Node;  // a non-hero character's node
+    int32_t m_nFactionList = -1;  // the faction list it is in
+    std::list<cCharaHandle>::iterator m_FactionEntry;
+  };
+  struct cShotSlot {
+    cShotObject* m_pShot = nullptr;
+    int32_t m_nSerial = 0;
+    ShotNode m_Node;
+    int32_t m_nFactionList = 0;
+    std::list<cShotHandle>::iterator m_FactionEntry;
+  };
+
+  const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) return nullptr;
+    const cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
+    return entry.m_nSerial == handle.m_nSerial && !entry.m_bLeaving ? &entry : nullptr;
+  }
+  // A free slot (the last one freed first).
+  template <class Slot>
+  static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
+  int32_t NextSerial() { return m_nNextSerial++; }
+  // The list of a faction (a faction outside the lists is reported, closes the main window and
+  // gives list 0); its index.
+  int32_t FactionList(int faction, size_t elementSize);
+  void List(cCharaSlot& slot, cCharaHandle handle, int faction);
+  void Unlist(cCharaSlot& slot);
+  // The faction entries of the objects removed during a hold leave their lists.
+  void EraseHeldEntries();
+
+  std::vector<cCharaSlot> m_CharaSlots;
+  std::vector<int32_t> m_vnFreeCharaSlots;
+  std::vector<cShotSlot> m_ShotSlots;
+  std::vector<int32_t> m_vnFreeShotSlots;
+  int32_t m_nNextSerial = 1;
+  int32_t m_nNextShownSerial = 1;
+  std::vector<cNpcChara*> m_BlockCharas;
+  int32_t m_nListHolds = 0;
+  std::vector<std::pair<int32_t, std::list<cCharaHandle>::iterator>> m_HeldCharaEntries;
+  std::vector<std::pair<int32_t, std::list<cShotHandle>::iterator>> m_HeldShotEntries;
+  std::vector<cCharaHandle> m_RemovalRequests;
+  // The walks under way (cWalk), told of each removal from their list.
+  std::vector<cCharaWalk*> m_CharaWalks;
+  std::vector<cItemWalk*> m_ItemWalks;
+  std::vector<cCharaWalk*>& Walks(cNpcChara*) { return m_CharaWalks; }
+  std::vector<cItemWalk*>& Walks(cItemObject*) { return m_ItemWalks; }
+  std::list<cNpcChara>& ListOf(cNpcChara*) { return m_Charas; }
+  std::list<cItemObject>& ListOf(cItemObject*) { return m_Items; }
+  void Remove(CharaNode node) { RemoveChara(node); }
+  void Remove(ItemNode node) { RemoveItem(node); }
+  // Removed objects whose storage waits for the next fixed point.
+  std::list<cNpcChara> m_RemovedCharas;
+  std::list<cItemObject> m_RemovedItems;
+  std::list<cShotObject> m_RemovedShots;
+};
+
+template <class T>
+cStageObjects::cWalk<T>::cWalk(cStageObjects& objects)
+    : m_Objects(objects), m_pList(&objects.ListOf(static_cast<T*>(nullptr))), m_Node(m_pList->begin()) {
+  objects.Walks(static_cast<T*>(nullptr)).push_back(this);
+}
+
+template <class T>
+cStageObjects::cWalk<T>::~cWalk() {
+  std::vector<cWalk*>& walks = m_Objects.Walks(static_cast<T*>(nullptr));
+  walks.erase(std::find(walks.begin(), walks.end(), this));
+}
+
