@@ -43,7 +43,40 @@ int cMapCell::GetHitKind(int faction) {
   return block.m_cType;
 }
 
+namespace {
+
+// The storage the last map that went left behind (its contents gone). Never destroyed: a map
+// that goes at the program's end may still leave its storage here.
+struct cSpareStorage {
+  std::vector<cMapCell> cells;
+  std::vector<cEdBlock> blocks;
+};
+cSpareStorage& Spare() {
+  static cSpareStorage* spare = new cSpareStorage;
+  return *spare;
+}
+
+// `mine` takes the other's storage when it holds more, and leaves it its own, emptied.
+template <class T>
+void TakeLarger(std::vector<T>& mine, std::vector<T>& other) {
+  if (other.capacity() <= mine.capacity()) return;
+  mine.swap(other);
+  mine.clear();
+  other.clear();
+}
+
+}  // namespace
+
+cBlockMap::~cBlockMap() {
+  m_vCell.clear();
+  m_vBlock.clear();
+  TakeLarger(Spare().cells, m_vCell);
+  TakeLarger(Spare().blocks, m_vBlock);
+}
+
 void cBlockMap::Reset(int cells) {
+  TakeLarger(m_vCell, Spare().cells);
+  TakeLarger(m_vBlock, Spare().blocks);
   m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), cMapCell());
   m_vBlock.assign(1, EmptyBlock());
   m_vnFree.clear();

@@ -27,8 +27,16 @@ class cMapCell {
   uint8_t m_bLatched = 0;
 };
 
+// The storage of the cells and the block records outlives the map: a map that goes leaves it,
+// emptied, for the next stage's map (a stage of 512 x 512 cells takes tens of megabytes, which a
+// set-up would otherwise allocate and fault in anew on every entry of a stage).
 class cBlockMap {
  public:
+  cBlockMap() = default;
+  ~cBlockMap();
+  cBlockMap(const cBlockMap&) = delete;
+  cBlockMap& operator=(const cBlockMap&) = delete;
+
   // `cells` empty cells, every latch clear, no block kept.
   void Reset(int cells);
   void Clear() { Reset(0); }

@@ -287,32 +287,24 @@ int cStageScene::CheckHits() {
 int cStageScene::TouchItems() {
   cHero* hero = FirstPlayer();
   if (!hero) return 0;
-  for (auto it = m_Objects.m_Items.begin(); it != m_Objects.m_Items.end();) {
-    cItemObject& item = *it;
-    const int type = item.m_Item.m_cAcquire;
-    if (!item.m_bAppeared || type == kAcquireNever) {
-      ++it;
-      continue;
-    }
-    const cHitRect box{item.m_dX, item.m_dY, item.m_dRight, item.m_dBottom};
+  // The hero's trigger and the item's commands run flows that may wait: the walk holds no list
+  // place across them.
+  for (cStageObjects::cItemWalk walk(m_Objects); cItemObject* item = walk.Get(); walk.Next()) {
+    const int type = item->m_Item.m_cAcquire;
+    if (!item->m_bAppeared || type == kAcquireNever) continue;
+    const cHitRect box{item->m_dX, item->m_dY, item->m_dRight, item->m_dBottom};
     if (!hero->m_ItemArea.rc.Overlaps(box)) {
-      if (type == kAcquireAlways) hero->RemoveTouching(item.m_nSerial);
-      ++it;
+      if (type == kAcquireAlways) hero->RemoveTouching(item->m_nSerial);
       continue;
     }
     FireTrigger(*hero, kTriggerHitItem);
+    if (walk.Left()) continue;
     if (type == kAcquireAlways) {
-      if (!hero->IsNotTouching(item.m_nSerial)) {
-        ++it;
-        continue;
-      }
-      hero->m_lstTouchingItems.push_back(item.m_nSerial);
+      if (!hero->IsNotTouching(item->m_nSerial)) continue;
+      hero->m_lstTouchingItems.push_back(item->m_nSerial);
     }
-    const int r = AcquireItem(&item, *hero);
-    if (type == kAcquireOnce)
-      it = m_Objects.RemoveItem(it);
-    else
-      ++it;
+    const int r = AcquireItem(item, *hero);
+    if (type == kAcquireOnce) walk.RemoveCurrent();
     if (r) return r;
   }
   return 0;
@@ -327,24 +319,22 @@ int cStageScene::RunDeathSweep() {
     }
     return 1;
   }
-  for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
-    if (it->m_bDead) {
-      it = m_Objects.RemoveChara(it);
+  // A death flow may wait, and the wait's drawing may end deaths (this one's too): the walk holds
+  // no list place across KillChara.
+  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+    if (c->m_bDead) {
+      walk.RemoveCurrent();
       continue;
     }
-    if (it->m_bDying || it->m_nHp > 0) {
-      ++it;
-      continue;
-    }
-    const int r = KillChara(*it);
+    if (c->m_bDying || c->m_nHp > 0) continue;
+    const int r = KillChara(*c);
     if (!g_SystemData.m_bStatusDeathEffect) {
-      it = m_Objects.RemoveChara(it);
+      walk.RemoveCurrent();
     } else if (r == 1) {
-      m_Objects.RemoveChara(it);
+      walk.RemoveCurrent();
       return 1;
     } else {
       PlaySystemSound(kSoundEnemyDeath);
-      ++it;
     }
     if (r) return 1;
   }

@@ -307,19 +307,19 @@ bool NeedsSubStepStart(const cNpcChara& c) {
 // of several characters are under way at once.
 constexpr size_t kWalkLookAhead = 6;
 
-void PrefetchWalkedState(const cNpcChara& c) {
-  const void* fields[] = {&c,          &c.m_Record.m_vCond, &c.m_Record.m_cJudge, &c.m_Record.m_bGroup,
-                          &c.m_bAppeared, &c.m_dX,          &c.m_bFlying,         &c.m_bInRange,
-                          &c.m_nLifeTime, &c.m_bDying,      &c.m_lstImmunity,     &c.LRUD,
-                          &c.m_rcStepStart, &c.m_bAirborne};
+void PrefetchWalkedState(const cNpcChara* c) {
+  const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
+                          &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
+                          &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
+                          &c->m_rcStepStart, &c->m_bAirborne};
   for (const void* field : fields) __builtin_prefetch(field);
 }
 
 // The clearing of the flags that last one frame, at position `n` of its walk: the fields of the
 // character kWalkLookAhead ahead. Only addresses are taken from the hint, never a value: the
 // list may have changed since the last walk.
-void PrefetchFrameFlags(const cStageObjects& objects, const cSubStepCharas& step, size_t n) {
-  if (const cNpcChara* ahead = step.WalkedBefore(objects, n, kWalkLookAhead)) {
+void PrefetchFrameFlags(const cSubStepCharas& step, size_t n) {
+  if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) {
     __builtin_prefetch(&ahead->m_bDying);
     __builtin_prefetch(&ahead->m_RunningFlows);
     __builtin_prefetch(&ahead->m_GroupStartedThisFrame);
@@ -338,9 +338,8 @@ void MarkAppearance(cStageScene& scene) {
   cSubStepCharas& step = scene.m_SubStepCharas;
   step.Begin();
   size_t n = 0;
-  const cStageObjects& objects = scene.m_Objects;
   for (cNpcChara& c : scene.m_Objects.m_Charas) {
-    if (const cNpcChara* ahead = step.WalkedBefore(objects, n, kWalkLookAhead)) PrefetchWalkedState(*ahead);
+    if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) PrefetchWalkedState(ahead);
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
     if (NeedsSubStepStart(c)) step.NoteStart(c);
     step.NoteWalked(n, c);
@@ -465,7 +464,7 @@ void cStageScene::PlayFrame() {
   }
   size_t walked = 0;
   for (cNpcChara& c : m_Objects.m_Charas) {
-    PrefetchFrameFlags(m_Objects, m_SubStepCharas, walked++);
+    PrefetchFrameFlags(m_SubStepCharas, walked++);
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
   }

@@ -119,7 +119,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
     size_t walked = 0;
     for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
       // Most characters are off the screen: what the test reads is asked for ahead.
-      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(m_Objects, walked++, kDrawLookAhead)) {
+      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead)) {
         __builtin_prefetch(&ahead->m_Record.m_cZ);
         __builtin_prefetch(&ahead->m_bDying);
         __builtin_prefetch(&ahead->m_bOnScreen);

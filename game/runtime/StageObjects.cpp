@@ -15,6 +15,9 @@ void cStageObjects::Clear() {
   m_Heroes.clear();
   m_Charas.clear();
   m_Items.clear();
+  // A walk under way ends.
+  for (cCharaWalk* walk : m_CharaWalks) walk->m_Node = m_Charas.end();
+  for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
   m_Shots.clear();
   m_CharaByFaction.assign(kFactions, {});
   m_ShotsByFaction.assign(kFactions, {});
@@ -165,6 +168,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   Unlist(entry);
   if (chara.m_Record.m_cBlock) m_BlockCharas.erase(std::remove(m_BlockCharas.begin(), m_BlockCharas.end(), &chara),
                                                    m_BlockCharas.end());
+  for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
@@ -200,6 +204,7 @@ cItemObject& cStageObjects::AddItem(const cItemObject& item) {
 
 cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
   const ItemNode next = std::next(node);
+  for (cItemWalk* walk : m_ItemWalks) walk->Leaving(node);
   m_RemovedItems.splice(m_RemovedItems.end(), m_Items, node);
   return next;
 }

@@ -25,6 +25,7 @@
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,50 @@ class cStageObjects {
     cStageObjects& m_Objects;
   };
 
+  // A walk of the characters or the items in list order that calls what may remove (a flow's
+  // wait draws and a death ends; a death sweep; a pick-up's commands): it holds no list place
+  // across such a call. When the object it stands at leaves the stage, the walk moves to the
+  // next one at once and Left() tells so; Next() then stays. Objects added during the walk are
+  // met at its end.
+  //   for (cStageObjects::cCharaWalk walk(objects); cNpcChara* c = walk.Get(); walk.Next()) {
+  //     Call(*c);
+  //     if (walk.Left()) continue;  // `c` is gone
+  //     ...
+  //   }
+  template <class T>
+  class cWalk {
+   public:
+    explicit cWalk(cStageObjects& objects);
+    ~cWalk();
+    cWalk(const cWalk&) = delete;
+    cWalk& operator=(const cWalk&) = delete;
+    T* Get() { return m_Node == m_pList->end() ? nullptr : &*m_Node; }
+    bool Left() const { return m_bLeft; }
+    void Next() {
+      if (!m_bLeft && m_Node != m_pList->end()) ++m_Node;
+      m_bLeft = false;
+    }
+    // The object the walk stands at leaves the stage (nothing when it has left already).
+    void RemoveCurrent() {
+      if (!m_bLeft && m_Node != m_pList->end()) m_Objects.Remove(m_Node);
+    }
+
+   private:
+    friend class cStageObjects;
+    // `node` leaves its list: a walk standing at it moves on.
+    void Leaving(typename std::list<T>::iterator node) {
+      if (node != m_Node) return;
+      ++m_Node;
+      m_bLeft = true;
+    }
+    cStageObjects& m_Objects;
+    std::list<T>* m_pList;
+    typename std::list<T>::iterator m_Node;
+    bool m_bLeft = false;
+  };
+  using cCharaWalk = cWalk<cNpcChara>;
+  using cItemWalk = cWalk<cItemObject>;
+
   // What a handle names while it is on the stage, else null.
   cChara* Resolve(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
@@ -237,8 +282,30 @@ class cStageObjects {
   std::vector<std::pair<int32_t, std::list<cCharaHandle>::iterator>> m_HeldCharaEntries;
   std::vector<std::pair<int32_t, std::list<cShotHandle>::iterator>> m_HeldShotEntries;
   std::vector<cCharaHandle> m_RemovalRequests;
+  // The walks under way (cWalk), told of each removal from their list.
+  std::vector<cCharaWalk*> m_CharaWalks;
+  std::vector<cItemWalk*> m_ItemWalks;
+  std::vector<cCharaWalk*>& Walks(cNpcChara*) { return m_CharaWalks; }
+  std::vector<cItemWalk*>& Walks(cItemObject*) { return m_ItemWalks; }
+  std::list<cNpcChara>& ListOf(cNpcChara*) { return m_Charas; }
+  std::list<cItemObject>& ListOf(cItemObject*) { return m_Items; }
+  void Remove(CharaNode node) { RemoveChara(node); }
+  void Remove(ItemNode node) { RemoveItem(node); }
   // Removed objects whose storage waits for the next fixed point.
   std::list<cNpcChara> m_RemovedCharas;
   std::list<cItemObject> m_RemovedItems;
   std::list<cShotObject> m_RemovedShots;
 };
+
+template <class T>
+cStageObjects::cWalk<T>::cWalk(cStageObjects& objects)
+    : m_Objects(objects), m_pList(&objects.ListOf(static_cast<T*>(nullptr))), m_Node(m_pList->begin()) {
+  objects.Walks(static_cast<T*>(nullptr)).push_back(this);
+}
+
+template <class T>
+cStageObjects::cWalk<T>::~cWalk() {
+  std::vector<cWalk*>& walks = m_Objects.Walks(static_cast<T*>(nullptr));
+  walks.erase(std::find(walks.begin(), walks.end(), this));
+}
+

@@ -300,15 +300,16 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   m_bSettingUp = 1;
   m_bClearPending = 0;
   if (cHero* hero = FirstPlayer()) FireTrigger(*hero, kTriggerBeforeStage);
-  for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
-    FireTrigger(*it, kTriggerBeforeStage);
-    if (it->m_bDead) {
-      it = m_Objects.RemoveChara(it);
-    } else if (it->m_nHp < 1) {
-      KillChara(*it);
-      it = m_Objects.RemoveChara(it);
-    } else {
-      ++it;
+  // Its flows and death flows may wait, and a wait's drawing may end deaths: the walk holds no
+  // list place across them.
+  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+    FireTrigger(*c, kTriggerBeforeStage);
+    if (walk.Left()) continue;
+    if (c->m_bDead) {
+      walk.RemoveCurrent();
+    } else if (c->m_nHp < 1) {
+      KillChara(*c);
+      walk.RemoveCurrent();
     }
   }
   m_bSettingUp = 0;

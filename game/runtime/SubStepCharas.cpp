@@ -14,14 +14,11 @@ void cSubStepCharas::Clear() {
 }
 
 void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(&chara);
   if (n < m_vOrder.size())
-    m_vOrder[n] = chara.m_Self;
+    m_vOrder[n] = address;
   else
-    m_vOrder.push_back(chara.m_Self);
-}
-
-const cNpcChara* cSubStepCharas::WalkedBefore(const cStageObjects& objects, size_t n, size_t ahead) const {
-  return n + ahead < m_vOrder.size() ? objects.ResolveNpc(m_vOrder[n + ahead]) : nullptr;
+    m_vOrder.push_back(address);
 }
 
 void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }

@@ -155,6 +155,23 @@ class InteractionsTest : public test::StageFixture {
   }
   size_t ShotCount() const { return m_pScene->m_Objects.m_Shots.size(); }
 
+  // An item of acquire `type` whose 32x32 box starts at (x, 400).
+  static cItemObject& AddItem(int type, int graphic, double x) {
+    cItemObject item;
+    item.m_nSerial = static_cast<int>(StageObjects().m_Items.size()) + 100;
+    item.m_Item.m_cAcquire = static_cast<char>(type);
+    item.m_Item.m_sGraphic = static_cast<int16_t>(graphic);
+    item.m_nGraphic = graphic;
+    item.m_Item.m_sSound = 2;
+    item.m_bAppeared = 1;
+    item.m_nHitWidth = item.m_nHitHeight = 32;
+    item.m_dX = x;
+    item.m_dY = 400;
+    item.m_dRight = x + 31;
+    item.m_dBottom = 431;
+    return StageObjects().AddItem(item);
+  }
+
   bench::cRecordingRequestSink m_Sink;
   cEdStage m_Saved;
   int m_nSavedDeathFx = 0;
@@ -553,6 +570,55 @@ TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
   g_Database.m_vEffect = effects;
 }
 
+// What a wait does while a walk that runs flows stands at an object: here it takes that object
+// off the stage (as a wait's drawing that ends a death does).
+std::function<void()> s_InWait;
+int WaitDoing(cStageScene&) {
+  if (s_InWait) s_InWait();
+  return 1;
+}
+
+// The death sweep and the pick-up run flows that may wait; a wait that takes off the stage the
+// object the walk stands at leaves the walk at the next one, which is handled as before.
+TEST_F(InteractionsTest, AWalkGoesOnWhenAWaitTakesOffTheObjectItStandsAt) {
+  g_SystemData.m_bStatusDeathEffect = 1;
+  SetPauseLoopProc(WaitDoing);
+  const std::vector<cEdCommand> wait = {FlowFixture::ItemCommand(kFlowCmdGameWait, {1})};
+
+  // The death sweep: the first character's death flow waits, and the wait takes it away.
+  cNpcChara& first = AddChara(1, 400, 400);
+  first.m_nHp = 0;
+  first.m_Record.m_nScore = 10;
+  first.m_Record.m_vFlow = {FlowFixture::Flow(kTriggerDeath, {wait[0]})};
+  first.BuildFlows(first.m_Record.m_vFlow, 0, 0, 0);
+  cNpcChara& second = AddChara(1, 600, 400);
+  second.m_nHp = 0;
+  second.m_Record.m_nScore = 100;
+  const cCharaHandle firstHandle = first.m_Self, secondHandle = second.m_Self;
+  s_InWait = [&first] { StageObjects().RemoveChara(first); };
+  EXPECT_EQ(0, m_pScene->RunDeathSweep());
+  EXPECT_EQ(nullptr, StageObjects().Resolve(firstHandle));
+  ASSERT_NE(nullptr, StageObjects().Resolve(secondHandle)) << "dying with its death effect";
+  EXPECT_EQ(1, StageObjects().Resolve(secondHandle)->m_bDying) << "the walk went on to the next";
+  EXPECT_EQ(110, g_PlayState.m_nScore);
+  EXPECT_EQ(1u, StageObjects().m_Charas.size());
+  ClearStage();
+
+  // The pick-up: the first item's commands wait, and the wait takes it away; the second, taken
+  // once, goes as well.
+  Place(StageObjects().m_Heroes[0], 1000, 400);
+  AddItem(kAcquireOnce, 3, 1000).m_Item.m_vCommand = wait;
+  AddItem(kAcquireOnce, 3, 1000);
+  s_InWait = [] { StageObjects().RemoveItem(StageObjects().m_Items.begin()); };
+  EXPECT_EQ(0, m_pScene->TouchItems());
+  EXPECT_TRUE(StageObjects().m_Items.empty());
+  EXPECT_EQ(2u, Sounds().size()) << "both were picked up";
+
+  s_InWait = nullptr;
+  SetPauseLoopProc(nullptr);
+  StageObjects().ReleaseRemoved();
+}
+
 TEST_F(InteractionsTest, BlockCharacters) {
   // A walker standing on the map with a block character coming down on its head is crushed.
   PutBlock(12, 13, 1);
@@ -635,21 +701,7 @@ TEST_F(InteractionsTest, BlockCharacters) {
 
 TEST_F(InteractionsTest, Items) {
   cHero& hero = StageObjects().m_Heroes[0];
-  const auto addItem = [](int type, int graphic, double x) -> cItemObject& {
-    cItemObject item;
-    item.m_nSerial = static_cast<int>(StageObjects().m_Items.size()) + 100;
-    item.m_Item.m_cAcquire = static_cast<char>(type);
-    item.m_Item.m_sGraphic = static_cast<int16_t>(graphic);
-    item.m_nGraphic = graphic;
-    item.m_Item.m_sSound = 2;
-    item.m_bAppeared = 1;
-    item.m_nHitWidth = item.m_nHitHeight = 32;
-    item.m_dX = x;
-    item.m_dY = 400;
-    item.m_dRight = x + 31;
-    item.m_dBottom = 431;
-    return StageObjects().AddItem(item);
-  };
+  const auto addItem = [this](int type, int graphic, double x) -> cItemObject& { return AddItem(type, graphic, x); };
   Watch(hero, {kTriggerHitItem});
   addItem(kAcquireAlways, 3, 1000);
   const auto touches = [&](double x) {

@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ErrorBoxLog.h"
+#include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
 #include "StageSetupFixture.h"
@@ -18,6 +21,7 @@
 #include "foundation/FrameTiming.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
@@ -25,6 +29,7 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
 #include "model/CommandVocabulary.h"
@@ -401,6 +406,92 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
     EXPECT_EQ(c.sounds, Sounds());
     EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   }
+}
+
+// A wait's loop as the play runs it: each frame of it draws the stage still, and what the drawing
+// showed to its end leaves. It notes whether s_Dying left in it.
+int s_nWaits = 0;
+cCharaHandle s_Dying;
+bool s_bLeftInAWait = false;
+int DrawingWait(cStageScene& scene) {
+  const bool before = StageObjects().Resolve(s_Dying) != nullptr;
+  {
+    cDrawRecording recording;
+    scene.DrawFrame(0, 1, 0, 1);
+  }
+  s_bLeftInAWait = s_bLeftInAWait || (before && !StageObjects().Resolve(s_Dying));
+  ++s_nWaits;
+  return 1;
+}
+
+// A removal during each pass of a sub-step that runs flows: a flow of the pass waits, and the
+// wait's drawing ends the death of a dying character (no death effect of its own) and takes it
+// off the stage while the pass and the sub-step's later passes are under way. The frame goes on
+// through all its sub-steps; the character is met by nothing after it left.
+TEST_F(PlayFrameTest, ARemovalDuringEachPassOfASubStepLeavesTheRestOfTheFrameSound) {
+  const cEdCommand wait = test::FlowFixture::ItemCommand(kFlowCmdGameWait, {1});
+  const cEdFlow waitingFlow = test::FlowFixture::Flow(kTriggerAlways, {wait});
+  struct Case {
+    const char* pass;
+    std::function<void()> addWaiter;  // the stage's record whose flow or command waits
+  };
+  const std::vector<Case> cases = {
+      {"the block characters' flows",
+       [&] {
+         cEdChara block = Chara(4, 5, kOperatedByComputer);
+         block.m_cBlock = 1;
+         block.m_vFlow = {waitingFlow};
+         g_Stage.m_vChara.push_back(block);
+       }},
+      {"the hero's flows", [&] { g_Stage.m_vChara[0].m_vFlow = {waitingFlow}; }},
+      {"the other characters' flows",
+       [&] {
+         cEdChara other = Chara(4, 5, kOperatedByComputer);
+         other.m_vFlow = {waitingFlow};
+         g_Stage.m_vChara.push_back(other);
+       }},
+      {"the pick-up",
+       [&] {
+         cEdItem item = Item(2, 5);
+         item.m_cAcquire = kAcquireOnce;
+         item.m_vCommand = {wait};
+         g_Stage.m_vItem.push_back(item);
+       }},
+  };
+  g_Stage.m_nHitLevel = 3;
+  const auto charas = g_Stage.m_vChara;
+  SetPauseLoopProc(DrawingWait);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass);
+    g_Stage.m_vChara = charas;
+    g_Stage.m_vItem.clear();
+    g_Stage.m_vChara.push_back(Chara(6, 5, kOperatedByComputer));  // the one whose death ends
+    c.addWaiter();
+    Start();
+    cNpcChara* dying = nullptr;
+    for (cNpcChara& npc : StageObjects().m_Charas)
+      if (npc.m_Record.m_sX == 6) dying = &npc;
+    ASSERT_NE(nullptr, dying);
+    dying->m_bDying = 1;
+    const cCharaHandle handle = dying->m_Self;
+    const size_t others = StageObjects().m_Charas.size() - 1;
+    s_nWaits = 0;
+    s_Dying = handle;
+    s_bLeftInAWait = false;
+    m_pScene->PlayFrame();
+    EXPECT_GE(s_nWaits, 1) << "the pass waited";
+    EXPECT_TRUE(s_bLeftInAWait) << "the wait's drawing took the dying character off the stage";
+    EXPECT_TRUE(StageObjects().m_Items.empty()) << "an item that waited was taken";
+    EXPECT_EQ(nullptr, StageObjects().Resolve(handle));
+    EXPECT_EQ(others, StageObjects().m_Charas.size());
+    for (const cNpcChara& npc : StageObjects().m_Charas) EXPECT_NE(6, npc.m_Record.m_sX);
+    for (const auto& faction : StageObjects().m_CharaByFaction)
+      for (const cCharaHandle& entry : faction) EXPECT_NE(nullptr, StageObjects().Resolve(entry));
+    EXPECT_EQ(3, m_pScene->m_nSubStep) << "every sub-step ran";
+    EXPECT_EQ(kStagePlay, m_pScene->m_nState);
+    EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
+  }
+  SetPauseLoopProc(nullptr);
 }
 
 }  // namespace
