@@ -12,11 +12,14 @@
 //    scene loads them, in Direct3D and DirectDraw.
 //  - the largest stage, 512 x 512, filled with blocks, characters and items: the time of the
 //    stage set-up and the block map's memory.
+//  - 300 turrets, each firing a burst of 127 shots (the editor's largest "発射数") every 0.1 s,
+//    the shots living 0.1 s: tens of thousands of shots alive, up to the stage's bound of shots,
+//    thousands made and removed every frame. The time of a play frame and the shots it saw.
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,still separated by commas (all by default).
+//   parts: some of own,acting,effects,setup,shots,still separated by commas (all by default).
 #include <windows.h>
 #include <psapi.h>
 
@@ -40,7 +43,10 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/StageScene.h"
+#include "game/runtime/StageObjects.h"
+#include "model/Flow.h"
 #include "model/PaletteFiles.h"
+#include "model/Shot.h"
 #include "model/Stage.h"
 #include "sample/SampleContent.h"
 
@@ -392,6 +398,74 @@ void MeasureSetUp() {
   AddGoal("512 x 512 SetStage, slowest of 3 runs", slowest, 200);
 }
 
+// The turrets' stage: 100 x 20 cells, the hero on the floor of the last row, 300 turrets in
+// five rows above it, each firing a burst of 127 shots every 0.1 s that lives 0.1 s. Nothing
+// vanishes off the screen: the shots leave by their life time (or the bound refuses them).
+void MakeTurretStage(int turrets) {
+  const int width = 100, height = 20;
+  ClearStage(width, height);
+  for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
+  for (int x = 0; x < width; ++x) g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, x, height - 1));
+  cEdShot shot;
+  shot.m_cCount = 127;
+  shot.m_cFormation = 4;  // the burst, all round the turret
+  shot.m_cDirection = 0;
+  shot.m_sSpeed = 20;
+  shot.m_cSize = 1;
+  shot.m_bUseLifetime = 1;
+  shot.m_sLifetime = 1;
+  shot.m_bFactionAsUser = 1;
+  const cEdFlow flow = bench::RepeatedFiringFlow(kShotCommandKind, shot);
+  for (int n = 0; n < turrets; ++n) {
+    cEdChara turret = At(g_CommonPalette.m_vChara, sample::kCharaTurret, 20 + n % 60, 2 + 2 * (n / 60));
+    turret.m_nHeldItem = -1;
+    turret.m_cFlying = kFlightPass;
+    turret.m_vFlow = {flow};
+    g_Stage.m_vChara.push_back(turret);
+  }
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
+}
+
+void MeasureShots(bench::cPlayBench& play, int frames) {
+  const int turrets = 300;
+  MakeTurretStage(turrets);
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  play.Keys().Clear();
+  std::vector<double> times;
+  size_t alive = 0, most = 0;
+  play.SetFrame([&] {
+    const double start = bench::Now();
+    scene.Run();
+    times.push_back(bench::Now() - start);
+    alive += StageObjects().ShotsAlive();
+    most = std::max(most, StageObjects().ShotsAlive());
+  });
+  play.Step(kWarmUp);
+  times.clear();
+  alive = 0;
+  const int32_t madeBefore = scene.m_nNextShotId;
+  const size_t aliveBefore = StageObjects().ShotsAlive();
+  play.Step(frames);
+  const double made = static_cast<double>(scene.m_nNextShotId - madeBefore) / frames;
+  const double removed = made - (static_cast<double>(StageObjects().ShotsAlive()) - static_cast<double>(aliveBefore)) / frames;
+  double sum = 0;
+  for (double t : times) sum += t;
+  printf("%d turrets x 127 shots every 0.1 s, %d sub-steps, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
+         "%.2f ms; shots alive mean %.0f, most %zu (bound %zu); made %.0f and removed %.0f a frame; %zu turrets "
+         "left\n",
+         turrets, SubSteps(), frames, times.empty() ? 0.0 : sum / static_cast<double>(times.size()),
+         Percentile(times, 0.95), Percentile(times, 1.0),
+         times.empty() ? 0.0 : static_cast<double>(alive) / static_cast<double>(times.size()), most, kShotBound, made,
+         removed, StageObjects().m_Charas.size());
+  fflush(stdout);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
 // The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
 // one still frame (backgrounds, blocks, characters, items, status bar) a round.
 void MeasureDrawing(const std::string& project, bench::BenchDisplay display, const char* label, int frames) {
@@ -467,7 +541,7 @@ int main(int argc, char** argv) {
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
-  if (part("own") || part("acting") || part("effects") || part("setup")) {
+  if (part("own") || part("acting") || part("effects") || part("setup") || part("shots")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -484,6 +558,7 @@ int main(int argc, char** argv) {
     if (part("acting")) MeasurePlay(play, "every character acting", 16.7, true, false, frames);
     if (part("effects")) MeasurePlay(play, "1 000 effects, chara effects 1/10", 8.4, false, true, frames);
     if (part("setup")) MeasureSetUp();
+    if (part("shots")) MeasureShots(play, std::min(frames, 120));
     SetPlayEnvironment(nullptr);
   }
   if (part("still")) {

@@ -155,7 +155,8 @@ int ExecSword(cChara& chara, cRunningCommand& cmd) {
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;
   cStageScene* scene = g_pStageScene;
   if (!detail || !scene) return 0;
-  if (cmd.m_nSteps == 0) {
+  // A sword is a shot: past the stage's bound on shots none is made (the command runs on).
+  if (cmd.m_nSteps == 0 && scene->m_Objects.RoomForShot()) {
     FiringSound(chara, *cmd.m_pCommand);
     cEdSwordType& type = CheckedAt(g_Database.m_vSwordType, static_cast<unsigned char>(detail->m_cTrajectory));
     const cEdSwordPos& first = CheckedAt(type.m_vPositions, 0);

@@ -125,7 +125,7 @@ void FireLine(std::list<cShotObject>* shots, cChara& user, cRunningCommand& cmd,
   s.m_nX = s.m_nBaseX;
   s.m_nY = s.m_nBaseY;
   for (int i = 0; i < Count(detail); ++i) {
-    FireOneObject(shots, s, user, cmd, detail);
+    if (!FireOneObject(shots, s, user, cmd, detail)) return;
     s.m_nX += s.m_nStepX;
     s.m_nY += s.m_nStepY;
   }
@@ -419,7 +419,7 @@ void FormationSpread(std::list<cShotObject>* shots, cChara* user, cRunningComman
   s->m_nY = s->m_nBaseY;
   for (int j = 0; j < n; ++j) {
     AngleVelocity(*s, theta0 + j * p1);
-    FireOneObject(shots, *s, *user, *cmd, *detail);
+    if (!FireOneObject(shots, *s, *user, *cmd, *detail)) return;
   }
 }
 
@@ -437,7 +437,7 @@ void FormationThunder(std::list<cShotObject>* shots, cChara* user, cRunningComma
   for (int i = 0; i < Count(*detail); ++i) {
     cFiringState line = *s;
     for (int r = 0; r < m; ++r) {
-      FireOneObject(shots, line, *user, *cmd, *detail);
+      if (!FireOneObject(shots, line, *user, *cmd, *detail)) return;
       line.m_nX += line.m_nRowStepX;
       line.m_nY += line.m_nRowStepY;
     }
@@ -455,7 +455,7 @@ void FormationBurst(std::list<cShotObject>* shots, cChara* user, cRunningCommand
   const double theta0 = DirectionAngle(s->m_nDir) + s->m_nAngle;
   for (int j = 0; j < n; ++j) {
     AngleVelocity(*s, theta0 + j * 360.0 / n);
-    FireOneObject(shots, *s, *user, *cmd, *detail);
+    if (!FireOneObject(shots, *s, *user, *cmd, *detail)) return;
   }
 }
 
@@ -474,19 +474,20 @@ void FormationSurround(std::list<cShotObject>* shots, cChara* user, cRunningComm
     s->m_nX = Trunc(r * std::cos(Rad(theta)) + 0.5) + x0;
     s->m_nY = Trunc(r * std::sin(Rad(theta)) + 0.5) + y0;
     AngleVelocity(*s, theta);
-    FireOneObject(shots, *s, *user, *cmd, *detail);
+    if (!FireOneObject(shots, *s, *user, *cmd, *detail)) return;
   }
 }
 
-void FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user, cRunningCommand& cmd,
+bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user, cRunningCommand& cmd,
                    const cEdShot& detail) {
   cStageScene* scene = g_pStageScene;
-  if (!scene || !cmd.m_pCommand) return;
+  if (!scene || !cmd.m_pCommand) return true;
   const double x = s.m_nX, y = s.m_nY;
   const bool stagePalette = detail.m_cSummonPalette != 0;
   switch (cmd.m_pCommand->MovementKind()) {
     case kShotCommandKind: {
-      if (!shots) return;
+      if (!shots) return true;
+      if (!scene->m_Objects.RoomForShot()) return false;
       cShotObject shot;
       shot.Init(scene->m_nNextShotId, user, kShotCommandKind, detail, s);
       // Only the shots that aim at or home on the target keep it.
@@ -511,18 +512,17 @@ void FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
         case 0: faction = record.m_cFaction; break;
         case 1: faction = user.m_Record.m_cFaction; break;
         case 2: faction = detail.m_cFaction; break;
-        default: return;  // not a mode the editor gives: nothing is summoned
+        default: return true;  // not a mode the editor gives: nothing is summoned
       }
-      scene->SummonChara(x, y, faction, facing, detail, record, scene->m_nNextCharaId);
-      break;
+      return scene->SummonChara(x, y, faction, facing, detail, record, scene->m_nNextCharaId);
     }
     case 15: {
       const cEdItem& record = stagePalette ? CheckedAt(g_Stage.m_vPaletteItem, detail.m_sSummonIndex)
                                            : CheckedAt(g_CommonPalette.m_vItem, detail.m_sSummonIndex);
-      scene->SummonItem(x, y, detail, record, scene->m_nNextItemId);
-      break;
+      return scene->SummonItem(x, y, detail, record, scene->m_nNextItemId);
     }
     default:
       break;
   }
+  return true;
 }

@@ -78,8 +78,9 @@ void PlaceAtAngle(cFiringState& state, const cChara& user, int angle);
 
 // The angle from the world point (x, y) toward the user's target; may replace m_dSpeed.
 int ComputeAimAngle(double x, double y, const cChara& user, const cEdShot& detail, cFiringState& state);
-// Creates one object at (m_nX, m_nY) by the kind of the running command's record.
-void FireOneObject(std::list<cShotObject>* shots, cFiringState& state, cChara& user, cRunningCommand& cmd,
+// Creates one object at (m_nX, m_nY) by the kind of the running command's record. False when the
+// stage's bound on that kind refused it (StageObjects.h): the formation makes no more.
+bool FireOneObject(std::list<cShotObject>* shots, cFiringState& state, cChara& user, cRunningCommand& cmd,
                    const cEdShot& detail);
 // The 対象 of 落雷 and 包囲: 0 the user's target, 1 the hero, 2 the user; null when there is none.
 cChara* FormationTarget(const cChara& user, int which);

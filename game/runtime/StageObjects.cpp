@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/ReportLog.h"
 #include "game/runtime/CharaSearch.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
@@ -29,6 +30,7 @@ void cStageObjects::Clear() {
   m_nNextSerial = 1;
   m_BlockCharas.clear();
   m_RemovalRequests.clear();
+  m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
   ReleaseRemoved();
 }
 
@@ -37,6 +39,26 @@ void cStageObjects::ReleaseRemoved() {
   m_RemovedItems.clear();
   m_RemovedShots.clear();
 }
+
+namespace {
+
+// Whether `alive` leaves room for one more under `bound`; the first refusal of an attempt writes
+// its line.
+bool Room(size_t alive, size_t bound, bool& refused, const char* what) {
+  if (alive < bound) return true;
+  if (!refused) {
+    refused = true;
+    ReportLog("%sが上限の %d 個に達しました。この試行では、上限を超える%sは作られません", what, static_cast<int>(bound),
+              what);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool cStageObjects::RoomForChara() { return Room(m_Charas.size(), m_nStageBound, m_bCharasRefused, "キャラ"); }
+bool cStageObjects::RoomForItem() { return Room(m_Items.size(), m_nStageBound, m_bItemsRefused, "アイテム"); }
+bool cStageObjects::RoomForShot() { return Room(m_Shots.size(), kShotBound, m_bShotsRefused, "ショット"); }
 
 template <class Slot>
 int32_t cStageObjects::TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free) {
@@ -116,6 +138,7 @@ void cStageObjects::List(cChara& chara) {
 }
 
 cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
+  if (m_AllocationProbe) m_AllocationProbe();
   m_Charas.push_back(chara);
   const CharaNode node = std::prev(m_Charas.end());
   cNpcChara& added = *node;
@@ -174,6 +197,7 @@ void cStageObjects::RemoveEndedShown() {
 }
 
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {
+  if (m_AllocationProbe) m_AllocationProbe();
   m_Items.push_back(item);
   return m_Items.back();
 }
@@ -186,6 +210,7 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
 }
 
 cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
+  if (m_AllocationProbe) m_AllocationProbe();
   m_Shots.push_back(shot);
   const ShotNode node = std::prev(m_Shots.end());
   cShotObject& added = *node;

@@ -17,14 +17,18 @@
 // removes them right after each drawing (cStageScene::RemoveEnded), before anything else reads
 // the lists. A character marked so resolves to nothing at once, as one removed would.
 //
-// AddChara and AddShot are the only ways in for characters and shots, and CharasAlive and
-// ShotsAlive count what is on the stage: a bound on either belongs there. Each shot's slot keeps
-// its place in the shot list and in its faction's list, so a shot leaves both at once.
+// AddChara, AddItem and AddShot are the only ways in for characters, items and shots, and
+// CharasAlive, ItemsAlive and ShotsAlive count what is on the stage. What the play makes
+// (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
+// stage's bound the object is not made (the stage's own placements are never refused). Each
+// shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
+// at once, in constant time, and the order of what stays is the order it was.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -44,6 +48,17 @@ class cPlayStateVisitor;
 
 constexpr int kFactions = 8;
 
+// The most objects the play makes on a stage at once. No stage the editor makes needs more in
+// play; without them a character that summons itself, or one formation at the editor's maxima
+// (落雷: 127 x 999 x 21 clones = 2.7 million shots every 0.1 s), grows memory and the frame's
+// time without end.
+// - Characters and items: one on every cell of the stage, its width x height (20 x 15 = 300 up
+//   to 512 x 512 = 262 144; the set-up sets it, kMaxStageCells until then).
+// - Shots: 127 x 20 x 15 = 38 100, the largest volley one command fires ("発射数" 127) from
+//   every cell of the screen.
+constexpr size_t kMaxStageCells = 512 * 512;
+constexpr size_t kShotBound = 127 * 20 * 15;
+
 class cStageObjects {
  public:
   using CharaNode = std::list<cNpcChara>::iterator;
@@ -61,6 +76,19 @@ class cStageObjects {
   // The storage of the objects removed since the last call is released. Only at a fixed point
   // of the frame: no pass may hold a removed object.
   void ReleaseRemoved();
+
+  // The bound on the characters and on the items the play makes (the stage's cell count).
+  void SetStageBound(size_t cells) { m_nStageBound = cells; }
+  size_t StageBound() const { return m_nStageBound; }
+  // Whether the play may make one more character, item or shot. When not, the object is not to
+  // be made, and the first refusal of each kind since Clear (one stage attempt) writes one
+  // report-log line.
+  bool RoomForChara();
+  bool RoomForItem();
+  bool RoomForShot();
+  // A test's stand-in for the allocator running out: when set, called as each character, item
+  // or shot comes; it may throw std::bad_alloc.
+  std::function<void()> m_AllocationProbe;
 
   // A new hero at the end of the heroes (element 0 is player 1), registered; it joins its
   // faction's list once its faction is known (List).
@@ -172,6 +200,7 @@ class cStageObjects {
   }
 
   size_t CharasAlive() const { return m_Charas.size(); }
+  size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
 
   // The objects' part of the play state (PlayStateHash.h): the heroes, the block map, the
@@ -245,6 +274,11 @@ class cStageObjects {
   int32_t m_nNextShownSerial = 1;
   std::vector<cNpcChara*> m_BlockCharas;
   int32_t m_nListHolds = 0;
+  size_t m_nStageBound = kMaxStageCells;
+  // A kind whose bound refused an object this attempt (its line is written).
+  bool m_bCharasRefused = false;
+  bool m_bItemsRefused = false;
+  bool m_bShotsRefused = false;
   std::vector<std::pair<int32_t, std::list<cCharaHandle>::iterator>> m_HeldCharaEntries;
   std::vector<std::pair<int32_t, std::list<cShotHandle>::iterator>> m_HeldShotEntries;
   std::vector<cCharaHandle> m_RemovalRequests;

@@ -1,9 +1,11 @@
 #include "game/runtime/StageScene.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
 #include "game/graphics/Blit.h"
@@ -72,19 +74,55 @@ cStageScene::~cStageScene() {
 void cStageScene::Run() {
   // A fixed point: no pass holds an object the last frame removed.
   m_Objects.ReleaseRemoved();
-  if (m_nState == -1) {
-    try {
-      Init();
-    } catch (const char* text) {
-      ErrorLog("%s", text);
-      RequestMainWindowClose();
-    } catch (const std::string& text) {
-      ErrorLog("%s", text.c_str());
-      RequestMainWindowClose();
+  try {
+    if (m_nState == -1) {
+      try {
+        Init();
+      } catch (const char* text) {
+        ErrorLog("%s", text);
+        RequestMainWindowClose();
+      } catch (const std::string& text) {
+        ErrorLog("%s", text.c_str());
+        RequestMainWindowClose();
+      }
+      m_nState = 0;
     }
-    m_nState = 0;
+    RunState();
+  } catch (const std::bad_alloc&) {
+    EndForLackOfMemory();
   }
-  RunState();
+}
+
+void cStageScene::EndForLackOfMemory() {
+  // What the attempt made goes first: the box and the scenes after it need memory.
+  m_Objects.Clear();
+  m_SubStepCharas.Clear();
+  m_pCurChara = nullptr;
+  m_pCurFlow = nullptr;
+  m_pCurCommand = nullptr;
+  ReportLog("ステージのプレイ中にメモリが不足しました。ステージを終了します");
+  ErrorBox("メモリが不足しています！");
+  cPlayEnvironment& env = PlayEnvironment();
+  m_nStep = 0;
+  m_nState = -1;
+  if (env.IsTestPlay()) {
+    // The stage is all a test play has: it ends as its quit ends it.
+    RequestMainWindowClose();
+    return;
+  }
+  if (env.PlayMode() == kPlayModeReplay) {
+    env.RequestScene(kTitleSceneId);
+  } else if (env.GameKind() == kGameStory) {
+    // Back on the road the hero came by, as after a miss (the world map does not start the
+    // stage again at once).
+    g_PlayState.m_bMissReturn = 1;
+    env.RequestScene(kWorldMapSceneId);
+  } else if (env.GameKind() == kGameChallenge) {
+    env.RequestScene(kStageSelectSceneId);
+  } else {
+    env.RequestScene(kTitleSceneId);
+  }
+  env.LeaveStage();
 }
 
 void cStageScene::Init() {

@@ -72,8 +72,15 @@ class cStageScene : public cScene {
   cStageScene& operator=(const cStageScene&) = delete;
 
   // Init on the first call (a text it throws goes to the error-check log and closes the main
-  // window; the state becomes 0 all the same), then the current state's handler.
+  // window; the state becomes 0 all the same), then the current state's handler. Memory that
+  // runs out in either (std::bad_alloc) ends the stage, never the program: EndForLackOfMemory.
   void Run() override;
+  // The stage ends at once: its objects are let go, one report-log line and the box
+  // "メモリが不足しています！", then the player is where the stage was started (the world map of a
+  // story, as after a miss; the stage select of a challenge; the title for free play and
+  // replays), the scene's state -1 so that the next entry starts afresh. A test play closes the
+  // main window, as its quit does.
+  void EndForLackOfMemory();
   void Init() override;
   void FadeIn() override;
   void FadeOut() override;
@@ -92,9 +99,10 @@ class cStageScene : public cScene {
   void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
   void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
   // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
-  void SummonChara(double x, double y, int faction, int facing, const cEdShot& detail, const cEdChara& record,
+  // A character or item past the stage's bound (StageObjects.h) is not made: false then.
+  bool SummonChara(double x, double y, int faction, int facing, const cEdShot& detail, const cEdChara& record,
                    int32_t& idCounter);
-  void SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter);
+  bool SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter);
   int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record);
 
   // The state handlers.

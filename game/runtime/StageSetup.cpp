@@ -2,6 +2,7 @@
 // the placement of the stage's characters and items.
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/CheckedAt.h"
@@ -67,14 +68,22 @@ cEdChara* HeroRecord() {
   return count ? &g_Stage.m_vChara[0] : nullptr;
 }
 
+// The stage's cells, each side taken within the editor's largest (512).
+size_t StageCells(const cEdStage& stage) {
+  const auto side = [](int cells) { return static_cast<size_t>(std::min(std::max(cells, 1), 512)); };
+  return side(stage.m_nWidth) * side(stage.m_nHeight);
+}
+
 }  // namespace
 
 int cStageScene::SetStage(int restart, int firstEntry) {
   ErrorLog("In SetStage");
   m_nFrame = 0;
 
-  // 2. Nothing of the last attempt stays.
+  // 2. Nothing of the last attempt stays. The play makes at most one character and one item on
+  // each cell of the stage (StageObjects.h).
   m_Objects.Clear();
+  m_Objects.SetStageBound(StageCells(g_Stage));
   m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;

@@ -72,9 +72,10 @@ int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock&
 
 }  // namespace
 
-void cStageScene::SummonChara(double x, double y, int faction, int facing, const cEdShot& detail,
+bool cStageScene::SummonChara(double x, double y, int faction, int facing, const cEdShot& detail,
                               const cEdChara& record, int32_t& idCounter) {
   for (int i = 0; i <= record.m_cCloneCount; ++i) {
+    if (!m_Objects.RoomForChara()) return false;
     cEdChara copy = record;
     copy.m_cFaceRight = static_cast<char>(facing);
     copy.m_cFaction = static_cast<char>(faction);
@@ -96,10 +97,12 @@ void cStageScene::SummonChara(double x, double y, int faction, int facing, const
     if (detail.m_bUseRange) placed.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
     ++idCounter;
   }
+  return true;
 }
 
-void cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record,
+bool cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record,
                              int32_t& idCounter) {
+  if (!m_Objects.RoomForItem()) return false;
   cItemObject item;
   item.Init(record, idCounter, 1);
   item.m_dX = x + item.m_nGfxOffsetX + record.m_sOffsetX;
@@ -108,6 +111,7 @@ void cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cE
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
   AppendInsideWorld(m_Objects, item, idCounter);
+  return true;
 }
 
 int cStageScene::SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) {

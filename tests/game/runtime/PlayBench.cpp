@@ -1,5 +1,7 @@
 #include "PlayBench.h"
 
+#include <memory>
+
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/MainWindow.h"
@@ -13,6 +15,8 @@
 #include "game/runtime/InputState.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
+#include "model/Command.h"
+#include "model/CommandVocabulary.h"
 #include "model/PaletteFiles.h"
 #include "model/ProjectPaths.h"
 #include "model/SystemData.h"
@@ -161,6 +165,18 @@ bool PrepareBenchScene(cStageScene& scene) {
   scene.LoadSwordImages();
   scene.LoadEffectImages();
   return true;
+}
+
+cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
+  cEdCommand command;
+  command.m_cTable = kTableMove;
+  command.m_cKind = static_cast<char>(kind);
+  command.m_sTime = 1;
+  command.m_pShot = std::make_shared<cEdShot>(detail);
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerAlways;
+  flow.m_vCommand = {command};
+  return flow;
 }
 
 }  // namespace bench

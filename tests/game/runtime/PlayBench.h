@@ -16,6 +16,8 @@
 #include "RecordingRequestSink.h"
 #include "ScriptedKeySource.h"
 #include "TestSupport.h"
+#include "model/Flow.h"
+#include "model/Shot.h"
 
 class cStageScene;
 
@@ -75,5 +77,9 @@ class cPlayBench {
 // per-stage surfaces (shot sheets, character bitmaps, swords, effects). False when the copy
 // failed.
 bool PrepareBenchScene(cStageScene& scene);
+
+// A "常時" flow of one command of movement kind `kind` (a firing or a summon), 0.1 s long, so
+// that it fires every 0.1 s with `detail`.
+cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail);
 
 }  // namespace bench

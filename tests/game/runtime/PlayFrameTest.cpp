@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "ErrorBoxLog.h"
 #include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
@@ -31,6 +34,7 @@
 #include "game/runtime/StageScene.h"
 #include "model/CommandVocabulary.h"
 #include "model/Flow.h"
+#include "model/Shot.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
 
@@ -192,6 +196,104 @@ TEST_F(PlayFrameTest, ButtonsHeldThroughAWaitCountOnlyOnceAllAreReleasedAndRecor
   EXPECT_EQ(4, input.m_wButtons);
   EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDirInputBlocked);  // cleared by its flow pass
   g_ReplayBuffer0.Clear();
+}
+
+class BoundsTest : public PlayFrameTest {
+ protected:
+  // A character of the stage palette (entry 1) that summons itself onto its own place every
+  // 0.1 s: without a bound its number doubles with every firing.
+  static cEdChara SelfSummoner() {
+    cEdChara summoner = Chara(5, 5, kOperatedByComputer);
+    cEdShot d;
+    d.m_cCount = 1;
+    d.m_cFormation = 4;  // the burst: from the user's centre
+    d.m_cDirection = 0;
+    d.m_cSummonPalette = 1;
+    d.m_sSummonIndex = 1;
+    d.m_cFactionMode = 0;
+    const cEdFlow flow = bench::RepeatedFiringFlow(kMoveSummonChara, d);
+    summoner.m_vFlow = {flow};
+    return summoner;
+  }
+  void SetUp() override {
+    PlayFrameTest::SetUp();
+    ASSERT_EQ(1, InitReportLog(m_Dir.File("report.txt").c_str()));
+    const cEdChara summoner = SelfSummoner();
+    g_Stage.m_vPaletteChara = {cEdChara(), summoner};
+    g_Stage.m_vChara.push_back(summoner);
+  }
+  std::vector<std::string> ReportLines() const { return test::ReadLines(m_Dir.File("report.txt")); }
+
+  test::TempDir m_Dir;
+};
+
+// The self-summoning character stops at the bound of its stage (40 x 15 cells: 600 characters):
+// 300 frames, 50 firings, and one report-log line for the attempt; a retry starts afresh.
+TEST_F(BoundsTest, ASelfSummoningCharacterStopsAtTheStagesBound) {
+  Start();
+  EXPECT_EQ(600u, m_pScene->m_Objects.StageBound());
+  Frames(300);
+  EXPECT_EQ(600u, m_pScene->m_Objects.CharasAlive());
+  // The hero took serial 0, the 600 characters 1 to 600: none that was not made took one.
+  EXPECT_EQ(601, m_pScene->m_nNextCharaId);
+  std::vector<std::string> lines = ReportLines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("キャラが上限の 600 個に達しました")) << lines[0];
+  Start();
+  Frames(120);
+  EXPECT_EQ(600u, m_pScene->m_Objects.CharasAlive());
+  EXPECT_EQ(2u, ReportLines().size());
+}
+
+// Memory that runs out during a frame (std::bad_alloc from an injected allocator) ends the
+// stage, not the program: the stage's objects are gone, the box and one line tell why, and the
+// player is back where the stage was started.
+TEST_F(BoundsTest, AnAllocationFailureInAFrameEndsTheStageWithTheBox) {
+  struct Case {
+    const char* name;
+    int playMode, gameKind, testPlay;
+    int scene;  // the scene asked for, -1: none
+    int closes, missReturn;
+  };
+  const Case cases[] = {
+      {"free play", 3, kGameFree, 0, kTitleSceneId, 0, 0},
+      {"story", 0, kGameStory, 0, kWorldMapSceneId, 0, 1},
+      {"challenge", 2, kGameChallenge, 0, kStageSelectSceneId, 0, 0},
+      {"replay", kPlayModeReplay, kGameStory, 0, kTitleSceneId, 0, 0},
+      {"test play", 3, kGameFree, 1, -1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The frames play live; the failure comes in the case's mode.
+    m_Values.m_nPlayMode = 3;
+    m_Values.m_nGameKind = c.gameKind;
+    m_Values.m_bTestPlay = c.testPlay;
+    m_Values.m_nRequestedScene = -1;
+    m_Values.m_nStageLeft = 0;
+    g_PlayState.m_bMissReturn = 0;
+    m_Sink.Clear();
+    ASSERT_EQ(1, InitReportLog(m_Dir.File("report.txt").c_str()));
+    Start();
+    int adds = 0;
+    m_pScene->m_Objects.m_AllocationProbe = [&adds, this, &c] {
+      if (++adds < 3) return;
+      m_Values.m_nPlayMode = c.playMode;
+      throw std::bad_alloc();
+    };
+    test::cErrorBoxLog boxes;
+    for (int frame = 0; frame < 60 && m_pScene->m_nState != -1; ++frame) m_pScene->Run();
+    m_pScene->m_Objects.m_AllocationProbe = nullptr;
+    EXPECT_EQ(-1, m_pScene->m_nState);
+    EXPECT_EQ(std::vector<std::string>{"メモリが不足しています！"}, boxes.Texts());
+    EXPECT_EQ(1u, ReportLines().size());
+    EXPECT_TRUE(m_pScene->m_Objects.m_Charas.empty() && m_pScene->m_Objects.m_Heroes.empty());
+    EXPECT_EQ(c.scene, m_Values.m_nRequestedScene);
+    EXPECT_EQ(c.testPlay ? 0 : 1, m_Values.m_nStageLeft);
+    EXPECT_EQ(c.closes, m_Sink.Closes());
+    EXPECT_EQ(c.missReturn, g_PlayState.m_bMissReturn);
+  }
+  m_Values.m_bTestPlay = 0;
+  g_PlayState.m_bMissReturn = 0;
 }
 
 TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasCrushGrace) {

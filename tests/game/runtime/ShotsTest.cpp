@@ -3,12 +3,17 @@
 // fire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
+#include "TestSupport.h"
+#include "foundation/ReportLog.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
@@ -217,6 +222,96 @@ TEST_F(ShotsTest, ThunderEntersFromTheViewEdgeLinedUpOnTheTarget) {
     EXPECT_EQ(c.boxes, Boxes()) << c.oldSwitch << " " << c.lines;
     for (const cShotObject* s : Shots()) EXPECT_DOUBLE_EQ(1.0, s->m_dShotVY);
   }
+}
+
+// A 落雷 at the editor's maxima (127 lines of 999 rows, 21 clones: 2.7 million shots a firing)
+// makes shots only up to the bound, stops there, takes no number for a shot it does not make,
+// and the report log has one line for the attempt however often it fires.
+TEST_F(ShotsTest, AFormationAtTheEditorsMaximaStopsAtTheShotBound) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  cStageObjects& objects = m_pScene->m_Objects;
+  cEdShot& d = Detail();
+  d.m_cFormation = 3;
+  d.m_cDirection = 7;  // down
+  d.m_cCount = 127;
+  d.m_cAimObject = 2;
+  d.m_sFormationParam[0] = 1;
+  d.m_sFormationParam[1] = 999;
+  d.m_sFormationParam[2] = 2;
+  d.m_cCloneCount = 20;
+  const int32_t firstId = m_pScene->m_nNextShotId;
+  Fire();
+  ASSERT_EQ(kShotBound, objects.ShotsAlive());
+  EXPECT_EQ(firstId + static_cast<int32_t>(kShotBound), m_pScene->m_nNextShotId);
+  // Made in the formation's order: the 999 lines side by side at the first step, then the next
+  // step 32 pixels further down.
+  const cShotObject& first = objects.m_Shots.front();
+  const cShotObject& lastOfStep = *std::next(objects.m_Shots.begin(), 998);
+  const cShotObject& nextStep = *std::next(objects.m_Shots.begin(), 999);
+  EXPECT_EQ(first.m_dY, lastOfStep.m_dY);
+  EXPECT_EQ(first.m_dX + 998 * 32, lastOfStep.m_dX);
+  EXPECT_EQ(first.m_dX, nextStep.m_dX);
+  EXPECT_EQ(first.m_dY + 32, nextStep.m_dY);
+  Fire();
+  EXPECT_EQ(kShotBound, objects.ShotsAlive());
+  // A shot that leaves makes room for one more.
+  objects.RemoveShot(objects.m_Shots.begin());
+  Fire();
+  EXPECT_EQ(kShotBound, objects.ShotsAlive());
+  EXPECT_EQ(firstId + static_cast<int32_t>(kShotBound) + 1, m_pScene->m_nNextShotId);
+  const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("ショットが上限の 38100 個に達しました")) << lines[0];
+}
+
+// Shots leave in constant time from wherever they are; what stays keeps its order in the shot
+// list and in each faction's list (the orders the hits, the drawing and the play's hash walk),
+// also when they leave while a pass holds the lists.
+TEST_F(ShotsTest, ShotsLeaveFromAnyPlaceAndTheRestKeepTheirOrder) {
+  cStageObjects& objects = m_pScene->m_Objects;
+  const std::vector<int> gone = {0, 39, 20, 10, 11, 7, 14, 21, 28, 35};  // ends, middle, neighbours, every 7th
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "during a hold" : "no hold");
+    objects.RemoveShots();
+    std::vector<int> expected;
+    for (int id = 0; id < 40; ++id) {
+      cShotObject shot;
+      shot.m_nShotId = id;
+      shot.m_nFaction = id % 3;
+      objects.AddShot(shot);
+      if (std::find(gone.begin(), gone.end(), id) == gone.end()) expected.push_back(id);
+    }
+    {
+      std::unique_ptr<cStageObjects::cListHold> hold;
+      if (held) hold = std::make_unique<cStageObjects::cListHold>(objects);
+      for (int id : gone) {
+        auto it = std::find_if(objects.m_Shots.begin(), objects.m_Shots.end(),
+                               [id](const cShotObject& shot) { return shot.m_nShotId == id; });
+        ASSERT_NE(objects.m_Shots.end(), it) << id;
+        const cShotHandle handle = it->m_Self;
+        objects.RemoveShot(*it);
+        EXPECT_EQ(nullptr, objects.Resolve(handle)) << id;
+      }
+    }
+    std::vector<int> ids;
+    for (const cShotObject& shot : objects.m_Shots) ids.push_back(shot.m_nShotId);
+    EXPECT_EQ(expected, ids);
+    EXPECT_EQ(expected.size(), objects.ShotsAlive());
+    for (int faction = 0; faction < 3; ++faction) {
+      std::vector<int> want, listed;
+      for (int id : expected)
+        if (id % 3 == faction) want.push_back(id);
+      for (const cShotHandle& handle : objects.m_ShotsByFaction[static_cast<size_t>(faction)]) {
+        const cShotObject* shot = objects.Resolve(handle);
+        listed.push_back(shot ? shot->m_nShotId : -1);
+      }
+      EXPECT_EQ(want, listed) << "faction " << faction;
+    }
+  }
+  objects.RemoveShots();
+  EXPECT_TRUE(objects.m_Shots.empty());
+  for (const auto& list : objects.m_ShotsByFaction) EXPECT_TRUE(list.empty());
 }
 
 TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
