@@ -537,7 +537,7 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
-  const std::string parts = argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,still,";
+  const std::string parts = argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
