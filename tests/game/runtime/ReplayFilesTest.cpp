@@ -413,6 +413,20 @@ std::vector<std::pair<cKeyStep, int>> BossFightScript() {
           {cKeyStep::Keys({'X'}), 130}};
 }
 
+// A replay file started as the title's replay entry starts it: read into the stage and the play
+// values, the scene (the current one from here on) with its surfaces, the stage set up, its start
+// banner next and no key held.
+void StartReplay(cStageScene& replay, const std::string& path, cPlayValues& values, bench::cPlayBench& play) {
+  ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(path.c_str(), g_Stage, g_StageSettings, g_PlayState));
+  g_StagePath = path;
+  values.m_nPlayMode = kPlayModeReplay;
+  g_pStageScene = &replay;
+  ASSERT_TRUE(bench::PrepareBenchScene(replay));
+  replay.SetStage(0, 1);
+  replay.m_nState = kStageStartBanner;
+  play.Keys().Clear();
+}
+
 // The sample's boss played live with the replay keys on: F1 saves buffer 0 through the main
 // window's answer, the title's request loads it back, and replay mode plays it with the same
 // state on every frame. The attempt draws from the play's generator in code (the boss picks its
@@ -562,15 +576,8 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
 
   // Replay mode from the title: the play values as they were, the input as the attempt left it.
   g_PlayState = before;
-  ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(path.c_str(), g_Stage, g_StageSettings, g_PlayState));
-  g_StagePath = path;
-  values.m_nPlayMode = kPlayModeReplay;
   cStageScene replay;
-  g_pStageScene = &replay;
-  ASSERT_TRUE(bench::PrepareBenchScene(replay));
-  replay.SetStage(0, 1);
-  replay.m_nState = kStageStartBanner;
-  play.Keys().Clear();
+  ASSERT_NO_FATAL_FAILURE(StartReplay(replay, path, values, play));
   size_t i = 0;
   std::string parted;
   play.SetFrame([&] {
@@ -735,15 +742,8 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     // scene of its own, the input as the program started), frame by frame the same state.
     g_InputStates = input;
     g_PlayState = state;
-    ASSERT_EQ(1, g_ReplayBuffer0.LoadFile(replayPath.c_str(), g_Stage, g_StageSettings, g_PlayState));
-    g_StagePath = replayPath;
-    values.m_nPlayMode = kPlayModeReplay;
     cStageScene replay;
-    g_pStageScene = &replay;
-    ASSERT_TRUE(bench::PrepareBenchScene(replay));
-    replay.SetStage(0, 1);
-    replay.m_nState = kStageStartBanner;
-    play.Keys().Clear();
+    ASSERT_NO_FATAL_FAILURE(StartReplay(replay, replayPath, values, play));
     size_t i = 0;
     play.SetFrame([&] {
       const int before = replay.m_nFrame;
