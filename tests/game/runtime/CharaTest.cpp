@@ -209,7 +209,9 @@ TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
     g_SysSurfaces[i].nHeight = 480;
   }
   g_CharaExcSurfaces.resize(8);
-  g_Database.m_vCharaExcBmp.resize(3);
+  // Fresh entries: a project opened by an earlier test may have left large ones.
+  const std::vector<cEdCharaExcBmp> bitmaps = g_Database.m_vCharaExcBmp;
+  g_Database.m_vCharaExcBmp.assign(3, cEdCharaExcBmp());
   g_Database.m_vCharaExcBmp[2].m_bGiant = 1;
   g_Database.m_vCharaExcBmp[2].m_nGiantSize = 2;
   cChara right;
@@ -253,7 +255,7 @@ TEST_F(CharaTest, TheGraphicLookupFindsEachKindAndFallsBackToCharacter1) {
 
   for (size_t i = 0; i < sizes.size(); ++i) std::tie(g_SysSurfaces[i].nWidth, g_SysSurfaces[i].nHeight) = sizes[i];
   g_CharaExcSurfaces.clear();
-  g_Database.m_vCharaExcBmp.resize(2);
+  g_Database.m_vCharaExcBmp = bitmaps;
 }
 
 TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
