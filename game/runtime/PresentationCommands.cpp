@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
@@ -26,11 +27,23 @@ constexpr int kPauseGameWait = 0, kPauseMessage = 1, kPauseEffect = 2, kPausePic
 
 PauseLoopProc g_PauseLoopProc = nullptr;
 
-unsigned __stdcall PauseThread(void* argument) {
+// What a nested loop's thread is given, and what it hands back.
+struct cNestedLoop {
+  PauseLoopProc m_Loop;
+  cStageScene* m_pScene;
+  bool m_bOutOfMemory;
+};
+
+unsigned __stdcall NestedLoopThread(void* argument) {
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's message queue
-  cStageScene& scene = *static_cast<cStageScene*>(argument);
-  return static_cast<unsigned>((g_PauseLoopProc ? g_PauseLoopProc : PauseLoop)(scene));
+  cNestedLoop& nested = *static_cast<cNestedLoop*>(argument);
+  try {
+    return static_cast<unsigned>(nested.m_Loop(*nested.m_pScene));
+  } catch (const std::bad_alloc&) {
+    nested.m_bOutOfMemory = true;  // carried to the game thread, which waits for this one
+    return 0;
+  }
 }
 
 int Param(const cRunningCommand& cmd, int index) { return CheckedAt(cmd.m_pCommand->m_vnParam, index); }
@@ -87,15 +100,21 @@ cCharaHandle HeroHandle() { return FirstPlayer() ? FirstPlayer()->m_Self : cChar
 
 void SetPauseLoopProc(PauseLoopProc proc) { g_PauseLoopProc = proc; }
 
-void RunPauseThread(cStageScene& scene, bool post) {
-  if (!thPause.Start(PauseThread, &scene)) return;
+void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool post) {
+  cNestedLoop nested{loop, &scene, false};
+  if (!thread.Start(NestedLoopThread, &nested)) return;
   if (post) {
-    while (!PostThreadMessageA(thPause.m_dwThreadId, WM_APP, 0, 0)) {
-      if (WaitForSingleObject(thPause.m_hThread, 0) == WAIT_OBJECT_0) break;  // ended already
+    while (!PostThreadMessageA(thread.m_dwThreadId, WM_APP, 0, 0)) {
+      if (WaitForSingleObject(thread.m_hThread, 0) == WAIT_OBJECT_0) break;  // ended already
       Sleep(0);
     }
   }
-  thPause.Wait();
+  thread.Wait();
+  if (nested.m_bOutOfMemory) throw std::bad_alloc();
+}
+
+void RunPauseThread(cStageScene& scene, bool post) {
+  RunNestedLoop(thPause, g_PauseLoopProc ? g_PauseLoopProc : PauseLoop, scene, post);
 }
 
 int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {

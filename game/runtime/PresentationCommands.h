@@ -5,15 +5,20 @@
 
 class cChara;
 class cRunningCommand;
+class cThread;
 class cStageScene;
 struct cSparkRect;
 
-// The wait of a command: the pause loop (already set up with SetPauseLoop) runs on thPause and
-// the game thread blocks until it has ended. With `post`, WM_APP is posted to the new thread
-// until it takes it, as the message command does.
+using PauseLoopProc = int (*)(cStageScene& scene);
+// Runs `loop` on `thread` (given a message queue first) while the game thread blocks until it
+// has ended. With `post`, WM_APP is posted to the new thread until it takes it. Memory that runs
+// out inside the loop (std::bad_alloc) ends the loop and is thrown again here, on the game
+// thread, whose frame ends the stage for it as for a failure of its own.
+void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool post);
+// The wait of a command: the pause loop (already set up with SetPauseLoop) runs on thPause
+// (RunNestedLoop); `post` as the message command does.
 void RunPauseThread(cStageScene& scene, bool post);
 // The loop run on thPause (the stage scene's pause loop in the game); tests put their own in.
-using PauseLoopProc = int (*)(cStageScene& scene);
 void SetPauseLoopProc(PauseLoopProc proc);  // null: the scene's own
 int PauseLoop(cStageScene& scene);
 

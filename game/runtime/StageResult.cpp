@@ -51,13 +51,6 @@ void ClearReplayBuffers() {
   g_ReplayBuffer1.Clear();
 }
 
-// Starts the thread with `loop` and waits for it; the thread is given a message queue first.
-unsigned __stdcall RankingThread(void* argument) {
-  MSG msg;
-  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  return static_cast<unsigned>(RankingDisplayLoop(*static_cast<cStageScene*>(argument)));
-}
-
 // The HP and SP bars over a character.
 void DrawGauges(cChara& chara) {
   chara.DrawHpGauge(&BackBufferSD);
@@ -322,10 +315,5 @@ void cStageScene::RegisterRanking() {
   }
   cRankingTable::SaveForStage(g_RankingTable, PlayEnvironment().GameKind(), g_PlayState.m_strStageBase.c_str());
   m_bRanked = 1;
-  if (!thRanking.Start(RankingThread, this)) return;
-  while (!PostThreadMessageA(thRanking.m_dwThreadId, WM_APP, 0, 0)) {
-    if (WaitForSingleObject(thRanking.m_hThread, 0) == WAIT_OBJECT_0) break;
-    Sleep(0);
-  }
-  thRanking.Wait();
+  RunNestedLoop(thRanking, RankingDisplayLoop, *this, true);
 }

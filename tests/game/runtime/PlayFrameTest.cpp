@@ -296,6 +296,28 @@ TEST_F(BoundsTest, AnAllocationFailureInAFrameEndsTheStageWithTheBox) {
   g_PlayState.m_bMissReturn = 0;
 }
 
+// Memory that runs out inside a wait's loop, on the loop's own thread, ends the stage as a
+// failure of the frame does: the box, one line, the player back at the title; the program goes on.
+TEST_F(BoundsTest, AnAllocationFailureInAWaitsLoopEndsTheStageNotTheProgram) {
+  m_Values.m_nPlayMode = 3;
+  m_Values.m_nGameKind = kGameFree;
+  m_Values.m_bTestPlay = 0;
+  m_Values.m_nRequestedScene = -1;
+  m_Values.m_nStageLeft = 0;
+  const cEdCommand wait = test::FlowFixture::ItemCommand(kFlowCmdGameWait, {1});
+  g_Stage.m_vChara[0].m_vFlow = {test::FlowFixture::Flow(kTriggerAlways, {wait})};
+  SetPauseLoopProc([](cStageScene&) -> int { throw std::bad_alloc(); });
+  Start();
+  test::cErrorBoxLog boxes;
+  for (int frame = 0; frame < 10 && m_pScene->m_nState != -1; ++frame) m_pScene->Run();
+  SetPauseLoopProc(nullptr);
+  EXPECT_EQ(-1, m_pScene->m_nState);
+  EXPECT_EQ(std::vector<std::string>{"メモリが不足しています！"}, boxes.Texts());
+  EXPECT_EQ(1u, ReportLines().size());
+  EXPECT_EQ(kTitleSceneId, m_Values.m_nRequestedScene);
+  EXPECT_EQ(1, m_Values.m_nStageLeft);
+}
+
 TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasCrushGrace) {
   // The screen scrolls right on its own and pushes the hero into the wall ahead of it.
   g_Stage.m_vChara[0].m_sX = 0;
