@@ -18,6 +18,7 @@
 
 #include "CloseCounter.h"
 #include "PlayBench.h"
+#include "SampleBench.h"
 #include "TestSupport.h"
 #include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
@@ -70,19 +71,17 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 TEST(HostileFilesTest, MutatedStageAndReplayFilesNeitherCloseNorCrashThePlay) {
-  const std::string sample = test::ProgramFolder() + "\\..\\project\\default";
-  const std::vector<uint8_t> stageFile = test::ReadFileBytes(sample + "\\stgq\\stage1.stgq_677");
+  const std::vector<uint8_t> stageFile =
+      test::ReadFileBytes(test::cSampleBench::SampleFolder() + "\\stgq\\stage1.stgq_677");
   const std::vector<uint8_t> replayFile =
       test::ReadFileBytes(test::ProgramFolder() + "\\..\\..\\tests\\game\\runtime\\replays\\stage1.rplq_677");
   ASSERT_FALSE(stageFile.empty());
   ASSERT_FALSE(replayFile.empty());
 
-  bench::cFolderProject project(sample, "data\\stgq\\stage1.stgq_677");
-  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
-  ASSERT_TRUE(play.Open()) << play.Failure();
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  test::cSampleBench sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
+  cPlayValues& values = sample.Values();
   g_SystemData.m_bReplaySaveKeys = 0;
   cStageScene scene;
   g_pStageScene = &scene;
@@ -151,12 +150,6 @@ TEST(HostileFilesTest, MutatedStageAndReplayFilesNeitherCloseNorCrashThePlay) {
   EXPECT_GT(playFrames, played * kFramesPerCase / 2) << "the cases are played, not only loaded";
   std::printf("played %d of %d (%d replays, %d play frames), most private %zu MB, baseline %zu MB\n", played, kCases,
               playedReplays, playFrames, most >> 20, baseline >> 20);
-
-  g_pStageScene = nullptr;
-  g_ReplayBuffer0.Clear();
-  g_ReplayBuffer1.Clear();
-  g_SystemData.m_bReplaySaveKeys = replayKeys;
-  SetPlayEnvironment(nullptr);
 }
 
 }  // namespace

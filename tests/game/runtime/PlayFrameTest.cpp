@@ -16,6 +16,7 @@
 #include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
 #include "foundation/FrameTiming.h"
@@ -524,27 +525,15 @@ namespace {
 // then on to the right.
 class SamplePlay {
  public:
-  SamplePlay()
-      : m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
-        m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
   bool Open() {
-    if (!m_Play.Open()) return false;
-    SetPlayEnvironment(&m_Values);
-    m_nReplayKeys = g_SystemData.m_bReplaySaveKeys;
+    if (!m_Sample.Open()) return false;
     m_Input = g_InputStates;
     m_State = g_PlayState;
     return true;
   }
-  ~SamplePlay() {
-    g_pStageScene = nullptr;
-    SetPlayEnvironment(nullptr);
-    g_SystemData.m_bReplaySaveKeys = m_nReplayKeys;
-    g_ReplayBuffer0.Clear();
-    g_ReplayBuffer1.Clear();
-  }
   // An attempt of `frames` frames from the stage's start; the hashes of its frames.
   std::vector<uint64_t> Attempt(int playMode, int replayKeys, int frames) {
-    m_Values.m_nPlayMode = playMode;
+    m_Sample.Values().m_nPlayMode = playMode;
     g_SystemData.m_bReplaySaveKeys = replayKeys;
     g_InputStates = m_Input;
     g_PlayState = m_State;
@@ -568,13 +557,11 @@ class SamplePlay {
   static constexpr int kJumpFrame = 182;
 
  private:
-  bench::cFolderProject m_Project;
-  bench::cPlayBench m_Play;
-  cPlayValues m_Values;
+  test::cSampleBench m_Sample;
+  bench::cPlayBench& m_Play = m_Sample.Play();
   std::unique_ptr<cStageScene> m_pScene;
-  std::vector<cInputState> m_Input;
+  std::vector<cInputState> m_Input;  // as the attempts start
   cSaveData m_State;
-  int m_nReplayKeys = 0;
 };
 
 // The script's keys end at frame 267 (182 + 25 + 60); by frame 300 the hero stands beyond the gap.

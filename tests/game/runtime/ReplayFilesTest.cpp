@@ -14,6 +14,7 @@
 #include "CloseCounter.h"
 #include "PlayBench.h"
 #include "PlayStateLog.h"
+#include "SampleBench.h"
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -42,15 +43,6 @@ std::vector<uint8_t> U32(uint32_t v) {
           static_cast<uint8_t>(v >> 24)};
 }
 void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// What a bench play leaves behind, emptied; the replay keys as they were.
-void EndBenchPlay(int replayKeys) {
-  g_pStageScene = nullptr;
-  g_SystemData.m_bReplaySaveKeys = replayKeys;
-  g_ReplayBuffer0.Clear();
-  g_ReplayBuffer1.Clear();
-  SetPlayEnvironment(nullptr);
-}
 
 class ReplayFilesTest : public test::StageSetupFixture {
  protected:
@@ -433,16 +425,14 @@ void StartReplay(cStageScene& replay, const std::string& path, cPlayValues& valu
 // action with rand), fires spreads (the boss's fireballs) and makes hit sparks (the boss's charge
 // hits the hero). The hero starts near the boss and the screen follows it.
 TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFrameByFrame) {
-  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage3.stgq_677");
-  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
-  ASSERT_TRUE(play.Open()) << play.Failure();
+  test::cSampleBench sample("data\\stgq\\stage3.stgq_677");
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
   const int hero = g_Stage.FindHero();
   ASSERT_GE(hero, 0);
   g_Stage.m_vChara[static_cast<size_t>(hero)].m_sX = kBossFightHeroX;
   g_Stage.m_nScrollModeX = g_StageSettings.m_nScrollModeX = 0;
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  cPlayValues& values = sample.Values();
   g_SystemData.m_bReplaySaveKeys = 1;
   ResetReplayNoticeWait();
   const std::string path = play.Folder() + "\\live.rplq_677";
@@ -518,8 +508,6 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
   for (size_t i = 0; i < replayed.size(); ++i)
     ASSERT_EQ(liveHashes[i], replayed[i]) << "frame " << i + 1 << ": " << bench::DescribeDifference(liveDumps[i], replayDumps[i]);
   EXPECT_EQ(0, play.CloseMessages());
-
-  EndBenchPlay(replayKeys);
 }
 
 // A live attempt paused in the middle: the pause menu moves its cursor with the key repeat and
@@ -528,12 +516,10 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
 // pause and the menu left them), has the same state on every play frame: the state leaves the
 // input filters out.
 TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
-  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
-  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
-  ASSERT_TRUE(play.Open()) << play.Failure();
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  test::cSampleBench sample("data\\stgq\\stage1.stgq_677");
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
+  cPlayValues& values = sample.Values();
   g_SystemData.m_bReplaySaveKeys = 1;
   const cSaveData before = g_PlayState;
 
@@ -591,7 +577,6 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
   for (int n = 0; i < liveHashes.size() && n < frames + 200; ++n) play.Step(1);
   EXPECT_EQ(liveHashes.size(), i) << "every play frame of the attempt is played again";
   EXPECT_EQ("", parted);
-  EndBenchPlay(replayKeys);
 }
 
 }  // namespace
@@ -681,12 +666,10 @@ std::string SuiteFolder() { return test::ProgramFolder() + "\\..\\..\\tests\\gam
 // One case on a bench of its own: recorded live (`record`) or played from its stored replay.
 void RunSuiteCase(const cSuiteCase& c, bool record) {
   SCOPED_TRACE(c.name);
-  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", c.stage);
-  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
-  ASSERT_TRUE(play.Open()) << play.Failure();
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  test::cSampleBench sample(c.stage);
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
+  cPlayValues& values = sample.Values();
   const std::string replayPath = SuiteFolder() + "\\" + c.name + ".rplq_677";
   const std::string hashPath = SuiteFolder() + "\\" + c.name + ".hashes";
   const std::string fieldsPath = SuiteFolder() + "\\" + c.name + ".fields";
@@ -799,7 +782,6 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     }
     EXPECT_EQ(0, play.CloseMessages());
   }
-  EndBenchPlay(replayKeys);
 }
 
 TEST(ReplaySuiteTest, StoredReplaysOfTheSamplePlayTheSameStateOnEveryFrame) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PlayBench.h"
+#include "SampleBench.h"
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -452,47 +453,30 @@ TEST_F(StageSceneFlowTest, TheStageSurfaceListsAndTheBackgroundSlots) {
 namespace {
 
 // The sample project on the bench with its bitmaps, the scene made as the frame driver makes it
-// for a command-line test play of the first stage. The play state and the input states the play
-// changes (the run's score, the lives) are as they were when it goes: a later test of the same
-// process starts from the same state.
+// for a command-line test play of the first stage. What the play changes (the run's score, the
+// lives) is given back when it goes (test::cSampleBench).
 class SampleStage {
  public:
-  SampleStage()
-      : m_SavedState(g_PlayState),
-        m_SavedInput(g_InputStates),
-        m_Project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677"),
-        m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
-  ~SampleStage() {
-    m_pScene.reset();
-    g_pStageScene = nullptr;
-    SetPlayEnvironment(nullptr);
-    g_PlayState = m_SavedState;
-    g_InputStates = m_SavedInput;
-  }
   bool Open() {
-    if (!m_Play.Open()) return false;
+    if (!m_Sample.Open()) return false;
     if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp")) return false;
-    m_Values.m_nPlayMode = 3;
-    m_Values.m_nGameKind = kGameFree;
-    m_Values.m_bTestPlay = 1;
-    m_Values.m_nPreviousScene = kTitleSceneId;
-    SetPlayEnvironment(&m_Values);
+    cPlayValues& values = m_Sample.Values();
+    values.m_nPlayMode = 3;
+    values.m_nGameKind = kGameFree;
+    values.m_bTestPlay = 1;
+    values.m_nPreviousScene = kTitleSceneId;
     g_PlayState.m_nStartLives = g_PlayState.m_nLives = kUnlimitedLives;
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
-    m_Play.SetFrame([this] { m_pScene->Run(); });
+    Play().SetFrame([this] { m_pScene->Run(); });
     return true;
   }
   cStageScene& Scene() { return *m_pScene; }
-  bench::cPlayBench& Play() { return m_Play; }
-  cPlayValues& Values() { return m_Values; }
+  bench::cPlayBench& Play() { return m_Sample.Play(); }
+  cPlayValues& Values() { return m_Sample.Values(); }
 
  private:
-  const cSaveData m_SavedState;
-  const std::vector<cInputState> m_SavedInput;
-  bench::cFolderProject m_Project;
-  bench::cPlayBench m_Play;
-  cPlayValues m_Values;
+  test::cSampleBench m_Sample;
   std::unique_ptr<cStageScene> m_pScene;
 };
 

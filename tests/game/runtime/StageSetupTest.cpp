@@ -9,6 +9,7 @@
 #include "CloseCounter.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
 #include "game/app/GameObjects.h"
@@ -454,12 +455,9 @@ namespace {
 // The sample's first stage set up as the game sets it up, twice: the same run-time stage each
 // time, every character in its faction list and every item placed alone or carried.
 TEST(SampleStageSetupTest, TheSampleStageSetsUpAndARetryGivesTheSameState) {
-  bench::cFolderProject project(test::ProgramFolder() + "\\..\\project\\default", "data\\stgq\\stage1.stgq_677");
-  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
-  ASSERT_TRUE(play.Open()) << play.Failure();
-  cPlayValues values;
-  SetPlayEnvironment(&values);
-  const int replayKeys = g_SystemData.m_bReplaySaveKeys;
+  test::cSampleBench sample("data\\stgq\\stage1.stgq_677");
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
   g_SystemData.m_bReplaySaveKeys = 0;  // the attempts share their seed
   cStageScene scene;
   g_pStageScene = &scene;
@@ -486,9 +484,6 @@ TEST(SampleStageSetupTest, TheSampleStageSetsUpAndARetryGivesTheSameState) {
   scene.SetStage(1, 0);
   EXPECT_EQ("", FirstDifference(dump, DumpPlayState()));
   EXPECT_EQ(first, HashPlayState());
-  g_pStageScene = nullptr;
-  SetPlayEnvironment(nullptr);
-  g_SystemData.m_bReplaySaveKeys = replayKeys;
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// A stage of the sample project opened on a play bench, with a play environment of its own
+// values installed. What the tests of one process share and a play changes (the play state, the
+// input states, the replay-keys setting, the replay buffers, the scene and environment
+// pointers) is given back when it goes, also when a test stops at a failed assertion, so a later
+// test starts from the state this one found.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PlayBench.h"
+#include "TestSupport.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/StageScene.h"
+#include "model/SystemData.h"
+
+namespace test {
+
+class cSampleBench {
+ public:
+  // `stage`: the stage file in the project's folder, as the game names it.
+  explicit cSampleBench(const char* stage = "data\\stgq\\stage1.stgq_677")
+      : m_SavedState(g_PlayState),
+        m_SavedInput(g_InputStates),
+        m_nSavedReplayKeys(g_SystemData.m_bReplaySaveKeys),
+        m_Project(SampleFolder(), stage),
+        m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
+  ~cSampleBench() {
+    g_pStageScene = nullptr;
+    SetPlayEnvironment(nullptr);
+    g_ReplayBuffer0.Clear();
+    g_ReplayBuffer1.Clear();
+    g_SystemData.m_bReplaySaveKeys = m_nSavedReplayKeys;
+    g_PlayState = m_SavedState;
+    g_InputStates = m_SavedInput;
+  }
+  cSampleBench(const cSampleBench&) = delete;
+  cSampleBench& operator=(const cSampleBench&) = delete;
+
+  // Opens the bench (Play().Failure() names a failed step) and installs the values.
+  bool Open() {
+    if (!m_Play.Open()) return false;
+    SetPlayEnvironment(&m_Values);
+    return true;
+  }
+  bench::cPlayBench& Play() { return m_Play; }
+  cPlayValues& Values() { return m_Values; }
+
+  // The sample project's folder beside the test programs.
+  static std::string SampleFolder() { return ProgramFolder() + "\\..\\project\\default"; }
+
+ private:
+  const cSaveData m_SavedState;
+  const std::vector<cInputState> m_SavedInput;
+  const int m_nSavedReplayKeys;
+  bench::cFolderProject m_Project;
+  bench::cPlayBench m_Play;
+  cPlayValues m_Values;
+};
+
+}  // namespace test
