@@ -65,18 +65,30 @@ class cDisplayObject {
              cCharaHandle owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window, int useId,
              int id, int keepWindow);
 
-  // One frame's drawing onto `target` (`hold`: play is held); 1 when the object has expired and
-  // must be erased (its window is released already).
-  int Draw(DDSURFACEDATA* target, int hold);
+  // One frame's drawing onto `target` (`hold`: play is held), as the frame shows it: nothing in
+  // the frame its time runs out or its owner is gone, the message's opening one frame on.
+  // Changes nothing (a lost window is rendered again).
+  void Draw(DDSURFACEDATA* target, int hold) const;
+  // The frame after its drawing: the time counted, the text brought up to date, the position
+  // latched, the opening on; 1 when the object has expired and must be erased (its window is
+  // released already).
+  int Advance(int hold);
+  // An automatically updated message's text after the variables, at its update interval (its
+  // window made again when its size changed).
+  void RefreshText();
+  // The time runs out with this frame.
+  bool RunsOut(int hold) const;
 
   // The top-left corner for this frame, latched and kept on the screen as the object's fields
-  // say; false when the position needs an owner that is gone.
+  // say; false when the position needs an owner that is gone. The const one latches nothing:
+  // where an unlatched object would be latched.
   bool Place(const cPlacementView& view, int* l, int* m);
+  bool Place(const cPlacementView& view, int* l, int* m) const;
   // The view of the stage scene for this object (its owner while it is on the stage).
   cPlacementView CurrentView() const;
 
   // Renders the text into the window surface.
-  void Render();
+  void Render() const;
   // Releases the window surface (from Off_Msg and Off_MsgDef).
   void ReleaseWindow();
   // A new window surface of the object's size; on failure the main window is asked to close.
@@ -115,4 +127,8 @@ class cDisplayObject {
 
  private:
   void SubstituteText();
+  // The corner before latching and keeping on the screen.
+  bool PlaceFree(const cPlacementView& view, int* l, int* m) const;
+  bool LatchesOnScreen() const;
+  bool LatchesInStage() const;
 };

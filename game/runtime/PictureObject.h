@@ -12,10 +12,17 @@ class cPictureObject {
  public:
   void Setup(int picture, double x, double y, int width, int height, int followScreen, int front, int scalePercent,
              int timeKind, int frames, int pause, int useId, int id);
-  // One frame's drawing of `surface` onto `target`; 1 when the display time has run out.
-  int Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold);
+  // One frame's drawing of `surface` onto `target`: nothing in the frame its display time runs
+  // out. Changes nothing.
+  void Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) const;
+  // The frame's count after its drawing, and the latch of its position; 1 when the display time
+  // has run out.
+  int Advance(int hold);
   // The screen position of this frame (latched at the first drawing when it follows the screen).
   void ScreenPosition(double scrollX, double scrollY, int* x, int* y);
+  void ScreenPosition(double scrollX, double scrollY, int* x, int* y) const;
+  // The time runs out with this frame.
+  bool RunsOut(int hold) const;
 
   void Visit(cPlayStateVisitor& visitor) const;
 

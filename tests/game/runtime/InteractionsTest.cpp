@@ -516,10 +516,11 @@ TEST_F(InteractionsTest, AWaitInADeathFlowDuringTheHitPassEndsADeathTheRestOfThe
   StageObjects().ReleaseRemoved();
 }
 
-// The drawing removes nothing: the death it shows to its end, the effect whose animation ended,
-// the timed display object run out and the message whose owner has just gone are marked; they
-// leave in RemoveEnded right after. The character resolves to nothing from the drawing on, so
-// the message that follows it ends in the same drawing, as when the drawing removed it.
+// The drawing and the advance after it remove nothing: the death shown to its end, the effect
+// whose animation ended, the timed display object run out and the message whose owner has just
+// gone are marked by the advance; they leave in RemoveEnded right after. The character resolves
+// to nothing from the advance on, so the message that follows it ends in the same frame, as when
+// the drawing removed it.
 TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
   cNpcChara& dying = AddChara(1, 400, 400);
   dying.m_bDying = 1;  // no death effect: its death ends with its first drawing
@@ -546,14 +547,17 @@ TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
     cDrawRecording recording;
     m_pScene->Draw(0, 1, 0, 1);
   }
-  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the drawing removes nothing";
+  EXPECT_EQ(&dying, StageObjects().Resolve(dyingHandle)) << "the drawing marks nothing";
+  for (const cDisplayObject& shown : StageObjects().m_Display) EXPECT_FALSE(shown.m_bEnded);
+  m_pScene->AdvanceDrawnState(0, 1);
+  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the advance removes nothing";
   EXPECT_EQ(1u, StageObjects().m_Effects.size());
   EXPECT_EQ(3u, StageObjects().m_Display.size());
   EXPECT_EQ(nullptr, StageObjects().Resolve(dyingHandle)) << "a character whose death ended is gone to handles";
   EXPECT_EQ(&standing, StageObjects().Resolve(standingHandle));
   std::vector<bool> ended;
   for (const cDisplayObject& shown : StageObjects().m_Display) ended.push_back(shown.m_bEnded);
-  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same drawing";
+  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same frame";
 
   m_pScene->RemoveEnded();
   ASSERT_EQ(1u, StageObjects().m_Charas.size());
@@ -771,6 +775,7 @@ TEST_F(InteractionsTest, Drawing) {
   for (int frame = 0; frame < 130; ++frame) {
     cDrawRecording recording;
     c.DrawHpGauge(target);
+    c.AdvanceGauges();
     const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
     if (!blits.empty()) ++drawnFrames;
     losses.push_back(blits.size() >= 3 ? blits[2].w : 0);
@@ -793,14 +798,17 @@ TEST_F(InteractionsTest, Drawing) {
   hero.m_EffectState.m_nEffect = 0;
   int frames = 0, result = 0;
   while (!result && frames < 200) {
-    EXPECT_EQ(0, hero.DrawDying(target, 1));
-    result = hero.DrawDying(target, 0);
+    hero.DrawDying(target);
+    EXPECT_EQ(0, hero.AdvanceDying(1));
+    hero.DrawDying(target);
+    result = hero.AdvanceDying(0);
     ++frames;
   }
   EXPECT_EQ(61, frames);
   // A dying enemy without a death effect may go at once.
   c.m_bDying = 1;
-  EXPECT_EQ(1, c.DrawDying(target, 0));
+  c.DrawDying(target);
+  EXPECT_EQ(1, c.AdvanceDying(0));
 }
 
 }  // namespace
