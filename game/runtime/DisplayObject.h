@@ -1,7 +1,8 @@
 // The short-lived things the stage shows over its objects that are not stage objects: message
 // windows, the icons that rise over the hero when it takes an item or an extra life, and the
 // invisible timers of the game waits. The stage scene keeps them in its display list and draws
-// them after everything else; an object whose drawing reports that it has expired is erased.
+// them after everything else; an object whose frame (the advance after its drawing) reports
+// that it has expired is erased.
 //
 // A message renders its text once into a window surface of its own (an element of Off_Msg, its
 // definition in Off_MsgDef) and from then on only blits it; the text is rendered again when the
@@ -121,8 +122,8 @@ class cDisplayObject {
   int32_t m_bPause = 0;
   int32_t m_bOpening = 0;
   double m_dOpen = 0;
-  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
-  // play state: no hash or copy meets an ended display object.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended display object.
   bool m_bEnded = false;
 
  private:

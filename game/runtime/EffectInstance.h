@@ -43,7 +43,7 @@ class cEffectInstance {
   int32_t m_bStretch = 0;
   cAnime m_Anime;
   int32_t m_bPause = 0;
-  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
-  // play state: no hash or copy meets an ended effect.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended effect.
   bool m_bEnded = false;
 };

@@ -1,6 +1,6 @@
 // A picture of the picture database shown by the picture command. Its surface lives in the
 // picture surface list at the same position as the object in the stage scene's picture list;
-// the caller releases it when the drawing reports that the picture has expired.
+// the caller releases it when the frame's advance reports that the picture has expired.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,8 @@ class cPictureObject {
   int32_t m_bFollowScreen = 0;
   int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
   int32_t m_bUseId = 0, m_nId = 0;
-  // Shown to its end by the drawing: it leaves with its surface right after it
-  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended picture.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves with its
+  // surface right after it (cStageScene::RemoveEnded). Not play state: no hash or copy meets an
+  // ended picture.
   bool m_bEnded = false;
 };

@@ -92,21 +92,34 @@ int StatusValue(int item, int* maximum) {
 }
 
 
+// The characters lie apart in memory and most are off the screen: the walk asks for what it
+// tests of the character a few places ahead, as the sub-step's last walk of the list met them.
+constexpr size_t kDrawLookAhead = 6;
+
 // The objects the drawing shows, in its order: in each Z layer (all in one without the stage's
 // Z switch) the hero, the items on the screen, the non-hero characters and the shots on the
 // screen. `visit` is called as Hero, Item, Chara and Shot; each condition is read when the walk
 // reaches the object, so that an advance may change what follows (a miss sets the stage up
 // again), as the drawing met it when it advanced the objects itself.
-template <class Objects, class Visitor>
-void WalkDrawnObjects(Objects& objects, Visitor&& visit) {
+template <class Scene, class Visitor>
+void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
+  auto& objects = scene.m_Objects;
   const int layers = g_Stage.m_bZ ? 8 : 1;
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
     if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
     for (auto& item : objects.m_Items)
       if (inLayer(item.m_Item.m_cZ) && item.m_bOnScreen) visit.Item(item);
-    for (auto& chara : objects.m_Charas)
+    size_t walked = 0;
+    for (auto& chara : objects.m_Charas) {
+      if (const cNpcChara* ahead = objects.ResolveNpc(scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead))) {
+        __builtin_prefetch(&ahead->m_Record.m_cZ);
+        __builtin_prefetch(&ahead->m_bDying);
+        __builtin_prefetch(&ahead->m_bOnScreen);
+        __builtin_prefetch(&ahead->m_bActive);
+      }
       if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
+    }
     for (auto& shot : objects.m_Shots)
       if (inLayer(shot.m_Shot.m_cZ) && shot.IsOnScreen()) visit.Shot(shot);
   }
@@ -145,7 +158,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
     void Chara(const cNpcChara& chara) const { scene.DrawNpcChara(chara, still); }
     void Shot(const cShotObject& shot) const { shot.Draw(back, still); }
   } draw{*this, back, still};
-  WalkDrawnObjects(m_Objects, draw);
+  WalkDrawnObjects(*this, draw);
   DDBatchFlush();
   PASS_TIMER_STOP(objects);
 
@@ -185,7 +198,7 @@ void cStageScene::PrepareDrawing(int playing) {
     void Chara(cNpcChara& chara) const { scene.PlaceNpcChara(chara); }
     void Shot(cShotObject&) const {}
   } place{*this};
-  WalkDrawnObjects(m_Objects, place);
+  WalkDrawnObjects(*this, place);
   for (cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.RefreshText();
 }
@@ -213,7 +226,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
       shot.Advance(still);
     }
   } advance{*this, still};
-  WalkDrawnObjects(m_Objects, advance);
+  WalkDrawnObjects(*this, advance);
   AdvanceBlocks(1);
   AdvancePictures(1, still);
   for (cEffectInstance& effect : m_Objects.m_Effects)
