@@ -112,7 +112,8 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
       if (inLayer(item.m_Item.m_cZ) && item.m_bOnScreen) visit.Item(item);
     size_t walked = 0;
     for (auto& chara : objects.m_Charas) {
-      if (const cNpcChara* ahead = objects.ResolveNpc(scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead))) {
+      const cCharaHandle next = scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead);
+      if (const cNpcChara* ahead = objects.ResolveNpc(next)) {
         __builtin_prefetch(&ahead->m_Record.m_cZ);
         __builtin_prefetch(&ahead->m_bDying);
         __builtin_prefetch(&ahead->m_bOnScreen);
