@@ -46,24 +46,41 @@ int cAnime::Change(int table, int force) {
   return Set(table, force);
 }
 
-int cAnime::Step() {
-  if (m_Tables.empty()) return 0;
+cAnime::Position cAnime::Next() const {
+  Position at{m_nTable, m_nFrame, m_nTick};
   const AnimeStepList& table = CheckedAt(m_Tables, m_nTable);
   // An end mark (or a table without frames) stays where it is.
-  if (Current().m_nPattern < 0 || m_nFrame + 1 >= static_cast<int>(table.size())) return GetPattern();
-  if (++m_nTick >= Current().m_nDuration) {
-    m_nTick = 0;
-    ++m_nFrame;
-    const AnimeStep& next = Current();
-    if (next.m_nPattern == kAnimeJump) {
-      Set(next.m_nDuration, 1);
-    } else if (next.m_nPattern == kAnimeLoop) {
-      m_nFrame = 0;
-    } else if (next.m_nPattern == kAnimeHold) {
-      m_nFrame = m_nFrame > 0 ? m_nFrame - 1 : 0;
-    }
+  if (Current().m_nPattern < 0 || m_nFrame + 1 >= static_cast<int>(table.size())) return at;
+  if (++at.m_nTick < Current().m_nDuration) return at;
+  at.m_nTick = 0;
+  ++at.m_nFrame;
+  const AnimeStep& next = CheckedAt(table, at.m_nFrame);
+  if (next.m_nPattern == kAnimeJump) {
+    at = Position{next.m_nDuration, 0, 0};
+  } else if (next.m_nPattern == kAnimeLoop) {
+    at.m_nFrame = 0;
+  } else if (next.m_nPattern == kAnimeHold) {
+    at.m_nFrame = at.m_nFrame > 0 ? at.m_nFrame - 1 : 0;
   }
+  return at;
+}
+
+int cAnime::PatternAt(const Position& at) const {
+  return CheckedAt(CheckedAt(m_Tables, at.m_nTable), at.m_nFrame).m_nPattern;
+}
+
+int cAnime::Step() {
+  if (m_Tables.empty()) return 0;
+  const Position at = Next();
+  m_nTable = at.m_nTable;
+  m_nFrame = at.m_nFrame;
+  m_nTick = at.m_nTick;
   return GetPattern();
+}
+
+int cAnime::PeekStep() const {
+  if (m_Tables.empty()) return 0;
+  return PatternAt(Next());
 }
 
 int cAnime::GetPattern() const {

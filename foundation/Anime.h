@@ -42,6 +42,8 @@ class cAnime {
   int Change(int table, int force);
   // One tick; the pattern of the frame after it (0 without tables).
   int Step();
+  // The pattern Step would return, the animation left as it is.
+  int PeekStep() const;
   int GetPattern() const;
 
   int Table() const { return m_nTable; }
@@ -51,6 +53,12 @@ class cAnime {
 
  private:
   const AnimeStep& Current() const;
+  // Where one tick from the current position leads.
+  struct Position {
+    int32_t m_nTable, m_nFrame, m_nTick;
+  };
+  Position Next() const;
+  int PatternAt(const Position& at) const;
 
   std::vector<AnimeStepList> m_Tables;
   int32_t m_nTable = 0;

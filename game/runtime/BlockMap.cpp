@@ -122,6 +122,8 @@ cMapCell& cBlockMap::Cell(int index) {
   return m_vCell[0];
 }
 
+const cMapCell& cBlockMap::Cell(int index) const { return const_cast<cBlockMap&>(*this).Cell(index); }
+
 cMapCell& cBlockMap::CellAt(int cellX, int cellY) { return Cell(cellX + (cellY << AxisX().m_nPitchShift)); }
 
 int cBlockMap::IndexOf(const cMapCell* cell) const {
@@ -166,6 +168,18 @@ int CheckBlockCondition(cMapCell& cell) {
   const uint8_t before = cell.m_bLatched;
   const int result = Gate(block.m_vCond, block.m_cJudge, block.m_bOnceTrue, cell.m_bLatched, FirstPlayer());
   if (!before && cell.m_bLatched) StageObjects().m_BlockMap.NoteLatched(cell);
+  return result;
+}
+
+int PeekBlockCondition(const cMapCell& cell) {
+  const cEdBlock& block = cell.Block();
+  if (block.m_vCond.empty() || (block.m_bOnceTrue && cell.m_bLatched)) return 1;
+  // A distance condition places the hero's screen rectangle: it is put back.
+  cHero* hero = FirstPlayer();
+  int32_t rect[4] = {0, 0, 0, 0};
+  if (hero) std::copy(hero->m_rcScreen, hero->m_rcScreen + 4, rect);
+  const int result = EvaluateConditionList(block.m_vCond, block.m_cJudge, hero);
+  if (hero) std::copy(rect, rect + 4, hero->m_rcScreen);
   return result;
 }
 

@@ -48,6 +48,7 @@ class cBlockMap {
 
   // The cell at `index`; outside the map the bad index is reported and cell 0 is used.
   cMapCell& Cell(int index);
+  const cMapCell& Cell(int index) const;
   cMapCell& CellAt(int cellX, int cellY);
   // The cell's index, -1 for none.
   int IndexOf(const cMapCell* cell) const;
@@ -77,5 +78,9 @@ class cBlockMap {
 // whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is
 // set.
 int CheckBlockCondition(cMapCell& cell);
+// What CheckBlockCondition gives for the cell now, with nothing changed but the draws it takes
+// from the play's generator (the drawing asks as the advance after it will, keeping the
+// generator as it was: cPlayRandomKeep).
+int PeekBlockCondition(const cMapCell& cell);
 int CheckCharaAppearance(cChara& chara);
 int CheckItemAppearance(cStageObject& item, const cEdItem& record);

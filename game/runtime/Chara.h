@@ -160,17 +160,33 @@ class cChara : public cStageObject {
   // the stage ended through it (the character then stays attached).
   int Die();
 
-  // Drawing (CharaDrawing.cpp).
+  // Drawing (CharaDrawing.cpp). The drawing changes nothing: it shows the frame as it is to be,
+  // and what a shown frame advances (the animations' tick, the running effect, the bars' time,
+  // the dying wait) is stepped by the Advance functions that follow it.
+  // The pattern after one tick of the animations (none while `paused`): SelectPattern takes the
+  // tick, PatternAfter only tells.
   int SelectPattern(int paused);
+  int PatternAfter(int paused) const;
   // The graphic's frame shift; marks the source coloured for an invincible character.
   int GetFrameShift(cCharaEffectSource& source) const;
-  void Draw(DDSURFACEDATA* target, int paused);
-  // 1 when the dead character may be removed (the hero: its miss may start).
-  int DrawDying(DDSURFACEDATA* target, int paused);
+  // The screen rectangle of the kind (cHero::UpdateScreenRect for the hero), held at a warp's
+  // fixed position.
+  void PlaceOnScreen();
+  void Draw(DDSURFACEDATA* target, int paused) const;
+  // The frame Draw showed: the animations' tick, the rectangle placed, the effect's step.
+  void AdvanceDrawn(int paused);
+  // The dying character at its screen rectangle: its death effect while it runs.
+  void DrawDying(DDSURFACEDATA* target) const;
+  // The frame of the death after its drawing; 1 when the dead character may be removed (the
+  // hero: its miss may start).
+  int AdvanceDying(int paused);
   void AdvanceEffect(int paused);
-  void DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind);
-  void DrawHpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_HpGauge, 0); }
-  void DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, m_SpGauge, 1); }
+  // A bar at the screen rectangle, while its time runs and the character does not die.
+  void DrawGauge(DDSURFACEDATA* target, const cGaugeState& gauge, int kind) const;
+  void DrawHpGauge(DDSURFACEDATA* target) const { DrawGauge(target, m_HpGauge, 0); }
+  void DrawSpGauge(DDSURFACEDATA* target) const { DrawGauge(target, m_SpGauge, 1); }
+  // The shown bars' frame: their time counts down, the changed part shrinks.
+  void AdvanceGauges();
 
   void Visit(cPlayStateVisitor& visitor) const;
 

@@ -29,26 +29,29 @@ constexpr int kGaugeShrinkFrames = 60;
 
 InvincibleColourFn g_InvincibleColour = nullptr;
 
-// The screen rectangle as the character's kind keeps it, with the fixed screen position of a
-// warp to screen coordinates.
-void RefreshScreenRect(cChara& c) {
-  if (auto* hero = dynamic_cast<cHero*>(&c))
-    hero->UpdateScreenRect();
+// The screen rectangle as the character's kind computes it, held at the fixed screen position
+// of a warp to screen coordinates.
+void LockedScreenRect(const cChara& c, int32_t rc[4]) {
+  if (const auto* hero = dynamic_cast<const cHero*>(&c))
+    hero->ScreenRect(rc);
   else
-    c.UpdateScreenRect();
+    c.cStageObject::ScreenRect(rc);
   if (c.m_bScreenLockX) {
-    c.m_rcScreen[0] = c.m_nScreenLockX;
-    c.m_rcScreen[2] = c.m_nScreenLockX + c.m_nGfxWidth - 1;
+    rc[0] = c.m_nScreenLockX;
+    rc[2] = c.m_nScreenLockX + c.m_nGfxWidth - 1;
   }
   if (c.m_bScreenLockY) {
-    c.m_rcScreen[1] = c.m_nScreenLockY;
-    c.m_rcScreen[3] = c.m_nScreenLockY + c.m_nGfxHeight - 1;
+    rc[1] = c.m_nScreenLockY;
+    rc[3] = c.m_nScreenLockY + c.m_nGfxHeight - 1;
   }
 }
 
-void BuildSource(cChara& c, cCharaEffectSource& source, int pattern) {
+// The graphic of `pattern` drawn at (x, y).
+void BuildSource(const cChara& c, cCharaEffectSource& source, int pattern, int x, int y) {
   const int shift = c.GetFrameShift(source);
   LookupGraphicSource(source.m_Graphic, 1, c.m_Record.m_cGraphicSource, c.m_nGraphic, pattern, &c, shift);
+  source.m_nX = x;
+  source.m_nY = y;
 }
 
 // The bar is in danger at or below the status item's threshold (a value, or a percentage of the
@@ -65,48 +68,57 @@ bool InDanger(int value, int maximum, int item) {
 void SetInvincibleColourSource(InvincibleColourFn fn) { g_InvincibleColour = fn; }
 
 int cChara::SelectPattern(int paused) {
-  if (!paused) {
-    m_Anime.Step();
-    for (auto it = m_CommandAnimes.begin(); it != m_CommandAnimes.end();) {
-      if (it->m_bEnding) {
-        ++it;
-      } else if (it->m_Anime.Step() == kAnimeEnd) {
-        it = m_CommandAnimes.erase(it);
-      } else {
-        --it->m_nLead;
-        ++it;
-      }
+  const int pattern = PatternAfter(paused);
+  if (paused) return pattern;
+  m_Anime.Step();
+  for (auto it = m_CommandAnimes.begin(); it != m_CommandAnimes.end();) {
+    if (it->m_bEnding) {
+      ++it;
+    } else if (it->m_Anime.Step() == kAnimeEnd) {
+      it = m_CommandAnimes.erase(it);
+    } else {
+      --it->m_nLead;
+      ++it;
     }
   }
-  if (m_CommandAnimes.empty()) return m_Anime.GetPattern();
+  return pattern;
+}
+
+int cChara::PatternAfter(int paused) const {
+  const int base = paused ? m_Anime.GetPattern() : m_Anime.PeekStep();
   // A held animation whose command has come stays in front; of those, the one whose command
-  // came last.
+  // came last. An animation that ends with the tick has left; one that is ending is not chosen.
   int best = INT_MAX;
-  const cCommandAnime* chosen = nullptr;
-  bool found = false;
+  int chosen = 0;
+  bool hasChosen = false, found = false;
   for (const cCommandAnime& a : m_CommandAnimes) {
     if (a.m_bEnding) continue;
-    const int c = a.m_nLead;
+    const int pattern = paused ? a.m_Anime.GetPattern() : a.m_Anime.PeekStep();
+    if (!paused && pattern == kAnimeEnd) continue;
+    const int c = paused ? a.m_nLead : a.m_nLead - 1;
     if (found) {
       if (c <= 0 && best <= 0 && c > best) {
-        chosen = &a;
+        chosen = pattern;
         best = c;
       }
     } else if (a.m_bHold) {
       if (c <= 0 && best <= 0) {
-        chosen = &a;
+        chosen = pattern;
+        hasChosen = true;
         best = c;
         found = true;
       } else if (c < best) {
-        chosen = &a;
+        chosen = pattern;
+        hasChosen = true;
         best = c;
       }
-    } else if (!chosen) {
-      chosen = &a;
+    } else if (!hasChosen) {
+      chosen = pattern;
+      hasChosen = true;
       best = INT_MAX;
     }
   }
-  return chosen ? chosen->m_Anime.GetPattern() : m_Anime.GetPattern();
+  return hasChosen ? chosen : base;
 }
 
 int cChara::GetFrameShift(cCharaEffectSource& source) const {
@@ -126,16 +138,15 @@ int cChara::GetFrameShift(cCharaEffectSource& source) const {
   return shift;
 }
 
-void cChara::Draw(DDSURFACEDATA* target, int paused) {
-  const int pattern = SelectPattern(paused);
-  if (m_Record.m_bTransparent) {
-    AdvanceEffect(paused);
-    return;
-  }
-  RefreshScreenRect(*this);
+void cChara::PlaceOnScreen() { LockedScreenRect(*this, m_rcScreen); }
+
+void cChara::Draw(DDSURFACEDATA* target, int paused) const {
+  if (m_Record.m_bTransparent) return;
+  int32_t rc[4];
+  LockedScreenRect(*this, rc);
   cCharaEffectSource source;
-  BuildSource(*this, source, pattern);
-  DrawCharaWithEffect(*this, target, source, paused, 1);
+  BuildSource(*this, source, PatternAfter(paused), rc[0], rc[1]);
+  DrawCharaEffect(*this, target, source);
   if (m_Record.m_cMarkDisplay != 1) return;
   const int mark = m_Record.m_sMark;
   // The mark sheet is read column by column, as for blocks and items and as the editor shows it.
@@ -144,26 +155,31 @@ void cChara::Draw(DDSURFACEDATA* target, int paused) {
   if (giant > 1) {
     DDSURFACEDATA* sheet = g_pStageScene && g_pStageScene->m_Overlay.m_pMark ? g_pStageScene->m_Overlay.m_pMark
                                                                              : &g_SysSurfaces[kSysMark];
-    DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, sheet, mx, my, kMarkCell, kMarkCell,
-                 1);
+    DDBltStretch(target, rc[0], rc[1], m_nGfxWidth, m_nGfxHeight, sheet, mx, my, kMarkCell, kMarkCell, 1);
   } else {
-    DDBlt(target, m_rcScreen[0], m_rcScreen[1], kMarkCell, kMarkCell, &g_SysSurfaces[kSysMark], mx, my, 1);
+    DDBlt(target, rc[0], rc[1], kMarkCell, kMarkCell, &g_SysSurfaces[kSysMark], mx, my, 1);
   }
 }
 
-void cChara::AdvanceEffect(int paused) {
-  cCharaEffectSource none;
-  DrawCharaWithEffect(*this, nullptr, none, paused, 0);
+void cChara::AdvanceDrawn(int paused) {
+  SelectPattern(paused);
+  if (!m_Record.m_bTransparent) PlaceOnScreen();
+  AdvanceEffect(paused);
 }
 
-int cChara::DrawDying(DDSURFACEDATA* target, int paused) {
-  const bool running = m_EffectState.m_nEffect != 0;
-  if (running) {
-    cCharaEffectSource source;
-    BuildSource(*this, source, 0);
-    const int finished = DrawCharaWithEffect(*this, target, source, paused, 1);
-    if (m_nOperation != kOperatedByPlayer) return finished;
-    return 0;
+void cChara::AdvanceEffect(int paused) { AdvanceCharaEffect(*this, paused); }
+
+void cChara::DrawDying(DDSURFACEDATA* target) const {
+  if (m_EffectState.m_nEffect == 0) return;
+  cCharaEffectSource source;
+  BuildSource(*this, source, 0, m_rcScreen[0], m_rcScreen[1]);
+  DrawCharaEffect(*this, target, source);
+}
+
+int cChara::AdvanceDying(int paused) {
+  if (m_EffectState.m_nEffect != 0) {
+    const int finished = AdvanceCharaEffect(*this, paused);
+    return m_nOperation != kOperatedByPlayer ? finished : 0;
   }
   if (m_nOperation != kOperatedByPlayer) return 1;
   // The hero waits a second after its death effect before its miss is handled.
@@ -173,7 +189,7 @@ int cChara::DrawDying(DDSURFACEDATA* target, int paused) {
   return m_nDyingWait > rate;
 }
 
-void cChara::DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind) {
+void cChara::DrawGauge(DDSURFACEDATA* target, const cGaugeState& gauge, int kind) const {
   if (gauge.m_nTimer <= 0 || m_bDying) return;
   DDSURFACEDATA* sheet = &g_SysSurfaces[kSysAccessory];
   const bool tall = sheet->nHeight > 208;
@@ -193,9 +209,17 @@ void cChara::DrawGauge(DDSURFACEDATA* target, cGaugeState& gauge, int kind) {
     const int gain = static_cast<int>(gauge.m_dDelta);
     if (gain > 0) DDBlt(target, x + gauge.m_nLength - gain, y, gain, 2, sheet, sx, top + 4 * step, 1);
   }
-  --gauge.m_nTimer;
-  if (gauge.m_nTimer >= kGaugeShrinkFrames)
-    gauge.m_dDelta -= gauge.m_dStep;
-  else
-    gauge.m_dDelta = 0;
+}
+
+void cChara::AdvanceGauges() {
+  // A bar counts only while it is shown.
+  if (m_bDying) return;
+  for (cGaugeState* gauge : {&m_HpGauge, &m_SpGauge}) {
+    if (gauge->m_nTimer <= 0) continue;
+    --gauge->m_nTimer;
+    if (gauge->m_nTimer >= kGaugeShrinkFrames)
+      gauge->m_dDelta -= gauge->m_dStep;
+    else
+      gauge->m_dDelta = 0;
+  }
 }

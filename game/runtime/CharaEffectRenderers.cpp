@@ -32,7 +32,7 @@ bool Direct3D() { return lpDTCon != nullptr; }
 
 // What every renderer reads of the character and its source.
 struct cCell {
-  cChara& chara;
+  const cChara& chara;
   const cCharaEffectSource& src;
   int x, y, w, h;    // screen position and drawn size
   int cw, ch;        // unscaled cell size
@@ -47,11 +47,11 @@ struct cCell {
   double v;          // the effect's current value
   const int32_t* params;
 
-  cCell(cChara& c, const cCharaEffectSource& source)
+  cCell(const cChara& c, const cCharaEffectSource& source)
       : chara(c),
         src(source),
-        x(c.m_rcScreen[0]),
-        y(c.m_rcScreen[1]),
+        x(source.m_nX),
+        y(source.m_nY),
         w(c.m_nGfxWidth),
         h(c.m_nGfxHeight),
         cw(c.m_nBaseGfxWidth),
@@ -95,8 +95,6 @@ class cColourSet {
   bool m_bOn;
 };
 
-int Advance(cChara& chara, int hold) { return hold ? 0 : chara.m_EffectState.AdvanceChara(); }
-
 // The cell at its drawn size into the work surface at (0, 0), without colour key.
 void PrepareScaledCell(DDSURFACEDATA* work, const cCell& c) {
   if (c.stretch) {
@@ -129,92 +127,55 @@ void DrawPlainCell(DDSURFACEDATA* target, const cCell& c) {
   }
 }
 
-int DrawCharaPlain(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int, int draw) {
-  if (draw) DrawPlainCell(target, cCell(chara, source));
-  return 0;
+void DrawCharaPlain(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  DrawPlainCell(target, cCell(chara, source));
 }
 
-int DrawBurst(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    if (c.stretch) {
-      PrepareScaledCell(WorkA(), c);
-      DDBltQuarters(target, c.x, c.y, c.w, c.h, WorkA(), 0, 0, static_cast<int>(c.s * c.v), 1);
-    } else {
-      cColourSet colour(c);
-      DDBltQuarters(target, c.x, c.y, c.w, c.h, c.sheet, c.sx, c.sy, static_cast<int>(c.v), 1);
-    }
+void DrawBurst(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  if (c.stretch) {
+    PrepareScaledCell(WorkA(), c);
+    DDBltQuarters(target, c.x, c.y, c.w, c.h, WorkA(), 0, 0, static_cast<int>(c.s * c.v), 1);
+  } else {
+    cColourSet colour(c);
+    DDBltQuarters(target, c.x, c.y, c.w, c.h, c.sheet, c.sx, c.sy, static_cast<int>(c.v), 1);
   }
-  return Advance(chara, hold);
 }
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 
-int DrawSplit(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw,
-              int vertical) {
-  if (draw) {
-    const cCell c(chara, source);
-    const int band = CeilDiv(vertical ? c.w : c.h, c.Param(3));
-    if (c.stretch) {
-      PrepareScaledCell(WorkA(), c);
-      DDShiftEffect(target, c.x, c.y, c.w, c.h, band, static_cast<int>(c.s * c.v), WorkA(), 0, 0, 1, vertical);
-    } else {
-      cColourSet colour(c);
-      DDShiftEffect(target, c.x, c.y, c.w, c.h, band, static_cast<int>(c.v), c.sheet, c.sx, c.sy, 1, vertical);
-    }
+void DrawSplit(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int vertical) {
+  const cCell c(chara, source);
+  const int band = CeilDiv(vertical ? c.w : c.h, c.Param(3));
+  if (c.stretch) {
+    PrepareScaledCell(WorkA(), c);
+    DDShiftEffect(target, c.x, c.y, c.w, c.h, band, static_cast<int>(c.s * c.v), WorkA(), 0, 0, 1, vertical);
+  } else {
+    cColourSet colour(c);
+    DDShiftEffect(target, c.x, c.y, c.w, c.h, band, static_cast<int>(c.v), c.sheet, c.sx, c.sy, 1, vertical);
   }
-  return Advance(chara, hold);
 }
-int DrawSplitRows(cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s, int h, int d) {
-  return DrawSplit(a, t, s, h, d, 0);
-}
-int DrawSplitColumns(cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s, int h, int d) {
-  return DrawSplit(a, t, s, h, d, 1);
-}
+void DrawSplitRows(const cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s) { DrawSplit(a, t, s, 0); }
+void DrawSplitColumns(const cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s) { DrawSplit(a, t, s, 1); }
 
-int DrawWave(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw,
-             int vertical) {
-  cEffectState& state = chara.m_EffectState;
-  if (draw) {
-    const cCell c(chara, source);
-    if (c.stretch) {
-      PrepareScaledCell(WorkA(), c);
-      DDWaveEffect(target, c.x, c.y, c.w, c.h, c.Param(3), c.s * c.v, state.m_nPhase, c.s * c.Param(4), WorkA(), 0,
-                   0, 1, vertical);
-    } else {
-      cColourSet colour(c);
-      DDWaveEffect(target, c.x, c.y, c.w, c.h, c.Param(3), c.v, state.m_nPhase, c.Param(4), c.sheet, c.sx, c.sy, 1,
-                   vertical);
-    }
+void DrawWave(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int vertical) {
+  const cEffectState& state = chara.m_EffectState;
+  const cCell c(chara, source);
+  if (c.stretch) {
+    PrepareScaledCell(WorkA(), c);
+    DDWaveEffect(target, c.x, c.y, c.w, c.h, c.Param(3), c.s * c.v, state.m_nPhase, c.s * c.Param(4), WorkA(), 0, 0,
+                 1, vertical);
+  } else {
+    cColourSet colour(c);
+    DDWaveEffect(target, c.x, c.y, c.w, c.h, c.Param(3), c.v, state.m_nPhase, c.Param(4), c.sheet, c.sx, c.sy, 1,
+                 vertical);
   }
-  if (hold) return 0;
-  if (++state.m_nPhase >= 360) state.m_nPhase = 0;
-  return Advance(chara, hold);
 }
-int DrawWaveRows(cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s, int h, int d) {
-  return DrawWave(a, t, s, h, d, 0);
-}
-int DrawWaveColumns(cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s, int h, int d) {
-  return DrawWave(a, t, s, h, d, 1);
-}
+void DrawWaveRows(const cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s) { DrawWave(a, t, s, 0); }
+void DrawWaveColumns(const cChara& a, DDSURFACEDATA* t, const cCharaEffectSource& s) { DrawWave(a, t, s, 1); }
 
-// The blink kinds' counter: at the interval (p1 of the normal list's record) the visibility
-// flips, whether held or not; it counts only while not held.
-int StepBlink(cChara& chara, int hold) {
-  cEffectState& state = chara.m_EffectState;
-  const int interval = CheckedAt(g_Database.m_vCharaEffect, state.m_nEffect).m_naParam[1];
-  if (state.m_nPhase >= interval) {
-    state.m_nPhase = 0;
-    state.m_bShown = !state.m_bShown;
-  }
-  if (hold) return 0;
-  ++state.m_nPhase;
-  return Advance(chara, hold);
-}
-
-int DrawBlink(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw && chara.m_EffectState.m_bShown) DrawCharaPlain(chara, target, source, hold, draw);
-  return StepBlink(chara, hold);
+void DrawBlink(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  if (chara.m_EffectState.m_bShown) DrawCharaPlain(chara, target, source);
 }
 
 void RotateCell(DDSURFACEDATA* target, const cCell& c) {
@@ -231,74 +192,61 @@ void RotateCell(DDSURFACEDATA* target, const cCell& c) {
   }
 }
 
-int DrawRotateB(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) RotateCell(target, cCell(chara, source));
-  return Advance(chara, hold);
+void DrawRotateB(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  RotateCell(target, cCell(chara, source));
 }
 
 // Under DirectDraw a large character turns its unscaled cell and stretches the result.
-int DrawRotateA(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    if (Direct3D()) {
-      RotateCell(target, c);
-    } else if (c.stretch) {
-      const int cellW = c.cw * c.p, cellH = c.ch * c.p;
-      const int side = static_cast<int>(cellW * kRoot2);
-      const int drawn = static_cast<int>(c.w * kRoot2);
-      DDPalFill(WorkA(), 0, 0, side, side, 0);
-      DDBltEffect(WorkA(), side / 2, side / 2, cellW, cellH, cellW / 2, cellH / 2, static_cast<int>(c.v), c.alternate,
-                  c.sx, c.sy, 0);
-      DDBltStretch(target, c.x + c.w / 2 - drawn / 2, c.y + c.h / 2 - drawn / 2, drawn, drawn, WorkA(), 0, 0, side,
-                   side, 1);
-    } else {
-      DDBltEffect(target, c.x + c.w / 2, c.y + c.h / 2, c.w, c.h, c.w / 2, c.h / 2, static_cast<int>(c.v),
-                  c.alternate, c.sx, c.sy, 1);
-    }
+void DrawRotateA(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  if (Direct3D()) {
+    RotateCell(target, c);
+  } else if (c.stretch) {
+    const int cellW = c.cw * c.p, cellH = c.ch * c.p;
+    const int side = static_cast<int>(cellW * kRoot2);
+    const int drawn = static_cast<int>(c.w * kRoot2);
+    DDPalFill(WorkA(), 0, 0, side, side, 0);
+    DDBltEffect(WorkA(), side / 2, side / 2, cellW, cellH, cellW / 2, cellH / 2, static_cast<int>(c.v), c.alternate,
+                c.sx, c.sy, 0);
+    DDBltStretch(target, c.x + c.w / 2 - drawn / 2, c.y + c.h / 2 - drawn / 2, drawn, drawn, WorkA(), 0, 0, side,
+                 side, 1);
+  } else {
+    DDBltEffect(target, c.x + c.w / 2, c.y + c.h / 2, c.w, c.h, c.w / 2, c.h / 2, static_cast<int>(c.v),
+                c.alternate, c.sx, c.sy, 1);
   }
-  return Advance(chara, hold);
 }
 
-int DrawTurn(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
+void DrawTurn(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  cColourSet colour(c);
+  DDInterleave(target, c.x, c.y, c.w, c.h, c.stretchable, c.sx, c.sy, c.mirrored, c.sx, c.sy, c.cw * c.p,
+               c.ch * c.p, 1, static_cast<int>(c.v), 0);
+}
+
+void DrawCircle(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+  if (!Direct3D() && !c.stretch) {
+    DDBltCircle(target, cx, cy, c.w / 2, c.h / 2, static_cast<int>(c.v), c.Param(3), c.sheet, c.sx + c.w / 2,
+                c.sy + c.h / 2, 1);
+  } else {
+    PrepareScaledCell(WorkA(), c);
+    DDBltCircle(target, cx, cy, c.w / 2, c.h / 2, static_cast<int>(c.s * c.v), c.s * c.Param(3), WorkA(), c.w / 2,
+                c.h / 2, 1);
+  }
+}
+
+void DrawGrow(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  if (c.stretch) {
+    const int g = GrowthOf(c.v, c.s, true);
+    PrepareScaledCell(WorkA(), c);
+    DDBltStretch(target, c.x - (g >> 1), c.y - (g >> 1), c.w + g, c.h + g, WorkA(), 0, 0, c.w, c.h, 1);
+  } else {
+    const int g = GrowthOf(c.v, c.s, false);
     cColourSet colour(c);
-    DDInterleave(target, c.x, c.y, c.w, c.h, c.stretchable, c.sx, c.sy, c.mirrored, c.sx, c.sy, c.cw * c.p,
-                 c.ch * c.p, 1, static_cast<int>(c.v), 0);
+    DDBltStretch(target, c.x - (g >> 1), c.y - (g >> 1), c.w + g, c.h + g, c.alternate, c.sx, c.sy, c.w, c.h, 1);
   }
-  return Advance(chara, hold);
-}
-
-int DrawCircle(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    const int cx = c.x + c.w / 2, cy = c.y + c.h / 2;
-    if (!Direct3D() && !c.stretch) {
-      DDBltCircle(target, cx, cy, c.w / 2, c.h / 2, static_cast<int>(c.v), c.Param(3), c.sheet, c.sx + c.w / 2,
-                  c.sy + c.h / 2, 1);
-    } else {
-      PrepareScaledCell(WorkA(), c);
-      DDBltCircle(target, cx, cy, c.w / 2, c.h / 2, static_cast<int>(c.s * c.v), c.s * c.Param(3), WorkA(), c.w / 2,
-                  c.h / 2, 1);
-    }
-  }
-  return Advance(chara, hold);
-}
-
-int DrawGrow(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    if (c.stretch) {
-      const int g = GrowthOf(c.v, c.s, true);
-      PrepareScaledCell(WorkA(), c);
-      DDBltStretch(target, c.x - (g >> 1), c.y - (g >> 1), c.w + g, c.h + g, WorkA(), 0, 0, c.w, c.h, 1);
-    } else {
-      const int g = GrowthOf(c.v, c.s, false);
-      cColourSet colour(c);
-      DDBltStretch(target, c.x - (g >> 1), c.y - (g >> 1), c.w + g, c.h + g, c.alternate, c.sx, c.sy, c.w, c.h, 1);
-    }
-  }
-  return Advance(chara, hold);
 }
 
 // Draws the 2R x 2R result in surface 69 onto the target, in the colour pair when coloured.
@@ -311,31 +259,28 @@ void BlitLarge(DDSURFACEDATA* target, int x, int y, int w, int h, const cCell& c
 
 bool ThroughLargeWork(const cCell& c) { return Direct3D() && (c.Coloured() || lpDTCon->bVirtualBackBuffer); }
 
-int DrawLens(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    const int dx = c.s * c.Param(3), dy = c.s * c.Param(4);
-    int depth = static_cast<int>(c.v);
-    const int r = static_cast<int>(kRoot2 * (c.w / 2 + std::max(std::abs(dx), std::abs(dy))));
-    const int side = !Direct3D() && g_DDDisplay.nBpp != 16 ? 2 * r : 4 * r;
-    DDPalFill(WorkB(), 0, 0, side, side, 0);
-    if (c.stretch) {
-      PrepareScaledCell(WorkB(), c);
-      depth *= c.s;
-    } else {
-      cColourSet colour(c);
-      DDBlt(WorkB(), 0, 0, c.w, c.h, c.sheet, c.sx, c.sy, 0);
-    }
-    if (ThroughLargeWork(c)) {
-      DDPalFill(Sys(kSysLargeWork), 0, 0, 4 * r, 4 * r, 0);
-      const int clear = c.Coloured() ? 1 : (g_DDDisplay.bWindowed && g_DDDisplay.nBpp == 32 ? 1 : 0);
-      DDBltLens(Sys(kSysLargeWork), r, r, r, depth, WorkB(), c.w / 2 + dx, c.h / 2 + dy, 0, clear);
-      BlitLarge(target, c.x + c.w / 2 - r + dx, c.y + c.h / 2 - r + dy, 2 * r, 2 * r, c);
-    } else {
-      DDBltLens(target, c.x + c.w / 2 + dx, c.y + c.h / 2 + dy, r, depth, WorkB(), c.w / 2 + dx, c.h / 2 + dy, 1, 0);
-    }
+void DrawLens(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  const int dx = c.s * c.Param(3), dy = c.s * c.Param(4);
+  int depth = static_cast<int>(c.v);
+  const int r = static_cast<int>(kRoot2 * (c.w / 2 + std::max(std::abs(dx), std::abs(dy))));
+  const int side = !Direct3D() && g_DDDisplay.nBpp != 16 ? 2 * r : 4 * r;
+  DDPalFill(WorkB(), 0, 0, side, side, 0);
+  if (c.stretch) {
+    PrepareScaledCell(WorkB(), c);
+    depth *= c.s;
+  } else {
+    cColourSet colour(c);
+    DDBlt(WorkB(), 0, 0, c.w, c.h, c.sheet, c.sx, c.sy, 0);
   }
-  return Advance(chara, hold);
+  if (ThroughLargeWork(c)) {
+    DDPalFill(Sys(kSysLargeWork), 0, 0, 4 * r, 4 * r, 0);
+    const int clear = c.Coloured() ? 1 : (g_DDDisplay.bWindowed && g_DDDisplay.nBpp == 32 ? 1 : 0);
+    DDBltLens(Sys(kSysLargeWork), r, r, r, depth, WorkB(), c.w / 2 + dx, c.h / 2 + dy, 0, clear);
+    BlitLarge(target, c.x + c.w / 2 - r + dx, c.y + c.h / 2 - r + dy, 2 * r, 2 * r, c);
+  } else {
+    DDBltLens(target, c.x + c.w / 2 + dx, c.y + c.h / 2 + dy, r, depth, WorkB(), c.w / 2 + dx, c.h / 2 + dy, 1, 0);
+  }
 }
 
 // The source of the tint and translucency kinds: a prepared or coloured copy in surface 68, or
@@ -356,26 +301,21 @@ void TintSource(const cCell& c, bool colouredCopy, DDSURFACEDATA** src, int* sx,
   *sx = *sy = 0;
 }
 
-int DrawTint(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    DDSURFACEDATA* src = nullptr;
-    int sx = 0, sy = 0;
-    TintSource(c, c.Coloured(), &src, &sx, &sy);
-    DDBltTint(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BasePalette, nullptr, c.Param(3), static_cast<int>(c.v));
-  }
-  return Advance(chara, hold);
+void DrawTint(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  DDSURFACEDATA* src = nullptr;
+  int sx = 0, sy = 0;
+  TintSource(c, c.Coloured(), &src, &sx, &sy);
+  DDBltTint(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BasePalette, nullptr, c.Param(3), static_cast<int>(c.v));
 }
 
-int DrawTranslucent(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw && !chara.m_EffectState.m_bShown) {
-    const cCell c(chara, source);
-    DDSURFACEDATA* src = nullptr;
-    int sx = 0, sy = 0;
-    TintSource(c, Direct3D() && c.Coloured(), &src, &sx, &sy);
-    DDBltAlphaRect(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BlendTable);
-  }
-  return StepBlink(chara, hold);
+void DrawTranslucent(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  if (chara.m_EffectState.m_bShown) return;
+  const cCell c(chara, source);
+  DDSURFACEDATA* src = nullptr;
+  int sx = 0, sy = 0;
+  TintSource(c, Direct3D() && c.Coloured(), &src, &sx, &sy);
+  DDBltAlphaRect(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BlendTable);
 }
 
 // The mosaic and the blur: `filter` from (src, sx, sy) into (dst, x, y, w, h).
@@ -407,49 +347,91 @@ void BlurFilter(DDSURFACEDATA* dst, int x, int y, int w, int h, int strength, DD
   DDBlur(dst, x, y, w, h, strength, strength, src, sx, sy, 1);
 }
 
-int DrawMosaic(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    FilterCell(target, c, static_cast<int>(c.v), MosaicFilter);
-  }
-  return Advance(chara, hold);
+void DrawMosaic(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  FilterCell(target, c, static_cast<int>(c.v), MosaicFilter);
 }
 
 // At 8 bits per pixel the blur becomes a tint toward colour 31.
-int DrawBlur(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  if (draw) {
-    const cCell c(chara, source);
-    const int strength = static_cast<int>(c.v);
-    if (!Direct3D() && g_DDDisplay.nBpp == 8) {
-      DDSURFACEDATA* src = c.alternate;
-      int sx = c.sx, sy = c.sy;
-      if (c.stretch) {
-        PrepareScaledCell(WorkB(), c);
-        src = WorkB();
-        sx = sy = 0;
-      }
-      DDBltTint(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BasePalette, nullptr, 31, strength);
-    } else {
-      FilterCell(target, c, strength, BlurFilter);
+void DrawBlur(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  const cCell c(chara, source);
+  const int strength = static_cast<int>(c.v);
+  if (!Direct3D() && g_DDDisplay.nBpp == 8) {
+    DDSURFACEDATA* src = c.alternate;
+    int sx = c.sx, sy = c.sy;
+    if (c.stretch) {
+      PrepareScaledCell(WorkB(), c);
+      src = WorkB();
+      sx = sy = 0;
     }
+    DDBltTint(target, c.x, c.y, c.w, c.h, src, sx, sy, 1, BasePalette, nullptr, 31, strength);
+  } else {
+    FilterCell(target, c, strength, BlurFilter);
   }
-  return Advance(chara, hold);
+}
+
+// The steps of the kinds after their drawing: none for the plain drawing; the value toward its
+// end; the wave's phase, then the value; the blink's counter, then the value.
+int StepValue(cChara& chara, int hold) { return hold ? 0 : chara.m_EffectState.AdvanceChara(); }
+
+int StepNone(cChara&, int) { return 0; }
+
+int StepWave(cChara& chara, int hold) {
+  if (hold) return 0;
+  cEffectState& state = chara.m_EffectState;
+  if (++state.m_nPhase >= 360) state.m_nPhase = 0;
+  return StepValue(chara, hold);
+}
+
+// The blink kinds' counter: at the interval (p1 of the normal list's record) the visibility
+// flips, whether held or not; it counts only while not held.
+int StepBlink(cChara& chara, int hold) {
+  cEffectState& state = chara.m_EffectState;
+  const int interval = CheckedAt(g_Database.m_vCharaEffect, state.m_nEffect).m_naParam[1];
+  if (state.m_nPhase >= interval) {
+    state.m_nPhase = 0;
+    state.m_bShown = !state.m_bShown;
+  }
+  if (hold) return 0;
+  ++state.m_nPhase;
+  return StepValue(chara, hold);
+}
+
+// The kind of the character's running effect (0, the plain drawing, without one).
+int KindOf(const cChara& chara) {
+  const cEffectState& state = chara.m_EffectState;
+  const int kind = state.m_nEffect != 0 && state.m_lpRecord ? state.m_lpRecord->m_nKind : 0;
+  return kind < 0 || kind > 16 ? 0 : kind;
 }
 
 }  // namespace
 
-const CharaEffectRenderer CharacterEffectRenderers[17] = {
-    DrawCharaPlain, DrawBurst,   DrawSplitRows, DrawSplitColumns, DrawWaveRows, DrawWaveColumns,
-    DrawBlink,      DrawRotateA, DrawRotateB,   DrawTurn,         DrawCircle,   DrawGrow,
-    DrawLens,       DrawTint,    DrawTranslucent, DrawMosaic,     DrawBlur};
+const cCharaEffectRenderer CharacterEffectRenderers[17] = {
+    {DrawCharaPlain, StepNone},   {DrawBurst, StepValue},        {DrawSplitRows, StepValue},
+    {DrawSplitColumns, StepValue}, {DrawWaveRows, StepWave},     {DrawWaveColumns, StepWave},
+    {DrawBlink, StepBlink},       {DrawRotateA, StepValue},      {DrawRotateB, StepValue},
+    {DrawTurn, StepValue},        {DrawCircle, StepValue},       {DrawGrow, StepValue},
+    {DrawLens, StepValue},        {DrawTint, StepValue},         {DrawTranslucent, StepBlink},
+    {DrawMosaic, StepValue},      {DrawBlur, StepValue}};
+
+void DrawCharaEffect(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
+  CharacterEffectRenderers[KindOf(chara)].m_Draw(chara, target, source);
+}
+
+int AdvanceCharaEffect(cChara& chara, int hold) {
+  const int finished = CharacterEffectRenderers[KindOf(chara)].m_Step(chara, hold);
+  if (finished) chara.m_EffectState.m_nEffect = 0;
+  return finished;
+}
 
 int DrawCharaWithEffect(cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source, int hold, int draw) {
-  cEffectState& state = chara.m_EffectState;
-  int kind = state.m_nEffect != 0 && state.m_lpRecord ? state.m_lpRecord->m_nKind : 0;
-  if (kind < 0 || kind > 16) kind = 0;
-  const int finished = CharacterEffectRenderers[kind](chara, target, source, hold, draw);
-  if (finished) state.m_nEffect = 0;
-  return finished;
+  if (draw) {
+    cCharaEffectSource at = source;
+    at.m_nX = chara.m_rcScreen[0];
+    at.m_nY = chara.m_rcScreen[1];
+    DrawCharaEffect(chara, target, at);
+  }
+  return AdvanceCharaEffect(chara, hold);
 }
 
 int GrowthOf(double v, int s, bool stretched) {

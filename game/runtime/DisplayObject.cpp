@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/Text.h"
 #include "game/graphics/Blit.h"
@@ -161,7 +162,7 @@ void cDisplayObject::ReleaseWindow() {
   m_lpWindowDef = nullptr;
 }
 
-void cDisplayObject::Render() {
+void cDisplayObject::Render() const {
   if (!m_lpWindow) return;
   cFont& font = MessageFont();
   if (m_bWindow)
@@ -193,7 +194,7 @@ cPlacementView cDisplayObject::CurrentView() const {
   return view;
 }
 
-bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) {
+bool cDisplayObject::PlaceFree(const cPlacementView& view, int* pl, int* pm) const {
   const int w = m_nWidth, h = m_nHeight;
   const int scrollX = static_cast<int>(view.scrollX), scrollY = static_cast<int>(view.scrollY);
   int l = m_nOffsetX, m = m_nOffsetY;
@@ -216,23 +217,31 @@ bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) {
     l = static_cast<int>((m_nCellX + view.marginX) * 32 + m_nOffsetX - view.scrollX);
     m = static_cast<int>((m_nCellY + view.marginY) * 32 + m_nOffsetY - view.scrollY);
   }
-  // Latching: on the screen for the stage-relative kinds that follow the screen, in the stage
-  // for the screen kinds that do not.
+  *pl = l;
+  *pm = m;
+  return true;
+}
+
+// Latching: on the screen for the stage-relative kinds that follow the screen, in the stage for
+// the screen kinds that do not.
+bool cDisplayObject::LatchesOnScreen() const {
   const bool screenKind = m_nPosKind == 0 || m_nPosKind == 7;
-  if (!screenKind && m_nPosKind <= 8 && m_bFollowScreen) {
-    if (!m_bLatched) {
-      m_bLatched = 1;
-      m_nLatchX = l;
-      m_nLatchY = m;
-    }
+  return !screenKind && m_nPosKind <= 8 && m_bFollowScreen;
+}
+bool cDisplayObject::LatchesInStage() const {
+  const bool screenKind = m_nPosKind == 0 || m_nPosKind == 7;
+  return screenKind && !m_bFollowScreen;
+}
+
+bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) const {
+  const int w = m_nWidth, h = m_nHeight;
+  const int scrollX = static_cast<int>(view.scrollX), scrollY = static_cast<int>(view.scrollY);
+  int l = 0, m = 0;
+  if (!PlaceFree(view, &l, &m)) return false;
+  if (m_bLatched && LatchesOnScreen()) {
     l = m_nLatchX;
     m = m_nLatchY;
-  } else if (screenKind && !m_bFollowScreen) {
-    if (!m_bLatched) {
-      m_bLatched = 1;
-      m_nLatchX = l + scrollX;
-      m_nLatchY = m + scrollY;
-    }
+  } else if (m_bLatched && LatchesInStage()) {
     l = m_nLatchX - scrollX;
     m = m_nLatchY - scrollY;
   }
@@ -251,35 +260,62 @@ bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) {
   return true;
 }
 
-int cDisplayObject::Draw(DDSURFACEDATA* target, int hold) {
-  if (m_nTimeKind == kDisplayTimed && (m_bPause || !hold)) {
-    if (--m_nFrames < 0) {
-      ReleaseWindow();
-      return 1;
-    }
+bool cDisplayObject::Place(const cPlacementView& view, int* pl, int* pm) {
+  int l = 0, m = 0;
+  if (!PlaceFree(view, &l, &m)) return false;
+  if (!m_bLatched && (LatchesOnScreen() || LatchesInStage())) {
+    const bool inStage = LatchesInStage();
+    m_bLatched = 1;
+    m_nLatchX = inStage ? l + static_cast<int>(view.scrollX) : l;
+    m_nLatchY = inStage ? m + static_cast<int>(view.scrollY) : m;
   }
-  if (m_nKind == kDisplayMessage && m_bVariables && m_bAutoUpdate && m_nUpdateInterval > 0 && g_pStageScene &&
-      g_pStageScene->m_nFrame % m_nUpdateInterval == 0) {
-    const std::string before = m_strText;
-    SubstituteText();
-    if (m_strText != before) {
-      const SIZE size = MeasureMessage(m_strText.c_str());
-      if (size.cx != m_nWidth || size.cy != m_nHeight || !m_lpWindow) {
-        ReleaseWindow();
-        m_nWidth = size.cx;
-        m_nHeight = size.cy;
-        CreateWindowSurface();
-      }
-      Render();
-    }
+  return std::as_const(*this).Place(view, pl, pm);
+}
+
+bool cDisplayObject::RunsOut(int hold) const {
+  return m_nTimeKind == kDisplayTimed && (m_bPause || !hold) && m_nFrames - 1 < 0;
+}
+
+void cDisplayObject::RefreshText() {
+  if (m_nKind != kDisplayMessage || !m_bVariables || !m_bAutoUpdate || m_nUpdateInterval <= 0 || !g_pStageScene ||
+      g_pStageScene->m_nFrame % m_nUpdateInterval != 0)
+    return;
+  const std::string before = m_strText;
+  SubstituteText();
+  if (m_strText == before) return;
+  const SIZE size = MeasureMessage(m_strText.c_str());
+  if (size.cx != m_nWidth || size.cy != m_nHeight || !m_lpWindow) {
+    ReleaseWindow();
+    m_nWidth = size.cx;
+    m_nHeight = size.cy;
+    CreateWindowSurface();
   }
+  Render();
+}
+
+int cDisplayObject::Advance(int hold) {
+  const bool counts = m_nTimeKind == kDisplayTimed && (m_bPause || !hold);
+  if (counts && --m_nFrames < 0) {
+    ReleaseWindow();
+    return 1;
+  }
+  RefreshText();
   int l = 0, m = 0;
   if (!Place(CurrentView(), &l, &m)) {
     if (m_nKind != kDisplayMessage) return 0;  // an icon whose owner is gone stays, undrawn
     ReleaseWindow();
     return 1;
   }
-  const int rise = (kIconRiseFrames - m_nFrames) >> 2;
+  if (m_nKind == kDisplayMessage && !m_strText.empty() && m_bOpening && m_dOpen < kOpeningFrames) m_dOpen += 1;
+  return 0;
+}
+
+void cDisplayObject::Draw(DDSURFACEDATA* target, int hold) const {
+  if (RunsOut(hold)) return;
+  int l = 0, m = 0;
+  if (!Place(CurrentView(), &l, &m)) return;
+  const bool counts = m_nTimeKind == kDisplayTimed && (m_bPause || !hold);
+  const int rise = (kIconRiseFrames - (counts ? m_nFrames - 1 : m_nFrames)) >> 2;
   switch (m_nKind) {
     case kDisplayMessage: {
       if (m_lpWindow && m_lpWindow->bLost) {
@@ -287,9 +323,9 @@ int cDisplayObject::Draw(DDSURFACEDATA* target, int hold) {
         m_lpWindow->bLost = 0;
       }
       if (m_strText.empty()) break;
-      if (m_bOpening && m_dOpen < kOpeningFrames) m_dOpen += 1;
-      if (m_bOpening && m_dOpen < kOpeningFrames) {
-        const double e = m_dOpen * 0.1;
+      const double open = m_bOpening && m_dOpen < kOpeningFrames ? m_dOpen + 1 : m_dOpen;
+      if (m_bOpening && open < kOpeningFrames) {
+        const double e = open * 0.1;
         const int x = static_cast<int>(l + m_nWidth / 2 - (m_nWidth / 2) * e);
         const int y = static_cast<int>(m + m_nHeight / 2 - (m_nHeight / 2) * e);
         MessageFont().DrawWindow(target, x, y, static_cast<int>(m_nWidth * e), static_cast<int>(m_nHeight * e));
@@ -307,7 +343,6 @@ int cDisplayObject::Draw(DDSURFACEDATA* target, int hold) {
     default:
       break;
   }
-  return 0;
 }
 
 void cDisplayObject::Visit(cPlayStateVisitor& v) const {

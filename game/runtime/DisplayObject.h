@@ -1,7 +1,8 @@
 // The short-lived things the stage shows over its objects that are not stage objects: message
 // windows, the icons that rise over the hero when it takes an item or an extra life, and the
 // invisible timers of the game waits. The stage scene keeps them in its display list and draws
-// them after everything else; an object whose drawing reports that it has expired is erased.
+// them after everything else; an object whose frame (the advance after its drawing) reports
+// that it has expired is erased.
 //
 // A message renders its text once into a window surface of its own (an element of Off_Msg, its
 // definition in Off_MsgDef) and from then on only blits it; the text is rendered again when the
@@ -65,18 +66,30 @@ class cDisplayObject {
              cCharaHandle owner, int noOpening, int variables, int autoUpdate, int updateInterval, int window, int useId,
              int id, int keepWindow);
 
-  // One frame's drawing onto `target` (`hold`: play is held); 1 when the object has expired and
-  // must be erased (its window is released already).
-  int Draw(DDSURFACEDATA* target, int hold);
+  // One frame's drawing onto `target` (`hold`: play is held), as the frame shows it: nothing in
+  // the frame its time runs out or its owner is gone, the message's opening one frame on.
+  // Changes nothing (a lost window is rendered again).
+  void Draw(DDSURFACEDATA* target, int hold) const;
+  // The frame after its drawing: the time counted, the text brought up to date, the position
+  // latched, the opening on; 1 when the object has expired and must be erased (its window is
+  // released already).
+  int Advance(int hold);
+  // An automatically updated message's text after the variables, at its update interval (its
+  // window made again when its size changed).
+  void RefreshText();
+  // The time runs out with this frame.
+  bool RunsOut(int hold) const;
 
   // The top-left corner for this frame, latched and kept on the screen as the object's fields
-  // say; false when the position needs an owner that is gone.
+  // say; false when the position needs an owner that is gone. The const one latches nothing:
+  // where an unlatched object would be latched.
   bool Place(const cPlacementView& view, int* l, int* m);
+  bool Place(const cPlacementView& view, int* l, int* m) const;
   // The view of the stage scene for this object (its owner while it is on the stage).
   cPlacementView CurrentView() const;
 
   // Renders the text into the window surface.
-  void Render();
+  void Render() const;
   // Releases the window surface (from Off_Msg and Off_MsgDef).
   void ReleaseWindow();
   // A new window surface of the object's size; on failure the main window is asked to close.
@@ -109,10 +122,14 @@ class cDisplayObject {
   int32_t m_bPause = 0;
   int32_t m_bOpening = 0;
   double m_dOpen = 0;
-  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
-  // play state: no hash or copy meets an ended display object.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended display object.
   bool m_bEnded = false;
 
  private:
   void SubstituteText();
+  // The corner before latching and keeping on the screen.
+  bool PlaceFree(const cPlacementView& view, int* l, int* m) const;
+  bool LatchesOnScreen() const;
+  bool LatchesInStage() const;
 };

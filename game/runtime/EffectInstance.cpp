@@ -60,17 +60,16 @@ void cEffectInstance::StartAnime(int n) {
   m_Anime.Set(0, 1);
 }
 
-int cEffectInstance::Draw(DDSURFACEDATA* target, int hold) {
+int cEffectInstance::Advance(int hold) {
+  if (EffectRecord(m_nEffect).m_vFrames.empty()) return 1;
+  return (m_bPause || !hold) && m_Anime.Step() == kAnimeEnd;
+}
+
+void cEffectInstance::Draw(DDSURFACEDATA* target, int hold) const {
   const cEdEffect& effect = EffectRecord(m_nEffect);
-  if (effect.m_vFrames.empty()) return 1;
-  int pattern = 0;
-  if (m_bPause || !hold) {
-    pattern = m_Anime.Step();
-    if (pattern == kAnimeEnd) return 1;
-  } else {
-    pattern = m_Anime.GetPattern();
-  }
-  if (pattern < 0) return 0;
+  if (effect.m_vFrames.empty()) return;
+  const int pattern = m_bPause || !hold ? m_Anime.PeekStep() : m_Anime.GetPattern();
+  if (pattern < 0) return;  // the end mark among them
   double scrollX = 0, scrollY = 0;
   bool videoStretch = false;
   if (g_pStageScene) {
@@ -87,7 +86,6 @@ int cEffectInstance::Draw(DDSURFACEDATA* target, int hold) {
   } else {
     DDBlt(target, x, y, m_nWidth, m_nHeight, &CheckedAt(g_EffectSurfaces, first), pattern * m_nWidth, 0, 1);
   }
-  return 0;
 }
 
 void cEffectInstance::Visit(cPlayStateVisitor& v) const {

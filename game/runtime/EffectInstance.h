@@ -28,8 +28,12 @@ class cEffectInstance {
 
   // Replaces the animation by effect n's frame table and starts it from its first frame.
   void StartAnime(int n);
-  // One frame's drawing; 1 when the animation has ended (or the effect has no frames).
-  int Draw(DDSURFACEDATA* target, int hold);
+  // One frame's drawing, the animation one tick on unless held (`hold` without the instance's
+  // pause flag); nothing in the frame it ends. Changes nothing.
+  void Draw(DDSURFACEDATA* target, int hold) const;
+  // The frame's tick after its drawing; 1 when the animation has ended (or the effect has no
+  // frames).
+  int Advance(int hold);
 
   void Visit(cPlayStateVisitor& visitor) const;
 
@@ -39,7 +43,7 @@ class cEffectInstance {
   int32_t m_bStretch = 0;
   cAnime m_Anime;
   int32_t m_bPause = 0;
-  // Shown to its end by the drawing: it leaves right after it (cStageScene::RemoveEnded). Not
-  // play state: no hash or copy meets an ended effect.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended effect.
   bool m_bEnded = false;
 };

@@ -216,19 +216,21 @@ int cHero::ClampY() {
   return ConfineY(m_bFlying ? 0 : 1);
 }
 
-void cHero::UpdateScreenRect() {
+void cHero::UpdateScreenRect() { ScreenRect(m_rcScreen); }
+
+void cHero::ScreenRect(int32_t out[4]) const {
   const cScrollAxis& ax = AxisX();
   const cScrollAxis& ay = AxisY();
   if (ax.m_bAutoScroll)
-    m_rcScreen[0] = static_cast<int>(m_dX) - static_cast<int>(ax.m_dPos) - m_nGfxOffsetX;
+    out[0] = static_cast<int>(m_dX) - static_cast<int>(ax.m_dPos) - m_nGfxOffsetX;
   else
-    m_rcScreen[0] = static_cast<int>(m_dX - ax.m_dPos - m_nGfxOffsetX);
+    out[0] = static_cast<int>(m_dX - ax.m_dPos - m_nGfxOffsetX);
   if (ay.m_bAutoScroll)
-    m_rcScreen[1] = static_cast<int>(m_dY) - static_cast<int>(ay.m_dPos) - m_nGfxOffsetY;
+    out[1] = static_cast<int>(m_dY) - static_cast<int>(ay.m_dPos) - m_nGfxOffsetY;
   else
-    m_rcScreen[1] = static_cast<int>(m_dY - ay.m_dPos - m_nGfxOffsetY);
-  m_rcScreen[2] = m_rcScreen[0] + m_nGfxWidth - 1;
-  m_rcScreen[3] = m_rcScreen[1] + m_nGfxHeight - 1;
+    out[1] = static_cast<int>(m_dY - ay.m_dPos - m_nGfxOffsetY);
+  out[2] = out[0] + m_nGfxWidth - 1;
+  out[3] = out[1] + m_nGfxHeight - 1;
 }
 
 int cHero::MoveX() {
@@ -389,10 +391,10 @@ void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind,
 
 // The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
 // the areas blink; otherwise they step through four colours.
-void cHero::Draw(DDSURFACEDATA* target, int paused) {
+void cHero::Draw(DDSURFACEDATA* target, int paused) const {
   cChara::Draw(target, paused);
   const bool paletteBlinks = lpDDCon && g_DDDisplay.nBpp == 8 && g_SystemData.m_bColorAnimation;
-  for (cHitAreaDisplay& d : m_HitDisplay) {
+  for (const cHitAreaDisplay& d : m_HitDisplay) {
     if (d.m_nMode == 0) continue;
     const int x = d.m_nX + m_nGfxOffsetX + m_rcScreen[0];
     const int y = d.m_nY + m_nGfxOffsetY + m_rcScreen[1];
@@ -405,15 +407,21 @@ void cHero::Draw(DDSURFACEDATA* target, int paused) {
       DDFillRect(target, x, y, 1, d.m_nHeight, colour);
       DDFillRect(target, x + d.m_nWidth - 1, y, 1, d.m_nHeight, colour);
     }
-    d.m_nBlink = (d.m_nBlink + 1) & 31;
   }
+}
+
+void cHero::AdvanceDrawn(int paused) {
+  cChara::AdvanceDrawn(paused);
+  // The shown areas step through their colours also while play is held.
+  for (cHitAreaDisplay& d : m_HitDisplay)
+    if (d.m_nMode != 0) d.m_nBlink = (d.m_nBlink + 1) & 31;
 }
 
 // The sight mask (built by the stage scene, twice the screen plus the diameter, its hole in the
 // middle) copied over the whole screen so that the hole sits on the hero's graphic centre. The
 // kinds "ahead" put the hole forward in the facing direction, so that the hero stands at its
 // rear edge: the centre moves by the range less half the graphic width.
-void cHero::DrawViewMask(DDSURFACEDATA* target) {
+void cHero::DrawViewMask(DDSURFACEDATA* target) const {
   const int kind = m_Record.m_cSight;
   if (kind == kSightWholeScreen) return;
   DDSURFACEDATA* mask = &g_SysSurfaces[kSysSightWork];

@@ -64,12 +64,15 @@ class cHero : public cChara {
   void BuildHitDisplay();
   // The screen rectangle; whole pixels against a view that scrolls on its own.
   void UpdateScreenRect();
+  void ScreenRect(int32_t out[4]) const;
   // An item's commands for the hero: 0, 2 when the hero died, or the first non-zero result.
   int RunItemCommands(const std::vector<cEdCommand>& commands);
   // The item just taken shown above the hero.
   void ShowItemGain(int kind, int number, int pattern);
-  void Draw(DDSURFACEDATA* target, int paused);
-  void DrawViewMask(DDSURFACEDATA* target);
+  // The hero and the hit areas the stage shows (changes nothing); then the frame of both.
+  void Draw(DDSURFACEDATA* target, int paused) const;
+  void AdvanceDrawn(int paused);
+  void DrawViewMask(DDSURFACEDATA* target) const;
   int IsNotTouching(int itemSerial) const;
   void RemoveTouching(int itemSerial);
   void SaveStandCell() { m_pPrevStandCell = m_pStandCell; }

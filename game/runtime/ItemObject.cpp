@@ -69,9 +69,13 @@ void cItemObject::PlaceAtCell(int col, int row) {
   ConfineY(2);
 }
 
-void cItemObject::Draw(DDSURFACEDATA* target, int hold) {
+void cItemObject::Advance(int hold) {
+  if (!m_Item.m_bTransparent && !hold) m_Anime.Step();
+}
+
+void cItemObject::Draw(DDSURFACEDATA* target, int hold) const {
   if (m_Item.m_bTransparent) return;
-  const int pattern = hold ? m_Anime.GetPattern() : m_Anime.Step();
+  const int pattern = hold ? m_Anime.GetPattern() : m_Anime.PeekStep();
   cGraphicSource src;
   LookupGraphicSource(src, 2, m_Item.m_cGraphicSource, m_nGraphic, pattern, nullptr, m_Item.m_sFrame);
   const int giant = m_Item.m_cGiant > 0 ? m_Item.m_cGiant : 1;

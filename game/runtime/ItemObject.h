@@ -27,8 +27,10 @@ class cItemObject : public cStageObject {
   void Init(const cEdItem& record, int serial, int summoned);
   // The hit box on stage cell (col, row) of the stage proper.
   void PlaceAtCell(int col, int row);
-  // Draws the item on `target` (`hold`: the animation does not advance).
-  void Draw(DDSURFACEDATA* target, int hold);
+  // Draws the item on `target` at its screen rectangle as the frame shows it: its animation one
+  // tick on unless `hold`. Changes nothing; Advance then takes the tick.
+  void Draw(DDSURFACEDATA* target, int hold) const;
+  void Advance(int hold);
   // The item carries something (a carried item of a character without one has graphic 0).
   bool HasItem() const { return m_Item.m_sGraphic != 0; }
 

@@ -228,9 +228,18 @@ int cNpcChara::StepItemBlink() {
   return m_nItemBlink >= kItemBlinkShow;
 }
 
-void cNpcChara::DrawItemIcon(DDSURFACEDATA* target) {
-  if (m_Record.m_bTransparent || !m_DropItem.HasItem() || m_DropItem.m_Item.m_bTransparent) return;
-  if (!StepItemBlink()) return;
+bool cNpcChara::ShowsItemIcon() const {
+  return !m_Record.m_bTransparent && m_DropItem.HasItem() && !m_DropItem.m_Item.m_bTransparent;
+}
+
+void cNpcChara::AdvanceItemIcon() {
+  if (ShowsItemIcon()) StepItemBlink();
+}
+
+void cNpcChara::DrawItemIcon(DDSURFACEDATA* target) const {
+  if (!ShowsItemIcon()) return;
+  const int blink = m_nItemBlink + 1 >= kItemBlinkCycle ? 0 : m_nItemBlink + 1;
+  if (blink < kItemBlinkShow) return;
   constexpr int kIconSheetWidth = 32, kIconHeight = 16;
   DrawGraphicIcon(target, m_rcScreen[0] + m_nGfxWidth / 2 - kIconSheetWidth / 4, m_rcScreen[1] - kIconHeight / 2,
                   m_DropItem.m_Item.m_cGraphicSource, m_DropItem.m_nGraphic, 0);

@@ -50,7 +50,11 @@ class cNpcChara : public cChara {
   int DecideActive(const std::vector<uint8_t>& groups);
   // One frame of the carried item's icon: 1 when it shows in this frame.
   int StepItemBlink();
-  void DrawItemIcon(DDSURFACEDATA* target);
+  // The carried item's icon over the character when it shows in this frame (changes nothing);
+  // then its frame.
+  void DrawItemIcon(DDSURFACEDATA* target) const;
+  void AdvanceItemIcon();
+  bool ShowsItemIcon() const;
   // The hit box touches the box (edges inclusive).
   int OverlapsBox(double left, double top, double right, double bottom) const;
 

@@ -1,5 +1,7 @@
 #include "game/runtime/PictureObject.h"
 
+#include <utility>
+
 #include "game/graphics/Blit.h"
 #include "game/graphics/Surface.h"
 #include "game/runtime/DisplayObject.h"
@@ -24,7 +26,7 @@ void cPictureObject::Setup(int picture, double x, double y, int width, int heigh
   m_bLatched = 0;
 }
 
-void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int* y) {
+void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int* y) const {
   if (m_bFollowScreen && m_bLatched) {
     *x = m_nLatchX;
     *y = m_nLatchY;
@@ -32,24 +34,46 @@ void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int*
   }
   *x = static_cast<int>(m_dX) - static_cast<int>(scrollX);
   *y = static_cast<int>(m_dY) - static_cast<int>(scrollY);
-  if (m_bFollowScreen) {
+}
+
+void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int* y) {
+  std::as_const(*this).ScreenPosition(scrollX, scrollY, x, y);
+  if (m_bFollowScreen && !m_bLatched) {
     m_bLatched = 1;
     m_nLatchX = *x;
     m_nLatchY = *y;
   }
 }
 
-int cPictureObject::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) {
+namespace {
+
+double ScrollPos(int axis) {
+  if (!g_pStageScene) return 0;
+  return axis == 0 ? g_pStageScene->m_ScrollX.m_dPos : g_pStageScene->m_ScrollY.m_dPos;
+}
+
+}  // namespace
+
+bool cPictureObject::RunsOut(int hold) const {
+  return m_nTimeKind == kDisplayTimed && (m_bPause || !hold) && m_nFrames - 1 < 0;
+}
+
+int cPictureObject::Advance(int hold) {
   if (m_nTimeKind == kDisplayTimed && (m_bPause || !hold) && --m_nFrames < 0) return 1;
   int x = 0, y = 0;
-  ScreenPosition(g_pStageScene ? g_pStageScene->m_ScrollX.m_dPos : 0, g_pStageScene ? g_pStageScene->m_ScrollY.m_dPos : 0,
-                 &x, &y);
-  if (!surface) return 0;
+  ScreenPosition(ScrollPos(0), ScrollPos(1), &x, &y);
+  return 0;
+}
+
+void cPictureObject::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) const {
+  if (RunsOut(hold)) return;
+  int x = 0, y = 0;
+  ScreenPosition(ScrollPos(0), ScrollPos(1), &x, &y);
+  if (!surface) return;
   if (m_bStretch)
     DDBltStretch(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, surface->nWidth, surface->nHeight, 1);
   else
     DDBlt(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, 1);
-  return 0;
 }
 
 void cPictureObject::Visit(cPlayStateVisitor& v) const {

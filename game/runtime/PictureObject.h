@@ -1,6 +1,6 @@
 // A picture of the picture database shown by the picture command. Its surface lives in the
 // picture surface list at the same position as the object in the stage scene's picture list;
-// the caller releases it when the drawing reports that the picture has expired.
+// the caller releases it when the frame's advance reports that the picture has expired.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,17 @@ class cPictureObject {
  public:
   void Setup(int picture, double x, double y, int width, int height, int followScreen, int front, int scalePercent,
              int timeKind, int frames, int pause, int useId, int id);
-  // One frame's drawing of `surface` onto `target`; 1 when the display time has run out.
-  int Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold);
+  // One frame's drawing of `surface` onto `target`: nothing in the frame its display time runs
+  // out. Changes nothing.
+  void Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) const;
+  // The frame's count after its drawing, and the latch of its position; 1 when the display time
+  // has run out.
+  int Advance(int hold);
   // The screen position of this frame (latched at the first drawing when it follows the screen).
   void ScreenPosition(double scrollX, double scrollY, int* x, int* y);
+  void ScreenPosition(double scrollX, double scrollY, int* x, int* y) const;
+  // The time runs out with this frame.
+  bool RunsOut(int hold) const;
 
   void Visit(cPlayStateVisitor& visitor) const;
 
@@ -31,7 +38,8 @@ class cPictureObject {
   int32_t m_bFollowScreen = 0;
   int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
   int32_t m_bUseId = 0, m_nId = 0;
-  // Shown to its end by the drawing: it leaves with its surface right after it
-  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended picture.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves with its
+  // surface right after it (cStageScene::RemoveEnded). Not play state: no hash or copy meets an
+  // ended picture.
   bool m_bEnded = false;
 };

@@ -316,10 +316,9 @@ void PrefetchWalkedState(const cNpcChara* c) {
 }
 
 // The clearing of the flags that last one frame, at position `n` of its walk: the fields of the
-// character kWalkLookAhead ahead. Only addresses are taken from the hint, never a value: the
-// list may have changed since the last walk.
-void PrefetchFrameFlags(const cSubStepCharas& step, size_t n) {
-  if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) {
+// character kWalkLookAhead ahead, when the last walk's character there is still on the stage.
+void PrefetchFrameFlags(const cStageObjects& objects, const cSubStepCharas& step, size_t n) {
+  if (const cNpcChara* ahead = objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead))) {
     __builtin_prefetch(&ahead->m_bDying);
     __builtin_prefetch(&ahead->m_RunningFlows);
     __builtin_prefetch(&ahead->m_GroupStartedThisFrame);
@@ -339,7 +338,8 @@ void MarkAppearance(cStageScene& scene) {
   step.Begin();
   size_t n = 0;
   for (cNpcChara& c : scene.m_Objects.m_Charas) {
-    if (const cNpcChara* ahead = step.WalkedBefore(n, kWalkLookAhead)) PrefetchWalkedState(ahead);
+    if (const cNpcChara* ahead = scene.m_Objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead)))
+      PrefetchWalkedState(ahead);
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
     if (NeedsSubStepStart(c)) step.NoteStart(c);
     step.NoteWalked(n, c);
@@ -464,7 +464,7 @@ void cStageScene::PlayFrame() {
   }
   size_t walked = 0;
   for (cNpcChara& c : m_Objects.m_Charas) {
-    PrefetchFrameFlags(m_SubStepCharas, walked++);
+    PrefetchFrameFlags(m_Objects, m_SubStepCharas, walked++);
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
   }

@@ -27,3 +27,17 @@ class cPlayRandom {
 };
 
 extern cPlayRandom& g_PlayRandom;
+
+// The play's generator as it was when this was made, put back when it goes: a look at what the
+// play would draw (the drawing asks the blocks' conditions as the advance after it will) leaves
+// the sequence to the play.
+class cPlayRandomKeep {
+ public:
+  cPlayRandomKeep() : m_nState(g_PlayRandom.State()) {}
+  ~cPlayRandomKeep() { g_PlayRandom.Seed(m_nState); }
+  cPlayRandomKeep(const cPlayRandomKeep&) = delete;
+  cPlayRandomKeep& operator=(const cPlayRandomKeep&) = delete;
+
+ private:
+  uint32_t m_nState;
+};

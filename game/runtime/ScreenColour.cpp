@@ -56,7 +56,7 @@ void cScreenColour::Start(const std::vector<int32_t>& params) {
   Start(params, lpDTCon != nullptr, lpDTCon == nullptr && g_DDDisplay.nBpp == 8);
 }
 
-cScreenColourFrame cScreenColour::NextFrame(int still) {
+cScreenColourFrame cScreenColour::Frame() const {
   cScreenColourFrame frame;
   if (!m_bActive) return frame;
   const double t = m_nFrames == 0 ? 1.0 : static_cast<double>(m_nCounter) / m_nFrames;
@@ -70,17 +70,27 @@ cScreenColourFrame cScreenColour::NextFrame(int still) {
     } else {
       frame.m_nLevel = 255;
       frame.m_bUnblended = 1;
-      if (!still) {
-        m_nCounter = 0;
-        ++m_nFlashDone;
-        if (m_nFlashDone >= m_nFlashCount) m_bActive = 0;
-      }
     }
   } else if (m_bRestore) {
     frame.m_nLevel = static_cast<int>(t * (255 - m_nOldLevel) + m_nOldLevel);
-    if (!still && m_nCounter >= m_nFrames) m_bActive = 0;
   } else {
     frame.m_nLevel = static_cast<int>(255 - t * m_nPercent * 2.55);
+  }
+  return frame;
+}
+
+cScreenColourFrame cScreenColour::NextFrame(int still) {
+  const cScreenColourFrame frame = Frame();
+  if (!m_bActive) return frame;
+  if (m_bFlash) {
+    if (m_nCounter >= m_nFrames && !still) {
+      m_nCounter = 0;
+      ++m_nFlashDone;
+      if (m_nFlashDone >= m_nFlashCount) m_bActive = 0;
+    }
+  } else if (m_bRestore) {
+    if (!still && m_nCounter >= m_nFrames) m_bActive = 0;
+  } else {
     if (!still && m_nCounter >= m_nFrames && m_nPercent == 0) m_bActive = 0;
   }
   if (!still && m_nCounter < m_nFrames && (frame.m_bUnblended == 0)) ++m_nCounter;
@@ -88,10 +98,10 @@ cScreenColourFrame cScreenColour::NextFrame(int still) {
   return frame;
 }
 
-void cScreenColour::Draw(int still) {
+void cScreenColour::Draw(int still) const {
   if (!m_bActive) return;
   if (lpDTCon) {
-    const cScreenColourFrame frame = NextFrame(still);
+    const cScreenColourFrame frame = Frame();
     if (!frame.m_bDraw) return;
     if (lpDTCon->bVirtualBackBuffer) {
       DDSURFACEDATA* work = &g_SysSurfaces[kSysScreenWork];
@@ -102,12 +112,8 @@ void cScreenColour::Draw(int still) {
     }
     return;
   }
-  if (still) return;
-  if (g_DDDisplay.nBpp != 8) {
-    m_bActive = 0;
-    return;
-  }
-  const cScreenColourFrame frame = NextFrame(still);
+  if (still || g_DDDisplay.nBpp != 8) return;
+  const cScreenColourFrame frame = Frame();
   if (!frame.m_bDraw) return;
   PALETTEENTRY blended[256];
   if (frame.m_bUnblended) {
@@ -116,4 +122,18 @@ void cScreenColour::Draw(int still) {
     BlendPalette(blended, 0, 255, frame.m_nLevel, frame.m_byR, frame.m_byG, frame.m_byB, WorkPalette);
   }
   if (lpDDPalette) lpDDPalette->SetEntries(0, 0, 256, blended);
+}
+
+void cScreenColour::Advance(int still) {
+  if (!m_bActive) return;
+  if (lpDTCon) {
+    NextFrame(still);
+    return;
+  }
+  if (still) return;
+  if (g_DDDisplay.nBpp != 8) {
+    m_bActive = 0;
+    return;
+  }
+  NextFrame(still);
 }

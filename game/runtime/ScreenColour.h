@@ -41,7 +41,12 @@ class cScreenColour {
 
   // The level of this frame, and one step of the change unless `still`.
   cScreenColourFrame NextFrame(int still);
+  // The level of this frame; changes nothing.
+  cScreenColourFrame Frame() const;
 
-  // Draws this frame on the display in use (see the header's note) and steps the change.
-  void Draw(int still);
+  // Draws this frame on the display in use (see the header's note); changes nothing.
+  void Draw(int still) const;
+  // The frame after its drawing: one step of the change unless `still` (the level kept; off at
+  // once on a display that cannot show it).
+  void Advance(int still);
 };

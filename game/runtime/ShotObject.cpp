@@ -476,9 +476,17 @@ void cShotObject::StepShotY() {
   StepY(2);
 }
 
-void cShotObject::Draw(DDSURFACEDATA* target, int hold) {
+void cShotObject::Advance(int hold) {
   if (m_Shot.m_bTransparent) return;
   UpdateScreenRect();
+  if (IsSword()) return;
+  if (!hold) m_Anime.Step();
+}
+
+void cShotObject::Draw(DDSURFACEDATA* target, int hold) const {
+  if (m_Shot.m_bTransparent) return;
+  int32_t rc[4];
+  ScreenRect(rc);
   const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
   const size_t facing = m_bFacingRight ? 1 : 0;
   if (IsSword()) {
@@ -491,23 +499,23 @@ void cShotObject::Draw(DDSURFACEDATA* target, int hold) {
     const cEdSwordPos& pos = CheckedAt(type->m_vPositions, m_nSwordPos);
     DDSURFACEDATA* src = &g_SwordSurfaces[surface];
     if (scale > 1)
-      DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, src, pos.m_nSrcX, pos.m_nSrcY,
+      DDBltStretch(target, rc[0], rc[1], m_nGfxWidth, m_nGfxHeight, src, pos.m_nSrcX, pos.m_nSrcY,
                    pos.m_nWidth, pos.m_nHeight, 1);
     else
-      DDBlt(target, m_rcScreen[0], m_rcScreen[1], pos.m_nWidth, pos.m_nHeight, src, pos.m_nSrcX, pos.m_nSrcY, 1);
+      DDBlt(target, rc[0], rc[1], pos.m_nWidth, pos.m_nHeight, src, pos.m_nSrcX, pos.m_nSrcY, 1);
     return;
   }
   // The shot sheet itself (16-pixel cells, two patterns per graphic), not the stage's work sheets
   // of 32-pixel cells that character and item graphics of the shot kind use.
-  const int pattern = hold ? m_Anime.GetPattern() : m_Anime.Step();
+  const int pattern = hold ? m_Anime.GetPattern() : m_Anime.PeekStep();
   const int g = m_nGraphic > 0 ? m_nGraphic : 0;
   const int sx = (pattern + (g / 30) * 2) * kShotCell, sy = (g % 30) * kShotCell;
   DDSURFACEDATA* src = &g_SysSurfaces[SheetCopy(kSysShot + facing, kSysSecondCopies - kSysCharacter)];
   if (scale > 1)
-    DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, src, sx, sy, kShotCell, kShotCell,
+    DDBltStretch(target, rc[0], rc[1], m_nGfxWidth, m_nGfxHeight, src, sx, sy, kShotCell, kShotCell,
                  1);
   else
-    DDBlt(target, m_rcScreen[0], m_rcScreen[1], kShotCell, kShotCell, src, sx, sy, 1);
+    DDBlt(target, rc[0], rc[1], kShotCell, kShotCell, src, sx, sy, 1);
 }
 
 void cShotObject::Visit(cPlayStateVisitor& v) const {

@@ -68,7 +68,10 @@ class cShotObject : public cStageObject {
   // The shot's own moves (instead of the base class's).
   void StepShotX();
   void StepShotY();
-  void Draw(DDSURFACEDATA* target, int hold);
+  // Draws the shot at its screen rectangle as the frame shows it: a shot's animation one tick on
+  // unless `hold`. Changes nothing; Advance then places it and takes the tick.
+  void Draw(DDSURFACEDATA* target, int hold) const;
+  void Advance(int hold);
 
   void Visit(cPlayStateVisitor& visitor) const;
 

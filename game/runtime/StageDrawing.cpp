@@ -24,6 +24,7 @@
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayRandom.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "model/Block.h"
@@ -38,7 +39,6 @@ constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kMaxTiles = 1000;
 constexpr int kGaugeWidth = 50;
-constexpr size_t kDrawLookAhead = 6;
 
 DDSURFACEDATA* Back() { return &BackBufferSD; }
 
@@ -91,64 +91,87 @@ int StatusValue(int item, int* maximum) {
   }
 }
 
-}  // namespace
 
-void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
-  PASS_TIMER("draw: the whole stage");
-  DDSURFACEDATA* back = Back();
-  if (g_SysSurfaces[kSysShotWork].bLost || g_SysSurfaces[kSysShotWork + 1].bLost) BuildShotCellSheets();
-  if (m_ScreenEffect.m_nEffect != 0) DDUseVirtualBackBuffer(1);
-  AdvanceBackgroundScroll();
-  DrawBackgrounds(back, 0);
-  if (!playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause) {
-    DrawBackgrounds(back, 1);
-    DrawScreenColour(still);
-    return;
-  }
-  DrawPictures(back, 0, still);
-  DrawBlocks(back, 0);
+// The characters lie apart in memory and most are off the screen: the walk asks for what it
+// tests of the character a few places ahead, as the sub-step's last walk of the list met them.
+constexpr size_t kDrawLookAhead = 6;
 
-  PASS_TIMER_START(objects, "draw: objects in their Z layers");
-  DDBatchBegin(0);
+// The objects the drawing shows, in its order: in each Z layer (all in one without the stage's
+// Z switch) the hero, the items on the screen, the non-hero characters and the shots on the
+// screen. `visit` is called as Hero, Item, Chara and Shot; each condition is read when the walk
+// reaches the object, so that an advance may change what follows (a miss sets the stage up
+// again), as the drawing met it when it advanced the objects itself.
+template <class Scene, class Visitor>
+void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
+  auto& objects = scene.m_Objects;
   const int layers = g_Stage.m_bZ ? 8 : 1;
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
-    if (const cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) DrawHeroAndMiss(still);
-    for (cItemObject& item : m_Objects.m_Items) {
-      if (!inLayer(item.m_Item.m_cZ) || !item.m_bOnScreen) continue;
-      item.UpdateScreenRect();
-      item.Draw(back, still);
-    }
+    if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
+    for (auto& item : objects.m_Items)
+      if (inLayer(item.m_Item.m_cZ) && item.m_bOnScreen) visit.Item(item);
     size_t walked = 0;
-    for (auto it = m_Objects.m_Charas.begin(); it != m_Objects.m_Charas.end();) {
-      // Most characters are off the screen: what the test reads is asked for ahead.
-      if (const cNpcChara* ahead = m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead)) {
+    for (auto& chara : objects.m_Charas) {
+      const cCharaHandle next = scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead);
+      if (const cNpcChara* ahead = objects.ResolveNpc(next)) {
         __builtin_prefetch(&ahead->m_Record.m_cZ);
         __builtin_prefetch(&ahead->m_bDying);
         __builtin_prefetch(&ahead->m_bOnScreen);
         __builtin_prefetch(&ahead->m_bActive);
       }
-      if (inLayer(it->m_Record.m_cZ) && DrawNpcChara(*it, still)) m_Objects.RequestRemoval(*it);
-      ++it;
+      if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
     }
-    for (cShotObject& shot : m_Objects.m_Shots) {
-      if (!inLayer(shot.m_Shot.m_cZ) || !shot.IsOnScreen()) continue;
-      shot.UpdateScreenRect();
-      shot.Draw(back, still);
-    }
+    for (auto& shot : objects.m_Shots)
+      if (inLayer(shot.m_Shot.m_cZ) && shot.IsOnScreen()) visit.Shot(shot);
   }
+}
+
+}  // namespace
+
+bool cStageScene::ObjectsHidden(int playing) const {
+  return !playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause;
+}
+
+void cStageScene::Draw(int playing, int still, int warnSound, int showHint) const {
+  PASS_TIMER("draw: the whole stage");
+  DDSURFACEDATA* back = Back();
+  if (g_SysSurfaces[kSysShotWork].bLost || g_SysSurfaces[kSysShotWork + 1].bLost) BuildShotCellSheets();
+  if (m_ScreenEffect.m_nEffect != 0) DDUseVirtualBackBuffer(1);
+  DrawBackgrounds(back, 0);
+  if (ObjectsHidden(playing)) {
+    DrawBackgrounds(back, 1);
+    DrawScreenColour(still);
+    return;
+  }
+  // The blocks' conditions are asked as the advance will ask them; the play's generator stays.
+  const cPlayRandomKeep keep;
+  DrawPictures(back, 0, still);
+  DrawBlocks(back, 0);
+
+  PASS_TIMER_START(objects, "draw: objects in their Z layers");
+  DDBatchBegin(0);
+  struct {
+    const cStageScene& scene;
+    DDSURFACEDATA* back;
+    int still;
+    void Hero(const cHero& hero) const { scene.DrawHero(hero, still); }
+    void Item(const cItemObject& item) const { item.Draw(back, still); }
+    void Chara(const cNpcChara& chara) const { scene.DrawNpcChara(chara, still); }
+    void Shot(const cShotObject& shot) const { shot.Draw(back, still); }
+  } draw{*this, back, still};
+  WalkDrawnObjects(*this, draw);
   DDBatchFlush();
   PASS_TIMER_STOP(objects);
 
   DrawBlocks(back, 1);
   DrawBackgrounds(back, 1);
-  if (cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
+  if (const cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
   PASS_TIMER_START(effects, "draw: effects and display objects");
-  for (cEffectInstance& effect : m_Objects.m_Effects)
-    if (!effect.m_bEnded && effect.Draw(back, still)) effect.m_bEnded = true;
-  for (cDisplayObject& shown : m_Objects.m_Display)
-    if (!shown.m_bEnded && shown.Draw(back, still)) shown.m_bEnded = true;
+  for (const cEffectInstance& effect : m_Objects.m_Effects)
+    if (!effect.m_bEnded) effect.Draw(back, still);
+  for (const cDisplayObject& shown : m_Objects.m_Display)
+    if (!shown.m_bEnded) shown.Draw(back, still);
   PASS_TIMER_STOP(effects);
   DrawTransition(still);
   DrawStatusBar(back);
@@ -166,8 +189,59 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) {
   DrawScreenColour(still);
 }
 
+void cStageScene::PrepareDrawing(int playing) {
+  AdvanceBackgroundScroll();
+  if (ObjectsHidden(playing)) return;
+  struct {
+    cStageScene& scene;
+    void Hero(cHero& hero) const { scene.PlaceHero(hero); }
+    void Item(cItemObject& item) const { item.UpdateScreenRect(); }
+    void Chara(cNpcChara& chara) const { scene.PlaceNpcChara(chara); }
+    void Shot(cShotObject&) const {}
+  } place{*this};
+  WalkDrawnObjects(*this, place);
+  for (cDisplayObject& shown : m_Objects.m_Display)
+    if (!shown.m_bEnded) shown.RefreshText();
+}
+
+void cStageScene::AdvanceDrawnState(int playing, int still) {
+  if (ObjectsHidden(playing)) {
+    AdvanceScreenColour(still);
+    return;
+  }
+  AdvancePictures(0, still);
+  AdvanceBlocks(0);
+  struct {
+    cStageScene& scene;
+    int still;
+    void Hero(cHero&) const { scene.AdvanceHeroAndMiss(still); }
+    void Item(cItemObject& item) const {
+      item.UpdateScreenRect();
+      item.Advance(still);
+    }
+    void Chara(cNpcChara& chara) const {
+      if (scene.AdvanceNpcChara(chara, still)) scene.m_Objects.RequestRemoval(chara);
+    }
+    void Shot(cShotObject& shot) const {
+      shot.UpdateScreenRect();
+      shot.Advance(still);
+    }
+  } advance{*this, still};
+  WalkDrawnObjects(*this, advance);
+  AdvanceBlocks(1);
+  AdvancePictures(1, still);
+  for (cEffectInstance& effect : m_Objects.m_Effects)
+    if (!effect.m_bEnded && effect.Advance(still)) effect.m_bEnded = true;
+  for (cDisplayObject& shown : m_Objects.m_Display)
+    if (!shown.m_bEnded && shown.Advance(still)) shown.m_bEnded = true;
+  AdvanceTransition(still);
+  AdvanceScreenColour(still);
+}
+
 void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
+  PrepareDrawing(playing);
   Draw(playing, still, warnSound, showHint);
+  AdvanceDrawnState(playing, still);
   RemoveEnded();
 }
 
@@ -206,7 +280,7 @@ void cStageScene::AdvanceBackgroundScroll() {
   }
 }
 
-void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
+void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) const {
   PASS_TIMER("draw: backgrounds");
   bool anyShown = false;
   for (const cEdStageBack& back : g_Stage.m_vBack) anyShown = anyShown || back.m_bShowAtStart;
@@ -246,40 +320,63 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
   if (layer == 0 && !drawn) DDPalFill(target, 0, 0, kScreenW, kScreenH, kEmptyColour);
 }
 
-void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) {
-  PASS_TIMER("draw: blocks");
-  const int px = static_cast<int>(m_ScrollX.m_dPos);
-  const int py = static_cast<int>(m_ScrollY.m_dPos);
+// The cells of `layer` the screen shows that have a drawn block, with their screen positions;
+// `visit` (cell, x, y) asks their conditions.
+template <class Scene, class Visit>
+void WalkShownBlocks(Scene& scene, int layer, Visit&& visit) {
+  const int px = static_cast<int>(scene.m_ScrollX.m_dPos);
+  const int py = static_cast<int>(scene.m_ScrollY.m_dPos);
   const int col0 = px / 32, row0 = py / 32;
+  auto& map = scene.m_Objects.m_BlockMap;
   for (int r = 0; r < 16; ++r) {
     const int row = row0 + r;
-    if (row < 0 || row >= m_ScrollY.m_nCells) continue;
+    if (row < 0 || row >= scene.m_ScrollY.m_nCells) continue;
     for (int c = 0; c < 21; ++c) {
       const int col = col0 + c;
-      if (col < 0 || col >= m_ScrollX.m_nCells) continue;
-      const int index = col + (row << m_ScrollX.m_nPitchShift);
-      if (index < 0 || index >= m_Objects.m_BlockMap.Size()) continue;
-      cMapCell& cell = m_Objects.m_BlockMap.Cell(index);
+      if (col < 0 || col >= scene.m_ScrollX.m_nCells) continue;
+      const int index = col + (row << scene.m_ScrollX.m_nPitchShift);
+      if (index < 0 || index >= map.Size()) continue;
+      auto& cell = map.Cell(index);
       if (cell.m_nBlock == 0) continue;
       const cEdBlock& block = cell.Block();
       if (block.m_sGraphic == 0 || (block.m_bFront ? 1 : 0) != layer || block.m_bTransparent) continue;
-      if (!CheckBlockCondition(cell)) continue;
-      DrawBlock(target, block, c * 32 - px % 32, r * 32 - py % 32);
+      visit(cell, c * 32 - px % 32, r * 32 - py % 32);
     }
   }
 }
 
-void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) {
+void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) const {
+  PASS_TIMER("draw: blocks");
+  WalkShownBlocks(*this, layer, [&](const cMapCell& cell, int x, int y) {
+    if (PeekBlockCondition(cell)) DrawBlock(target, cell.Block(), x, y);
+  });
+}
+
+void cStageScene::AdvanceBlocks(int layer) {
+  WalkShownBlocks(*this, layer, [](cMapCell& cell, int, int) { CheckBlockCondition(cell); });
+}
+
+void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) const {
   auto surface = g_PictureSurfaces.begin();
-  for (cPictureObject& picture : m_Objects.m_Pictures) {
+  for (const cPictureObject& picture : m_Objects.m_Pictures) {
     DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
     if (own) ++surface;
     if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
-    if (picture.Draw(target, own, still)) picture.m_bEnded = true;
+    picture.Draw(target, own, still);
   }
 }
 
-void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
+void cStageScene::AdvancePictures(int layer, int still) {
+  auto surface = g_PictureSurfaces.begin();
+  for (cPictureObject& picture : m_Objects.m_Pictures) {
+    const bool own = surface != g_PictureSurfaces.end();
+    if (own) ++surface;
+    if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
+    if (picture.Advance(still)) picture.m_bEnded = true;
+  }
+}
+
+void cStageScene::DrawStatusBar(DDSURFACEDATA* target) const {
   PASS_TIMER("draw: status bar");
   const std::vector<cEdStatusItem>& items = g_SystemData.m_vStatusItems;
   int shown = 0, sum = 0;
@@ -345,7 +442,7 @@ void cStageScene::DrawStatusBar(DDSURFACEDATA* target) {
   }
 }
 
-void cStageScene::DrawTimeLimit(DDSURFACEDATA* target, int warnSound) {
+void cStageScene::DrawTimeLimit(DDSURFACEDATA* target, int warnSound) const {
   PASS_TIMER("draw: time limit");
   if (m_bNoTimeLimit) return;
   DDDrawNumber(target, 272, 24, 32, 32, &g_SysSurfaces[kSysWord], 0, 160, 1, m_nTimeLeft, 3, 1);

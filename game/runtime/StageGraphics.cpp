@@ -105,7 +105,7 @@ void FillBackgroundSlots() {
   }
 }
 
-void cStageScene::BuildShotCellSheets() {
+void cStageScene::BuildShotCellSheets() const {
   DDSURFACEDATA* left = &g_SysSurfaces[kSysShotWork];
   DDSURFACEDATA* right = &g_SysSurfaces[kSysShotWork + 1];
   DDPalFill(left, 0, 0, left->nWidth, left->nHeight, 0);

@@ -266,11 +266,13 @@ void cStageObject::SlowTowardsZero(double& v, double by) {
   }
 }
 
-void cStageObject::UpdateScreenRect() {
-  m_rcScreen[0] = static_cast<int>(m_dX - m_nGfxOffsetX - static_cast<int>(AxisX().m_dPos));
-  m_rcScreen[2] = m_rcScreen[0] + m_nGfxWidth - 1;
-  m_rcScreen[1] = static_cast<int>(m_dY - m_nGfxOffsetY - static_cast<int>(AxisY().m_dPos));
-  m_rcScreen[3] = m_rcScreen[1] + m_nGfxHeight - 1;
+void cStageObject::UpdateScreenRect() { ScreenRect(m_rcScreen); }
+
+void cStageObject::ScreenRect(int32_t out[4]) const {
+  out[0] = static_cast<int>(m_dX - m_nGfxOffsetX - static_cast<int>(AxisX().m_dPos));
+  out[2] = out[0] + m_nGfxWidth - 1;
+  out[1] = static_cast<int>(m_dY - m_nGfxOffsetY - static_cast<int>(AxisY().m_dPos));
+  out[3] = out[1] + m_nGfxHeight - 1;
 }
 
 int cStageObject::IsOnScreenAxes(int skipX, int skipY) const {

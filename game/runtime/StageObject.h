@@ -87,6 +87,8 @@ class cStageObject {
   int FacingSign() const { return m_bFacingRight ? 1 : -1; }
 
   void UpdateScreenRect();
+  // The screen rectangle UpdateScreenRect stores, into `out` (left, top, right, bottom).
+  void ScreenRect(int32_t out[4]) const;
   int IsOnScreen() const { return IsOnScreenAxes(0, 0); }
   int IsOnScreenAxes(int skipX, int skipY) const;
   int IsInsideBounds(int wholeWorld) const;

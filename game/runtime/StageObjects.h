@@ -12,10 +12,11 @@
 // of a scene frame and of each logic sub-step), where no pass still holds the object. So a pass
 // suspended by a wait, whose drawing ended a death, never reads freed memory.
 //
-// The drawing removes nothing: a character whose death it showed to its end, and an effect,
-// display object or picture shown to its end, are marked (RequestRemoval, m_bEnded); the scene
-// removes them right after each drawing (cStageScene::RemoveEnded), before anything else reads
-// the lists. A character marked so resolves to nothing at once, as one removed would.
+// The drawing changes nothing, and the frame's advance that follows it removes nothing: a
+// character whose death it brought to its end, and an effect, display object or picture shown to
+// its end, are marked (RequestRemoval, m_bEnded); the scene removes them right after
+// (cStageScene::RemoveEnded), before anything else reads the lists. A character marked so
+// resolves to nothing at once, as one removed would.
 //
 // AddChara, AddItem and AddShot are the only ways in for characters, items and shots, and
 // CharasAlive, ItemsAlive and ShotsAlive count what is on the stage. What the play makes

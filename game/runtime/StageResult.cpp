@@ -52,7 +52,7 @@ void ClearReplayBuffers() {
 }
 
 // The HP and SP bars over a character.
-void DrawGauges(cChara& chara) {
+void DrawGauges(const cChara& chara) {
   chara.DrawHpGauge(&BackBufferSD);
   chara.DrawSpGauge(&BackBufferSD);
 }
@@ -65,16 +65,30 @@ void AdvanceHidden(cChara& chara, int still) {
 
 }  // namespace
 
-void cStageScene::DrawHeroAndMiss(int still) {
-  cHero* hero = FirstPlayer();
-  if (!hero) return;
-  hero->UpdateScreenRect();
-  if (!hero->m_bDying) {
-    hero->Draw(&BackBufferSD, still);
-    DrawGauges(*hero);
+void cStageScene::PlaceHero(cHero& hero) {
+  hero.UpdateScreenRect();
+  if (!hero.m_bDying && !hero.m_Record.m_bTransparent) hero.PlaceOnScreen();
+}
+
+void cStageScene::DrawHero(const cHero& hero, int still) const {
+  if (hero.m_bDying) {
+    hero.DrawDying(&BackBufferSD);
     return;
   }
-  if (hero->DrawDying(&BackBufferSD, still)) HandleMiss();
+  hero.Draw(&BackBufferSD, still);
+  DrawGauges(hero);
+}
+
+void cStageScene::AdvanceHeroAndMiss(int still) {
+  cHero* hero = FirstPlayer();
+  if (!hero) return;
+  PlaceHero(*hero);
+  if (!hero->m_bDying) {
+    hero->AdvanceDrawn(still);
+    hero->AdvanceGauges();
+    return;
+  }
+  if (hero->AdvanceDying(still)) HandleMiss();
 }
 
 void cStageScene::HandleMiss() {
@@ -98,23 +112,34 @@ void cStageScene::HandleMiss() {
   if (!SetStage(1, 0)) m_nState = kStageStartBanner;
 }
 
-int cStageScene::DrawNpcChara(cNpcChara& chara, int still) {
+void cStageScene::PlaceNpcChara(cNpcChara& chara) {
+  if (chara.m_bDying || chara.m_bOnScreen || chara.m_bActive) chara.UpdateScreenRect();
+  if (!chara.m_bDying && chara.m_bOnScreen && !chara.m_Record.m_bTransparent) chara.PlaceOnScreen();
+}
+
+void cStageScene::DrawNpcChara(const cNpcChara& chara, int still) const {
   if (chara.m_bDying) {
-    chara.UpdateScreenRect();
-    return chara.DrawDying(&BackBufferSD, still);
+    chara.DrawDying(&BackBufferSD);
+    return;
   }
+  if (!chara.m_bOnScreen) return;
+  if (!chara.m_Record.m_bTransparent) chara.Draw(&BackBufferSD, still);
+  DrawGauges(chara);
+  if (!chara.m_Record.m_bTransparent) chara.DrawItemIcon(&BackBufferSD);
+}
+
+int cStageScene::AdvanceNpcChara(cNpcChara& chara, int still) {
+  PlaceNpcChara(chara);
+  if (chara.m_bDying) return chara.AdvanceDying(still);
   if (chara.m_bOnScreen) {
-    chara.UpdateScreenRect();
     if (chara.m_Record.m_bTransparent) {
       AdvanceHidden(chara, still);
-      DrawGauges(chara);
     } else {
-      chara.Draw(&BackBufferSD, still);
-      DrawGauges(chara);
-      chara.DrawItemIcon(&BackBufferSD);
+      chara.AdvanceDrawn(still);
     }
+    chara.AdvanceGauges();
+    if (!chara.m_Record.m_bTransparent) chara.AdvanceItemIcon();
   } else if (chara.m_bActive) {
-    chara.UpdateScreenRect();
     AdvanceHidden(chara, still);
   }
   return 0;

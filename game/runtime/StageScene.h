@@ -26,6 +26,7 @@ class cEdChara;
 class cEdItem;
 class cEdBlock;
 class cEdShot;
+class cHero;
 class cItemObject;
 class cNpcChara;
 class cPlayStateVisitor;
@@ -143,31 +144,53 @@ class cStageScene : public cScene {
   // the set-up's end.
   void EndAsCleared();
   // One frame of the stage into the back buffer (StageDrawing.cpp): `playing` 0 allows the
-  // pause-menu hiding, `still` draws without advancing the objects, `warnSound` lets the time
-  // limit warn, `showHint` draws the test play's key hint. It removes nothing: what it shows to
-  // its end (a death, an effect, a display object, a picture) is marked to leave.
-  void Draw(int playing, int still, int warnSound, int showHint);
-  // The frame drawn, then RemoveEnded: every drawing of the scene and of its nested loops.
+  // pause-menu hiding, `still` draws the objects as they stand, `warnSound` lets the time limit
+  // warn, `showHint` draws the test play's key hint. It changes no play state: it shows the frame
+  // as the drawn objects are to be after it (the animations one tick on unless still, a picture
+  // whose time runs out with the frame not shown), and AdvanceDrawnState then makes them so.
+  void Draw(int playing, int still, int warnSound, int showHint) const;
+  // Every drawing of the scene and of its nested loops: PrepareDrawing, Draw, AdvanceDrawnState,
+  // then RemoveEnded.
   void DrawFrame(int playing, int still, int warnSound, int showHint);
+  // What the drawing shows is brought up to date before it: the backgrounds' auto-scroll, the
+  // screen rectangles of the drawn objects, the texts of the updated messages.
+  void PrepareDrawing(int playing);
+  // The frame the drawing showed, in the drawing's order: the pictures' time, the blocks' latched
+  // conditions, the animations' tick, the character effects, the bars, the dying waits and the
+  // miss that follows the hero's, the effects, display objects, screen effect and screen colour.
+  // What it brings to its end (a death, an effect, a display object, a picture) is marked to
+  // leave; it removes nothing.
+  void AdvanceDrawnState(int playing, int still);
   // What the last drawing showed to its end leaves the stage, in list order: the fixed point
   // right after each drawing, before anything reads the lists again.
   void RemoveEnded();
+  // The pause menu shows the backgrounds alone.
+  bool ObjectsHidden(int playing) const;
   void AdvanceBackgroundScroll();
-  void DrawBackgrounds(DDSURFACEDATA* target, int layer);
-  void DrawBlocks(DDSURFACEDATA* target, int layer);
-  void DrawPictures(DDSURFACEDATA* target, int layer, int still);
-  void DrawStatusBar(DDSURFACEDATA* target);
-  void DrawTimeLimit(DDSURFACEDATA* target, int warnSound);
-  // The hero with the miss handling once its death animation is over; one non-hero character
-  // (1 when its death animation has ended and it is to leave) (StageResult.cpp).
-  void DrawHeroAndMiss(int still);
+  void DrawBackgrounds(DDSURFACEDATA* target, int layer) const;
+  void DrawBlocks(DDSURFACEDATA* target, int layer) const;
+  // The drawn blocks' conditions, asked as the drawing of `layer` asks them, latching.
+  void AdvanceBlocks(int layer);
+  void DrawPictures(DDSURFACEDATA* target, int layer, int still) const;
+  void AdvancePictures(int layer, int still);
+  void DrawStatusBar(DDSURFACEDATA* target) const;
+  void DrawTimeLimit(DDSURFACEDATA* target, int warnSound) const;
+  // The hero (StageResult.cpp): its screen rectangle; its drawing; the frame after it, with the
+  // miss handling once its death animation is over.
+  void PlaceHero(cHero& hero);
+  void DrawHero(const cHero& hero, int still) const;
+  void AdvanceHeroAndMiss(int still);
   // What follows the hero's death animation: the replay's restart, the game over, the miss menu
   // or the restart with one life less.
   void HandleMiss();
-  int DrawNpcChara(cNpcChara& chara, int still);
+  // One non-hero character: its screen rectangle, its drawing and the frame after it (1 when its
+  // death animation has ended and it is to leave).
+  void PlaceNpcChara(cNpcChara& chara);
+  void DrawNpcChara(const cNpcChara& chara, int still) const;
+  int AdvanceNpcChara(cNpcChara& chara, int still);
 
   // The per-stage surfaces (StageGraphics.cpp).
-  void BuildShotCellSheets();
+  void BuildShotCellSheets() const;
   void LoadCharaBitmaps();
   void LoadSwordImages();
   void LoadEffectImages();
@@ -195,11 +218,13 @@ class cStageScene : public cScene {
   void MissMenu();
   void GameOver();
 
-  // The running screen effect drawn over the finished frame, and advanced unless `still`; its
-  // end switches the virtual back buffer off.
-  void DrawTransition(int still);
-  // The screen-colour change over the finished frame, advanced unless `still`.
-  void DrawScreenColour(int still);
+  // The running screen effect drawn over the finished frame; then advanced unless `still`, its
+  // end switching the virtual back buffer off.
+  void DrawTransition(int still) const;
+  void AdvanceTransition(int still);
+  // The screen-colour change over the finished frame; then advanced unless `still`.
+  void DrawScreenColour(int still) const;
+  void AdvanceScreenColour(int still);
 
   void Visit(cPlayStateVisitor& visitor) const;
 

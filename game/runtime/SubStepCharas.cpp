@@ -14,11 +14,10 @@ void cSubStepCharas::Clear() {
 }
 
 void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(&chara);
   if (n < m_vOrder.size())
-    m_vOrder[n] = address;
+    m_vOrder[n] = chara.m_Self;
   else
-    m_vOrder.push_back(address);
+    m_vOrder.push_back(chara.m_Self);
 }
 
 void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }

@@ -4,9 +4,9 @@
 // the start notes the ones that act. The passes that move acting characters then visit that
 // short list instead of walking the whole list again. Both lists keep list order and name the
 // characters by handles, so that a character taken off the stage meanwhile is met by no pass.
-// The order of the last walk is kept as a hint of where the next walk's characters lie in
-// memory, so that it can ask for them ahead: addresses only, never read through (a character
-// may have left since; a prefetch of such an address reads nothing and faults nothing).
+// The order of the last walk is kept, by handles too, as a hint of which characters the next
+// walk meets, so that it can ask for their fields ahead: a character that has left since
+// resolves to nothing and is not asked for.
 #pragma once
 
 #include <cstddef>
@@ -24,12 +24,11 @@ class cSubStepCharas {
   void Begin();
   // Nothing of the last stage stays.
   void Clear();
-  // The character met at position `n` of the walk; where the one the last walk met `ahead`
-  // positions further on lay (null when there was none): an address for __builtin_prefetch of
-  // its fields only, never to be read through.
+  // The character met at position `n` of the walk; the one the last walk met `ahead` positions
+  // further on (no character past its end), to be resolved for __builtin_prefetch of its fields.
   void NoteWalked(size_t n, const cNpcChara& chara);
-  const cNpcChara* WalkedBefore(size_t n, size_t ahead) const {
-    return n + ahead < m_vOrder.size() ? reinterpret_cast<const cNpcChara*>(m_vOrder[n + ahead]) : nullptr;
+  cCharaHandle WalkedBefore(size_t n, size_t ahead) const {
+    return n + ahead < m_vOrder.size() ? m_vOrder[n + ahead] : cCharaHandle();
   }
   // The walk met `n` characters.
   void EndWalk(size_t n) { m_vOrder.resize(n); }
@@ -44,5 +43,5 @@ class cSubStepCharas {
  private:
   std::vector<cCharaHandle> m_vStart;
   std::vector<cCharaHandle> m_vActive;
-  std::vector<uintptr_t> m_vOrder;  // addresses, see WalkedBefore
+  std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
 };

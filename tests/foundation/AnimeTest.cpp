@@ -75,6 +75,27 @@ TEST(Anime, TerminatorsLoopHoldJumpAndEnd) {
   EXPECT_EQ((std::vector<int>{3, -4, -4, -4}), Steps(anime, 4)) << "the end mark stays current";
 }
 
+// PeekStep tells what Step will give and changes nothing, through every terminator.
+TEST(Anime, PeekStepTellsTheNextStepAndChangesNothing) {
+  for (int table = 0; table < 5; ++table) {
+    SCOPED_TRACE(table);
+    cAnime anime;
+    anime.Build(kTables);
+    anime.Set(table, 1);
+    for (int i = 0; i < 12; ++i) {
+      const int peeked = anime.PeekStep();
+      const int frame = anime.Frame(), tick = anime.Tick(), current = anime.Table();
+      EXPECT_EQ(peeked, anime.PeekStep());
+      EXPECT_EQ(frame, anime.Frame());
+      EXPECT_EQ(tick, anime.Tick());
+      EXPECT_EQ(current, anime.Table());
+      EXPECT_EQ(peeked, anime.Step()) << i;
+    }
+  }
+  cAnime none;
+  EXPECT_EQ(0, none.PeekStep()) << "no tables: pattern 0";
+}
+
 TEST(Anime, LockedFramesRefuseSwitchesThatAreNotForced) {
   cAnime anime;
   anime.Build(kTables);

@@ -175,6 +175,11 @@ TEST_P(EffectRenderersTest, ScreenEffectsMoveShakeAndEnd) {
   cStageScene scene;
   scene.m_Overlay = SelectOverlaySurfaces(0);
   cEffectState& effect = scene.m_ScreenEffect;
+  // One frame of the screen effect: drawn (changing nothing), then advanced.
+  const auto Frame = [&] {
+    scene.DrawTransition(0);
+    scene.AdvanceTransition(0);
+  };
 
   // 移動 with the editor's defaults: from (0, 0) towards (640, 0) over its run time, running on
   // until the truncated advance passes it.
@@ -182,20 +187,20 @@ TEST_P(EffectRenderersTest, ScreenEffectsMoveShakeAndEnd) {
   g_Database.m_vScrEffect[2].m_naParam[0] = 10;
   BuildEffectTemplates();
   effect.StartScreen(1, 0, 0);
-  scene.DrawTransition(0);
+  Frame();
   EXPECT_EQ(0, effect.m_nA);
   int frames = 1;
   while (frames < 60) {
-    scene.DrawTransition(0);
+    Frame();
     ++frames;
   }
   EXPECT_EQ(629, effect.m_nA);  // from the value after 59 frames
-  scene.DrawTransition(0);
+  Frame();
   ++frames;
   EXPECT_NEAR(640, effect.m_nA, 1);  // sixty sixths add up to a hair below 10
   EXPECT_EQ(0, effect.m_nB);
   while (effect.m_nEffect != 0 && frames < 200) {
-    scene.DrawTransition(0);
+    Frame();
     ++frames;
   }
   EXPECT_EQ(67, frames);  // the value passes 11 in the 67th frame
@@ -208,7 +213,7 @@ TEST_P(EffectRenderersTest, ScreenEffectsMoveShakeAndEnd) {
   double highest = 0;
   int turnedAt = 0;
   for (int frame = 1; frame <= 6 && effect.m_nEffect; ++frame) {
-    scene.DrawTransition(0);
+    Frame();
     highest = std::max(highest, effect.m_dValue2);
     if (effect.m_nA == 1 && !turnedAt) turnedAt = frame;
   }
@@ -219,14 +224,14 @@ TEST_P(EffectRenderersTest, ScreenEffectsMoveShakeAndEnd) {
   g_Database.m_vScrEffect[1].m_nKind = 0;
   BuildEffectTemplates();
   effect.StartScreen(1, 0, 0);
-  for (int frame = 0; frame < 100; ++frame) scene.DrawTransition(0);
+  for (int frame = 0; frame < 100; ++frame) Frame();
   EXPECT_EQ(1, effect.m_nEffect);
 
   // A kind outside the table ends at once.
   g_Database.m_vScrEffect[1].m_nKind = 40;
   BuildEffectTemplates();
   effect.StartScreen(1, 0, 0);
-  scene.DrawTransition(0);
+  Frame();
   EXPECT_EQ(0, effect.m_nEffect);
   if (lpDTCon) {
     EXPECT_EQ(0, lpDTCon->bVirtualBackBuffer);
@@ -240,7 +245,7 @@ TEST_P(EffectRenderersTest, ScreenEffectsMoveShakeAndEnd) {
     effect.StartScreen(kind, 0, 0);
     int n = 0;
     while (effect.m_nEffect != 0 && n < 2000) {
-      scene.DrawTransition(0);
+      Frame();
       ++n;
     }
     EXPECT_LT(n, 2000);

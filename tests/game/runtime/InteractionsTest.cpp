@@ -20,6 +20,8 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/RunningFlow.h"
@@ -28,6 +30,7 @@
 #include "model/Command.h"
 #include "model/EffectRecords.h"
 #include "model/CommandVocabulary.h"
+#include "model/Condition.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -516,10 +519,11 @@ TEST_F(InteractionsTest, AWaitInADeathFlowDuringTheHitPassEndsADeathTheRestOfThe
   StageObjects().ReleaseRemoved();
 }
 
-// The drawing removes nothing: the death it shows to its end, the effect whose animation ended,
-// the timed display object run out and the message whose owner has just gone are marked; they
-// leave in RemoveEnded right after. The character resolves to nothing from the drawing on, so
-// the message that follows it ends in the same drawing, as when the drawing removed it.
+// The drawing and the advance after it remove nothing: the death shown to its end, the effect
+// whose animation ended, the timed display object run out and the message whose owner has just
+// gone are marked by the advance; they leave in RemoveEnded right after. The character resolves
+// to nothing from the advance on, so the message that follows it ends in the same frame, as when
+// the drawing removed it.
 TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
   cNpcChara& dying = AddChara(1, 400, 400);
   dying.m_bDying = 1;  // no death effect: its death ends with its first drawing
@@ -546,14 +550,17 @@ TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
     cDrawRecording recording;
     m_pScene->Draw(0, 1, 0, 1);
   }
-  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the drawing removes nothing";
+  EXPECT_EQ(&dying, StageObjects().Resolve(dyingHandle)) << "the drawing marks nothing";
+  for (const cDisplayObject& shown : StageObjects().m_Display) EXPECT_FALSE(shown.m_bEnded);
+  m_pScene->AdvanceDrawnState(0, 1);
+  EXPECT_EQ(2u, StageObjects().m_Charas.size()) << "the advance removes nothing";
   EXPECT_EQ(1u, StageObjects().m_Effects.size());
   EXPECT_EQ(3u, StageObjects().m_Display.size());
   EXPECT_EQ(nullptr, StageObjects().Resolve(dyingHandle)) << "a character whose death ended is gone to handles";
   EXPECT_EQ(&standing, StageObjects().Resolve(standingHandle));
   std::vector<bool> ended;
   for (const cDisplayObject& shown : StageObjects().m_Display) ended.push_back(shown.m_bEnded);
-  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same drawing";
+  EXPECT_EQ((std::vector<bool>{true, true, false}), ended) << "the message whose owner went ends in the same frame";
 
   m_pScene->RemoveEnded();
   ASSERT_EQ(1u, StageObjects().m_Charas.size());
@@ -723,6 +730,98 @@ TEST_F(InteractionsTest, Items) {
   EXPECT_TRUE(StageObjects().m_Items.empty());
 }
 
+// The drawing changes nothing of the play, in play and held alike, even of a busy scene: a
+// character mid-animation with a command animation about to end, its bar shown and an item
+// carried, a dying one whose death ends with the frame, a hidden one that acts, an item and a
+// shot mid-animation, a block whose latching condition draws from the play's generator, an
+// effect and a display object whose time runs out, a message over the dying one, the screen
+// colour changing. The frame's advance after it changes what the drawing showed.
+TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
+  const std::vector<cEdEffect> effects = g_Database.m_vEffect;
+  g_Database.m_vEffect.assign(2, cEdEffect());  // effect 1 has no frames: it ends with the frame
+  const auto loop = [](std::initializer_list<AnimeStep> steps) {
+    return std::vector<AnimeStepList>{AnimeStepList(steps)};
+  };
+  cNpcChara& busy = AddChara(1, 400, 400);
+  busy.m_Record.m_cGraphicSource = 1;
+  busy.m_nGraphic = 1;
+  busy.m_nGfxWidth = busy.m_nGfxHeight = busy.m_nBaseGfxWidth = busy.m_nBaseGfxHeight = 32;
+  busy.m_Anime.Build(loop({{1, 2, 0}, {2, 2, 0}, {kAnimeLoop, 0, 0}}));
+  busy.m_Anime.Step();
+  cCommandAnime ending;
+  ending.m_Anime.Build(loop({{3, 1, 0}, {kAnimeEnd, 0, 0}}));
+  ending.m_nLead = 1;
+  busy.m_CommandAnimes = {ending};
+  busy.m_nHp = 5;
+  busy.NotifyHpChange(-5);
+  busy.m_DropItem.m_Item.m_sGraphic = 1;
+  cNpcChara& dying = AddChara(1, 480, 400);
+  dying.m_bDying = 1;
+  cNpcChara& hidden = AddChara(1, 2000, 400);
+  hidden.m_bOnScreen = 0;
+  hidden.m_bActive = 1;
+  hidden.m_Anime.Build(loop({{1, 1, 0}, {2, 1, 0}, {kAnimeLoop, 0, 0}}));
+  cItemObject& item = AddItem(kAcquireOnce, 1, 560);
+  item.m_bOnScreen = 1;
+  item.m_Anime.Build(loop({{0, 1, 0}, {1, 1, 0}, {kAnimeLoop, 0, 0}}));
+  cShotObject& shot = AddShot(0, 600, 400);
+  shot.m_Anime.Build(loop({{0, 1, 0}, {1, 1, 0}, {kAnimeLoop, 0, 0}}));
+
+  cEdCond chance;
+  chance.m_cKind = kCondStatus;
+  chance.m_cOperandType = 1;  // stage variable 1 against a random value
+  chance.m_cVarScope = 1;
+  chance.m_sNumber = 1;
+  chance.m_cSource = 1;
+  chance.m_nRandMin = 0;
+  chance.m_nRandMax = 10;
+  chance.m_cCompare = 0;
+  cEdBlock block;
+  block.m_sGraphic = 1;
+  block.m_bOnceTrue = 1;
+  block.m_vCond = {chance, chance};
+  block.m_cJudge = 0;
+  for (int col = 10; col < 20; ++col) StageObjects().m_BlockMap.SetBlock(CellIndex(col, 12), block);
+  m_pScene->m_vnStageVar.assign(kStageVars + 1, 0);
+
+  cEffectInstance effect;
+  effect.m_nEffect = 1;
+  m_pScene->m_Objects.m_Effects.push_back(effect);
+  const auto shown = [&](int kind, int posKind, int frames, cCharaHandle owner) {
+    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
+                     0, 0, 0, 0);
+    d.m_nKind = kind;
+    m_pScene->m_Objects.m_Display.push_back(d);
+  };
+  shown(kDisplayMessage, 1, 50, dying.m_Self);
+  shown(kDisplayItemIcon, 0, 0, cCharaHandle());
+  shown(kDisplayItemIcon, 0, 50, cCharaHandle());
+  m_pScene->m_ScreenColour.Start({255, 0, 0, 50, 0, 10, 0, 0}, 1, 0);
+  g_PlayRandom.Seed(12345);
+  m_pScene->PrepareDrawing(1);
+
+  const uint64_t before = HashPlayState();
+  const cPlayStateDump fields = DumpPlayState();
+  for (const auto& [playing, still] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+    SCOPED_TRACE(still ? "held" : "in play");
+    {
+      cDrawRecording recording;
+      m_pScene->Draw(playing, still, 1, 1);
+      EXPECT_FALSE(recording.m_vCalls.empty());
+    }
+    EXPECT_EQ("", FirstDifference(fields, DumpPlayState()));
+    EXPECT_EQ(before, HashPlayState());
+  }
+  EXPECT_EQ(12345u, g_PlayRandom.State()) << "the blocks' conditions were asked with the generator put back";
+
+  m_pScene->AdvanceDrawnState(1, 0);
+  EXPECT_NE(before, HashPlayState()) << "the frame's advance steps what the drawing showed";
+  EXPECT_NE(12345u, g_PlayRandom.State()) << "the advance asks the blocks' conditions";
+  EXPECT_EQ(nullptr, StageObjects().Resolve(dying.m_Self));
+  m_pScene->RemoveEnded();
+  g_Database.m_vEffect = effects;
+}
+
 TEST_F(InteractionsTest, Drawing) {
   DDSURFACEDATA* target = &g_SysSurfaces[kSysStageBack];
 
@@ -771,6 +870,7 @@ TEST_F(InteractionsTest, Drawing) {
   for (int frame = 0; frame < 130; ++frame) {
     cDrawRecording recording;
     c.DrawHpGauge(target);
+    c.AdvanceGauges();
     const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
     if (!blits.empty()) ++drawnFrames;
     losses.push_back(blits.size() >= 3 ? blits[2].w : 0);
@@ -793,14 +893,17 @@ TEST_F(InteractionsTest, Drawing) {
   hero.m_EffectState.m_nEffect = 0;
   int frames = 0, result = 0;
   while (!result && frames < 200) {
-    EXPECT_EQ(0, hero.DrawDying(target, 1));
-    result = hero.DrawDying(target, 0);
+    hero.DrawDying(target);
+    EXPECT_EQ(0, hero.AdvanceDying(1));
+    hero.DrawDying(target);
+    result = hero.AdvanceDying(0);
     ++frames;
   }
   EXPECT_EQ(61, frames);
   // A dying enemy without a death effect may go at once.
   c.m_bDying = 1;
-  EXPECT_EQ(1, c.DrawDying(target, 0));
+  c.DrawDying(target);
+  EXPECT_EQ(1, c.AdvanceDying(0));
 }
 
 }  // namespace

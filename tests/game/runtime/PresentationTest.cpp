@@ -29,6 +29,22 @@ struct cPauseSeen {
 std::vector<cPauseSeen> g_Pauses;
 bool g_bDrawInPause = true;
 
+// One frame of a shown object as the stage's drawing makes it: the text brought up to date, the
+// drawing (which changes nothing), then the frame's advance; 1 when the object has expired.
+int ShowFrame(cDisplayObject& shown, DDSURFACEDATA* screen, int hold) {
+  shown.RefreshText();
+  shown.Draw(screen, hold);
+  return shown.Advance(hold);
+}
+int ShowFrame(cEffectInstance& effect, DDSURFACEDATA* screen, int hold) {
+  effect.Draw(screen, hold);
+  return effect.Advance(hold);
+}
+int ShowFrame(cPictureObject& picture, DDSURFACEDATA* screen, DDSURFACEDATA* image, int hold) {
+  picture.Draw(screen, image, hold);
+  return picture.Advance(hold);
+}
+
 // A pause loop that draws the lists with play held, as the scene's loop does: a timed wait for
 // its frames, a key wait for 30 frames and the key.
 int RecordingPauseLoop(cStageScene& scene) {
@@ -41,9 +57,9 @@ int RecordingPauseLoop(cStageScene& scene) {
   for (int f = 0; f < frames; ++f, ++seen.frames) {
     if (!g_bDrawInPause) continue;
     for (auto it = scene.m_Objects.m_Display.begin(); it != scene.m_Objects.m_Display.end();)
-      it = it->Draw(&screen, 1) ? scene.m_Objects.m_Display.erase(it) : std::next(it);
+      it = ShowFrame(*it, &screen, 1) ? scene.m_Objects.m_Display.erase(it) : std::next(it);
     for (auto it = scene.m_Objects.m_Effects.begin(); it != scene.m_Objects.m_Effects.end();)
-      it = it->Draw(&screen, 1) ? scene.m_Objects.m_Effects.erase(it) : std::next(it);
+      it = ShowFrame(*it, &screen, 1) ? scene.m_Objects.m_Effects.erase(it) : std::next(it);
   }
   g_Pauses.push_back(seen);
   return 1;
@@ -243,12 +259,12 @@ TEST_F(PresentationTest, TimedObjectsExpire) {
   DDSURFACEDATA screen;
   cDisplayObject wait(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 60, 1, cCharaHandle(), 0, 0, 0, 0, 0, 0,
                       0);
-  for (int i = 0; i < 60; ++i) ASSERT_EQ(0, wait.Draw(&screen, 1)) << i;
-  EXPECT_EQ(1, wait.Draw(&screen, 1));
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(0, ShowFrame(wait, &screen, 1)) << i;
+  EXPECT_EQ(1, ShowFrame(wait, &screen, 1));
   cDisplayObject held(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kDisplayTimed, 1, 0, cCharaHandle(), 0, 0, 0, 0, 0, 0, 0);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(0, held.Draw(&screen, 1));
-  EXPECT_EQ(0, held.Draw(&screen, 0));
-  EXPECT_EQ(1, held.Draw(&screen, 0));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(0, ShowFrame(held, &screen, 1));
+  EXPECT_EQ(0, ShowFrame(held, &screen, 0));
+  EXPECT_EQ(1, ShowFrame(held, &screen, 0));
 }
 
 // A message that waits for the key opens for nine frames (only its growing frame) and is blitted
@@ -266,7 +282,7 @@ TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
   DDSURFACEDATA screen;
   for (int frame = 1; frame <= 10; ++frame) {
     recording.m_vCalls.clear();
-    EXPECT_EQ(0, message.Draw(&screen, 1));
+    EXPECT_EQ(0, ShowFrame(message, &screen, 1));
     const size_t windows = recording.Calls(cDrawCall::Kind::Window).size();
     const size_t blits = recording.Calls(cDrawCall::Kind::Blit).size();
     EXPECT_EQ(frame < 10 ? 1u : 0u, windows) << frame;
@@ -275,9 +291,9 @@ TEST_F(PresentationTest, KeyMessageOpensOverTenFrames) {
   // The opening frame at frame 5 is half the size, centred.
   cDisplayObject again(kDisplayMessage, "ABCD", 0, 0, 0, 7, 0, 0, 100, 100, 0, 1, kDisplayUntilKey, 0, 0, cCharaHandle(), 0, 0, 0,
                        0, 0, 0, 0);
-  for (int frame = 1; frame <= 4; ++frame) again.Draw(&screen, 1);
+  for (int frame = 1; frame <= 4; ++frame) ShowFrame(again, &screen, 1);
   recording.m_vCalls.clear();
-  again.Draw(&screen, 1);
+  ShowFrame(again, &screen, 1);
   const std::vector<cDrawCall> windows = recording.Calls(cDrawCall::Kind::Window);
   ASSERT_EQ(1u, windows.size());
   EXPECT_EQ(33, windows[0].w);
@@ -300,11 +316,11 @@ TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
   DDSURFACEDATA screen;
   C(1) = 1234;
   m_pScene->m_nFrame = 3;
-  message.Draw(&screen, 0);
+  ShowFrame(message, &screen, 0);
   EXPECT_EQ("HP 7", message.m_strText);
   recording.m_vCalls.clear();
   m_pScene->m_nFrame = 8;
-  message.Draw(&screen, 0);
+  ShowFrame(message, &screen, 0);
   EXPECT_EQ("HP 1234", message.m_strText);
   EXPECT_EQ(7 * 16 + 2, message.m_nWidth);
   EXPECT_EQ(1u, Off_Msg.size());
@@ -314,7 +330,7 @@ TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
 
   recording.m_vCalls.clear();
   message.m_lpWindow->bLost = 1;
-  message.Draw(&screen, 0);
+  ShowFrame(message, &screen, 0);
   EXPECT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
   EXPECT_EQ(0, message.m_lpWindow->bLost);
   message.ReleaseWindow();
@@ -419,7 +435,7 @@ TEST_F(PresentationTest, EffectsAndTheirPause) {
   EXPECT_DOUBLE_EQ((2 + 10) * 32, effect.m_dX);
   EXPECT_EQ(1, effect.m_bPause);  // it plays on while play is held
   DDSURFACEDATA screen;
-  EXPECT_EQ(0, effect.Draw(&screen, 1));
+  EXPECT_EQ(0, ShowFrame(effect, &screen, 1));
   EXPECT_EQ(1, effect.m_Anime.Tick());
 }
 
@@ -429,9 +445,9 @@ TEST_F(PresentationTest, EffectInstanceFrames) {
   cEffectInstance effect(1, 400, 300, 32, 24, 0);
   EXPECT_EQ(0, effect.m_bStretch);
   // Held without "一時停止" it stays on its frame; then 30 + 60 frames and the end.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(0, effect.Draw(&screen, 1));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(0, ShowFrame(effect, &screen, 1));
   int drawn = 0;
-  while (effect.Draw(&screen, 0) == 0) ++drawn;
+  while (ShowFrame(effect, &screen, 0) == 0) ++drawn;
   EXPECT_EQ(89, drawn);
   const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
   ASSERT_FALSE(blits.empty());
@@ -508,11 +524,11 @@ TEST_F(PresentationTest, PictureCountdownAndLatch) {
   cPictureObject picture;
   picture.Setup(1, 500.9, 400.9, 20, 10, 1, 0, 100, kDisplayTimed, 2, 0, 0, 0);
   cDrawRecording recording;
-  EXPECT_EQ(0, picture.Draw(&screen, &image, 0));
+  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 0));
   m_pScene->m_ScrollX.m_dPos += 40;
-  EXPECT_EQ(0, picture.Draw(&screen, &image, 1));  // held: no countdown
-  EXPECT_EQ(0, picture.Draw(&screen, &image, 0));
-  EXPECT_EQ(1, picture.Draw(&screen, &image, 0));
+  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 1));  // held: no countdown
+  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 0));
+  EXPECT_EQ(1, ShowFrame(picture, &screen, &image, 0));
   const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
   ASSERT_EQ(3u, blits.size());
   EXPECT_EQ(blits[0].x, blits[2].x);  // it follows the screen
@@ -535,10 +551,10 @@ TEST_F(PresentationTest, RisingIcons) {
   std::vector<int> ys;
   for (int i = 0; i < 30; ++i) {
     recording.m_vCalls.clear();
-    ASSERT_EQ(0, life.Draw(&screen, 1));
+    ASSERT_EQ(0, ShowFrame(life, &screen, 1));
     ys.push_back(recording.Calls(cDrawCall::Kind::Blit).at(0).y);
   }
-  EXPECT_EQ(1, life.Draw(&screen, 1));
+  EXPECT_EQ(1, ShowFrame(life, &screen, 1));
   EXPECT_EQ(ys[0] - 7, ys[29]);
   EXPECT_EQ(80 - 16, ys[0]);  // above the hero, whose graphic is at (80, 80) on the screen
 }
