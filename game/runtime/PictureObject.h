@@ -3,6 +3,8 @@
 // the caller releases it when the drawing reports that the picture has expired.
 #pragma once
 
+#include "game/runtime/PlayFields.h"
+
 #include <cstdint>
 
 struct DDSURFACEDATA;
@@ -18,6 +20,29 @@ class cPictureObject {
   void ScreenPosition(double scrollX, double scrollY, int* x, int* y);
 
   void Visit(cPlayStateVisitor& visitor) const;
+  // The play fields (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nSerial", &cPictureObject::m_nSerial);
+    f(kPlay, "m_nPicture", &cPictureObject::m_nPicture);
+    f(kPlay, "m_dX", &cPictureObject::m_dX);
+    f(kPlay, "m_dY", &cPictureObject::m_dY);
+    f(kPlay, "m_nWidth", &cPictureObject::m_nWidth);
+    f(kPlay, "m_nHeight", &cPictureObject::m_nHeight);
+    f(kPlay, "m_bStretch", &cPictureObject::m_bStretch);
+    f(kPlay, "m_bFront", &cPictureObject::m_bFront);
+    f(kPlay, "m_nTimeKind", &cPictureObject::m_nTimeKind);
+    f(kPlay, "m_nFrames", &cPictureObject::m_nFrames);
+    f(kPlay, "m_bPause", &cPictureObject::m_bPause);
+    f(kPlay, "m_bFollowScreen", &cPictureObject::m_bFollowScreen);
+    f(kPlay, "m_bLatched", &cPictureObject::m_bLatched);
+    f(kPlay, "m_nLatchX", &cPictureObject::m_nLatchX);
+    f(kPlay, "m_nLatchY", &cPictureObject::m_nLatchY);
+    f(kPlay, "m_bUseId", &cPictureObject::m_bUseId);
+    f(kPlay, "m_nId", &cPictureObject::m_nId);
+    f(kNotPlay, "m_bEnded", &cPictureObject::m_bEnded);  // a mark of the drawing, see below
+  }
+
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   int16_t m_nPicture = 0;
