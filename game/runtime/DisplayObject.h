@@ -88,7 +88,7 @@ class cDisplayObject {
   // The play fields (PlayFields.h); the texts by their hashes.
   template <class F>
   static void Fields(F&& f) {
-    f(kPlay, "m_nSerial", &cDisplayObject::m_nSerial);
+    f(kNotPlay, "m_nSerial", &cDisplayObject::m_nSerial);  // the scene's count (StageObjects.h)
     f(kNotPlay, "m_lpWindow", &cDisplayObject::m_lpWindow);  // the window surface, drawing only
     f(kNotPlay, "m_lpWindowDef", &cDisplayObject::m_lpWindowDef);  // its definition, drawing only
     f(kPlay, "m_nKind", &cDisplayObject::m_nKind);

@@ -23,7 +23,7 @@ class cPictureObject {
   // The play fields (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {
-    f(kPlay, "m_nSerial", &cPictureObject::m_nSerial);
+    f(kNotPlay, "m_nSerial", &cPictureObject::m_nSerial);  // the scene's count (StageObjects.h)
     f(kPlay, "m_nPicture", &cPictureObject::m_nPicture);
     f(kPlay, "m_dX", &cPictureObject::m_dX);
     f(kPlay, "m_dY", &cPictureObject::m_dY);

@@ -207,9 +207,11 @@ class cStageObjects {
   void Visit(cPlayStateVisitor& visitor) const;
 
   // The owner's fields (PlayFields.h): the objects, the faction lists (characters by their
-  // serials, shots by their shot numbers), the pending removals and the serial of what the stage
-  // shows are play. Not play: the slots and free lists (the owner's bookkeeping, which the
-  // handles resolve through: the hash names objects by their own serials), the hit pass's
+  // serials, shots by their shot numbers), the pending removals and the bound are play. Not
+  // play: the slots and free lists (the owner's bookkeeping, which the handles resolve through:
+  // the hash names objects by their own serials), the count that numbers what the stage shows
+  // (it runs on over the attempts the scene plays, and a replay plays its attempt in a scene of
+  // its own; the numbers only let a wait find its object again), the hit pass's
   // indexes (sorted again by each pass), the block characters' list (taken from m_Charas), the
   // walks, holds and held entries (none between two frames), the objects removed and waiting
   // for their storage to go (off the stage), and the report log's one-line-per-kind flags.
@@ -232,7 +234,7 @@ class cStageObjects {
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
-    f(kPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);
+    f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockCharas", &cStageObjects::m_BlockCharas);  // made from m_Charas
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
