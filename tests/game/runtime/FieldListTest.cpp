@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "StageFixture.h"
 #include "game/runtime/DisplayObject.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/GaugeState.h"
@@ -30,6 +31,7 @@
 #include "game/runtime/PictureObject.h"
 #include "game/runtime/PlayFields.h"
 #include "game/runtime/PlayRandom.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
@@ -438,4 +440,69 @@ TEST(FieldListTest, TheDumpShowsEveryPlayFieldOfEachListAndTheCopyCarriesIt) {
   CheckListedFields<cDisplayObject, cDisplayObject>("cDisplayObject", message, &Assign<cDisplayObject>);
 }
 
+// The scene's and the owner's lists, through the play state's dump: the play fields show, the
+// others do not.
+using FieldListSceneTest = test::StageFixture;
+
+// The dump's entries under `prefix` ("scene." or "scene.m_Objects."), as "name=value".
+std::vector<std::string> DumpUnder(const std::string& prefix) {
+  std::vector<std::string> entries;
+  for (const cPlayStateField& field : DumpPlayState())
+    if (field.name.compare(0, prefix.size(), prefix) == 0) entries.push_back(field.name.substr(prefix.size()) + "=" + field.value);
+  return entries;
+}
+
+template <class T>
+void CheckShown(const std::vector<std::string>& dump, const char* name) {
+  T::Fields([&](auto use, const char* field, auto) {
+    if constexpr (kIsPlayUse<decltype(use)>) EXPECT_TRUE(Shows(dump, field)) << name << " " << field;
+    else EXPECT_FALSE(Shows(dump, field)) << name << " " << field << " is not play state";
+  });
+}
+
+TEST_F(FieldListSceneTest, TheSceneAndItsOwnerOfTheObjectsDumpEveryPlayField) {
+  ASSERT_EQ(m_pScene.get(), g_pStageScene);
+  CheckShown<cStageScene>(DumpUnder("scene."), "cStageScene");
+  CheckShown<cStageObjects>(DumpUnder("scene.m_Objects."), "cStageObjects");
+}
+
+// The input filters, which pauses, key waits and menus change and a replay does not reproduce,
+// change no hash; the play fields beside them do.
+TEST_F(FieldListSceneTest, TheHashLeavesOutTheInputFiltersAndCoversThePlayBesideThem) {
+  const std::vector<cInputState> savedInput = g_InputStates;
+  if (g_InputStates.empty()) g_InputStates.resize(1);
+  cInputState& input = g_InputStates[0];
+  cStageScene& scene = *m_pScene;
+  struct cCase {
+    const char* field;
+    std::function<void()> toggle;  // applied twice, it changes nothing
+    bool hashed;
+  };
+  const cCase cases[] = {
+      {"scene m_nFrame", [&] { scene.m_nFrame ^= 1; }, true},
+      {"scene m_nEndRequest", [&] { scene.m_nEndRequest ^= 1; }, true},
+      {"scene m_bHoldButtons", [&] { scene.m_bHoldButtons ^= 1; }, false},
+      {"scene m_nResumeState", [&] { scene.m_nResumeState ^= 1; }, false},
+      {"scene m_nBannerTime2", [&] { scene.m_nBannerTime2 ^= 1; }, false},
+      {"input m_wDir", [&] { input.m_wDir ^= kDirLeft; }, true},
+      {"input m_wButtons", [&] { input.m_wButtons ^= 1; }, true},
+      {"input m_nKeypad", [&] { input.m_nKeypad ^= 1; }, true},
+      {"input m_wDirHistory", [&] { input.m_wDirHistory ^= 0x10; }, false},
+      {"input m_nRepeatCountX", [&] { input.m_nRepeatCountX ^= 1; }, false},
+      {"input m_nRepeatCountY", [&] { input.m_nRepeatCountY ^= 1; }, false},
+      {"input m_nRepeatDelay", [&] { input.m_nRepeatDelay ^= 1; }, false},
+      {"input m_nRepeatInterval", [&] { input.m_nRepeatInterval ^= 1; }, false},
+      {"input m_bLatched", [&] { input.m_bLatched ^= 1; }, false},
+  };
+  const uint64_t before = HashPlayState();
+  for (const cCase& c : cases) {
+    c.toggle();
+    EXPECT_EQ(c.hashed, HashPlayState() != before) << c.field;
+    c.toggle();
+    EXPECT_EQ(before, HashPlayState()) << c.field;
+  }
+  g_InputStates = savedInput;
+}
+
 }  // namespace
+
