@@ -8,8 +8,6 @@
 // automatic update changes it or after the surface was re-created on a lost device.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
-
 #include <windows.h>
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
 struct DDSURFACEDEF;
@@ -85,6 +84,7 @@ class cDisplayObject {
   bool CreateWindowSurface();
 
   void Visit(cPlayStateVisitor& visitor) const;
+
   // The play fields (PlayFields.h); the texts by their hashes.
   template <class F>
   static void Fields(F&& f) {
@@ -123,7 +123,6 @@ class cDisplayObject {
     f(kPlay, "m_dOpen", &cDisplayObject::m_dOpen);
     f(kNotPlay, "m_bEnded", &cDisplayObject::m_bEnded);  // a mark of the drawing, see below
   }
-
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   DDSURFACEDATA* m_lpWindow = nullptr;

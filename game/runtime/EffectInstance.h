@@ -3,11 +3,10 @@
 // scroll with the stage and are erased once their animation reaches its end mark.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
-
 #include <cstdint>
 
 #include "foundation/Anime.h"
+#include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
 class cPlayStateVisitor;
@@ -34,6 +33,7 @@ class cEffectInstance {
   int Draw(DDSURFACEDATA* target, int hold);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
   // The play fields (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {
@@ -47,7 +47,6 @@ class cEffectInstance {
     f(kPlay, "m_bPause", &cEffectInstance::m_bPause);
     f(kNotPlay, "m_bEnded", &cEffectInstance::m_bEnded);  // a mark of the drawing, see below
   }
-
 
   int16_t m_nEffect = 0;
   double m_dX = 0, m_dY = 0;

@@ -2,9 +2,9 @@
 // changed part shrinking away during the first.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
-
 #include <cstdint>
+
+#include "game/runtime/PlayFields.h"
 
 class cPlayStateVisitor;
 
@@ -19,6 +19,7 @@ class cGaugeState {
   // maximum of 0) does nothing.
   void Arm(int value, int maximum, int delta);
   void Visit(cPlayStateVisitor& visitor) const;
+
   // Every member is play state (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {

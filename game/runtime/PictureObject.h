@@ -3,9 +3,9 @@
 // the caller releases it when the drawing reports that the picture has expired.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
-
 #include <cstdint>
+
+#include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
 class cPlayStateVisitor;
@@ -20,6 +20,7 @@ class cPictureObject {
   void ScreenPosition(double scrollX, double scrollY, int* x, int* y);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
   // The play fields (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {
@@ -42,7 +43,6 @@ class cPictureObject {
     f(kPlay, "m_nId", &cPictureObject::m_nId);
     f(kNotPlay, "m_bEnded", &cPictureObject::m_bEnded);  // a mark of the drawing, see below
   }
-
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   int16_t m_nPicture = 0;

@@ -14,15 +14,16 @@
 // - kPlay: play state, carried from frame to frame: copied, hashed and dumped.
 // - kPlayCopiedApart: play state the class copies itself after the listed fields (the running
 //   flows, which point into the record copied with them): hashed and dumped.
-// - kNotPlay: copied with the object but no part of the play (a pointer to a surface or to the
-//   input, a marker of the drawing); the comment beside it says why.
+// - kNotPlay: copied with the object, left out of the hash and the dump: what is no part of the
+//   play (a pointer to a surface or to the input, a mark of the drawing, the owner's
+//   bookkeeping) or what a replay does not reproduce (the input filters that pauses, key waits
+//   and menus change); the class's comment or the comment beside it says why.
 //
 // CopyFields copies the kPlay and kNotPlay fields, VisitFields hashes and dumps the play fields
 // (PlayStateHash.h). A member missing from its class's list fails the field-list test, which
 // reads the class's declaration; a member of the list missing from the dump fails it too.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -159,7 +160,7 @@ void VisitField(cPlayStateVisitor& v, const char* name, const T& value) {
     cVisitScope scope(v, name);
     VisitFields(v, value);
   } else {
-    static_assert(sizeof(T) == 0, "a play field of a kind the hash does not know: list it as kNotPlay or teach VisitField");
+    static_assert(sizeof(T) == 0, "a play field of a kind the hash does not know: kNotPlay, or teach VisitField");
   }
 }
 

@@ -2,9 +2,9 @@
 // left (top) edge, the limits it may show, the stage's extent on the axis and its auto-scroll.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
-
 #include <cstdint>
+
+#include "game/runtime/PlayFields.h"
 
 class cPlayStateVisitor;
 
@@ -27,6 +27,7 @@ class cScrollAxis {
   void SetLimits(int minCells, int maxCells, int minOn, int maxOn);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
   // Every member is play state (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {
@@ -46,7 +47,6 @@ class cScrollAxis {
     f(kPlay, "m_dAutoSpeed", &cScrollAxis::m_dAutoSpeed);
     f(kPlay, "m_bAutoScroll", &cScrollAxis::m_bAutoScroll);
   }
-
 
   double m_dPos = 0;
   int32_t m_bAtLimit = 0;

@@ -214,6 +214,8 @@ class cStageScene : public cScene {
   void Visit(cPlayStateVisitor& visitor) const;
 
   // The scene's fields (PlayFields.h). Not play state besides the pointers and surfaces:
+  // - m_nResumeState and m_nResumeStep: where the pause menu returns to, set by a pause that a
+  //   replay does not reproduce, and read only when the menu resumes.
   // - m_nBannerTime2: the "ready" banner is a live game's (a replay shows its own word instead)
   //   and its count stays from the game's first attempt on, so a replay of a retried attempt
   //   would differ from its live play in it alone.
@@ -221,8 +223,8 @@ class cStageScene : public cScene {
   //   input is what the replay records and plays), and a replay never sets it.
   template <class F>
   static void Fields(F&& f) {
-    f(kNotPlay, "m_nResumeState", &cStageScene::m_nResumeState);  // where the pause menu returns to: set by a pause, which a replay does not reproduce
-    f(kNotPlay, "m_nResumeStep", &cStageScene::m_nResumeStep);  // the same
+    f(kNotPlay, "m_nResumeState", &cStageScene::m_nResumeState);  // see above
+    f(kNotPlay, "m_nResumeStep", &cStageScene::m_nResumeStep);    // see above
     f(kPlay, "m_nEndRequest", &cStageScene::m_nEndRequest);
     f(kPlay, "m_ScrollX", &cStageScene::m_ScrollX);
     f(kPlay, "m_ScrollY", &cStageScene::m_ScrollY);

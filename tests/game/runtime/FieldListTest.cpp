@@ -297,7 +297,9 @@ class cNameDump : public cPlayStateVisitor {
     m_Prefix.push_back(m_Prefix.back() + name + (index < 0 ? "" : "[" + std::to_string(index) + "]") + ".");
   }
   void End() override { m_Prefix.pop_back(); }
-  void Int(const char* name, int64_t value) override { m_Fields.push_back(m_Prefix.back() + name + "=" + std::to_string(value)); }
+  void Int(const char* name, int64_t value) override {
+    m_Fields.push_back(m_Prefix.back() + name + "=" + std::to_string(value));
+  }
   void Real(const char* name, double value) override {
     char text[40];
     std::snprintf(text, sizeof text, "%a", value);
@@ -434,8 +436,8 @@ TEST(FieldListTest, TheDumpShowsEveryPlayFieldOfEachListAndTheCopyCarriesIt) {
   CheckClass<cCommandAnime, cCommandAnime>("cCommandAnime");
   CheckClass<cInputState, cInputState>("cInputState");
   auto message = [] {
-    return cDisplayObject(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDisplayTimed, 10, 0, cCharaHandle(), 1, 0,
-                          0, 0, 0, 0, 0);
+    return cDisplayObject(kDisplayWait, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDisplayTimed, 10, 0, cCharaHandle(),
+                          1, 0, 0, 0, 0, 0, 0);
   };
   CheckListedFields<cDisplayObject, cDisplayObject>("cDisplayObject", message, &Assign<cDisplayObject>);
 }
@@ -448,7 +450,8 @@ using FieldListSceneTest = test::StageFixture;
 std::vector<std::string> DumpUnder(const std::string& prefix) {
   std::vector<std::string> entries;
   for (const cPlayStateField& field : DumpPlayState())
-    if (field.name.compare(0, prefix.size(), prefix) == 0) entries.push_back(field.name.substr(prefix.size()) + "=" + field.value);
+    if (field.name.compare(0, prefix.size(), prefix) == 0)
+      entries.push_back(field.name.substr(prefix.size()) + "=" + field.value);
   return entries;
 }
 
