@@ -55,7 +55,7 @@ constexpr bool kIsCopiedUse = !std::is_same<std::decay_t<Use>, cPlayCopiedApartU
 // The special values of the hash (PlayStateHash.cpp): a character by the serial of what its
 // handle names (0 for none), a shot by its shot number (0 for none), a block map cell by its
 // index (-1 for none), a text by its hash, a record by its registered values (the scalars and
-// strings its file form holds; its sub-records are not walked).
+// strings of its file form; its lists and sub-records are not walked).
 void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cCharaHandle& handle);
 void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cShotHandle& handle);
 void VisitCell(cPlayStateVisitor& visitor, const char* name, const cMapCell* cell);
