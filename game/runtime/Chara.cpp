@@ -29,64 +29,7 @@ void cChara::ResetState() {
 }
 
 void cChara::Assign(const cChara& o) {
-  m_Self = o.m_Self;
-  m_Target = o.m_Target;
-  m_Record = o.m_Record;
-  m_nNextFlowSerial = o.m_nNextFlowSerial;
-  m_GroupBusy = o.m_GroupBusy;
-  m_GroupEnded = o.m_GroupEnded;
-  m_GroupStartedThisFrame = o.m_GroupStartedThisFrame;
-  m_bGroupEndPending = o.m_bGroupEndPending;
-  m_bFlowRemovePending = o.m_bFlowRemovePending;
-  m_dStartX = o.m_dStartX;
-  m_dStartY = o.m_dStartY;
-  m_nHp = o.m_nHp;
-  m_nSp = o.m_nSp;
-  m_nViewRange = o.m_nViewRange;
-  m_bDead = o.m_bDead;
-  m_vnVar = o.m_vnVar;
-  m_CharaEffects = o.m_CharaEffects;
-  m_EffectState = o.m_EffectState;
-  m_CommandAnimes = o.m_CommandAnimes;
-  for (int i = 0; i < 4; ++i) {
-    m_rcBody[i] = o.m_rcBody[i];
-    m_rcBodyBase[i] = o.m_rcBodyBase[i];
-    LRUD[i] = o.LRUD[i];
-  }
-  m_HitBody = o.m_HitBody;
-  m_ShotArea = o.m_ShotArea;
-  m_nCrushGrace = o.m_nCrushGrace;
-  m_nWallSide = o.m_nWallSide;
-  m_bAirborne = o.m_bAirborne;
-  m_nAirSteps = o.m_nAirSteps;
-  m_pStandCell = o.m_pStandCell;
-  m_pLandCell = o.m_pLandCell;
-  m_pPrevLandCell = o.m_pPrevLandCell;
-  m_bJumpActive = o.m_bJumpActive;
-  m_bJumpStarted = o.m_bJumpStarted;
-  m_bJumpCut = o.m_bJumpCut;
-  m_bRiding = o.m_bRiding;
-  m_Ride = o.m_Ride;
-  m_rcRideBox = o.m_rcRideBox;
-  m_nJumpSteps = o.m_nJumpSteps;
-  m_dImpulseX = o.m_dImpulseX;
-  m_dImpulseY = o.m_dImpulseY;
-  m_dPrevImpulseY = o.m_dPrevImpulseY;
-  m_bImpacted = o.m_bImpacted;
-  m_bMoveDisabled = o.m_bMoveDisabled;
-  m_rcStepStart = o.m_rcStepStart;
-  m_bWallHit = o.m_bWallHit;
-  m_bMovedByCommand = o.m_bMovedByCommand;
-  m_bScreenLockX = o.m_bScreenLockX;
-  m_bScreenLockY = o.m_bScreenLockY;
-  m_nScreenLockX = o.m_nScreenLockX;
-  m_nScreenLockY = o.m_nScreenLockY;
-  m_nInvincible = o.m_nInvincible;
-  m_lstImmunity = o.m_lstImmunity;
-  m_HpGauge = o.m_HpGauge;
-  m_SpGauge = o.m_SpGauge;
-  m_bDying = o.m_bDying;
-  m_nDyingWait = o.m_nDyingWait;
+  CopyFields(*this, o);
   // The running flows point into the record just copied.
   SetFlowsAndRebuild(o.m_RunningFlows);
 }
@@ -211,76 +154,7 @@ void cChara::SetCenterYReset(int y, cRunningCommand* cmd) {
 
 void cChara::Visit(cPlayStateVisitor& v) const {
   cStageObject::Visit(v);
-  const cChara* target = Target();
-  v.Serial("m_pTarget", target ? target->m_nSerial : 0);
-  v.Int("m_nNextFlowSerial", m_nNextFlowSerial);
-  for (size_t i = 0; i < m_RunningFlows.size(); ++i) {
-    cVisitScope scope(v, "m_RunningFlows", static_cast<int>(i));
-    m_RunningFlows[i].Visit(v);
-  }
-  VisitValues(v, "m_GroupBusy", m_GroupBusy);
-  VisitValues(v, "m_GroupEnded", m_GroupEnded);
-  v.Int("m_bGroupEndPending", m_bGroupEndPending);
-  v.Int("m_bFlowRemovePending", m_bFlowRemovePending);
-  v.Int("m_nHp", m_nHp);
-  v.Int("m_nSp", m_nSp);
-  v.Int("m_nViewRange", m_nViewRange);
-  v.Int("m_bDead", m_bDead);
-  VisitValues(v, "m_vnVar", m_vnVar);
-  int index = 0;
-  for (const cCommandAnime& anime : m_CommandAnimes) {
-    cVisitScope scope(v, "m_CommandAnimes", index++);
-    anime.Visit(v);
-  }
-  for (int i = 0; i < 4; ++i) v.Int("LRUD", LRUD[i]);
-  v.Int("m_nWallSide", m_nWallSide);
-  v.Int("m_nCrushGrace", m_nCrushGrace);
-  v.Int("m_bAirborne", m_bAirborne);
-  v.Int("m_nAirSteps", m_nAirSteps);
-  v.Int("m_pStandCell", StageObjects().m_BlockMap.IndexOf(m_pStandCell));
-  v.Int("m_pLandCell", StageObjects().m_BlockMap.IndexOf(m_pLandCell));
-  v.Int("m_pPrevLandCell", StageObjects().m_BlockMap.IndexOf(m_pPrevLandCell));
-  v.Int("m_bJumpActive", m_bJumpActive);
-  v.Int("m_bJumpStarted", m_bJumpStarted);
-  v.Int("m_bJumpCut", m_bJumpCut);
-  v.Int("m_bRiding", m_bRiding);
-  const cChara* ridden = g_pStageScene ? StageObjects().Resolve(m_Ride) : nullptr;
-  v.Serial("m_Ride", ridden ? ridden->m_nSerial : 0);
-  v.Real("m_rcRideBox.left", m_rcRideBox.left);
-  v.Real("m_rcRideBox.top", m_rcRideBox.top);
-  v.Real("m_rcRideBox.right", m_rcRideBox.right);
-  v.Real("m_rcRideBox.bottom", m_rcRideBox.bottom);
-  v.Int("m_nJumpSteps", m_nJumpSteps);
-  v.Real("m_dImpulseX", m_dImpulseX);
-  v.Real("m_dImpulseY", m_dImpulseY);
-  v.Real("m_dPrevImpulseY", m_dPrevImpulseY);
-  v.Int("m_bImpacted", m_bImpacted);
-  v.Int("m_bMoveDisabled", m_bMoveDisabled);
-  v.Int("m_bWallHit", m_bWallHit);
-  v.Int("m_bMovedByCommand", m_bMovedByCommand);
-  v.Int("m_bScreenLockX", m_bScreenLockX);
-  v.Int("m_bScreenLockY", m_bScreenLockY);
-  v.Int("m_nScreenLockX", m_nScreenLockX);
-  v.Int("m_nScreenLockY", m_nScreenLockY);
-  v.Int("m_nInvincible", m_nInvincible);
-  for (const cImmunity& entry : m_lstImmunity) {
-    v.Int("m_lstImmunity.serial", entry.m_nSerial);
-    v.Int("m_lstImmunity.countdown", entry.m_nCountdown);
-  }
-  {
-    cVisitScope scope(v, "m_HpGauge");
-    m_HpGauge.Visit(v);
-  }
-  {
-    cVisitScope scope(v, "m_SpGauge");
-    m_SpGauge.Visit(v);
-  }
-  v.Int("m_bDying", m_bDying);
-  v.Int("m_nDyingWait", m_nDyingWait);
-  {
-    cVisitScope scope(v, "m_EffectState");
-    VisitEffectState(v, m_EffectState);
-  }
+  VisitFields(v, *this);
 }
 
 cChara* cChara::Target() const { return g_pStageScene ? StageObjects().Resolve(m_Target) : nullptr; }

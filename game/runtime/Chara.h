@@ -38,6 +38,12 @@ constexpr int kCharaVars = 9;
 struct cImmunity {
   int32_t m_nSerial = 0;
   int32_t m_nCountdown = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nSerial", &cImmunity::m_nSerial);
+    f(kPlay, "m_nCountdown", &cImmunity::m_nCountdown);
+  }
 };
 
 class cChara : public cStageObject {
@@ -189,6 +195,71 @@ class cChara : public cStageObject {
   void AdvanceGauges();
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // Every member is play state (PlayFields.h): the record too, which commands change (the
+  // graphic, the animation set, the flight); the hit areas, which the moves keep in step with
+  // the position and the hits read. The running flows are copied apart: they point into the
+  // record copied with them.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_Self", &cChara::m_Self);
+    f(kPlay, "m_Target", &cChara::m_Target);
+    f(kPlay, "m_Record", &cChara::m_Record);
+    f(kPlay, "m_nNextFlowSerial", &cChara::m_nNextFlowSerial);
+    f(kPlayCopiedApart, "m_RunningFlows", &cChara::m_RunningFlows);
+    f(kPlay, "m_GroupBusy", &cChara::m_GroupBusy);
+    f(kPlay, "m_GroupEnded", &cChara::m_GroupEnded);
+    f(kPlay, "m_GroupStartedThisFrame", &cChara::m_GroupStartedThisFrame);
+    f(kPlay, "m_bGroupEndPending", &cChara::m_bGroupEndPending);
+    f(kPlay, "m_bFlowRemovePending", &cChara::m_bFlowRemovePending);
+    f(kPlay, "m_dStartX", &cChara::m_dStartX);
+    f(kPlay, "m_dStartY", &cChara::m_dStartY);
+    f(kPlay, "m_nHp", &cChara::m_nHp);
+    f(kPlay, "m_nSp", &cChara::m_nSp);
+    f(kPlay, "m_nViewRange", &cChara::m_nViewRange);
+    f(kPlay, "m_bDead", &cChara::m_bDead);
+    f(kPlay, "m_vnVar", &cChara::m_vnVar);
+    f(kPlay, "m_CharaEffects", &cChara::m_CharaEffects);
+    f(kPlay, "m_EffectState", &cChara::m_EffectState);
+    f(kPlay, "m_CommandAnimes", &cChara::m_CommandAnimes);
+    f(kPlay, "m_rcBody", &cChara::m_rcBody);
+    f(kPlay, "m_rcBodyBase", &cChara::m_rcBodyBase);
+    f(kPlay, "m_HitBody", &cChara::m_HitBody);
+    f(kPlay, "m_ShotArea", &cChara::m_ShotArea);
+    f(kPlay, "m_nCrushGrace", &cChara::m_nCrushGrace);
+    f(kPlay, "LRUD", &cChara::LRUD);
+    f(kPlay, "m_nWallSide", &cChara::m_nWallSide);
+    f(kPlay, "m_bAirborne", &cChara::m_bAirborne);
+    f(kPlay, "m_nAirSteps", &cChara::m_nAirSteps);
+    f(kPlay, "m_pStandCell", &cChara::m_pStandCell);
+    f(kPlay, "m_pLandCell", &cChara::m_pLandCell);
+    f(kPlay, "m_pPrevLandCell", &cChara::m_pPrevLandCell);
+    f(kPlay, "m_bJumpActive", &cChara::m_bJumpActive);
+    f(kPlay, "m_bJumpStarted", &cChara::m_bJumpStarted);
+    f(kPlay, "m_bJumpCut", &cChara::m_bJumpCut);
+    f(kPlay, "m_bRiding", &cChara::m_bRiding);
+    f(kPlay, "m_Ride", &cChara::m_Ride);
+    f(kPlay, "m_rcRideBox", &cChara::m_rcRideBox);
+    f(kPlay, "m_nJumpSteps", &cChara::m_nJumpSteps);
+    f(kPlay, "m_dImpulseX", &cChara::m_dImpulseX);
+    f(kPlay, "m_dImpulseY", &cChara::m_dImpulseY);
+    f(kPlay, "m_dPrevImpulseY", &cChara::m_dPrevImpulseY);
+    f(kPlay, "m_bImpacted", &cChara::m_bImpacted);
+    f(kPlay, "m_bMoveDisabled", &cChara::m_bMoveDisabled);
+    f(kPlay, "m_rcStepStart", &cChara::m_rcStepStart);
+    f(kPlay, "m_bWallHit", &cChara::m_bWallHit);
+    f(kPlay, "m_bMovedByCommand", &cChara::m_bMovedByCommand);
+    f(kPlay, "m_bScreenLockX", &cChara::m_bScreenLockX);
+    f(kPlay, "m_bScreenLockY", &cChara::m_bScreenLockY);
+    f(kPlay, "m_nScreenLockX", &cChara::m_nScreenLockX);
+    f(kPlay, "m_nScreenLockY", &cChara::m_nScreenLockY);
+    f(kPlay, "m_nInvincible", &cChara::m_nInvincible);
+    f(kPlay, "m_lstImmunity", &cChara::m_lstImmunity);
+    f(kPlay, "m_HpGauge", &cChara::m_HpGauge);
+    f(kPlay, "m_SpGauge", &cChara::m_SpGauge);
+    f(kPlay, "m_bDying", &cChara::m_bDying);
+    f(kPlay, "m_nDyingWait", &cChara::m_nDyingWait);
+  }
 
   // The target ("ターゲット") while it is on the stage, else null; and a new target (null: none).
   cChara* Target() const;

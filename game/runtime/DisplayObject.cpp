@@ -28,13 +28,6 @@ constexpr int kIconRiseFrames = 30;
 
 cFont& MessageFont() { return g_Fonts[kFont16]; }
 
-
-int64_t TextHash(const std::string& text) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return static_cast<int64_t>(h);
-}
-
 }  // namespace
 
 std::string FormatTagValue(int32_t value, int digits, bool zeroFill, bool plus) {
@@ -345,36 +338,4 @@ void cDisplayObject::Draw(DDSURFACEDATA* target, int hold) const {
   }
 }
 
-void cDisplayObject::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_nKind", m_nKind);
-  v.Int("m_strText", TextHash(m_strText));
-  v.Int("m_strSource", TextHash(m_strSource));
-  v.Int("m_nIconKind", m_nIconKind);
-  v.Int("m_nIconNumber", m_nIconNumber);
-  v.Int("m_nIconExtra", m_nIconExtra);
-  v.Int("m_bVariables", m_bVariables);
-  v.Int("m_bAutoUpdate", m_bAutoUpdate);
-  v.Int("m_nUpdateInterval", m_nUpdateInterval);
-  v.Int("m_bWindow", m_bWindow);
-  v.Int("m_nPosKind", m_nPosKind);
-  v.Int("m_nCellX", m_nCellX);
-  v.Int("m_nCellY", m_nCellY);
-  v.Int("m_nOffsetX", m_nOffsetX);
-  v.Int("m_nOffsetY", m_nOffsetY);
-  v.Int("m_nWidth", m_nWidth);
-  v.Int("m_nHeight", m_nHeight);
-  v.Int("m_bKeepOnScreen", m_bKeepOnScreen);
-  v.Int("m_nTimeKind", m_nTimeKind);
-  v.Int("m_bFollowScreen", m_bFollowScreen);
-  v.Int("m_bLatched", m_bLatched);
-  v.Int("m_nLatchX", m_nLatchX);
-  v.Int("m_nLatchY", m_nLatchY);
-  v.Int("m_bUseId", m_bUseId);
-  v.Int("m_nId", m_nId);
-  const cChara* owner = g_pStageScene ? StageObjects().Resolve(m_Owner) : nullptr;
-  v.Serial("m_nOwner", owner ? owner->m_nSerial : 0);
-  v.Int("m_nFrames", m_nFrames);
-  v.Int("m_bPause", m_bPause);
-  v.Int("m_bOpening", m_bOpening);
-  v.Real("m_dOpen", m_dOpen);
-}
+void cDisplayObject::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

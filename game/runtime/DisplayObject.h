@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
 struct DDSURFACEDEF;
@@ -96,6 +97,45 @@ class cDisplayObject {
   bool CreateWindowSurface();
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The play fields (PlayFields.h); the texts by their hashes.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_nSerial", &cDisplayObject::m_nSerial);  // the scene's count (StageObjects.h)
+    f(kNotPlay, "m_lpWindow", &cDisplayObject::m_lpWindow);  // the window surface, drawing only
+    f(kNotPlay, "m_lpWindowDef", &cDisplayObject::m_lpWindowDef);  // its definition, drawing only
+    f(kPlay, "m_nKind", &cDisplayObject::m_nKind);
+    f(kPlay, "m_strText", &cDisplayObject::m_strText);
+    f(kPlay, "m_strSource", &cDisplayObject::m_strSource);
+    f(kPlay, "m_nIconKind", &cDisplayObject::m_nIconKind);
+    f(kPlay, "m_nIconNumber", &cDisplayObject::m_nIconNumber);
+    f(kPlay, "m_nIconExtra", &cDisplayObject::m_nIconExtra);
+    f(kPlay, "m_bVariables", &cDisplayObject::m_bVariables);
+    f(kPlay, "m_bAutoUpdate", &cDisplayObject::m_bAutoUpdate);
+    f(kPlay, "m_nUpdateInterval", &cDisplayObject::m_nUpdateInterval);
+    f(kPlay, "m_bWindow", &cDisplayObject::m_bWindow);
+    f(kPlay, "m_nPosKind", &cDisplayObject::m_nPosKind);
+    f(kPlay, "m_nCellX", &cDisplayObject::m_nCellX);
+    f(kPlay, "m_nCellY", &cDisplayObject::m_nCellY);
+    f(kPlay, "m_nOffsetX", &cDisplayObject::m_nOffsetX);
+    f(kPlay, "m_nOffsetY", &cDisplayObject::m_nOffsetY);
+    f(kPlay, "m_nWidth", &cDisplayObject::m_nWidth);
+    f(kPlay, "m_nHeight", &cDisplayObject::m_nHeight);
+    f(kPlay, "m_bKeepOnScreen", &cDisplayObject::m_bKeepOnScreen);
+    f(kPlay, "m_nTimeKind", &cDisplayObject::m_nTimeKind);
+    f(kPlay, "m_bFollowScreen", &cDisplayObject::m_bFollowScreen);
+    f(kPlay, "m_bLatched", &cDisplayObject::m_bLatched);
+    f(kPlay, "m_nLatchX", &cDisplayObject::m_nLatchX);
+    f(kPlay, "m_nLatchY", &cDisplayObject::m_nLatchY);
+    f(kPlay, "m_bUseId", &cDisplayObject::m_bUseId);
+    f(kPlay, "m_nId", &cDisplayObject::m_nId);
+    f(kPlay, "m_Owner", &cDisplayObject::m_Owner);
+    f(kPlay, "m_nFrames", &cDisplayObject::m_nFrames);
+    f(kPlay, "m_bPause", &cDisplayObject::m_bPause);
+    f(kPlay, "m_bOpening", &cDisplayObject::m_bOpening);
+    f(kPlay, "m_dOpen", &cDisplayObject::m_dOpen);
+    f(kNotPlay, "m_bEnded", &cDisplayObject::m_bEnded);  // a mark of the drawing, see below
+  }
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   DDSURFACEDATA* m_lpWindow = nullptr;

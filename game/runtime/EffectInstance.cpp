@@ -88,13 +88,4 @@ void cEffectInstance::Draw(DDSURFACEDATA* target, int hold) const {
   }
 }
 
-void cEffectInstance::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_nEffect", m_nEffect);
-  v.Real("m_dX", m_dX);
-  v.Real("m_dY", m_dY);
-  v.Int("m_nWidth", m_nWidth);
-  v.Int("m_nHeight", m_nHeight);
-  v.Int("m_bStretch", m_bStretch);
-  VisitAnime(v, "m_Anime", m_Anime);
-  v.Int("m_bPause", m_bPause);
-}
+void cEffectInstance::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/Anime.h"
+#include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
 class cPlayStateVisitor;
@@ -36,6 +37,20 @@ class cEffectInstance {
   int Advance(int hold);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The play fields (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nEffect", &cEffectInstance::m_nEffect);
+    f(kPlay, "m_dX", &cEffectInstance::m_dX);
+    f(kPlay, "m_dY", &cEffectInstance::m_dY);
+    f(kPlay, "m_nWidth", &cEffectInstance::m_nWidth);
+    f(kPlay, "m_nHeight", &cEffectInstance::m_nHeight);
+    f(kPlay, "m_bStretch", &cEffectInstance::m_bStretch);
+    f(kPlay, "m_Anime", &cEffectInstance::m_Anime);
+    f(kPlay, "m_bPause", &cEffectInstance::m_bPause);
+    f(kNotPlay, "m_bEnded", &cEffectInstance::m_bEnded);  // a mark of the drawing, see below
+  }
 
   int16_t m_nEffect = 0;
   double m_dX = 0, m_dY = 0;

@@ -10,9 +10,4 @@ void cGaugeState::Arm(int value, int maximum, int delta) {
   m_dStep = m_dDelta * (1.0 / 60);
 }
 
-void cGaugeState::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_nTimer", m_nTimer);
-  v.Real("m_dDelta", m_dDelta);
-  v.Real("m_dStep", m_dStep);
-  v.Int("m_nLength", m_nLength);
-}
+void cGaugeState::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/runtime/PlayFields.h"
+
 class cPlayStateVisitor;
 
 class cGaugeState {
@@ -17,4 +19,14 @@ class cGaugeState {
   // maximum of 0) does nothing.
   void Arm(int value, int maximum, int delta);
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // Every member is play state (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nTimer", &cGaugeState::m_nTimer);
+    f(kPlay, "m_dDelta", &cGaugeState::m_dDelta);
+    f(kPlay, "m_dStep", &cGaugeState::m_dStep);
+    f(kPlay, "m_nLength", &cGaugeState::m_nLength);
+  }
+
 };

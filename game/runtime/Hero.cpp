@@ -57,27 +57,7 @@ cHero& cHero::operator=(const cHero& other) {
 
 void cHero::Assign(const cChara& other) {
   cChara::Assign(other);
-  const auto* o = dynamic_cast<const cHero*>(&other);
-  if (!o) return;
-  m_pInput = o->m_pInput;
-  m_ItemArea = o->m_ItemArea;
-  m_HitDisplay = o->m_HitDisplay;
-  m_lstTouchingItems = o->m_lstTouchingItems;
-  m_nRiseCount = o->m_nRiseCount;
-  m_bCanJump = o->m_bCanJump;
-  m_bJumpDone = o->m_bJumpDone;
-  m_nLastFacing = o->m_nLastFacing;
-  m_vQueuedCommands = o->m_vQueuedCommands;
-  m_nFrameCounter = o->m_nFrameCounter;
-  m_pPrevStandCell = o->m_pPrevStandCell;
-  m_nActionKind = o->m_nActionKind;
-  m_dActionValue = o->m_dActionValue;
-  m_nActionTimer = o->m_nActionTimer;
-  m_nItemCooldown = o->m_nItemCooldown;
-  m_bNoJump = o->m_bNoJump;
-  m_bJumpReady = o->m_bJumpReady;
-  m_bDirInputBlocked = o->m_bDirInputBlocked;
-  m_bButtonInputBlocked = o->m_bButtonInputBlocked;
+  if (const auto* o = dynamic_cast<const cHero*>(&other)) CopyFields(*this, *o);
 }
 
 void cHero::Init(int serial, const cEdChara& record, double x, double y, int cloneIndex) {
@@ -445,22 +425,5 @@ void cHero::RemoveTouching(int itemSerial) { m_lstTouchingItems.remove(itemSeria
 
 void cHero::Visit(cPlayStateVisitor& v) const {
   cChara::Visit(v);
-  v.Int("m_nRiseCount", m_nRiseCount);
-  v.Int("m_bCanJump", m_bCanJump);
-  v.Int("m_bJumpDone", m_bJumpDone);
-  v.Int("m_nLastFacing", m_nLastFacing);
-  v.Int("m_vQueuedCommands.size", static_cast<int64_t>(m_vQueuedCommands.size()));
-  v.Int("m_nFrameCounter", m_nFrameCounter);
-  {
-    std::vector<int32_t> touching(m_lstTouchingItems.begin(), m_lstTouchingItems.end());
-    VisitValues(v, "m_lstTouchingItems", touching);
-  }
-  v.Int("m_nActionKind", m_nActionKind);
-  v.Real("m_dActionValue", m_dActionValue);
-  v.Int("m_nActionTimer", m_nActionTimer);
-  v.Int("m_nItemCooldown", m_nItemCooldown);
-  v.Int("m_bNoJump", m_bNoJump);
-  v.Int("m_bJumpReady", m_bJumpReady);
-  v.Int("m_bDirInputBlocked", m_bDirInputBlocked);
-  v.Int("m_bButtonInputBlocked", m_bButtonInputBlocked);
+  VisitFields(v, *this);
 }

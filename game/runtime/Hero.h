@@ -80,6 +80,30 @@ class cHero : public cChara {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  // The hero's own fields (PlayFields.h); the queued item commands count by their records.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_pInput", &cHero::m_pInput);  // its player's input state, hashed as the input
+    f(kPlay, "m_ItemArea", &cHero::m_ItemArea);
+    f(kNotPlay, "m_HitDisplay", &cHero::m_HitDisplay);  // how the drawing shows the hit areas (set-up)
+    f(kPlay, "m_lstTouchingItems", &cHero::m_lstTouchingItems);
+    f(kPlay, "m_nRiseCount", &cHero::m_nRiseCount);
+    f(kPlay, "m_bCanJump", &cHero::m_bCanJump);
+    f(kPlay, "m_bJumpDone", &cHero::m_bJumpDone);
+    f(kPlay, "m_nLastFacing", &cHero::m_nLastFacing);
+    f(kPlay, "m_vQueuedCommands", &cHero::m_vQueuedCommands);
+    f(kPlay, "m_nFrameCounter", &cHero::m_nFrameCounter);
+    f(kPlay, "m_pPrevStandCell", &cHero::m_pPrevStandCell);
+    f(kPlay, "m_nActionKind", &cHero::m_nActionKind);
+    f(kPlay, "m_dActionValue", &cHero::m_dActionValue);
+    f(kPlay, "m_nActionTimer", &cHero::m_nActionTimer);
+    f(kPlay, "m_nItemCooldown", &cHero::m_nItemCooldown);
+    f(kPlay, "m_bNoJump", &cHero::m_bNoJump);
+    f(kPlay, "m_bJumpReady", &cHero::m_bJumpReady);
+    f(kPlay, "m_bDirInputBlocked", &cHero::m_bDirInputBlocked);
+    f(kPlay, "m_bButtonInputBlocked", &cHero::m_bButtonInputBlocked);
+  }
+
   cInputState* m_pInput = nullptr;
   cHitArea m_ItemArea;  // "対アイテム"
   std::vector<cHitAreaDisplay> m_HitDisplay;

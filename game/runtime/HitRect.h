@@ -1,12 +1,22 @@
 // A closed rectangle of world pixels: hit areas and the hit box saved at the start of a step.
 #pragma once
 
+#include "game/runtime/PlayFields.h"
+
 class cHitRect {
  public:
   double left = 0;
   double top = 0;
   double right = 0;
   double bottom = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "left", &cHitRect::left);
+    f(kPlay, "top", &cHitRect::top);
+    f(kPlay, "right", &cHitRect::right);
+    f(kPlay, "bottom", &cHitRect::bottom);
+  }
 
   void Clear() { left = top = right = bottom = 0; }
   // Touching edges overlap.
@@ -21,6 +31,13 @@ struct cHitArea {
   int offset[4] = {0, 0, 0, 0};  // x offset, y offset, width, height
   int base[4] = {0, 0, 0, 0};
   cHitRect rc;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "offset", &cHitArea::offset);
+    f(kPlay, "base", &cHitArea::base);
+    f(kPlay, "rc", &cHitArea::rc);
+  }
 
   void Set(int x, int y, int w, int h) {
     const int v[4] = {x, y, w, h};

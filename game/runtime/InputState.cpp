@@ -249,39 +249,7 @@ void cInputState::LatchButtons(int mask) {
   }
 }
 
-void cInputState::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_wDir", m_wDir);
-  v.Int("m_wButtons", m_wButtons);
-  for (int channel = 0; channel < 2; ++channel) {
-    cVisitScope scope(v, "m_Ring", channel);
-    v.Int("pos", m_anRingPos[channel]);
-    for (int i = 0; i < kRingRuns; ++i) {
-      cVisitScope run(v, "run", i);
-      v.Int("value", m_Ring[channel][i].nValue);
-      v.Int("frames", m_Ring[channel][i].nFrames);
-    }
-  }
-  auto lists = [&](const char* name, const std::vector<cKeyRunList>& runLists) {
-    for (size_t l = 0; l < runLists.size(); ++l) {
-      cVisitScope list(v, name, static_cast<int>(l));
-      v.Int("size", static_cast<int64_t>(runLists[l].m_Runs.size()));
-      for (size_t i = 0; i < runLists[l].m_Runs.size(); ++i) {
-        cVisitScope run(v, "run", static_cast<int>(i));
-        v.Int("pressed", runLists[l].m_Runs[i].nPressed);
-        v.Int("frames", runLists[l].m_Runs[i].nFrames);
-      }
-    }
-  };
-  lists("m_DirRuns", m_DirRuns);
-  lists("m_ButtonRuns", m_ButtonRuns);
-  v.Int("m_nKeypad", m_nKeypad);
-  // Left out, as input filters rather than play: the menus' key repeat (m_wDirHistory, the repeat
-  // counts, delay and interval) and button latch (m_bLatched), which a pause, a key wait or a
-  // menu changes and a replay never runs; the joystick's button masks (the key configuration);
-  // the joystick's presence and its retry wait, which follow the device polls since the program
-  // started. A replay's input comes from its record, so a live attempt that paused would differ
-  // from its replay in them alone.
-}
+void cInputState::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }
 
 int KeypadFromDir(int dir) {
   int keypad = kKeypadNone;

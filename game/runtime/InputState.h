@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/DeviceInput.h"
+#include "game/runtime/PlayFields.h"
 
 class cPlayStateVisitor;
 
@@ -42,6 +43,12 @@ constexpr int kJoyAxisDown = 2048;
 struct cKeyRun {
   int32_t nPressed = 0;
   int32_t nFrames = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "nPressed", &cKeyRun::nPressed);
+    f(kPlay, "nFrames", &cKeyRun::nFrames);
+  }
 };
 
 // The runs of one key, newest first; always kKeyRuns entries.
@@ -53,12 +60,23 @@ class cKeyRunList {
   void Update(bool pressed);
   void Reset();
 
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_Runs", &cKeyRunList::m_Runs);
+  }
+
   std::vector<cKeyRun> m_Runs;
 };
 
 struct cRingRun {
   int16_t nValue = 0;
   int32_t nFrames = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "nValue", &cRingRun::nValue);
+    f(kPlay, "nFrames", &cRingRun::nFrames);
+  }
 };
 
 class cInputState {
@@ -112,6 +130,34 @@ class cInputState {
   void LatchButtons(int mask);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The input's fields (PlayFields.h): the words of the frame, the ring, the run lists and the
+  // keypad number are play. Left out, as input filters rather than play: the menus' key repeat
+  // (m_wDirHistory, the repeat counts, delay and interval) and button latch (m_bLatched), which a
+  // pause, a key wait or a menu changes and a replay never runs; the joystick's button masks
+  // (the key configuration); the joystick's presence and its retry wait, which follow the device
+  // polls since the program started. A replay's input comes from its record, so a live attempt
+  // that paused would differ from its replay in them alone. (The stage scene's m_bHoldButtons,
+  // the hold of the buttons after a wait, is left out of the hash for the same reason.)
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_wDir", &cInputState::m_wDir);
+    f(kPlay, "m_wButtons", &cInputState::m_wButtons);
+    f(kNotPlay, "m_wDirHistory", &cInputState::m_wDirHistory);  // input filter
+    f(kPlay, "m_Ring", &cInputState::m_Ring);
+    f(kPlay, "m_anRingPos", &cInputState::m_anRingPos);
+    f(kPlay, "m_DirRuns", &cInputState::m_DirRuns);
+    f(kPlay, "m_ButtonRuns", &cInputState::m_ButtonRuns);
+    f(kPlay, "m_nKeypad", &cInputState::m_nKeypad);
+    f(kNotPlay, "m_nRepeatCountX", &cInputState::m_nRepeatCountX);  // input filter
+    f(kNotPlay, "m_nRepeatCountY", &cInputState::m_nRepeatCountY);  // input filter
+    f(kNotPlay, "m_nRepeatDelay", &cInputState::m_nRepeatDelay);  // input filter
+    f(kNotPlay, "m_nRepeatInterval", &cInputState::m_nRepeatInterval);  // input filter
+    f(kNotPlay, "m_bLatched", &cInputState::m_bLatched);  // input filter
+    f(kNotPlay, "m_awJoyButton", &cInputState::m_awJoyButton);  // the key configuration
+    f(kNotPlay, "m_bJoystickPresent", &cInputState::m_bJoystickPresent);  // the device
+    f(kNotPlay, "m_nJoystickRetry", &cInputState::m_nJoystickRetry);  // the device
+  }
 
  private:
   // The joystick read of a poll with its retry countdown; false when it was not read.

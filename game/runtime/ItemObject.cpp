@@ -24,10 +24,7 @@ const std::vector<AnimeStepList>& ItemAnimeTables() {
 
 cItemObject::cItemObject() = default;
 
-cItemObject::cItemObject(const cItemObject& other) : cStageObject(other) {
-  m_Item = other.m_Item;
-  m_bSummoned = other.m_bSummoned;
-}
+cItemObject::cItemObject(const cItemObject& other) : cStageObject(other) { CopyFields(*this, other); }
 
 cItemObject& cItemObject::operator=(const cItemObject& other) {
   if (this != &other) CopyFrom(other);
@@ -36,10 +33,7 @@ cItemObject& cItemObject::operator=(const cItemObject& other) {
 
 void cItemObject::CopyFrom(const cStageObject& other) {
   cStageObject::CopyFrom(other);
-  if (const auto* item = dynamic_cast<const cItemObject*>(&other)) {
-    m_Item = item->m_Item;
-    m_bSummoned = item->m_bSummoned;
-  }
+  if (const auto* item = dynamic_cast<const cItemObject*>(&other)) CopyFields(*this, *item);
 }
 
 void cItemObject::ReanchorOnScale(int newScale, int oldScale) {
@@ -103,9 +97,7 @@ void cItemObject::Draw(DDSURFACEDATA* target, int hold) const {
 
 void cItemObject::Visit(cPlayStateVisitor& v) const {
   cStageObject::Visit(v);
-  v.Int("m_Item.m_sGraphic", m_Item.m_sGraphic);
-  v.Int("m_Item.m_cAcquire", m_Item.m_cAcquire);
-  v.Int("m_bSummoned", m_bSummoned);
+  VisitFields(v, *this);
 }
 
 int AppendInsideWorld(cStageObjects& objects, cItemObject& item, int32_t& idCounter) {

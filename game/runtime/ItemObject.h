@@ -36,6 +36,13 @@ class cItemObject : public cStageObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  // The item's own fields, both play state (PlayFields.h): its record too, which it owns.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_Item", &cItemObject::m_Item);
+    f(kPlay, "m_bSummoned", &cItemObject::m_bSummoned);
+  }
+
   cEdItem m_Item;
   int32_t m_bSummoned = 0;
 };

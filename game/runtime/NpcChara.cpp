@@ -23,16 +23,7 @@ int PlacedY(int h, int bottomAligned) { return bottomAligned ? kCellPixels - h :
 
 }  // namespace
 
-cNpcChara::cNpcChara(const cNpcChara& other) : cChara(other) {
-  m_DropItem = other.m_DropItem;
-  m_nItemBlink = other.m_nItemBlink;
-  m_bSkipRangeX = other.m_bSkipRangeX;
-  m_bSkipRangeY = other.m_bSkipRangeY;
-  m_bInRange = other.m_bInRange;
-  m_bHasActed = other.m_bHasActed;
-  m_bActive = other.m_bActive;
-  m_nReserved = other.m_nReserved;
-}
+cNpcChara::cNpcChara(const cNpcChara& other) : cChara(other) { CopyFields(*this, other); }
 
 cNpcChara& cNpcChara::operator=(const cNpcChara& other) {
   if (this != &other) {
@@ -44,16 +35,7 @@ cNpcChara& cNpcChara::operator=(const cNpcChara& other) {
 
 void cNpcChara::Assign(const cChara& other) {
   cChara::Assign(other);
-  if (const auto* npc = dynamic_cast<const cNpcChara*>(&other)) {
-    m_DropItem = npc->m_DropItem;
-    m_nItemBlink = npc->m_nItemBlink;
-    m_bSkipRangeX = npc->m_bSkipRangeX;
-    m_bSkipRangeY = npc->m_bSkipRangeY;
-    m_bInRange = npc->m_bInRange;
-    m_bHasActed = npc->m_bHasActed;
-    m_bActive = npc->m_bActive;
-    m_nReserved = npc->m_nReserved;
-  }
+  if (const auto* npc = dynamic_cast<const cNpcChara*>(&other)) CopyFields(*this, *npc);
 }
 
 void cNpcChara::Init(int serial, const cEdChara& record, const cItemObject* heldItem, double x, double y,
@@ -251,16 +233,7 @@ int cNpcChara::OverlapsBox(double left, double top, double right, double bottom)
 
 void cNpcChara::Visit(cPlayStateVisitor& v) const {
   cChara::Visit(v);
-  {
-    cVisitScope scope(v, "m_DropItem");
-    m_DropItem.Visit(v);
-  }
-  v.Int("m_nItemBlink", m_nItemBlink);
-  v.Int("m_bSkipRangeX", m_bSkipRangeX);
-  v.Int("m_bSkipRangeY", m_bSkipRangeY);
-  v.Int("m_bInRange", m_bInRange);
-  v.Int("m_bHasActed", m_bHasActed);
-  v.Int("m_bActive", m_bActive);
+  VisitFields(v, *this);
 }
 
 cNpcChara* AppendInsideWorld(cStageObjects& objects, cNpcChara& chara) {

@@ -60,6 +60,19 @@ class cNpcChara : public cChara {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
+  // The character's own fields, all play state (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_DropItem", &cNpcChara::m_DropItem);
+    f(kPlay, "m_nItemBlink", &cNpcChara::m_nItemBlink);
+    f(kPlay, "m_bSkipRangeX", &cNpcChara::m_bSkipRangeX);
+    f(kPlay, "m_bSkipRangeY", &cNpcChara::m_bSkipRangeY);
+    f(kPlay, "m_bInRange", &cNpcChara::m_bInRange);
+    f(kPlay, "m_bHasActed", &cNpcChara::m_bHasActed);
+    f(kPlay, "m_bActive", &cNpcChara::m_bActive);
+    f(kPlay, "m_nReserved", &cNpcChara::m_nReserved);
+  }
+
   cItemObject m_DropItem;
   int32_t m_nItemBlink = 0;
   int32_t m_bSkipRangeX = 0;

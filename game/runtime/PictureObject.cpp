@@ -76,21 +76,4 @@ void cPictureObject::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hol
     DDBlt(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, 1);
 }
 
-void cPictureObject::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_nPicture", m_nPicture);
-  v.Real("m_dX", m_dX);
-  v.Real("m_dY", m_dY);
-  v.Int("m_nWidth", m_nWidth);
-  v.Int("m_nHeight", m_nHeight);
-  v.Int("m_bStretch", m_bStretch);
-  v.Int("m_bFront", m_bFront);
-  v.Int("m_nTimeKind", m_nTimeKind);
-  v.Int("m_nFrames", m_nFrames);
-  v.Int("m_bPause", m_bPause);
-  v.Int("m_bFollowScreen", m_bFollowScreen);
-  v.Int("m_bLatched", m_bLatched);
-  v.Int("m_nLatchX", m_nLatchX);
-  v.Int("m_nLatchY", m_nLatchY);
-  v.Int("m_bUseId", m_bUseId);
-  v.Int("m_nId", m_nId);
-}
+void cPictureObject::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/runtime/PlayFields.h"
+
 struct DDSURFACEDATA;
 class cPlayStateVisitor;
 
@@ -25,6 +27,29 @@ class cPictureObject {
   bool RunsOut(int hold) const;
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The play fields (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_nSerial", &cPictureObject::m_nSerial);  // the scene's count (StageObjects.h)
+    f(kPlay, "m_nPicture", &cPictureObject::m_nPicture);
+    f(kPlay, "m_dX", &cPictureObject::m_dX);
+    f(kPlay, "m_dY", &cPictureObject::m_dY);
+    f(kPlay, "m_nWidth", &cPictureObject::m_nWidth);
+    f(kPlay, "m_nHeight", &cPictureObject::m_nHeight);
+    f(kPlay, "m_bStretch", &cPictureObject::m_bStretch);
+    f(kPlay, "m_bFront", &cPictureObject::m_bFront);
+    f(kPlay, "m_nTimeKind", &cPictureObject::m_nTimeKind);
+    f(kPlay, "m_nFrames", &cPictureObject::m_nFrames);
+    f(kPlay, "m_bPause", &cPictureObject::m_bPause);
+    f(kPlay, "m_bFollowScreen", &cPictureObject::m_bFollowScreen);
+    f(kPlay, "m_bLatched", &cPictureObject::m_bLatched);
+    f(kPlay, "m_nLatchX", &cPictureObject::m_nLatchX);
+    f(kPlay, "m_nLatchY", &cPictureObject::m_nLatchY);
+    f(kPlay, "m_bUseId", &cPictureObject::m_bUseId);
+    f(kPlay, "m_nId", &cPictureObject::m_nId);
+    f(kNotPlay, "m_bEnded", &cPictureObject::m_bEnded);  // a mark of the drawing, see below
+  }
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   int16_t m_nPicture = 0;

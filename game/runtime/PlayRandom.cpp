@@ -2,4 +2,4 @@
 
 #include "game/runtime/PlayStateHash.h"
 
-void cPlayRandom::Visit(cPlayStateVisitor& visitor) const { visitor.Int("state", m_nState); }
+void cPlayRandom::Visit(cPlayStateVisitor& visitor) const { VisitFields(visitor, *this); }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/runtime/PlayFields.h"
+
 class cPlayStateVisitor;
 
 class cPlayRandom {
@@ -21,6 +23,11 @@ class cPlayRandom {
   }
   uint32_t State() const { return m_nState; }
   void Visit(cPlayStateVisitor& visitor) const;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nState", &cPlayRandom::m_nState);
+  }
 
  private:
   uint32_t m_nState = 1;

@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "game/model/GameObjectRefs.h"
+#include "foundation/Record.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayFields.h"
 #include "game/runtime/PlayRandom.h"
+#include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 
 namespace {
@@ -88,6 +91,54 @@ void VisitPlayValues(cPlayStateVisitor& v, const cSaveData& s) {
 
 }  // namespace
 
+void VisitHandle(cPlayStateVisitor& v, const char* name, const cCharaHandle& handle) {
+  const cChara* chara = g_pStageScene ? StageObjects().Resolve(handle) : nullptr;
+  v.Serial(name, chara ? chara->m_nSerial : 0);
+}
+
+void VisitHandle(cPlayStateVisitor& v, const char* name, const cShotHandle& handle) {
+  const cShotObject* shot = g_pStageScene ? StageObjects().Resolve(handle) : nullptr;
+  v.Serial(name, shot ? shot->m_nShotId : 0);
+}
+
+void VisitCell(cPlayStateVisitor& v, const char* name, const cMapCell* cell) {
+  v.Int(name, g_pStageScene ? StageObjects().m_BlockMap.IndexOf(cell) : -1);
+}
+
+void VisitText(cPlayStateVisitor& v, const char* name, const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  v.Int(name, static_cast<int64_t>(h));
+}
+
+void VisitRecord(cPlayStateVisitor& v, const char* name, const cRecord& record) {
+  cVisitScope scope(v, name);
+  // The tables are bookkeeping, not the record's values: registering changes no member.
+  record.RegisterFieldsConst(g_nCurrentVersion);
+  const_cast<cRecord&>(record).RegisterFields(g_nCurrentVersion);
+  std::string entry;
+  for (int i = 0; i < record.FieldCount(); ++i) {
+    const RECFIELD& field = record.FieldAt(i);
+    const auto* bytes = static_cast<const unsigned char*>(field.member);
+    for (uint32_t k = 0; k < field.count; ++k) {
+      int64_t value = 0;
+      switch (field.size) {
+        case 1: value = static_cast<int8_t>(bytes[k]); break;
+        case 2: { int16_t x; std::memcpy(&x, bytes + 2 * k, 2); value = x; break; }
+        case 4: { int32_t x; std::memcpy(&x, bytes + 4 * k, 4); value = x; break; }
+        default: std::memcpy(&value, bytes + 8 * k, 8); break;  // a double by its bits
+      }
+      entry = "scalar[" + std::to_string(i) + "][" + std::to_string(k) + "]";
+      v.Int(entry.c_str(), value);
+    }
+  }
+  for (int i = 0; i < record.StringCount(); ++i) {
+    entry = "string[" + std::to_string(i) + "]";
+    VisitText(v, entry.c_str(), *record.StringAt(i).member);
+  }
+  record.ReleaseFieldList();
+}
+
 void VisitEffectState(cPlayStateVisitor& v, const cEffectState& s) {
   v.Int("m_nEffect", s.m_nEffect);
   v.Int("m_lpRecord", s.m_lpRecord != nullptr);
@@ -116,12 +167,8 @@ void VisitPlayState(cPlayStateVisitor& visitor) {
     g_InputStates[i].Visit(visitor);
   }
   if (g_pStageScene) {
-    {
-      cVisitScope scope(visitor, "scene");
-      g_pStageScene->Visit(visitor);
-    }
-    cVisitScope scope(visitor, "objects");
-    g_pStageScene->m_Objects.Visit(visitor);
+    cVisitScope scope(visitor, "scene");
+    g_pStageScene->Visit(visitor);
   }
   {
     cVisitScope scope(visitor, "g_PlayState");

@@ -2,10 +2,10 @@
 // compared field by field.
 //
 // Everything the play logic keeps takes part: the random generator, the input states, the stage
-// scene's counters and scroll axes, and each part added later. Integers and switches count by
-// value, doubles by their bit pattern (one ulp changes the hash), pointers as the serial number
-// of the object they name. Surfaces, clock readings and anything else that differs between two
-// runs of the same play never take part.
+// scene with its objects, by the field list of each class (PlayFields.h). Integers and switches
+// count by value, doubles by their bit pattern (one ulp changes the hash), references to other
+// objects as the serial number of the object they name. Surfaces, clock readings, input filters
+// and anything else that differs between two runs of the same play never take part.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Anime.h"
+#include "game/runtime/PlayFields.h"
 
 class cChara;
 class cEdCommand;
@@ -50,6 +51,33 @@ class cRunningCommand {
   // command has finished (a remaining time of 0 or 1 executes exactly once).
   int Run();
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The play fields (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_pCommand", &cRunningCommand::m_pCommand);  // into the record: set again from the flow's place
+    f(kPlay, "m_bDone", &cRunningCommand::m_bDone);
+    f(kPlay, "m_nDuration", &cRunningCommand::m_nDuration);
+    f(kPlay, "m_nRemaining", &cRunningCommand::m_nRemaining);
+    f(kPlay, "m_cDirMode", &cRunningCommand::m_cDirMode);
+    f(kPlay, "m_nTargetX", &cRunningCommand::m_nTargetX);
+    f(kPlay, "m_nTargetY", &cRunningCommand::m_nTargetY);
+    f(kPlay, "m_dSpeed", &cRunningCommand::m_dSpeed);
+    f(kPlay, "m_nAngle", &cRunningCommand::m_nAngle);
+    f(kPlay, "m_nParamA", &cRunningCommand::m_nParamA);
+    f(kPlay, "m_nParamB", &cRunningCommand::m_nParamB);
+    f(kPlay, "m_nParamC", &cRunningCommand::m_nParamC);
+    f(kPlay, "m_Trail", &cRunningCommand::m_Trail);
+    f(kPlay, "m_dMoveX", &cRunningCommand::m_dMoveX);
+    f(kPlay, "m_dMoveY", &cRunningCommand::m_dMoveY);
+    f(kPlay, "m_nFacingCode", &cRunningCommand::m_nFacingCode);
+    f(kPlay, "m_nSteps", &cRunningCommand::m_nSteps);
+    f(kPlay, "m_bStarted", &cRunningCommand::m_bStarted);
+    f(kPlay, "m_dPhaseX", &cRunningCommand::m_dPhaseX);
+    f(kPlay, "m_dPhaseY", &cRunningCommand::m_dPhaseY);
+    f(kPlay, "m_dSpeedLimit", &cRunningCommand::m_dSpeedLimit);
+    f(kPlay, "m_nLastFacing", &cRunningCommand::m_nLastFacing);
+  }
 };
 
 // When a command's animation starts within its flow, and how long it holds.
@@ -60,6 +88,16 @@ struct cCommandAnimeCue {
   int16_t m_nLead = 0;      // ticks before its "コマンドを実行する" frame, less m_nSkip
   int16_t m_nCmdTicks = 0;  // the command's time x 6
   int32_t m_bHold = 1;      // the command frame is held for the command's time
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nFrame", &cCommandAnimeCue::m_nFrame);
+    f(kPlay, "m_nAnime", &cCommandAnimeCue::m_nAnime);
+    f(kPlay, "m_nSkip", &cCommandAnimeCue::m_nSkip);
+    f(kPlay, "m_nLead", &cCommandAnimeCue::m_nLead);
+    f(kPlay, "m_nCmdTicks", &cCommandAnimeCue::m_nCmdTicks);
+    f(kPlay, "m_bHold", &cCommandAnimeCue::m_bHold);
+  }
 };
 
 // One flow of a character while the stage plays.
@@ -100,6 +138,30 @@ class cRunningFlow {
   // The trigger of the flow's record.
   int Trigger() const;
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The play fields (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nIndex", &cRunningFlow::m_nIndex);
+    f(kPlay, "m_nSerial", &cRunningFlow::m_nSerial);
+    f(kNotPlay, "m_pFlow", &cRunningFlow::m_pFlow);  // into the record: set again from m_nIndex
+    f(kPlay, "m_bCondLatched", &cRunningFlow::m_bCondLatched);
+    f(kNotPlay, "m_KeyConds", &cRunningFlow::m_KeyConds);  // into the record, with the flow
+    f(kPlay, "m_bKeyLatched", &cRunningFlow::m_bKeyLatched);
+    f(kPlay, "m_Commands", &cRunningFlow::m_Commands);
+    f(kPlay, "m_AnimeCues", &cRunningFlow::m_AnimeCues);
+    f(kPlay, "m_bRunning", &cRunningFlow::m_bRunning);
+    f(kPlay, "m_bPaused", &cRunningFlow::m_bPaused);
+    f(kPlay, "m_bHalted", &cRunningFlow::m_bHalted);
+    f(kPlay, "m_bRemovePending", &cRunningFlow::m_bRemovePending);
+    f(kPlay, "m_nCursor", &cRunningFlow::m_nCursor);
+    f(kPlay, "m_nElapsed", &cRunningFlow::m_nElapsed);
+    f(kPlay, "m_nInputDir", &cRunningFlow::m_nInputDir);
+    f(kPlay, "m_bFiredThisFrame", &cRunningFlow::m_bFiredThisFrame);
+    f(kPlay, "m_bStartedThisFrame", &cRunningFlow::m_bStartedThisFrame);
+    f(kPlay, "m_bMessageOpen", &cRunningFlow::m_bMessageOpen);
+    f(kPlay, "m_bBreak", &cRunningFlow::m_bBreak);
+  }
 };
 
 // The operations of the flow-operation command on a flow `flow` of `chara` ("開始", "終了",
@@ -118,4 +180,15 @@ class cCommandAnime {
   int32_t m_bEnding = 0;
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // Every member is play state (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_Anime", &cCommandAnime::m_Anime);
+    f(kPlay, "m_bHold", &cCommandAnime::m_bHold);
+    f(kPlay, "m_nLead", &cCommandAnime::m_nLead);
+    f(kPlay, "m_nCmdTicks", &cCommandAnime::m_nCmdTicks);
+    f(kPlay, "m_nFlowSerial", &cCommandAnime::m_nFlowSerial);
+    f(kPlay, "m_bEnding", &cCommandAnime::m_bEnding);
+  }
 };

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/runtime/PlayFields.h"
+
 // What one frame of the change draws.
 struct cScreenColourFrame {
   int32_t m_bDraw = 0;       // 0: nothing this frame
@@ -31,6 +33,29 @@ class cScreenColour {
   uint8_t m_byOldR = 0, m_byOldG = 0, m_byOldB = 0;
   int32_t m_nOldPercent = 0;
   int32_t m_nOldLevel = 255;
+
+  // Every member is play state (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_bApplied", &cScreenColour::m_bApplied);
+    f(kPlay, "m_byR", &cScreenColour::m_byR);
+    f(kPlay, "m_byG", &cScreenColour::m_byG);
+    f(kPlay, "m_byB", &cScreenColour::m_byB);
+    f(kPlay, "m_nPercent", &cScreenColour::m_nPercent);
+    f(kPlay, "m_bRestore", &cScreenColour::m_bRestore);
+    f(kPlay, "m_nFrames", &cScreenColour::m_nFrames);
+    f(kPlay, "m_bFlash", &cScreenColour::m_bFlash);
+    f(kPlay, "m_nFlashCount", &cScreenColour::m_nFlashCount);
+    f(kPlay, "m_bActive", &cScreenColour::m_bActive);
+    f(kPlay, "m_nCounter", &cScreenColour::m_nCounter);
+    f(kPlay, "m_nFlashDone", &cScreenColour::m_nFlashDone);
+    f(kPlay, "m_nLevel", &cScreenColour::m_nLevel);
+    f(kPlay, "m_byOldR", &cScreenColour::m_byOldR);
+    f(kPlay, "m_byOldG", &cScreenColour::m_byOldG);
+    f(kPlay, "m_byOldB", &cScreenColour::m_byOldB);
+    f(kPlay, "m_nOldPercent", &cScreenColour::m_nOldPercent);
+    f(kPlay, "m_nOldLevel", &cScreenColour::m_nOldLevel);
+  }
 
   // Starts a change from the colour command's parameters: R, G, B, %, 元の色に戻す, time
   // (tenths of a second), 瞬間表示, its count. A restore with nothing in force does nothing:

@@ -45,20 +45,4 @@ void cScrollAxis::SetLimits(int minCells, int maxCells, int minOn, int maxOn) {
   }
 }
 
-void cScrollAxis::Visit(cPlayStateVisitor& v) const {
-  v.Real("m_dPos", m_dPos);
-  v.Int("m_bAtLimit", m_bAtLimit);
-  v.Int("m_nAxis", m_nAxis);
-  v.Int("m_nView", m_nView);
-  v.Int("m_nScrollMin", m_nScrollMin);
-  v.Int("m_nScrollMax", m_nScrollMax);
-  v.Int("m_nAreaMin", m_nAreaMin);
-  v.Int("m_nAreaMax", m_nAreaMax);
-  v.Int("m_nMarginCells", m_nMarginCells);
-  v.Int("m_nWorldSize", m_nWorldSize);
-  v.Int("m_nCells", m_nCells);
-  v.Int("m_nPitch", m_nPitch);
-  v.Int("m_nPitchShift", m_nPitchShift);
-  v.Real("m_dAutoSpeed", m_dAutoSpeed);
-  v.Int("m_bAutoScroll", m_bAutoScroll);
-}
+void cScrollAxis::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/runtime/PlayFields.h"
+
 class cPlayStateVisitor;
 
 constexpr int kCellPixels = 32;
@@ -25,6 +27,26 @@ class cScrollAxis {
   void SetLimits(int minCells, int maxCells, int minOn, int maxOn);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // Every member is play state (PlayFields.h).
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_dPos", &cScrollAxis::m_dPos);
+    f(kPlay, "m_bAtLimit", &cScrollAxis::m_bAtLimit);
+    f(kPlay, "m_nAxis", &cScrollAxis::m_nAxis);
+    f(kPlay, "m_nView", &cScrollAxis::m_nView);
+    f(kPlay, "m_nScrollMin", &cScrollAxis::m_nScrollMin);
+    f(kPlay, "m_nScrollMax", &cScrollAxis::m_nScrollMax);
+    f(kPlay, "m_nAreaMin", &cScrollAxis::m_nAreaMin);
+    f(kPlay, "m_nAreaMax", &cScrollAxis::m_nAreaMax);
+    f(kPlay, "m_nMarginCells", &cScrollAxis::m_nMarginCells);
+    f(kPlay, "m_nWorldSize", &cScrollAxis::m_nWorldSize);
+    f(kPlay, "m_nCells", &cScrollAxis::m_nCells);
+    f(kPlay, "m_nPitch", &cScrollAxis::m_nPitch);
+    f(kPlay, "m_nPitchShift", &cScrollAxis::m_nPitchShift);
+    f(kPlay, "m_dAutoSpeed", &cScrollAxis::m_dAutoSpeed);
+    f(kPlay, "m_bAutoScroll", &cScrollAxis::m_bAutoScroll);
+  }
 
   double m_dPos = 0;
   int32_t m_bAtLimit = 0;

@@ -62,32 +62,7 @@ cShotObject& cShotObject::operator=(const cShotObject& other) {
 
 void cShotObject::CopyFrom(const cStageObject& other) {
   cStageObject::CopyFrom(other);
-  const auto* o = dynamic_cast<const cShotObject*>(&other);
-  if (!o) return;
-  m_Self = o->m_Self;
-  m_Shot = o->m_Shot;
-  m_HomingTarget = o->m_HomingTarget;
-  m_User = o->m_User;
-  m_nShotId = o->m_nShotId;
-  m_nKind = o->m_nKind;
-  m_nSteps = o->m_nSteps;
-  m_dSpeed = o->m_dSpeed;
-  m_dShotVX = o->m_dShotVX;
-  m_dShotVY = o->m_dShotVY;
-  m_bAccel = o->m_bAccel;
-  m_dAccel = o->m_dAccel;
-  m_nRange = o->m_nRange;
-  m_nTime = o->m_nTime;
-  m_nTrajectory = o->m_nTrajectory;
-  m_nChangeStep = o->m_nChangeStep;
-  m_nHomingEndStep = o->m_nHomingEndStep;
-  m_bDone = o->m_bDone;
-  m_dWavePhase = o->m_dWavePhase;
-  m_dWaveDirX = o->m_dWaveDirX;
-  m_dWaveDirY = o->m_dWaveDirY;
-  m_rcHit = o->m_rcHit;
-  m_HitCharas = o->m_HitCharas;
-  m_nSwordPos = o->m_nSwordPos;
+  if (const auto* o = dynamic_cast<const cShotObject*>(&other)) CopyFields(*this, *o);
 }
 
 void cShotObject::ScaleHitAreas(int scale) {
@@ -520,27 +495,7 @@ void cShotObject::Draw(DDSURFACEDATA* target, int hold) const {
 
 void cShotObject::Visit(cPlayStateVisitor& v) const {
   cStageObject::Visit(v);
-  v.Int("m_nShotId", m_nShotId);
-  v.Int("m_nKind", m_nKind);
-  const cChara* target = HomingTarget();
-  v.Serial("m_pHomingTarget", target ? target->m_nSerial : -1);
-  v.Int("m_nSteps", m_nSteps);
-  v.Real("m_dSpeed", m_dSpeed);
-  v.Real("m_dShotVX", m_dShotVX);
-  v.Real("m_dShotVY", m_dShotVY);
-  v.Int("m_bAccel", m_bAccel);
-  v.Real("m_dAccel", m_dAccel);
-  v.Int("m_nRange", m_nRange);
-  v.Int("m_nTime", m_nTime);
-  v.Int("m_nTrajectory", m_nTrajectory);
-  v.Int("m_nChangeStep", m_nChangeStep);
-  v.Int("m_nHomingEndStep", m_nHomingEndStep);
-  v.Int("m_bDone", m_bDone);
-  v.Real("m_dWavePhase", m_dWavePhase);
-  v.Real("m_dWaveDirX", m_dWaveDirX);
-  v.Real("m_dWaveDirY", m_dWaveDirY);
-  v.Int("m_nSwordPos", m_nSwordPos);
-  VisitValues(v, "m_HitCharas", m_HitCharas);
+  VisitFields(v, *this);
 }
 
 void cStageScene::UpdateShotAppearance() {

@@ -41,6 +41,13 @@ struct cShotHitRect {
   cHitRect rc;
   int32_t offset[4] = {0, 0, 0, 0};  // x, y, width, height
   int32_t base[4] = {0, 0, 0, 0};
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "rc", &cShotHitRect::rc);
+    f(kPlay, "offset", &cShotHitRect::offset);
+    f(kPlay, "base", &cShotHitRect::base);
+  }
 };
 
 class cShotObject : public cStageObject {
@@ -74,6 +81,35 @@ class cShotObject : public cStageObject {
   void Advance(int hold);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The shot's own fields, all play state (PlayFields.h): its detail too, which it owns.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_Self", &cShotObject::m_Self);
+    f(kPlay, "m_Shot", &cShotObject::m_Shot);
+    f(kPlay, "m_HomingTarget", &cShotObject::m_HomingTarget);
+    f(kPlay, "m_User", &cShotObject::m_User);
+    f(kPlay, "m_nShotId", &cShotObject::m_nShotId);
+    f(kPlay, "m_nKind", &cShotObject::m_nKind);
+    f(kPlay, "m_nSteps", &cShotObject::m_nSteps);
+    f(kPlay, "m_dSpeed", &cShotObject::m_dSpeed);
+    f(kPlay, "m_dShotVX", &cShotObject::m_dShotVX);
+    f(kPlay, "m_dShotVY", &cShotObject::m_dShotVY);
+    f(kPlay, "m_bAccel", &cShotObject::m_bAccel);
+    f(kPlay, "m_dAccel", &cShotObject::m_dAccel);
+    f(kPlay, "m_nRange", &cShotObject::m_nRange);
+    f(kPlay, "m_nTime", &cShotObject::m_nTime);
+    f(kPlay, "m_nTrajectory", &cShotObject::m_nTrajectory);
+    f(kPlay, "m_nChangeStep", &cShotObject::m_nChangeStep);
+    f(kPlay, "m_nHomingEndStep", &cShotObject::m_nHomingEndStep);
+    f(kPlay, "m_bDone", &cShotObject::m_bDone);
+    f(kPlay, "m_dWavePhase", &cShotObject::m_dWavePhase);
+    f(kPlay, "m_dWaveDirX", &cShotObject::m_dWaveDirX);
+    f(kPlay, "m_dWaveDirY", &cShotObject::m_dWaveDirY);
+    f(kPlay, "m_rcHit", &cShotObject::m_rcHit);
+    f(kPlay, "m_HitCharas", &cShotObject::m_HitCharas);
+    f(kPlay, "m_nSwordPos", &cShotObject::m_nSwordPos);
+  }
 
   bool IsSword() const { return m_nKind == kSwordCommandKind; }
   // The sword takes its place beside its user (`advance`: its display time runs on); 1 when

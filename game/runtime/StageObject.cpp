@@ -25,51 +25,7 @@ bool IsAxisActive(const cScrollAxis& axis) { return axis.m_dAutoSpeed != 0 && ax
 
 double PerSecondToPerSubStep(double v) { return v / SubStepsD() / 60; }
 
-void cStageObject::CopyFrom(const cStageObject& o) {
-  m_nSerial = o.m_nSerial;
-  m_nLifeTime = o.m_nLifeTime;
-  m_bFacingRight = o.m_bFacingRight;
-  m_sCloneIndex = o.m_sCloneIndex;
-  m_nGraphic = o.m_nGraphic;
-  m_Anime = o.m_Anime;
-  for (int i = 0; i < 4; ++i) m_rcScreen[i] = o.m_rcScreen[i];
-  m_nGfxOffsetX = o.m_nGfxOffsetX;
-  m_nGfxOffsetY = o.m_nGfxOffsetY;
-  m_nGfxWidth = o.m_nGfxWidth;
-  m_nGfxHeight = o.m_nGfxHeight;
-  m_nBaseGfxOffsetX = o.m_nBaseGfxOffsetX;
-  m_nBaseGfxOffsetY = o.m_nBaseGfxOffsetY;
-  m_nBaseGfxWidth = o.m_nBaseGfxWidth;
-  m_nBaseGfxHeight = o.m_nBaseGfxHeight;
-  m_nOperation = o.m_nOperation;
-  m_nPlayer = o.m_nPlayer;
-  m_nFaction = o.m_nFaction;
-  m_dX = o.m_dX;
-  m_dY = o.m_dY;
-  m_dRight = o.m_dRight;
-  m_dBottom = o.m_dBottom;
-  m_nCellLeft = o.m_nCellLeft;
-  m_nCellTop = o.m_nCellTop;
-  m_nCellRight = o.m_nCellRight;
-  m_nCellBottom = o.m_nCellBottom;
-  m_dVX = o.m_dVX;
-  m_dVY = o.m_dVY;
-  m_dPushX = o.m_dPushX;
-  m_dPushY = o.m_dPushY;
-  m_dFriction = o.m_dFriction;
-  m_bFrictionX = o.m_bFrictionX;
-  m_bFrictionY = o.m_bFrictionY;
-  m_bScrollSync = o.m_bScrollSync;
-  m_nHitWidth = o.m_nHitWidth;
-  m_nHitHeight = o.m_nHitHeight;
-  m_nBaseHitWidth = o.m_nBaseHitWidth;
-  m_nBaseHitHeight = o.m_nBaseHitHeight;
-  m_bFlying = o.m_bFlying;
-  m_cBlockMode = o.m_cBlockMode;
-  m_bAppeared = o.m_bAppeared;
-  m_bOnScreen = o.m_bOnScreen;
-  m_bAppearLatched = o.m_bAppearLatched;
-}
+void cStageObject::CopyFrom(const cStageObject& o) { CopyFields(*this, o); }
 
 void cStageObject::Init(int serial, int operation, int player, int faction, int graphic,
                         const std::vector<AnimeStepList>* animeTables, int animeIndex, int gfxOffsetX, int gfxOffsetY,
@@ -356,34 +312,4 @@ void VisitAnime(cPlayStateVisitor& v, const char* name, const cAnime& anime) {
   v.Int("tick", anime.Tick());
 }
 
-void cStageObject::Visit(cPlayStateVisitor& v) const {
-  v.Int("m_nSerial", m_nSerial);
-  v.Int("m_nLifeTime", m_nLifeTime);
-  v.Int("m_bFacingRight", m_bFacingRight);
-  v.Int("m_sCloneIndex", m_sCloneIndex);
-  v.Int("m_nGraphic", m_nGraphic);
-  VisitAnime(v, "m_Anime", m_Anime);
-  v.Int("m_nGfxWidth", m_nGfxWidth);
-  v.Int("m_nGfxHeight", m_nGfxHeight);
-  v.Int("m_nOperation", m_nOperation);
-  v.Int("m_nFaction", m_nFaction);
-  v.Real("m_dX", m_dX);
-  v.Real("m_dY", m_dY);
-  v.Real("m_dRight", m_dRight);
-  v.Real("m_dBottom", m_dBottom);
-  v.Real("m_dVX", m_dVX);
-  v.Real("m_dVY", m_dVY);
-  v.Real("m_dPushX", m_dPushX);
-  v.Real("m_dPushY", m_dPushY);
-  v.Real("m_dFriction", m_dFriction);
-  v.Int("m_bFrictionX", m_bFrictionX);
-  v.Int("m_bFrictionY", m_bFrictionY);
-  v.Int("m_bScrollSync", m_bScrollSync);
-  v.Int("m_nHitWidth", m_nHitWidth);
-  v.Int("m_nHitHeight", m_nHitHeight);
-  v.Int("m_bFlying", m_bFlying);
-  v.Int("m_cBlockMode", m_cBlockMode);
-  v.Int("m_bAppeared", m_bAppeared);
-  v.Int("m_bOnScreen", m_bOnScreen);
-  v.Int("m_bAppearLatched", m_bAppearLatched);
-}
+void cStageObject::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

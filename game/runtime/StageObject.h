@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Anime.h"
+#include "game/runtime/PlayFields.h"
 
 class cEdStageVanish;
 class cPlayStateVisitor;
@@ -112,6 +113,55 @@ class cStageObject {
   static int SelectShotSurface(int index, int useReplacement);
 
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // Every member is play state (PlayFields.h); the graphic's screen rectangle too, which the
+  // homing and the screen tests read between two updates.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nSerial", &cStageObject::m_nSerial);
+    f(kPlay, "m_nLifeTime", &cStageObject::m_nLifeTime);
+    f(kPlay, "m_bFacingRight", &cStageObject::m_bFacingRight);
+    f(kPlay, "m_sCloneIndex", &cStageObject::m_sCloneIndex);
+    f(kPlay, "m_nGraphic", &cStageObject::m_nGraphic);
+    f(kPlay, "m_Anime", &cStageObject::m_Anime);
+    f(kPlay, "m_rcScreen", &cStageObject::m_rcScreen);
+    f(kPlay, "m_nGfxOffsetX", &cStageObject::m_nGfxOffsetX);
+    f(kPlay, "m_nGfxOffsetY", &cStageObject::m_nGfxOffsetY);
+    f(kPlay, "m_nGfxWidth", &cStageObject::m_nGfxWidth);
+    f(kPlay, "m_nGfxHeight", &cStageObject::m_nGfxHeight);
+    f(kPlay, "m_nBaseGfxOffsetX", &cStageObject::m_nBaseGfxOffsetX);
+    f(kPlay, "m_nBaseGfxOffsetY", &cStageObject::m_nBaseGfxOffsetY);
+    f(kPlay, "m_nBaseGfxWidth", &cStageObject::m_nBaseGfxWidth);
+    f(kPlay, "m_nBaseGfxHeight", &cStageObject::m_nBaseGfxHeight);
+    f(kPlay, "m_nOperation", &cStageObject::m_nOperation);
+    f(kPlay, "m_nPlayer", &cStageObject::m_nPlayer);
+    f(kPlay, "m_nFaction", &cStageObject::m_nFaction);
+    f(kPlay, "m_dX", &cStageObject::m_dX);
+    f(kPlay, "m_dY", &cStageObject::m_dY);
+    f(kPlay, "m_dRight", &cStageObject::m_dRight);
+    f(kPlay, "m_dBottom", &cStageObject::m_dBottom);
+    f(kPlay, "m_nCellLeft", &cStageObject::m_nCellLeft);
+    f(kPlay, "m_nCellTop", &cStageObject::m_nCellTop);
+    f(kPlay, "m_nCellRight", &cStageObject::m_nCellRight);
+    f(kPlay, "m_nCellBottom", &cStageObject::m_nCellBottom);
+    f(kPlay, "m_dVX", &cStageObject::m_dVX);
+    f(kPlay, "m_dVY", &cStageObject::m_dVY);
+    f(kPlay, "m_dPushX", &cStageObject::m_dPushX);
+    f(kPlay, "m_dPushY", &cStageObject::m_dPushY);
+    f(kPlay, "m_dFriction", &cStageObject::m_dFriction);
+    f(kPlay, "m_bFrictionX", &cStageObject::m_bFrictionX);
+    f(kPlay, "m_bFrictionY", &cStageObject::m_bFrictionY);
+    f(kPlay, "m_bScrollSync", &cStageObject::m_bScrollSync);
+    f(kPlay, "m_nHitWidth", &cStageObject::m_nHitWidth);
+    f(kPlay, "m_nHitHeight", &cStageObject::m_nHitHeight);
+    f(kPlay, "m_nBaseHitWidth", &cStageObject::m_nBaseHitWidth);
+    f(kPlay, "m_nBaseHitHeight", &cStageObject::m_nBaseHitHeight);
+    f(kPlay, "m_bFlying", &cStageObject::m_bFlying);
+    f(kPlay, "m_cBlockMode", &cStageObject::m_cBlockMode);
+    f(kPlay, "m_bAppeared", &cStageObject::m_bAppeared);
+    f(kPlay, "m_bOnScreen", &cStageObject::m_bOnScreen);
+    f(kPlay, "m_bAppearLatched", &cStageObject::m_bAppearLatched);
+  }
 
   int32_t m_nSerial = 0;
   int32_t m_nLifeTime = INT_MAX;

@@ -204,10 +204,53 @@ class cStageObjects {
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
 
-  // The objects' part of the play state (PlayStateHash.h): the heroes, the block map, the
-  // characters, items and shots, the faction lists, the effects, display objects and pictures.
-  // The slots and the removed objects are the owner's bookkeeping, not play.
+  // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The owner's fields (PlayFields.h): the objects, the faction lists (characters by their
+  // serials, shots by their shot numbers), the pending removals and the bound are play. Not
+  // play: the slots and free lists (the owner's bookkeeping, which the handles resolve through:
+  // the hash names objects by their own serials), the count that numbers what the stage shows
+  // (it runs on over the attempts the scene plays, and a replay plays its attempt in a scene of
+  // its own; the numbers only let a wait find its object again), the hit pass's
+  // indexes (sorted again by each pass), the block characters' list (taken from m_Charas), the
+  // walks, holds and held entries (none between two frames), the objects removed and waiting
+  // for their storage to go (off the stage), and the report log's one-line-per-kind flags.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_AllocationProbe", &cStageObjects::m_AllocationProbe);  // a test's stand-in
+    f(kPlay, "m_Heroes", &cStageObjects::m_Heroes);
+    f(kPlay, "m_BlockMap", &cStageObjects::m_BlockMap);
+    f(kPlay, "m_Charas", &cStageObjects::m_Charas);
+    f(kPlay, "m_Items", &cStageObjects::m_Items);
+    f(kPlay, "m_Shots", &cStageObjects::m_Shots);
+    f(kPlay, "m_CharaByFaction", &cStageObjects::m_CharaByFaction);
+    f(kPlay, "m_ShotsByFaction", &cStageObjects::m_ShotsByFaction);
+    f(kPlay, "m_Effects", &cStageObjects::m_Effects);
+    f(kPlay, "m_Display", &cStageObjects::m_Display);
+    f(kPlay, "m_Pictures", &cStageObjects::m_Pictures);
+    f(kNotPlay, "m_HitIndexes", &cStageObjects::m_HitIndexes);  // made again by each hit pass
+    f(kNotPlay, "m_CharaSlots", &cStageObjects::m_CharaSlots);  // bookkeeping
+    f(kNotPlay, "m_vnFreeCharaSlots", &cStageObjects::m_vnFreeCharaSlots);  // bookkeeping
+    f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
+    f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
+    f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
+    f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
+    f(kNotPlay, "m_BlockCharas", &cStageObjects::m_BlockCharas);  // made from m_Charas
+    f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
+    f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
+    f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
+    f(kNotPlay, "m_bItemsRefused", &cStageObjects::m_bItemsRefused);  // the same
+    f(kNotPlay, "m_bShotsRefused", &cStageObjects::m_bShotsRefused);  // the same
+    f(kNotPlay, "m_HeldCharaEntries", &cStageObjects::m_HeldCharaEntries);  // none between frames
+    f(kNotPlay, "m_HeldShotEntries", &cStageObjects::m_HeldShotEntries);  // none between frames
+    f(kPlay, "m_RemovalRequests", &cStageObjects::m_RemovalRequests);
+    f(kNotPlay, "m_CharaWalks", &cStageObjects::m_CharaWalks);  // none between frames
+    f(kNotPlay, "m_ItemWalks", &cStageObjects::m_ItemWalks);  // none between frames
+    f(kNotPlay, "m_RemovedCharas", &cStageObjects::m_RemovedCharas);  // off the stage already
+    f(kNotPlay, "m_RemovedItems", &cStageObjects::m_RemovedItems);  // the same
+    f(kNotPlay, "m_RemovedShots", &cStageObjects::m_RemovedShots);  // the same
+  }
 
   // The block characters of the character list, in list order (kept as characters come and go).
   const std::vector<cNpcChara*>& BlockCharas() const { return m_BlockCharas; }

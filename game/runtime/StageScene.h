@@ -63,6 +63,15 @@ struct cPauseLoopParams {
   int32_t m_bWaitKey = 0;  // 1: ends on the decide button; 0: after m_nFrames frames
   int32_t m_nFrames = 0;
   int32_t m_nReserved = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nMode", &cPauseLoopParams::m_nMode);
+    f(kPlay, "m_nGuard", &cPauseLoopParams::m_nGuard);
+    f(kPlay, "m_bWaitKey", &cPauseLoopParams::m_bWaitKey);
+    f(kPlay, "m_nFrames", &cPauseLoopParams::m_nFrames);
+    f(kPlay, "m_nReserved", &cPauseLoopParams::m_nReserved);
+  }
 };
 
 class cStageScene : public cScene {
@@ -226,7 +235,68 @@ class cStageScene : public cScene {
   void DrawScreenColour(int still) const;
   void AdvanceScreenColour(int still);
 
+  // The scene's state and step (cScene), then its field list.
   void Visit(cPlayStateVisitor& visitor) const;
+
+  // The scene's fields (PlayFields.h). Not play state besides the pointers and surfaces:
+  // - m_nResumeState and m_nResumeStep: where the pause menu returns to, set by a pause that a
+  //   replay does not reproduce, and read only when the menu resumes.
+  // - m_nBannerTime2: the "ready" banner is a live game's (a replay shows its own word instead)
+  //   and its count stays from the game's first attempt on, so a replay of a retried attempt
+  //   would differ from its live play in it alone.
+  // - m_bHoldButtons: it filters the live input after a wait or the pause menu (the filtered
+  //   input is what the replay records and plays), and a replay never sets it.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_nResumeState", &cStageScene::m_nResumeState);  // see above
+    f(kNotPlay, "m_nResumeStep", &cStageScene::m_nResumeStep);    // see above
+    f(kPlay, "m_nEndRequest", &cStageScene::m_nEndRequest);
+    f(kPlay, "m_ScrollX", &cStageScene::m_ScrollX);
+    f(kPlay, "m_ScrollY", &cStageScene::m_ScrollY);
+    f(kPlay, "m_Objects", &cStageScene::m_Objects);
+    f(kPlay, "m_ScreenEffect", &cStageScene::m_ScreenEffect);
+    f(kPlay, "m_ScreenColour", &cStageScene::m_ScreenColour);
+    f(kPlay, "m_PauseLoop", &cStageScene::m_PauseLoop);
+    f(kNotPlay, "m_Overlay", &cStageScene::m_Overlay);  // surfaces of the drawing
+    f(kPlay, "m_bQuit", &cStageScene::m_bQuit);
+    f(kNotPlay, "m_pCurChara", &cStageScene::m_pCurChara);  // for one call's length, null between frames
+    f(kNotPlay, "m_pCurFlow", &cStageScene::m_pCurFlow);  // the same
+    f(kNotPlay, "m_pCurCommand", &cStageScene::m_pCurCommand);  // the same
+    f(kPlay, "m_bItemCommand", &cStageScene::m_bItemCommand);
+    f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
+    f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
+    f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
+    f(kPlay, "m_vbShotHitSteps", &cStageScene::m_vbShotHitSteps);
+    f(kPlay, "m_nTimeLeft", &cStageScene::m_nTimeLeft);
+    f(kPlay, "m_bNoTimeLimit", &cStageScene::m_bNoTimeLimit);
+    f(kPlay, "m_nPlayFrames", &cStageScene::m_nPlayFrames);
+    f(kPlay, "m_nClearTime", &cStageScene::m_nClearTime);
+    f(kPlay, "m_nBannerTime", &cStageScene::m_nBannerTime);
+    f(kNotPlay, "m_nBannerTime2", &cStageScene::m_nBannerTime2);  // see above
+    f(kPlay, "m_nRandomSeed", &cStageScene::m_nRandomSeed);
+    f(kNotPlay, "m_bHoldButtons", &cStageScene::m_bHoldButtons);  // an input filter, see above
+    f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
+    f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
+    f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
+    f(kPlay, "m_vbGroupPresent", &cStageScene::m_vbGroupPresent);
+    f(kPlay, "m_nNextCharaId", &cStageScene::m_nNextCharaId);
+    f(kPlay, "m_nNextItemId", &cStageScene::m_nNextItemId);
+    f(kPlay, "m_nNextShotId", &cStageScene::m_nNextShotId);
+    f(kPlay, "m_bVanishEnemy", &cStageScene::m_bVanishEnemy);
+    f(kPlay, "m_bVanishBlockEnemy", &cStageScene::m_bVanishBlockEnemy);
+    f(kPlay, "m_bVanishItem", &cStageScene::m_bVanishItem);
+    f(kPlay, "m_vnToggledCells", &cStageScene::m_vnToggledCells);
+    f(kPlay, "m_nFrame", &cStageScene::m_nFrame);
+    f(kPlay, "m_nNextStageNo", &cStageScene::m_nNextStageNo);
+    f(kPlay, "m_bRankIn", &cStageScene::m_bRankIn);
+    f(kPlay, "m_vnRankPos", &cStageScene::m_vnRankPos);
+    f(kPlay, "m_vnRankValue", &cStageScene::m_vnRankValue);
+    f(kNotPlay, "m_strRankName", &cStageScene::m_strRankName);  // typed on the result screen, after the play
+    f(kPlay, "m_bRanked", &cStageScene::m_bRanked);
+    f(kPlay, "m_nAfterFadeIn", &cStageScene::m_nAfterFadeIn);
+    f(kPlay, "m_bSettingUp", &cStageScene::m_bSettingUp);
+    f(kPlay, "m_bClearPending", &cStageScene::m_bClearPending);
+  }
 
   int32_t m_nResumeState = 0;
   int32_t m_nResumeStep = 0;

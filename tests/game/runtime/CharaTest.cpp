@@ -283,7 +283,8 @@ TEST_F(CharaTest, TheStateHashCoversTheHeroesAndTheBlockMap) {
   EXPECT_NE(latched, HashPlayState());
   const cPlayStateDump dump = DumpPlayState();
   bool named = false;
-  for (const cPlayStateField& field : dump) named = named || field.name == "objects.blockMap.m_vnChanged[0].m_sGraphic";
+  for (const cPlayStateField& field : dump)
+    named = named || field.name == "scene.m_Objects.m_BlockMap.m_vnChanged[0].m_sGraphic";
   EXPECT_TRUE(named);
 }
 

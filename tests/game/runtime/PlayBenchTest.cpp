@@ -121,11 +121,11 @@ TEST(PlayStateHashTest, OneUlpOfAPositionChangesTheHashAndTheDumpNamesIt) {
   // Each part of the state is named where it differs.
   scene.m_ScrollX.m_dPos = 1234.5;
   g_InputStates[0].m_DirRuns[3].m_Runs[5].nFrames += 1;
-  EXPECT_EQ("input[0].m_DirRuns[3].run[5].frames", FirstDifference(dumpBefore, DumpPlayState()));
+  EXPECT_EQ("input[0].m_DirRuns[3].m_Runs[5].nFrames", FirstDifference(dumpBefore, DumpPlayState()));
   g_InputStates[0].m_DirRuns[3].m_Runs[5].nFrames -= 1;
   const uint32_t seed = g_PlayRandom.State();
   g_PlayRandom.Next();
-  EXPECT_EQ("random.state", FirstDifference(dumpBefore, DumpPlayState()));
+  EXPECT_EQ("random.m_nState", FirstDifference(dumpBefore, DumpPlayState()));
   g_PlayRandom.Seed(seed);
   scene.m_vnStageVar.assign(255, 0);
   EXPECT_EQ("scene.m_vnStageVar.size", FirstDifference(dumpBefore, DumpPlayState()));
@@ -145,7 +145,7 @@ TEST(PlayStateHashTest, OneUlpOfAPositionChangesTheHashAndTheDumpNamesIt) {
   StageObjects().AddHero();
   const cPlayStateDump withHero = DumpPlayState();
   StageObjects().m_Heroes[0].m_EffectState.m_nPhase = 3;
-  EXPECT_EQ("objects.heroes[0].m_EffectState.m_nPhase", FirstDifference(withHero, DumpPlayState()));
+  EXPECT_EQ("scene.m_Objects.m_Heroes[0].m_EffectState.m_nPhase", FirstDifference(withHero, DumpPlayState()));
   StageObjects().m_Heroes.swap(players);
   g_pStageScene = nullptr;
   EXPECT_EQ("scene.m_nState", FirstDifference(dumpBefore, DumpPlayState()));
