@@ -28,7 +28,7 @@ void cStageObjects::Clear() {
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
   m_nNextSerial = 1;
-  m_BlockCharas.clear();
+  m_BlockIndex.Clear();
   m_RemovalRequests.clear();
   m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
   ReleaseRemoved();
@@ -151,7 +151,7 @@ cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
   entry.m_Node = node;
   added.m_Self = cCharaHandle{slot, entry.m_nSerial};
   List(entry, added.m_Self, added.m_nFaction);
-  if (added.m_Record.m_cBlock) m_BlockCharas.push_back(&added);
+  if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
   return added;
 }
 
@@ -166,12 +166,19 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   if (Resolve(self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   Unlist(entry);
-  if (chara.m_Record.m_cBlock) m_BlockCharas.erase(std::remove(m_BlockCharas.begin(), m_BlockCharas.end(), &chara),
-                                                   m_BlockCharas.end());
+  m_BlockIndex.Remove(entry.m_nBlockEntry);
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
+}
+
+void cStageObjects::BlockCharaMoved(const cChara& chara) {
+  if (Resolve(chara.m_Self) == &chara) BlockCharaMoved(chara.m_Self);
+}
+
+void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
+  if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/runtime/BlockCharaIndex.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/DisplayObject.h"
 #include "game/runtime/EffectInstance.h"
@@ -208,8 +209,26 @@ class cStageObjects {
   // The slots and the removed objects are the owner's bookkeeping, not play.
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // The block characters of the character list, in list order (kept as characters come and go).
-  const std::vector<cNpcChara*>& BlockCharas() const { return m_BlockCharas; }
+  // The block characters whose hit box may touch `box`, in list order; valid until the next
+  // search or change (see BlockCharaIndex.h).
+  const std::vector<cNpcChara*>& BlockCharasTouching(const cHitRect& box) { return m_BlockIndex.Touching(box); }
+  // A character's hit box changed outside the block characters' pass (a scale change): a block
+  // character's box is taken again.
+  void BlockCharaMoved(const cChara& chara);
+  // A block character of the block characters' pass has moved: its box is taken again.
+  void BlockCharaMoved(cCharaHandle handle);
+  // The span of a frame's logic, in which the block characters' boxes are kept where they move
+  // (every box is taken again at its start).
+  class cBlockCharaFrame {
+   public:
+    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.m_BlockIndex.Keep(true); }
+    ~cBlockCharaFrame() { m_Objects.m_BlockIndex.Keep(false); }
+    cBlockCharaFrame(const cBlockCharaFrame&) = delete;
+    cBlockCharaFrame& operator=(const cBlockCharaFrame&) = delete;
+
+   private:
+    cStageObjects& m_Objects;
+  };
 
   std::vector<cHero> m_Heroes;
   cBlockMap m_BlockMap;
@@ -240,6 +259,7 @@ class cStageObjects {
     CharaNode m_Node;  // a non-hero character's node
     int32_t m_nFactionList = -1;  // the faction list it is in
     std::list<cCharaHandle>::iterator m_FactionEntry;
+    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -272,7 +292,7 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeShotSlots;
   int32_t m_nNextSerial = 1;
   int32_t m_nNextShownSerial = 1;
-  std::vector<cNpcChara*> m_BlockCharas;
+  cBlockCharaIndex m_BlockIndex;
   int32_t m_nListHolds = 0;
   size_t m_nStageBound = kMaxStageCells;
   // A kind whose bound refused an object this attempt (its line is written).

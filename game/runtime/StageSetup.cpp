@@ -144,6 +144,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   try {
     m_Objects.m_BlockMap.Clear();
     m_Objects.m_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
+    m_Objects.m_BlockMap.ReserveBlocks(g_Stage.m_vBlock.size());
   } catch (const std::bad_alloc&) {
     ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
     RequestMainWindowClose();
