@@ -140,6 +140,16 @@ void cStageObjects::List(cChara& chara) {
 cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Charas.push_back(chara);
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::AdoptChara(std::list<cNpcChara>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Charas.splice(m_Charas.end(), made, made.begin());
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::Enlist() {
   const CharaNode node = std::prev(m_Charas.end());
   cNpcChara& added = *node;
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
@@ -206,6 +216,12 @@ void cStageObjects::RemoveEndedShown() {
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Items.push_back(item);
+  return m_Items.back();
+}
+
+cItemObject& cStageObjects::AdoptItem(std::list<cItemObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Items.splice(m_Items.end(), made, made.begin());
   return m_Items.back();
 }
 

@@ -104,6 +104,9 @@ class cStageObjects {
   // A copy of `chara` at the end of the character list, registered and listed by its faction
   // (a faction outside the lists is reported, closes the main window and uses list 0).
   cNpcChara& AddChara(const cNpcChara& chara);
+  // The character `made` holds (a list of that one) joins the character list as AddChara's copy
+  // would: its node moves there, nothing is copied.
+  cNpcChara& AdoptChara(std::list<cNpcChara>& made);
   // The character leaves the stage (see above). The next node of the list.
   CharaNode RemoveChara(CharaNode node);
   void RemoveChara(cNpcChara& chara);
@@ -116,6 +119,8 @@ class cStageObjects {
   void RemoveEndedShown();
 
   cItemObject& AddItem(const cItemObject& item);
+  // The item `made` holds joins the items as AddItem's copy would, its node moved there.
+  cItemObject& AdoptItem(std::list<cItemObject>& made);
   ItemNode RemoveItem(ItemNode node);
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
@@ -283,6 +288,8 @@ class cStageObjects {
   int32_t FactionList(int faction, size_t elementSize);
   void List(cCharaSlot& slot, cCharaHandle handle, int faction);
   void Unlist(cCharaSlot& slot);
+  // The character at the end of the character list is registered and listed (AddChara).
+  cNpcChara& Enlist();
   // The faction entries of the objects removed during a hold leave their lists.
   void EraseHeldEntries();
 
