@@ -102,13 +102,18 @@ void cBlockCharaIndex::Keep(bool keep) {
   m_bKept = keep;
 }
 
+void cBlockCharaIndex::SortInOrder(std::vector<int32_t>& ids) const {
+  std::sort(ids.begin(), ids.end(), [this](int32_t a, int32_t b) {
+    return m_Entries[static_cast<size_t>(a)].order < m_Entries[static_cast<size_t>(b)].order;
+  });
+}
+
 void cBlockCharaIndex::AllInOrder() {
   if (m_bAllCurrent) return;
   m_vnFound.clear();
   for (int32_t id = 0; id < static_cast<int32_t>(m_Entries.size()); ++id)
     if (m_Entries[static_cast<size_t>(id)].chara) m_vnFound.push_back(id);
-  std::sort(m_vnFound.begin(), m_vnFound.end(),
-            [this](int32_t a, int32_t b) { return m_Entries[static_cast<size_t>(a)].order < m_Entries[static_cast<size_t>(b)].order; });
+  SortInOrder(m_vnFound);
   m_All.clear();
   for (int32_t id : m_vnFound) m_All.push_back(m_Entries[static_cast<size_t>(id)].chara);
   m_bAllCurrent = true;
@@ -131,9 +136,7 @@ const std::vector<cNpcChara*>& cBlockCharaIndex::Touching(const cHitRect& box) {
     }
   }
   if (m_vnFound.size() > 1) {
-    std::sort(m_vnFound.begin(), m_vnFound.end(), [this](int32_t a, int32_t b) {
-      return m_Entries[static_cast<size_t>(a)].order < m_Entries[static_cast<size_t>(b)].order;
-    });
+    SortInOrder(m_vnFound);
     m_vnFound.erase(std::unique(m_vnFound.begin(), m_vnFound.end()), m_vnFound.end());
   }
   for (int32_t id : m_vnFound) m_Found.push_back(m_Entries[static_cast<size_t>(id)].chara);

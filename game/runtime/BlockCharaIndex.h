@@ -57,6 +57,8 @@ class cBlockCharaIndex {
   // The entry `id` goes into or out of the squares `where` reaches.
   void Enter(int32_t id, const Entry& where);
   void Leave(int32_t id, const Entry& where);
+  // Entries by their place in list order.
+  void SortInOrder(std::vector<int32_t>& ids) const;
   void AllInOrder();
 
   std::vector<Entry> m_Entries;

@@ -3,7 +3,9 @@
 // is pushed sideways or crushed against the map or another block character. Only the stage's
 // non-hero characters are block characters: nothing stands on the hero.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "game/runtime/Collision.h"
@@ -221,14 +223,21 @@ int IsEnclosedByBlockCharas(const cChara& c, const cHitRect& entry) {
       {c.m_dX, c.m_dY}, {c.m_dRight, c.m_dY}, {c.m_dX, c.m_dBottom - 1}, {c.m_dRight, c.m_dBottom - 1}};
   const double before[4][2] = {
       {entry.left, entry.top}, {entry.right, entry.top}, {entry.left, entry.bottom - 1}, {entry.right, entry.bottom - 1}};
-  // One walk over the block characters near the eight points settles all four corners.
-  cHitRect around{now[0][0], now[0][1], now[0][0], now[0][1]};
+  // One walk over the block characters near the eight points settles all four corners (a
+  // point that is no number touches nothing: the walk then looks at every block character).
+  constexpr double kAll = std::numeric_limits<double>::infinity();
+  cHitRect around{kAll, kAll, -kAll, -kAll};
   for (const auto* points : {now, before}) {
     for (int i = 0; i < 4; ++i) {
-      around.left = std::min(around.left, points[i][0]);
-      around.right = std::max(around.right, points[i][0]);
-      around.top = std::min(around.top, points[i][1]);
-      around.bottom = std::max(around.bottom, points[i][1]);
+      const double x = points[i][0], y = points[i][1];
+      if (std::isnan(x) || std::isnan(y)) {
+        around = cHitRect{-kAll, -kAll, kAll, kAll};
+        break;
+      }
+      around.left = std::min(around.left, x);
+      around.right = std::max(around.right, x);
+      around.top = std::min(around.top, y);
+      around.bottom = std::max(around.bottom, y);
     }
   }
   bool held[4] = {false, false, false, false};
