@@ -20,6 +20,7 @@ void cStageObjects::Clear() {
   for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
   m_Shots.clear();
   m_CharaByFaction.assign(kFactions, {});
+  ++m_nCharaListsVersion;
   m_ShotsByFaction.assign(kFactions, {});
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
@@ -81,6 +82,7 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_nFactionList = FactionList(faction, sizeof(std::list<cCharaHandle>));
   std::list<cCharaHandle>& list = m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), handle);
+  ++m_nCharaListsVersion;
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -89,10 +91,12 @@ void cStageObjects::Unlist(cCharaSlot& entry) {
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else
     m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  ++m_nCharaListsVersion;
   entry.m_nFactionList = -1;
 }
 
 void cStageObjects::EraseHeldEntries() {
+  if (!m_HeldCharaEntries.empty()) ++m_nCharaListsVersion;
   for (const auto& held : m_HeldCharaEntries) m_CharaByFaction[static_cast<size_t>(held.first)].erase(held.second);
   for (const auto& held : m_HeldShotEntries) m_ShotsByFaction[static_cast<size_t>(held.first)].erase(held.second);
   m_HeldCharaEntries.clear();

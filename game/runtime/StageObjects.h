@@ -205,6 +205,10 @@ class cStageObjects {
     return entry.m_nSerial == handle.m_nSerial ? entry.m_pShot : nullptr;
   }
 
+  // A count of the changes of the faction lists of characters: while it stays, every list holds
+  // the same entries in the same order.
+  uint64_t CharaListsVersion() const { return m_nCharaListsVersion; }
+
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
@@ -242,6 +246,7 @@ class cStageObjects {
   std::list<cItemObject> m_Items;
   std::list<cShotObject> m_Shots;
   // The characters (the hero among them) and the shots of each faction, in the order they came.
+  // The character lists change only here, each change counted (CharaListsVersion).
   std::vector<std::list<cCharaHandle>> m_CharaByFaction;
   std::vector<std::list<cShotHandle>> m_ShotsByFaction;
   // What the stage shows: effect instances, display objects (messages, icons, wait timers) and
@@ -301,6 +306,7 @@ class cStageObjects {
   int32_t m_nNextShownSerial = 1;
   cBlockCharaIndex m_BlockIndex;
   int32_t m_nListHolds = 0;
+  uint64_t m_nCharaListsVersion = 0;
   size_t m_nStageBound = kMaxStageCells;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
