@@ -304,9 +304,11 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeShotSlots;
   int32_t m_nNextSerial = 1;
   int32_t m_nNextShownSerial = 1;
+  // Derived from the characters, not play state (the state hash leaves it out): the block
+  // characters by position.
   cBlockCharaIndex m_BlockIndex;
   int32_t m_nListHolds = 0;
-  uint64_t m_nCharaListsVersion = 0;
+  uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   size_t m_nStageBound = kMaxStageCells;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
