@@ -3,7 +3,9 @@
 // is pushed sideways or crushed against the map or another block character. Only the stage's
 // non-hero characters are block characters: nothing stands on the hero.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "game/runtime/Collision.h"
@@ -56,44 +58,9 @@ struct cSideCandidate {
   }
 };
 
-// The block characters in list order, as the stage's owner of the objects keeps them.
-const std::vector<cNpcChara*>& BlockCharaList() { return StageObjects().BlockCharas(); }
-
-// The block characters as references, for range loops. They lie apart in memory: a loop asks
-// for what the tests read of a block character a few places ahead.
-class cBlockCharaRange {
- public:
-  class Iterator {
-   public:
-    Iterator(std::vector<cNpcChara*>::const_iterator it, std::vector<cNpcChara*>::const_iterator end)
-        : m_It(it), m_End(end) {}
-    cNpcChara& operator*() const { return **m_It; }
-    Iterator& operator++() {
-      ++m_It;
-      if (m_End - m_It > kLookAhead) {
-        const cNpcChara& x = *m_It[kLookAhead];
-        __builtin_prefetch(&x.m_dX);
-        __builtin_prefetch(&x.m_Record.m_cBlock);
-        __builtin_prefetch(&x.m_bDead);
-        __builtin_prefetch(&x.m_bDying);
-      }
-      return *this;
-    }
-    bool operator!=(const Iterator& o) const { return m_It != o.m_It; }
-
-   private:
-    static constexpr std::ptrdiff_t kLookAhead = 6;
-    std::vector<cNpcChara*>::const_iterator m_It;
-    std::vector<cNpcChara*>::const_iterator m_End;
-  };
-  explicit cBlockCharaRange(const std::vector<cNpcChara*>& v) : m_V(v) {}
-  Iterator begin() const { return Iterator(m_V.begin(), m_V.end()); }
-  Iterator end() const { return Iterator(m_V.end(), m_V.end()); }
-
- private:
-  const std::vector<cNpcChara*>& m_V;
-};
-cBlockCharaRange BlockCharas() { return cBlockCharaRange(BlockCharaList()); }
+// The block characters whose box may touch `box`, in list order (the stage's index of them by
+// position). Valid until the next search: no loop over them searches again.
+const std::vector<cNpcChara*>& BlockCharasNear(const cHitRect& box) { return StageObjects().BlockCharasTouching(box); }
 
 // The block character a handle names when it still stops `c`.
 cNpcChara* FindQualifying(const cStageObject& c, cCharaHandle handle) {
@@ -103,8 +70,8 @@ cNpcChara* FindQualifying(const cStageObject& c, cCharaHandle handle) {
 
 // The first qualifying block character in list order that touches `box`.
 cNpcChara* FirstTouching(const cStageObject& c, const cHitRect& box) {
-  for (cNpcChara& x : BlockCharas())
-    if (Qualifies(x, c) && Touch(box, BoxOf(x))) return &x;
+  for (cNpcChara* x : BlockCharasNear(box))
+    if (Qualifies(*x, c) && Touch(box, BoxOf(*x))) return x;
   return nullptr;
 }
 
@@ -158,7 +125,8 @@ void OfferFlyingHorizontal(cChara& c, const cHitRect& box, cNpcChara& x, cSideCa
 void ResolveFlyingBlockCharaAxis(cChara& c, bool vertical) {
   const cHitRect box = BoxOf(c);
   cSideCandidate first(true), second(false);  // left or up, right or down
-  for (cNpcChara& x : BlockCharas()) {
+  for (cNpcChara* found : BlockCharasNear(box)) {
+    cNpcChara& x = *found;
     if (!Qualifies(x, c) || !Touch(box, BoxOf(x))) continue;
     if (vertical)
       OfferFlyingVertical(c, box, x, first, second);
@@ -180,7 +148,8 @@ int CollideFlying(cChara& c) {
   const cHitRect box = BoxOf(c);
   cSideCandidate left(true), right(false), up(true), down(false);
   bool contact = false;
-  for (cNpcChara& x : BlockCharas()) {
+  for (cNpcChara* found : BlockCharasNear(box)) {
+    cNpcChara& x = *found;
     if (!Qualifies(x, c)) continue;
     const cHitRect xb = BoxOf(x);
     if (!Touch(box, xb)) continue;
@@ -233,8 +202,8 @@ int CollideFlying(cChara& c) {
 // the one with `excludedSerial`.
 int OverlapsOtherBlockChara(const cStageObject& c, const cHitRect& box, int excludedSerial) {
   if (c.PassesBlocks()) return 0;
-  for (cNpcChara& x : BlockCharas())
-    if (Qualifies(x, c) && x.m_nSerial != excludedSerial && Touch(box, BoxOf(x))) return 1;
+  for (cNpcChara* x : BlockCharasNear(box))
+    if (Qualifies(*x, c) && x->m_nSerial != excludedSerial && Touch(box, BoxOf(*x))) return 1;
   return 0;
 }
 
@@ -254,10 +223,27 @@ int IsEnclosedByBlockCharas(const cChara& c, const cHitRect& entry) {
       {c.m_dX, c.m_dY}, {c.m_dRight, c.m_dY}, {c.m_dX, c.m_dBottom - 1}, {c.m_dRight, c.m_dBottom - 1}};
   const double before[4][2] = {
       {entry.left, entry.top}, {entry.right, entry.top}, {entry.left, entry.bottom - 1}, {entry.right, entry.bottom - 1}};
-  // One walk over the block characters settles all four corners.
+  // One walk over the block characters near the eight points settles all four corners (a
+  // point that is no number touches nothing: the walk then looks at every block character).
+  constexpr double kAll = std::numeric_limits<double>::infinity();
+  cHitRect around{kAll, kAll, -kAll, -kAll};
+  for (const auto* points : {now, before}) {
+    for (int i = 0; i < 4; ++i) {
+      const double x = points[i][0], y = points[i][1];
+      if (std::isnan(x) || std::isnan(y)) {
+        around = cHitRect{-kAll, -kAll, kAll, kAll};
+        break;
+      }
+      around.left = std::min(around.left, x);
+      around.right = std::max(around.right, x);
+      around.top = std::min(around.top, y);
+      around.bottom = std::max(around.bottom, y);
+    }
+  }
   bool held[4] = {false, false, false, false};
   int heldCorners = 0;
-  for (cNpcChara& x : BlockCharas()) {
+  for (cNpcChara* found : BlockCharasNear(around)) {
+    cNpcChara& x = *found;
     if (!Qualifies(x, c)) continue;
     const cHitRect xb = BoxOf(x);
     for (int i = 0; i < 4; ++i) {
@@ -325,7 +311,8 @@ int CollideWalking(cChara& c) {
     }
   };
 
-  for (cNpcChara& x : BlockCharas()) {
+  for (cNpcChara* found : BlockCharasNear(box)) {
+    cNpcChara& x = *found;
     if (!Qualifies(x, c)) continue;
     const cHitRect xb = BoxOf(x);
     if (!Touch(box, xb)) continue;

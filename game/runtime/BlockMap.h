@@ -40,6 +40,9 @@ class cBlockMap {
   // `cells` empty cells, every latch clear, no block kept.
   void Reset(int cells);
   void Clear() { Reset(0); }
+  // Room for `blocks` placed blocks beside the empty one, taken at once (a table grown block by
+  // block would copy its records again at each step and end up to twice the size).
+  void ReserveBlocks(size_t blocks) { m_vBlock.reserve(blocks + 1); }
   // Stage set-up: the cell gets its own copy of `block` (an empty block empties it), latch clear.
   void SetBlock(int index, const cEdBlock& block);
   // A change during play (the block summon): as SetBlock, remembered for the state hash; the

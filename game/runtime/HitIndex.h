@@ -8,6 +8,7 @@
 // of its death flows drew a death to its end) is found no more.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -39,6 +40,10 @@ class cAreaIndex {
 
   std::vector<cCharaHandle> m_Charas;
   std::vector<cCharaHandle> m_Previous;
+  // The list m_Charas was taken from and the owner's count of list changes then: while both
+  // stay, the list is not walked again.
+  const std::list<cCharaHandle>* m_pList = nullptr;
+  uint64_t m_nListsVersion = 0;
   std::vector<cHitRect> m_Rects;
   std::vector<Entry> m_ByLeft;
   double m_dMaxWidth = 0;

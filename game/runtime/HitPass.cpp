@@ -225,8 +225,15 @@ void ShotsAgainstShots(cStageScene& scene) {
 }  // namespace
 
 void cAreaIndex::Build(const cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area) {
-  m_Previous.swap(m_Charas);
-  m_Charas.assign(list.begin(), list.end());
+  // The list's nodes lie apart in memory: it is walked again only when it has changed.
+  const bool sameList =
+      m_pList == &list && m_nListsVersion == objects.CharaListsVersion() && m_ByLeft.size() == m_Charas.size();
+  if (!sameList) {
+    m_Previous.swap(m_Charas);
+    m_Charas.assign(list.begin(), list.end());
+    m_pList = &list;
+    m_nListsVersion = objects.CharaListsVersion();
+  }
   const size_t n = m_Charas.size();
   m_Rects.resize(n);
   m_dMaxWidth = 0;
@@ -239,7 +246,7 @@ void cAreaIndex::Build(const cStageObjects& objects, const std::list<cCharaHandl
     m_Rects[i] = c ? area(*c) : cHitRect{1, 1, 0, 0};
     if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
   }
-  if (m_Charas == m_Previous && m_ByLeft.size() == n) {
+  if (sameList || (m_Charas == m_Previous && m_ByLeft.size() == n)) {
     for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
     SortAgain();
   } else {

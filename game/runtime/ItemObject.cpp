@@ -100,11 +100,12 @@ void cItemObject::Visit(cPlayStateVisitor& v) const {
   VisitFields(v, *this);
 }
 
-int AppendInsideWorld(cStageObjects& objects, cItemObject& item, int32_t& idCounter) {
+int AppendInsideWorld(cStageObjects& objects, std::list<cItemObject>& made, int32_t& idCounter) {
+  cItemObject& item = made.front();
   if (!item.IsInsideBounds(1)) return 0;
   item.ConfineX(2);
   item.ConfineY(2);
-  objects.AddItem(item).UpdateScreenRect();
+  objects.AdoptItem(made).UpdateScreenRect();
   ++idCounter;
   return 1;
 }

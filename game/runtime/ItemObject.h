@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "game/runtime/StageObject.h"
 #include "model/Item.h"
@@ -53,6 +54,7 @@ const cEdItem* GetPaletteItem(int source, int index);
 
 class cStageObjects;
 
-// A new item whose hit box lies inside the world is confined to it and a copy goes to the
-// stage's items with the next serial of `idCounter`; 0 when it lies outside (dropped).
-int AppendInsideWorld(cStageObjects& objects, cItemObject& item, int32_t& idCounter);
+// The new item `made` holds: when its hit box lies inside the world it is confined to it and
+// goes to the stage's items with the next serial of `idCounter`; 0 when it lies outside (it
+// stays in `made`, dropped with it).
+int AppendInsideWorld(cStageObjects& objects, std::list<cItemObject>& made, int32_t& idCounter);

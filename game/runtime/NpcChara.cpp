@@ -40,9 +40,8 @@ void cNpcChara::Assign(const cChara& other) {
 
 void cNpcChara::Init(int serial, const cEdChara& record, const cItemObject* heldItem, double x, double y,
                      int cloneIndex) {
-  cEdChara copy = record;
-  if (copy.m_cGiant == 0) copy.m_cGiant = 1;
-  cChara::Init(&copy, x, y, cloneIndex);
+  cChara::Init(&record, x, y, cloneIndex);
+  if (m_Record.m_cGiant == 0) m_Record.m_cGiant = 1;
 
   // The hit box: a block character fills its cell; the others take the stage's enemy sizes.
   const bool block = m_Record.m_cBlock != 0;
@@ -236,11 +235,12 @@ void cNpcChara::Visit(cPlayStateVisitor& v) const {
   VisitFields(v, *this);
 }
 
-cNpcChara* AppendInsideWorld(cStageObjects& objects, cNpcChara& chara) {
+cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made) {
+  cNpcChara& chara = made.front();
   if (!chara.IsInsideBounds(1)) return nullptr;
   chara.ConfineX(2);
   chara.ConfineY(2);
-  cNpcChara& placed = objects.AddChara(chara);
+  cNpcChara& placed = objects.AdoptChara(made);
   placed.UpdateScreenRect();
   return &placed;
 }

@@ -88,7 +88,7 @@ class cStageObjects;
 // The stage's hero or non-hero character with that serial; null when there is none.
 cChara* FindCharaBySerial(int serial);
 
-// A new character whose hit box lies inside the world is confined to it and a copy goes to the
-// end of the stage's characters (its screen rectangle refreshed); the copy, or null when it
-// lies outside (dropped).
-cNpcChara* AppendInsideWorld(cStageObjects& objects, cNpcChara& chara);
+// The new character `made` holds: when its hit box lies inside the world it is confined to it
+// and goes to the end of the stage's characters (its screen rectangle refreshed); it, or null
+// when it lies outside (it stays in `made`, dropped with it).
+cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made);

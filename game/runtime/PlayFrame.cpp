@@ -144,9 +144,21 @@ SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool rem
   return kGoOn;
 }
 
+// One acting block character's flows, move and block contact.
+SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
+  SubStepEnd end = kGoOn;
+  if (!RunCharaFlows(scene, c, false, end)) return end;
+  const int mx = c.MoveX();
+  const int cx = CollideX(c);
+  const int my = c.MoveY();
+  const int cy = CollideY(c);
+  return EndCharaMove(scene, c, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+}
+
 // The acting characters that are blocks, in list order: their flows, moves and block contact.
 // Only the characters the sub-step's start found acting can pass the test (nothing else sets a
 // character acting, and a character that enters the list during the pass does not act yet).
+// Where each one stands after its step goes into the index of the block characters.
 SubStepEnd BlockCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
@@ -154,16 +166,8 @@ SubStepEnd BlockCharas(cStageScene& scene) {
     if (!found) continue;
     cNpcChara& c = *found;
     if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
-    SubStepEnd end = kGoOn;
-    if (!RunCharaFlows(scene, c, false, end)) {
-      if (end != kGoOn) return end;
-      continue;
-    }
-    const int mx = c.MoveX();
-    const int cx = CollideX(c);
-    const int my = c.MoveY();
-    const int cy = CollideY(c);
-    end = EndCharaMove(scene, c, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+    const SubStepEnd end = BlockCharaStep(scene, c);
+    scene.m_Objects.BlockCharaMoved(acting[i]);
     if (end != kGoOn) return end;
   }
   return kGoOn;
@@ -469,6 +473,8 @@ void cStageScene::PlayFrame() {
     c.ClearScreenLock();
   }
 
+  // The block characters' boxes are kept where they move from here to the drawing.
+  cStageObjects::cBlockCharaFrame blockCharas(m_Objects);
   const int n = SubSteps();
   for (int i = 1; i <= n; ++i) {
     switch (LogicSubStep(*this, i)) {

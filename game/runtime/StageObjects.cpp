@@ -20,6 +20,7 @@ void cStageObjects::Clear() {
   for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
   m_Shots.clear();
   m_CharaByFaction.assign(kFactions, {});
+  ++m_nCharaListsVersion;
   m_ShotsByFaction.assign(kFactions, {});
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
@@ -28,7 +29,7 @@ void cStageObjects::Clear() {
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
   m_nNextSerial = 1;
-  m_BlockCharas.clear();
+  m_BlockIndex.Clear();
   m_RemovalRequests.clear();
   m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
   ReleaseRemoved();
@@ -81,6 +82,7 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_nFactionList = FactionList(faction, sizeof(std::list<cCharaHandle>));
   std::list<cCharaHandle>& list = m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), handle);
+  ++m_nCharaListsVersion;
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -89,10 +91,12 @@ void cStageObjects::Unlist(cCharaSlot& entry) {
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else
     m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  ++m_nCharaListsVersion;
   entry.m_nFactionList = -1;
 }
 
 void cStageObjects::EraseHeldEntries() {
+  if (!m_HeldCharaEntries.empty()) ++m_nCharaListsVersion;
   for (const auto& held : m_HeldCharaEntries) m_CharaByFaction[static_cast<size_t>(held.first)].erase(held.second);
   for (const auto& held : m_HeldShotEntries) m_ShotsByFaction[static_cast<size_t>(held.first)].erase(held.second);
   m_HeldCharaEntries.clear();
@@ -140,6 +144,16 @@ void cStageObjects::List(cChara& chara) {
 cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Charas.push_back(chara);
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::AdoptChara(std::list<cNpcChara>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Charas.splice(m_Charas.end(), made, made.begin());
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::Enlist() {
   const CharaNode node = std::prev(m_Charas.end());
   cNpcChara& added = *node;
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
@@ -151,7 +165,7 @@ cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
   entry.m_Node = node;
   added.m_Self = cCharaHandle{slot, entry.m_nSerial};
   List(entry, added.m_Self, added.m_nFaction);
-  if (added.m_Record.m_cBlock) m_BlockCharas.push_back(&added);
+  if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
   return added;
 }
 
@@ -166,12 +180,19 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   if (Resolve(self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   Unlist(entry);
-  if (chara.m_Record.m_cBlock) m_BlockCharas.erase(std::remove(m_BlockCharas.begin(), m_BlockCharas.end(), &chara),
-                                                   m_BlockCharas.end());
+  m_BlockIndex.Remove(entry.m_nBlockEntry);
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
+}
+
+void cStageObjects::BlockCharaMoved(const cChara& chara) {
+  if (Resolve(chara.m_Self) == &chara) BlockCharaMoved(chara.m_Self);
+}
+
+void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
+  if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {
@@ -199,6 +220,12 @@ void cStageObjects::RemoveEndedShown() {
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Items.push_back(item);
+  return m_Items.back();
+}
+
+cItemObject& cStageObjects::AdoptItem(std::list<cItemObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Items.splice(m_Items.end(), made, made.begin());
   return m_Items.back();
 }
 

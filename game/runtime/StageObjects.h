@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/runtime/BlockCharaIndex.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/DisplayObject.h"
 #include "game/runtime/EffectInstance.h"
@@ -104,6 +105,9 @@ class cStageObjects {
   // A copy of `chara` at the end of the character list, registered and listed by its faction
   // (a faction outside the lists is reported, closes the main window and uses list 0).
   cNpcChara& AddChara(const cNpcChara& chara);
+  // The character `made` holds (a list of that one) joins the character list as AddChara's copy
+  // would: its node moves there, nothing is copied.
+  cNpcChara& AdoptChara(std::list<cNpcChara>& made);
   // The character leaves the stage (see above). The next node of the list.
   CharaNode RemoveChara(CharaNode node);
   void RemoveChara(cNpcChara& chara);
@@ -116,6 +120,8 @@ class cStageObjects {
   void RemoveEndedShown();
 
   cItemObject& AddItem(const cItemObject& item);
+  // The item `made` holds joins the items as AddItem's copy would, its node moved there.
+  cItemObject& AdoptItem(std::list<cItemObject>& made);
   ItemNode RemoveItem(ItemNode node);
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
@@ -200,6 +206,10 @@ class cStageObjects {
     return entry.m_nSerial == handle.m_nSerial ? entry.m_pShot : nullptr;
   }
 
+  // A count of the changes of the faction lists of characters: while it stays, every list holds
+  // the same entries in the same order.
+  uint64_t CharaListsVersion() const { return m_nCharaListsVersion; }
+
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
@@ -213,7 +223,7 @@ class cStageObjects {
   // the hash names objects by their own serials), the count that numbers what the stage shows
   // (it runs on over the attempts the scene plays, and a replay plays its attempt in a scene of
   // its own; the numbers only let a wait find its object again), the hit pass's
-  // indexes (sorted again by each pass), the block characters' list (taken from m_Charas), the
+  // indexes (sorted again by each pass), the block characters' index by position (taken from m_Charas), the count of the faction lists' changes, the
   // walks, holds and held entries (none between two frames), the objects removed and waiting
   // for their storage to go (off the stage), and the report log's one-line-per-kind flags.
   template <class F>
@@ -236,7 +246,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
-    f(kNotPlay, "m_BlockCharas", &cStageObjects::m_BlockCharas);  // made from m_Charas
+    f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
+    f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
@@ -252,8 +263,26 @@ class cStageObjects {
     f(kNotPlay, "m_RemovedShots", &cStageObjects::m_RemovedShots);  // the same
   }
 
-  // The block characters of the character list, in list order (kept as characters come and go).
-  const std::vector<cNpcChara*>& BlockCharas() const { return m_BlockCharas; }
+  // The block characters whose hit box may touch `box`, in list order; valid until the next
+  // search or change (see BlockCharaIndex.h).
+  const std::vector<cNpcChara*>& BlockCharasTouching(const cHitRect& box) { return m_BlockIndex.Touching(box); }
+  // A character's hit box changed outside the block characters' pass (a scale change): a block
+  // character's box is taken again.
+  void BlockCharaMoved(const cChara& chara);
+  // A block character of the block characters' pass has moved: its box is taken again.
+  void BlockCharaMoved(cCharaHandle handle);
+  // The span of a frame's logic, in which the block characters' boxes are kept where they move
+  // (every box is taken again at its start).
+  class cBlockCharaFrame {
+   public:
+    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.m_BlockIndex.Keep(true); }
+    ~cBlockCharaFrame() { m_Objects.m_BlockIndex.Keep(false); }
+    cBlockCharaFrame(const cBlockCharaFrame&) = delete;
+    cBlockCharaFrame& operator=(const cBlockCharaFrame&) = delete;
+
+   private:
+    cStageObjects& m_Objects;
+  };
 
   std::vector<cHero> m_Heroes;
   cBlockMap m_BlockMap;
@@ -262,6 +291,7 @@ class cStageObjects {
   std::list<cItemObject> m_Items;
   std::list<cShotObject> m_Shots;
   // The characters (the hero among them) and the shots of each faction, in the order they came.
+  // The character lists change only here, each change counted (CharaListsVersion).
   std::vector<std::list<cCharaHandle>> m_CharaByFaction;
   std::vector<std::list<cShotHandle>> m_ShotsByFaction;
   // What the stage shows: effect instances, display objects (messages, icons, wait timers) and
@@ -284,6 +314,7 @@ class cStageObjects {
     CharaNode m_Node;  // a non-hero character's node
     int32_t m_nFactionList = -1;  // the faction list it is in
     std::list<cCharaHandle>::iterator m_FactionEntry;
+    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -307,6 +338,8 @@ class cStageObjects {
   int32_t FactionList(int faction, size_t elementSize);
   void List(cCharaSlot& slot, cCharaHandle handle, int faction);
   void Unlist(cCharaSlot& slot);
+  // The character at the end of the character list is registered and listed (AddChara).
+  cNpcChara& Enlist();
   // The faction entries of the objects removed during a hold leave their lists.
   void EraseHeldEntries();
 
@@ -316,8 +349,11 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeShotSlots;
   int32_t m_nNextSerial = 1;
   int32_t m_nNextShownSerial = 1;
-  std::vector<cNpcChara*> m_BlockCharas;
+  // Derived from the characters, not play state (the state hash leaves it out): the block
+  // characters by position.
+  cBlockCharaIndex m_BlockIndex;
   int32_t m_nListHolds = 0;
+  uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   size_t m_nStageBound = kMaxStageCells;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <list>
 #include <new>
 
 #include "foundation/CheckedAt.h"
@@ -144,6 +145,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   try {
     m_Objects.m_BlockMap.Clear();
     m_Objects.m_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
+    m_Objects.m_BlockMap.ReserveBlocks(g_Stage.m_vBlock.size());
   } catch (const std::bad_alloc&) {
     ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
     RequestMainWindowClose();
@@ -323,30 +325,32 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   return 1;
 }
 
+// Each clone is made where it stays: in a list of its own that hands its node to the stage's
+// characters (a character is large, and a copy of it copies its record and flows).
 void cStageScene::PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem) {
-  const cEdChara copy = record;
-  for (int i = 0; i <= copy.m_cCloneCount; ++i) {
-    cNpcChara chara;
-    chara.Init(idCounter, copy, heldItem, (x + kMarginCells) * kCellPixels + 16,
+  for (int i = 0; i <= record.m_cCloneCount; ++i) {
+    std::list<cNpcChara> made(1);
+    cNpcChara& chara = made.front();
+    chara.Init(idCounter, record, heldItem, (x + kMarginCells) * kCellPixels + 16,
                (y + kMarginCells) * kCellPixels + 16, i);
     chara.PlaceAtCell(x, y);
-    const double dx = copy.GetOffsetX(i, copy.m_cFaceRight), dy = copy.GetOffsetY(i, copy.m_cFaceRight);
+    const double dx = record.GetOffsetX(i, record.m_cFaceRight), dy = record.GetOffsetY(i, record.m_cFaceRight);
     chara.m_dX += dx;
     chara.m_dRight += dx;
     chara.m_dY += dy;
     chara.m_dBottom += dy;
-    if (AppendInsideWorld(m_Objects, chara)) ++idCounter;
+    if (AppendInsideWorld(m_Objects, made)) ++idCounter;
   }
 }
 
 void cStageScene::PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record) {
-  const cEdItem copy = record;
-  cItemObject item;
-  item.Init(copy, idCounter, 0);
+  std::list<cItemObject> made(1);
+  cItemObject& item = made.front();
+  item.Init(record, idCounter, 0);
   item.PlaceAtCell(x, y);
-  item.m_dX += copy.m_sOffsetX;
-  item.m_dRight += copy.m_sOffsetX;
-  item.m_dY += copy.m_sOffsetY;
-  item.m_dBottom += copy.m_sOffsetY;
-  AppendInsideWorld(m_Objects, item, idCounter);
+  item.m_dX += record.m_sOffsetX;
+  item.m_dRight += record.m_sOffsetX;
+  item.m_dY += record.m_sOffsetY;
+  item.m_dBottom += record.m_sOffsetY;
+  AppendInsideWorld(m_Objects, made, idCounter);
 }

@@ -1,5 +1,6 @@
 // The summons of the commands: a character, an item or a block put onto the stage during play.
 #include <algorithm>
+#include <list>
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/BlockMap.h"
@@ -80,14 +81,15 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
     copy.m_cFaceRight = static_cast<char>(facing);
     copy.m_cFaction = static_cast<char>(faction);
     if (detail.m_bScoreZero) copy.m_nScore = 0;
-    cNpcChara chara;
+    std::list<cNpcChara> made(1);
+    cNpcChara& chara = made.front();
     chara.Init(idCounter, copy, nullptr, x + 336, y + 336, i);
     const double dx = copy.GetOffsetX(i, facing), dy = copy.GetOffsetY(i, facing);
     chara.m_dX = x + chara.m_nGfxOffsetX + dx;
     chara.m_dY = y + chara.m_nGfxOffsetY + dy;
     chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
     chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
-    cNpcChara* added = AppendInsideWorld(m_Objects, chara);
+    cNpcChara* added = AppendInsideWorld(m_Objects, made);
     if (!added) continue;
     cNpcChara& placed = *added;
     if (IsPlacementBlocked(placed)) {
@@ -103,14 +105,15 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
 bool cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record,
                              int32_t& idCounter) {
   if (!m_Objects.RoomForItem()) return false;
-  cItemObject item;
+  std::list<cItemObject> made(1);
+  cItemObject& item = made.front();
   item.Init(record, idCounter, 1);
   item.m_dX = x + item.m_nGfxOffsetX + record.m_sOffsetX;
   item.m_dY = y + item.m_nGfxOffsetY + record.m_sOffsetY;
   item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-  AppendInsideWorld(m_Objects, item, idCounter);
+  AppendInsideWorld(m_Objects, made, idCounter);
   return true;
 }
 

@@ -149,6 +149,7 @@ void ExecStatus2(cChara& chara, const cEdCommand& command) {
     case kState2Giant:
       s->SetScale(value, static_cast<signed char>(r.m_cGiant));
       r.m_cGiant = static_cast<char>(value);
+      if (g_pStageScene) StageObjects().BlockCharaMoved(*s);
       if (s->m_nOperation == kOperatedByPlayer) {
         if (cHero* hero = FirstPlayer()) hero->BuildHitDisplay();
       }
