@@ -20,11 +20,13 @@ class cGaugeState {
   void Arm(int value, int maximum, int delta);
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // Every member is play state (PlayFields.h).
+  // The bar's fields (PlayFields.h). Only the drawing reads the bar. m_nTimer and m_dDelta are
+  // presentation: the paused drawing advances them; a replay does not pause. m_dStep and
+  // m_nLength change with the HP or SP alone.
   template <class F>
   static void Fields(F&& f) {
-    f(kPlay, "m_nTimer", &cGaugeState::m_nTimer);
-    f(kPlay, "m_dDelta", &cGaugeState::m_dDelta);
+    f(kNotPlay, "m_nTimer", &cGaugeState::m_nTimer);  // see above
+    f(kNotPlay, "m_dDelta", &cGaugeState::m_dDelta);  // see above
     f(kPlay, "m_dStep", &cGaugeState::m_dStep);
     f(kPlay, "m_nLength", &cGaugeState::m_nLength);
   }

@@ -60,11 +60,13 @@ class cNpcChara : public cChara {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // The character's own fields, all play state (PlayFields.h).
+  // The character's own fields (PlayFields.h), play state but for m_nItemBlink, the carried
+  // item icon's blink, which only the drawing reads (presentation: the paused drawing advances
+  // it; a replay does not pause).
   template <class F>
   static void Fields(F&& f) {
     f(kPlay, "m_DropItem", &cNpcChara::m_DropItem);
-    f(kPlay, "m_nItemBlink", &cNpcChara::m_nItemBlink);
+    f(kNotPlay, "m_nItemBlink", &cNpcChara::m_nItemBlink);  // see above
     f(kPlay, "m_bSkipRangeX", &cNpcChara::m_bSkipRangeX);
     f(kPlay, "m_bSkipRangeY", &cNpcChara::m_bSkipRangeY);
     f(kPlay, "m_bInRange", &cNpcChara::m_bInRange);

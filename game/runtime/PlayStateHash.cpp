@@ -152,7 +152,8 @@ void VisitEffectState(cPlayStateVisitor& v, const cEffectState& s) {
   v.Real("m_dValue2", s.m_dValue2);
   v.Real("m_dStep", s.m_dStep);
   v.Int("m_nPhase", s.m_nPhase);
-  v.Int("m_bShown", s.m_bShown);
+  // m_bShown, the blink's and the translucency's visibility, is read by the drawing alone:
+  // presentation: the paused drawing flips it; a replay does not pause.
   v.Int("m_nA", s.m_nA);
   v.Int("m_nB", s.m_nB);
 }

@@ -53,7 +53,8 @@ void VisitValues(cPlayStateVisitor& visitor, const char* name, const std::vector
 }
 
 class cEffectState;
-// A running character or screen effect (its record by its effect number and direction).
+// A running character or screen effect (its record by its effect number and direction), without
+// the blink's visibility, which the paused drawing flips.
 void VisitEffectState(cPlayStateVisitor& visitor, const cEffectState& state);
 
 // Every part of the play state, in a fixed order.

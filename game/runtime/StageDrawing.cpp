@@ -192,6 +192,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
 void cStageScene::PrepareDrawing(int playing) {
   AdvanceBackgroundScroll();
   if (ObjectsHidden(playing)) return;
+  AdvanceBackBlocks();
   struct {
     cStageScene& scene;
     void Hero(cHero& hero) const { scene.PlaceHero(hero); }
@@ -210,7 +211,6 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
     return;
   }
   AdvancePictures(0, still);
-  AdvanceBlocks(0);
   struct {
     cStageScene& scene;
     int still;
@@ -347,13 +347,23 @@ void WalkShownBlocks(Scene& scene, int layer, Visit&& visit) {
 
 void cStageScene::DrawBlocks(DDSURFACEDATA* target, int layer) const {
   PASS_TIMER("draw: blocks");
+  size_t asked = 0;
   WalkShownBlocks(*this, layer, [&](const cMapCell& cell, int x, int y) {
-    if (PeekBlockCondition(cell)) DrawBlock(target, cell.Block(), x, y);
+    const bool back = layer == 0 && asked < m_vbBackBlockShown.size();
+    const int shown = back ? m_vbBackBlockShown[asked++] : PeekBlockCondition(cell);
+    if (shown) DrawBlock(target, cell.Block(), x, y);
   });
 }
 
 void cStageScene::AdvanceBlocks(int layer) {
   WalkShownBlocks(*this, layer, [](cMapCell& cell, int, int) { CheckBlockCondition(cell); });
+}
+
+void cStageScene::AdvanceBackBlocks() {
+  m_vbBackBlockShown.clear();
+  WalkShownBlocks(*this, 0, [this](cMapCell& cell, int, int) {
+    m_vbBackBlockShown.push_back(CheckBlockCondition(cell) ? 1 : 0);
+  });
 }
 
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) const {

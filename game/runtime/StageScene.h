@@ -162,11 +162,13 @@ class cStageScene : public cScene {
   // then RemoveEnded.
   void DrawFrame(int playing, int still, int warnSound, int showHint);
   // What the drawing shows is brought up to date before it: the backgrounds' auto-scroll, the
-  // screen rectangles of the drawn objects, the texts of the updated messages.
+  // back layer's block conditions (latching), the screen rectangles of the drawn objects, the
+  // texts of the updated messages.
   void PrepareDrawing(int playing);
-  // The frame the drawing showed, in the drawing's order: the pictures' time, the blocks' latched
-  // conditions, the animations' tick, the character effects, the bars, the dying waits and the
-  // miss that follows the hero's, the effects, display objects, screen effect and screen colour.
+  // The frame the drawing showed, in the drawing's order: the back pictures' time, the
+  // animations' tick, the character effects, the bars, the dying waits and the miss that follows
+  // the hero's, the front blocks' latched conditions, the front pictures' time, the effects,
+  // display objects, screen effect and screen colour.
   // What it brings to its end (a death, an effect, a display object, a picture) is marked to
   // leave; it removes nothing.
   void AdvanceDrawnState(int playing, int still);
@@ -180,6 +182,10 @@ class cStageScene : public cScene {
   void DrawBlocks(DDSURFACEDATA* target, int layer) const;
   // The drawn blocks' conditions, asked as the drawing of `layer` asks them, latching.
   void AdvanceBlocks(int layer);
+  // The back layer's drawn blocks' conditions, asked and latched before the drawn objects are
+  // placed, so that a distance condition reads the rectangles the frame's moves left; the answers
+  // are kept in m_vbBackBlockShown for the drawing.
+  void AdvanceBackBlocks();
   void DrawPictures(DDSURFACEDATA* target, int layer, int still) const;
   void AdvancePictures(int layer, int still);
   void DrawStatusBar(DDSURFACEDATA* target) const;
@@ -277,6 +283,7 @@ class cStageScene : public cScene {
     f(kNotPlay, "m_bHoldButtons", &cStageScene::m_bHoldButtons);  // an input filter, see above
     f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
     f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
+    f(kNotPlay, "m_vbBackBlockShown", &cStageScene::m_vbBackBlockShown);  // a mark of the drawing, made by each
     f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
     f(kPlay, "m_vbGroupPresent", &cStageScene::m_vbGroupPresent);
     f(kPlay, "m_nNextCharaId", &cStageScene::m_nNextCharaId);
@@ -329,6 +336,9 @@ class cStageScene : public cScene {
   int32_t m_bHoldButtons = 0;
   int32_t m_bDeathSweep = 0;
   cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
+  // The back layer's drawn blocks in the order the drawing walks them: 1 where the condition
+  // asked before the objects were placed lets the block show (AdvanceBackBlocks).
+  std::vector<uint8_t> m_vbBackBlockShown;
   std::vector<int32_t> m_vnStageVar;
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;

@@ -781,7 +781,12 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   block.m_bOnceTrue = 1;
   block.m_vCond = {chance, chance};
   block.m_cJudge = 0;
-  for (int col = 10; col < 20; ++col) StageObjects().m_BlockMap.SetBlock(CellIndex(col, 12), block);
+  // The back layer's blocks are asked as the objects are placed, the front layer's after the
+  // objects' frame: the drawing asks the front ones again.
+  for (int col = 10; col < 20; ++col) {
+    block.m_bFront = col >= 15 ? 1 : 0;
+    StageObjects().m_BlockMap.SetBlock(CellIndex(col, 12), block);
+  }
   m_pScene->m_vnStageVar.assign(kStageVars + 1, 0);
 
   cEffectInstance effect;
@@ -797,8 +802,8 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   shown(kDisplayItemIcon, 0, 0, cCharaHandle());
   shown(kDisplayItemIcon, 0, 50, cCharaHandle());
   m_pScene->m_ScreenColour.Start({255, 0, 0, 50, 0, 10, 0, 0}, 1, 0);
-  g_PlayRandom.Seed(12345);
   m_pScene->PrepareDrawing(1);
+  g_PlayRandom.Seed(12345);
 
   const uint64_t before = HashPlayState();
   const cPlayStateDump fields = DumpPlayState();

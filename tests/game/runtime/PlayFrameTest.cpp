@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <new>
@@ -24,6 +25,7 @@
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
+#include "game/model/SystemBitmaps.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/MainRequests.h"
@@ -33,7 +35,9 @@
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/StageScene.h"
+#include "model/Block.h"
 #include "model/CommandVocabulary.h"
+#include "model/Condition.h"
 #include "model/Flow.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
@@ -376,6 +380,61 @@ TEST_F(PlayFrameTest, ACharacterLeavingTheScreenMidFrameVanishesOnTheNextFramesF
   EXPECT_LT(StageObjects().m_Charas.front().m_dRight, 320.0);  // off the screen, still there
   m_pScene->PlayFrame();
   EXPECT_TRUE(StageObjects().m_Charas.empty());
+}
+
+// A back-layer block showing once the hero's target comes within 80 pixels (centre to centre):
+// its condition is asked before the frame's drawing places the characters, so it reads the
+// target's screen rectangle as the frame's sub-step left it, taken before the target's move. The
+// block latches, and shows, on the frame after the one that ended with the target within reach.
+TEST_F(PlayFrameTest, ABackBlocksDistanceConditionReadsTheTargetWhereTheSubStepFoundIt) {
+  cEdCond reach;
+  reach.m_cKind = kCondDistance;
+  reach.m_cSubject = 1;     // the hero's target
+  reach.m_cDistShape = 6;   // centre to centre
+  reach.m_nValue = 5;       // 80 pixels
+  reach.m_cCompare = 0;     // within
+  cEdBlock block;
+  block.m_sGraphic = 4;
+  block.m_cType = kBlockPass;
+  block.m_bFront = 0;
+  block.m_bOnceTrue = 1;
+  block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
+  block.m_sX = 10;
+  block.m_sY = 2;
+  block.m_vCond = {reach};
+  g_Stage.m_vBlock.push_back(block);
+  cEdChara enemy = Chara(10, 5, kOperatedByComputer);  // on the hero's row
+  enemy.m_cFlying = kFlightPass;
+  g_Stage.m_vChara.push_back(enemy);
+  Start();
+  ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  cHero& hero = StageObjects().m_Heroes[0];
+  cNpcChara& npc = StageObjects().m_Charas.front();
+  hero.SetTarget(&npc);
+  const cMapCell& cell = StageObjects().m_BlockMap.Cell(CellIndex(10, 2));
+  const int blockX = (10 + kMarginCells) * 32 - static_cast<int>(m_pScene->m_ScrollX.m_dPos);
+  const int blockY = (2 + kMarginCells) * 32 - static_cast<int>(m_pScene->m_ScrollY.m_dPos);
+  const auto shown = [&](const cDrawRecording& recording) {
+    for (const cDrawCall& c : recording.Calls(cDrawCall::Kind::Blit))
+      if (c.source == &g_SysSurfaces[kSysMark] && c.x == blockX && c.y == blockY) return true;
+    return false;
+  };
+
+  // The distance each frame ended with; the target walks left by 4 pixels a frame.
+  std::vector<double> distance{std::abs(npc.m_dX - hero.m_dX)};
+  int latched = 0;
+  for (int frame = 1; frame <= 60 && !latched; ++frame) {
+    npc.m_dImpulseX = -4;
+    cDrawRecording recording;
+    m_pScene->PlayFrame();
+    distance.push_back(std::abs(npc.m_dX - hero.m_dX));
+    if (cell.m_bLatched) latched = frame;
+    EXPECT_EQ(cell.m_bLatched != 0, shown(recording)) << "frame " << frame << ": the drawing shows what latched";
+  }
+  ASSERT_GE(latched, 3);
+  ASSERT_LT(distance[1], distance[0]) << "the target approaches";
+  EXPECT_LE(distance[static_cast<size_t>(latched - 1)], 80.0) << "the frame before ended within reach";
+  EXPECT_GT(distance[static_cast<size_t>(latched - 2)], 80.0) << "and the one before that did not";
 }
 
 // The start of every sub-step counts down each character's invincibility, immunity and life

@@ -22,6 +22,7 @@
 #include "foundation/Record.h"
 #include "game/app/GameObjects.h"
 #include "game/runtime/EffectInstance.h"
+#include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
@@ -510,17 +511,42 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
   EXPECT_EQ(0, play.CloseMessages());
 }
 
+// What only the drawing reads, running when the play pauses: the hero's HP bar armed, the hero
+// blinking (the sample's blink, kept on by its loop), a character on the screen carrying an item
+// whose icon blinks. Given on the same play frame of the live attempt and of its replay.
+void ShowPresentationBeforeThePause() {
+  cHero* hero = FirstPlayer();
+  ASSERT_NE(nullptr, hero);
+  hero->m_HpGauge.Arm(hero->m_nHp, hero->m_Record.m_nHP, -1);
+  hero->m_EffectState.StartChara(sample::kCharaEffectBlink, 0, 1);
+  for (cNpcChara& c : StageObjects().m_Charas) {
+    if (!c.m_bOnScreen || c.m_bDying || c.m_Record.m_bTransparent || c.m_DropItem.HasItem()) continue;
+    c.m_DropItem.m_Item.m_sGraphic = 1;
+    c.m_DropItem.m_Item.m_bTransparent = 0;
+    ASSERT_TRUE(c.ShowsItemIcon());
+    return;
+  }
+  ADD_FAILURE() << "no character on the screen to carry an item";
+}
+
 // A live attempt paused in the middle: the pause menu moves its cursor with the key repeat and
 // is left with the cancel button, whose press the play then holds back until it is let go. The
 // replay of the attempt, played from the state the live attempt left (its input filters as the
 // pause and the menu left them), has the same state on every play frame: the state leaves the
-// input filters out.
+// input filters out, and what the paused drawing advances (a bar, an icon's and an effect's
+// blink) that only the drawing reads.
 TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
   test::cSampleBench sample("data\\stgq\\stage1.stgq_677");
   ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
   bench::cPlayBench& play = sample.Play();
   cPlayValues& values = sample.Values();
   g_SystemData.m_bReplaySaveKeys = 1;
+  // The pause shows the objects, so that its drawing advances what they show.
+  struct cShownOnPause {
+    int32_t saved = g_SystemData.m_bHideObjectsOnPause;
+    cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = 0; }
+    ~cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = saved; }
+  } shownOnPause;
   const cSaveData before = g_PlayState;
 
   cStageScene live;
@@ -542,19 +568,28 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
   }
   std::vector<uint64_t> liveHashes;
   std::vector<cPlayStateDump> liveDumps;
-  bool paused = false, held = false;
+  constexpr size_t kShownFrame = 30;  // the pause key comes on the 41st play frame
+  bool paused = false, held = false, shownPaused = false;
   play.SetFrame([&] {
     const int frame = live.m_nFrame;
     live.Run();
+    if (live.m_nState == kStagePause && !paused) {
+      const cHero* hero = FirstPlayer();
+      bool icon = false;
+      for (const cNpcChara& c : StageObjects().m_Charas) icon = icon || (c.m_bOnScreen && c.ShowsItemIcon());
+      shownPaused = hero && hero->m_HpGauge.m_nTimer > 0 && hero->m_EffectState.m_nEffect != 0 && icon;
+    }
     paused = paused || live.m_nState == kStagePause;
     held = held || (live.m_nState == kStagePlay && live.m_bHoldButtons);
     if (live.m_nFrame > frame) {
+      if (liveHashes.size() + 1 == kShownFrame) ShowPresentationBeforeThePause();
       liveHashes.push_back(HashPlayState());
       liveDumps.push_back(DumpPlayState());
     }
   });
   play.Step(frames);
   EXPECT_TRUE(paused) << "the attempt paused";
+  EXPECT_TRUE(shownPaused) << "with the bar, the blink and the icon running";
   EXPECT_TRUE(held) << "the play held back the button that left the menu";
   ASSERT_EQ(kStagePlay, live.m_nState);
   const std::string path = play.Folder() + "\\paused.rplq_677";
@@ -570,6 +605,7 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
     const int frame = replay.m_nFrame;
     replay.Run();
     if (replay.m_nFrame <= frame || i >= liveHashes.size()) return;
+    if (i + 1 == kShownFrame) ShowPresentationBeforeThePause();
     if (parted.empty() && liveHashes[i] != HashPlayState())
       parted = "frame " + std::to_string(i + 1) + ": " + FirstDifference(liveDumps[i], DumpPlayState());
     ++i;
