@@ -67,6 +67,14 @@ class InteractionsTest : public test::StageFixture {
     Place(hero, 1000, 400);
     StageObjects().List(hero);
   }
+  // A display object of `kind` counting down `frames` while play is held, made as an icon (no
+  // window to make); `posKind` 1 places it over `owner`.
+  void AddShown(int kind, int posKind, int frames, cCharaHandle owner) {
+    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
+                     0, 0, 0, 0);
+    d.m_nKind = kind;
+    m_pScene->m_Objects.m_Display.push_back(d);
+  }
   void TearDown() override {
     g_Stage = m_Saved;
     g_SystemData.m_bStatusDeathEffect = m_nSavedDeathFx;
@@ -536,15 +544,9 @@ TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
   m_pScene->m_Objects.m_Effects.push_back(effect);
   // Icons counting down while play is held (made as icons: no window to make), one of them a
   // message above the dying character.
-  const auto shown = [&](int kind, int posKind, int frames, cCharaHandle owner) {
-    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
-                     0, 0, 0, 0);
-    d.m_nKind = kind;
-    m_pScene->m_Objects.m_Display.push_back(d);
-  };
-  shown(kDisplayMessage, 1, 50, dyingHandle);
-  shown(kDisplayItemIcon, 0, 0, cCharaHandle());  // its last frame
-  shown(kDisplayItemIcon, 0, 50, cCharaHandle());
+  AddShown(kDisplayMessage, 1, 50, dyingHandle);
+  AddShown(kDisplayItemIcon, 0, 0, cCharaHandle());  // its last frame
+  AddShown(kDisplayItemIcon, 0, 50, cCharaHandle());
 
   {
     cDrawRecording recording;
@@ -792,15 +794,9 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   cEffectInstance effect;
   effect.m_nEffect = 1;
   m_pScene->m_Objects.m_Effects.push_back(effect);
-  const auto shown = [&](int kind, int posKind, int frames, cCharaHandle owner) {
-    cDisplayObject d(kDisplayItemIcon, "", 0, 0, 0, posKind, 0, 0, 0, 0, 0, 0, kDisplayTimed, frames, 1, owner, 1, 0, 0,
-                     0, 0, 0, 0);
-    d.m_nKind = kind;
-    m_pScene->m_Objects.m_Display.push_back(d);
-  };
-  shown(kDisplayMessage, 1, 50, dying.m_Self);
-  shown(kDisplayItemIcon, 0, 0, cCharaHandle());
-  shown(kDisplayItemIcon, 0, 50, cCharaHandle());
+  AddShown(kDisplayMessage, 1, 50, dying.m_Self);
+  AddShown(kDisplayItemIcon, 0, 0, cCharaHandle());
+  AddShown(kDisplayItemIcon, 0, 50, cCharaHandle());
   m_pScene->m_ScreenColour.Start({255, 0, 0, 50, 0, 10, 0, 0}, 1, 0);
   m_pScene->PrepareDrawing(1);
   g_PlayRandom.Seed(12345);
