@@ -114,6 +114,7 @@ int cChara::Die() {
   m_Target = cCharaHandle();
 
   m_bDying = 1;
+  if (g_pStageScene) g_pStageScene->m_SubStepCharas.NoteShown(*this);
   StartDeathEffect();
   return 0;
 }

@@ -340,11 +340,13 @@ void MarkAppearance(cStageScene& scene) {
   scene.m_vbGroupPresent.assign(kCharaGroups, 0);
   cSubStepCharas& step = scene.m_SubStepCharas;
   step.Begin();
+  step.BeginShown();
   size_t n = 0;
   for (cNpcChara& c : scene.m_Objects.m_Charas) {
     if (const cNpcChara* ahead = scene.m_Objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead)))
       PrefetchWalkedState(ahead);
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
+    if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
     if (NeedsSubStepStart(c)) step.NoteStart(c);
     step.NoteWalked(n, c);
     ++n;
@@ -352,8 +354,9 @@ void MarkAppearance(cStageScene& scene) {
   step.EndWalk(n);
 }
 
-void DecideActive(cNpcChara& c, const std::vector<uint8_t>& groups) {
-  c.m_bActive = c.m_bAppeared && c.DecideActive(groups);
+void DecideActive(cStageScene& scene, cNpcChara& c) {
+  c.m_bActive = c.m_bAppeared && c.DecideActive(scene.m_vbGroupPresent);
+  if (c.m_bActive) scene.m_SubStepCharas.NoteShown(c);
 }
 
 void ItemAppearance(cItemObject& item) {
@@ -381,7 +384,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
   for (size_t i = 0; i < step.Start().size(); ++i) {
     cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
     if (!c) continue;
-    DecideActive(*c, scene.m_vbGroupPresent);
+    DecideActive(scene, *c);
     if (heroAlive && !c->m_bDying && c->m_nLifeTime != INT_MAX && --c->m_nLifeTime < 0) {
       objects.RemoveChara(*c);
       continue;
@@ -502,7 +505,7 @@ void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this);
   for (const cCharaHandle& handle : m_SubStepCharas.Start())
-    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*c, m_vbGroupPresent);
+    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*this, *c);
   m_SubStepCharas.Begin();
   for (cItemObject& item : m_Objects.m_Items) ItemAppearance(item);
   UpdateShotAppearance();

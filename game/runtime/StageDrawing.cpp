@@ -101,6 +101,10 @@ constexpr size_t kDrawLookAhead = 6;
 // screen. `visit` is called as Hero, Item, Chara and Shot; each condition is read when the walk
 // reaches the object, so that an advance may change what follows (a miss sets the stage up
 // again), as the drawing met it when it advanced the objects itself.
+// Of the non-hero characters only the dying ones, those on the screen and the active ones are
+// shown or advanced (the others change nothing in any walk): the walks visit the drawing's list
+// of them (cSubStepCharas::MakeDrawn), in list order. When a miss sets the stage up again during
+// a walk, the new stage has no list yet and the rest of the walk meets its whole list.
 template <class Scene, class Visitor>
 void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
   auto& objects = scene.m_Objects;
@@ -110,16 +114,24 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
     if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
     for (auto& item : objects.m_Items)
       if (inLayer(item.m_Item.m_cZ) && item.m_bOnScreen) visit.Item(item);
-    size_t walked = 0;
-    for (auto& chara : objects.m_Charas) {
-      const cCharaHandle next = scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead);
-      if (const cNpcChara* ahead = objects.ResolveNpc(next)) {
-        __builtin_prefetch(&ahead->m_Record.m_cZ);
-        __builtin_prefetch(&ahead->m_bDying);
-        __builtin_prefetch(&ahead->m_bOnScreen);
-        __builtin_prefetch(&ahead->m_bActive);
+    if (scene.m_SubStepCharas.DrawnMade()) {
+      const std::vector<cCharaHandle>& drawn = scene.m_SubStepCharas.Drawn();
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        cNpcChara* chara = objects.ResolveNpc(drawn[i]);
+        if (chara && inLayer(chara->m_Record.m_cZ)) visit.Chara(*chara);
       }
-      if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
+    } else {
+      size_t walked = 0;
+      for (auto& chara : objects.m_Charas) {
+        const cCharaHandle next = scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead);
+        if (const cNpcChara* ahead = objects.ResolveNpc(next)) {
+          __builtin_prefetch(&ahead->m_Record.m_cZ);
+          __builtin_prefetch(&ahead->m_bDying);
+          __builtin_prefetch(&ahead->m_bOnScreen);
+          __builtin_prefetch(&ahead->m_bActive);
+        }
+        if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
+      }
     }
     for (auto& shot : objects.m_Shots)
       if (inLayer(shot.m_Shot.m_cZ) && shot.IsOnScreen()) visit.Shot(shot);
@@ -200,6 +212,7 @@ void cStageScene::PrepareDrawing(int playing) {
     void Chara(cNpcChara& chara) const { scene.PlaceNpcChara(chara); }
     void Shot(cShotObject&) const {}
   } place{*this};
+  m_SubStepCharas.MakeDrawn(m_Objects);
   WalkDrawnObjects(*this, place);
   for (cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.RefreshText();
@@ -228,6 +241,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
     }
   } advance{*this, still};
   WalkDrawnObjects(*this, advance);
+  m_SubStepCharas.UnmakeDrawn();
   AdvanceBlocks(1);
   AdvancePictures(1, still);
   for (cEffectInstance& effect : m_Objects.m_Effects)

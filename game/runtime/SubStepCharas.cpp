@@ -1,5 +1,7 @@
 #include "game/runtime/SubStepCharas.h"
 
+#include <algorithm>
+
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/StageObjects.h"
 
@@ -11,6 +13,9 @@ void cSubStepCharas::Begin() {
 void cSubStepCharas::Clear() {
   Begin();
   m_vOrder.clear();
+  m_vShown.clear();
+  m_vDrawn.clear();
+  m_bDrawnMade = false;
 }
 
 void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
@@ -23,3 +28,17 @@ void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
 void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }
 
 void cSubStepCharas::NoteActive(const cNpcChara& chara) { m_vActive.push_back(chara.m_Self); }
+
+void cSubStepCharas::NoteShown(const cChara& chara) { m_vShown.push_back(chara.m_Self); }
+
+void cSubStepCharas::MakeDrawn(const cStageObjects& objects) {
+  m_vDrawn.clear();
+  for (const cCharaHandle& handle : m_vShown) {
+    const cNpcChara* c = objects.ResolveNpc(handle);
+    if (c && (c->m_bDying || c->m_bOnScreen || c->m_bActive)) m_vDrawn.push_back(handle);
+  }
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(m_vDrawn.begin(), m_vDrawn.end(), bySerial);
+  m_vDrawn.erase(std::unique(m_vDrawn.begin(), m_vDrawn.end()), m_vDrawn.end());
+  m_bDrawnMade = true;
+}

@@ -7,6 +7,8 @@
 // The order of the last walk is kept, by handles too, as a hint of which characters the next
 // walk meets, so that it can ask for their fields ahead: a character that has left since
 // resolves to nothing and is not asked for.
+// A third list names the characters the drawing may have to show or advance (see NoteShown), so
+// that the drawing walks those instead of the whole list.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 
 #include "game/runtime/ObjectHandle.h"
 
+class cChara;
 class cNpcChara;
 class cStageObjects;
 
@@ -35,6 +38,22 @@ class cSubStepCharas {
   void NoteStart(const cNpcChara& chara);
   void NoteActive(const cNpcChara& chara);
 
+  // Every character that is dying, on the screen or active is noted here: the appearance walk
+  // starts the notes again (BeginShown) and notes the characters on the screen and the dying
+  // ones, the activity notes the ones that act, a death the one that dies. Nothing else sets
+  // those flags. A character may be noted more than once, or be noted and no longer qualify.
+  void BeginShown() { m_vShown.clear(); }
+  void NoteShown(const cChara& chara);
+  const std::vector<cCharaHandle>& Shown() const { return m_vShown; }
+  // The drawing's characters: the noted ones still on the stage that are dying, on the screen
+  // or active, once each, in list order (a character's serial grows with its place in the list).
+  // Made by the drawing's first walk and unmade after its last (a walk without it meets the whole
+  // list); a new stage (Clear) unmakes it too.
+  void MakeDrawn(const cStageObjects& objects);
+  void UnmakeDrawn() { m_bDrawnMade = false; }
+  bool DrawnMade() const { return m_bDrawnMade; }
+  const std::vector<cCharaHandle>& Drawn() const { return m_vDrawn; }
+
   // Indexed access, so that a pass may go on while characters leave the stage (entries never
   // move during a pass).
   const std::vector<cCharaHandle>& Start() const { return m_vStart; }
@@ -44,4 +63,7 @@ class cSubStepCharas {
   std::vector<cCharaHandle> m_vStart;
   std::vector<cCharaHandle> m_vActive;
   std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
+  std::vector<cCharaHandle> m_vShown;  // see NoteShown
+  std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
+  bool m_bDrawnMade = false;
 };

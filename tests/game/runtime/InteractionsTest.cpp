@@ -118,6 +118,8 @@ class InteractionsTest : public test::StageFixture {
     cNpcChara& placed = StageObjects().AddChara(c);
     Place(placed, x, y, w, h);
     placed.SavePosition();
+    // On the screen without an appearance walk: noted for the drawing as the walk would note it.
+    m_pScene->m_SubStepCharas.NoteShown(placed);
     return placed;
   }
 
@@ -821,6 +823,21 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   EXPECT_EQ(nullptr, StageObjects().Resolve(dying.m_Self));
   m_pScene->RemoveEnded();
   g_Database.m_vEffect = effects;
+}
+
+// The drawing visits only the characters noted for it. One that dies off the screen and idle
+// after the frame's last appearance walk is noted by its death: its death ends with that frame,
+// as it would on the screen.
+TEST_F(InteractionsTest, ACharacterDyingOffTheScreenAfterTheWalkEndsWithTheFrame) {
+  cNpcChara& off = AddChara(1, 4000, 400);
+  cNpcChara& idle = AddChara(1, 4100, 400);
+  off.m_bOnScreen = idle.m_bOnScreen = 0;
+  m_pScene->m_SubStepCharas.BeginShown();  // the walk met both off the screen and idle
+  const cCharaHandle dies = off.m_Self, stays = idle.m_Self;
+  off.Die();
+  m_pScene->DrawFrame(1, 0, 0, 0);
+  EXPECT_EQ(nullptr, StageObjects().Resolve(dies));
+  EXPECT_EQ(&idle, StageObjects().Resolve(stays));
 }
 
 TEST_F(InteractionsTest, Drawing) {

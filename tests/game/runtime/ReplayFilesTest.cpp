@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -699,6 +700,20 @@ constexpr size_t kBannerFramesAtMost = 200;
 
 std::string SuiteFolder() { return test::ProgramFolder() + "\\..\\..\\tests\\game\\runtime\\replays"; }
 
+// The first character the drawing would miss: dying, on the screen or active, yet not among the
+// characters noted for the drawing (the drawing walks those only).
+std::string UnnotedDrawnChara(const cStageScene& scene) {
+  const std::vector<cCharaHandle>& noted = scene.m_SubStepCharas.Shown();
+  for (const cNpcChara& c : scene.m_Objects.m_Charas) {
+    if (!c.m_bDying && !c.m_bOnScreen && !c.m_bActive) continue;
+    if (std::find(noted.begin(), noted.end(), c.m_Self) == noted.end())
+      return "frame " + std::to_string(scene.m_nFrame) + ": character " + std::to_string(c.m_Self.m_nSerial) +
+             " (dying " + std::to_string(c.m_bDying) + ", on screen " + std::to_string(c.m_bOnScreen) + ", active " +
+             std::to_string(c.m_bActive) + ")";
+  }
+  return "";
+}
+
 // One case on a bench of its own: recorded live (`record`) or played from its stored replay.
 void RunSuiteCase(const cSuiteCase& c, bool record) {
   SCOPED_TRACE(c.name);
@@ -789,9 +804,11 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     // then names the first field that differs.
     size_t parted = stored.size();
     cPlayStateDump partedDump;
+    std::string unnoted;
     play.SetFrame([&] {
       const int before = scene.m_nFrame;
       scene.Run();
+      if (unnoted.empty()) unnoted = UnnotedDrawnChara(scene);
       if (scene.m_nFrame <= before) return;
       hashes.push_back(HashPlayState());
       const size_t i = hashes.size() - 1;
@@ -816,6 +833,7 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
     } else {
       ASSERT_EQ(stored.size(), hashes.size());
     }
+    EXPECT_EQ("", unnoted) << "every character the drawing shows is noted for it";
     EXPECT_EQ(0, play.CloseMessages());
   }
 }
