@@ -319,20 +319,19 @@ void PrefetchWalkedState(const cNpcChara* c) {
   for (const void* field : fields) __builtin_prefetch(field);
 }
 
-// The clearing of the flags that last one frame, at position `n` of its walk: the fields of the
-// character kWalkLookAhead ahead, when the last walk's character there is still on the stage.
-void PrefetchFrameFlags(const cStageObjects& objects, const cSubStepCharas& step, size_t n) {
-  if (const cNpcChara* ahead = objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead))) {
-    __builtin_prefetch(&ahead->m_bDying);
-    __builtin_prefetch(&ahead->m_RunningFlows);
-    __builtin_prefetch(&ahead->m_GroupStartedThisFrame);
-    __builtin_prefetch(&ahead->m_bScreenLockX);
-  }
+// What the clearing of the flags that last one frame reads of a character.
+void PrefetchFrameFlags(const cNpcChara* c) {
+  __builtin_prefetch(&c->m_RunningFlows);
+  __builtin_prefetch(&c->m_GroupStartedThisFrame);
+  __builtin_prefetch(&c->m_bScreenLockX);
 }
 
 // The appearance walk of a sub-step: the hero is there and on the screen; no group is present
-// yet; each character's appearance, noting the characters the start has to visit.
-void MarkAppearance(cStageScene& scene) {
+// yet; each character's appearance, noting the characters the start has to visit. The first
+// sub-step of a frame (`frameStart`) also clears each character's flags that last one frame
+// before its appearance is asked: nothing before it in the frame reads them, and the walk
+// already has the character at hand.
+void MarkAppearance(cStageScene& scene, bool frameStart) {
   if (cHero* hero = FirstPlayer()) {
     hero->m_bAppeared = 1;
     hero->m_bOnScreen = 1;
@@ -343,8 +342,14 @@ void MarkAppearance(cStageScene& scene) {
   step.BeginShown();
   size_t n = 0;
   for (cNpcChara& c : scene.m_Objects.m_Charas) {
-    if (const cNpcChara* ahead = scene.m_Objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead)))
+    if (const cNpcChara* ahead = scene.m_Objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead))) {
       PrefetchWalkedState(ahead);
+      if (frameStart) PrefetchFrameFlags(ahead);
+    }
+    if (frameStart) {
+      if (!c.m_bDying) c.ClearFlowFrameFlags();
+      c.ClearScreenLock();
+    }
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
     if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
     if (NeedsSubStepStart(c)) step.NoteStart(c);
@@ -377,8 +382,8 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
 // object's parts depend on no other object's, so each list is walked as few times as the
 // appearance allows; after the appearance walk only the characters it noted are visited (for
 // the others these parts change nothing), and the ones that act are noted for the passes.
-void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive) {
-  MarkAppearance(scene);
+void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
+  MarkAppearance(scene, frameStart);
   cSubStepCharas& step = scene.m_SubStepCharas;
   cStageObjects& objects = scene.m_Objects;
   for (size_t i = 0; i < step.Start().size(); ++i) {
@@ -416,7 +421,7 @@ SubStepEnd LogicSubStep(cStageScene& scene, int i) {
   ++scene.m_nSubStepTotal;
   cHero* hero = FirstPlayer();
   const auto alive = [hero] { return hero && !hero->m_bDying; };
-  StartSubStep(scene, hero, alive());
+  StartSubStep(scene, hero, alive(), i == 1);
   if (alive()) {
     const SubStepEnd end = BlockCharas(scene);
     if (end != kGoOn) return end;
@@ -464,16 +469,10 @@ void cStageScene::PlayFrame() {
     return;
   }
 
-  // The flags that last one frame.
+  // The flags that last one frame: the other characters' by the first appearance walk.
   if (hero) {
     hero->ClearFlowFrameFlags();
     hero->ClearScreenLock();
-  }
-  size_t walked = 0;
-  for (cNpcChara& c : m_Objects.m_Charas) {
-    PrefetchFrameFlags(m_Objects, m_SubStepCharas, walked++);
-    if (!c.m_bDying) c.ClearFlowFrameFlags();
-    c.ClearScreenLock();
   }
 
   // The block characters' boxes are kept where they move from here to the drawing.
@@ -503,7 +502,7 @@ void cStageScene::MissEnding() {
 
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
-  MarkAppearance(*this);
+  MarkAppearance(*this, false);
   for (const cCharaHandle& handle : m_SubStepCharas.Start())
     if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*this, *c);
   m_SubStepCharas.Begin();
