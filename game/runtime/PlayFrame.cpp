@@ -144,6 +144,23 @@ SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool rem
   return kGoOn;
 }
 
+// The characters lie apart in memory, each in a node of its own: a walk asks for what it reads
+// of a character this many characters ahead, so that the reads of several characters are under
+// way at once.
+constexpr size_t kWalkLookAhead = 6;
+
+// A pass over the acting characters: the fields its test reads of the character kWalkLookAhead
+// places further on in `list`.
+void PrefetchActingTest(const cStageObjects& objects, const std::vector<cCharaHandle>& list, size_t i) {
+  if (i + kWalkLookAhead >= list.size()) return;
+  if (const cNpcChara* ahead = objects.ResolveNpc(list[i + kWalkLookAhead])) {
+    __builtin_prefetch(&ahead->m_bActive);
+    __builtin_prefetch(&ahead->m_Record.m_cBlock);
+    __builtin_prefetch(&ahead->m_bDying);
+    __builtin_prefetch(&ahead->m_bAppeared);
+  }
+}
+
 // One acting block character's flows, move and block contact.
 SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
   SubStepEnd end = kGoOn;
@@ -162,6 +179,7 @@ SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
 SubStepEnd BlockCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActingTest(scene.m_Objects, acting, i);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -224,6 +242,7 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 SubStepEnd OtherCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActingTest(scene.m_Objects, acting, i);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -306,11 +325,6 @@ bool NeedsSubStepStart(const cNpcChara& c) {
          !SameBits(s.bottom, c.m_dBottom);
 }
 
-// The characters lie apart in memory, each in a node of its own: the walk asks for what it reads
-// of a character this many characters ahead (where the last walk met them), so that the reads
-// of several characters are under way at once.
-constexpr size_t kWalkLookAhead = 6;
-
 void PrefetchWalkedState(const cNpcChara* c) {
   const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
                           &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
@@ -370,6 +384,18 @@ void ItemAppearance(cItemObject& item) {
   item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
 }
 
+// The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
+// places further on in `list`.
+void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list, size_t i) {
+  if (i + kWalkLookAhead >= list.size()) return;
+  if (const cNpcChara* c = objects.ResolveNpc(list[i + kWalkLookAhead])) {
+    const void* fields[] = {&c->m_bAppeared, &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying, &c->m_bActive,
+                            &c->m_bDying,    &c->m_nLifeTime, &c->m_nInvincible,   &c->m_lstImmunity, &c->LRUD,
+                            &c->m_rcStepStart, &c->m_dX};
+    for (const void* field : fields) __builtin_prefetch(field);
+  }
+}
+
 // The start of a character's sub-step: its immunity, contact flags and starting hit box.
 void StartCharaSubStep(cStageScene& scene, cChara& c) {
   scene.CountDownImmunity(c);
@@ -387,6 +413,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   cSubStepCharas& step = scene.m_SubStepCharas;
   cStageObjects& objects = scene.m_Objects;
   for (size_t i = 0; i < step.Start().size(); ++i) {
+    PrefetchStart(objects, step.Start(), i);
     cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
     if (!c) continue;
     DecideActive(scene, *c);
