@@ -269,12 +269,27 @@ class cChara : public cStageObject {
 
   cCharaHandle m_Self;    // the character's own registration (none off the stage)
   cCharaHandle m_Target;  // the hero at creation
+  // What the walks of every character each sub-step read (the start's immunity, contacts and
+  // step box, the frame's flags, the dying flag), kept together before the record, whose
+  // appearance conditions and group they read too: the characters lie apart in memory and each
+  // line of one is a wait.
+  int32_t m_bDying = 0;
+  int32_t m_nInvincible = 0;
+  std::list<cImmunity> m_lstImmunity;
+  int32_t LRUD[4] = {0, 0, 0, 0};  // block contact
+  int32_t m_bAirborne = 1;
+  int32_t m_bJumpCut = 0;
+  cHitRect m_rcStepStart;
+  // Drawn at a fixed screen position (a warp to screen coordinates) until the next movement
+  // command.
+  int32_t m_bScreenLockX = 0;
+  int32_t m_bScreenLockY = 0;
+  std::vector<cRunningFlow> m_RunningFlows;
+  std::vector<uint8_t> m_GroupStartedThisFrame;
   cEdChara m_Record;
   int32_t m_nNextFlowSerial = 0;
-  std::vector<cRunningFlow> m_RunningFlows;
   std::vector<uint8_t> m_GroupBusy;
   std::vector<uint8_t> m_GroupEnded;
-  std::vector<uint8_t> m_GroupStartedThisFrame;
   int32_t m_bGroupEndPending = 0;
   int32_t m_bFlowRemovePending = 0;
   double m_dStartX = 0;
@@ -294,16 +309,13 @@ class cChara : public cStageObject {
   int32_t m_nCrushGrace = 0;  // flow passes during which blocks around it do not crush it
 
   // Movement and block contact.
-  int32_t LRUD[4] = {0, 0, 0, 0};
   int32_t m_nWallSide = -1;  // -1 none yet, 0 left, 1 right
-  int32_t m_bAirborne = 1;
   int32_t m_nAirSteps = 0;
   cMapCell* m_pStandCell = nullptr;
   cMapCell* m_pLandCell = nullptr;
   cMapCell* m_pPrevLandCell = nullptr;
   int32_t m_bJumpActive = 0;
   int32_t m_bJumpStarted = 0;
-  int32_t m_bJumpCut = 0;
   int32_t m_bRiding = 0;
   cCharaHandle m_Ride;        // the block character ridden, or last landed on
   cHitRect m_rcRideBox;       // its hit box at the last ride snapshot
@@ -315,22 +327,14 @@ class cChara : public cStageObject {
   double m_dPrevImpulseY = 0;
   int32_t m_bImpacted = 0;
   int32_t m_bMoveDisabled = 0;
-  cHitRect m_rcStepStart;
   int32_t m_bWallHit = 0;
   int32_t m_bMovedByCommand = 0;  // a movement command moved the character in this frame
-  // Drawn at a fixed screen position (a warp to screen coordinates) until the next movement
-  // command.
-  int32_t m_bScreenLockX = 0;
-  int32_t m_bScreenLockY = 0;
   int32_t m_nScreenLockX = 0;
   int32_t m_nScreenLockY = 0;
 
   // Damage.
-  int32_t m_nInvincible = 0;
-  std::list<cImmunity> m_lstImmunity;
   cGaugeState m_HpGauge;
   cGaugeState m_SpGauge;
-  int32_t m_bDying = 0;
   int32_t m_nDyingWait = 0;
 
  private:

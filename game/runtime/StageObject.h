@@ -165,6 +165,17 @@ class cStageObject {
 
   int32_t m_nSerial = 0;
   int32_t m_nLifeTime = INT_MAX;
+  // What the walks of every object each sub-step read (appearance, position, flight), kept
+  // together: the objects lie apart in memory and each line of one is a wait.
+  double m_dX = 0;
+  double m_dY = 0;
+  double m_dRight = 0;
+  double m_dBottom = 0;
+  int32_t m_bFlying = 0;
+  int32_t m_bAppeared = 0;
+  int32_t m_bOnScreen = 0;
+  uint8_t m_cBlockMode = 0;
+  uint8_t m_bAppearLatched = 0;
   int32_t m_bFacingRight = 0;
   int16_t m_sCloneIndex = 0;
   int32_t m_nGraphic = 0;
@@ -181,10 +192,6 @@ class cStageObject {
   int32_t m_nOperation = 0;
   int32_t m_nPlayer = 0;
   int32_t m_nFaction = 0;
-  double m_dX = 0;
-  double m_dY = 0;
-  double m_dRight = 0;
-  double m_dBottom = 0;
   int32_t m_nCellLeft = 0;
   int32_t m_nCellTop = 0;
   int32_t m_nCellRight = 0;
@@ -201,11 +208,6 @@ class cStageObject {
   int32_t m_nHitHeight = 0;
   int32_t m_nBaseHitWidth = 0;
   int32_t m_nBaseHitHeight = 0;
-  int32_t m_bFlying = 0;
-  uint8_t m_cBlockMode = 0;
-  int32_t m_bAppeared = 0;
-  int32_t m_bOnScreen = 0;
-  uint8_t m_bAppearLatched = 0;
 
   // Passes through blocks: no probe touches it.
   bool PassesBlocks() const { return m_bFlying && m_cBlockMode == kBlockModePass; }
