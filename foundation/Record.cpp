@@ -715,6 +715,61 @@ const cRecord::FixedTable* cRecord::SharedTable(int version) const {
   return static_cast<const FixedTable*>(found);
 }
 
+namespace {
+
+// The n bytes at a and b are the same (the usual widths compared in place, without a call).
+template <class T>
+bool SameAs(const char* a, const char* b) {
+  T x, y;
+  memcpy(&x, a, sizeof x);
+  memcpy(&y, b, sizeof y);
+  return x == y;
+}
+bool SameBytes(const char* a, const char* b, size_t n) {
+  switch (n) {
+    case 1: return *a == *b;
+    case 2: return SameAs<uint16_t>(a, b);
+    case 4: return SameAs<uint32_t>(a, b);
+    case 8: return SameAs<uint64_t>(a, b);
+    default: return memcmp(a, b, n) == 0;
+  }
+}
+
+}  // namespace
+
+bool cRecord::SameRegisteredBytes(const cRecord& other) const {
+  if (this == &other) return true;
+  if (typeid(*this) != typeid(other)) return false;
+  const FixedTable* table = SharedTable(g_nCurrentVersion);
+  if (!table) return false;
+  const char* a = reinterpret_cast<const char*>(this);
+  const char* b = reinterpret_cast<const char*>(&other);
+  for (const auto& field : table->fields)
+    if (!SameBytes(a + field.offset, b + field.offset, field.bytes)) return false;
+  for (size_t offset : table->strings)
+    if (*reinterpret_cast<const std::string*>(a + offset) != *reinterpret_cast<const std::string*>(b + offset))
+      return false;
+  return true;
+}
+
+size_t cRecord::HashRegisteredBytes() const {
+  const FixedTable* table = SharedTable(g_nCurrentVersion);
+  if (!table) return 0;
+  // FNV-1a over the registered bytes, then the strings.
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  };
+  const char* base = reinterpret_cast<const char*>(this);
+  for (const auto& field : table->fields) mix(base + field.offset, field.bytes);
+  for (size_t offset : table->strings) {
+    const std::string& text = *reinterpret_cast<const std::string*>(base + offset);
+    mix(text.data(), text.size());
+    mix("", 1);
+  }
+  return static_cast<size_t>(h);
+}
+
 void cRecord::ReadFixed(FILE* f, const FixedTable& table) {
   DataFile* d = Entry(f);
   if (!d || d->failed || d->writing) return;

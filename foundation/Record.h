@@ -97,6 +97,13 @@ class cRecord {
   int LoadNewest(const char* basePath, const char* stem);
   int LoadNewest(const std::string& basePath, const char* stem) { return LoadNewest(basePath.c_str(), stem); }
 
+  // For a class with a fixed layout (FixedLayoutSize): whether `other`, of the same class, holds
+  // the same bytes in every registered scalar and the same registered strings, and a hash of
+  // those. A record without a fixed layout is never the same as another (false) and hashes to 0.
+  // Bytes, not values: two records the same here read and write alike.
+  bool SameRegisteredBytes(const cRecord& other) const;
+  size_t HashRegisteredBytes() const;
+
   RECFIELD& FieldAt(int i);
   RECSTRING& StringAt(int i);
   const RECFIELD& FieldAt(int i) const;

@@ -1,6 +1,7 @@
 #include "game/runtime/BlockMap.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
@@ -22,6 +23,18 @@ cEdBlock EmptyBlock() {
   block.m_cType = kBlockPass;
   block.m_bSummonLock = 0;
   return block;
+}
+
+// A hash of what decides whether two blocks are the same (every field but the position).
+size_t BlockHash(const cEdBlock& block) {
+  size_t h = block.HashRegisteredBytes();
+  for (uint8_t flag : block.m_bbInherit) h = (h ^ flag) * 1099511628211ull;
+  return (h ^ block.m_vCond.size()) * 1099511628211ull;
+}
+
+// The blocks are the same: every registered field, the inheritance flags and the conditions.
+bool SameBlock(const cEdBlock& a, const cEdBlock& b) {
+  return a.SameRegisteredBytes(b) && a.m_bbInherit == b.m_bbInherit && a.m_vCond == b.m_vCond;
 }
 
 int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch, cChara* subject) {
@@ -49,7 +62,6 @@ namespace {
 // that goes at the program's end may still leave its storage here.
 struct cSpareStorage {
   std::vector<cMapCell> cells;
-  std::vector<cEdBlock> blocks;
 };
 cSpareStorage& Spare() {
   static cSpareStorage* spare = new cSpareStorage;
@@ -69,16 +81,17 @@ void TakeLarger(std::vector<T>& mine, std::vector<T>& other) {
 
 cBlockMap::~cBlockMap() {
   m_vCell.clear();
-  m_vBlock.clear();
   TakeLarger(Spare().cells, m_vCell);
-  TakeLarger(Spare().blocks, m_vBlock);
 }
 
 void cBlockMap::Reset(int cells) {
   TakeLarger(m_vCell, Spare().cells);
-  TakeLarger(m_vBlock, Spare().blocks);
   m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), cMapCell());
   m_vBlock.assign(1, EmptyBlock());
+  m_vnUses.assign(1, 0);
+  m_vnHash.assign(1, 0);
+  m_Shared.clear();
+  m_nRecent[0] = m_nRecent[1] = 0;
   m_vnFree.clear();
   m_vnChanged.clear();
   m_vnLatched.clear();
@@ -86,21 +99,58 @@ void cBlockMap::Reset(int cells) {
 
 void cBlockMap::Store(int index, const cEdBlock& block) {
   cMapCell& cell = Cell(index);
-  if (block.m_sGraphic == 0) {
-    if (cell.m_nBlock != 0) m_vnFree.push_back(cell.m_nBlock);
-    cell.m_nBlock = 0;
-    return;
+  // Shared before the old entry is let go: a cell given the block it holds keeps its entry.
+  const int32_t entry = block.m_sGraphic == 0 ? 0 : Share(block);
+  Release(cell.m_nBlock);
+  cell.m_nBlock = entry;
+}
+
+int32_t cBlockMap::Share(const cEdBlock& block) {
+  for (int32_t& recent : m_nRecent) {
+    const size_t e = static_cast<size_t>(recent);
+    if (recent <= 0 || m_vnUses[e] == 0 || !SameBlock(m_vBlock[e], block)) continue;
+    ++m_vnUses[e];
+    std::swap(recent, m_nRecent[0]);
+    return m_nRecent[0];
   }
-  if (cell.m_nBlock == 0) {
-    if (!m_vnFree.empty()) {
-      cell.m_nBlock = m_vnFree.back();
-      m_vnFree.pop_back();
-    } else {
-      cell.m_nBlock = static_cast<int32_t>(m_vBlock.size());
-      m_vBlock.emplace_back();
-    }
+  const size_t hash = BlockHash(block);
+  const auto same = m_Shared.equal_range(hash);
+  for (auto it = same.first; it != same.second; ++it) {
+    if (!SameBlock(m_vBlock[static_cast<size_t>(it->second)], block)) continue;
+    ++m_vnUses[static_cast<size_t>(it->second)];
+    m_nRecent[1] = m_nRecent[0];
+    return m_nRecent[0] = it->second;
   }
-  m_vBlock[static_cast<size_t>(cell.m_nBlock)] = block;
+  int32_t entry;
+  if (!m_vnFree.empty()) {
+    entry = m_vnFree.back();
+    m_vnFree.pop_back();
+  } else {
+    entry = static_cast<int32_t>(m_vBlock.size());
+    m_vBlock.emplace_back();
+    m_vnUses.push_back(0);
+    m_vnHash.push_back(0);
+  }
+  const size_t e = static_cast<size_t>(entry);
+  m_vBlock[e] = block;
+  m_vnUses[e] = 1;
+  m_vnHash[e] = hash;
+  m_Shared.emplace(hash, entry);
+  m_nRecent[1] = m_nRecent[0];
+  return m_nRecent[0] = entry;
+}
+
+void cBlockMap::Release(int32_t entry) {
+  if (entry <= 0 || static_cast<size_t>(entry) >= m_vnUses.size()) return;
+  const size_t e = static_cast<size_t>(entry);
+  if (--m_vnUses[e] > 0) return;
+  const auto same = m_Shared.equal_range(m_vnHash[e]);
+  for (auto it = same.first; it != same.second; ++it) {
+    if (it->second != entry) continue;
+    m_Shared.erase(it);
+    break;
+  }
+  m_vnFree.push_back(entry);
 }
 
 void cBlockMap::SetBlock(int index, const cEdBlock& block) {

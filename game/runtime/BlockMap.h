@@ -1,11 +1,14 @@
 // The stage's block map: one cell per 32-pixel world cell, index = cell x + (cell y << the
 // horizontal axis' pitch shift). A cell holds its block and the byte that remembers that the
 // block's appearance conditions have held once. Every empty cell shares the map's one empty
-// block; a cell with a block owns its own copy. The appearance gates of blocks, characters and
-// items live here too.
+// block; cells whose blocks are the same (every field but the position) share one copy of it,
+// which no change touches: a cell that changes takes another copy or shares one. The appearance
+// gates of blocks, characters and items live here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Block.h"
@@ -27,9 +30,10 @@ class cMapCell {
   uint8_t m_bLatched = 0;
 };
 
-// The storage of the cells and the block records outlives the map: a map that goes leaves it,
-// emptied, for the next stage's map (a stage of 512 x 512 cells takes tens of megabytes, which a
-// set-up would otherwise allocate and fault in anew on every entry of a stage).
+// The storage of the cells outlives the map: a map that goes leaves it, emptied, for the next
+// stage's map (a stage of 512 x 512 cells takes megabytes, which a set-up would otherwise
+// allocate and fault in anew on every entry of a stage). A stage's blocks are copies of a few
+// palette entries, so the map keeps one record for each different block the cells hold.
 class cBlockMap {
  public:
   cBlockMap() = default;
@@ -40,10 +44,7 @@ class cBlockMap {
   // `cells` empty cells, every latch clear, no block kept.
   void Reset(int cells);
   void Clear() { Reset(0); }
-  // Room for `blocks` placed blocks beside the empty one, taken at once (a table grown block by
-  // block would copy its records again at each step and end up to twice the size).
-  void ReserveBlocks(size_t blocks) { m_vBlock.reserve(blocks + 1); }
-  // Stage set-up: the cell gets its own copy of `block` (an empty block empties it), latch clear.
+  // Stage set-up: the cell holds `block` (an empty block empties it), latch clear.
   void SetBlock(int index, const cEdBlock& block);
   // A change during play (the block summon): as SetBlock, remembered for the state hash; the
   // latch stays. An index outside the map changes nothing.
@@ -56,7 +57,7 @@ class cBlockMap {
   // The cell's index, -1 for none.
   int IndexOf(const cMapCell* cell) const;
   int Size() const { return static_cast<int>(m_vCell.size()); }
-  // The block records the cells use (entry 0, the empty block, included).
+  // The block records kept (entry 0, the empty block, included; entries no cell uses too).
   int BlockRecords() const { return static_cast<int>(m_vBlock.size()); }
   // The bytes the cells and the block records take (without what the records own beyond them).
   size_t MemoryBytes() const { return m_vCell.capacity() * sizeof(cMapCell) + m_vBlock.capacity() * sizeof(cEdBlock); }
@@ -69,9 +70,17 @@ class cBlockMap {
 
  private:
   void Store(int index, const cEdBlock& block);
+  // The entry that holds a block the same as `block` (a new one when none does), its use counted.
+  int32_t Share(const cEdBlock& block);
+  // One cell less uses `entry`; an entry no cell uses is free.
+  void Release(int32_t entry);
 
   std::vector<cMapCell> m_vCell;
   std::vector<cEdBlock> m_vBlock = std::vector<cEdBlock>(1);  // 0: the empty block
+  std::vector<int32_t> m_vnUses = std::vector<int32_t>(1);   // cells using each entry (0: not counted)
+  std::vector<size_t> m_vnHash = std::vector<size_t>(1);     // each entry's BlockHash
+  std::unordered_multimap<size_t, int32_t> m_Shared;       // the entries in use by their hashes
+  int32_t m_nRecent[2] = {0, 0};  // the entries shared last (a stage's rows repeat a few blocks)
   std::vector<int32_t> m_vnFree;     // table entries no cell uses
   std::vector<int32_t> m_vnChanged;  // cells changed during play, in order of their first change
   std::vector<int32_t> m_vnLatched;  // cells latched during play, in order

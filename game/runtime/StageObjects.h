@@ -79,6 +79,9 @@ class cStageObjects {
   // of the frame: no pass may hold a removed object.
   void ReleaseRemoved();
 
+  // Room for `charas` characters (heroes included) in the handles' bookkeeping, taken at once:
+  // the set-up knows how many it places.
+  void ReserveCharas(size_t charas) { m_CharaSlots.reserve(charas); }
   // The bound on the characters and on the items the play makes (the stage's cell count).
   void SetStageBound(size_t cells) { m_nStageBound = cells; }
   size_t StageBound() const { return m_nStageBound; }

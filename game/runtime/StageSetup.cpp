@@ -145,7 +145,6 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   try {
     m_Objects.m_BlockMap.Clear();
     m_Objects.m_BlockMap.Reset((g_Stage.m_nHeight + 2 * kMarginCells) * m_ScrollX.m_nPitch);
-    m_Objects.m_BlockMap.ReserveBlocks(g_Stage.m_vBlock.size());
   } catch (const std::bad_alloc&) {
     ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
     RequestMainWindowClose();
@@ -158,6 +157,12 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   }
 
   // 12-14. The hero and the camera.
+  size_t placed = 1;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
+    const cEdChara& r = g_Stage.m_vChara[i];
+    if (r.m_cOperation == kOperatedByComputer) placed += static_cast<size_t>(std::max(0, int{r.m_cCloneCount}) + 1);
+  }
+  m_Objects.ReserveCharas(placed);
   m_nPlayers = 1;
   m_Objects.AddHero();
   ErrorLog("A");

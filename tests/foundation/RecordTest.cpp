@@ -77,6 +77,29 @@ class cSample : public cRecord {
   }
 };
 
+// A record whose registered members all lie inside it (one shared table); m_nLoose is not
+// registered.
+class cFixed : public cRecord {
+ public:
+  int32_t m_nInt = 0;
+  int16_t m_sShort = 0;
+  double m_dDouble = 0;
+  int32_t m_naArray[3] = {0, 0, 0};
+  std::string m_strName;
+  int32_t m_nLoose = 0;
+  void RegisterFields(int) override {
+    ClearFieldList();
+    RegInt(&m_nInt);
+    RegShort(&m_sShort);
+    RegDouble(&m_dDouble);
+    RegInt(m_naArray, 3);
+    RegString(&m_strName);
+  }
+
+ protected:
+  size_t FixedLayoutSize() const override { return sizeof(*this); }
+};
+
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -245,6 +268,45 @@ TEST_F(RecordTest, AssignmentCopiesNoValueButCopyFieldsCopiesTheRegisteredOnes) 
   copy.Clear();
   EXPECT_EQ(0, copy.m_nInt);
   EXPECT_EQ(-2, a.m_nInt) << "clearing a copy never touches the source";
+}
+
+TEST_F(RecordTest, RegisteredBytesAreTheSameOnlyWhenEveryRegisteredMemberIs) {
+  cFixed a;
+  a.m_nInt = 7;
+  a.m_naArray[2] = 4;
+  a.m_strName = "煉瓦";
+  cFixed b = a;
+  b.m_nLoose = 99;  // not registered: takes no part
+  EXPECT_TRUE(a.SameRegisteredBytes(b));
+  EXPECT_EQ(a.HashRegisteredBytes(), b.HashRegisteredBytes());
+
+  struct Change {
+    const char* what;
+    void (*apply)(cFixed&);
+  };
+  const Change changes[] = {
+      {"int", [](cFixed& r) { r.m_nInt = 8; }},
+      {"short", [](cFixed& r) { r.m_sShort = 1; }},
+      {"last array element", [](cFixed& r) { r.m_naArray[2] = 5; }},
+      {"string", [](cFixed& r) { r.m_strName = "煉"; }},
+      {"string longer by a zero", [](cFixed& r) { r.m_strName.push_back('\0'); }},
+      // Bytes, not values: -0.0 equals 0.0 but is not written alike.
+      {"sign of a zero double", [](cFixed& r) { r.m_dDouble = -0.0; }},
+  };
+  for (const Change& change : changes) {
+    cFixed other = a;
+    change.apply(other);
+    EXPECT_FALSE(a.SameRegisteredBytes(other)) << change.what;
+    EXPECT_FALSE(other.SameRegisteredBytes(a)) << change.what;
+    EXPECT_NE(a.HashRegisteredBytes(), other.HashRegisteredBytes()) << change.what;
+  }
+
+  // A record without a fixed layout is never the same as another, not even its copy.
+  const cSample sample = Filled();
+  const cSample copy = sample;
+  EXPECT_FALSE(sample.SameRegisteredBytes(copy));
+  EXPECT_EQ(0u, sample.HashRegisteredBytes());
+  EXPECT_FALSE(a.SameRegisteredBytes(sample)) << "another class";
 }
 
 TEST_F(RecordTest, MissingOrEmptyPathLoadsNothing) {
