@@ -36,12 +36,6 @@ int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch,
 
 const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
 
-int cMapCell::GetHitKind(int faction) {
-  const cEdBlock& block = Block();
-  if (!block.m_vCond.empty() && !CheckBlockCondition(*this)) return kBlockPass;
-  if (block.m_cExemptFaction == faction) return kBlockPass;
-  return block.m_cType;
-}
 
 namespace {
 
@@ -77,8 +71,10 @@ cBlockMap::~cBlockMap() {
 void cBlockMap::Reset(int cells) {
   TakeLarger(m_vCell, Spare().cells);
   TakeLarger(m_vBlock, Spare().blocks);
-  m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), cMapCell());
   m_vBlock.assign(1, EmptyBlock());
+  cMapCell empty;
+  Summarise(empty);
+  m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), empty);
   m_vnFree.clear();
   m_vnChanged.clear();
   m_vnLatched.clear();
@@ -89,6 +85,7 @@ void cBlockMap::Store(int index, const cEdBlock& block) {
   if (block.m_sGraphic == 0) {
     if (cell.m_nBlock != 0) m_vnFree.push_back(cell.m_nBlock);
     cell.m_nBlock = 0;
+    Summarise(cell);
     return;
   }
   if (cell.m_nBlock == 0) {
@@ -101,6 +98,14 @@ void cBlockMap::Store(int index, const cEdBlock& block) {
     }
   }
   m_vBlock[static_cast<size_t>(cell.m_nBlock)] = block;
+  Summarise(cell);
+}
+
+void cBlockMap::Summarise(cMapCell& cell) const {
+  const cEdBlock& block = BlockOf(cell);
+  cell.m_cType = block.m_cType;
+  cell.m_cExemptFaction = block.m_cExemptFaction;
+  cell.m_bConds = block.m_vCond.empty() ? 0 : 1;
 }
 
 void cBlockMap::SetBlock(int index, const cEdBlock& block) {
@@ -115,14 +120,11 @@ void cBlockMap::ChangeBlock(int index, const cEdBlock& block) {
   if (std::find(m_vnChanged.begin(), m_vnChanged.end(), index) == m_vnChanged.end()) m_vnChanged.push_back(index);
 }
 
-cMapCell& cBlockMap::Cell(int index) {
-  if (index >= 0 && index < Size()) return m_vCell[static_cast<size_t>(index)];
+cMapCell& cBlockMap::BadCell(int index) {
   ReportBadIndex(index, m_vCell.size(), kReportedCellSize, g_BadIndexClose);
   if (m_vCell.empty()) return checked_detail::Orphan<cMapCell>();
   return m_vCell[0];
 }
-
-const cMapCell& cBlockMap::Cell(int index) const { return const_cast<cBlockMap&>(*this).Cell(index); }
 
 cMapCell& cBlockMap::CellAt(int cellX, int cellY) { return Cell(cellX + (cellY << AxisX().m_nPitchShift)); }
 
