@@ -144,6 +144,54 @@ SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool rem
   return kGoOn;
 }
 
+// The passes over the acting characters meet each one in a node of its own, its flows and their
+// commands in blocks of their own again: each pass asks for them some characters ahead, in
+// three steps, each reading only what the step before asked for (the fields that tell whether
+// the pass moves the character, then the character and its flows, then its running command),
+// so that the reads of several characters are under way at once. `blocks`: the pass of the
+// block characters, which passes over the others at once and so asks for what tells that much
+// further ahead. The helpers are inlined on purpose: a function that only asks for memory
+// counts as one without effects, and a call of it would be dropped.
+constexpr size_t kActingAhead = 12;
+constexpr size_t kBlockPassAhead = 64;
+constexpr size_t kFlowsAhead = 8;
+constexpr size_t kCommandsAhead = 4;
+
+[[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
+  const char* p = static_cast<const char*>(from);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+[[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting, size_t i, bool blocks) {
+  const size_t ahead = blocks ? kBlockPassAhead : kActingAhead;
+  if (i + ahead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + ahead])) {
+      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared};
+      for (const void* field : fields) __builtin_prefetch(field);
+    }
+  }
+  if (i + kFlowsAhead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kFlowsAhead])) {
+      if (IsBlockChara(*c) == blocks) {
+        PrefetchLines(c, sizeof(cNpcChara));
+        if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
+      }
+    }
+  }
+  if (i + kCommandsAhead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kCommandsAhead])) {
+      if (IsBlockChara(*c) == blocks && !c->m_RunningFlows.empty()) {
+        const cRunningFlow& flow = c->m_RunningFlows.front();
+        const size_t cursor = static_cast<size_t>(flow.m_nCursor);
+        if (cursor < flow.m_Commands.size()) {
+          const cRunningCommand& cmd = flow.m_Commands[cursor];
+          PrefetchLines(&cmd, sizeof(cRunningCommand));
+        }
+      }
+    }
+  }
+}
+
 // One acting block character's flows, move and block contact.
 SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
   SubStepEnd end = kGoOn;
@@ -162,6 +210,7 @@ SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
 SubStepEnd BlockCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActing(scene.m_Objects, acting, i, true);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -224,6 +273,7 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 SubStepEnd OtherCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActing(scene.m_Objects, acting, i, false);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -308,10 +358,11 @@ bool NeedsSubStepStart(const cNpcChara& c) {
 
 // The characters lie apart in memory, each in a node of its own: the walk asks for what it reads
 // of a character this many characters ahead (where the last walk met them), so that the reads
-// of several characters are under way at once.
+// of several characters are under way at once. (Inlined, as PrefetchActing is: called, the
+// asks were dropped.)
 constexpr size_t kWalkLookAhead = 6;
 
-void PrefetchWalkedState(const cNpcChara* c) {
+[[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
   const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
                           &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
                           &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
@@ -321,7 +372,7 @@ void PrefetchWalkedState(const cNpcChara* c) {
 
 // The clearing of the flags that last one frame, at position `n` of its walk: the fields of the
 // character kWalkLookAhead ahead, when the last walk's character there is still on the stage.
-void PrefetchFrameFlags(const cStageObjects& objects, const cSubStepCharas& step, size_t n) {
+[[gnu::always_inline]] inline void PrefetchFrameFlags(const cStageObjects& objects, const cSubStepCharas& step, size_t n) {
   if (const cNpcChara* ahead = objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead))) {
     __builtin_prefetch(&ahead->m_bDying);
     __builtin_prefetch(&ahead->m_RunningFlows);
