@@ -23,6 +23,7 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/SubStepCharas.h"
+#include "model/Command.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -146,20 +147,31 @@ SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool rem
 
 // The passes over the acting characters meet each one in a node of its own, its flows and their
 // commands in blocks of their own again: each pass asks for them some characters ahead, in
-// three steps, each reading only what the step before asked for (the fields that tell whether
-// the pass moves the character, then the character and its flows, then its running command),
-// so that the reads of several characters are under way at once. `blocks`: the pass of the
-// block characters, which passes over the others at once and so asks for what tells that much
-// further ahead. The helpers are inlined on purpose: a function that only asks for memory
-// counts as one without effects, and a call of it would be dropped.
+// four steps, each reading only what the step before asked for (the fields that tell whether
+// the pass moves the character, then the character and its flows, then its running command,
+// then the command's record and its move), so that the reads of several characters are under
+// way at once. `blocks`: the pass of the block characters, which passes over the others at once
+// and so asks for what tells that much further ahead. The helpers that ask are inlined on
+// purpose: a function that only asks for memory counts as one without effects, and a call of
+// it would be dropped.
 constexpr size_t kActingAhead = 12;
 constexpr size_t kBlockPassAhead = 64;
 constexpr size_t kFlowsAhead = 8;
 constexpr size_t kCommandsAhead = 4;
+constexpr size_t kRecordsAhead = 2;
 
 [[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
   const char* p = static_cast<const char*>(from);
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+// The command at the cursor of the character's first flow, when the pass moves the character.
+const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle, bool blocks) {
+  const cNpcChara* c = objects.ResolveNpc(handle);
+  if (!c || IsBlockChara(*c) != blocks || c->m_RunningFlows.empty()) return nullptr;
+  const cRunningFlow& flow = c->m_RunningFlows.front();
+  const size_t cursor = static_cast<size_t>(flow.m_nCursor);
+  return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
 }
 
 [[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting, size_t i, bool blocks) {
@@ -178,18 +190,15 @@ constexpr size_t kCommandsAhead = 4;
       }
     }
   }
-  if (i + kCommandsAhead < acting.size()) {
-    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kCommandsAhead])) {
-      if (IsBlockChara(*c) == blocks && !c->m_RunningFlows.empty()) {
-        const cRunningFlow& flow = c->m_RunningFlows.front();
-        const size_t cursor = static_cast<size_t>(flow.m_nCursor);
-        if (cursor < flow.m_Commands.size()) {
-          const cRunningCommand& cmd = flow.m_Commands[cursor];
-          PrefetchLines(&cmd, sizeof(cRunningCommand));
-        }
+  if (i + kCommandsAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead], blocks))
+      PrefetchLines(cmd, sizeof(cRunningCommand));
+  if (i + kRecordsAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead], blocks))
+      if (const cEdCommand* command = cmd->m_pCommand) {
+        PrefetchLines(command, sizeof(cEdCommand));
+        if (const cEdMove* move = command->GetMove()) PrefetchLines(move, sizeof(cEdMove));
       }
-    }
-  }
 }
 
 // One acting block character's flows, move and block contact.
