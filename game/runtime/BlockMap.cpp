@@ -49,12 +49,6 @@ int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch,
 
 const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
 
-int cMapCell::GetHitKind(int faction) {
-  const cEdBlock& block = Block();
-  if (!block.m_vCond.empty() && !CheckBlockCondition(*this)) return kBlockPass;
-  if (block.m_cExemptFaction == faction) return kBlockPass;
-  return block.m_cType;
-}
 
 namespace {
 
@@ -86,12 +80,14 @@ cBlockMap::~cBlockMap() {
 
 void cBlockMap::Reset(int cells) {
   TakeLarger(m_vCell, Spare().cells);
-  m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), cMapCell());
   m_vBlock.assign(1, EmptyBlock());
   m_vnUses.assign(1, 0);
   m_vnHash.assign(1, 0);
   m_Shared.clear();
   m_nRecent[0] = m_nRecent[1] = 0;
+  cMapCell empty;
+  Summarise(empty);
+  m_vCell.assign(static_cast<size_t>(cells > 0 ? cells : 0), empty);
   m_vnFree.clear();
   m_vnChanged.clear();
   m_vnLatched.clear();
@@ -103,6 +99,7 @@ void cBlockMap::Store(int index, const cEdBlock& block) {
   const int32_t entry = block.m_sGraphic == 0 ? 0 : Share(block);
   Release(cell.m_nBlock);
   cell.m_nBlock = entry;
+  Summarise(cell);
 }
 
 int32_t cBlockMap::Share(const cEdBlock& block) {
@@ -153,6 +150,13 @@ void cBlockMap::Release(int32_t entry) {
   m_vnFree.push_back(entry);
 }
 
+void cBlockMap::Summarise(cMapCell& cell) const {
+  const cEdBlock& block = BlockOf(cell);
+  cell.m_cType = block.m_cType;
+  cell.m_cExemptFaction = block.m_cExemptFaction;
+  cell.m_bConds = block.m_vCond.empty() ? 0 : 1;
+}
+
 void cBlockMap::SetBlock(int index, const cEdBlock& block) {
   Store(index, block);
   Cell(index).m_bLatched = 0;
@@ -165,14 +169,11 @@ void cBlockMap::ChangeBlock(int index, const cEdBlock& block) {
   if (std::find(m_vnChanged.begin(), m_vnChanged.end(), index) == m_vnChanged.end()) m_vnChanged.push_back(index);
 }
 
-cMapCell& cBlockMap::Cell(int index) {
-  if (index >= 0 && index < Size()) return m_vCell[static_cast<size_t>(index)];
+cMapCell& cBlockMap::BadCell(int index) {
   ReportBadIndex(index, m_vCell.size(), kReportedCellSize, g_BadIndexClose);
   if (m_vCell.empty()) return checked_detail::Orphan<cMapCell>();
   return m_vCell[0];
 }
-
-const cMapCell& cBlockMap::Cell(int index) const { return const_cast<cBlockMap&>(*this).Cell(index); }
 
 cMapCell& cBlockMap::CellAt(int cellX, int cellY) { return Cell(cellX + (cellY << AxisX().m_nPitchShift)); }
 

@@ -24,10 +24,16 @@ class cMapCell {
   const cEdBlock& Block() const;
   // How the block meets an object of `faction` now: BlockType, 0 while its conditions fail or
   // for its exempt faction.
-  int GetHitKind(int faction);
+  inline int GetHitKind(int faction);
 
   int32_t m_nBlock = 0;  // entry of the map's block table; 0 the empty block
   uint8_t m_bLatched = 0;
+  // What the probes read of the block, kept beside its entry (in what the cell's alignment
+  // leaves) so that a probe reads no block record: its type, exempt faction, and whether it has
+  // appearance conditions.
+  char m_cType = kBlockPass;
+  char m_cExemptFaction = -1;
+  uint8_t m_bConds = 0;
 };
 
 // The storage of the cells outlives the map: a map that goes leaves it, emptied, for the next
@@ -51,8 +57,11 @@ class cBlockMap {
   void ChangeBlock(int index, const cEdBlock& block);
 
   // The cell at `index`; outside the map the bad index is reported and cell 0 is used.
-  cMapCell& Cell(int index);
-  const cMapCell& Cell(int index) const;
+  cMapCell& Cell(int index) {
+    if (index >= 0 && index < Size()) return m_vCell[static_cast<size_t>(index)];
+    return BadCell(index);
+  }
+  const cMapCell& Cell(int index) const { return const_cast<cBlockMap&>(*this).Cell(index); }
   cMapCell& CellAt(int cellX, int cellY);
   // The cell's index, -1 for none.
   int IndexOf(const cMapCell* cell) const;
@@ -74,6 +83,9 @@ class cBlockMap {
   int32_t Share(const cEdBlock& block);
   // One cell less uses `entry`; an entry no cell uses is free.
   void Release(int32_t entry);
+  cMapCell& BadCell(int index);
+  // The cell's copy of what the probes read of its block.
+  void Summarise(cMapCell& cell) const;
 
   std::vector<cMapCell> m_vCell;
   std::vector<cEdBlock> m_vBlock = std::vector<cEdBlock>(1);  // 0: the empty block
@@ -96,3 +108,9 @@ int CheckBlockCondition(cMapCell& cell);
 int PeekBlockCondition(const cMapCell& cell);
 int CheckCharaAppearance(cChara& chara);
 int CheckItemAppearance(cStageObject& item, const cEdItem& record);
+
+int cMapCell::GetHitKind(int faction) {
+  if (m_bConds && !CheckBlockCondition(*this)) return kBlockPass;
+  if (m_cExemptFaction == faction) return kBlockPass;
+  return m_cType;
+}

@@ -207,6 +207,7 @@ class cChara : public cStageObject {
     f(kPlay, "m_Record", &cChara::m_Record);
     f(kPlay, "m_nNextFlowSerial", &cChara::m_nNextFlowSerial);
     f(kPlayCopiedApart, "m_RunningFlows", &cChara::m_RunningFlows);
+    f(kNotPlay, "m_FlowTriggers", &cChara::m_FlowTriggers);  // from the running flows, taken again with them
     f(kPlay, "m_GroupBusy", &cChara::m_GroupBusy);
     f(kPlay, "m_GroupEnded", &cChara::m_GroupEnded);
     f(kPlay, "m_GroupStartedThisFrame", &cChara::m_GroupStartedThisFrame);
@@ -285,6 +286,7 @@ class cChara : public cStageObject {
   int32_t m_bScreenLockX = 0;
   int32_t m_bScreenLockY = 0;
   std::vector<cRunningFlow> m_RunningFlows;
+  cFlowTriggerSet m_FlowTriggers;  // the triggers of m_RunningFlows
   std::vector<uint8_t> m_GroupStartedThisFrame;
   cEdChara m_Record;
   int32_t m_nNextFlowSerial = 0;

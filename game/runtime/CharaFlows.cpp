@@ -58,6 +58,8 @@ void BuildAnimeSchedule(cRunningFlow& flow) {
 // Points the running flow's key conditions and commands at `record`'s.
 void PointAt(cRunningFlow& flow, cEdFlow& record) {
   flow.m_pFlow = &record;
+  flow.m_nTrigger = record.m_cTrigger;
+  flow.m_nGroup = record.m_cGroup;
   flow.m_KeyConds.resize(record.m_vKeyCond.size());
   for (size_t i = 0; i < record.m_vKeyCond.size(); ++i) flow.m_KeyConds[i] = &record.m_vKeyCond[i];
   for (size_t i = 0; i < flow.m_Commands.size() && i < record.m_vCommand.size(); ++i)
@@ -103,6 +105,7 @@ int cChara::BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int pos
     if (add && !record.m_bHoldRepeat) flow.m_bKeyLatched = 1;
   }
   if (add) RebuildFlowPointers();
+  m_FlowTriggers.Take(m_RunningFlows);
   for (int j = 0; j < count; ++j) BuildAnimeSchedule(CheckedAt(m_RunningFlows, first + j));
   return count;
 }
@@ -124,6 +127,7 @@ int cChara::RemoveFlows(int id) {
     m_RunningFlows.clear();
     m_Record.m_vFlow.clear();
     m_CommandAnimes.clear();
+    m_FlowTriggers.Take(m_RunningFlows);
     return 0;
   }
   int first = -1;
@@ -150,5 +154,6 @@ void cChara::RebuildFlowPointers() {
     flow.m_nIndex = static_cast<int>(i);
     PointAt(flow, CheckedAt(m_Record.m_vFlow, static_cast<int>(i)));
   }
+  m_FlowTriggers.Take(m_RunningFlows);
 }
 

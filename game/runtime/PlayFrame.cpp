@@ -23,6 +23,7 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/SubStepCharas.h"
+#include "model/Command.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -149,16 +150,60 @@ SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool rem
 // way at once.
 constexpr size_t kWalkLookAhead = 6;
 
-// A pass over the acting characters: the fields its test reads of the character kWalkLookAhead
-// places further on in `list`.
-void PrefetchActingTest(const cStageObjects& objects, const std::vector<cCharaHandle>& list, size_t i) {
-  if (i + kWalkLookAhead >= list.size()) return;
-  if (const cNpcChara* ahead = objects.ResolveNpc(list[i + kWalkLookAhead])) {
-    __builtin_prefetch(&ahead->m_bActive);
-    __builtin_prefetch(&ahead->m_Record.m_cBlock);
-    __builtin_prefetch(&ahead->m_bDying);
-    __builtin_prefetch(&ahead->m_bAppeared);
+// The passes over the acting characters meet each one in a node of its own, its flows and their
+// commands in blocks of their own again: each pass asks for them some characters ahead, in
+// four steps, each reading only what the step before asked for (the fields that tell whether
+// the pass moves the character, then the character and its flows, then its running command,
+// then the command's record and its move), so that the reads of several characters are under
+// way at once. `blocks`: the pass of the block characters, which passes over the others at once
+// and so asks for what tells that much further ahead. The helpers that ask are inlined on
+// purpose: a function that only asks for memory counts as one without effects, and a call of
+// it would be dropped.
+constexpr size_t kActingAhead = 12;
+constexpr size_t kBlockPassAhead = 64;
+constexpr size_t kFlowsAhead = 8;
+constexpr size_t kCommandsAhead = 4;
+constexpr size_t kRecordsAhead = 2;
+
+[[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
+  const char* p = static_cast<const char*>(from);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+// The command at the cursor of the character's first flow, when the pass moves the character.
+const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle, bool blocks) {
+  const cNpcChara* c = objects.ResolveNpc(handle);
+  if (!c || IsBlockChara(*c) != blocks || c->m_RunningFlows.empty()) return nullptr;
+  const cRunningFlow& flow = c->m_RunningFlows.front();
+  const size_t cursor = static_cast<size_t>(flow.m_nCursor);
+  return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
+}
+
+[[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting, size_t i, bool blocks) {
+  const size_t ahead = blocks ? kBlockPassAhead : kActingAhead;
+  if (i + ahead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + ahead])) {
+      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared};
+      for (const void* field : fields) __builtin_prefetch(field);
+    }
   }
+  if (i + kFlowsAhead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kFlowsAhead])) {
+      if (IsBlockChara(*c) == blocks) {
+        PrefetchLines(c, sizeof(cNpcChara));
+        if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
+      }
+    }
+  }
+  if (i + kCommandsAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead], blocks))
+      PrefetchLines(cmd, sizeof(cRunningCommand));
+  if (i + kRecordsAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead], blocks))
+      if (const cEdCommand* command = cmd->m_pCommand) {
+        PrefetchLines(command, sizeof(cEdCommand));
+        if (const cEdMove* move = command->GetMove()) PrefetchLines(move, sizeof(cEdMove));
+      }
 }
 
 // One acting block character's flows, move and block contact.
@@ -179,7 +224,7 @@ SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
 SubStepEnd BlockCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
-    PrefetchActingTest(scene.m_Objects, acting, i);
+    PrefetchActing(scene.m_Objects, acting, i, true);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -242,7 +287,7 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 SubStepEnd OtherCharas(cStageScene& scene) {
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
   for (size_t i = 0; i < acting.size(); ++i) {
-    PrefetchActingTest(scene.m_Objects, acting, i);
+    PrefetchActing(scene.m_Objects, acting, i, false);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -325,7 +370,9 @@ bool NeedsSubStepStart(const cNpcChara& c) {
          !SameBits(s.bottom, c.m_dBottom);
 }
 
-void PrefetchWalkedState(const cNpcChara* c) {
+// What the appearance walk reads of a character, asked for ahead (inlined, as PrefetchActing is:
+// called, the asks were dropped).
+[[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
   const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
                           &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
                           &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
@@ -334,7 +381,7 @@ void PrefetchWalkedState(const cNpcChara* c) {
 }
 
 // What the clearing of the flags that last one frame reads of a character.
-void PrefetchFrameFlags(const cNpcChara* c) {
+[[gnu::always_inline]] inline void PrefetchFrameFlags(const cNpcChara* c) {
   __builtin_prefetch(&c->m_RunningFlows);
   __builtin_prefetch(&c->m_GroupStartedThisFrame);
   __builtin_prefetch(&c->m_bScreenLockX);
@@ -386,7 +433,8 @@ void ItemAppearance(cItemObject& item) {
 
 // The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
 // places further on in `list`.
-void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list, size_t i) {
+[[gnu::always_inline]] inline void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list,
+                                                  size_t i) {
   if (i + kWalkLookAhead >= list.size()) return;
   if (const cNpcChara* c = objects.ResolveNpc(list[i + kWalkLookAhead])) {
     const void* fields[] = {&c->m_bAppeared, &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying, &c->m_bActive,

@@ -48,7 +48,7 @@ int cRunningCommand::Run() {
   return 1;
 }
 
-int cRunningFlow::Trigger() const { return m_pFlow ? m_pFlow->m_cTrigger : static_cast<int>(kTriggerNone); }
+int cRunningFlow::Trigger() const { return m_pFlow ? m_nTrigger : static_cast<int>(kTriggerNone); }
 
 void cRunningFlow::Start() {
   m_bRunning = 1;
@@ -59,7 +59,7 @@ void cRunningFlow::Start() {
   m_bStartedThisFrame = 1;
   cStageScene* scene = g_pStageScene;
   cChara* chara = scene ? scene->m_pCurChara : nullptr;
-  const int group = m_pFlow ? m_pFlow->m_cGroup : 0;
+  const int group = m_pFlow ? m_nGroup : 0;
   if (Trigger() == kTriggerAlways && group != 0 && chara) {
     CheckedAt(chara->m_GroupBusy, group) = 1;
     CheckedAt(chara->m_GroupStartedThisFrame, group) = 1;
@@ -127,6 +127,12 @@ int cRunningFlow::Step() {
   if (last < 0 || CheckedAt(m_Commands, last).m_bDone) return 1;
   ++m_nElapsed;
   return 0;
+}
+
+void cFlowTriggerSet::Take(const std::vector<cRunningFlow>& flows) {
+  m_nBits = 0;
+  for (const cRunningFlow& flow : flows)
+    if (flow.m_nTrigger >= 0 && flow.m_nTrigger < kBits) m_nBits |= 1u << flow.m_nTrigger;
 }
 
 void cRunningCommand::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

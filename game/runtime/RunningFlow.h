@@ -106,6 +106,8 @@ class cRunningFlow {
   int32_t m_nIndex = 0;
   int32_t m_nSerial = 0;
   cEdFlow* m_pFlow = nullptr;
+  int32_t m_nTrigger = -1;  // the record's trigger and group, kept beside it
+  int32_t m_nGroup = 0;
   int32_t m_bCondLatched = 0;
   std::vector<cEdKeyCond*> m_KeyConds;
   int32_t m_bKeyLatched = 0;
@@ -145,6 +147,8 @@ class cRunningFlow {
     f(kPlay, "m_nIndex", &cRunningFlow::m_nIndex);
     f(kPlay, "m_nSerial", &cRunningFlow::m_nSerial);
     f(kNotPlay, "m_pFlow", &cRunningFlow::m_pFlow);  // into the record: set again from m_nIndex
+    f(kNotPlay, "m_nTrigger", &cRunningFlow::m_nTrigger);  // the record's, set with m_pFlow
+    f(kNotPlay, "m_nGroup", &cRunningFlow::m_nGroup);      // the record's, set with m_pFlow
     f(kPlay, "m_bCondLatched", &cRunningFlow::m_bCondLatched);
     f(kNotPlay, "m_KeyConds", &cRunningFlow::m_KeyConds);  // into the record, with the flow
     f(kPlay, "m_bKeyLatched", &cRunningFlow::m_bKeyLatched);
@@ -162,6 +166,21 @@ class cRunningFlow {
     f(kPlay, "m_bMessageOpen", &cRunningFlow::m_bMessageOpen);
     f(kPlay, "m_bBreak", &cRunningFlow::m_bBreak);
   }
+};
+
+// The triggers a character's running flows have, taken from them wherever they change: firing a
+// trigger that none of them has is over at once.
+class cFlowTriggerSet {
+ public:
+  void Take(const std::vector<cRunningFlow>& flows);
+  // False only when no flow has `trigger`.
+  bool MayHave(int trigger) const {
+    return trigger < 0 || trigger >= kBits || (m_nBits >> trigger & 1u) != 0;
+  }
+
+ private:
+  static constexpr int kBits = 32;
+  uint32_t m_nBits = 0;  // bit t: a flow has trigger t
 };
 
 // The operations of the flow-operation command on a flow `flow` of `chara` ("開始", "終了",
