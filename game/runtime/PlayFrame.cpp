@@ -155,12 +155,9 @@ constexpr size_t kWalkLookAhead = 6;
 // four steps, each reading only what the step before asked for (the fields that tell whether
 // the pass moves the character, then the character and its flows, then its running command,
 // then the command's record and its move), so that the reads of several characters are under
-// way at once. `blocks`: the pass of the block characters, which passes over the others at once
-// and so asks for what tells that much further ahead. The helpers that ask are inlined on
-// purpose: a function that only asks for memory counts as one without effects, and a call of
-// it would be dropped.
+// way at once. The helpers that ask are inlined on purpose: a function that only asks for memory
+// counts as one without effects, and a call of it would be dropped.
 constexpr size_t kActingAhead = 12;
-constexpr size_t kBlockPassAhead = 64;
 constexpr size_t kFlowsAhead = 8;
 constexpr size_t kCommandsAhead = 4;
 constexpr size_t kRecordsAhead = 2;
@@ -170,36 +167,35 @@ constexpr size_t kRecordsAhead = 2;
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
-// The command at the cursor of the character's first flow, when the pass moves the character.
-const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle, bool blocks) {
+// The command at the cursor of the character's first flow.
+const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle) {
   const cNpcChara* c = objects.ResolveNpc(handle);
-  if (!c || IsBlockChara(*c) != blocks || c->m_RunningFlows.empty()) return nullptr;
+  if (!c || c->m_RunningFlows.empty()) return nullptr;
   const cRunningFlow& flow = c->m_RunningFlows.front();
   const size_t cursor = static_cast<size_t>(flow.m_nCursor);
   return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
 }
 
-[[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting, size_t i, bool blocks) {
-  const size_t ahead = blocks ? kBlockPassAhead : kActingAhead;
-  if (i + ahead < acting.size()) {
-    if (const cNpcChara* c = objects.ResolveNpc(acting[i + ahead])) {
+// `acting`: the pass's list (the acting block characters, or the others).
+[[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting,
+                                                  size_t i) {
+  if (i + kActingAhead < acting.size()) {
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kActingAhead])) {
       const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared};
       for (const void* field : fields) __builtin_prefetch(field);
     }
   }
   if (i + kFlowsAhead < acting.size()) {
     if (const cNpcChara* c = objects.ResolveNpc(acting[i + kFlowsAhead])) {
-      if (IsBlockChara(*c) == blocks) {
-        PrefetchLines(c, sizeof(cNpcChara));
-        if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
-      }
+      PrefetchLines(c, sizeof(cNpcChara));
+      if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
     }
   }
   if (i + kCommandsAhead < acting.size())
-    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead], blocks))
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
       PrefetchLines(cmd, sizeof(cRunningCommand));
   if (i + kRecordsAhead < acting.size())
-    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead], blocks))
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead]))
       if (const cEdCommand* command = cmd->m_pCommand) {
         PrefetchLines(command, sizeof(cEdCommand));
         if (const cEdMove* move = command->GetMove()) PrefetchLines(move, sizeof(cEdMove));
@@ -222,9 +218,9 @@ SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
 // character acting, and a character that enters the list during the pass does not act yet).
 // Where each one stands after its step goes into the index of the block characters.
 SubStepEnd BlockCharas(cStageScene& scene) {
-  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveBlocks();
   for (size_t i = 0; i < acting.size(); ++i) {
-    PrefetchActing(scene.m_Objects, acting, i, true);
+    PrefetchActing(scene.m_Objects, acting, i);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -285,9 +281,9 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 
 // The acting characters that are not blocks, in list order.
 SubStepEnd OtherCharas(cStageScene& scene) {
-  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.Active();
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
   for (size_t i = 0; i < acting.size(); ++i) {
-    PrefetchActing(scene.m_Objects, acting, i, false);
+    PrefetchActing(scene.m_Objects, acting, i);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;

@@ -8,6 +8,7 @@
 void cSubStepCharas::Begin() {
   m_vStart.clear();
   m_vActive.clear();
+  m_vActiveBlocks.clear();
 }
 
 void cSubStepCharas::Clear() {
@@ -27,7 +28,9 @@ void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
 
 void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }
 
-void cSubStepCharas::NoteActive(const cNpcChara& chara) { m_vActive.push_back(chara.m_Self); }
+void cSubStepCharas::NoteActive(const cNpcChara& chara) {
+  (chara.m_Record.m_cBlock != 0 ? m_vActiveBlocks : m_vActive).push_back(chara.m_Self);
+}
 
 void cSubStepCharas::NoteShown(const cChara& chara) { m_vShown.push_back(chara.m_Self); }
 

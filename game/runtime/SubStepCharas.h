@@ -36,6 +36,8 @@ class cSubStepCharas {
   // The walk met `n` characters.
   void EndWalk(size_t n) { m_vOrder.resize(n); }
   void NoteStart(const cNpcChara& chara);
+  // An acting character, in the list of the block characters or of the others (whether a
+  // character is a block never changes in play), so that each pass visits its own kind only.
   void NoteActive(const cNpcChara& chara);
 
   // Every character that is dying, on the screen or active is noted here: the appearance walk
@@ -57,11 +59,13 @@ class cSubStepCharas {
   // Indexed access, so that a pass may go on while characters leave the stage (entries never
   // move during a pass).
   const std::vector<cCharaHandle>& Start() const { return m_vStart; }
-  const std::vector<cCharaHandle>& Active() const { return m_vActive; }
+  const std::vector<cCharaHandle>& ActiveBlocks() const { return m_vActiveBlocks; }
+  const std::vector<cCharaHandle>& ActiveOthers() const { return m_vActive; }
 
  private:
   std::vector<cCharaHandle> m_vStart;
-  std::vector<cCharaHandle> m_vActive;
+  std::vector<cCharaHandle> m_vActive;        // the acting characters that are not blocks
+  std::vector<cCharaHandle> m_vActiveBlocks;  // the acting block characters
   std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
   std::vector<cCharaHandle> m_vShown;  // see NoteShown
   std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
