@@ -1,9 +1,10 @@
 // The characters a logic sub-step has to visit beyond its first walk of the stage's characters.
 // The appearance walk visits every character; it notes the ones whose start of the sub-step
 // (activity, life time, immunity, contact flags, starting hit box) would change anything, and
-// the start notes the ones that act. The passes that move acting characters then visit that
-// short list instead of walking the whole list again. Both lists keep list order and name the
-// characters by handles, so that a character taken off the stage meanwhile is met by no pass.
+// the start notes the ones that act, the block characters apart from the others. The passes
+// that move acting characters then visit those short lists instead of walking the whole list
+// again. The lists keep list order and name the characters by handles, so that a character
+// taken off the stage meanwhile is met by no pass.
 // The order of the last walk is kept, by handles too, as a hint of which characters the next
 // walk meets, so that it can ask for their fields ahead: a character that has left since
 // resolves to nothing and is not asked for.
