@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct AnimeStep {
@@ -49,7 +50,7 @@ class cAnime {
   int Table() const { return m_nTable; }
   int Frame() const { return m_nFrame; }
   int Tick() const { return m_nTick; }
-  const std::vector<AnimeStepList>& Tables() const { return m_Tables; }
+  const std::vector<AnimeStepList>& Tables() const;
 
  private:
   const AnimeStep& Current() const;
@@ -60,7 +61,10 @@ class cAnime {
   Position Next() const;
   int PatternAt(const Position& at) const;
 
-  std::vector<AnimeStepList> m_Tables;
+  // The tables never change once made, so the animations built from equal tables share one copy
+  // of them (thousands of characters of a few kinds step through a few tables, which then stay
+  // in the cache); null without tables.
+  std::shared_ptr<const std::vector<AnimeStepList>> m_pTables;
   int32_t m_nTable = 0;
   int32_t m_nFrame = 0;
   int32_t m_nTick = 0;

@@ -42,9 +42,16 @@ void cBlockCharaIndex::Take(Entry& entry) {
 }
 
 void cBlockCharaIndex::Enter(int32_t id, const Entry& entry) {
-  if (m_Squares.empty()) m_Squares.resize(static_cast<size_t>(kSide) * kSide);
-  for (int y = entry.y0; y <= entry.y1; ++y)
-    for (int x = entry.x0; x <= entry.x1; ++x) m_Squares[static_cast<size_t>(x + y * kSide)].push_back(id);
+  if (m_Squares.empty()) {
+    m_Squares.resize(static_cast<size_t>(kSide) * kSide);
+    m_vbOccupied.assign(static_cast<size_t>(kSide) * kSide, 0);
+  }
+  for (int y = entry.y0; y <= entry.y1; ++y) {
+    for (int x = entry.x0; x <= entry.x1; ++x) {
+      m_Squares[static_cast<size_t>(x + y * kSide)].push_back(id);
+      m_vbOccupied[static_cast<size_t>(x + y * kSide)] = 1;
+    }
+  }
 }
 
 void cBlockCharaIndex::Leave(int32_t id, const Entry& entry) {
@@ -55,6 +62,7 @@ void cBlockCharaIndex::Leave(int32_t id, const Entry& entry) {
       if (at == square.end()) continue;
       *at = square.back();
       square.pop_back();
+      m_vbOccupied[static_cast<size_t>(x + y * kSide)] = square.empty() ? 0 : 1;
     }
   }
 }
@@ -131,6 +139,7 @@ const std::vector<cNpcChara*>& cBlockCharaIndex::Touching(const cHitRect& box) {
   const int x1 = std::max(x0, Square(box.right)), y1 = std::max(y0, Square(box.bottom));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
+      if (!m_vbOccupied[static_cast<size_t>(x + y * kSide)]) continue;
       for (int32_t id : m_Squares[static_cast<size_t>(x + y * kSide)])
         if (box.Overlaps(m_Entries[static_cast<size_t>(id)].box)) m_vnFound.push_back(id);
     }

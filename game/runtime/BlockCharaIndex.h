@@ -64,6 +64,9 @@ class cBlockCharaIndex {
   std::vector<Entry> m_Entries;
   std::vector<int32_t> m_vnFree;
   std::vector<std::vector<int32_t>> m_Squares;  // kSide x kSide, made on the first entry
+  // Whether each square lists any entry: most searches meet only empty squares, and these few
+  // bytes stay in the cache where the lists' own storage would not.
+  std::vector<uint8_t> m_vbOccupied;
   bool m_bKept = false;
   std::vector<int32_t> m_vnFound;
   std::vector<cNpcChara*> m_Found;

@@ -401,13 +401,17 @@ int CollideWalking(cChara& c) {
     }
   }
 
+  // Touching no block character and riding none, the character has not moved since `entry`, and
+  // each of its corners lies in that box when the box has a width and a height: no block
+  // character can hold one, and the search for them is spared.
+  const bool untouched = !contact && !c.m_bRiding && entry.left <= entry.right && entry.bottom - entry.top >= 1;
   if (contact || c.m_bRiding) {
     FireTrigger(c, kTriggerHitBlockChara);
     if (c.m_bRiding) FireTrigger(c, kTriggerOnBlockChara);
   }
 
   if ((c.LRUD[kContactLeft] && c.LRUD[kContactRight]) || (c.LRUD[kContactUp] && c.LRUD[kContactDown]) ||
-      IsEnclosedByBlockCharas(c, entry))
+      (!untouched && IsEnclosedByBlockCharas(c, entry)))
     return kDestroyedByBlock;
 
   // Pushed into the map: back out by tenths of a pixel, towards the block character.

@@ -17,7 +17,10 @@ namespace {
 
 int CellIndex(int cellX, int cellY) { return cellX + (cellY << AxisX().m_nPitchShift); }
 
-int KindAt(int index, int faction) { return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction); }
+// Inlined on purpose: a character's move probes the map a dozen times and more.
+[[gnu::always_inline]] inline int KindAt(int index, int faction) {
+  return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction);
+}
 
 bool DestroyedOnContact(const cChara& obj) { return obj.m_bFlying && obj.m_cBlockMode == kBlockModeDestroyed; }
 

@@ -75,14 +75,16 @@ class cNpcChara : public cChara {
     f(kPlay, "m_nReserved", &cNpcChara::m_nReserved);
   }
 
-  cItemObject m_DropItem;
-  int32_t m_nItemBlink = 0;
+  // What every sub-step's walks read comes first, right after what the character inherits; the
+  // carried item (a few hundred bytes no walk reads) last.
   int32_t m_bSkipRangeX = 0;
   int32_t m_bSkipRangeY = 0;
   int32_t m_bInRange = 0;
   int32_t m_bHasActed = 0;
   int32_t m_bActive = 0;  // acts in this frame
+  int32_t m_nItemBlink = 0;
   int32_t m_nReserved = 0;
+  cItemObject m_DropItem;
 };
 
 class cStageObjects;

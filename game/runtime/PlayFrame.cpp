@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/FrameTiming.h"
+#include "foundation/PassTimers.h"
 #include "foundation/ReportLog.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
@@ -20,6 +21,7 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
+#include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/SubStepCharas.h"
@@ -152,19 +154,26 @@ constexpr size_t kWalkLookAhead = 6;
 
 // The passes over the acting characters meet each one in a node of its own, its flows and their
 // commands in blocks of their own again: each pass asks for them some characters ahead, in
-// four steps, each reading only what the step before asked for (the fields that tell whether
-// the pass moves the character, then the character and its flows, then its running command,
-// then the command's record and its move), so that the reads of several characters are under
-// way at once. The helpers that ask are inlined on purpose: a function that only asks for memory
-// counts as one without effects, and a call of it would be dropped.
+// steps, each reading only what the step before asked for (the fields that tell whether the
+// pass moves the character and where its flows are, then the character and its flows, then its
+// running command and the map cells at its corners, then the command's record, then its move),
+// so that the reads of several characters are under way at once and none waits for what was
+// just asked for. The helpers that ask are inlined on purpose: a function that only asks for
+// memory counts as one without effects, and a call of it would be dropped.
 constexpr size_t kActingAhead = 12;
 constexpr size_t kFlowsAhead = 8;
 constexpr size_t kCommandsAhead = 4;
 constexpr size_t kRecordsAhead = 2;
+constexpr size_t kMovesAhead = 1;
 
 [[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
   const char* p = static_cast<const char*>(from);
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+// What an acting pass reads of a character: all of it but the carried item, which comes last.
+size_t ActingBytes(const cNpcChara& c) {
+  return static_cast<size_t>(reinterpret_cast<const char*>(&c.m_DropItem) - reinterpret_cast<const char*>(&c));
 }
 
 // The command at the cursor of the character's first flow.
@@ -176,30 +185,48 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
   return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
 }
 
+// The map cells at the corners of the character's box, which the probes of its move read.
+[[gnu::always_inline]] inline void PrefetchCorners(const cStageObjects& objects, const cNpcChara& c) {
+  const cBlockMap& map = objects.m_BlockMap;
+  const int shift = AxisX().m_nPitchShift;
+  const double xs[2] = {c.m_dX, c.m_dRight}, ys[2] = {c.m_dY, c.m_dBottom};
+  for (double y : ys) {
+    for (double x : xs) {
+      if (!(x >= 0 && y >= 0 && x < 1e8 && y < 1e8)) continue;
+      const int64_t index = (static_cast<int64_t>(x) >> 5) + ((static_cast<int64_t>(y) >> 5) << shift);
+      if (index < map.Size()) __builtin_prefetch(&map.Cell(static_cast<int>(index)));
+    }
+  }
+}
+
 // `acting`: the pass's list (the acting block characters, or the others).
 [[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting,
                                                   size_t i) {
   if (i + kActingAhead < acting.size()) {
     if (const cNpcChara* c = objects.ResolveNpc(acting[i + kActingAhead])) {
-      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared};
+      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared,
+                              &c->m_RunningFlows};
       for (const void* field : fields) __builtin_prefetch(field);
     }
   }
   if (i + kFlowsAhead < acting.size()) {
     if (const cNpcChara* c = objects.ResolveNpc(acting[i + kFlowsAhead])) {
-      PrefetchLines(c, sizeof(cNpcChara));
+      PrefetchLines(c, ActingBytes(*c));
       if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
     }
   }
-  if (i + kCommandsAhead < acting.size())
+  if (i + kCommandsAhead < acting.size()) {
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
       PrefetchLines(cmd, sizeof(cRunningCommand));
+    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kCommandsAhead])) PrefetchCorners(objects, *c);
+  }
   if (i + kRecordsAhead < acting.size())
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead]))
-      if (const cEdCommand* command = cmd->m_pCommand) {
-        PrefetchLines(command, sizeof(cEdCommand));
+      if (const cEdCommand* command = cmd->m_pCommand) PrefetchLines(command, sizeof(cEdCommand));
+  if (i + kMovesAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kMovesAhead]))
+      if (const cEdCommand* command = cmd->m_pCommand)
         if (const cEdMove* move = command->GetMove()) PrefetchLines(move, sizeof(cEdMove));
-      }
 }
 
 // One acting block character's flows, move and block contact.
@@ -218,6 +245,7 @@ SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
 // character acting, and a character that enters the list during the pass does not act yet).
 // Where each one stands after its step goes into the index of the block characters.
 SubStepEnd BlockCharas(cStageScene& scene) {
+  PASS_TIMER("logic: block characters");
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveBlocks();
   for (size_t i = 0; i < acting.size(); ++i) {
     PrefetchActing(scene.m_Objects, acting, i);
@@ -281,6 +309,7 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
 
 // The acting characters that are not blocks, in list order.
 SubStepEnd OtherCharas(cStageScene& scene) {
+  PASS_TIMER("logic: other characters");
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
   for (size_t i = 0; i < acting.size(); ++i) {
     PrefetchActing(scene.m_Objects, acting, i);
@@ -389,6 +418,7 @@ bool NeedsSubStepStart(const cNpcChara& c) {
 // before its appearance is asked: nothing before it in the frame reads them, and the walk
 // already has the character at hand.
 void MarkAppearance(cStageScene& scene, bool frameStart) {
+  PASS_TIMER("logic: appearance walk");
   if (cHero* hero = FirstPlayer()) {
     hero->m_bAppeared = 1;
     hero->m_bOnScreen = 1;
@@ -428,14 +458,15 @@ void ItemAppearance(cItemObject& item) {
 }
 
 // The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
-// places further on in `list`.
+// places further on in `list` (an acting one's screen rectangle too).
 [[gnu::always_inline]] inline void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list,
                                                   size_t i) {
   if (i + kWalkLookAhead >= list.size()) return;
   if (const cNpcChara* c = objects.ResolveNpc(list[i + kWalkLookAhead])) {
-    const void* fields[] = {&c->m_bAppeared, &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying, &c->m_bActive,
-                            &c->m_bDying,    &c->m_nLifeTime, &c->m_nInvincible,   &c->m_lstImmunity, &c->LRUD,
-                            &c->m_rcStepStart, &c->m_dX};
+    const void* fields[] = {&c->m_bAppeared,   &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying,
+                            &c->m_bActive,     &c->m_bDying,   &c->m_nLifeTime,       &c->m_nInvincible,
+                            &c->m_lstImmunity, &c->LRUD,       &c->m_rcStepStart,     &c->m_dX,
+                            &c->m_rcScreen,    &c->m_nGfxHeight};
     for (const void* field : fields) __builtin_prefetch(field);
   }
 }
@@ -454,6 +485,7 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
 // the others these parts change nothing), and the ones that act are noted for the passes.
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
   MarkAppearance(scene, frameStart);
+  PASS_TIMER("logic: start of the sub-step");
   cSubStepCharas& step = scene.m_SubStepCharas;
   cStageObjects& objects = scene.m_Objects;
   for (size_t i = 0; i < step.Start().size(); ++i) {
@@ -508,7 +540,10 @@ SubStepEnd LogicSubStep(cStageScene& scene, int i) {
   if (alive()) {
     SubStepEnd end = ByResult(AcquireBlockItem(*hero));
     if (end != kGoOn) return end;
-    end = ByResult(scene.CheckHits());
+    {
+      PASS_TIMER("logic: hits");
+      end = ByResult(scene.CheckHits());
+    }
     if (end != kGoOn) return end;
   }
   if (alive()) {
@@ -547,6 +582,7 @@ void cStageScene::PlayFrame() {
   }
 
   // The block characters' boxes are kept where they move from here to the drawing.
+  PASS_TIMER_START(logic, "logic: the frame's sub-steps");
   cStageObjects::cBlockCharaFrame blockCharas(m_Objects);
   const int n = SubSteps();
   for (int i = 1; i <= n; ++i) {
@@ -563,6 +599,7 @@ void cStageScene::PlayFrame() {
         return;
     }
   }
+  PASS_TIMER_STOP(logic);
   DrawFrame(1, 0, 1, 1);
 }
 

@@ -183,7 +183,6 @@ int cChara::RunFlowPass(int dying) {
   if (scene) scene->m_pCurChara = this;
   StartCommandAnimations();
   int died = 0;
-  const bool hero = dynamic_cast<const cHero*>(this) != nullptr;
   for (size_t i = 0; i < m_RunningFlows.size(); ++i) {
     cRunningFlow& flow = m_RunningFlows[i];
     if (!flow.m_bRunning) continue;
@@ -194,7 +193,10 @@ int cChara::RunFlowPass(int dying) {
     const int trigger = flow.Trigger();
     if (flow.m_bPaused || flow.m_bHalted || (dying && trigger != kTriggerDeath)) continue;
     if (flow.Step()) CheckedAt(m_RunningFlows, static_cast<int>(i)).Stop(*this);
-    if ((!hero && m_bDead) || (!dying && trigger != kTriggerDeath && m_nHp <= 0)) {
+    // The kind is asked only of a character flagged dead: a cast in every character's pass of
+    // every sub-step costs more than many a command.
+    const bool deadNpc = m_bDead && dynamic_cast<const cHero*>(this) == nullptr;
+    if (deadNpc || (!dying && trigger != kTriggerDeath && m_nHp <= 0)) {
       died = 1;
       break;
     }

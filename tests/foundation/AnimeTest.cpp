@@ -128,4 +128,25 @@ TEST(Anime, AssignmentCopiesTheWholeState) {
   EXPECT_EQ(5u, anime.Tables().size());
 }
 
+// Thousands of characters of a few kinds are built from a few tables: equal tables are kept once,
+// and building one animation anew leaves the others that shared its tables as they were.
+TEST(Anime, AnimationsBuiltFromEqualTablesShareOneCopy) {
+  cAnime a, b, c;
+  a.Build(kTables);
+  std::vector<AnimeStepList> copied = a.Tables();
+  b.Build(copied);
+  EXPECT_EQ(&a.Tables(), &b.Tables());
+  copied[0][0].m_nPattern = 99;
+  c.Build(copied);
+  EXPECT_NE(&a.Tables(), &c.Tables());
+  EXPECT_EQ(99, c.GetPattern());
+
+  b.Build(copied);
+  EXPECT_EQ(&b.Tables(), &c.Tables());
+  EXPECT_EQ(5, a.GetPattern());
+  b.Clear();
+  EXPECT_TRUE(b.Tables().empty());
+  EXPECT_EQ(5u, a.Tables().size());
+}
+
 }  // namespace
