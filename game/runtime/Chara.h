@@ -301,11 +301,8 @@ class cChara : public cStageObject {
   int32_t m_nViewRange = 0;
   int32_t m_bDead = 0;
   std::vector<int32_t> m_vnVar;
-  std::list<cEffectInstance> m_CharaEffects;
-  cEffectState m_EffectState;  // the running character effect
   std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
   int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
-  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
   cHitRect m_HitBody;    // the body area ("対キャラ") in the world
   cHitArea m_ShotArea;   // the area shots hit ("対ショット")
   int32_t m_nCrushGrace = 0;  // flow passes during which blocks around it do not crush it
@@ -335,9 +332,15 @@ class cChara : public cStageObject {
   int32_t m_nScreenLockY = 0;
 
   // Damage.
+  int32_t m_nDyingWait = 0;
+
+  // What only the drawing, a scale change and a set-up read comes last: the passes over the
+  // acting characters ask for every line of a character before it (PlayFrame.cpp).
   cGaugeState m_HpGauge;
   cGaugeState m_SpGauge;
-  int32_t m_nDyingWait = 0;
+  std::list<cEffectInstance> m_CharaEffects;
+  cEffectState m_EffectState;  // the running character effect
+  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
 
  private:
   void ResetState();

@@ -171,9 +171,10 @@ constexpr size_t kMovesAhead = 1;
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
-// What an acting pass reads of a character: all of it but the carried item, which comes last.
+// What an acting pass reads of a character: all it inherits up to what only the drawing and the
+// set-up read (the bars first of it; the character's own activity is asked for apart).
 size_t ActingBytes(const cNpcChara& c) {
-  return static_cast<size_t>(reinterpret_cast<const char*>(&c.m_DropItem) - reinterpret_cast<const char*>(&c));
+  return static_cast<size_t>(reinterpret_cast<const char*>(&c.m_HpGauge) - reinterpret_cast<const char*>(&c));
 }
 
 // The command at the cursor of the character's first flow.
