@@ -39,7 +39,7 @@ bool SameTables(const AnimeTables& a, const AnimeTables& b) {
 // the registry has grown past its bound.
 class cTableRegistry {
  public:
-  std::shared_ptr<const AnimeTables> Share(AnimeTables&& tables) {
+  std::shared_ptr<const AnimeTables> Share(const AnimeTables& tables) {
     if (tables.empty()) return nullptr;
     const size_t hash = HashTables(tables);
     const std::lock_guard<std::mutex> lock(m_Mutex);
@@ -51,7 +51,7 @@ class cTableRegistry {
                       m_Entries.end());
       m_nBound = std::max(kMinBound, m_Entries.size() * 2);
     }
-    m_Entries.push_back(Entry{hash, std::make_shared<const AnimeTables>(std::move(tables))});
+    m_Entries.push_back(Entry{hash, std::make_shared<const AnimeTables>(tables)});
     return m_Entries.back().tables;
   }
 
@@ -90,10 +90,10 @@ void cAnime::Build(const int32_t* const* tables) {
       built.push_back(std::move(table));
     }
   }
-  m_pTables = Registry().Share(std::move(built));
+  m_pTables = Registry().Share(built);
 }
 
-void cAnime::Build(const std::vector<AnimeStepList>& tables) { m_pTables = Registry().Share(AnimeTables(tables)); }
+void cAnime::Build(const std::vector<AnimeStepList>& tables) { m_pTables = Registry().Share(tables); }
 
 void cAnime::Clear() { m_pTables.reset(); }
 

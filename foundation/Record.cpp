@@ -648,6 +648,9 @@ struct cRecord::FixedTable {
   };
   std::vector<Field> fields;
   std::vector<size_t> strings;  // offsets of the std::string members
+  // The bytes of the fields by offset, the ranges that meet joined: what Clear zeroes (a record
+  // of a hundred small fields is a few ranges).
+  std::vector<Field> cleared;
 };
 
 namespace {
@@ -702,6 +705,17 @@ const cRecord::FixedTable* cRecord::SharedTable(int version) const {
     }
     for (const auto& e : m_Strings) table->strings.push_back(offsetOf(e.member, sizeof(std::string)));
     ReleaseFieldList();
+    table->cleared = table->fields;
+    std::sort(table->cleared.begin(), table->cleared.end(),
+              [](const FixedTable::Field& x, const FixedTable::Field& y) { return x.offset < y.offset; });
+    std::vector<FixedTable::Field> joined;
+    for (const FixedTable::Field& field : table->cleared) {
+      if (!joined.empty() && field.offset <= joined.back().offset + joined.back().bytes)
+        joined.back().bytes = std::max(joined.back().bytes, field.offset + field.bytes - joined.back().offset);
+      else
+        joined.push_back(field);
+    }
+    table->cleared = std::move(joined);
     std::lock_guard<std::mutex> lock(s_TablesMutex);
     auto it = s_Tables->find(key);
     if (it == s_Tables->end()) {
@@ -879,7 +893,7 @@ int IsEqualRecord(const cRecord& a, const cRecord& b) {
 void cRecord::Clear() {
   if (const FixedTable* table = SharedTable(g_nCurrentVersion)) {
     char* base = reinterpret_cast<char*>(this);
-    for (const auto& field : table->fields) memset(base + field.offset, 0, field.bytes);
+    for (const auto& field : table->cleared) memset(base + field.offset, 0, field.bytes);
     for (size_t offset : table->strings) reinterpret_cast<std::string*>(base + offset)->clear();
     return;
   }

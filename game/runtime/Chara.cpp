@@ -88,12 +88,20 @@ void cChara::SetBasicAnimeSet(int set, int force) {
   if (!force && set == m_Record.m_sAnimeSet) return;
   m_Record.m_sAnimeSet = static_cast<int16_t>(set);
   const cEdAnimeSet& entry = CheckedAt(g_Database.m_vAnimeSet, set);
-  std::vector<AnimeStepList> tables;
-  for (const cEdAnime& anime : entry.m_vAnimes) {
-    AnimeStepList steps;
-    for (const cEdAnimeFrame& frame : anime.m_vFrames) steps.push_back({frame.m_nPattern, frame.m_nTime * 6, 1});
+  // The tables are made in storage kept for the next character: the animation takes the copy
+  // that characters of the same set share, and a stage's set-up makes thousands of them. (The
+  // storage is the thread's, made once and left to the process, as a thread's object with a
+  // destructor can hang its end under this runtime.)
+  thread_local std::vector<AnimeStepList>* scratch = nullptr;
+  if (!scratch) scratch = new std::vector<AnimeStepList>;
+  std::vector<AnimeStepList>& tables = *scratch;
+  tables.resize(entry.m_vAnimes.size());
+  for (size_t i = 0; i < entry.m_vAnimes.size(); ++i) {
+    AnimeStepList& steps = tables[i];
+    steps.clear();
+    for (const cEdAnimeFrame& frame : entry.m_vAnimes[i].m_vFrames)
+      steps.push_back({frame.m_nPattern, frame.m_nTime * 6, 1});
     steps.push_back({kAnimeLoop, 0, 1});
-    tables.push_back(std::move(steps));
   }
   m_Anime.Build(tables);
   m_Anime.Set(0, 1);

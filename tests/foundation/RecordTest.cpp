@@ -100,6 +100,26 @@ class cFixed : public cRecord {
   size_t FixedLayoutSize() const override { return sizeof(*this); }
 };
 
+// Registered out of their order in memory, around a member that is not registered.
+class cGapped : public cRecord {
+ public:
+  int32_t m_nFirst = 1;
+  int32_t m_nLoose = 2;
+  int32_t m_nSecond = 3;
+  int32_t m_nThird = 4;
+  double m_dLast = 5;
+  void RegisterFields(int) override {
+    ClearFieldList();
+    RegDouble(&m_dLast);
+    RegInt(&m_nSecond);
+    RegInt(&m_nFirst);
+    RegInt(&m_nThird);
+  }
+
+ protected:
+  size_t FixedLayoutSize() const override { return sizeof(*this); }
+};
+
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -268,6 +288,32 @@ TEST_F(RecordTest, AssignmentCopiesNoValueButCopyFieldsCopiesTheRegisteredOnes) 
   copy.Clear();
   EXPECT_EQ(0, copy.m_nInt);
   EXPECT_EQ(-2, a.m_nInt) << "clearing a copy never touches the source";
+}
+
+TEST_F(RecordTest, ClearZeroesTheRegisteredMembersOfAFixedLayoutAndNothingElse) {
+  cFixed a;
+  a.m_nInt = 7;
+  a.m_sShort = 8;
+  a.m_dDouble = 9.5;
+  a.m_naArray[0] = a.m_naArray[2] = 4;
+  a.m_strName = "煉瓦";
+  a.m_nLoose = 99;
+  a.Clear();
+  EXPECT_EQ(0, a.m_nInt);
+  EXPECT_EQ(0, a.m_sShort);
+  EXPECT_EQ(0.0, a.m_dDouble);
+  EXPECT_EQ(0, a.m_naArray[0]);
+  EXPECT_EQ(0, a.m_naArray[2]);
+  EXPECT_TRUE(a.m_strName.empty());
+  EXPECT_EQ(99, a.m_nLoose);
+
+  cGapped g;
+  g.Clear();
+  EXPECT_EQ(0, g.m_nFirst);
+  EXPECT_EQ(2, g.m_nLoose);
+  EXPECT_EQ(0, g.m_nSecond);
+  EXPECT_EQ(0, g.m_nThird);
+  EXPECT_EQ(0.0, g.m_dLast);
 }
 
 TEST_F(RecordTest, RegisteredBytesAreTheSameOnlyWhenEveryRegisteredMemberIs) {
