@@ -50,13 +50,32 @@ int cHook::IsNavKey(WPARAM key) {
 
 int cHook::IsCtrlHeld() { return s_bCtrlHeld; }
 
+int cHook::IsSystemKey(WPARAM key, LPARAM keyData) {
+  if (keyData & (static_cast<LPARAM>(KF_ALTDOWN) << 16)) return 1;
+  switch (key) {
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_F10:
+      return 1;
+    default:
+      break;
+  }
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE) ? 1 : 0;
+}
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM keyData) {
   HWND active = (code >= 0 && code != HC_NOREMOVE) ? GetActiveWindow() : nullptr;
   auto* hook = active ? static_cast<cHook*>(GetPropA(active, kHookProperty)) : nullptr;
   if (hook && hook->m_hDialog == active) {
-    // A modeless dialog leaves Ctrl combinations to the accelerators of the message loop.
-    if (keyData & 0x80000000) {
-      if (key == VK_CONTROL) s_bCtrlHeld = 0;
+    const bool released = (keyData & 0x80000000) != 0;
+    if (key == VK_CONTROL) s_bCtrlHeld = released ? 0 : 1;
+    if (cHook::IsSystemKey(key, keyData)) {
+      // The menu's key: a copy would reach the menu loop as a second key of its own.
+    } else if (released) {
+      // A modeless dialog leaves Ctrl combinations to the accelerators of the message loop.
       if (!(hook->m_bModeless && s_bCtrlHeld)) PostMessageA(active, WM_KEYUP, key, keyData);
     } else {
       bool post = true;
@@ -65,14 +84,9 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM keyData) {
         if (CompositionOrReport(active) == Composition::Composing) post = false;
       } else if (key == VK_TAB) {
         post = false;
-      } else {
-        const Composition state = CompositionOrReport(active);
-        if (state == Composition::None && cHook::IsNavKey(key)) {
-          PostMessageA(active, kHookKeyMessage, key, keyData);
-          post = false;
-        } else if (key == VK_CONTROL) {
-          s_bCtrlHeld = 1;
-        }
+      } else if (CompositionOrReport(active) == Composition::None && cHook::IsNavKey(key)) {
+        PostMessageA(active, kHookKeyMessage, key, keyData);
+        post = false;
       }
       if (post && !(hook->m_bModeless && s_bCtrlHeld)) PostMessageA(active, WM_KEYDOWN, key, keyData);
     }

@@ -23,6 +23,9 @@ class cHook {
   static int IsNavKey(WPARAM key);
   // Set while Ctrl is held (as the hook saw it).
   static int IsCtrlHeld();
+  // A key the system takes for the menus, which the hook leaves alone: Alt and every key while
+  // it is held (its menu letters, Alt+F4), F10, and every key while a menu is open.
+  static int IsSystemKey(WPARAM key, LPARAM keyData);
 
   HWND m_hDialog = nullptr;
   int m_bModeless = 0;

@@ -41,6 +41,7 @@ struct EndAtExit {
 TEST(KeyboardHook, RulesForTheKeysOfTheActiveDialog) {
   constexpr LPARAM kDown = 0x00000001;
   constexpr LPARAM kUp = static_cast<LPARAM>(0xC0000001u);
+  constexpr LPARAM kAltHeld = 0x20000000;  // the context bit: Alt is down
   struct Step {
     const char* name;
     int code;
@@ -72,6 +73,15 @@ TEST(KeyboardHook, RulesForTheKeysOfTheActiveDialog) {
       {"modeless: and its release", HC_ACTION, 'S', kUp, 1, {}, 1},
       {"modeless: releasing Ctrl is posted", HC_ACTION, VK_CONTROL, kUp, 1, {{WM_KEYUP, VK_CONTROL}}, 0},
       {"modeless: other keys are posted", HC_ACTION, 'S', kDown, 1, {{WM_KEYDOWN, 'S'}}, 0},
+      {"Alt is left to the menus", HC_ACTION, VK_MENU, kDown | kAltHeld, 0, {}, 0},
+      {"a menu's letter with Alt held too", HC_ACTION, 'E', kDown | kAltHeld, 0, {}, 0},
+      {"and its release", HC_ACTION, 'E', kUp | kAltHeld, 0, {}, 0},
+      {"an arrow key with Alt held", HC_ACTION, VK_DOWN, kDown | kAltHeld, 0, {}, 0},
+      {"Ctrl with Alt held is held but not posted", HC_ACTION, VK_CONTROL, kDown | kAltHeld, 0, {}, 1},
+      {"and released", HC_ACTION, VK_CONTROL, kUp | kAltHeld, 0, {}, 0},
+      {"releasing Alt", HC_ACTION, VK_MENU, kUp, 0, {}, 0},
+      {"F10 opens the menu bar", HC_ACTION, VK_F10, kDown, 0, {}, 0},
+      {"keys without Alt are posted again", HC_ACTION, 'E', kDown, 0, {{WM_KEYDOWN, 'E'}}, 0},
   };
   TestDialog dialog;
   dialog.script = [&](TestDialog& d) {

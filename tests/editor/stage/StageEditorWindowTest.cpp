@@ -89,10 +89,10 @@ class StageEditorWindowTest : public ::testing::Test {
     return b ? b->m_sGraphic : 0;
   }
 
-  // The editor with its palettes over an open 20 x 15 stage whose common palette holds blocks
-  // of graphics 0, 5, 6, ... (17 entries).
-  void CreateWithPalettes() {
-    Open(20, 15);
+  // The editor with its palettes over an open stage (20 x 15 unless asked) whose common palette
+  // holds blocks of graphics 0, 5, 6, ... (17 entries).
+  void CreateWithPalettes(int width = 20, int height = 15) {
+    Open(width, height);
     g_CommonPalette.SetDefault();
     g_CommonPalette.m_vBlock.resize(17, g_CommonPalette.m_vBlock[0]);
     for (size_t i = 0; i < g_CommonPalette.m_vBlock.size(); ++i) {
@@ -336,6 +336,98 @@ TEST_F(StageEditorWindowTest, RealKeysRunTheMenusCommandsAndCtrlIDoesNothing) {
   test::Pump(nullptr, 300);
   EXPECT_EQ(1, g_StageDocument.m_nEditLayer);
   EXPECT_TRUE(MenuChecked(IDM_LAYER_CHARA));
+  EXPECT_EQ(0, boxes.Count());
+}
+
+// What a timer saw while Alt and a menu's letter were typed: the popup menu that opened (its
+// menu, closed again after a key typed inside it) or another window that took the activation.
+struct MenuKeyWatch {
+  static inline HWND s_hEditor = nullptr;
+  static inline HMENU s_hOpened = nullptr;
+  static inline HWND s_hOther = nullptr;
+  static inline DWORD s_dwKeyAt = 0;
+  static inline DWORD s_dwDeadline = 0;
+  static inline bool s_bDone = false;
+
+  static void Start(HWND editor) {
+    s_hEditor = editor;
+    s_hOpened = nullptr;
+    s_hOther = nullptr;
+    s_dwKeyAt = 0;
+    s_dwDeadline = GetTickCount() + 3000;
+    s_bDone = false;
+    SetTimer(nullptr, 0, 20, &Tick);
+  }
+  // Runs in the menu's own loop while it is open, and in any dialog's that opened instead.
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND menu = FindWindowA("#32768", nullptr);
+    const HWND active = GetActiveWindow();
+    if (s_dwKeyAt) {
+      if (GetTickCount() - s_dwKeyAt < 300) return;
+      EndMenu();
+    } else if (menu && IsWindowVisible(menu)) {
+      s_hOpened = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+      // Down inside the menu moves its highlight; the editor's view must not scroll with it.
+      test::PressKey(VK_DOWN);
+      s_dwKeyAt = GetTickCount();
+      return;
+    } else if (active && active != s_hEditor) {
+      s_hOther = active;
+      PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+    } else if (static_cast<int>(GetTickCount() - s_dwDeadline) < 0) {
+      return;
+    }
+    KillTimer(nullptr, timer);
+    s_bDone = true;
+  }
+};
+
+// Alt with a menu's letter, typed for real after a block was stamped with the mouse, opens that
+// menu and runs none of its commands (not the new stage, the undo, the common palette's switch or
+// the stage settings at its top), and the keys typed while the menu is open are the menu's: the
+// view does not scroll with Down.
+TEST_F(StageEditorWindowTest, AltAndAMenuLetterOpenThatMenuAndRunNothing) {
+  CreateWithPalettes(64, 64);
+  HWND window = m_Window->m_hWnd;
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  SetForegroundWindow(common.m_hWnd);
+  const POINT entry1 = AreaPoint(common, 1, 0);
+  MouseUntil(entry1, MOUSEEVENTF_LEFTDOWN, [] { return g_StageDocument.m_nSelectEntry == 1; });
+  MouseUntil(entry1, MOUSEEVENTF_LEFTUP, [] { return true; });
+  ASSERT_EQ(1, g_StageDocument.m_nSelectEntry);
+  const std::string config = m_Dir.File("e_data\\EditConfig.dat");
+  DeleteFileA(config.c_str());
+  cScopedBoxAnswerer boxes(IDCANCEL);
+  const struct {
+    WORD letter;
+    int menu;
+  } cases[] = {{'F', 0}, {'E', 1}, {'V', 2}, {'S', 3}};
+  int x = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.letter));
+    SetForegroundWindow(window);
+    const POINT cell = AreaPoint(*m_Window, ++x, 3);
+    ASSERT_TRUE(MouseUntil(cell, MOUSEEVENTF_LEFTDOWN, [x] { return BlockAt(Cell(x, 3)) == 5; }));
+    MouseUntil(cell, MOUSEEVENTF_LEFTUP, [] { return true; });
+    test::Pump(nullptr, 100);
+    ASSERT_EQ(window, GetActiveWindow());
+    const int undo = g_StageDocument.m_nUndoCount;
+    const int scroll = m_Window->m_VScroll.GetPos();
+    MenuKeyWatch::Start(window);
+    test::SendKey(VK_MENU, false);
+    test::PressKey(c.letter);
+    test::SendKey(VK_MENU, true);
+    ASSERT_TRUE(test::Pump([] { return MenuKeyWatch::s_bDone; }, 10000));
+    test::Pump(nullptr, 100);
+    EXPECT_EQ(GetSubMenu(GetMenu(window), c.menu), MenuKeyWatch::s_hOpened);
+    EXPECT_EQ(nullptr, MenuKeyWatch::s_hOther) << "a window of a command opened";
+    EXPECT_EQ(5, BlockAt(Cell(x, 3)));
+    EXPECT_EQ(undo, g_StageDocument.m_nUndoCount);
+    EXPECT_EQ(scroll, m_Window->m_VScroll.GetPos());
+  }
+  EXPECT_TRUE(IsWindowVisible(common.m_hWnd));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(config.c_str())) << "the palette switch wrote its setting";
+  EXPECT_TRUE(g_ModelessManager.m_SheetList.empty());
   EXPECT_EQ(0, boxes.Count());
 }
 
