@@ -105,10 +105,15 @@ void cDialog::End(int result) {
   m_nResult = result;
   m_CtrlList.clear();
   if (!m_hWnd) return;
-  if (m_bModeless)
+  if (m_bModeless) {
+    // The windows this one disabled are enabled before it goes, so that its owner takes the
+    // activation back: enabled only at WM_DESTROY, they would find it gone elsewhere and the
+    // owner's keys would go nowhere until it was clicked.
+    RestoreOthers();
     DestroyWindow(m_hWnd);
-  else
+  } else {
     EndDialog(m_hWnd, result);
+  }
 }
 
 // The control list may be emptied by a control's own handler (End): every walk re-checks the size.

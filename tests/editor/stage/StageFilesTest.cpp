@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../app/ManagerLoop.h"
 #include "../app/SampleProjectCopy.h"
 #include "TestSupport.h"
 #include "editor/framework/EditorState.h"
@@ -115,6 +116,57 @@ TEST_F(StageFilesTest, OverwriteWritesOnlyChangesAndAFailedWriteKeepsTheFileAndT
   EXPECT_EQ(20, read.m_nWidth);
   EXPECT_FALSE(Exists("data\\work\\x.stgq_677"));
   EXPECT_EQ(0, dialogs.Count());
+}
+
+// A save typed for real (Ctrl+S, and saving as through the file menu: Alt+F, then A) leaves the
+// editor taking its keys at once: the progress window gives the activation back to the editor as
+// it goes, and Ctrl+Z undoes without a click on the editor first.
+TEST_F(StageFilesTest, AfterASaveTheEditorTakesItsKeysAtOnce) {
+  OnFile("data\\stgq\\x.stgq_677");
+  cScopedFileDialogAnswerer dialogs(m_Dir.File("data\\stgq\\y.stgq_677"));
+  cScopedBoxAnswerer boxes(IDOK);
+  const HWND window = m_Window->m_hWnd;
+  const int cell = 5 + (5 << g_Stage.m_nShift);
+  const auto ctrlS = [] {
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey('S');
+    test::SendKey(VK_CONTROL, true);
+  };
+  const auto saveAs = [] {
+    test::SendKey(VK_MENU, false);
+    test::PressKey('F');
+    test::SendKey(VK_MENU, true);
+    test::PressKey('A');
+  };
+  const struct {
+    const char* name;
+    std::function<void()> type;
+    const char* path;
+  } cases[] = {{"Ctrl+S", ctrlS, "data\\stgq\\x.stgq_677"}, {"save as", saveAs, ".\\data\\stgq\\y.stgq_677"}};
+  int16_t graphic = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cStageEditorWindow::RecordUndo(kLayerBlocks);
+    g_Stage.m_vBlock.Place(cell).m_sGraphic = graphic++;
+    g_StageDocument.m_bStageModified = 1;
+    const int undo = g_StageDocument.m_nUndoCount;
+    SetForegroundWindow(window);
+    SetFocus(window);
+    test::Pump(nullptr, 100);
+    ASSERT_EQ(window, GetActiveWindow());
+    c.type();
+    ASSERT_TRUE(test::Pump([] { return g_StageDocument.m_bStageModified == 0; }, 10000));
+    EXPECT_EQ(c.path, g_StageDocument.m_strStagePath);
+    test::Pump(nullptr, 200);
+    EXPECT_EQ(window, GetActiveWindow());
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey('Z');
+    test::SendKey(VK_CONTROL, true);
+    EXPECT_TRUE(test::Pump([undo] { return g_StageDocument.m_nUndoCount == undo - 1; }))
+        << g_StageDocument.m_nUndoCount;
+  }
+  EXPECT_EQ(1, dialogs.Count());
+  EXPECT_EQ(0, boxes.Count());
 }
 
 TEST_F(StageFilesTest, AnOlderVersionFileIsMovedKeptOrDeletedOnlyWhenSavedUnderTheNewExtension) {
