@@ -63,20 +63,39 @@ int TranslateWindowAccelerators(cWindow* window, MSG* msg) {
 }
 }  // namespace
 
+bool cModelessManager::DestroyClosedSheets() {
+  bool destroyed = false;
+  // The destruction takes the sheet out of the list: the walk starts again after each.
+  for (bool again = true; again;) {
+    again = false;
+    for (cModelessSheet* sheet : m_SheetList) {
+      const HWND hSheet = sheet->SheetWindow();
+      if (hSheet && !SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) {
+        sheet->DestroyClosed();
+        destroyed = again = true;
+        break;
+      }
+    }
+  }
+  return destroyed;
+}
+
 int cModelessManager::PreTranslateMessage(MSG* msg) {
+  // A sheet closed since the last message goes first; a message of its windows goes with it.
+  const bool toWindow = msg->hwnd && IsWindow(msg->hwnd);
+  if (DestroyClosedSheets() && toWindow && !IsWindow(msg->hwnd)) return 1;
+  const int consumed = TranslateForWindows(msg);
+  // OK and Cancel close a sheet while their message is handled here: the sheet goes at once,
+  // not at the next message, which may be long in coming.
+  DestroyClosedSheets();
+  return consumed;
+}
+
+int cModelessManager::TranslateForWindows(MSG* msg) {
   for (cWindow* window : m_WindowList)
     if (TranslateWindowAccelerators(window, msg)) return 1;
   for (cDialog* dialog : m_DialogList)
     if (TranslateWindowAccelerators(dialog, msg)) return 1;
-
-  // A sheet whose current page is gone was closed by OK or Cancel.
-  for (cModelessSheet* sheet : m_SheetList) {
-    const HWND hSheet = sheet->SheetWindow();
-    if (hSheet && !SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) {
-      sheet->DestroyClosed();
-      return 1;
-    }
-  }
 
   for (cWindow* window : m_WindowList)
     if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;

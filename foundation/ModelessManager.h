@@ -37,10 +37,17 @@ class cModelessManager {
   void EnableAll(int enable);
 
   // The message loop's filter, called for every message before it is dispatched: accelerators
-  // of the window in use, closed sheets, dialog navigation. 1 when the message was consumed.
+  // of the window in use, dialog navigation, and closed sheets, which go before the message is
+  // looked at and again as soon as it closed one. 1 when the message was consumed.
   int PreTranslateMessage(MSG* msg);
 
   std::list<cWindow*> m_WindowList;
   std::list<cDialog*> m_DialogList;
   std::list<cModelessSheet*> m_SheetList;
+
+ private:
+  // Destroys every listed sheet that OK or Cancel has closed; whether there was one.
+  bool DestroyClosedSheets();
+  // Accelerators and dialog navigation; 1 when they took the message.
+  int TranslateForWindows(MSG* msg);
 };

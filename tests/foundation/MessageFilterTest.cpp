@@ -108,6 +108,21 @@ TEST(MessageFilter, ClosedSheetIsDestroyedThroughItsOwnersSlot) {
   EXPECT_FALSE(IsWindow(sheetWindow));
   EXPECT_TRUE(manager.m_SheetList.empty());
   EXPECT_EQ(0, manager.PreTranslateMessage(&msg)) << "nothing left to consume a stray message";
+
+  // A closed sheet found by another window's message: the sheet goes, the message goes on.
+  slot = new ClosedSheet(&slot);
+  slot->m_lpManager = &manager;
+  manager.AddSheet(slot);
+  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+  MSG forOther = {};
+  forOther.hwnd = other;
+  forOther.message = WM_NULL;
+  EXPECT_EQ(0, manager.PreTranslateMessage(&forOther)) << "left for the loop to dispatch";
+  EXPECT_EQ(nullptr, slot);
+  EXPECT_EQ(2, ClosedSheet::s_nDeleted);
+  EXPECT_TRUE(IsWindow(other));
+  DestroyWindow(other);
 }
 
 TEST(MessageFilter, RightClickIsArmedFirstAndCountsOnlyInTheActiveWindow) {

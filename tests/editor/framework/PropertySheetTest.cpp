@@ -195,6 +195,55 @@ TEST_F(PropertySheetTest, ClosingButtonsDestroyTheSheetOnTheNextMessageThroughTh
   }
 }
 
+// OK and Cancel clicked for real: the sheet goes while the click's release is handled, with
+// its slot emptied, and does not wait for a message after it (none may come until the mouse
+// moves).
+TEST_F(PropertySheetTest, AClickOnOkOrCancelDestroysTheSheetAtOnce) {
+  for (int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    TestSheet::s_nDeleted = 0;
+    cScopedBoxAnswerer boxes;
+    Open();
+    const HWND sheet = slot->m_hWnd;
+    SetForegroundWindow(sheet);
+    ASSERT_TRUE(PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+    RECT r = {};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(sheet, button), &r));
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpThroughFilter(manager, nullptr, 100);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    // The editor's loop, up to the release of the button.
+    bool released = false, goneWithIt = false;
+    const DWORD end = GetTickCount() + 3000;
+    while (!released && static_cast<int>(GetTickCount() - end) < 0) {
+      MSG msg;
+      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        Sleep(5);
+        continue;
+      }
+      if (!manager.PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (msg.message == WM_LBUTTONUP) {
+        released = true;
+        goneWithIt = slot == nullptr;
+      }
+    }
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(goneWithIt);
+    EXPECT_FALSE(IsWindow(sheet));
+    EXPECT_EQ(1, TestSheet::s_nDeleted);
+    EXPECT_TRUE(manager.m_SheetList.empty());
+    EXPECT_EQ(0, boxes.Count());
+    SafeDeleteSheet();
+  }
+}
+
 TEST_F(PropertySheetTest, DeletionReportsASheetMissingFromTheManager) {
   Open();
   const HWND sheet = slot->m_hWnd;
