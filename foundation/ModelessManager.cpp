@@ -97,14 +97,16 @@ int cModelessManager::TranslateForWindows(MSG* msg) {
   for (cDialog* dialog : m_DialogList)
     if (TranslateWindowAccelerators(dialog, msg)) return 1;
 
-  for (cWindow* window : m_WindowList)
-    if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;
-  for (cDialog* dialog : m_DialogList)
-    if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
-
+  // A sheet navigates its pages itself (Ctrl+Tab, Ctrl+Page Down): it sees its messages before
+  // the dialog navigation of a page would take them.
   for (cModelessSheet* sheet : m_SheetList) {
     const HWND hSheet = sheet->SheetWindow();
     if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg))) return 1;
   }
+
+  for (cWindow* window : m_WindowList)
+    if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;
+  for (cDialog* dialog : m_DialogList)
+    if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
   return 0;
 }

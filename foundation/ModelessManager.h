@@ -37,8 +37,9 @@ class cModelessManager {
   void EnableAll(int enable);
 
   // The message loop's filter, called for every message before it is dispatched: accelerators
-  // of the window in use, dialog navigation, and closed sheets, which go before the message is
-  // looked at and again as soon as it closed one. 1 when the message was consumed.
+  // of the window in use, dialog navigation (a sheet's own before its pages'), and closed
+  // sheets, which go before the message is looked at and again as soon as it closed one. 1 when
+  // the message was consumed.
   int PreTranslateMessage(MSG* msg);
 
   std::list<cWindow*> m_WindowList;

@@ -360,4 +360,39 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
   first.m_vAccelerators.clear();
 }
 
+// Ctrl+Tab typed for real in a page's field moves on to the next page and Ctrl+Shift+Tab back,
+// round the ends; Tab alone still moves between the fields of the page.
+TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
+  Open();
+  const HWND sheet = slot->m_hWnd, first = slot->first.m_hWnd;
+  SetForegroundWindow(sheet);
+  ASSERT_TRUE(PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+  const HWND firstEdit = GetDlgItem(first, IDC_SP_FIRST);
+  SetFocus(firstEdit);
+  ASSERT_EQ(firstEdit, GetFocus());
+  test::PressKey(VK_TAB);
+  EXPECT_TRUE(PumpThroughFilter(manager, [&] { return GetFocus() == GetDlgItem(first, IDC_SP_SECOND); }));
+  EXPECT_EQ(first, CurrentPageWindow(sheet));
+
+  struct Step {
+    const char* name;
+    bool shift;
+    int page;
+  };
+  const Step steps[] = {{"Ctrl+Tab", false, 1}, {"Ctrl+Tab past the last page", false, 0},
+                        {"Ctrl+Shift+Tab before the first page", true, 1}, {"Ctrl+Shift+Tab", true, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    test::SendKey(VK_CONTROL, false);
+    if (step.shift) test::SendKey(VK_SHIFT, false);
+    test::PressKey(VK_TAB);
+    if (step.shift) test::SendKey(VK_SHIFT, true);
+    test::SendKey(VK_CONTROL, true);
+    EXPECT_TRUE(PumpThroughFilter(manager, [&] { return slot->GetCurPage() == step.page; })) << slot->GetCurPage();
+    PumpThroughFilter(manager, nullptr, 100);
+    EXPECT_EQ(step.page, slot->GetCurPage()) << "one page a press";
+    EXPECT_EQ(step.page ? slot->second.m_hWnd : first, CurrentPageWindow(sheet));
+  }
+}
+
 }  // namespace
