@@ -11,6 +11,7 @@
 #include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/EditConfig.h"
+#include "editor/pages/CharaGroupBar.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
@@ -1000,6 +1001,10 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       break;
     case WM_SIZE:
       LayoutView();
+      break;
+    case WM_EXITSIZEMOVE:
+      // Moved or sized over the group bar: the bar goes beside the window again.
+      if (g_pCharaGroupBar) g_pCharaGroupBar->KeepBesideEditor();
       break;
     case WM_DRAWITEM: {
       // The view control repaints from the drawing bitmap.
