@@ -203,6 +203,8 @@ void cDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void cDialog::HandleOwnScroll(HWND bar, int code) {
+  // A disabled bar stays where it is, also for the navigation keys.
+  if (!IsWindowEnabled(bar)) return;
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;

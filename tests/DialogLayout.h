@@ -1,6 +1,7 @@
 // Checks of a dialog's layout as it stands on the screen, in the dialog's own font: every text
-// of a static or a check box fits its control (wrapped where the control wraps), and no control
-// lies across the frame of a group box (each is wholly inside or wholly outside it).
+// of a static or a check box fits its control (wrapped where the control wraps), every entry of
+// a drop-down list fits the box beside its button, and no control lies across the frame of a
+// group box (each is wholly outside the frame or wholly inside it, below its top line).
 #pragma once
 
 #include <windows.h>
@@ -37,6 +38,23 @@ inline bool IsGroupBox(const cLayoutControl& c) {
   return _stricmp(c.className.c_str(), "Button") == 0 && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+inline bool IsDropDownList(const cLayoutControl& c) {
+  return _stricmp(c.className.c_str(), "ComboBox") == 0 && (c.style & 3) == CBS_DROPDOWNLIST;
+}
+
+// The entries of a combo box.
+inline std::vector<std::string> ComboEntries(HWND combo) {
+  std::vector<std::string> entries;
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[1024] = "";
+    if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof text))
+      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
 // The problems found, one line each (empty: the layout is sound).
 inline std::vector<std::string> LayoutProblems(HWND dialog) {
   if (!dialog || !IsWindow(dialog)) return {"no dialog"};
@@ -46,6 +64,18 @@ inline std::vector<std::string> LayoutProblems(HWND dialog) {
   HDC dc = GetDC(dialog);
   const HGDIOBJ old = SelectObject(dc, font);
   const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+  // A drop-down list shows its entry between its border and its button.
+  const int comboFrame = GetSystemMetrics(SM_CXVSCROLL) + 8;
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  for (const cLayoutControl& c : controls) {
+    if (!IsDropDownList(c) || !IsWindowVisible(c.hWnd)) continue;
+    for (const std::string& entry : ComboEntries(c.hWnd)) {
+      RECT need = {0, 0, 0, 0};
+      DrawTextA(dc, entry.c_str(), -1, &need, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+      if (need.right > c.rect.right - c.rect.left - comboFrame) problems.push_back("entry cut: " + entry);
+    }
+  }
   for (const cLayoutControl& c : controls) {
     if (c.text.empty() || !IsWindowVisible(c.hWnd)) continue;
     const bool isStatic = _stricmp(c.className.c_str(), "Static") == 0 && (c.style & SS_TYPEMASK) <= SS_RIGHT;
@@ -66,9 +96,11 @@ inline std::vector<std::string> LayoutProblems(HWND dialog) {
     if (!IsGroupBox(box)) continue;
     for (const cLayoutControl& c : controls) {
       if (&c == &box || !IsWindowVisible(c.hWnd)) continue;
-      RECT common = {};
-      if (!IntersectRect(&common, &box.rect, &c.rect) || EqualRect(&common, &c.rect) || EqualRect(&common, &box.rect))
-        continue;
+      // The frame's top line runs through the middle of its caption.
+      RECT frame = box.rect, common = {};
+      frame.top += metrics.tmHeight / 2;
+      if (!IntersectRect(&common, &frame, &c.rect) || EqualRect(&common, &frame)) continue;
+      if (EqualRect(&common, &c.rect) && c.rect.top > frame.top) continue;
       problems.push_back("across the frame of " + box.text + ": " + (c.text.empty() ? c.className : c.text));
     }
   }

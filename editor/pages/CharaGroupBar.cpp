@@ -24,6 +24,12 @@ constexpr int kForwarded[] = {IDM_NEW_STAGE_KEY, IDM_OPEN_STAGE_KEY, IDM_SAVE_ST
 
 HWND StageEditor() { return g_EditingContext.StageEditorHandle(); }
 
+RECT WorkArea() {
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
 }  // namespace
 
 cCharaGroupBar::cCharaGroupBar(WORD templateId, cWindow* parent, int modeless, cModelessManager* manager)
@@ -47,12 +53,23 @@ void cCharaGroupBar::PlaceByEditor() {
   GetWindowRect(editor, &e);
   GetWindowRect(m_hWnd, &bar);
   const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT work = WorkArea();
   // Above the editor when the whole bar fits there, else below it: never over its title bar.
   const int y = e.top - height >= work.top ? e.top - height : e.bottom;
   const POINT p = FitIntoArea(work, e.left + 8, y, width, height);
   SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void cCharaGroupBar::KeepBesideEditor() {
+  HWND editor = StageEditor();
+  if (!editor || !m_hWnd) return;
+  RECT e = {}, bar = {}, overlap = {}, inside = {};
+  GetWindowRect(editor, &e);
+  GetWindowRect(m_hWnd, &bar);
+  const RECT work = WorkArea();
+  const bool visible = IntersectRect(&inside, &work, &bar) && EqualRect(&inside, &bar);
+  if (visible && !IntersectRect(&overlap, &e, &bar)) return;
+  PlaceByEditor();
 }
 
 cCharaGroupBar::~cCharaGroupBar() {
@@ -66,6 +83,7 @@ void cCharaGroupBar::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   cDialog::OnInitDialog(wParam, lParam);
   AddAccelerator(m_hWnd, IDA_STAGE_EDITOR);
   if (!g_EditConfig.m_Pos[kPosCharaGroupBar].m_bValid) PlaceByEditor();
+  KeepBesideEditor();
   for (int group = 0; group < kCharaGroups; ++group)
     SetDlgItemTextA(m_hWnd, CharaGroupBoxId(group), std::to_string(group).c_str());
   m_bInitialised = 1;
@@ -101,6 +119,10 @@ LRESULT cCharaGroupBar::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
       // The stage editor's View menu shows and hides the bar.
       return TRUE;
+    case WM_SHOWWINDOW:
+      // The editor may have been moved over the bar while it was hidden.
+      if (wParam) KeepBesideEditor();
+      return result;
     case WM_PAINT:
       OnPaint();
       return result;

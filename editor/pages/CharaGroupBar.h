@@ -2,7 +2,8 @@
 // push-like box per group number 0 to 59, pressed while a character placed in the stage belongs
 // to that group, so that the author can pick a free number. Clicking a box changes nothing. The
 // stage editor's shortcut keys work while the bar is active; its close box does nothing; it
-// keeps its position in the editor configuration.
+// keeps its position in the editor configuration, and goes beside the stage editor wherever the
+// editor comes to cover it (when the bar opens or shows, and when the editor was moved).
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,9 @@ class cCharaGroupBar : public cDialog {
   // 8 pixels right of the stage editor window's left edge, just above it when the bar fits
   // there, else just below it, inside the work area.
   void PlaceByEditor();
+  // A bar that the stage editor covers (it was moved over the bar's place) or that reaches
+  // beyond the work area goes beside the editor (PlaceByEditor); one wholly visible stays.
+  void KeepBesideEditor();
 };
 
 // The live bar (null when none).

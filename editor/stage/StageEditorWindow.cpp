@@ -11,6 +11,7 @@
 #include "editor/framework/EditorState.h"
 #include "editor/framework/UserFeedback.h"
 #include "editor/model/EditConfig.h"
+#include "editor/pages/CharaGroupBar.h"
 #include "editor/pages/DataWindows.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
@@ -713,6 +714,9 @@ void cStageEditorWindow::LayoutView() {
     MoveWindow(view, m_nDrawX, m_nDrawY, m_nDrawWidth, m_nDrawHeight, TRUE);
   m_HScroll.SetRange(0, std::max(0, g_Stage.m_nWidth - 1), m_nDrawWidth / kCell);
   m_VScroll.SetRange(0, std::max(0, g_Stage.m_nHeight - 1), m_nDrawHeight / kCell);
+  // Without a stage there is nothing to scroll to.
+  m_HScroll.Enable(StageOpen());
+  m_VScroll.Enable(StageOpen());
   ReadScrollPos();
 }
 
@@ -951,7 +955,7 @@ void cStageEditorWindow::OnWheel(WPARAM wParam) {
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
   // Away from the user: delta / 120 cells towards the top or left; towards the user: one cell on.
   const int cells = delta > 0 ? -(delta / 120) : (delta < 0 ? 1 : 0);
-  if (cells == 0) return;
+  if (cells == 0 || !StageOpen()) return;
   cScrollCtrl& bar = g_Stage.m_nWheelDirection == 1 ? m_VScroll : m_HScroll;
   bar.Scroll(cells);
   ReadScrollPos();
@@ -1000,6 +1004,10 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       break;
     case WM_SIZE:
       LayoutView();
+      break;
+    case WM_EXITSIZEMOVE:
+      // Moved or sized over the group bar: the bar goes beside the window again.
+      if (g_pCharaGroupBar) g_pCharaGroupBar->KeepBesideEditor();
       break;
     case WM_DRAWITEM: {
       // The view control repaints from the drawing bitmap.

@@ -351,4 +351,9 @@ void cStageEditorWindow::CmdNewStage() {
   if (RunNewStageDialog(this, m_lpManager)) AfterStageReplaced(0);
 }
 
-void cStageEditorWindow::CmdStageOptions() { RunStageOptionsDialog(this, m_lpManager); }
+void cStageEditorWindow::CmdStageOptions() {
+  RunStageOptionsDialog(this, m_lpManager);
+  // A new undo count empties the history: undo and redo have nothing left.
+  UpdateUndoButtons();
+  UpdateUndoMenu();
+}

@@ -1,6 +1,6 @@
 // The character data window on the fixture stage: four pages kept in step, the 37 inheritance
 // groups over the pages, the operation rules, the page-2 graphic ranges and page-3 action
-// condition, the default flow, and every bound id in the templates.
+// condition, the default flow, every bound id in the templates, and pages whose texts fit.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "DialogLayout.h"
 #include "RecordWindowFixture.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/stage/StageDocument.h"
@@ -208,6 +209,15 @@ TEST_F(CharaDataWindowTest, TemplatesHoldEveryBoundId) {
     EXPECT_NE(nullptr, GetDlgItem(Page(), id)) << id;
   }
   EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+  Press(PSBTN_CANCEL);
+}
+
+TEST_F(CharaDataWindowTest, EveryTextOfTheFourPagesFitsAndNothingLiesOnAFrame) {
+  OpenChara(kDataStagePalette, 2);
+  for (int i = 0; i < 4; ++i) {
+    ShowCharaPage(i);
+    EXPECT_EQ(std::vector<std::string>{}, test::LayoutProblems(Page())) << "page " << i + 1;
+  }
   Press(PSBTN_CANCEL);
 }
 

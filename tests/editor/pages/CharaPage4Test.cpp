@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../behaviour/ModalScript.h"
+#include "DialogLayout.h"
 #include "RecordWindowFixture.h"
 #include "editor/behaviour/CommandRules.h"
 #include "editor/pages/CharaPage4.h"
@@ -283,6 +284,7 @@ TEST_F(CharaPage4Test, DialogUseEditsACommandsFlowsAndOnlyOkWritesThem) {
   for (const Run& run : {Run{1, 0}, Run{0, 1}}) {
     std::string title;
     bool idEnabled = true, hidden = false, okShown = false;
+    std::vector<std::string> layout = {"not shown"};
     ModalScript script;
     script.When([] { return g_FlowSettings.lpPage && g_FlowSettings.lpPage->m_hWnd &&
                             IsWindowVisible(g_FlowSettings.lpPage->m_hWnd); },
@@ -296,6 +298,7 @@ TEST_F(CharaPage4Test, DialogUseEditsACommandsFlowsAndOnlyOkWritesThem) {
                   for (int id : {1023, 1021, 1022, 1060, 1024})
                     hidden = hidden && !IsWindowVisible(GetDlgItem(dialog, id));
                   okShown = IsWindowVisible(GetDlgItem(dialog, 1000)) && IsWindowVisible(GetDlgItem(dialog, 1001));
+                  layout = test::LayoutProblems(dialog);
                   SetWindowTextA(GetDlgItem(dialog, 1468), "changed");
                   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1468, EN_CHANGE),
                                reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1468)));
@@ -309,6 +312,7 @@ TEST_F(CharaPage4Test, DialogUseEditsACommandsFlowsAndOnlyOkWritesThem) {
     EXPECT_EQ(run.operation != 1, idEnabled);
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(okShown);
+    EXPECT_EQ(std::vector<std::string>{}, layout);
     ASSERT_EQ(1u, flows.size());
     EXPECT_EQ(run.ok ? "changed" : "", flows[0].m_strName);
     EXPECT_EQ(nullptr, g_FlowSettings.lpFlows);

@@ -1,6 +1,7 @@
 // The data move dialog run from a stage palette window of the stage editor, and the character
 // group bar made with the palette windows: what it shows, the keys it hands to the stage
-// editor, its close box and where it keeps its position.
+// editor, its close box, where it keeps its position and where it goes when the editor covers
+// it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -139,6 +140,100 @@ TEST_F(PaletteToolsTest, GroupBarWithoutRoomAboveTheEditorOpensBelowItInsideTheW
   EXPECT_EQ(editor.bottom, r.top);
   EXPECT_GE(r.top, work.top);
   EXPECT_LE(r.bottom, work.bottom);
+}
+
+// A remembered place is kept only while the stage editor leaves the bar there in full sight: one
+// the editor has been moved over (wholly or by a strip) gives way to the place just above the
+// editor, as when nothing is remembered; so does the bar's place when the editor was moved over
+// it while the bar was hidden, or is dragged over it while it shows.
+TEST_F(PaletteToolsTest, GroupBarTheEditorWasMovedOverOpensAndShowsBesideIt) {
+  g_EditConfig.m_Pos[kPosStageEditor].Set(100, 300, 640, 480);
+  Open();
+  ASSERT_NE(nullptr, g_pCharaGroupBar);
+  RECT editor = {}, bar = {};
+  GetWindowRect(m_Window->m_hWnd, &editor);
+  GetWindowRect(g_pCharaGroupBar->m_hWnd, &bar);
+  const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+  m_Window.reset();
+  struct Case {
+    const char* where;
+    POINT stored;
+    bool kept;
+  } cases[] = {
+      {"clear of the editor", {700, 20}, true},
+      {"under the editor", {150, 400}, false},
+      {"a strip of it under the editor", {150, editor.top - height + 12}, false},
+  };
+  for (const Case& c : cases) {
+    // The next stage editor (another stage opened) comes with a new bar.
+    g_EditConfig.m_Pos[kPosCharaGroupBar].Set(c.stored.x, c.stored.y, width + 1, height + 1);
+    Open();
+    ASSERT_NE(nullptr, g_pCharaGroupBar) << c.where;
+    GetWindowRect(g_pCharaGroupBar->m_hWnd, &bar);
+    if (c.kept) {
+      EXPECT_EQ(c.stored.x, bar.left) << c.where;
+      EXPECT_EQ(c.stored.y, bar.top) << c.where;
+    } else {
+      EXPECT_EQ(editor.left + 8, bar.left) << c.where;
+      EXPECT_EQ(editor.top, bar.bottom) << c.where;
+    }
+    m_Window.reset();
+  }
+
+  // Moved over the bar while the block layer hid it: the character layer shows it above again.
+  g_EditConfig.m_Pos[kPosCharaGroupBar].Set(700, 20, width + 1, height + 1);
+  g_EditConfig.m_Pos[kPosCharaGroupBar].m_bShown = 1;
+  Open();
+  const HWND window = m_Window->m_hWnd, barWindow = g_pCharaGroupBar->m_hWnd;
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_LAYER_CHARA, 0), 0);
+  ASSERT_TRUE(IsWindowVisible(barWindow));
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_LAYER_BLOCK, 0), 0);
+  ASSERT_FALSE(IsWindowVisible(barWindow));
+  MoveWindow(window, 650, 10, editor.right - editor.left, editor.bottom - editor.top, TRUE);
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_LAYER_CHARA, 0), 0);
+  ASSERT_TRUE(IsWindowVisible(barWindow));
+  RECT moved = {}, overlap = {};
+  GetWindowRect(window, &moved);
+  GetWindowRect(barWindow, &bar);
+  EXPECT_FALSE(IntersectRect(&overlap, &moved, &bar));
+  EXPECT_EQ(moved.left + 8, bar.left);
+  EXPECT_EQ(moved.bottom, bar.top) << "no room above the editor: just below it";
+
+  // The user drags the editor by its title over the bar in sight: the bar goes above it.
+  SetForegroundWindow(window);
+  const POINT from = {moved.left + 200, moved.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+  const int down = bar.top + 20 - moved.top;
+  SetCursorPos(from.x, from.y);
+  INPUT drag[5] = {};
+  for (INPUT& step : drag) step.type = INPUT_MOUSE;
+  drag[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  for (int i = 1; i <= 4; ++i) {
+    drag[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    drag[i].mi.dx = from.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    drag[i].mi.dy = (from.y + down * i / 4) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  SendInput(5, drag, sizeof(INPUT));
+  // The release comes once the window follows the mouse (inside the move's own loop).
+  const UINT_PTR release = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &up, sizeof up);
+  });
+  ASSERT_TRUE(Pump([window, &moved] {
+    RECT now = {};
+    GetWindowRect(window, &now);
+    return now.top > moved.top + 40;
+  }));
+  Pump(nullptr, 300);
+  KillTimer(nullptr, release);
+  GetWindowRect(window, &moved);
+  GetWindowRect(barWindow, &bar);
+  EXPECT_TRUE(IsWindowVisible(barWindow));
+  EXPECT_FALSE(IntersectRect(&overlap, &moved, &bar));
+  EXPECT_EQ(moved.left + 8, bar.left);
+  EXPECT_EQ(moved.top, bar.bottom);
 }
 
 TEST_F(PaletteToolsTest, GroupBarShowsTheUsedGroupsForwardsKeysAndKeepsItsPlace) {

@@ -1,7 +1,8 @@
 // The stage editor window from the editor's own template (dialog 104, menu 128, accelerator
 // table 105) in a copy of the sample project: the hero scroll, the enable and check rules with
-// and without a stage, the wheel, the clear commands with their question and undo step, the
-// layer keys, the visibility toggles and the common-palette save.
+// and without a stage, the wheel and the scroll bars, the menus' letters, the clear commands with
+// their question and undo step, the layer keys, the visibility toggles and the common-palette
+// save.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,6 +37,7 @@
 #include "model/WorldMap.h"
 #include "resources/EditorIds.h"
 #include "resources/SharedDialogIds.h"
+#include "resources/StageDialogIds.h"
 
 namespace {
 
@@ -110,6 +112,15 @@ class StageEditorWindowTest : public ::testing::Test {
     ClientToScreen(window.m_hWnd, &p);
     return p;
   }
+  // A real left click (press and release together) at a screen point.
+  static void Click(POINT at) {
+    SetCursorPos(at.x, at.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+  }
   // Real mouse input at a screen point; the messages pumped until `done` holds (or 3 s).
   static bool MouseUntil(POINT at, DWORD flags, const std::function<bool()>& done) {
     SetCursorPos(at.x, at.y);
@@ -159,20 +170,60 @@ TEST_F(StageEditorWindowTest, OpensWithThePlayerCharacterTenCellsInAndSevenDown)
   }
 }
 
-TEST_F(StageEditorWindowTest, TheFileMenuGivesEachItemAKeyOfItsOwn) {
+TEST_F(StageEditorWindowTest, EveryMenuGivesEachItemAKeyOfItsOwn) {
   ASSERT_NE(nullptr, Create());
-  HMENU file = GetSubMenu(GetMenu(m_Window->m_hWnd), 0);
-  ASSERT_NE(nullptr, file);
-  std::string keys;
-  for (int i = 0; i < GetMenuItemCount(file); ++i) {
-    char text[256] = "";
-    if (!GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION)) continue;
-    const char* amp = std::strchr(text, '&');
-    ASSERT_NE(nullptr, amp) << text;
-    EXPECT_EQ(std::string::npos, keys.find(amp[1])) << text;
-    keys += amp[1];
+  const HMENU bar = GetMenu(m_Window->m_hWnd);
+  const char* const expected[] = {"NOCSABLP", "URBCIALHT", "CSG", "EOTG", "DWSOB"};
+  ASSERT_EQ(5, GetMenuItemCount(bar));
+  for (int index = 0; index < 5; ++index) {
+    HMENU menu = GetSubMenu(bar, index);
+    ASSERT_NE(nullptr, menu);
+    std::string keys;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[256] = "";
+      if (!GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION)) continue;
+      const char* amp = std::strchr(text, '&');
+      ASSERT_NE(nullptr, amp) << text;
+      EXPECT_EQ(std::string::npos, keys.find(amp[1])) << text;
+      keys += amp[1];
+    }
+    EXPECT_EQ(expected[index], keys);
   }
-  EXPECT_EQ("NOCSABLP", keys);
+}
+
+// Each clear command of "編集" runs from its own letter: the menu opened with a click on the bar,
+// the letter typed (the question is answered No).
+TEST_F(StageEditorWindowTest, TheClearCommandsRunFromTheirMenuLetters) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  HWND window = m_Window->m_hWnd;
+  cScopedBoxAnswerer boxes(IDNO);
+  const struct {
+    WORD letter;
+    const char* question;
+  } items[] = {{'L', "全てのブロックをクリアしますか？"},
+               {'H', "全てのキャラをクリアしますか？"},
+               {'T', "全てのアイテムをクリアしますか？"},
+               {'A', "全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？"}};
+  int asked = 0;
+  for (const auto& item : items) {
+    SetForegroundWindow(window);
+    RECT edit = {};
+    ASSERT_TRUE(GetMenuItemRect(window, GetMenu(window), 1, &edit));
+    // A letter the menu cannot run leaves it open: it is closed after a while, and the test fails.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 2000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    Click({(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2});
+    test::PressKey(item.letter);
+    ++asked;
+    const bool ran = test::Pump([&boxes, asked] { return boxes.Count() == asked; });
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(ran) << item.question;
+    EXPECT_EQ(item.question, boxes.LastText());
+    // The next click on the bar is a click of its own, not a double click.
+    test::Pump(nullptr, static_cast<int>(GetDoubleClickTime()) + 100);
+  }
+  EXPECT_EQ(asked, boxes.Count());
+  EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
 }
 
 TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirCommandsInert) {
@@ -204,6 +255,83 @@ TEST_F(StageEditorWindowTest, WithoutAStageTheStageItemsAreDisabledAndTheirComma
   EXPECT_EQ(0, g_StageDocument.m_nEditLayer);
   EXPECT_EQ(0, g_StageDocument.m_bStageModified);
   EXPECT_EQ(shown, g_EditConfig.m_Pos[kPosCommonBlocks].m_bShown);
+}
+
+// With no stage (here the one remembered could not be read, and the editor keeps the 32 x 32
+// default) the scroll bars are disabled: real clicks on their arrows, a wheel notch and the
+// scrolling keys move nothing. With a stage open the same input scrolls.
+TEST_F(StageEditorWindowTest, WithoutAStageTheScrollBarsAreDisabledAndStayPut) {
+  const auto input = [this](bool open) {
+    HWND window = m_Window->m_hWnd;
+    HWND h = GetDlgItem(window, IDC_STAGE_HSCROLL), v = GetDlgItem(window, IDC_STAGE_VSCROLL);
+    EXPECT_EQ(open, IsWindowEnabled(h) != FALSE);
+    EXPECT_EQ(open, IsWindowEnabled(v) != FALSE);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    RECT r = {};
+    GetWindowRect(h, &r);
+    Click({r.right - 4, (r.top + r.bottom) / 2});
+    GetWindowRect(v, &r);
+    Click({(r.left + r.right) / 2, r.bottom - 4});
+    SetCursorPos(AreaPoint(*m_Window, 3, 3).x, AreaPoint(*m_Window, 3, 3).y);
+    INPUT wheel = {};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &wheel, sizeof wheel);
+    test::PressKey(VK_NEXT);
+    test::Pump(nullptr, 500);
+  };
+  g_Stage.SetSize(32, 32, 0, 0);
+  ASSERT_NE(nullptr, Create());
+  input(false);
+  EXPECT_EQ(0, m_Window->m_HScroll.GetPos());
+  EXPECT_EQ(0, m_Window->m_VScroll.GetPos());
+  EXPECT_EQ(0, m_Window->m_nScrollX);
+  EXPECT_EQ(0, m_Window->m_nScrollY);
+  m_Window.reset();
+
+  Open(60, 60);
+  ASSERT_NE(nullptr, Create());
+  input(true);
+  EXPECT_EQ(2, m_Window->m_HScroll.GetPos()) << "the arrow and the wheel";
+  EXPECT_LT(1, m_Window->m_VScroll.GetPos()) << "the arrow and a page";
+  EXPECT_EQ(m_Window->m_HScroll.GetPos(), m_Window->m_nScrollX);
+  EXPECT_EQ(m_Window->m_VScroll.GetPos(), m_Window->m_nScrollY);
+}
+
+// Lowering the undo count in the stage options empties the history: the undo and redo items
+// and buttons go grey with it.
+TEST_F(StageEditorWindowTest, TheStageOptionsLeaveNoUndoOrRedoToRun) {
+  Open(20, 15);
+  ASSERT_NE(nullptr, Create());
+  const int cell = Cell(3, 4);
+  for (int graphic : {2, 3}) {
+    cStageEditorWindow::RecordUndo(kLayerBlocks);
+    g_Stage.m_vBlock.Place(cell).m_sGraphic = static_cast<int16_t>(graphic);
+  }
+  Command(IDM_UNDO);
+  ASSERT_TRUE(MenuEnabled(IDM_UNDO));
+  ASSERT_TRUE(MenuEnabled(IDM_REDO));
+  ASSERT_TRUE(ButtonEnabled(IDM_REDO));
+  EXPECT_TRUE(test::ModalStep::Run(
+      [] { return FindWindowA("#32770", "ステージオプション") != nullptr; },
+      [] {
+        HWND d = FindWindowA("#32770", "ステージオプション");
+        SetDlgItemTextA(d, IDC_STAGE_UNDO_COUNT, "2");
+        PostMessageA(d, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+      },
+      [this] { Command(IDM_STAGE_OPTIONS); }));
+  EXPECT_EQ(2, g_Stage.m_nUndoCount);
+  EXPECT_EQ(0, g_StageDocument.m_nUndoCount);
+  EXPECT_EQ(0, g_StageDocument.m_nRedoCount);
+  for (int id : {IDM_UNDO, IDM_REDO}) {
+    EXPECT_FALSE(MenuEnabled(id)) << id;
+    EXPECT_FALSE(ButtonEnabled(id)) << id;
+  }
+  // Redo sent anyway changes nothing.
+  Command(IDM_REDO);
+  EXPECT_EQ(2, BlockAt(cell));
 }
 
 // The program installs the commands of the database and the system settings, which then run
