@@ -311,7 +311,7 @@ class cStageObjects {
  private:
   struct cCharaSlot {
     cChara* m_pChara = nullptr;
-    int32_t m_nSerial = 0;
+    int64_t m_nSerial = 0;
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
     CharaNode m_Node;  // a non-hero character's node
@@ -321,7 +321,7 @@ class cStageObjects {
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
-    int32_t m_nSerial = 0;
+    int64_t m_nSerial = 0;
     ShotNode m_Node;
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
@@ -335,7 +335,7 @@ class cStageObjects {
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
-  int32_t NextSerial() { return m_nNextSerial++; }
+  int64_t NextSerial() { return m_nNextSerial++; }
   // The list of a faction (a faction outside the lists is reported, closes the main window and
   // gives list 0); its index.
   int32_t FactionList(int faction, size_t elementSize);
@@ -350,7 +350,10 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
-  int32_t m_nNextSerial = 1;
+  // The serial of the next registration. It only grows within an attempt (the block characters'
+  // search and the drawing order by it): at 64 bits an attempt that registers a million objects
+  // a second would take some 290,000 years to wrap it.
+  int64_t m_nNextSerial = 1;
   int32_t m_nNextShownSerial = 1;
   // Derived from the characters, not play state (the state hash leaves it out): the block
   // characters by position.

@@ -343,7 +343,8 @@ class cStageScene : public cScene {
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;
   int32_t m_nNextItemId = 0;
-  int32_t m_nNextShotId = 0;
+  // Every shot of an attempt takes the next number: 64 bits, so that heavy fire never wraps it.
+  int64_t m_nNextShotId = 0;
   int32_t m_bVanishEnemy = 0;
   int32_t m_bVanishBlockEnemy = 0;
   int32_t m_bVanishItem = 0;
