@@ -269,6 +269,8 @@ class cStageScene : public cScene {
     f(kNotPlay, "m_pCurFlow", &cStageScene::m_pCurFlow);  // the same
     f(kNotPlay, "m_pCurCommand", &cStageScene::m_pCurCommand);  // the same
     f(kPlay, "m_bItemCommand", &cStageScene::m_bItemCommand);
+    f(kNotPlay, "m_vnTakenItems", &cStageScene::m_vnTakenItems);  // none between frames
+    f(kNotPlay, "m_bRetakeReported", &cStageScene::m_bRetakeReported);  // whether the report log has its line
     f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
     f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
     f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
@@ -322,6 +324,11 @@ class cStageScene : public cScene {
   cRunningFlow* m_pCurFlow = nullptr;
   cRunningCommand* m_pCurCommand = nullptr;
   int32_t m_bItemCommand = 0;
+  // The palette items whose commands run, the innermost last (AcquireItem.h); empty between
+  // frames. A get-item of one of them (or past the deepest nesting) does nothing, and the first
+  // of an attempt writes its report-log line (m_bRetakeReported; the set-up clears it).
+  std::vector<int32_t> m_vnTakenItems;
+  bool m_bRetakeReported = false;
   int32_t m_nPlayers = 1;
   int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
   int32_t m_nSubStepTotal = 0;

@@ -85,6 +85,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   // each cell of the stage (StageObjects.h).
   m_Objects.Clear();
   m_Objects.SetStageBound(StageCells(g_Stage));
+  m_bRetakeReported = false;
   m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;
