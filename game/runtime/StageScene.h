@@ -105,7 +105,8 @@ class cStageScene : public cScene {
   // scene is in the clear state (the caller leaves it so); else 0.
   int SetStage(int restart, int firstEntry);
   // A placed character and its clones on stage cell (x, y); each clone that lies inside the
-  // world takes the next serial of `idCounter` (`heldItem` may be null).
+  // world takes the next serial of `idCounter` (`heldItem` may be null). The character itself
+  // is always placed; a clone past the stage's bound on characters is not made.
   void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
   void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
   // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.

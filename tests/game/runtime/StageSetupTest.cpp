@@ -109,6 +109,39 @@ TEST_F(StageSetupTest, ClonesOutsideTheWorldAreDroppedWithoutTakingASerial) {
   for (const cNpcChara& npc : StageObjects().m_Charas) EXPECT_EQ(&StageObjects().m_Heroes[0], npc.Target());
 }
 
+// A stage whose every cell holds a character with clones (the editor allows 32 a character, a
+// file 127): each placed character is made, clones only while there is room under the stage's
+// bound of one character a cell (40 x 15: 600), the rest not at all; one report-log line for each
+// attempt, and a retry makes the same.
+TEST_F(StageSetupTest, ClonesPastTheBoundOfOneCharacterACellAreNotMade) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  size_t placed = 0;
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < 15; ++y) {
+      if (x == 2 && y == 5) continue;  // the hero's cell
+      cEdChara c = Chara(x, y, kOperatedByComputer);
+      c.m_cCloneCount = 127;
+      g_Stage.m_vChara.push_back(c);
+      ++placed;
+    }
+  }
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Set();
+    // The first four placed characters and their clones (4 x 128 = 512), the fifth and 87 of its
+    // clones fill the bound; every later one is made alone.
+    size_t first = 0, clones = 0;
+    for (const cNpcChara& c : StageObjects().m_Charas) (c.m_sCloneIndex == 0 ? first : clones) += 1;
+    EXPECT_EQ(placed, first);
+    EXPECT_EQ(600u - 5, clones);
+    EXPECT_EQ(static_cast<int32_t>(1 + first + clones), m_pScene->m_nNextCharaId);
+    const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(static_cast<size_t>(attempt), lines.size());
+    EXPECT_NE(std::string::npos, lines.back().find("キャラが上限の 600 個に達しました")) << lines.back();
+  }
+}
+
 TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
   g_Stage.m_vItem.push_back(Item(8, 5));
   g_Stage.m_vItem.push_back(Item(20, 5));
