@@ -163,13 +163,13 @@ class cStageScene : public cScene {
   // then RemoveEnded.
   void DrawFrame(int playing, int still, int warnSound, int showHint);
   // What the drawing shows is brought up to date before it: the backgrounds' auto-scroll, the
-  // back layer's block conditions (latching), the screen rectangles of the drawn objects, the
-  // texts of the updated messages.
-  void PrepareDrawing(int playing);
+  // back layer's block conditions (latching, unless `still`), the screen rectangles of the drawn
+  // objects, the texts of the updated messages.
+  void PrepareDrawing(int playing, int still);
   // The frame the drawing showed, in the drawing's order: the back pictures' time, the
   // animations' tick, the character effects, the bars, the dying waits and the miss that follows
-  // the hero's, the front blocks' latched conditions, the front pictures' time, the effects,
-  // display objects, screen effect and screen colour.
+  // the hero's, the front blocks' latched conditions (not when `still`), the front pictures'
+  // time, the effects, display objects, screen effect and screen colour.
   // What it brings to its end (a death, an effect, a display object, a picture) is marked to
   // leave; it removes nothing.
   void AdvanceDrawnState(int playing, int still);
@@ -185,8 +185,10 @@ class cStageScene : public cScene {
   void AdvanceBlocks(int layer);
   // The back layer's drawn blocks' conditions, asked and latched before the drawn objects are
   // placed, so that a distance condition reads the rectangles the frame's moves left; the answers
-  // are kept in m_vbBackBlockShown for the drawing.
-  void AdvanceBackBlocks();
+  // are kept in m_vbBackBlockShown for the drawing. A `still` frame (the pause menu, the waits,
+  // the banners) holds the play: its answers take no draw from the play's generator and latch
+  // nothing, so that a frame the replay does not have changes nothing the play goes on from.
+  void AdvanceBackBlocks(int still);
   void DrawPictures(DDSURFACEDATA* target, int layer, int still) const;
   void AdvancePictures(int layer, int still);
   void DrawStatusBar(DDSURFACEDATA* target) const;
