@@ -1,11 +1,69 @@
 #include "game/runtime/AcquireItem.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "foundation/ReportLog.h"
 #include "game/runtime/ItemCommands.h"
 #include "game/runtime/ItemObject.h"
+#include "game/runtime/StageScene.h"
+#include "model/Inheritance.h"
+
+namespace {
+
+// The deepest nesting of get-items the play follows: a chain of distinct items, each taking the
+// next, may run this deep (the stack holds some thousands); a deeper one is stopped there.
+constexpr size_t kMaxTakenNesting = 256;
+
+// A palette item whose commands run while this lives, in the scene's list of them. Refused when
+// they run already (the item is being taken again from its own commands, directly or through
+// other items, which would repeat without end) or when the list is as deep as the play follows.
+class cTakenItem {
+ public:
+  cTakenItem(int source, int index) {
+    cStageScene* scene = g_pStageScene;
+    if (!scene) return;
+    std::vector<int32_t>& taken = scene->m_vnTakenItems;
+    const int32_t key = source * 0x10000 + index;
+    const bool again = std::find(taken.begin(), taken.end(), key) != taken.end();
+    if (again || taken.size() >= kMaxTakenNesting) {
+      m_bRefused = true;
+      if (!scene->m_bRetakeReported) {
+        scene->m_bRetakeReported = true;
+        const char* palette = source == kPaletteStage ? "ステージパレット" : "コモンパレット";
+        if (again)
+          ReportLog("%sのアイテム %d の取得が、そのアイテムの効果の実行中に繰り返されました。この試行では、"
+                    "繰り返された取得は行われません",
+                    palette, index);
+        else
+          ReportLog("%sのアイテム %d の取得が、アイテムの取得の %d 段目の入れ子になりました。この試行では、"
+                    "それより深い取得は行われません",
+                    palette, index, static_cast<int>(kMaxTakenNesting) + 1);
+      }
+      return;
+    }
+    taken.push_back(key);
+    m_pScene = scene;
+  }
+  ~cTakenItem() {
+    if (m_pScene) m_pScene->m_vnTakenItems.pop_back();
+  }
+  cTakenItem(const cTakenItem&) = delete;
+  cTakenItem& operator=(const cTakenItem&) = delete;
+  bool Refused() const { return m_bRefused; }
+
+ private:
+  bool m_bRefused = false;
+  cStageScene* m_pScene = nullptr;
+};
+
+}  // namespace
 
 int AcquirePaletteItem(int source, int index, cChara& chara) {
   const cEdItem* record = GetPaletteItem(source, index);
   if (!record) return 0;
+  const cTakenItem taking(source, index);
+  if (taking.Refused()) return 0;
   cItemObject item;
   item.Init(*record, 0, 0);
   item.m_bAppeared = 1;

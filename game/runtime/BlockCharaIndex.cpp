@@ -67,7 +67,7 @@ void cBlockCharaIndex::Leave(int32_t id, const Entry& entry) {
   }
 }
 
-int32_t cBlockCharaIndex::Add(cNpcChara& chara, int32_t order) {
+int32_t cBlockCharaIndex::Add(cNpcChara& chara, int64_t order) {
   int32_t id;
   if (!m_vnFree.empty()) {
     id = m_vnFree.back();

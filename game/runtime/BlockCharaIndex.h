@@ -30,7 +30,7 @@ class cBlockCharaIndex {
   void Clear();
   // A block character that came on the stage, `order` its place in list order (the registration
   // serial, growing with the list); its entry, for Remove and Update.
-  int32_t Add(cNpcChara& chara, int32_t order);
+  int32_t Add(cNpcChara& chara, int64_t order);
   void Remove(int32_t entry);
   // The character's box is taken again.
   void Update(int32_t entry);
@@ -48,7 +48,7 @@ class cBlockCharaIndex {
   static constexpr int kSide = 256;   // squares a side: 32 768 pixels, past the largest world
   struct Entry {
     cNpcChara* chara = nullptr;
-    int32_t order = 0;
+    int64_t order = 0;
     cHitRect box;
     uint8_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the squares the box reaches
   };

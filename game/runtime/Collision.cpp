@@ -397,13 +397,33 @@ int TouchesBlockCorner(cStageObject& obj) {
   return 0;
 }
 
+namespace {
+
+// `other` is a block character that has appeared and is not dead, not `obj` itself, and its hit
+// box overlaps obj's (touching edges overlap).
+bool BlockCharaOverlaps(const cChara* other, const cStageObject& obj) {
+  if (!other || !other->m_Record.m_cBlock || other->m_bDead || !other->m_bAppeared) return false;
+  if (other->m_nSerial == obj.m_nSerial) return false;
+  return other->m_dX <= obj.m_dRight && other->m_dRight >= obj.m_dX && other->m_dY <= obj.m_dBottom &&
+         other->m_dBottom >= obj.m_dY;
+}
+
+}  // namespace
+
 int IsPlacementBlocked(cStageObject& obj) {
   if (obj.PassesBlocks()) return 0;
   const int corner = CornerCell(obj.m_nCellLeft, obj.m_nCellTop, obj.m_nCellRight, obj.m_nCellBottom, obj.m_nFaction);
   if (KindAt(corner, obj.m_nFaction) != kBlockPass) return 1;
-  // Every character of the stage is in the list of its faction.
   if (!g_pStageScene) return 0;
-  for (auto& list : g_pStageScene->m_Objects.m_CharaByFaction)
-    if (OverlapsBlockChara(obj, list)) return 1;
+  // The block characters by the stage's index of them, which looks only near the box: a summon's
+  // placement is tested without a walk of every character. The index takes the character whose
+  // flows run again only after its step, so that one is asked where it stands now; a hero whose
+  // record says block is in no index.
+  cStageObjects& objects = StageObjects();
+  for (const cNpcChara* other : objects.BlockCharasTouching(cHitRect{obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dBottom}))
+    if (BlockCharaOverlaps(other, obj)) return 1;
+  if (BlockCharaOverlaps(g_pStageScene->m_pCurChara, obj)) return 1;
+  for (const cHero& hero : objects.m_Heroes)
+    if (BlockCharaOverlaps(&hero, obj)) return 1;
   return 0;
 }

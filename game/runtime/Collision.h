@@ -32,20 +32,7 @@ int ApplyBlockAction(cHero& hero);
 int AcquireBlockItem(cHero& hero);
 
 int TouchesBlockCorner(cStageObject& obj);
+// 1 when the object may not be placed where it stands: a corner cell holds a block that stops it,
+// or a block character (that has appeared and is not dead, other than the object) overlaps its
+// hit box (touching edges overlap).
 int IsPlacementBlocked(cStageObject& obj);
-
-// 1 when a block character of `list` (characters or pointers to them) that has appeared and is
-// not dead, other than `obj`, overlaps its hit box (touching edges overlap).
-template <class List>
-int OverlapsBlockChara(const cStageObject& obj, List& list) {
-  if (obj.PassesBlocks()) return 0;
-  for (auto& entry : list) {
-    const cChara* other = CharaOfEntry(entry);
-    if (!other || !other->m_Record.m_cBlock || other->m_bDead || !other->m_bAppeared) continue;
-    if (other->m_nSerial == obj.m_nSerial) continue;
-    if (other->m_dX <= obj.m_dRight && other->m_dRight >= obj.m_dX && other->m_dY <= obj.m_dBottom &&
-        other->m_dBottom >= obj.m_dY)
-      return 1;
-  }
-  return 0;
-}

@@ -55,10 +55,13 @@ void CallFormation(std::list<cShotObject>* shots, cChara& user, cRunningCommand&
   FirePatternTable[formation](shots, &user, &cmd, &detail, &state);
 }
 
-// A summon: one formation call with clone index 0, speed 1 and angle 0, boxes of `size`.
+// A summon: one formation call with clone index 0, speed 1 and angle 0, boxes of `size`. Its
+// attempts at characters and items are one run (StageObjects.h): the formation stops at the
+// stage's bound whether they come to anything or not.
 void FireSummon(cChara& user, cRunningCommand& cmd, const cEdShot& detail, int size) {
   const int code = PrepareFiring(user, detail);
   if (!code) return;
+  const cStageObjects::cAttemptRun run(g_pStageScene ? &StageObjects() : nullptr);
   cFiringState state;
   state.m_dSpeed = 1.0;
   state.m_nWidth = state.m_nHeight = size;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/CheckedAt.h"
+#include "game/runtime/Collision.h"
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PlayStateHash.h"
@@ -235,11 +236,12 @@ void cNpcChara::Visit(cPlayStateVisitor& v) const {
   VisitFields(v, *this);
 }
 
-cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made) {
+cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made, bool unblocked) {
   cNpcChara& chara = made.front();
   if (!chara.IsInsideBounds(1)) return nullptr;
   chara.ConfineX(2);
   chara.ConfineY(2);
+  if (unblocked && IsPlacementBlocked(chara)) return nullptr;
   cNpcChara& placed = objects.AdoptChara(made);
   placed.UpdateScreenRect();
   return &placed;

@@ -94,5 +94,6 @@ cChara* FindCharaBySerial(int serial);
 
 // The new character `made` holds: when its hit box lies inside the world it is confined to it
 // and goes to the end of the stage's characters (its screen rectangle refreshed); it, or null
-// when it lies outside (it stays in `made`, dropped with it).
-cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made);
+// when it lies outside (it stays in `made`, dropped with it). With `unblocked` a character whose
+// place is taken (IsPlacementBlocked) is dropped as well, before it comes on the stage.
+cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made, bool unblocked = false);

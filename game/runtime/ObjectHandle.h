@@ -10,7 +10,9 @@
 template <class Tag>
 struct cObjectHandle {
   int32_t m_nSlot = -1;   // -1: no object
-  int32_t m_nSerial = 0;  // the registration's serial (the owner's count, unique in a stage)
+  // The registration's serial: the owner's count, unique in a stage attempt and growing with
+  // each registration (64 bits: no attempt registers enough characters and shots to wrap it).
+  int64_t m_nSerial = 0;
 
   bool IsNone() const { return m_nSlot < 0; }
   friend bool operator==(const cObjectHandle& a, const cObjectHandle& b) {

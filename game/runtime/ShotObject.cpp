@@ -84,7 +84,7 @@ void cShotObject::UpdateHitAreasY() {
   m_rcHit.rc.bottom = m_rcHit.rc.top + m_rcHit.offset[3] - 1;
 }
 
-void cShotObject::Init(int serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state) {
+void cShotObject::Init(int64_t serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state) {
   const double n = SubStepsD();
   m_Shot = detail;
   m_nShotId = serial;

@@ -65,7 +65,7 @@ class cShotObject : public cStageObject {
 
   // Set-up from the detail and the firing state; `serial` is the shot's own number, `kind` the
   // command kind (11 shot, 12 sword).
-  void Init(int serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state);
+  void Init(int64_t serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state);
   // One logic sub-step; 1 when the shot must be removed.
   int Update();
   void PointAcceleration(double vx, double vy);
@@ -124,7 +124,7 @@ class cShotObject : public cStageObject {
   cEdShot m_Shot;
   cCharaHandle m_HomingTarget;  // the user's target when it was fired
   cCharaHandle m_User;          // the character that fired it
-  int32_t m_nShotId = 0;
+  int64_t m_nShotId = 0;  // the scene's count of shots (m_nNextShotId)
   int32_t m_nKind = kShotCommandKind;
   int32_t m_nSteps = 0;
   double m_dSpeed = 0;

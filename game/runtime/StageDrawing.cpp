@@ -201,10 +201,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
   DrawScreenColour(still);
 }
 
-void cStageScene::PrepareDrawing(int playing) {
+void cStageScene::PrepareDrawing(int playing, int still) {
   AdvanceBackgroundScroll();
   if (ObjectsHidden(playing)) return;
-  AdvanceBackBlocks();
+  AdvanceBackBlocks(still);
   struct {
     cStageScene& scene;
     void Hero(cHero& hero) const { scene.PlaceHero(hero); }
@@ -242,7 +242,8 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
   } advance{*this, still};
   WalkDrawnObjects(*this, advance);
   m_SubStepCharas.UnmakeDrawn();
-  AdvanceBlocks(1);
+  // A held frame latches nothing: the drawing asked the front blocks without a trace.
+  if (!still) AdvanceBlocks(1);
   AdvancePictures(1, still);
   for (cEffectInstance& effect : m_Objects.m_Effects)
     if (!effect.m_bEnded && effect.Advance(still)) effect.m_bEnded = true;
@@ -253,7 +254,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
 }
 
 void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
-  PrepareDrawing(playing);
+  PrepareDrawing(playing, still);
   Draw(playing, still, warnSound, showHint);
   AdvanceDrawnState(playing, still);
   RemoveEnded();
@@ -373,8 +374,17 @@ void cStageScene::AdvanceBlocks(int layer) {
   WalkShownBlocks(*this, layer, [](cMapCell& cell, int, int) { CheckBlockCondition(cell); });
 }
 
-void cStageScene::AdvanceBackBlocks() {
+void cStageScene::AdvanceBackBlocks(int still) {
   m_vbBackBlockShown.clear();
+  if (still) {
+    // The play stands still, and the replay of the attempt has no such frame: the conditions are
+    // asked as the drawing asks them, latching nothing and leaving the play's generator as it was.
+    const cPlayRandomKeep keep;
+    WalkShownBlocks(*this, 0, [this](const cMapCell& cell, int, int) {
+      m_vbBackBlockShown.push_back(PeekBlockCondition(cell) ? 1 : 0);
+    });
+    return;
+  }
   WalkShownBlocks(*this, 0, [this](cMapCell& cell, int, int) {
     m_vbBackBlockShown.push_back(CheckBlockCondition(cell) ? 1 : 0);
   });

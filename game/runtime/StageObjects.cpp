@@ -57,9 +57,22 @@ bool Room(size_t alive, size_t bound, bool& refused, const char* what) {
 
 }  // namespace
 
-bool cStageObjects::RoomForChara() { return Room(m_Charas.size(), m_nStageBound, m_bCharasRefused, "キャラ"); }
-bool cStageObjects::RoomForItem() { return Room(m_Items.size(), m_nStageBound, m_bItemsRefused, "アイテム"); }
+bool cStageObjects::RoomForChara() {
+  return Room(m_Charas.size() + m_nMissedCharas, m_nStageBound, m_bCharasRefused, "キャラ");
+}
+bool cStageObjects::RoomForItem() {
+  return Room(m_Items.size() + m_nMissedItems, m_nStageBound, m_bItemsRefused, "アイテム");
+}
 bool cStageObjects::RoomForShot() { return Room(m_Shots.size(), kShotBound, m_bShotsRefused, "ショット"); }
+
+cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {
+  if (m_pObjects) ++m_pObjects->m_nAttemptRuns;
+}
+
+cStageObjects::cAttemptRun::~cAttemptRun() {
+  if (!m_pObjects || --m_pObjects->m_nAttemptRuns > 0) return;
+  m_pObjects->m_nMissedCharas = m_pObjects->m_nMissedItems = 0;
+}
 
 template <class Slot>
 int32_t cStageObjects::TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free) {

@@ -21,7 +21,8 @@
 // AddChara, AddItem and AddShot are the only ways in for characters, items and shots, and
 // CharasAlive, ItemsAlive and ShotsAlive count what is on the stage. What the play makes
 // (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
-// stage's bound the object is not made (the stage's own placements are never refused). Each
+// stage's bound the object is not made (the stage's own placements are never refused), and a
+// summon's attempts that make nothing count against the bound for the rest of its firing. Each
 // shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
@@ -91,6 +92,28 @@ class cStageObjects {
   bool RoomForChara();
   bool RoomForItem();
   bool RoomForShot();
+  // A run of attempts at characters and items that may come to nothing (one summon command's
+  // firing, the clones of the set-up): while it lasts, an attempt that made nothing (its place
+  // outside the world or in a block: MissedChara, MissedItem) counts against the bound as a
+  // made object does, so that the run stops at the bound whatever becomes of its attempts.
+  // Runs nest; the misses are forgotten when the outermost one ends.
+  class cAttemptRun {
+   public:
+    // No run without a stage (`objects` null).
+    explicit cAttemptRun(cStageObjects* objects);
+    ~cAttemptRun();
+    cAttemptRun(const cAttemptRun&) = delete;
+    cAttemptRun& operator=(const cAttemptRun&) = delete;
+
+   private:
+    cStageObjects* m_pObjects;
+  };
+  void MissedChara() {
+    if (m_nAttemptRuns > 0) ++m_nMissedCharas;
+  }
+  void MissedItem() {
+    if (m_nAttemptRuns > 0) ++m_nMissedItems;
+  }
   // A test's stand-in for the allocator running out: when set, called as each character, item
   // or shot comes; it may throw std::bad_alloc.
   std::function<void()> m_AllocationProbe;
@@ -256,6 +279,9 @@ class cStageObjects {
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bItemsRefused", &cStageObjects::m_bItemsRefused);  // the same
     f(kNotPlay, "m_bShotsRefused", &cStageObjects::m_bShotsRefused);  // the same
+    f(kNotPlay, "m_nAttemptRuns", &cStageObjects::m_nAttemptRuns);  // none between frames
+    f(kNotPlay, "m_nMissedCharas", &cStageObjects::m_nMissedCharas);  // the same
+    f(kNotPlay, "m_nMissedItems", &cStageObjects::m_nMissedItems);  // the same
     f(kNotPlay, "m_HeldCharaEntries", &cStageObjects::m_HeldCharaEntries);  // none between frames
     f(kNotPlay, "m_HeldShotEntries", &cStageObjects::m_HeldShotEntries);  // none between frames
     f(kPlay, "m_RemovalRequests", &cStageObjects::m_RemovalRequests);
@@ -311,7 +337,7 @@ class cStageObjects {
  private:
   struct cCharaSlot {
     cChara* m_pChara = nullptr;
-    int32_t m_nSerial = 0;
+    int64_t m_nSerial = 0;
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
     CharaNode m_Node;  // a non-hero character's node
@@ -321,7 +347,7 @@ class cStageObjects {
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
-    int32_t m_nSerial = 0;
+    int64_t m_nSerial = 0;
     ShotNode m_Node;
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
@@ -335,7 +361,7 @@ class cStageObjects {
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
-  int32_t NextSerial() { return m_nNextSerial++; }
+  int64_t NextSerial() { return m_nNextSerial++; }
   // The list of a faction (a faction outside the lists is reported, closes the main window and
   // gives list 0); its index.
   int32_t FactionList(int faction, size_t elementSize);
@@ -350,7 +376,10 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
-  int32_t m_nNextSerial = 1;
+  // The serial of the next registration. It only grows within an attempt (the block characters'
+  // search and the drawing order by it): at 64 bits an attempt that registers a million objects
+  // a second would take some 290,000 years to wrap it.
+  int64_t m_nNextSerial = 1;
   int32_t m_nNextShownSerial = 1;
   // Derived from the characters, not play state (the state hash leaves it out): the block
   // characters by position.
@@ -362,6 +391,10 @@ class cStageObjects {
   bool m_bCharasRefused = false;
   bool m_bItemsRefused = false;
   bool m_bShotsRefused = false;
+  // The attempt runs under way, and the attempts of the outermost that made nothing.
+  int32_t m_nAttemptRuns = 0;
+  size_t m_nMissedCharas = 0;
+  size_t m_nMissedItems = 0;
   std::vector<std::pair<int32_t, std::list<cCharaHandle>::iterator>> m_HeldCharaEntries;
   std::vector<std::pair<int32_t, std::list<cShotHandle>::iterator>> m_HeldShotEntries;
   std::vector<cCharaHandle> m_RemovalRequests;

@@ -105,7 +105,8 @@ class cStageScene : public cScene {
   // scene is in the clear state (the caller leaves it so); else 0.
   int SetStage(int restart, int firstEntry);
   // A placed character and its clones on stage cell (x, y); each clone that lies inside the
-  // world takes the next serial of `idCounter` (`heldItem` may be null).
+  // world takes the next serial of `idCounter` (`heldItem` may be null). The character itself
+  // is always placed; a clone past the stage's bound on characters is not made.
   void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
   void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
   // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
@@ -162,13 +163,13 @@ class cStageScene : public cScene {
   // then RemoveEnded.
   void DrawFrame(int playing, int still, int warnSound, int showHint);
   // What the drawing shows is brought up to date before it: the backgrounds' auto-scroll, the
-  // back layer's block conditions (latching), the screen rectangles of the drawn objects, the
-  // texts of the updated messages.
-  void PrepareDrawing(int playing);
+  // back layer's block conditions (latching, unless `still`), the screen rectangles of the drawn
+  // objects, the texts of the updated messages.
+  void PrepareDrawing(int playing, int still);
   // The frame the drawing showed, in the drawing's order: the back pictures' time, the
   // animations' tick, the character effects, the bars, the dying waits and the miss that follows
-  // the hero's, the front blocks' latched conditions, the front pictures' time, the effects,
-  // display objects, screen effect and screen colour.
+  // the hero's, the front blocks' latched conditions (not when `still`), the front pictures'
+  // time, the effects, display objects, screen effect and screen colour.
   // What it brings to its end (a death, an effect, a display object, a picture) is marked to
   // leave; it removes nothing.
   void AdvanceDrawnState(int playing, int still);
@@ -184,8 +185,10 @@ class cStageScene : public cScene {
   void AdvanceBlocks(int layer);
   // The back layer's drawn blocks' conditions, asked and latched before the drawn objects are
   // placed, so that a distance condition reads the rectangles the frame's moves left; the answers
-  // are kept in m_vbBackBlockShown for the drawing.
-  void AdvanceBackBlocks();
+  // are kept in m_vbBackBlockShown for the drawing. A `still` frame (the pause menu, the waits,
+  // the banners) holds the play: its answers take no draw from the play's generator and latch
+  // nothing, so that a frame the replay does not have changes nothing the play goes on from.
+  void AdvanceBackBlocks(int still);
   void DrawPictures(DDSURFACEDATA* target, int layer, int still) const;
   void AdvancePictures(int layer, int still);
   void DrawStatusBar(DDSURFACEDATA* target) const;
@@ -269,6 +272,8 @@ class cStageScene : public cScene {
     f(kNotPlay, "m_pCurFlow", &cStageScene::m_pCurFlow);  // the same
     f(kNotPlay, "m_pCurCommand", &cStageScene::m_pCurCommand);  // the same
     f(kPlay, "m_bItemCommand", &cStageScene::m_bItemCommand);
+    f(kNotPlay, "m_vnTakenItems", &cStageScene::m_vnTakenItems);  // none between frames
+    f(kNotPlay, "m_bRetakeReported", &cStageScene::m_bRetakeReported);  // whether the report log has its line
     f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
     f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
     f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
@@ -322,6 +327,11 @@ class cStageScene : public cScene {
   cRunningFlow* m_pCurFlow = nullptr;
   cRunningCommand* m_pCurCommand = nullptr;
   int32_t m_bItemCommand = 0;
+  // The palette items whose commands run, the innermost last (AcquireItem.h); empty between
+  // frames. A get-item of one of them (or past the deepest nesting) does nothing, and the first
+  // of an attempt writes its report-log line (m_bRetakeReported; the set-up clears it).
+  std::vector<int32_t> m_vnTakenItems;
+  bool m_bRetakeReported = false;
   int32_t m_nPlayers = 1;
   int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
   int32_t m_nSubStepTotal = 0;
@@ -343,7 +353,8 @@ class cStageScene : public cScene {
   std::vector<uint8_t> m_vbGroupPresent;
   int32_t m_nNextCharaId = 0;
   int32_t m_nNextItemId = 0;
-  int32_t m_nNextShotId = 0;
+  // Every shot of an attempt takes the next number: 64 bits, so that heavy fire never wraps it.
+  int64_t m_nNextShotId = 0;
   int32_t m_bVanishEnemy = 0;
   int32_t m_bVanishBlockEnemy = 0;
   int32_t m_bVanishItem = 0;

@@ -85,6 +85,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   // each cell of the stage (StageObjects.h).
   m_Objects.Clear();
   m_Objects.SetStageBound(StageCells(g_Stage));
+  m_bRetakeReported = false;
   m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;
@@ -156,13 +157,16 @@ int cStageScene::SetStage(int restart, int firstEntry) {
                         block);
   }
 
-  // 12-14. The hero and the camera.
-  size_t placed = 1;
+  // 12-14. The hero and the camera. The handles' room for the hero, the placed characters and
+  // the clones the bound lets come.
+  size_t placed = 0, clones = 0;
   for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
     const cEdChara& r = g_Stage.m_vChara[i];
-    if (r.m_cOperation == kOperatedByComputer) placed += static_cast<size_t>(std::max(0, int{r.m_cCloneCount}) + 1);
+    if (r.m_cOperation != kOperatedByComputer) continue;
+    ++placed;
+    clones += static_cast<size_t>(std::max(0, int{r.m_cCloneCount}));
   }
-  m_Objects.ReserveCharas(placed);
+  m_Objects.ReserveCharas(1 + placed + std::min(clones, m_Objects.StageBound()));
   m_nPlayers = 1;
   m_Objects.AddHero();
   ErrorLog("A");
@@ -199,25 +203,29 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   ErrorLog("10");
   std::vector<int> held(g_Stage.m_vItem.size(), 0);
   cItemObject scratch;
-  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
-    const cEdChara& r = g_Stage.m_vChara[i];
-    if (r.m_cOperation != kOperatedByComputer) continue;
-    if (r.m_nHeldItem == -1) {
-      PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
-      continue;
+  // The clones are attempts of one run: past the bound none is made (PlaceChara).
+  {
+    const cStageObjects::cAttemptRun clonesRun(&m_Objects);
+    for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
+      const cEdChara& r = g_Stage.m_vChara[i];
+      if (r.m_cOperation != kOperatedByComputer) continue;
+      if (r.m_nHeldItem == -1) {
+        PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+        continue;
+      }
+      int& flag = CheckedAt(held, r.m_nHeldItem);
+      if (g_Stage.m_vItem.empty()) {
+        PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
+        continue;
+      }
+      const size_t itemIndex = r.m_nHeldItem >= 0 && static_cast<size_t>(r.m_nHeldItem) < g_Stage.m_vItem.size()
+                                   ? static_cast<size_t>(r.m_nHeldItem)
+                                   : 0;
+      scratch.Init(g_Stage.m_vItem[itemIndex], m_nNextItemId, 1);
+      ++m_nNextItemId;
+      PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
+      flag = 1;
     }
-    int& flag = CheckedAt(held, r.m_nHeldItem);
-    if (g_Stage.m_vItem.empty()) {
-      PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, nullptr);
-      continue;
-    }
-    const size_t itemIndex = r.m_nHeldItem >= 0 && static_cast<size_t>(r.m_nHeldItem) < g_Stage.m_vItem.size()
-                                 ? static_cast<size_t>(r.m_nHeldItem)
-                                 : 0;
-    scratch.Init(g_Stage.m_vItem[itemIndex], m_nNextItemId, 1);
-    ++m_nNextItemId;
-    PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
-    flag = 1;
   }
   for (size_t i = 0; i < g_Stage.m_vItem.size(); ++i) {
     if (held[i]) continue;
@@ -334,6 +342,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
 // characters (a character is large, and a copy of it copies its record and flows).
 void cStageScene::PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem) {
   for (int i = 0; i <= record.m_cCloneCount; ++i) {
+    if (i > 0 && !m_Objects.RoomForChara()) break;
     std::list<cNpcChara> made(1);
     cNpcChara& chara = made.front();
     chara.Init(idCounter, record, heldItem, (x + kMarginCells) * kCellPixels + 16,
@@ -344,7 +353,10 @@ void cStageScene::PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& r
     chara.m_dRight += dx;
     chara.m_dY += dy;
     chara.m_dBottom += dy;
-    if (AppendInsideWorld(m_Objects, made)) ++idCounter;
+    if (AppendInsideWorld(m_Objects, made))
+      ++idCounter;
+    else
+      m_Objects.MissedChara();
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/BlockMap.h"
-#include "game/runtime/Collision.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
@@ -89,14 +88,13 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
     chara.m_dY = y + chara.m_nGfxOffsetY + dy;
     chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
     chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
-    cNpcChara* added = AppendInsideWorld(m_Objects, made);
-    if (!added) continue;
-    cNpcChara& placed = *added;
-    if (IsPlacementBlocked(placed)) {
-      m_Objects.RemoveChara(placed);
+    // Outside the world or in a block it is not made; the attempt counts all the same.
+    cNpcChara* added = AppendInsideWorld(m_Objects, made, true);
+    if (!added) {
+      m_Objects.MissedChara();
       continue;
     }
-    if (detail.m_bUseRange) placed.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
+    if (detail.m_bUseRange) added->m_nLifeTime = detail.m_sRange * SubSteps() * 6;
     ++idCounter;
   }
   return true;
@@ -113,7 +111,7 @@ bool cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cE
   item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-  AppendInsideWorld(m_Objects, made, idCounter);
+  if (!AppendInsideWorld(m_Objects, made, idCounter)) m_Objects.MissedItem();
   return true;
 }
 

@@ -39,7 +39,7 @@ void PlaceSomewhere(cNpcChara& c, cCases& cases) {
 
 struct cIndexed {
   cNpcChara* chara;
-  int32_t order;
+  int64_t order;
   int32_t entry;
 };
 
@@ -66,7 +66,9 @@ TEST(BlockCharaIndexTest, ASearchMeetsWhatTheWalkMeetsInListOrderThroughMovesRem
   std::list<cNpcChara> charas;
   std::vector<cIndexed> indexed;  // in list order
   cBlockCharaIndex index;
-  int32_t order = 1;
+  // The places in list order (the stage's registration serials) run past 2^31, as those of a long
+  // attempt under heavy fire do.
+  int64_t order = (int64_t{1} << 31) - 200;
   const auto add = [&] {
     charas.emplace_back();
     PlaceSomewhere(charas.back(), cases);

@@ -800,7 +800,7 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   AddShown(kDisplayItemIcon, 0, 0, cCharaHandle());
   AddShown(kDisplayItemIcon, 0, 50, cCharaHandle());
   m_pScene->m_ScreenColour.Start({255, 0, 0, 50, 0, 10, 0, 0}, 1, 0);
-  m_pScene->PrepareDrawing(1);
+  m_pScene->PrepareDrawing(1, 0);
   g_PlayRandom.Seed(12345);
 
   const uint64_t before = HashPlayState();

@@ -2,8 +2,13 @@
 // and the replay record in memory.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FlowFixture.h"
 #include "RecordingRequestSink.h"
+#include "TestSupport.h"
+#include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SystemBitmaps.h"
@@ -43,6 +48,14 @@ class ItemsTest : public test::StageFixture {
     cRunningCommand cmd;
     cmd.m_pCommand = &command;
     return exec(chara, cmd);
+  }
+  // "アイテムの取得" of the stage palette's entry `entry`, by the hero's flows.
+  static void TakeByCommand(int entry) {
+    cEdCommand command = FlowCommand(kMoveGetItem, {1, entry});
+    command.m_cTable = kTableMove;
+    cRunningCommand cmd;
+    cmd.m_pCommand = &command;
+    DispatchCommand(StageObjects().m_Heroes[0], cmd);
   }
 
   bench::cRecordingRequestSink m_Sink;
@@ -166,20 +179,90 @@ TEST_F(ItemsTest, AnItemTakenByCommandThatClearsTheStageEndsItAsCleared) {
                                           FlowCommand(kFlowCmdBgm, {6, 0})};
   g_Stage.m_vPaletteItem[2].m_sGraphic = 5;
   g_Stage.m_vPaletteItem[2].m_vCommand = {FlowCommand(kFlowCmdBgm, {7, 0})};
-  const auto take = [&](int entry) {
-    cEdCommand command = FlowCommand(kMoveGetItem, {1, entry});
-    command.m_cTable = kTableMove;
-    cRunningCommand cmd;
-    cmd.m_pCommand = &command;
-    DispatchCommand(StageObjects().m_Heroes[0], cmd);
-  };
   m_pScene->m_nEndRequest = 0;
-  take(1);
+  TakeByCommand(1);
   EXPECT_EQ(1, m_pScene->m_nEndRequest);
   EXPECT_TRUE(m_Sink.Requests().empty()) << "the commands after the clear do not run";
   m_pScene->m_nEndRequest = 2;
-  take(2);
+  TakeByCommand(2);
   EXPECT_EQ(2, m_pScene->m_nEndRequest);
+  g_Stage.m_vPaletteItem = saved;
+}
+
+// "アイテムの取得" of an item whose own commands take it again, directly or through other items,
+// does nothing where it comes round again (the editor offers an item itself in its get-item
+// command): the items' commands run once each, in order, and the report log has one line for
+// the attempt however often it happens. A chain of distinct items runs whole.
+TEST_F(ItemsTest, AnItemTakenAgainFromItsOwnCommandsIsNotTakenAgain) {
+  const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  // Stage palette entry e plays music e + 10, then takes the entries `takes` names.
+  const auto entry = [](int e, std::vector<int> takes) {
+    cEdItem item;
+    item.m_sGraphic = 4;
+    item.m_vCommand = {FlowCommand(kFlowCmdBgm, {e + 10, 0})};
+    for (int next : takes) item.m_vCommand.push_back(FlowCommand(kFlowCmdGetItem, {1, next}));
+    return item;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> takes;  // of entries 1, 2, ...
+    std::vector<int> music;               // the music the commands ask for, in order
+    size_t lines;                         // report-log lines so far
+  } cases[] = {
+      {"a chain", {{2}, {3}, {4, 4}, {}}, {11, 12, 13, 14, 14}, 0},
+      {"itself", {{1}}, {11}, 1},
+      {"a cycle of two", {{2}, {1}}, {11, 12}, 1},
+      {"itself twice, then a cycle of three", {{1, 2, 1}, {3}, {1, 2}}, {11, 12, 13}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vPaletteItem.assign(1, cEdItem());
+    for (size_t e = 0; e < c.takes.size(); ++e) g_Stage.m_vPaletteItem.push_back(entry(static_cast<int>(e + 1), c.takes[e]));
+    m_Sink.Clear();
+    TakeByCommand(1);
+    std::vector<cRecordedRequest> expected;
+    for (int music : c.music) expected.push_back({kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(music)});
+    EXPECT_EQ(expected, m_Sink.Requests());
+    EXPECT_TRUE(m_pScene->m_vnTakenItems.empty());
+    const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(c.lines, lines.size());
+    if (lines.empty()) continue;
+    EXPECT_NE(std::string::npos, lines[0].find("ステージパレットのアイテム 1 の取得が、そのアイテムの効果の実行中に繰り返されました"))
+        << lines[0];
+  }
+  g_Stage.m_vPaletteItem = saved;
+}
+
+// A chain of distinct items, each taking the next from its commands, runs whole 256 deep; the
+// 257th get-item nested so is not taken (a stage file may hold 32767 items, more than the stack
+// holds), with one report-log line.
+TEST_F(ItemsTest, AChainOfDistinctItemsRunsWholeUpToTheNestingBound) {
+  const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  for (const int length : {256, 300}) {
+    SCOPED_TRACE(length);
+    g_Stage.m_vPaletteItem.assign(1, cEdItem());
+    for (int e = 1; e <= length; ++e) {
+      cEdItem item;
+      item.m_sGraphic = 4;
+      item.m_vCommand = {FlowCommand(kFlowCmdBgm, {e, 0})};
+      if (e < length) item.m_vCommand.push_back(FlowCommand(kFlowCmdGetItem, {1, e + 1}));
+      g_Stage.m_vPaletteItem.push_back(item);
+    }
+    m_Sink.Clear();
+    TakeByCommand(1);
+    std::vector<cRecordedRequest> expected;
+    for (int e = 1; e <= 256; ++e) expected.push_back({kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(e)});
+    EXPECT_EQ(expected, m_Sink.Requests());
+    const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(length > 256 ? 1u : 0u, lines.size());
+    if (lines.empty()) continue;
+    EXPECT_NE(std::string::npos, lines[0].find("ステージパレットのアイテム 257 の取得が、アイテムの取得の 257 段目の入れ子"))
+        << lines[0];
+  }
   g_Stage.m_vPaletteItem = saved;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ErrorBoxLog.h"
@@ -31,6 +32,7 @@
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayRandom.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/ReplayRecord.h"
@@ -435,6 +437,65 @@ TEST_F(PlayFrameTest, ABackBlocksDistanceConditionReadsTheTargetWhereTheSubStepF
   ASSERT_LT(distance[1], distance[0]) << "the target approaches";
   EXPECT_LE(distance[static_cast<size_t>(latched - 1)], 80.0) << "the frame before ended within reach";
   EXPECT_GT(distance[static_cast<size_t>(latched - 2)], 80.0) << "and the one before that did not";
+}
+
+// Blocks of both layers on the screen that show once common variable 0 equals a random 0 or 1.
+// The frames in which play stands still (a wait's pause loop, the pause menu, the banners) draw
+// them as the conditions come out without taking a draw from the play's generator and without
+// latching: the same blocks on every such frame, and nothing the play state's hash reads
+// changes, as a replay, which has no such frames, needs. A frame of play asks them and draws.
+TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
+  cEdCond coin;
+  coin.m_cKind = kCondStatus;
+  coin.m_cOperandType = 1;  // a variable: common variable 0
+  coin.m_cVarScope = 0;
+  coin.m_sNumber = 0;
+  coin.m_cSource = 1;  // against a random value
+  coin.m_nRandMin = 0;
+  coin.m_nRandMax = 1;
+  coin.m_cCompare = 0;  // equal
+  for (int front = 0; front < 2; ++front) {
+    for (int x = 6; x < 14; ++x) {
+      cEdBlock block;
+      block.m_sGraphic = 4;
+      block.m_cType = kBlockPass;
+      block.m_bFront = static_cast<char>(front);
+      block.m_bOnceTrue = 1;
+      block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
+      block.m_sX = static_cast<int16_t>(x);
+      block.m_sY = static_cast<int16_t>(2 + front);
+      block.m_vCond = {coin};
+      g_Stage.m_vBlock.push_back(block);
+    }
+  }
+  Start();
+  const auto marks = [](const cDrawRecording& recording) {
+    std::vector<std::pair<int, int>> at;
+    for (const cDrawCall& c : recording.Calls(cDrawCall::Kind::Blit))
+      if (c.source == &g_SysSurfaces[kSysMark]) at.emplace_back(c.x, c.y);
+    return at;
+  };
+  const auto latched = [] {
+    int n = 0;
+    for (int front = 0; front < 2; ++front)
+      for (int x = 6; x < 14; ++x) n += StageObjects().m_BlockMap.Cell(CellIndex(x, 2 + front)).m_bLatched;
+    return n;
+  };
+  const uint64_t hash = HashPlayState();
+  const uint32_t random = g_PlayRandom.State();
+  std::vector<std::pair<int, int>> shown;
+  for (int frame = 0; frame < 30; ++frame) {
+    cDrawRecording recording;
+    m_pScene->DrawFrame(0, 1, 0, 1);
+    if (frame == 0) shown = marks(recording);
+    EXPECT_EQ(shown, marks(recording)) << "held frame " << frame;
+    ASSERT_EQ(random, g_PlayRandom.State()) << "held frame " << frame;
+    ASSERT_EQ(hash, HashPlayState()) << "held frame " << frame;
+  }
+  EXPECT_EQ(0, latched());
+  m_pScene->PlayFrame();
+  EXPECT_NE(random, g_PlayRandom.State()) << "a frame of play asks the blocks";
+  EXPECT_GT(latched(), 0);
 }
 
 // The start of every sub-step counts down each character's invincibility, immunity and life

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CloseCounter.h"
@@ -33,6 +34,8 @@
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
+#include "model/Block.h"
+#include "model/Condition.h"
 #include "model/GraphicSource.h"
 #include "sample/SampleContent.h"
 
@@ -530,6 +533,74 @@ void ShowPresentationBeforeThePause() {
   ADD_FAILURE() << "no character on the screen to carry an item";
 }
 
+using cKeyScript = std::vector<std::pair<std::vector<int>, int>>;
+
+// The keys of one run: each step's keys held for its frames. The frames of all its steps.
+int AddKeys(bench::cPlayBench& play, const cKeyScript& script) {
+  int frames = 0;
+  for (const auto& step : script) {
+    cKeyStep keys;
+    keys.keys = step.first;
+    play.Keys().Add(keys, step.second);
+    frames += step.second;
+  }
+  return frames;
+}
+
+// A live attempt of the stage g_Stage holds, begun in `live` (the current scene from here on)
+// with the seed `seed`: in play, no key held.
+void StartLiveAttempt(cStageScene& live, int32_t seed, bench::cPlayBench& play) {
+  g_pStageScene = &live;
+  ASSERT_TRUE(bench::PrepareBenchScene(live));
+  live.SetStage(0, 1);
+  SeedAttempt(live, seed);
+  live.m_nState = kStagePlay;
+  play.Keys().Clear();
+}
+
+// The play frames of a live attempt: each one's hash and its fields.
+struct cLiveFrames {
+  std::vector<uint64_t> hashes;
+  std::vector<cPlayStateDump> dumps;
+  void Add() {
+    hashes.push_back(HashPlayState());
+    dumps.push_back(DumpPlayState());
+  }
+};
+
+// Steps the replay begun in `replay` until it has played as many play frames as `live` holds,
+// or for `most` frames: `afterRun` follows each run of the scene, `atFrame` (the play frame's
+// index) comes before each play frame is compared with the live one. The play frames played go
+// to `played`; the first that parts from the live attempt and its first differing field ("frame
+// n: field"), or "".
+std::string PlayAgainstLive(cStageScene& replay, bench::cPlayBench& play, const cLiveFrames& live, int most,
+                            size_t& played, const std::function<void(size_t)>& atFrame = {},
+                            const std::function<void()>& afterRun = {}) {
+  played = 0;
+  std::string parted;
+  play.SetFrame([&] {
+    const int frame = replay.m_nFrame;
+    replay.Run();
+    if (afterRun) afterRun();
+    if (replay.m_nFrame <= frame || played >= live.hashes.size()) return;
+    if (atFrame) atFrame(played);
+    if (parted.empty() && live.hashes[played] != HashPlayState())
+      parted = "frame " + std::to_string(played + 1) + ": " + FirstDifference(live.dumps[played], DumpPlayState());
+    ++played;
+  });
+  for (int n = 0; played < live.hashes.size() && n < most; ++n) play.Step(1);
+  return parted;
+}
+
+// The pause menu shows the objects while this lives (and draws the stage as the waits do).
+struct cShownOnPause {
+  int32_t saved = g_SystemData.m_bHideObjectsOnPause;
+  cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = 0; }
+  ~cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = saved; }
+  cShownOnPause(const cShownOnPause&) = delete;
+  cShownOnPause& operator=(const cShownOnPause&) = delete;
+};
+
 // A live attempt paused in the middle: the pause menu moves its cursor with the key repeat and
 // is left with the cancel button, whose press the play then holds back until it is let go. The
 // replay of the attempt, played from the state the live attempt left (its input filters as the
@@ -543,32 +614,15 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
   cPlayValues& values = sample.Values();
   g_SystemData.m_bReplaySaveKeys = 1;
   // The pause shows the objects, so that its drawing advances what they show.
-  struct cShownOnPause {
-    int32_t saved = g_SystemData.m_bHideObjectsOnPause;
-    cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = 0; }
-    ~cShownOnPause() { g_SystemData.m_bHideObjectsOnPause = saved; }
-  } shownOnPause;
+  const cShownOnPause shownOnPause;
   const cSaveData before = g_PlayState;
 
   cStageScene live;
-  g_pStageScene = &live;
-  ASSERT_TRUE(bench::PrepareBenchScene(live));
-  live.SetStage(0, 1);
-  SeedAttempt(live, 5);
-  live.m_nState = kStagePlay;
-  play.Keys().Clear();
-  const std::vector<std::pair<std::vector<int>, int>> script = {
-      {{VK_RIGHT}, 40}, {{VK_SPACE}, 1}, {{}, 3},     {{VK_DOWN}, 30}, {{}, 3},
-      {{'X'}, 12},      {{VK_RIGHT, 'X'}, 20},       {{VK_RIGHT}, 30}, {{VK_RIGHT, 'Z'}, 10}, {{VK_RIGHT}, 30}};
-  int frames = 0;
-  for (const auto& step : script) {
-    cKeyStep keys;
-    keys.keys = step.first;
-    play.Keys().Add(keys, step.second);
-    frames += step.second;
-  }
-  std::vector<uint64_t> liveHashes;
-  std::vector<cPlayStateDump> liveDumps;
+  ASSERT_NO_FATAL_FAILURE(StartLiveAttempt(live, 5, play));
+  const int frames = AddKeys(play, {{{VK_RIGHT}, 40}, {{VK_SPACE}, 1}, {{}, 3}, {{VK_DOWN}, 30}, {{}, 3},
+                                    {{'X'}, 12}, {{VK_RIGHT, 'X'}, 20}, {{VK_RIGHT}, 30}, {{VK_RIGHT, 'Z'}, 10},
+                                    {{VK_RIGHT}, 30}});
+  cLiveFrames liveFrames;
   constexpr size_t kShownFrame = 30;  // the pause key comes on the 41st play frame
   bool paused = false, held = false, shownPaused = false;
   play.SetFrame([&] {
@@ -583,9 +637,8 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
     paused = paused || live.m_nState == kStagePause;
     held = held || (live.m_nState == kStagePlay && live.m_bHoldButtons);
     if (live.m_nFrame > frame) {
-      if (liveHashes.size() + 1 == kShownFrame) ShowPresentationBeforeThePause();
-      liveHashes.push_back(HashPlayState());
-      liveDumps.push_back(DumpPlayState());
+      if (liveFrames.hashes.size() + 1 == kShownFrame) ShowPresentationBeforeThePause();
+      liveFrames.Add();
     }
   });
   play.Step(frames);
@@ -600,20 +653,114 @@ TEST(ReplayPlayTest, APausedLiveAttemptIsMatchedFrameByFrameByItsReplay) {
   g_PlayState = before;
   cStageScene replay;
   ASSERT_NO_FATAL_FAILURE(StartReplay(replay, path, values, play));
-  size_t i = 0;
-  std::string parted;
-  play.SetFrame([&] {
-    const int frame = replay.m_nFrame;
-    replay.Run();
-    if (replay.m_nFrame <= frame || i >= liveHashes.size()) return;
+  size_t played = 0;
+  const std::string parted = PlayAgainstLive(replay, play, liveFrames, frames + 200, played, [](size_t i) {
     if (i + 1 == kShownFrame) ShowPresentationBeforeThePause();
-    if (parted.empty() && liveHashes[i] != HashPlayState())
-      parted = "frame " + std::to_string(i + 1) + ": " + FirstDifference(liveDumps[i], DumpPlayState());
-    ++i;
   });
-  for (int n = 0; i < liveHashes.size() && n < frames + 200; ++n) play.Step(1);
-  EXPECT_EQ(liveHashes.size(), i) << "every play frame of the attempt is played again";
+  EXPECT_EQ(liveFrames.hashes.size(), played) << "every play frame of the attempt is played again";
   EXPECT_EQ("", parted);
+}
+
+// The sample's first stage with blocks on the screen, of both layers, that show while common
+// variable 0 equals a random 0 or 1, and a character above the hero that fires a spread upward
+// every 0.1 s (its angles drawn from the play's generator). A live attempt is paused for 30
+// frames in the pause menu, which shows the blocks; the replay saved from it has the same state
+// on every play frame, and so has that replay paused for 30 frames while it plays: a paused
+// frame takes no draw from the play's generator and latches no block.
+TEST(ReplayPlayTest, APauseOverBlocksThatDrawRandomNumbersLeavesTheReplayInStep) {
+  test::cSampleBench sample("data\\stgq\\stage1.stgq_677");
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  bench::cPlayBench& play = sample.Play();
+  cPlayValues& values = sample.Values();
+  g_SystemData.m_bReplaySaveKeys = 1;
+  const cShownOnPause shownOnPause;
+  const int heroIndex = g_Stage.FindHero();
+  ASSERT_GE(heroIndex, 0);
+  const cEdChara heroRecord = g_Stage.m_vChara[static_cast<size_t>(heroIndex)];
+  ASSERT_GE(heroRecord.m_sY, 5) << "room above the hero";
+  cEdCond coin;
+  coin.m_cKind = kCondStatus;
+  coin.m_cOperandType = 1;  // common variable 0
+  coin.m_cSource = 1;       // against a random 0 or 1
+  coin.m_nRandMin = 0;
+  coin.m_nRandMax = 1;
+  coin.m_cCompare = 0;
+  for (int front = 0; front < 2; ++front) {
+    for (int dx = 2; dx < 8; ++dx) {
+      cEdBlock block;
+      block.m_sGraphic = sample::kChipStone;
+      block.m_cType = kBlockPass;
+      block.m_bFront = static_cast<char>(front);
+      block.m_sX = static_cast<int16_t>(heroRecord.m_sX + dx);
+      block.m_sY = static_cast<int16_t>(heroRecord.m_sY - 5 + front);
+      block.m_vCond = {coin};
+      g_Stage.m_vBlock.push_back(block);
+    }
+  }
+  cEdShot spread;
+  spread.m_cFormation = 2;  // 拡散
+  spread.m_cCount = 3;
+  spread.m_sFormationParam[0] = 20;
+  spread.m_sSpreadAngle = 30;
+  spread.m_cDirection = 6;  // up
+  spread.m_sSpeed = 60;
+  spread.m_cSize = 1;
+  spread.m_sGraphic = sample::kShotEnemy;
+  spread.m_bFactionAsUser = 1;
+  cEdChara shooter = heroRecord;
+  shooter.m_cOperation = kOperatedByComputer;
+  shooter.m_cInheritSource = 0;
+  shooter.m_cFlying = kFlightPass;
+  shooter.m_cFaction = 1;
+  shooter.m_sY = static_cast<int16_t>(heroRecord.m_sY - 3);
+  shooter.m_nHeldItem = -1;
+  shooter.m_vFlow = {bench::RepeatedFiringFlow(kShotCommandKind, spread)};
+  g_Stage.m_vChara.push_back(shooter);
+  const cSaveData before = g_PlayState;
+
+  cStageScene live;
+  ASSERT_NO_FATAL_FAILURE(StartLiveAttempt(live, 77, play));
+  const int frames =
+      AddKeys(play, {{{VK_RIGHT}, 20}, {{VK_SPACE}, 1}, {{}, 30}, {{'X'}, 3}, {{}, 3}, {{VK_RIGHT}, 40}, {{}, 30}});
+  cLiveFrames liveFrames;
+  int pausedFrames = 0;
+  size_t spreads = 0;
+  play.SetFrame([&] {
+    const int frame = live.m_nFrame;
+    live.Run();
+    pausedFrames += live.m_nState == kStagePause;
+    spreads = std::max(spreads, live.m_Objects.ShotsAlive());
+    if (live.m_nFrame > frame) liveFrames.Add();
+  });
+  play.Step(frames);
+  EXPECT_GE(pausedFrames, 30) << "the attempt paused";
+  EXPECT_GE(spreads, 3u) << "a spread in flight";
+  ASSERT_EQ(kStagePlay, live.m_nState);
+  const std::string path = play.Folder() + "\\random.rplq_677";
+  ASSERT_EQ(1, g_ReplayBuffer0.SaveFile(path.c_str(), g_Stage, g_StageSettings, g_StartState));
+
+  // Replay mode from the title, played straight through, then again with a pause of 30 frames
+  // some 40 frames into its play (the replay's banner comes first).
+  const cKeyScript straight = {};
+  const cKeyScript paused = {{{}, 120}, {{VK_SPACE}, 1}, {{}, 30}, {{'X'}, 3}};
+  for (const cKeyScript* script : {&straight, &paused}) {
+    SCOPED_TRACE(script == &paused ? "paused" : "straight");
+    g_PlayState = before;
+    cStageScene replay;
+    ASSERT_NO_FATAL_FAILURE(StartReplay(replay, path, values, play));
+    AddKeys(play, *script);
+    int pausedAt = -1;
+    size_t played = 0;
+    const std::string parted = PlayAgainstLive(replay, play, liveFrames, frames + 300, played, {}, [&] {
+      if (replay.m_nState == kStagePause && pausedAt < 0) pausedAt = replay.m_nFrame;
+    });
+    EXPECT_EQ(liveFrames.hashes.size(), played) << "every play frame of the attempt is played again";
+    EXPECT_EQ("", parted);
+    if (script == &paused) {
+      EXPECT_GT(pausedAt, 0) << "the replay paused while it played";
+    }
+    g_pStageScene = nullptr;
+  }
 }
 
 }  // namespace

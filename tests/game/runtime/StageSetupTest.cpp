@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CloseCounter.h"
 #include "PlayBench.h"
@@ -12,10 +13,12 @@
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
+#include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Palette.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/FiringCommands.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -104,6 +107,39 @@ TEST_F(StageSetupTest, ClonesOutsideTheWorldAreDroppedWithoutTakingASerial) {
   EXPECT_EQ(4u, m_pScene->m_Objects.m_CharaByFaction[1].size());
   // Each character targets the hero.
   for (const cNpcChara& npc : StageObjects().m_Charas) EXPECT_EQ(&StageObjects().m_Heroes[0], npc.Target());
+}
+
+// A stage whose every cell holds a character with clones (the editor allows 32 a character, a
+// file 127): each placed character is made, clones only while there is room under the stage's
+// bound of one character a cell (40 x 15: 600), the rest not at all; one report-log line for each
+// attempt, and a retry makes the same.
+TEST_F(StageSetupTest, ClonesPastTheBoundOfOneCharacterACellAreNotMade) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  size_t placed = 0;
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < 15; ++y) {
+      if (x == 2 && y == 5) continue;  // the hero's cell
+      cEdChara c = Chara(x, y, kOperatedByComputer);
+      c.m_cCloneCount = 127;
+      g_Stage.m_vChara.push_back(c);
+      ++placed;
+    }
+  }
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Set();
+    // The first four placed characters and their clones (4 x 128 = 512), the fifth and 87 of its
+    // clones fill the bound; every later one is made alone.
+    size_t first = 0, clones = 0;
+    for (const cNpcChara& c : StageObjects().m_Charas) (c.m_sCloneIndex == 0 ? first : clones) += 1;
+    EXPECT_EQ(placed, first);
+    EXPECT_EQ(600u - 5, clones);
+    EXPECT_EQ(static_cast<int32_t>(1 + first + clones), m_pScene->m_nNextCharaId);
+    const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(static_cast<size_t>(attempt), lines.size());
+    EXPECT_NE(std::string::npos, lines.back().find("キャラが上限の 600 個に達しました")) << lines.back();
+  }
 }
 
 TEST_F(StageSetupTest, AHeldItemIsNotPlacedAloneAndEachHolderHasItsOwnCopy) {
@@ -348,6 +384,72 @@ TEST_F(SummonTest, ACharacterSummonedIntoABlockIsErasedAndALifeTimeCountsSubStep
   ASSERT_EQ(1u, StageObjects().m_Items.size());
   EXPECT_EQ(1, StageObjects().m_Items.front().m_bAppeared);
   EXPECT_EQ(15 * 3 * 6, StageObjects().m_Items.front().m_nLifeTime);
+}
+
+// A 落雷 summon at the editor's maxima (127 lines of 999 rows, a character of 32 clones: 4.2
+// million attempts a firing) whose first attempts all come to nothing, off the map or in solid
+// blocks around its origin, while later ones would find room: every attempt counts against the
+// stage's bound (40 x 15 cells: 600), so the formation stops within its first line and makes
+// nothing. One report-log line for the attempt, however often it fires.
+TEST_F(SummonTest, AFormationWhoseAttemptsComeToNothingStopsAtTheBound) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  cEdChara clones = Chara(0, 0, kOperatedByComputer);
+  clones.m_cCloneCount = 32;
+  g_Stage.m_vPaletteChara = {cEdChara(), clones};
+  g_Stage.m_vPaletteItem = {cEdItem(), Item(0, 0)};
+  const struct {
+    const char* name;
+    int kind;         // the summon command
+    int offsetY;      // the detail's "初期位置のズレY(dot)": -640 puts the first lines above the world
+    int rowGap;       // 落雷's third parameter, 16 dots a unit: 0 stacks the 999 rows on the hero
+    bool solidStage;  // every cell of the stage a solid block
+    const char* line;
+  } cases[] = {
+      {"characters off the map", kMoveSummonChara, -640, 2, false, "キャラが上限の 600 個に達しました"},
+      {"characters in the blocks around the origin", kMoveSummonChara, 0, 0, true,
+       "キャラが上限の 600 個に達しました"},
+      {"items off the map", kMoveSummonItem, -640, 2, false, "アイテムが上限の 600 個に達しました"},
+  };
+  size_t lines = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set();
+    for (int x = 0; x < 40 && c.solidStage; ++x)
+      for (int y = 0; y < 15; ++y) StageObjects().m_BlockMap.SetBlock(CellIndex(x, y), m_Block);
+    cEdCommand command;
+    command.m_cTable = kTableMove;
+    command.m_cKind = static_cast<char>(c.kind);
+    command.m_pShot = std::make_shared<cEdShot>();
+    cEdShot& d = *command.m_pShot;
+    d.m_cFormation = 3;  // 落雷
+    d.m_cDirection = 7;  // down from the screen's top
+    d.m_cCount = 127;
+    d.m_sFormationParam[0] = 1;
+    d.m_sFormationParam[1] = 999;
+    d.m_sFormationParam[2] = static_cast<int16_t>(c.rowGap);
+    d.m_cAimObject = 2;  // lined up on the user, the hero
+    d.m_sOffsetY = static_cast<int16_t>(c.offsetY);
+    d.m_cSummonPalette = 1;
+    d.m_sSummonIndex = 1;
+    cRunningCommand run;
+    run.m_pCommand = &command;
+    cHero& hero = StageObjects().m_Heroes[0];
+    const int32_t charaId = m_pScene->m_nNextCharaId, itemId = m_pScene->m_nNextItemId;
+    for (int firing = 0; firing < 2; ++firing) {
+      if (c.kind == kMoveSummonChara)
+        FireCharaSummons(hero, run, d);
+      else
+        FireItemSummons(hero, run, d);
+    }
+    EXPECT_EQ(0u, StageObjects().CharasAlive());
+    EXPECT_EQ(0u, StageObjects().ItemsAlive());
+    EXPECT_EQ(charaId, m_pScene->m_nNextCharaId);
+    EXPECT_EQ(itemId, m_pScene->m_nNextItemId);
+    const std::vector<std::string> log = test::ReadLines(dir.File("report.txt"));
+    ASSERT_EQ(++lines, log.size());
+    EXPECT_NE(std::string::npos, log.back().find(c.line)) << log.back();
+  }
 }
 
 TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
