@@ -54,6 +54,10 @@ int PauseLoop(cStageScene& scene) {
   // The loop's own input: the play's states are not touched while it runs.
   std::vector<cInputState> input(g_InputStates.size());
   for (size_t i = 0; i < input.size(); ++i) input[i] = g_InputStates[i];
+  // A decide button already down when the wait begins (held in the play's last frame, or still
+  // held from the wait that has just ended with it) ends no wait for the key: it counts again
+  // once let go, so one press never ends the waits that follow it unseen.
+  bool decideHeld = scene.m_bHoldButtons != 0 || (!input.empty() && (input[0].m_wButtons & kButtonDecide));
   if (!input.empty()) {
     input[0].ClearRing();
     input[0].ResetKeyRuns();
@@ -85,13 +89,15 @@ int PauseLoop(cStageScene& scene) {
     env.PollInput(input);
     if (input.empty()) break;
     cInputState& in = input[0];
+    if (!(in.m_wButtons & kButtonDecide)) decideHeld = false;
+    if (in.m_wButtons == 0) scene.m_bHoldButtons = 0;  // all let go: the play need not hold them
     in.RecordRing();
     in.LatchButtons(0);
     if (scene.HandleReplaySaveKeys()) continue;
     if (p.m_nGuard > 0) {
       --p.m_nGuard;
     } else if (p.m_bWaitKey) {
-      if ((in.m_wButtons & kButtonDecide) && !(in.RingValueAt(kButtonChannel, 1) & kButtonDecide)) {
+      if (!decideHeld && (in.m_wButtons & kButtonDecide) && !(in.RingValueAt(kButtonChannel, 1) & kButtonDecide)) {
         PlaySystemSound(p.m_nMode == kModeMessage ? kSoundMessageAdvance : kSoundDecide);
         scene.m_bHoldButtons = 1;
         break;

@@ -1,7 +1,8 @@
 // The stage scene in game.exe under Wine, on the sample project: started with the first stage's
 // path it shows the stage, a held right arrow walks the hero and moves the view, and a close ends
-// the program cleanly; the hero's sword and shot are seen on the screen with either device. The
-// picture is kept for the README
+// the program cleanly; the hero's sword and shot are seen on the screen with either device; a
+// press held past a message that waits for the key leaves the picture after it to its own press.
+// The picture is kept for the README
 // when asked for (TARVIX_SCREENSHOT).
 #include <gtest/gtest.h>
 
@@ -13,7 +14,12 @@
 #include <vector>
 
 #include "GameProgramFixture.h"
+#include "PlayBench.h"
 #include "TestSupport.h"
+#include "model/Database.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
+#include "model/StageFile.h"
 
 namespace {
 
@@ -100,6 +106,59 @@ TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
     EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
     ExpectCleanClose(game, window);
   }
+}
+
+// The first stage with a walker at cell 10 of row 12 whose "常時" flow shows a message and then the
+// sign's picture (picture 1) at the screen's centre, each until the advance key with play paused.
+void WriteWaitingStage(const char* path) {
+  ASSERT_TRUE(g_Database.LoadAll());
+  ASSERT_EQ(1, g_CommonPalette.Load(kCommonPaletteFile));
+  ASSERT_EQ(1, LoadStageFile("data\\stgq\\stage1.stgq_677", 0, nullptr));
+  const cEdChara* walker = nullptr;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i)
+    if (g_Stage.m_vChara[i].m_strName == "トコトコ") walker = &g_Stage.m_vChara[i];
+  ASSERT_NE(nullptr, walker);
+  cEdChara waiter = *walker;
+  waiter.m_cInheritSource = kPaletteNone;  // its own flows, not the palette's
+  waiter.m_vFlow = {bench::KeyWaitFlow(0, "かんばん")};
+  waiter.m_sX = 10;
+  g_Stage.m_vChara.push_back(waiter);
+  ASSERT_EQ(1, SaveStageFile(g_Stage, path));
+}
+
+// Z held down through the message's end and more than a second after it ends the message alone:
+// the picture comes and stays, Z let go; the next press ends the picture.
+TEST_F(GameProgramTest, APressHeldPastAMessageLeavesThePictureToItsOwnPress) {
+  CopySampleProject(1, 0);
+  WriteWaitingStage("data\\stgq\\waits.stgq_677");
+  const size_t game = Start(SW_SHOW, "data\\stgq\\waits.stgq_677");  // a test play: no banners
+  ASSERT_TRUE(PumpUntil([] { return !s_Received.empty(); }, 30000)) << "the editor heard of the window";
+  HWND window = WaitForGame(game);
+  ASSERT_NE(nullptr, window);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(window);
+  StageShown(window);
+  const Shot message = Settle(window);  // the message waits for the key
+  ASSERT_FALSE(IsUniform(message));
+  const RECT centre = {120, 140, 520, 340};
+  const std::set<uint32_t> sign = Unseen(BitmapColours("bmp\\picture\\Sign.bmp"), {message}, centre);
+  ASSERT_FALSE(sign.empty());
+  const auto signPixels = [&](const Shot& shot) { return CountColours(shot, centre, sign); };
+  ASSERT_EQ(0, signPixels(message)) << "no picture before the message's end";
+
+  SetForegroundWindow(window);
+  test::SendKey('Z', false);
+  const DWORD down = GetTickCount();
+  while (Compare(message, TakeShot(window), {}).outside == 0 && GetTickCount() - down < 8000) Sleep(20);
+  Sleep(1500);
+  test::SendKey('Z', true);
+  const Shot picture = Settle(window);
+  EXPECT_GT(signPixels(picture), 1000) << "the picture waits for a press of its own";
+
+  const Shot after = Press(window, 'Z', picture);
+  EXPECT_EQ(0, signPixels(after)) << "the press ended the picture";
+  EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
+  ExpectCleanClose(game, window);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PlayBench.h"
 
 #include <memory>
+#include <utility>
 
 #include "foundation/CheckedAt.h"
 #include "foundation/DialogSeam.h"
@@ -167,16 +168,41 @@ bool PrepareBenchScene(cStageScene& scene) {
   return true;
 }
 
-cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
+namespace {
+
+cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {}) {
   cEdCommand command;
   command.m_cTable = kTableMove;
   command.m_cKind = static_cast<char>(kind);
-  command.m_sTime = 1;
-  command.m_pShot = std::make_shared<cEdShot>(detail);
+  command.m_vnParam = std::move(params);
+  return command;
+}
+
+cEdFlow AlwaysFlow(std::vector<cEdCommand> commands) {
   cEdFlow flow;
   flow.m_cTrigger = kTriggerAlways;
-  flow.m_vCommand = {command};
+  flow.m_vCommand = std::move(commands);
   return flow;
+}
+
+}  // namespace
+
+cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
+  cEdCommand command = MoveCommand(kind);
+  command.m_sTime = 1;
+  command.m_pShot = std::make_shared<cEdShot>(detail);
+  return AlwaysFlow({command});
+}
+
+cEdFlow KeyWaitFlow(int waitTenths, const std::string& text) {
+  std::vector<cEdCommand> commands;
+  if (waitTenths > 0) commands.push_back(MoveCommand(kMoveGameWait, {waitTenths}));
+  // 画面中央, 自動調整, 進行キーが押されるまで表示, 一時停止, variables, a window.
+  commands.push_back(MoveCommand(kMoveMessage, {0, 0, 0, 0, 0, 1, 0, 10, 1, 1, 0, 0, 0, 0, 1, 0, 1}));
+  commands.back().m_strText = text;
+  // 画面中央, 100 %, 進行キーが押されるまで表示, 一時停止.
+  commands.push_back(MoveCommand(kMovePicture, {1, 0, 0, 0, 0, 0, 1, 100, 0, 10, 1, 0, 0, 0}));
+  return AlwaysFlow(std::move(commands));
 }
 
 }  // namespace bench

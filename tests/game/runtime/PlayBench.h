@@ -82,4 +82,9 @@ bool PrepareBenchScene(cStageScene& scene);
 // that it fires every 0.1 s with `detail`.
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail);
 
+// A "常時" flow of waits that pause play, in turn: a game wait of `waitTenths` tenths of a second
+// (none for 0), a message of `text` and picture 1 of the picture database, both at the screen's
+// centre and shown until the advance key.
+cEdFlow KeyWaitFlow(int waitTenths, const std::string& text);
+
 }  // namespace bench

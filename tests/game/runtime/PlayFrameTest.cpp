@@ -252,6 +252,36 @@ TEST_F(BoundsTest, ASelfSummoningCharacterStopsAtTheStagesBound) {
   EXPECT_EQ(2u, ReportLines().size());
 }
 
+// The hero of a test play dying among the self-summons at the stage's bound: nothing acts while
+// it dies, its death runs out in the frames after it (a second after its death effect), and the
+// stage starts again with the placed characters alone; twice.
+TEST_F(BoundsTest, AHeroDyingAtTheBoundIsFollowedByTheRestart) {
+  m_Values.m_bTestPlay = 1;
+  g_StageSettings = g_Stage;  // what a restart takes the stage's settings from
+  Start();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    m_pScene->m_nState = kStagePlay;
+    Frames(300);
+    ASSERT_EQ(600u, m_pScene->m_Objects.CharasAlive());
+    m_pScene->MissEnding();
+    ASSERT_TRUE(StageObjects().m_Heroes[0].m_bDying);
+    int frames = 0;
+    while (m_pScene->m_nState == kStagePlay && frames < 600) {
+      m_pScene->PlayFrame();
+      ++frames;
+      if (m_pScene->m_nState == kStagePlay) {
+        ASSERT_EQ(600u, m_pScene->m_Objects.CharasAlive()) << frames;
+      }
+    }
+    EXPECT_EQ(kStageStartBanner, m_pScene->m_nState);
+    EXPECT_EQ(g_Stage.m_nFrameRate + 1, frames);
+    EXPECT_FALSE(StageObjects().m_Heroes[0].m_bDying);
+    EXPECT_EQ(1u, m_pScene->m_Objects.CharasAlive());
+  }
+  m_Values.m_bTestPlay = 0;
+}
+
 // Memory that runs out during a frame (std::bad_alloc from an injected allocator) ends the
 // stage, not the program: the stage's objects are gone, the box and one line tell why, and the
 // player is back where the stage was started.

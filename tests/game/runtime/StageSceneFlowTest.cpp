@@ -1,8 +1,10 @@
 // The stage scene's states (banners, the pause menu of each game kind, the clear screen, game
-// over, the close during a wait), the miss and the result (lives, the miss menu, extra lives,
-// stage groups, ranking positions and their registration, the tally per play mode) and the
-// stage drawing as it calls the library (blocks and marks, the Z layers, the status bar),
-// without a display: every draw goes into a recording.
+// over, the close during a wait, the press that ends a wait for the key), the miss and the result
+// (lives, the miss menu, extra lives, stage groups, ranking positions and their registration, the
+// tally per play mode) and the stage drawing as it calls the library (blocks and marks, the Z
+// layers, the status bar), without a display: every draw goes into a recording. Then the sample's
+// first stage on a bench: played, died in and cleared from key scripts, and walkers waiting
+// together.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,6 +32,7 @@
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/PresentationCommands.h"
+#include "model/Stage.h"
 
 namespace {
 
@@ -205,6 +208,44 @@ TEST_F(StageSceneFlowTest, AWaitForTheKeyEndsSoonAfterTheClose) {
   EXPECT_LT(took, 3500u);
   // Asked again with the flag set, the loop does not start at all.
   EXPECT_EQ(0, PauseLoop(*m_pScene));
+}
+
+// A wait for the key (a picture's: no guard) ends with a press it sees begin. A decide button
+// already down when it begins, held in the play's last frame or still held from the wait that has
+// just ended with it, counts only once let go.
+TEST_F(StageSceneFlowTest, AWaitForTheKeyEndsOnlyWithAPressItSeesBegin) {
+  Set();
+  struct Case {
+    const char* name;
+    uint16_t playButtons;     // player 1's buttons in the play's last frame
+    int hold;                 // the hold after a wait that ended with decide
+    std::vector<int> decide;  // the loop's polls (from 1) with Z down
+    int endsAt;               // the poll that ends the wait
+  };
+  const Case cases[] = {
+      {"a press of its own", 0, 0, {3, 4, 5}, 3},
+      {"held from the play", kDecide, 0, {1, 2, 3, 4, 8, 9}, 8},
+      {"held from the wait before", 0, 1, {1, 2, 3, 4, 8, 9}, 8},
+      {"let go before the wait", 0, 1, {3, 4}, 3},
+      {"held in the play, let go before the wait", kDecide, 0, {3, 4}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_InputStates.assign(1, cInputState());
+    g_InputStates[0].m_wButtons = c.playButtons;
+    m_pScene->m_bHoldButtons = c.hold;
+    m_Keys.Clear();
+    for (int poll = 1; poll <= 20; ++poll) {
+      const bool down = std::find(c.decide.begin(), c.decide.end(), poll) != c.decide.end();
+      m_Keys.Add(down ? cKeyStep::Keys({'Z'}) : cKeyStep::Keys({}));
+    }
+    m_Keys.Add(cKeyStep::Keys({'Z'}), 5);  // a late press: a wait that missed its own ends all the same
+    const int before = m_Keys.Polls();
+    m_pScene->SetPauseLoop(3, 1, 0, 0);
+    RunPauseThread(*m_pScene, false);
+    EXPECT_EQ(c.endsAt, m_Keys.Polls() - before);
+    EXPECT_EQ(1, m_pScene->m_bHoldButtons) << "the play holds the decide that ended the wait";
+  }
 }
 
 TEST_F(StageSceneFlowTest, TheMissTakesALifeOrEndsTheGame) {
@@ -647,6 +688,74 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   EXPECT_EQ(before.m_nRunScore, g_PlayState.m_nRunScore);
   EXPECT_EQ(before.m_nScore, g_PlayState.m_nScore);
   EXPECT_EQ(before.m_nLives, g_PlayState.m_nLives);
+}
+
+// A wait's loop as the play ran it: who asked (the mode), the frame of play it came in and the
+// polls of the keys when it began and when it ended.
+struct cSeenWait {
+  int mode, frame, from, to;
+};
+std::vector<cSeenWait> s_SeenWaits;
+const bench::cScriptedKeySource* s_pWaitKeys = nullptr;
+
+int SeenWait(cStageScene& scene) {
+  cSeenWait seen{scene.m_PauseLoop.m_nMode, scene.m_nFrame, s_pWaitKeys->Polls(), 0};
+  const int result = PauseLoop(scene);
+  seen.to = s_pWaitKeys->Polls();
+  s_SeenWaits.push_back(seen);
+  return result;
+}
+
+// Three walkers of the first stage wait together, each in a "常時" flow of a game wait (0.1 s), a
+// message and the sign's picture, both shown until the advance key with play paused. Z is
+// pressed every 30 polls of the keys, held for 9. The waits come in turn, two rounds of them in
+// two frames of play: the three game waits, the three messages, the three pictures. Each wait for
+// the key ends with a press of its own, on the poll the press begins: the press that ends one
+// wait, still held, ends none of the waits after it.
+TEST(SampleStageTest, WalkersWaitInTurnAndEachPressEndsOneWait) {
+  SampleStage sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  sample.Values().m_bEditorTestPlay = 1;  // no banners: the play starts at once
+  sample.Values().m_bLaunchedByEditor = 1;
+  const cEdChara* walker = nullptr;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i)
+    if (g_Stage.m_vChara[i].m_strName == "トコトコ") walker = &g_Stage.m_vChara[i];
+  ASSERT_NE(nullptr, walker);
+  cEdChara waiter = *walker;
+  waiter.m_vFlow = {bench::KeyWaitFlow(1, "#S1.")};
+  for (int x = 10; x < 13; ++x) {
+    waiter.m_sX = static_cast<int16_t>(x);
+    g_Stage.m_vChara.push_back(waiter);
+  }
+  constexpr int kPressEvery = 30, kPressHeld = 9;
+  bench::cScriptedKeySource& keys = sample.Play().Keys();
+  for (int press = 0; press < 40; ++press) {
+    keys.Add(cKeyStep::Keys({'Z'}), kPressHeld);
+    keys.Add(cKeyStep::Keys({}), kPressEvery - kPressHeld);
+  }
+  s_SeenWaits.clear();
+  s_pWaitKeys = &keys;
+  SetPauseLoopProc(SeenWait);
+  for (int frame = 0; frame < 60 && s_SeenWaits.size() < 18; ++frame) sample.Play().Step(1);
+  SetPauseLoopProc(nullptr);
+  ASSERT_EQ(18u, s_SeenWaits.size());
+  const int modes[] = {0, 0, 0, 1, 1, 1, 3, 3, 3};
+  int lastKeyEnd = -kPressEvery;
+  for (size_t i = 0; i < s_SeenWaits.size(); ++i) {
+    const cSeenWait& seen = s_SeenWaits[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(modes[i % 9], seen.mode);
+    EXPECT_EQ(s_SeenWaits[i < 9 ? 0 : 9].frame, seen.frame) << "a round of waits in one frame of play";
+    if (seen.mode == 0) {
+      EXPECT_EQ(7, seen.to - seen.from) << "six frames shown, the seventh ends the game wait";
+      continue;
+    }
+    EXPECT_EQ(0, (seen.to - 1) % kPressEvery) << "ended on the first poll of a press: " << seen.to;
+    EXPECT_GE(seen.to - lastKeyEnd, kPressEvery) << "a press of its own";
+    lastKeyEnd = seen.to;
+  }
+  EXPECT_LT(s_SeenWaits[0].frame, s_SeenWaits[9].frame) << "the play went on between the rounds";
+  EXPECT_EQ(0, sample.Play().CloseMessages());
 }
 
 }  // namespace
