@@ -82,15 +82,19 @@ TEST(FrameTiming, PaceFrameSchedulesFramesFromTheStartOfEachSecond) {
   hooks.drawText = Draw;
   SetFramePacingHooks(hooks);
   EXPECT_EQ(1, PaceFrame(0, 0, nullptr));
-  // Frames at 20 a second: one every 50 ms from the start of the second.
+  // Frames at 20 a second: one every 50 ms from the start of the second. A call lets one frame
+  // through when one is due, so calls that come late (a busy machine's long sleep) let the frames
+  // they missed through one after another: the loop runs past 510 ms until a call finds no frame
+  // due, and by then every frame due has passed, and none before its time.
   DWORD start = timeGetTime();
   int presented = 0;
-  while (timeGetTime() - start < 510) {
-    if (PaceFrame(20, 1, reinterpret_cast<DDSURFACEDATA*>(&presented))) ++presented;
-    Sleep(1);
+  for (bool due = true; due || timeGetTime() - start < 510; Sleep(1)) {
+    due = PaceFrame(20, 1, reinterpret_cast<DDSURFACEDATA*>(&presented)) != 0;
+    if (due) ++presented;
   }
-  EXPECT_GE(presented, 10);
-  EXPECT_LE(presented, 12);
+  const DWORD elapsed = timeGetTime() - start;
+  EXPECT_GE(presented, 11) << "frames due by 500 ms";
+  EXPECT_LE(presented, static_cast<int>(elapsed / 50) + 2) << "after " << elapsed << " ms";
   ASSERT_FALSE(s_Drawn.empty());
   EXPECT_EQ(0u, s_Drawn.back().find("FPS-Ave "));
   EXPECT_NE(std::string::npos, s_Drawn.back().find("\ndwTime_OneSec "));
