@@ -4,6 +4,7 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/FileDialogs.h"
+#include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameGlobals.h"
@@ -27,11 +28,13 @@ constexpr DWORD kWorkerEndMs = 5000;
 
 cThread* const kWorkers[] = {&thGame, &thPause, &thRanking, &thLoad};
 
-// Runs a file dialog in the display's dialog mode; 1 with the path in `name` when chosen.
+// Runs a file dialog in the display's dialog mode; 1 with the path in `name` when chosen, made
+// relative to the program folder as the failure boxes name the files.
 int AskForFile(HWND owner, char* name, const FileRequestTexts& t) {
   DDDialogMode(1);
   const int chosen = OpenFileDialog(owner, name, kNameSize, t.folder, t.title, t.filter, t.extension, 0, nullptr);
   DDDialogMode(0);
+  if (chosen) MakeRelativePath(name);
   return chosen;
 }
 
@@ -64,6 +67,7 @@ void SaveReplayRequest(WPARAM buffer) {
   char name[kNameSize] = {};
   const int chosen =
       s_Hooks.chooseReplaySavePath ? s_Hooks.chooseReplaySavePath(name, g_PlayState.m_strStageBase.c_str()) : 0;
+  if (chosen) MakeRelativePath(name);  // named in its failure box as the loads name their files
   if (!chosen) {
     g_bFileRequestResult = 0;
   } else if (s_Hooks.saveReplay && !s_Hooks.saveReplay(buffer == 0 ? 0 : 1, name)) {

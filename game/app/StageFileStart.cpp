@@ -8,7 +8,9 @@
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
 #include "game/app/ModeStart.h"
+#include "game/model/StageChecks.h"
 #include "game/model/StageLoading.h"
+#include "game/runtime/ReplayRecord.h"
 
 // Set by the program's start-up before it starts the stage named on its command line.
 int g_bStageTestPlay = 0;
@@ -21,6 +23,12 @@ int StartStageFile(const char* path, int resolveNewest) {
   }
   char local[kPathSize];
   CopyInto(local, sizeof local, path);
+  if (IsReplayFilePath(local)) {
+    // A replay is played through its own request; named as the stage files are.
+    MakeRelativePath(local);
+    RefusePlayFile("リプレイファイル %s が読み込めません！", local);
+    return 0;
+  }
 
   ResetPlayState(g_PlayState);
   if (!StartStageFromFile(local, resolveNewest, &g_StageSettings)) return 0;

@@ -11,6 +11,7 @@ extern int g_bStageTestPlay;
 // state for it: world and stage 1, the lives of free play (unlimited in a one-stage test play or
 // when free play has unlimited lives), the stage base of the path made relative to the program
 // folder. A one-stage test play plays that stage alone, never its group. 0 when the stage could
-// not be started, after a message: a path of 260 bytes or more (the play state untouched), or a
-// file that could not be loaded (the play state already reset).
+// not be started, after a message: a path of 260 bytes or more or a replay file ("リプレイファイル
+// %s が読み込めません！" with the path relative to the program folder; the play state untouched in
+// both), or a file that could not be loaded (the play state already reset).
 int StartStageFile(const char* path, int resolveNewest);

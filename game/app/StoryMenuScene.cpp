@@ -26,6 +26,7 @@ constexpr int kMenuX = 264, kMenuY = 192;
 constexpr int kRowHeight = 16;
 constexpr int kCentreX = 320;
 constexpr int kTotalScoreY = 260;
+constexpr int kTotalScoreMargin = 8;
 constexpr int kSlotListX = 152, kSlotListY = 160;
 constexpr int kSlotRowsShown = 10;
 constexpr int kSaveConfirmY = 400;
@@ -123,7 +124,9 @@ void cStoryMenuScene::DrawTotalScore() {
   const int width = (CountChars(label.c_str()) + CountDigits(total)) * 16;
   const int x = kCentreX - width / 2;
   cFont& font = g_Fonts[kFont16];
-  font.DrawWindow(&BackBufferSD, x, kTotalScoreY, width, 16);
+  // The box reaches half a character past the text on either side, so that the text lies inside
+  // its frame.
+  font.DrawWindow(&BackBufferSD, x - kTotalScoreMargin, kTotalScoreY, width + 2 * kTotalScoreMargin, 16);
   font.DrawF(&BackBufferSD, x, kTotalScoreY, "%s%d", label.c_str(), total);
 }
 

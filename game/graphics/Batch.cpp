@@ -136,6 +136,7 @@ void DDFillBatchFlush() {
 
 void DDBatchBegin(int sortMode) {
   if (!lpDTCon) return;
+  if (s_Sprite.on && !s_Sprite.commands.empty()) DDBatchFlush();
   s_Sprite.on = true;
   s_Sprite.sortMode = sortMode;
   s_Sprite.commands.clear();
@@ -236,6 +237,20 @@ int DDBatchFlush() {
   s_Sprite.counter = 0;
   s_Sprite.on = false;
   return result;
+}
+
+cScopedBatchPause::cScopedBatchPause() {
+  if (!s_Sprite.on) return;
+  m_bPaused = true;
+  m_nSortMode = s_Sprite.sortMode;
+  m_vKeys = s_Sprite.keys;
+  DDBatchFlush();
+}
+
+cScopedBatchPause::~cScopedBatchPause() {
+  if (!m_bPaused) return;
+  DDBatchBegin(m_nSortMode);
+  s_Sprite.keys = std::move(m_vKeys);
 }
 
 void DDReleaseBatchBuffers() {

@@ -15,6 +15,7 @@
 #include <d3d9.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct DDSURFACEDATA;
@@ -46,6 +47,7 @@ constexpr uint32_t kBatchTextureKeyStep = 100000;
 
 void DDFillBatchBegin();
 void DDFillBatchFlush();
+// Opens the sprite batch. A batch already open is drawn first: its quads are never lost.
 void DDBatchBegin(int sortMode);
 // Gives a source a sort key: non-zero when it is registered now or was already; 0 without an
 // open batch of a non-zero sort mode.
@@ -53,6 +55,23 @@ int DDBatchAddTexture(DDSURFACEDATA* src);
 // Sorts (sort mode non-zero) and draws the queue and ends the batch. 1 when every queued quad
 // was drawn, 0 when a device step failed or in DirectDraw mode.
 int DDBatchFlush();
+
+// While it lives, an open sprite batch stands aside: what it holds so far is drawn at once, the
+// drawings of the scope reach their surfaces in their own order (work surfaces they prepare and
+// read back, batches of their own), and the batch opens again with its sort mode and registered
+// sources when the scope ends. Nothing happens without an open batch (nor in DirectDraw mode).
+class cScopedBatchPause {
+ public:
+  cScopedBatchPause();
+  ~cScopedBatchPause();
+  cScopedBatchPause(const cScopedBatchPause&) = delete;
+  cScopedBatchPause& operator=(const cScopedBatchPause&) = delete;
+
+ private:
+  bool m_bPaused = false;
+  int m_nSortMode = 0;
+  std::vector<std::pair<DDSURFACEDATA*, uint32_t>> m_vKeys;
+};
 
 // For the fills and blits: queue into an open batch; false (nothing queued) when it is off.
 bool DDFillBatchQueue(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR colour);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/CheckedAt.h"
+#include "game/graphics/Batch.h"
 #include "game/graphics/BlendBlit.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
@@ -415,7 +416,16 @@ const cCharaEffectRenderer CharacterEffectRenderers[17] = {
     {DrawMosaic, StepValue},      {DrawBlur, StepValue}};
 
 void DrawCharaEffect(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source) {
-  CharacterEffectRenderers[KindOf(chara)].m_Draw(chara, target, source);
+  const int kind = KindOf(chara);
+  if (kind == 0) {
+    DrawCharaPlain(chara, target, source);
+    return;
+  }
+  // The effects prepare their cells in work surfaces, read them back and run batches of their
+  // own: the batch the character is drawn in (the stage's objects) is drawn before the effect
+  // and goes on after it.
+  const cScopedBatchPause pause;
+  CharacterEffectRenderers[kind].m_Draw(chara, target, source);
 }
 
 int AdvanceCharaEffect(cChara& chara, int hold) {

@@ -31,7 +31,9 @@ struct cCharaEffectRenderer {
 extern const cCharaEffectRenderer CharacterEffectRenderers[17];
 
 // The character drawn by the renderer of its running effect (entry 0 without one) at the
-// source's position.
+// source's position. An open sprite batch (the stage's objects) is drawn before an effect and
+// goes on after it, so the quads queued before the effect are kept and the effect's work
+// surfaces hold its own cell when it reads them.
 void DrawCharaEffect(const cChara& chara, DDSURFACEDATA* target, const cCharaEffectSource& source);
 // The step of the running effect that follows its drawing; when it reports the end the
 // character's effect number becomes 0. The step's result.

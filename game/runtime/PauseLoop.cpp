@@ -21,6 +21,7 @@ namespace {
 
 constexpr DWORD kQuitGraceMs = 2000;
 constexpr int kButtonDecide = 1;
+constexpr int kButtonCancel = 2;
 constexpr int kButtonGenre = 8;   // button 4 steps the ranking genre
 constexpr int kButtonChannel = 1;  // the ring's button channel
 constexpr int kModeMessage = 1;
@@ -115,6 +116,8 @@ int RankingDisplayLoop(cStageScene& scene) {
   cPlayEnvironment& env = PlayEnvironment();
   const int kind = env.GameKind();
   g_PlayState.StepRankingGenre(kind, 0);
+  // Decide or cancel closes the panel, each with its own sound.
+  int sound = kSoundDecide;
   for (;;) {
     const int taken = TakeMessage();
     if (taken < 0) return 1;
@@ -129,6 +132,10 @@ int RankingDisplayLoop(cStageScene& scene) {
     in.LatchButtons(0);
     in.ApplyKeyRepeat();
     if (in.m_wButtons & kButtonDecide) break;
+    if (in.m_wButtons & kButtonCancel) {
+      sound = kSoundCancel;
+      break;
+    }
     if ((in.m_wButtons & kButtonGenre) && g_SystemData.CountModeFlags(kind) > 1) {
       PlaySystemSound(kSoundPage);
       g_PlayState.StepRankingGenre(kind, 1);
@@ -138,6 +145,6 @@ int RankingDisplayLoop(cStageScene& scene) {
     env.DrawRankingTable(184, 64, genre, CheckedAt(scene.m_vnRankPos, genre));
     env.Present();
   }
-  PlaySystemSound(kSoundDecide);
+  PlaySystemSound(sound);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "DialogLayout.h"
 #include "TestSupport.h"
 #include "foundation/SoundTestSupport.h"
 #include "game/app/BootSetting.h"
@@ -261,6 +262,22 @@ TEST_F(GameDialogsTest, TheStartUpDialogSpeaksEnglishWhenAsked) {
                                              "Configure the detail settings at \"System.ini\".",
                                              "Do not ask this dialog again", "Direct3D", "DirectDraw", "テストゲーム"};
   EXPECT_EQ(expected, texts);
+}
+
+// Japanese and English: every label of the start-up dialog (group box, radio buttons, check box,
+// note) fits its control. (The picture placeholder, a static without an image, draws nothing
+// where it meets the mode's frame.)
+TEST_F(GameDialogsTest, EveryLabelOfTheStartUpDialogFitsInEitherLanguage) {
+  for (int english : {0, 1}) {
+    g_IniSettings.English = english;
+    std::vector<std::string> cut;
+    Choose(2, [&](HWND dialog) {
+      for (const std::string& problem : test::LayoutProblems(dialog))
+        if (problem.rfind("text cut: ", 0) == 0) cut.push_back(problem);
+      Click(dialog, IDC_GAME_CANCEL);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, cut) << (english ? "English" : "Japanese");
+  }
 }
 
 // The name entry as request 1025 runs it.

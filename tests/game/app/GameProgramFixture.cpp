@@ -336,4 +336,12 @@ HWND GameProgramTest::StartOnTitle(size_t& game) {
   return drawn ? window : nullptr;
 }
 
+HWND GameProgramTest::StartFirstStageOnTop(int direct3D, size_t& game) {
+  CopySampleProject(direct3D, 0);
+  game = Start(SW_SHOWNORMAL, "data\\stgq\\stage1.stgq_677");
+  HWND window = WaitForGame(game);
+  if (window) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return window;
+}
+
 }  // namespace program_test

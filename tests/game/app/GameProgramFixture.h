@@ -149,6 +149,9 @@ class GameProgramTest : public ::testing::Test {
   // The game on its title with the input focus, the fade-in over (the picture drawn and still);
   // null when it did not get there.
   HWND StartOnTitle(size_t& game);
+  // The sample project on the chosen device and game.exe started on its first stage (a test
+  // play), its window kept in front of the others; null when no window came.
+  HWND StartFirstStageOnTop(int direct3D, size_t& game);
 
   test::TempDir m_Dir{true};
   HWND m_hEditor = nullptr;

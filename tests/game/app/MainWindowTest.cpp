@@ -14,6 +14,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
 #include "game/app/MainWindow.h"
+#include "game/app/ReplayRequests.h"
 #include "game/app/SystemIni.h"
 #include "game/model/StageChecks.h"
 
@@ -93,23 +94,26 @@ TEST_F(MainWindowTest, FileRequestsAskWithTheirTextsAndReportCancel) {
   EXPECT_STREQ("*.rplq_*", replay.filter + std::strlen(replay.filter) + 1);
 }
 
+// Each refusal is one box and one report-log line that name the file relative to the program
+// folder and by its kind: a stage that cannot be read, a damaged replay, and a replay chosen where
+// a stage file is asked for.
 TEST_F(MainWindowTest, AChosenStageOrReplayThatCannotStartIsReportedAndTheProgramGoesOn) {
   test::TempDir logDir;
   InitReportLog(logDir.File("Report.txt").c_str());
   MainWindowHooks hooks;
-  hooks.loadReplay = [](const char* path) {
-    // As the replay reader refuses a damaged file: its box and log line, then 0.
-    RefusePlayFile("リプレイファイル %s の読み込みに失敗しました！", path);
-    return 0;
-  };
+  hooks.loadReplay = LoadReplayFile;
   SetMainWindowHooks(hooks);
+  const std::vector<uint8_t> damaged = {0xA5, 0x02, 0, 0, 1};
+  ASSERT_TRUE(test::WriteFileBytes("damaged.rplq_677", damaged));
+  ASSERT_TRUE(test::WriteFileBytes("picked.rplq_677", damaged));
   const struct {
     UINT request;
     std::string file;
-    std::string kind;
+    std::string text;
   } cases[] = {
-      {kRequestOpenStage, m_Dir.File("missing.stgq_000"), "ステージファイル "},
-      {kRequestOpenReplay, m_Dir.File("damaged.rplq_677"), "リプレイファイル "},
+      {kRequestOpenStage, m_Dir.File("missing.stgq_000"), "ステージファイル .\\missing.stgq_000 の読み込みに失敗しました！"},
+      {kRequestOpenReplay, m_Dir.File("damaged.rplq_677"), "リプレイファイル .\\damaged.rplq_677 の読み込みに失敗しました！"},
+      {kRequestOpenStage, m_Dir.File("picked.rplq_677"), "リプレイファイル .\\picked.rplq_677 が読み込めません！"},
   };
   for (const auto& c : cases) {
     cScopedFileDialogAnswerer choose(c.file);
@@ -121,13 +125,12 @@ TEST_F(MainWindowTest, AChosenStageOrReplayThatCannotStartIsReportedAndTheProgra
     EXPECT_EQ(1, g_bFileRequestDone) << c.file;
     EXPECT_EQ(0, g_bFileRequestResult) << c.file << ": the title stays";
     EXPECT_EQ(1, boxes.Count()) << c.file;
+    EXPECT_EQ(c.text, boxes.LastText());
     EXPECT_EQ(0, Drain()) << c.file << ": the program goes on";
     // One line naming the file.
     const auto lines = test::ReadLines(logDir.File("Report.txt"));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(0u, lines.back().find(c.kind)) << lines.back();
-    EXPECT_NE(std::string::npos, lines.back().find(c.file.substr(c.file.rfind('\\') + 1))) << lines.back();
-    EXPECT_NE(std::string::npos, lines.back().find(" の読み込みに失敗しました！")) << lines.back();
+    EXPECT_EQ(c.text, lines.back());
     if (c.request == kRequestOpenReplay) {
       EXPECT_EQ("kept.stgq_677", g_StagePath) << "no failed replay becomes the play file";
     }
@@ -135,16 +138,18 @@ TEST_F(MainWindowTest, AChosenStageOrReplayThatCannotStartIsReportedAndTheProgra
   g_StagePath.clear();
 }
 
+// The chosen files reach the hooks relative to the program folder, as the boxes name them.
 TEST_F(MainWindowTest, ReplayRequestsUseTheirHooks) {
-  static std::string s_Loaded;
+  static std::string s_Loaded, s_Chosen;
   static int s_SavedBuffer = -1;
+  s_Chosen = m_Dir.File("user_data\\rplq\\a.rplq_000");  // as the save dialog gives it
   MainWindowHooks hooks;
   hooks.loadReplay = [](const char* path) {
     s_Loaded = path;
     return 1;
   };
   hooks.chooseReplaySavePath = [](char* path, const char*) {
-    CopyInto(path, 260, "user_data\\rplq\\a.rplq_000");
+    CopyInto(path, 260, s_Chosen.c_str());
     return 1;
   };
   hooks.saveReplay = [](int buffer, const char*) {
@@ -156,7 +161,8 @@ TEST_F(MainWindowTest, ReplayRequestsUseTheirHooks) {
   InitReportLog(logDir.File("Report.txt").c_str());
   cScopedFileDialogAnswerer choose(m_Dir.File("r.rplq_001"));
   SendMessageA(m_hWnd, kRequestOpenReplay, 0, 0);
-  EXPECT_EQ(m_Dir.File("r.rplq_001"), s_Loaded);
+  EXPECT_EQ(".\\r.rplq_001", s_Loaded) << "relative to the program folder";
+  EXPECT_EQ(".\\r.rplq_001", g_StagePath) << "the play file";
   EXPECT_EQ(1, g_bFileRequestResult);
   EXPECT_EQ(0, Drain());
   g_bFileRequestDone = 0;
@@ -169,7 +175,8 @@ TEST_F(MainWindowTest, ReplayRequestsUseTheirHooks) {
   EXPECT_EQ(1, boxes.Count());
   const auto lines = test::ReadLines(logDir.File("Report.txt"));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ("リプレイファイル user_data\\rplq\\a.rplq_000 の保存に失敗しました！", lines.back());
+  EXPECT_EQ("リプレイファイル .\\user_data\\rplq\\a.rplq_000 の保存に失敗しました！", lines.back());
+  g_StagePath.clear();
 }
 
 TEST_F(MainWindowTest, TheSoundRequestGuardsItsIndex) {

@@ -1,13 +1,15 @@
 // The stage scene in game.exe under Wine, on the sample project: started with the first stage's
 // path it shows the stage, a held right arrow walks the hero and moves the view, and a close ends
 // the program cleanly; the hero's sword and shot are seen on the screen with either device; a
-// press held past a message that waits for the key leaves the picture after it to its own press.
+// press held past a message that waits for the key leaves the picture after it to its own press;
+// the hero and the sign stay drawn while a walker shot down bursts, with either device.
 // The picture is kept for the README
 // when asked for (TARVIX_SCREENSHOT).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -74,11 +76,9 @@ TEST_F(GameProgramTest, TheFirstStagePlaysAndTheViewFollowsTheHero) {
 TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
   for (int direct3D : {1, 0}) {
     SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
-    CopySampleProject(direct3D, 0);
-    const size_t game = Start(SW_SHOWNORMAL, "data\\stgq\\stage1.stgq_677");
-    HWND window = WaitForGame(game);
+    size_t game = 0;
+    HWND window = StartFirstStageOnTop(direct3D, game);
     ASSERT_NE(nullptr, window);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_FALSE(IsUniform(StageDrawn(window))) << "the stage is drawn";
     // What the hero's row shows before either is used: no colour of it counts.
     const RECT row = {0, 320, 640, 432};
@@ -103,6 +103,67 @@ TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
       return (shotPixels = CountColours(flying, ahead, shot)) >= 12;
     })) << "the shot: " << shotPixels << " pixels";
     if (const char* keep = std::getenv("TARVIX_SHOT_SCREENSHOT"); keep && direct3D) SaveShot(flying, keep);
+    EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
+    ExpectCleanClose(game, window);
+  }
+}
+
+// The hero (cell 2 of row 12) shoots down the walker coming from the right, past the sign (cell
+// 7). While the walker bursts (half a second) the hero and the sign stay on the screen with
+// either device: every picture from the first shot until the burst is over shows them.
+TEST_F(GameProgramTest, TheHeroAndTheSignStayWhileADefeatedWalkerBurstsWithEitherDevice) {
+  for (int direct3D : {1, 0}) {
+    SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
+    size_t game = 0;
+    HWND window = StartFirstStageOnTop(direct3D, game);
+    ASSERT_NE(nullptr, window);
+    const Shot start = StageDrawn(window);
+    ASSERT_FALSE(IsUniform(start)) << "the stage is drawn";
+    // Each one's own colours: those of its row of the first character sheet (the graphic's
+    // number) that the other two rows and the sky and hills above the ground do not have. Counted
+    // on the band where the three stand.
+    const auto sheetRow = [](LONG row) { return BitmapColours("bmp\\Character1.bmp", {0, row * 32, 640, row * 32 + 32}); };
+    const auto own = [&](LONG row, LONG other, LONG third) {
+      std::set<uint32_t> colours = sheetRow(row);
+      for (LONG r : {other, third})
+        for (uint32_t c : sheetRow(r)) colours.erase(c);
+      return Unseen(colours, {start}, {0, 20, 640, 320});
+    };
+    const std::set<uint32_t> heroColours = own(1, 2, 6), walkerColours = own(2, 1, 6), signColours = own(6, 1, 2);
+    ASSERT_FALSE(heroColours.empty());
+    ASSERT_FALSE(walkerColours.empty());
+    ASSERT_FALSE(signColours.empty());
+    const RECT band = {0, 352, 640, 420};
+    const int heroShown = CountColours(start, band, heroColours), signShown = CountColours(start, band, signColours);
+    ASSERT_GT(heroShown, 50);
+    ASSERT_GT(signShown, 50);
+
+    // X pressed again and again, a picture after each step, until the walker has been hit and
+    // been gone for two seconds.
+    SetForegroundWindow(window);
+    int pictures = 0, heroMissing = 0, signMissing = 0, walkerMost = 0;
+    DWORD walkerLastSeen = 0;
+    bool walkerGone = false;
+    const DWORD began = GetTickCount();
+    for (int step = 0; GetTickCount() - began < 45000; ++step) {
+      test::SendKey('X', step % 4 >= 2);
+      const Shot now = TakeShot(window);
+      ++pictures;
+      const int walker = CountColours(now, band, walkerColours);
+      walkerMost = std::max(walkerMost, walker);
+      if (walker > walkerMost / 10) walkerLastSeen = GetTickCount();
+      if (CountColours(now, band, heroColours) < heroShown / 2) ++heroMissing;
+      if (CountColours(now, band, signColours) < signShown / 2) ++signMissing;
+      if (walkerMost > 100 && GetTickCount() - walkerLastSeen > 2000) {
+        walkerGone = true;
+        break;
+      }
+      Sleep(15);
+    }
+    test::SendKey('X', true);
+    EXPECT_TRUE(walkerGone) << "the walker was shot down";
+    EXPECT_EQ(0, heroMissing) << "of " << pictures << " pictures";
+    EXPECT_EQ(0, signMissing) << "of " << pictures << " pictures";
     EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
     ExpectCleanClose(game, window);
   }

@@ -1,7 +1,7 @@
 // The story menu run frame by frame as the frame driver runs it, on the runtime's bench: the rows
 // the System data's menu shows, the save list with its slot kept for the next visit, a save that
 // cannot be written, the auto-save switch, the way back to the map and to the title, and the
-// total-score box.
+// total-score box with its text.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -184,7 +184,9 @@ TEST_F(StoryMenuSceneTest, TheTitleAfterItsConfirmation) {
   EXPECT_TRUE(RunUntilScene(kSceneTitle));
 }
 
-TEST_F(StoryMenuSceneTest, TheTotalScoreBoxIsCentred) {
+// The text centred on the screen, its box half a character wider on either side: the text lies
+// inside the box's frame.
+TEST_F(StoryMenuSceneTest, TheTotalScoreBoxIsCentredWithItsTextInside) {
   g_SystemData.m_bStoryTotalScore = 1;
   g_PlayState.m_nTotalScore = 12345;
   Open();
@@ -192,12 +194,18 @@ TEST_F(StoryMenuSceneTest, TheTotalScoreBoxIsCentred) {
   {
     cDrawRecording recording;
     menu.DrawTotalScore();
-    ASSERT_FALSE(recording.m_vCalls.empty());
+    ASSERT_EQ(2u, recording.m_vCalls.size());
     const cDrawCall& box = recording.m_vCalls.front();
     EXPECT_EQ(cDrawCall::Kind::Window, box.kind);
-    EXPECT_EQ(224, box.x);
+    EXPECT_EQ(216, box.x);
     EXPECT_EQ(260, box.y);
-    EXPECT_EQ(192, box.w);
+    EXPECT_EQ(208, box.w);
+    const cDrawCall& text = recording.m_vCalls.back();
+    ASSERT_EQ(cDrawCall::Kind::Text, text.kind);
+    EXPECT_EQ(g_SystemData.m_vTerms[kTermTotalScore] + "12345", text.text);
+    EXPECT_EQ(224, text.x);
+    EXPECT_EQ(260, text.y);
+    EXPECT_EQ(192, g_Fonts[kFont16].MeasureText(text.text.c_str()).cx) << "twelve characters of 16 pixels";
   }
   g_PlayState.m_nTotalScore = 0;
   cDrawRecording recording;

@@ -1,6 +1,6 @@
 // The blits on a real display in both modes, read back from the surfaces: copies, clipping,
-// mirrored and stretched copies, the sprite batch's order, glyph-sheet text, fills, the blend
-// blits, the lens and the rotation.
+// mirrored and stretched copies, the sprite batch's order and its quads kept through a batch or a
+// pause inside it, glyph-sheet text, fills, the blend blits, the lens and the rotation.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -223,6 +223,48 @@ TEST_F(Direct3DBlitTest, SpriteBatchDrawsInSortOrder) {
   EXPECT_EQ(0, DDBatchAddTexture(red)) << "no batch open";
   EXPECT_EQ(1, DDBlt(target, 1, 0, 1, 1, red, 0, 0, 0));
   EXPECT_EQ(0xFFFF0000u, Pixels(target)[1]) << "drawn at once again";
+}
+
+// What an open batch holds is never lost: a batch begun inside it draws it first, and a pause
+// draws it at once, lets the scope's copies through in their order and opens the batch again
+// with its sort mode and its registered sources.
+TEST_F(Direct3DBlitTest, AnOpenBatchKeepsItsQuadsThroughABatchOrAPauseInsideIt) {
+  DDSURFACEDATA* red = Blank(1, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0xFFFF0000);
+  DDSURFACEDATA* green = Blank(1, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF00FF00);
+  DDSURFACEDATA* target = Blank(3, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0xFF000000);
+  constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlack = 0xFF000000;
+
+  DDBatchBegin(0);
+  DDBlt(target, 0, 0, 1, 1, red, 0, 0, 0);
+  DDBatchBegin(0);
+  EXPECT_EQ((std::vector<uint32_t>{kRed, kBlack, kBlack}), Pixels(target)) << "drawn before the inner batch";
+  DDBlt(target, 1, 0, 1, 1, green, 0, 0, 0);
+  EXPECT_EQ(1, DDBatchFlush());
+  EXPECT_EQ((std::vector<uint32_t>{kRed, kGreen, kBlack}), Pixels(target));
+
+  ClearTarget(target, kBlack);
+  DDBatchBegin(1);
+  EXPECT_EQ(1, DDBatchAddTexture(green));
+  DDBlt(target, 0, 0, 1, 1, green, 0, 0, 0);
+  {
+    const cScopedBatchPause pause;
+    EXPECT_EQ((std::vector<uint32_t>{kGreen, kBlack, kBlack}), Pixels(target)) << "drawn when the pause began";
+    DDBlt(target, 1, 0, 1, 1, red, 0, 0, 0);
+    EXPECT_EQ((std::vector<uint32_t>{kGreen, kRed, kBlack}), Pixels(target)) << "drawn at once in the pause";
+  }
+  // Green before red in the queue: the sorted batch draws the unregistered red first.
+  DDBlt(target, 2, 0, 1, 1, green, 0, 0, 0);
+  DDBlt(target, 2, 0, 1, 1, red, 0, 0, 0);
+  EXPECT_EQ(kBlack, Pixels(target)[2]) << "queued again after the pause";
+  EXPECT_EQ(1, DDBatchFlush());
+  EXPECT_EQ((std::vector<uint32_t>{kGreen, kRed, kGreen}), Pixels(target));
+
+  {
+    const cScopedBatchPause nothingOpen;
+    DDBlt(target, 2, 0, 1, 1, red, 0, 0, 0);
+  }
+  EXPECT_EQ(kRed, Pixels(target)[2]);
+  EXPECT_EQ(0, DDBatchAddTexture(red)) << "a pause opens no batch that was not open";
 }
 
 TEST_F(Direct3DBlitTest, GlyphSheetTextAndTheFrameRateDisplay) {

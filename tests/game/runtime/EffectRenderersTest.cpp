@@ -1,6 +1,6 @@
 // The character-effect renderers and the screen effects drawn on the bench's display, in both
-// display modes: every kind draws and ends with its advance, with the geometry and the toggles
-// the effects promise.
+// display modes: every kind draws and ends with its advance, inside the stage's sprite batch as
+// outside it, with the geometry and the toggles the effects promise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,13 @@
 #include "TestSupport.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/Batch.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/graphics/Fill.h"
+#include "game/graphics/Palette.h"
+#include "game/graphics/SurfacePixels.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/CharaEffectRenderers.h"
 #include "game/runtime/StageScene.h"
@@ -117,6 +121,73 @@ TEST_P(EffectRenderersTest, EveryKindDrawsAndEndsWithItsAdvance) {
       EXPECT_EQ(0, m_Chara.m_EffectState.m_nEffect);
     }
   }
+  EXPECT_EQ(std::vector<std::string>{}, Failures());
+  EXPECT_EQ(0, m_pBench->CloseMessages());
+}
+
+// The first pixel where two pictures of the same size differ, as "x,y: a, b"; empty when alike.
+std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const int index = static_cast<int>(i);
+    return std::to_string(index % width) + "," + std::to_string(index / width) + ": " + std::to_string(a[i]) + ", " +
+           std::to_string(b[i]);
+  }
+  return "";
+}
+
+// The stage draws its objects inside one sprite batch: a character in the middle of its effect
+// drawn there, between the quad of an object before it and one after it, leaves both drawn and
+// draws the picture it draws outside the batch, for every kind and size.
+TEST_P(EffectRenderersTest, EveryKindInsideTheStagesBatchKeepsTheOtherQuadsAndItsOwnPicture) {
+  const PALETTEENTRY kept[3] = {BasePalette[40], BasePalette[41], BasePalette[42]};
+  BasePalette[40] = {200, 40, 40, 0};
+  BasePalette[41] = {40, 200, 40, 0};
+  BasePalette[42] = {40, 40, 200, 0};
+  // A corner of another colour in each sheet's first cell, so that the effects' pictures differ.
+  for (DDSURFACEDATA* sheet : m_Source.m_Graphic.m_pSurfaces) DDPalFill(sheet, 0, 0, 12, 20, 41);
+  DDSURFACEDATA target = {}, object = {};
+  constexpr int kSide = 256;
+  ASSERT_TRUE(DDCreateSurface(&target, kSide, kSide, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&object, 16, 16, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  DDPalFill(&object, 0, 0, 16, 16, 42);
+  DDPalFill(&target, 0, 0, 1, 1, 42);
+  const uint32_t objectColour = test::ReadPixels(&target, 0xFFFFFF).at(0);
+
+  const auto picture = [&](bool batched) {
+    // The work surfaces as another character's effect left them.
+    for (int work : {int{kSysScreenWork}, kSysScreenWork + 1, int{kSysLargeWork}, kSysLargeWork + 1})
+      DDPalFill(&g_SysSurfaces[work], 0, 0, g_SysSurfaces[work].nWidth, g_SysSurfaces[work].nHeight, 42);
+    DDPalFill(&target, 0, 0, kSide, kSide, 16);
+    cCharaEffectSource at = m_Source;
+    at.m_nX = m_Chara.m_rcScreen[0];
+    at.m_nY = m_Chara.m_rcScreen[1];
+    if (batched) DDBatchBegin(0);
+    DDBlt(&target, 8, 8, 16, 16, &object, 0, 0, 0);
+    DrawCharaEffect(m_Chara, &target, at);
+    DDBlt(&target, kSide - 24, kSide - 24, 16, 16, &object, 0, 0, 0);
+    if (batched) DDBatchFlush();
+    DDEndScene();
+    return test::ReadPixels(&target, 0xFFFFFF);
+  };
+  for (int giant : {1, 2}) {
+    SetSize(giant, 32 * giant, 32 * giant);
+    for (int kind = 1; kind <= 16; ++kind) {
+      SCOPED_TRACE(std::to_string(kind) + " giant " + std::to_string(giant));
+      m_Chara.m_EffectState.StartChara(kind, 0, 0);
+      for (int frame = 0; frame < 2; ++frame) AdvanceCharaEffect(m_Chara, 0);
+      const std::vector<uint32_t> alone = picture(false);
+      const std::vector<uint32_t> batched = picture(true);
+      ASSERT_EQ(static_cast<size_t>(kSide * kSide), batched.size());
+      EXPECT_EQ(objectColour, batched[8 * kSide + 8]) << "the object before the character";
+      EXPECT_EQ(objectColour, batched[(kSide - 24) * kSide + kSide - 24]) << "the object after it";
+      EXPECT_EQ("", FirstDifference(alone, batched, kSide));
+    }
+  }
+  DDReleaseSurface(&object);
+  DDReleaseSurface(&target);
+  for (int i = 0; i < 3; ++i) BasePalette[40 + i] = kept[i];
   EXPECT_EQ(std::vector<std::string>{}, Failures());
   EXPECT_EQ(0, m_pBench->CloseMessages());
 }

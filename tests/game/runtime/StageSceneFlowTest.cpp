@@ -68,6 +68,15 @@ class StageSceneFlowTest : public test::StageSetupFixture {
     m_Sink.Clear();
     return sounds;
   }
+  // Free play with its ranking of the score alone.
+  void RankFreePlayScore() {
+    m_Values.m_nPlayMode = 3;
+    m_Values.m_nGameKind = kGameFree;
+    m_Values.m_bRanking = 1;
+    g_SystemData.m_vRanking[kGameFree].m_bEnabled = 1;
+    g_SystemData.m_vRanking[kGameFree].m_bbGenres.assign(kRankingGenres, 0);
+    g_SystemData.m_vRanking[kGameFree].m_bbGenres[kGenreScore] = 1;
+  }
   // Player 1 holds exactly these buttons now (the latch sees a new press).
   static void Buttons(uint16_t buttons) {
     g_InputStates[0] = cInputState();
@@ -321,12 +330,7 @@ TEST_F(StageSceneFlowTest, StageGroupsRankingAndTheTallyOfEachMode) {
   g_PlayState.SetStageFile("data\\stgq\\grp-1.stgq_677");
   ASSERT_EQ(1, g_PlayState.m_bStageGroup);
   g_PlayState.m_nStageNo = 1;
-  m_Values.m_nPlayMode = 3;
-  m_Values.m_nGameKind = kGameFree;
-  m_Values.m_bRanking = 1;
-  g_SystemData.m_vRanking[kGameFree].m_bEnabled = 1;
-  g_SystemData.m_vRanking[kGameFree].m_bbGenres.assign(kRankingGenres, 0);
-  g_SystemData.m_vRanking[kGameFree].m_bbGenres[kGenreScore] = 1;
+  RankFreePlayScore();
   Set();
 
   m_pScene->m_nNextStageNo = 2;
@@ -361,6 +365,43 @@ TEST_F(StageSceneFlowTest, StageGroupsRankingAndTheTallyOfEachMode) {
 
   m_Values.m_nPlayMode = kPlayModeReplay;
   EXPECT_EQ(kStageSceneId, m_pScene->TallyResult()) << "a replay that clears plays again";
+}
+
+// F3 on the clear screen registers the result and shows the ranking panel, which Z closes with
+// the decide sound and X with the cancel sound; the key that closed it does not leave the clear
+// screen as well. (Z comes after X's steps, so a panel that missed X still ends.)
+TEST_F(StageSceneFlowTest, TheRankingPanelOfF3ClosesWithDecideOrCancel) {
+  test::TempDir folder(true);
+  RankFreePlayScore();
+  Set();
+  const struct {
+    int key;
+    WPARAM sound;
+  } cases[] = {{'Z', kSoundDecide}, {'X', kSoundCancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    m_pScene->m_nState = kStageClear;
+    m_pScene->m_nStep = 1;
+    m_pScene->m_nBannerTime = 200;  // the clear screen takes the decide button
+    m_pScene->m_bRankIn = 1;
+    m_pScene->m_bRanked = 0;
+    m_pScene->m_vnRankPos.assign(kRankingGenres, -1);
+    m_pScene->m_vnRankPos[kGenreScore] = 0;
+    m_pScene->m_vnRankValue.assign(kRankingGenres, 40);
+    m_Keys.Clear();
+    m_Keys.Add(cKeyStep::Keys({VK_F3}));
+    m_Keys.Add(cKeyStep::Keys({c.key}), 3);
+    m_Keys.Add(cKeyStep::Keys({}), 5);
+    m_Keys.Add(cKeyStep::Keys({'Z'}), 3);
+    m_Keys.BeginPoll();
+    Buttons(0);
+    Sounds();
+    m_pScene->StageClear();
+    EXPECT_EQ((std::vector<WPARAM>{kSoundRanking, c.sound}), Sounds());
+    EXPECT_EQ(2, m_Keys.Polls()) << "the panel closed in the key's first frame";
+    EXPECT_EQ(1, m_pScene->m_bRanked);
+    EXPECT_EQ(kStageClear, m_pScene->m_nState) << "the clear screen stays";
+  }
 }
 
 TEST_F(StageSceneFlowTest, DrawingOrderMarksAndTheStatusBar) {
