@@ -12,16 +12,6 @@ int g_nToolbarRowHeight = 28;
 int g_nStatusBarHeight = 20;
 
 namespace {
-// Button history shared by every window: the states of the last reading and the press latches.
-struct ButtonHistory {
-  int leftDown = 0;
-  int rightDown = 0;
-  int leftLatch = 0;
-  int rightLatch = 0;
-} s_Buttons;
-}  // namespace
-
-namespace {
 void ReleaseContext(HDC& dc, HBITMAP& bitmap, HGDIOBJ& oldObject) {
   if (!dc) return;
   if (oldObject) SelectObject(dc, oldObject);
@@ -275,22 +265,20 @@ int cWindow::UpdateMouse(int anywhere, int updateFlags) {
   m_nCursorScreenX = m_nX + m_nFrameLeft + x;
   m_nCursorScreenY = m_nY + m_nFrameTop + ToolbarOffset() + y;
 
-  const int wasLeft = s_Buttons.leftDown, wasRight = s_Buttons.rightDown;
   if (updateFlags & kMouseButtons) {
-    s_Buttons.leftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? 1 : 0;
-    s_Buttons.rightDown = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) ? 1 : 0;
-    m_Mouse.bLeftDown = s_Buttons.leftDown;
-    m_Mouse.bRightDown = s_Buttons.rightDown;
+    m_Mouse.bLeftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? 1 : 0;
+    m_Mouse.bRightDown = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) ? 1 : 0;
+    cButtonLog::EndPressReleasedOutside(kLeftButton, m_Mouse.bLeftDown);
+    cButtonLog::EndPressReleasedOutside(kRightButton, m_Mouse.bRightDown);
   }
+  m_ButtonReader.Read(m_hWnd);
   if (updateFlags & kMousePressed) {
-    m_Mouse.bLeftPressed = (m_Mouse.bLeftDown && !s_Buttons.leftLatch) ? 1 : 0;
-    m_Mouse.bRightPressed = (m_Mouse.bRightDown && !s_Buttons.rightLatch) ? 1 : 0;
-    s_Buttons.leftLatch = m_Mouse.bLeftDown;
-    s_Buttons.rightLatch = m_Mouse.bRightDown;
+    m_Mouse.bLeftPressed = m_ButtonReader.TakePressed(kLeftButton);
+    m_Mouse.bRightPressed = m_ButtonReader.TakePressed(kRightButton);
   }
   if (updateFlags & kMouseReleased) {
-    m_Mouse.bLeftReleased = (wasLeft && !m_Mouse.bLeftDown) ? 1 : 0;
-    m_Mouse.bRightReleased = (wasRight && !m_Mouse.bRightDown) ? 1 : 0;
+    m_Mouse.bLeftReleased = m_ButtonReader.TakeReleased(kLeftButton);
+    m_Mouse.bRightReleased = m_ButtonReader.TakeReleased(kRightButton);
   }
   return 1;
 }
@@ -324,11 +312,12 @@ int cWindow::IsActiveForInput() const {
 
 int cWindow::IsRightClick() {
   if (!m_hWnd) return 0;
+  const int click = m_ButtonReader.TakeRightClick();
   if (!m_bRightClickArmed) {
     if (!m_Mouse.bRightDown) m_bRightClickArmed = 1;
     return 0;
   }
-  if (m_Mouse.bLeftDown || !m_Mouse.bRightReleased) return 0;
+  if (m_Mouse.bLeftDown || !click) return 0;
   if (m_nWindowKind == kWindowKindPage) return IsCurrentPage(m_hOwnerSheet, m_hWnd);
   return GetActiveWindow() == m_hWnd ? 1 : 0;
 }

@@ -16,6 +16,8 @@
 
 #include <commctrl.h>
 
+#include "foundation/ButtonLog.h"
+
 class cModelessManager;
 class cControl;
 
@@ -31,14 +33,16 @@ extern int g_nToolbarRowHeight;
 extern int g_nStatusBarHeight;
 
 // The cursor over a window's drawing area: position in drawing-area coordinates and buttons.
+// Pressed and released come from the thread's button history (foundation/ButtonLog.h): without
+// one they stay 0.
 struct cMouseState {
   int x = 0;
   int y = 0;
   int bLeftDown = 0;
   int bRightDown = 0;
-  int bLeftPressed = 0;    // first update in which the left button is down
+  int bLeftPressed = 0;    // the left button was pressed in the window since the last update
   int bRightPressed = 0;
-  int bLeftReleased = 0;   // down at the previous update, up now
+  int bLeftReleased = 0;   // released since the last update: in the window, or a press made in it
   int bRightReleased = 0;
 };
 
@@ -129,7 +133,10 @@ class cWindow {
   void CenterOnDesktop();
   void GetMinMaxInfo(MINMAXINFO* info) const;
   // Reads the cursor and the buttons. With `anywhere` 0 (as the message mapping passes) the
-  // state changes only while the cursor is over the drawing area; then the result is 0.
+  // state changes only while the cursor is over the drawing area; then the result is 0. The
+  // presses and releases come from the thread's button history, read from where this window
+  // last read it: whatever other windows read in between, each update reports those made since
+  // the last one that asked for them, and a release made outside the program ends the press.
   int UpdateMouse(int anywhere, int updateFlags);
   void ClearCommandGuard() { m_bCommandGuard = 0; }
   // ShowWindow SW_SHOW (1) or SW_HIDE (0).
@@ -154,9 +161,11 @@ class cWindow {
   // True while this window is the one the user works in: the active window, or for a page the
   // current page of its sheet.
   int IsActiveForInput() const;
-  // 1 once a right-button click was completed in this window while it is the active one. The
-  // first call after the window appeared only arms it, so a release that belongs to a press
-  // made before never counts.
+  // 1 once for each right-button click (press and release both in this window or its children)
+  // that the updates read since the last call, while the left button is up and this window is
+  // the active one (a page: the current page of its sheet). The first call after the window
+  // appeared only arms it, so a release that belongs to a press made before never counts. Every
+  // call takes the click, so a window that asks at each tick saves none up for later.
   int IsRightClick();
   // The popup menu at the last mouse position, tracking the right button, owned by this window.
   void PopupMenu(HMENU menu);
@@ -220,6 +229,7 @@ class cWindow {
   int m_nWindowKind = kWindowKindPlain;
   HWND m_hOwnerSheet = nullptr;  // pages: the sheet's window
   int m_bRightClickArmed = 0;
+  cButtonReader m_ButtonReader;
   std::vector<cAcceleratorEntry> m_vAccelerators;
 };
 

@@ -195,6 +195,15 @@ void PressKey(WORD key) {
   SendKey(key, true);
 }
 
+void SendMouse(POINT at, DWORD flags) {
+  SetCursorPos(at.x, at.y);
+  if (!flags) return;
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
 std::string RunningCopy(const char* mutexName, const char* exeName, DWORD ms) {
   const DWORD start = GetTickCount();
   for (;;) {

@@ -18,6 +18,7 @@
 #include "editor/stage/StageEditingContext.h"
 #include "foundation/Anime.h"
 #include "foundation/BgmManager.h"
+#include "foundation/ButtonLog.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/ProgramObjects.h"
 #include "model/Database.h"
@@ -36,6 +37,8 @@ struct cEditorObjects {
 
   cProgramObject<cAppWindow> m_AppWindow{"g_AppWindow"};
   cProgramObject<cModelessManager> m_ModelessManager{"g_ModelessManager"};
+  // The thread's mouse-button history, from which each window reads its own clicks.
+  cProgramObject<cButtonLog> m_ButtonLog{"button history kept"};
   cProgramObject<cEditConfig> m_EditConfig{"g_EditConfig"};
   cProgramObject<std::vector<cEdVarName>> m_VarNames{"g_VarNames"};
   cProgramObject<cEdDatabase> m_Database{"g_Database"};

@@ -14,6 +14,7 @@
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/BgmManager.h"
+#include "foundation/ButtonLog.h"
 #include "foundation/FrameTiming.h"
 #include "foundation/KeyboardHook.h"
 #include "foundation/MainWindow.h"
@@ -95,12 +96,17 @@ int IdleProc() {
   cStageEditorWindow* editor = g_pStageEditorWindow;
   if (!editor) return 1;
   // Moving previews (the database window's animation pages) pace the idle work at 60 frames a
-  // second; otherwise it runs once per wake-up.
+  // second; otherwise it runs once per wake-up, and at once after the loop took a press or a
+  // release: the windows that read their clicks on the pass see it without waiting for the
+  // next message.
+  static uint64_t s_nButtonsSeen = cButtonLog::Next();
+  const uint64_t buttons = cButtonLog::Next();
   if (g_IdleAnimation.wantsFrames && g_IdleAnimation.wantsFrames()) {
     while (!IsFrameTime(60)) Sleep(1);
-  } else {
+  } else if (buttons == s_nButtonsSeen) {
     WaitMessage();
   }
+  s_nButtonsSeen = buttons;
   if (g_nApplicationActive) {
     RECT desktop = {};
     ::GetClientRect(GetDesktopWindow(), &desktop);

@@ -225,6 +225,10 @@ void cPaletteWindow::SyncRightClickButtons(int mode) {
 
 int cPaletteWindow::EntryAtMouse() const { return m_Mouse.x / kCell + (m_Mouse.y / kCell + m_nTopRow) * kColumns; }
 
+bool cPaletteWindow::MouseOnEntries() const {
+  return m_Mouse.x >= 0 && m_Mouse.x < m_nDrawWidth && m_Mouse.y >= 0 && m_Mouse.y < m_nDrawHeight;
+}
+
 void cPaletteWindow::SelectAtMouse() {
   if (m_Mouse.x < 0 || m_Mouse.y < 0) return;
   m_Entries.Select(EntryAtMouse());
@@ -477,11 +481,12 @@ void cPaletteWindow::OnPaint() {
 LRESULT cPaletteWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WndProc(hWnd, message, wParam, lParam);
   LRESULT handled = result;
-  // A right click completed in the window opens the entry menu in right-click mode 1. The
-  // buttons are read wherever the cursor is, so that a press made before the window appeared
-  // (outside it) keeps the right click from arming until that button is up.
+  // A right click completed in the window opens the entry menu in right-click mode 1 when it
+  // ends on the entries (not on the toolbar or the bars). The buttons are read wherever the
+  // cursor is, so that a press made before the window appeared (outside it) keeps the right
+  // click from arming until that button is up.
   if (m_bInitialised) UpdateMouse(1, kMouseButtons);
-  if (m_bInitialised && IsRightClick() && g_StageDocument.m_nRightClickMode == 1) {
+  if (m_bInitialised && IsRightClick() && g_StageDocument.m_nRightClickMode == 1 && MouseOnEntries()) {
     SelectAtMouse();
     OnPaint();
     const int i = EntryAtMouse();

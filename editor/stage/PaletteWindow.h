@@ -37,6 +37,8 @@ class cPaletteWindow : public cDialog {
   int EntryCount() const { return m_Entries.EntryCount(); }
   // The entry under the mouse in the drawing area.
   int EntryAtMouse() const;
+  // Whether the mouse is over the drawing area (not the toolbar, the scroll bar or the status bar).
+  bool MouseOnEntries() const;
   void SelectAtMouse();
   void PickEntry() { m_Entries.PickEntry(); }
   // The data window of an entry: the entry selected and handed to the pen as a pick does, the

@@ -513,7 +513,9 @@ void cWorldMapWindow::OnTick() {
   UpdateMouse(1, kMouseAll);
   const int width = std::min(m_nDrawWidth, kViewMaxWidth), height = std::min(m_nDrawHeight, kViewMaxHeight);
   const bool outside = m_Mouse.x < 0 || m_Mouse.x >= width || m_Mouse.y < 0 || m_Mouse.y >= height;
-  if (!ChipMode() && !outside && IsRightClick()) {
+  // Asked at every tick: a click in chip mode or outside the view is not kept for later.
+  const int rightClick = IsRightClick();
+  if (rightClick && !ChipMode() && !outside) {
     UpdateCursorCell();
     PreparePopup();
     PopupMenu(m_hPopup);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "foundation/ButtonLog.h"
 #include "foundation/Window.h"
 
 namespace {
@@ -33,6 +34,7 @@ void SendLeftButton(bool down) {
 }
 
 TEST(WindowMouse, StateFollowsTheCursorOnlyOverTheDrawingArea) {
+  cButtonLog log;
   test::TestTopWindow window;
   // One toolbar row above a 200 x 100 drawing area.
   window.SetLayout(200, 100, 10, 10, 1000, 1000, WS_POPUP, 0, 1, kNoStatusBar, 0, 0);

@@ -44,8 +44,7 @@ class TopWindowOf : public cTopWindow {
 
   LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     WndProc(hWnd, message, wParam, lParam);
-    m_nPressedSeen += m_Mouse.bLeftPressed;
-    m_nReleasedSeen += m_Mouse.bLeftReleased;
+    CountButtons();
     if (message == WM_CLOSE) {
       ++m_nCloseRequests;
       return 0;
@@ -62,6 +61,13 @@ class TopWindowOf : public cTopWindow {
       m_nNestedResult = static_cast<int>(SendMessageA(m_hWnd, WM_COMMAND, wParam + 100, lParam));
   }
   void OnMouseMove(WPARAM, LPARAM) override { ++m_nMouseMoves; }
+  // Adds what the last update of the mouse state reported to the counts below.
+  void CountButtons() {
+    m_nPressedSeen += m_Mouse.bLeftPressed;
+    m_nReleasedSeen += m_Mouse.bLeftReleased;
+    m_nRightPressedSeen += m_Mouse.bRightPressed;
+    m_nRightReleasedSeen += m_Mouse.bRightReleased;
+  }
 
   int m_nCreateCalls = 0;
   int m_nCommandCalls = 0;
@@ -70,6 +76,8 @@ class TopWindowOf : public cTopWindow {
   int m_nCloseRequests = 0;
   int m_nPressedSeen = 0;   // messages after which the left button counted as pressed
   int m_nReleasedSeen = 0;  // ... as released
+  int m_nRightPressedSeen = 0;  // the same for the right button (the message mapping's updates and
+  int m_nRightReleasedSeen = 0; // the ones counted with CountButtons)
   bool m_bSendCommandFromCommand = false;
 
  private:

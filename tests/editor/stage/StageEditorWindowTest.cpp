@@ -1,8 +1,8 @@
 // The stage editor window from the editor's own template (dialog 104, menu 128, accelerator
 // table 105) in a copy of the sample project: the hero scroll, the enable and check rules with
 // and without a stage, the wheel and the scroll bars, the menus' letters, the clear commands with
-// their question and undo step, the layer keys, the visibility toggles and the common-palette
-// save.
+// their question and undo step, the layer keys, the visibility toggles, the common-palette
+// save, the palettes' entry menu under real right clicks and the idle pass after a click.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,10 +10,12 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../app/ManagerLoop.h"
 #include "../app/SampleProjectCopy.h"
@@ -29,6 +31,7 @@
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldMapWindow.h"
+#include "foundation/ButtonLog.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
 #include "model/PaletteFiles.h"
@@ -123,13 +126,7 @@ class StageEditorWindowTest : public ::testing::Test {
   }
   // Real mouse input at a screen point; the messages pumped until `done` holds (or 3 s).
   static bool MouseUntil(POINT at, DWORD flags, const std::function<bool()>& done) {
-    SetCursorPos(at.x, at.y);
-    if (flags) {
-      INPUT input = {};
-      input.type = INPUT_MOUSE;
-      input.mi.dwFlags = flags;
-      SendInput(1, &input, sizeof input);
-    }
+    test::SendMouse(at, flags);
     for (int i = 0; i < 300; ++i) {
       Pump();
       if (done()) return true;
@@ -618,6 +615,45 @@ TEST_F(StageEditorWindowTest, TheIdlePassGivesTheFocusToTheEditorWindowInFront) 
   g_ModelessManager.EnableAll(1);
 }
 
+// After the loop took a press or a release the idle pass runs at once, without waiting for the
+// next message (a window that reads its clicks on the pass sees a click made without a move
+// after it), and then waits again.
+int s_nIdlePasses = 0;
+TEST_F(StageEditorWindowTest, TheIdlePassRunsAtOnceAfterAClickAndThenWaitsAgain) {
+  CreateWithPalettes();
+  const cIdleAnimation animation = g_IdleAnimation;
+  g_IdleAnimation.animate = [](int) { ++s_nIdlePasses; };
+  // One pass; a helper posts a message `ms` after it began unless it has ended. Whether the pass
+  // waited for that message.
+  auto pass = [this](DWORD ms) {
+    const HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> posted{false};
+    std::thread poster([&] {
+      if (WaitForSingleObject(ended, ms) == WAIT_OBJECT_0) return;
+      posted = true;
+      PostMessageA(m_Window->m_hWnd, WM_NULL, 0, 0);
+    });
+    EXPECT_EQ(1, IdleProc());
+    SetEvent(ended);
+    poster.join();
+    CloseHandle(ended);
+    Pump();
+    return posted.load();
+  };
+  pass(200);  // the passes so far have seen every press
+  s_nIdlePasses = 0;
+  EXPECT_TRUE(pass(200)) << "nothing new: the pass waits";
+  const uint64_t before = cButtonLog::Next();
+  Click(AreaPoint(*Palette(kPaletteCommonBlocks), 1, 0));
+  ASSERT_TRUE(MouseUntil(AreaPoint(*Palette(kPaletteCommonBlocks), 1, 0), 0,
+                         [before] { return cButtonLog::Next() == before + 2; }));
+  EXPECT_EQ(1, g_StageDocument.m_nSelectEntry) << "the click was handled";
+  EXPECT_FALSE(pass(3000)) << "after the click: at once";
+  EXPECT_TRUE(pass(200)) << "then it waits again";
+  EXPECT_EQ(3, s_nIdlePasses);
+  g_IdleAnimation = animation;
+}
+
 TEST_F(StageEditorWindowTest, SpaceCyclesTheLayerAndTheChecksFollow) {
   Open(20, 15);
   ASSERT_NE(nullptr, Create());
@@ -920,6 +956,66 @@ TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu)
   EXPECT_EQ(5, BlockAt(Cell(2, 13)));
   EXPECT_EQ(5, BlockAt(Cell(2, bottom)));
   EXPECT_EQ(0, BlockAt(Cell(2, bottom + 1)));
+}
+
+// A right click on an entry of either palette in right-click mode 1 opens the entry menu while
+// the editor runs its own loop and idle pass, whose stage editor reads the buttons at every
+// tick: plain, held, and moved to another entry while held (the menu is that entry's); its
+// "末尾へ新規作成" appends an entry. A click on the status bar opens none.
+TEST_F(StageEditorWindowTest, EveryRightClickOnAPaletteEntryOpensTheEntryMenuWhileTheEditorIdles) {
+  g_Stage.SetDefault();
+  g_Stage.m_vPaletteBlock.resize(4, g_Stage.m_vPaletteBlock[0]);
+  CreateWithPalettes();
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  cPaletteWindow& stage = *Palette(kPaletteStageBlocks);
+  SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_RIGHT_CLICK_MENU, 0), 0);
+  ASSERT_EQ(1, g_StageDocument.m_nRightClickMode);
+  RECT bar = {};
+  GetWindowRect(common.m_hStatusBar, &bar);
+  const POINT onStatusBar = {bar.left + 30, (bar.top + bar.bottom) / 2};
+  struct Case {
+    const char* what;
+    cPaletteWindow& palette;
+    int entry, holdMs, releaseEntry;  // releaseEntry -1: where pressed
+    UINT command;                     // chosen in the menu; 0: closed with Escape
+    bool menu;
+  } cases[] = {
+      {"common, plain", common, 1, 0, -1, 0, true},
+      {"common, held 0.3 s", common, 2, 300, -1, 0, true},
+      {"common, held 1 s, then appended", common, 3, 1000, -1, IDM_ENTRY_APPEND_NEW, true},
+      {"common, moved while held", common, 1, 400, 4, 0, true},
+      {"stage, plain, then appended", stage, 1, 0, -1, IDM_ENTRY_APPEND_NEW, true},
+      {"stage, moved while held", stage, 3, 300, 2, 0, true},
+      {"common, on the status bar", common, -1, 0, -1, 0, false},
+  };
+  const size_t commonBefore = g_CommonPalette.m_vBlock.size(), stageBefore = g_Stage.m_vPaletteBlock.size();
+  std::vector<POINT> points;
+  for (const Case& c : cases) {
+    points.push_back(c.entry < 0 ? onStatusBar : AreaPoint(c.palette, c.entry, 0));
+    points.push_back(c.releaseEntry < 0 ? points.back() : AreaPoint(c.palette, c.releaseEntry, 0));
+  }
+  const HMENU menus[2] = {common.m_hEntryMenu, stage.m_hEntryMenu};
+  std::vector<int> seen, chosen;
+  test::RunEditorLoopWith([&] {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      test::RightClick(points[2 * i], c.holdMs, points[2 * i + 1]);
+      const HWND menu = test::WaitForMenu(c.menu ? 3000 : 600);
+      seen.push_back(menu != nullptr);
+      chosen.push_back(menu && test::ChooseMenuItem(menus[&c.palette == &stage], c.command));
+      Sleep(100);
+    }
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].menu, seen[i] != 0) << cases[i].what;
+    if (cases[i].menu) {
+      EXPECT_TRUE(chosen[i]) << cases[i].what;
+    }
+  }
+  EXPECT_EQ(commonBefore + 1, g_CommonPalette.m_vBlock.size());
+  EXPECT_EQ(stageBefore + 1, g_Stage.m_vPaletteBlock.size());
+  EXPECT_EQ(kStagePalette, g_StageDocument.m_nSelectPalette) << "the last menu's entry selected";
+  EXPECT_EQ(2, g_StageDocument.m_nSelectEntry);
 }
 
 TEST_F(StageEditorWindowTest, AStrokePaintsOnlyFromAPressInTheViewAndIsOneUndoStep) {

@@ -1,11 +1,17 @@
-// Real mouse input for the tests of the editing views (stage editor, world map editor).
+// Real mouse input for the tests of the editing views (stage editor, world map editor), and the
+// editor's own message loop for the tests that run it while the hand clicks.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include "TestSupport.h"
+#include "editor/app/EditorStartup.h"
+#include "editor/framework/EditorState.h"
 
 namespace test {
 
@@ -22,15 +28,6 @@ struct MouseStep {
   POINT at;
   DWORD flags;
 };
-
-inline void SendMouse(POINT at, DWORD flags) {
-  SetCursorPos(at.x, at.y);
-  if (!flags) return;
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
 
 // The steps sent by a worker thread, one every 150 ms, while this thread pumps the messages: a
 // control that runs a loop of its own while its button is held (a scroll bar's thumb) gets the
@@ -72,6 +69,75 @@ inline void PressAfterItsMove(HWND window, POINT screen) {
     PumpMessages();
     Sleep(10);
   }
+}
+
+// The user's hand while the editor runs as it does for a user: its own message loop with the idle
+// pass (the application active), the hand on a second thread sending real input and waiting for
+// what it sees. The loop ends when the hand is done.
+inline void RunEditorLoopWith(const std::function<void()>& hand) {
+  const DWORD loop = GetCurrentThreadId();
+  const int active = g_nApplicationActive;
+  g_nApplicationActive = 1;
+  std::thread user([&] {
+    hand();
+    PostThreadMessageA(loop, WM_QUIT, 0, 0);
+  });
+  RunMessageLoop();
+  user.join();
+  g_nApplicationActive = active;
+}
+
+// A right click at a screen point: the press, the button held `holdMs` (and moved to `release`
+// on the way), the release.
+inline void RightClick(POINT press, int holdMs, POINT release) {
+  SendMouse(press, 0);
+  Sleep(50);
+  SendMouse(press, MOUSEEVENTF_RIGHTDOWN);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, 0);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, MOUSEEVENTF_RIGHTUP);
+}
+
+// The popup menu shown within `ms`, or null.
+inline HWND WaitForMenu(int ms = 3000) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (menu && IsWindowVisible(menu)) return menu;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+inline void WaitMenuGone() {
+  for (int i = 0; i < 300; ++i) {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    Sleep(10);
+  }
+}
+
+// Clicks the item of the shown popup menu with the left button; Escape closes it without a
+// command (id 0). Whether the item was found.
+inline bool ChooseMenuItem(HMENU menu, UINT id) {
+  bool found = false;
+  if (id == 0) {
+    PressKey(VK_ESCAPE);
+    found = true;
+  }
+  for (int i = 0; !found && i < GetMenuItemCount(menu); ++i) {
+    RECT item = {};
+    if (GetMenuItemID(menu, i) != id || !GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item)) continue;
+    const POINT centre = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    SendMouse(centre, 0);
+    Sleep(100);
+    SendMouse(centre, MOUSEEVENTF_LEFTDOWN);
+    Sleep(50);
+    SendMouse(centre, MOUSEEVENTF_LEFTUP);
+    found = true;
+  }
+  WaitMenuGone();
+  return found;
 }
 
 }  // namespace test

@@ -1,7 +1,8 @@
 // The world map editor from the editor's own templates in a copy of the sample project: the
 // pen and the pick, the placing options with the event dialog, the popup's paste with automatic
-// numbers, the close question, the settings dialog, the chip palette and the event dialog's
-// enable rules, variable renaming and cancel. Modal dialogs are answered from a second thread.
+// numbers, the popup under real right clicks, the close question, the settings dialog, the chip
+// palette and the event dialog's enable rules, variable renaming and cancel. Modal dialogs are
+// answered from a second thread.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,8 +11,11 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../app/SampleProjectCopy.h"
 #include "SheetTestInput.h"
@@ -26,13 +30,16 @@
 #include "editor/model/VarNames.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageDocument.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldEventDialog.h"
 #include "editor/stage/WorldEventPalette.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
+#include "model/Stage.h"
 #include "model/WorldMap.h"
+#include "resources/EditorIds.h"
 #include "resources/SharedDialogIds.h"
 #include "resources/WorldMapIds.h"
 
@@ -521,6 +528,83 @@ TEST_F(WorldMapWindowTest, SpaceSwitchesToEventsAndCtrlIOnTheListInsertsAsTheMen
   EXPECT_EQ("10 7 11 12 ", worlds());
   EXPECT_TRUE(insert(false, IDC_WE_OK, "8"));
   EXPECT_EQ("10 8 7 11 12 ", worlds());
+}
+
+// The right button on the map while the editor runs its own loop and idle pass, with the stage
+// editor behind the map reading the buttons at its ticks as it does for a user: in chip mode a
+// right click picks and opens no menu, and is not kept for later once the map is in event mode;
+// there every right click on the view opens the event menu, whose 削除, コピー and 貼り付け act on
+// the clicked cell. A click on the status bar opens none.
+TEST_F(WorldMapWindowTest, RightClicksOpenTheEventPopupWhileTheEditorIdles) {
+  g_Stage.SetDefault();
+  g_Stage.SetSize(20, 15, 0, 0);
+  g_StageDocument.m_bStageOpen = 1;
+  auto editor = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
+  editor->CreateModeless(0, 1);
+  g_WorldMap.m_vEvents.clear();
+  for (int n : {1, 2}) {
+    cEdWorldEvent world = World(n);
+    g_WorldMap.PlaceEvent(world, 2 * n, 2);
+  }
+  cWorldMapWindow& window = Open();
+  ASSERT_EQ(kWorldMapChips, g_WorldMapEditState.m_nMode);
+  SetForegroundWindow(window.m_hWnd);
+  Pump();
+  auto cell = [&window](int x, int y) {
+    POINT p = {window.m_nDrawX + x * 32 + 16, window.m_nDrawY + y * 32 + 16};
+    ClientToScreen(window.m_hWnd, &p);
+    return p;
+  };
+  RECT bar = {};
+  GetWindowRect(window.m_hStatusBar, &bar);
+  const POINT onStatusBar = {bar.left + 30, (bar.top + bar.bottom) / 2};
+  struct Case {
+    const char* what;
+    POINT at;
+    int holdMs;
+    UINT command;  // chosen in the menu; 0: none
+    bool menu;
+  } cases[] = {
+      {"chip mode: a pick", cell(2, 2), 0, 0, false},
+      {"on world 1: deleted", cell(2, 2), 0, IDM_WM_EVENT_DELETE, true},
+      {"on world 2, held: copied", cell(4, 2), 500, IDM_WM_EVENT_COPY, true},
+      {"on an empty cell: pasted", cell(6, 3), 0, IDM_WM_EVENT_PASTE, true},
+      {"on the status bar", onStatusBar, 0, 0, false},
+  };
+  const HWND map = window.m_hWnd;
+  const HMENU popup = window.m_hPopup;
+  std::vector<int> seen, chosen;
+  test::RunEditorLoopWith([&] {
+    for (const Case& c : cases) {
+      test::RightClick(c.at, c.holdMs, c.at);
+      const HWND menu = test::WaitForMenu(c.menu ? 3000 : 600);
+      seen.push_back(menu != nullptr);
+      chosen.push_back(menu && test::ChooseMenuItem(popup, c.command));
+      if (&c == &cases[0]) {
+        PostMessageA(map, WM_COMMAND, MAKEWPARAM(IDM_WM_EVENT_MODE, 0), 0);
+        seen.back() += test::WaitForMenu(600) != nullptr;  // the pick is not a click for later
+      }
+      Sleep(100);
+    }
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].menu ? 1 : 0, seen[i]) << cases[i].what;
+    if (cases[i].menu) {
+      EXPECT_TRUE(chosen[i]) << cases[i].what;
+    }
+  }
+  EXPECT_EQ(kWorldMapEvents, g_WorldMapEditState.m_nMode);
+  EXPECT_EQ(nullptr, g_WorldMap.FindEvent(2, 2));
+  ASSERT_NE(nullptr, g_WorldMap.FindEvent(4, 2));
+  const cEdWorldEvent* pasted = g_WorldMap.FindEvent(6, 3);
+  ASSERT_NE(nullptr, pasted);
+  EXPECT_EQ(kWorldEventWorld, pasted->m_vPages[0].m_nType);
+  EXPECT_EQ(2u, g_WorldMap.m_vEvents.size());
+  g_StageDocument.m_bWorldMapModified = 0;
+  DestroyWindow(map);
+  DeleteWorldMapWindow();
+  editor.reset();
+  g_StageDocument.m_bStageOpen = 0;
 }
 
 }  // namespace
