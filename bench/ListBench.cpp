@@ -53,10 +53,15 @@ int main(int argc, char** argv) {
   list.Attach(&page, InitListDesc<cEdAnime>(kListId, &records, &work, &current, 1, NameText, 1, 1, 999, 1, 1, 0));
   Pump();
 
+  // The redraw freeze the dialog base puts on the list at the start of every command.
+  const auto freeze = [&] {
+    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+    list.OnRedrawOff();
+  };
   std::vector<double> fills, pastes;
   for (int r = 0; r < repeats; ++r) {
     // A refill as every operation makes it, under the redraw freeze of the dialog base.
-    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+    freeze();
     double start = bench::Now();
     list.FillList();
     fills.push_back(bench::Now() - start);
@@ -65,14 +70,14 @@ int main(int argc, char** argv) {
 
     // A paste of one record in the middle: insert, refill, redraw and paint. (Row by row
     // selection changes of a shown list box repaint each row: they too run frozen.)
-    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+    freeze();
     AssignVector(work, records);
     list.FillList();
     list.SelectOnly(500, 1);
     list.Copy();
     list.Redraw();
     Pump();
-    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+    freeze();
     start = bench::Now();
     const int pasted = list.Paste();
     UpdateWindow(box);

@@ -62,6 +62,13 @@ void PressKey(WORD key);
 void SendMouse(POINT at, DWORD flags);
 // A key-down message for `target` as the message loop takes it (repeat count 1).
 MSG KeyDownMessage(HWND target, WPARAM key);
+// A real left click (SendInput: press and release) at a screen point.
+void LeftClick(POINT screen);
+// The screen point at the centre of a window.
+POINT CentreOf(HWND window);
+// The window's client area as it stands on the screen, pixel by pixel (0x00RRGGBB, rows from the
+// top); empty when it cannot be read.
+std::vector<uint32_t> ScreenPixels(HWND window);
 
 // Builds little-endian byte images for expected file contents.
 class Bytes {

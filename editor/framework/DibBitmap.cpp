@@ -386,6 +386,15 @@ void cDibBitmap::DrawText(int x, int y, const char* text, COLORREF colour, int b
   if (oldFont) SelectObject(m_hDC, oldFont);
 }
 
+int cDibBitmap::TextWidth(const char* text) const {
+  if (!m_hDC || !text) return 0;
+  HGDIOBJ oldFont = m_hFont ? SelectObject(m_hDC, m_hFont) : nullptr;
+  SIZE size = {};
+  if (!GetTextExtentPoint32A(m_hDC, text, static_cast<int>(strlen(text)), &size)) size.cx = 0;
+  if (oldFont) SelectObject(m_hDC, oldFont);
+  return static_cast<int>(size.cx);
+}
+
 void DrawTextF(cDibBitmap* bitmap, int x, int y, const char* format, ...) {
   char text[256];
   va_list args;

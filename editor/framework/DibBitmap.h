@@ -99,6 +99,8 @@ class cDibBitmap {
   void CreateFont(const char* face, int width, int height);
   // Lines split at "\n", 20 pixels apart.
   void DrawText(int x, int y, const char* text, COLORREF colour, int backgroundMode) const;
+  // The width in pixels of one line of text as DrawText draws it (0 without a bitmap).
+  int TextWidth(const char* text) const;
 
   // Mirrors every cw x ch cell (both non-zero: upside down and left to right), every cw-wide
   // column strip, or every ch-high row strip of the image in place.

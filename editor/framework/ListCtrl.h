@@ -10,7 +10,9 @@
 // nothing. Elements below the row offset stay in the vector but are never shown or edited.
 //
 // Every operation refills all rows; the dialog base freezes the list's redrawing at the start
-// of each command and Redraw ends the freeze.
+// of each command and Redraw ends the freeze. A refill outside that freeze freezes the list for
+// its own length. The end of either draws the refilled rows at once. The widest row, measured in
+// the list's font, sets the list's horizontal extent.
 #pragma once
 
 #include <windows.h>
@@ -166,27 +168,37 @@ void cListCtrl<T>::Attach(cWindow* dialog, const Desc& desc) {
 
 template <class T>
 void cListCtrl<T>::FillList() {
+  // Outside the dialog's freeze the list freezes itself: a list box that draws as its rows go in
+  // takes many seconds over a thousand of them, showing the old rows all the while. (A list box
+  // hidden itself is left alone: redrawing turned on may show a hidden window.)
+  const bool ownFreeze = !m_bRedrawOff && HasStyle(WS_VISIBLE);
+  if (ownFreeze) Send(WM_SETREDRAW, FALSE, 0);
   if (IsVector()) {
     const int count = ElementCount();
     const int width = m_bNumbering ? DigitCount(count - m_nRowOffset) : 0;
     Send(LB_RESETCONTENT);
-    // Rows go in at the end: element order even where the list box still sorts.
-    const auto add = [this](const std::string& text) {
-      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    };
-    std::string text, number, row;
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<size_t>(std::max(0, count - m_nRowOffset)) + 1);
+    std::string text, number;
     for (int i = m_nRowOffset; i < count; ++i) {
       text.clear();
       if (m_lpfnItemText) m_lpfnItemText(text, i, &ElementAt(i));
       if (m_bNumbering) {
         FormatZeroPadded(number, i - m_nRowOffset + 1, width);
+        std::string row;
         FormatString(row, "%s %s", number.c_str(), text.c_str());
-        add(row);
+        rows.push_back(std::move(row));
       } else {
-        add(text);
+        rows.push_back(text);
       }
     }
-    if (m_bNewEntryRow) add(m_strNewEntryRow);
+    // The element rows set the width; the new-entry row is a filler that may be cut at the edge.
+    FitExtentToRows(rows);
+    if (m_bNewEntryRow) rows.push_back(m_strNewEntryRow);
+    // Rows go in at the end: element order even where the list box still sorts.
+    for (const std::string& row : rows)
+      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(row.c_str()));
+    m_bRefilled = 1;
   }
   Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_nTopIndex), 0);
   if (m_bMultiSel) {
@@ -196,6 +208,7 @@ void cListCtrl<T>::FillList() {
   } else {
     Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
   }
+  if (ownFreeze) EndFreeze();
 }
 
 template <class T>

@@ -89,6 +89,24 @@ void cListCtrlBase::ApplyFlags() const {
     Send(LB_SETSEL, m_vSelFlags[j] ? TRUE : FALSE, static_cast<LPARAM>(j));
 }
 
+void cListCtrlBase::FitExtentToRows(const std::vector<std::string>& rows) const {
+  if (!m_hWnd) return;
+  HDC dc = GetDC(m_hWnd);
+  if (!dc) return;
+  HGDIOBJ old = nullptr;
+  if (HFONT font = reinterpret_cast<HFONT>(Send(WM_GETFONT))) old = SelectObject(dc, font);
+  LONG widest = 0;
+  for (const std::string& row : rows) {
+    SIZE size = {};
+    if (GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size)) widest = std::max(widest, size.cx);
+  }
+  if (old) SelectObject(dc, old);
+  ReleaseDC(m_hWnd, dc);
+  // The list box draws a row a little in from its left edge: room for that on both sides.
+  constexpr LONG kRowMargin = 4;
+  Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + kRowMargin : 0), 0);
+}
+
 void cListCtrlBase::SetCurSel(int row, int load) {
   m_nCurSel = row;
   if (m_nCurSel == -1 && !m_bAllowNoSel) m_nCurSel = 0;
@@ -188,7 +206,16 @@ void cListCtrlBase::Redraw() {
     Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_nTopIndex), 0);
   }
   m_nPrevCurSel = m_nCurSel;
+  EndFreeze();
+}
+
+void cListCtrlBase::EndFreeze() {
   Send(WM_SETREDRAW, TRUE, 0);
+  m_bRedrawOff = 0;
+  // Rows refilled under the freeze are drawn now, not at some later paint.
+  if (m_bRefilled && m_hWnd)
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  m_bRefilled = 0;
 }
 
 void cListCtrlBase::OnKillFocus() { Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0); }

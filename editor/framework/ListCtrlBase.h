@@ -100,9 +100,10 @@ class cListCtrlBase : public cControl {
   int GetCount() const;
 
   // Puts the selection back (falling back to the one of the previous Redraw when an operation
-  // left none) and ends the redraw freeze.
+  // left none) and ends the redraw freeze; rows refilled under it are drawn at once.
   void Redraw() override;
   void OnKillFocus() override;
+  void OnRedrawOff() override { m_bRedrawOff = 1; }
 
   // Accelerator table and popup menu of a list type (1..4) in a variant; 1, or 0 for an unknown
   // variant or type (the ids stay as they were; the table is registered all the same).
@@ -143,6 +144,11 @@ class cListCtrlBase : public cControl {
   ListCmdIds m_AccelCmd;
   ListCmdIds m_MenuCmd;
   int m_ListOp = 0;
+  // Set while the dialog has the list's redrawing switched off (from its command's start to
+  // Redraw).
+  int m_bRedrawOff = 0;
+  // Set by a refill, cleared when the end of the freeze has the rows drawn.
+  int m_bRefilled = 0;
   std::string m_strNewEntryRow;
   cListMenu m_PopupMenu;
 
@@ -154,6 +160,11 @@ class cListCtrlBase : public cControl {
   int FlagOf(int row) const;
   // Sends LB_SETSEL for every flag.
   void ApplyFlags() const;
+  // Redrawing on again; rows refilled while it was off are drawn at once.
+  void EndFreeze();
+  // The widest of the rows, measured in the list box's font, becomes the list's horizontal
+  // extent: a row wider than the list scrolls sideways.
+  void FitExtentToRows(const std::vector<std::string>& rows) const;
   // Subclasses the list box once (the same window is never subclassed twice).
   void Subclass();
   // Runs the command of the id at `index`.

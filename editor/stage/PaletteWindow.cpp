@@ -232,14 +232,22 @@ bool cPaletteWindow::MouseOnEntries() const {
 void cPaletteWindow::SelectAtMouse() {
   if (m_Mouse.x < 0 || m_Mouse.y < 0) return;
   m_Entries.Select(EntryAtMouse());
+  RepaintTwin();
 }
 
 bool cPaletteWindow::SelectionHere() const { return g_StageDocument.m_nSelectPalette == m_nPaletteKind; }
+
+void cPaletteWindow::RepaintTwin() {
+  // The selection is one for both palette kinds: a pick here takes the frame from the twin.
+  const int other = m_nPaletteKind == kCommonPalette ? kStagePalette : kCommonPalette;
+  if (cPaletteWindow* twin = g_pPaletteWindow[SlotOf(other, m_nRecordKind)]) twin->OnPaint();
+}
 
 void cPaletteWindow::OpenDataWindow(int index) {
   if (index < 0 || index >= EntryCount()) return;
   cStageDocument& doc = g_StageDocument;
   m_Entries.Select(index);
+  RepaintTwin();
   doc.m_nDataWindowMode = m_nPaletteKind == kCommonPalette ? 2 : 1;
   doc.m_nSelectEntry = index;
   // The palette's own layer: nothing to switch back when the window closes.

@@ -81,6 +81,8 @@ class cPaletteWindow : public cDialog {
   void FinishEntryOperation(bool pick);
   // The selection (one for all six windows) lies in this palette kind.
   bool SelectionHere() const;
+  // The twin (the other palette kind, same record kind) drawn again after a selection here.
+  void RepaintTwin();
   void RepaintStageEditor();
 };
 

@@ -590,8 +590,12 @@ void cWorldMapWindow::OnPaint() {
                     kCell, 1);
     view.FrameRect(px + 15, py + 1, 16, 16);
     if (page.m_nType == kWorldEventWorld && page.m_nWorld != 0) {
+      char number[16];
+      FormatInto(number, sizeof number, "%d", page.m_nWorld);
+      // Over the icon, moved left as far as its width needs to end inside its own cell.
       const int shift = page.m_nWorld < 10 ? 4 : page.m_nWorld < 100 ? 0 : -8;
-      DrawTextF(&view, px + 15 + shift, py + 1, "%d", page.m_nWorld);
+      const int x = std::max(px, std::min(px + 15 + shift, px + kCell - view.TextWidth(number)));
+      view.DrawText(x, py + 1, number, RGB(255, 255, 255), TRANSPARENT);
     }
   }
   view.DrawGrid(0, 0, width, height, kCell, kCell, RGB(255, 255, 255));

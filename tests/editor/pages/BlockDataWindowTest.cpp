@@ -426,6 +426,49 @@ TEST_F(BlockDataWindowTest, PickerWritesTheClickedCellAndTheCloseBoxLeavesTheVal
   EXPECT_EQ(15, value);
 }
 
+// A condition's line wider than its list scrolls sideways: a real click on the horizontal bar's
+// right arrow brings more of it into view. A list whose lines fit shows no such bar.
+TEST_F(BlockDataWindowTest, AConditionLineWiderThanTheListScrollsSideways) {
+  cEdCond narrow;
+  narrow.m_cKind = kCondCommonVar;
+  narrow.m_sNumber = 1;
+  // "ステータス条件 ： 主人公 の 「1 キャラ変数-1」 が -2000000000～-2000000000 である"
+  cEdCond wide;
+  wide.m_cKind = kCondStatus;
+  wide.m_sNumber = 1;
+  wide.m_cSource = 1;
+  wide.m_nRandMin = wide.m_nRandMax = -2000000000;
+  const struct {
+    const char* line;
+    cEdCond cond;
+    bool scrolls;
+  } cases[] = {{"narrow", narrow, false}, {"wide", wide, true}};
+  for (const auto& row : cases) {
+    g_Stage.m_vPaletteBlock[1].m_vCond.assign(1, row.cond);
+    OpenBlock(kDataStagePalette, 1);
+    HWND list = GetDlgItem(Page(), IDC_RP_COND_LIST);
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_HSCROLL, &bar)) << row.line;
+    const bool shown = !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    EXPECT_EQ(row.scrolls, shown) << row.line;
+    if (shown) {
+      SetForegroundWindow(Sheet());
+      Pump(50);
+      const std::vector<uint32_t> before = test::ScreenPixels(list);
+      const POINT arrow = {bar.rcScrollBar.right - bar.dxyLineButton / 2,
+                           (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+      test::LeftClick(arrow);
+      Pump([&] { return GetScrollPos(list, SB_HORZ) > 0; }, 2000);
+      EXPECT_GT(GetScrollPos(list, SB_HORZ), 0) << row.line;
+      Pump(50);
+      EXPECT_FALSE(before == test::ScreenPixels(list)) << row.line << ": the line moved on the screen";
+    }
+    Press(PSBTN_CANCEL);
+    ASSERT_FALSE(IsOpen());
+  }
+}
+
 // A condition's line names its subject as the open window has it: the hero from a block, the
 // character itself from a character.
 TEST_F(BlockDataWindowTest, ConditionLinesNameTheSubjectOfTheOpenWindow) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DatabaseWindowFixture.h"
 #include "editor/pages/AnimeSetPage.h"
@@ -185,6 +186,52 @@ TEST_F(DatabaseWindowTest, EntryCountDeleteKeyAndTheChangeNoticeOfTheSharedFrame
   }
   Press(PSBTN_CANCEL);
   EXPECT_EQ(m_Original, ReadFiles());
+}
+
+// "データ数" clicked, 999 typed and OK clicked: as soon as the click's command is done, before the
+// loop dispatches anything else (a paint included), the list shows its new rows as a repaint of
+// its own draws them. (The rows went in while the list drew itself, which took many seconds of
+// old rows on the screen.)
+TEST_F(DatabaseWindowTest, ANewEntryCountIsDrawnInTheListAtOnce) {
+  Open();
+  HWND page = ShowPage(kPageAnimeSet);
+  HWND list = GetDlgItem(page, IDC_DB_ANIME_SET_LIST);
+  SetForegroundWindow(Sheet());
+  Pump(100);
+  const std::vector<uint32_t> before = test::ScreenPixels(list);
+  ASSERT_FALSE(before.empty());
+  std::vector<uint32_t> atOnce;
+  {
+    ModalWindowScript box("データ数", [](HWND box) {
+      Sleep(200);  // the box's edit takes the focus with its text selected
+      for (int i = 0; i < 3; ++i) test::PressKey('9');
+      Sleep(200);
+      test::LeftClick(test::CentreOf(GetDlgItem(box, IDC_INPUT_OK)));
+    });
+    test::LeftClick(test::CentreOf(GetDlgItem(page, IDC_DB_COUNT)));
+    // The editor's loop; the box runs within the dispatch of the click.
+    for (const DWORD end = GetTickCount() + 60000; atOnce.empty() && GetTickCount() < end;) {
+      MSG msg;
+      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        Sleep(5);
+        continue;
+      }
+      if (!m_Manager.PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (box.Done() && !FindWindowA(nullptr, "データ数")) atOnce = test::ScreenPixels(list);
+    }
+    ASSERT_TRUE(box.Done());
+  }
+  ASSERT_EQ(999u, PageAs<cAnimeSetPage>(kPageAnimeSet).m_vWork.size());
+  EXPECT_EQ("001 set0", ListRows(page, IDC_DB_ANIME_SET_LIST).substr(0, 8));
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  Pump(100);
+  const std::vector<uint32_t> repainted = test::ScreenPixels(list);
+  EXPECT_FALSE(before == repainted) << "the rows are numbered anew";
+  EXPECT_TRUE(atOnce == repainted) << "the new rows are on the screen when the command is done";
+  Press(PSBTN_CANCEL);
 }
 
 TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {

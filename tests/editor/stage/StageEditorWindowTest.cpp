@@ -116,14 +116,7 @@ class StageEditorWindowTest : public ::testing::Test {
     return p;
   }
   // A real left click (press and release together) at a screen point.
-  static void Click(POINT at) {
-    SetCursorPos(at.x, at.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-  }
+  static void Click(POINT at) { test::LeftClick(at); }
   // Real mouse input at a screen point; the messages pumped until `done` holds (or 3 s).
   static bool MouseUntil(POINT at, DWORD flags, const std::function<bool()>& done) {
     test::SendMouse(at, flags);
@@ -879,6 +872,37 @@ TEST_F(StageEditorWindowTest, PalettesOpenBesideTheEditorAndEditTheirEntries) {
   EXPECT_EQ(2u, g_CommonPalette.m_vBlock.size());
   EXPECT_EQ(1, g_StageDocument.m_bCommonPaletteModified);
   EXPECT_EQ(1 * 32 + common.ToolbarOffset() + g_nStatusBarHeight, common.m_MaxTrack.cy);
+}
+
+// The selection is one for the common and the stage palette: a real click on an entry of one
+// takes the selection frame from its twin at once. On the screen each twin's area is what a
+// repaint of its own draws (the frame stayed there until the twin was drawn again).
+TEST_F(StageEditorWindowTest, APickInOnePaletteTakesTheSelectionFrameFromItsTwin) {
+  CreateWithPalettes();
+  g_StageDocument.m_nRightClickMode = 0;
+  g_Stage.m_vPaletteBlock.assign(g_CommonPalette.m_vBlock.begin(), g_CommonPalette.m_vBlock.begin() + 3);
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  cPaletteWindow& stage = *Palette(kPaletteStageBlocks);
+  stage.Relayout();
+  stage.OnPaint();
+  const struct {
+    cPaletteWindow* picked;
+    cPaletteWindow* twin;
+    int kind;
+  } picks[] = {{&common, &stage, kCommonPalette}, {&stage, &common, kStagePalette}, {&common, &stage, kCommonPalette}};
+  for (const auto& pick : picks) {
+    const POINT entry = AreaPoint(*pick.picked, 1, 0);
+    EXPECT_TRUE(MouseUntil(entry, MOUSEEVENTF_LEFTDOWN, [&] {
+      return g_StageDocument.m_nSelectPalette == pick.kind && g_StageDocument.m_nSelectEntry == 1;
+    })) << pick.kind;
+    MouseUntil(entry, MOUSEEVENTF_LEFTUP, [] { return true; });
+    test::Pump(nullptr, 100);
+    HWND twinArea = GetDlgItem(pick.twin->m_hWnd, IDC_PALETTE_AREA);
+    const std::vector<uint32_t> shown = test::ScreenPixels(twinArea);
+    ASSERT_FALSE(shown.empty());
+    pick.twin->OnPaint();
+    EXPECT_TRUE(shown == test::ScreenPixels(twinArea)) << "picked in palette kind " << pick.kind;
+  }
 }
 
 TEST_F(StageEditorWindowTest, RealMouseInputPicksStampsDragsAndOpensNoStaleMenu) {

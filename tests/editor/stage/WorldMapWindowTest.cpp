@@ -331,6 +331,44 @@ TEST_F(WorldMapWindowTest, APickNearTheRightEdgePaintsOnlyWhatFits) {
   EXPECT_EQ(0, g_WorldMap.ChipAt(0, 6)) << "nothing wrapped into the next row";
 }
 
+// A world's number is drawn inside its own cell, three digits too: every pixel that the number
+// adds to the view (the same event as a road draws no number) lies within the event's cell.
+TEST_F(WorldMapWindowTest, AWorldNumberIsDrawnInsideItsCell) {
+  g_WorldMap.SetDefault();
+  cWorldMapWindow& window = Open();
+  constexpr int kX = 3, kY = 2, kCell = 32;
+  const cDibBitmap& view = window.m_ViewBitmap;
+  ASSERT_NE(nullptr, view.m_lpBits);
+  ASSERT_EQ(32, view.BitsPerPixel());
+  // The view's pixels of the event's cell and its neighbours on both sides.
+  auto drawn = [&](int number, int type) {
+    cEdWorldEvent event = World(number);
+    event.m_vPages[0].m_nType = type;
+    event.m_nX = kX;
+    event.m_nY = kY;
+    g_WorldMap.m_vEvents.assign(1, event);
+    window.OnPaint();
+    std::vector<uint32_t> pixels;
+    for (int y = kY * kCell; y < (kY + 1) * kCell; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(view.Row(y));
+      pixels.insert(pixels.end(), row + (kX - 1) * kCell, row + (kX + 2) * kCell);
+    }
+    return pixels;
+  };
+  for (int number : {7, 42, 999}) {
+    const std::vector<uint32_t> withNumber = drawn(number, kWorldEventWorld);
+    const std::vector<uint32_t> without = drawn(number, kWorldEventRoad);
+    int inside = 0, outside = 0;
+    for (size_t i = 0; i < withNumber.size(); ++i) {
+      if (withNumber[i] == without[i]) continue;
+      const int column = static_cast<int>(i % (3 * kCell));
+      (column >= kCell && column < 2 * kCell ? inside : outside) += 1;
+    }
+    EXPECT_GT(inside, 0) << number;
+    EXPECT_EQ(0, outside) << number << " reaches into a neighbouring cell";
+  }
+}
+
 TEST_F(WorldMapWindowTest, SettingsKeepChipsOfTheSameSizeAndMoveTheStartInsideASmallerMap) {
   g_WorldMap.SetDefault();
   g_WorldMap.SetSize(40, 30);
