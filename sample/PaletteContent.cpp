@@ -126,12 +126,12 @@ cEdChara Mover() {
 }
 
 // The boss: every second it draws a random action in its first character variable: jump, a
-// spread of fireballs that spark where they hit, or a charge. Defeating it shakes the screen and
-// clears the world.
+// spread of fireballs that spark where they hit, or a charge toward the hero's side that takes it
+// back to where it started. Defeating it shakes the screen and clears the world.
 cEdChara Boss() {
   cEdChara c = Chara("魔王", kExcBoss, kSetBoss, 20);
   c.m_cGraphicSource = kGraphicCharaExc;
-  c.m_cFixedFacing = 0;
+  c.m_cFixedFacing = 1;  // facing the way the hero comes: a charge never runs off the stage's end
   c.m_nBodyPower = 2;
   c.m_sBodyEffect = kEffectExplosion;
   c.m_nScore = 5000;
@@ -155,7 +155,7 @@ cEdChara Boss() {
   cEdFlow spread = MakeFlow("火の玉", kTriggerAlways, {fire, MoveCommand(kMoveWait, {}, 5), CodeCommand(kTableMove, "my.v1 = 0")});
   spread.m_vCond = {VarEquals(kCondCharaVar, 1, 2)};
 
-  cEdFlow charge = MakeFlow("突進", kTriggerAlways, {LineMove(0 /* 前 */, 50, 8), LineMove(1 /* 後 */, 30, 8),
+  cEdFlow charge = MakeFlow("突進", kTriggerAlways, {LineMove(0 /* 前 */, 50, 8), LineMove(1 /* 後 */, 50, 8),
                                                     CodeCommand(kTableMove, "my.v1 = 0")});
   charge.m_vCond = {VarEquals(kCondCharaVar, 1, 3)};
 

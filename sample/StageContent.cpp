@@ -1,6 +1,9 @@
 // The sample's stages. Stage 1 is easy: narrow gaps, walkers and coins. Stage 2 adds platforms, spikes,
-// a spring, conveyors, a coin block, a moving block, fliers and a turret. Stage 3 scrolls by
-// itself past a sign and a walker to the boss. The default stage is what a new stage of the project starts from.
+// a spring, conveyors, coin blocks, a moving block, fliers and a turret. Stage 3 scrolls by
+// itself past a sign, a walker and two turrets to the boss. Every stage is fair: the hero's jump
+// lifts him a little under two rows, so no ledge stands more than one row above the one before
+// it, and every item lies within a jump. The default stage is what a new stage of the project
+// starts from.
 #include "model/PrjOption.h"
 #include "sample/ColourTable.h"
 #include "sample/SampleContent.h"
@@ -33,6 +36,10 @@ class cStageLayout {
   void Item(int x, int y, int entry) { Place(m_Stage.m_vItem, g_CommonPalette.m_vItem, x, y, entry, cPaletteSizes::kItems); }
   void Coins(int x0, int x1, int y) {
     for (int x = x0; x <= x1; ++x) Item(x, y, kPaletteCoin);
+  }
+  // Coins along a jump's arc over a gap: row y, the two ends a row lower.
+  void Arc(int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x) Item(x, x == x0 || x == x1 ? y + 1 : y, kPaletteCoin);
   }
 
  private:
@@ -79,22 +86,25 @@ void Stage1(cEdStage& stage) {
   stage.m_bTimeLimit = 1;
   stage.m_nTimeLimit = 300;
   cStageLayout l(stage);
-  // Gaps of two cells: the hero's jump (two blocks high) clears them from anywhere near the edge,
-  // the step up onto the higher ground included.
+  // Gaps of two cells: the hero's jump (a little under two rows high) clears them from anywhere
+  // near the edge, the step up onto the higher ground included. No ledge stands more than one row
+  // above the ground or ledge before it: the bricks are reached from a brick step.
   l.Ground(0, 19, 13);
   l.Ground(22, 44, 13);
   l.Ground(47, 69, 12);
   l.Ground(72, 99, 13);
-  l.Blocks(30, 33, 9, 9, kBlockBrick);
-  l.Blocks(56, 60, 8, 8, kBlockBrick);
+  l.Blocks(28, 28, 12, 12, kBlockBrick);
+  l.Blocks(30, 33, 11, 11, kBlockBrick);
+  l.Blocks(54, 54, 11, 11, kBlockBrick);
+  l.Blocks(56, 60, 10, 10, kBlockBrick);
   l.Chara(2, 12, kCharaHero, true);
   l.Chara(7, 12, kCharaSign);
   for (int x : {15, 36, 62, 82}) l.Chara(x, x == 62 ? 11 : 12, kCharaWalker);
-  l.Coins(19, 22, 10);
-  l.Coins(30, 33, 8);
-  l.Coins(44, 47, 9);
-  l.Coins(69, 72, 9);
-  l.Item(58, 7, kPalette1Up);
+  l.Arc(19, 22, 10);
+  l.Coins(30, 33, 10);
+  l.Arc(44, 47, 10);
+  l.Arc(69, 72, 9);
+  l.Item(58, 8, kPalette1Up);  // a jump above the bricks
   l.Coins(86, 90, 12);
   l.Item(96, 12, kPaletteGoal);
 }
@@ -105,32 +115,36 @@ void Stage2(cEdStage& stage) {
   stage.m_nTimeLimit = 300;
   cStageLayout l(stage);
   l.Ground(0, 17, 13);
+  // A coin block pays while the hero stands on it: each stands a row above a low bump.
+  l.Blocks(10, 10, 12, 12, kBlockBrick);
+  l.Blocks(11, 11, 11, 11, kBlockItemBlock);
   l.Blocks(18, 27, 14, 14, kBlockSpike);  // a pit of spikes under the platforms
-  l.Blocks(19, 21, 10, 10, kBlockPlatform);
-  l.Blocks(24, 26, 8, 8, kBlockPlatform);
+  l.Blocks(19, 21, 12, 12, kBlockPlatform);
+  l.Blocks(24, 26, 11, 11, kBlockPlatform);
   l.Ground(28, 39, 13);
   l.Blocks(33, 33, 12, 12, kBlockSpring);
-  l.Blocks(35, 39, 6, 6, kBlockBrick);
+  l.Blocks(35, 39, 10, 10, kBlockBrick);  // within the spring's leap
   l.Ground(40, 49, 13, kBlockConveyorRight);
-  l.Blocks(12, 12, 9, 9, kBlockItemBlock);
-  l.Blocks(54, 54, 9, 9, kBlockItemBlock);
   l.Ground(50, 59, 13);
-  l.Ground(60, 67, 13, kBlockConveyorLeft);
-  l.Blocks(68, 81, 14, 14, kBlockSpike);
-  l.Ground(82, 119, 13);
+  l.Blocks(52, 52, 12, 12, kBlockBrick);
+  l.Blocks(53, 53, 11, 11, kBlockItemBlock);
+  l.Ground(60, 65, 13, kBlockConveyorLeft);
+  l.Ground(66, 69, 13);  // firm ground to wait for the moving block
+  l.Blocks(70, 77, 14, 14, kBlockSpike);
+  l.Ground(78, 119, 13);
   l.Blocks(96, 99, 10, 10, kBlockStone);
   l.Chara(2, 12, kCharaHero, true);
   l.Chara(5, 12, kCharaSign);
-  l.Chara(70, 11, kCharaMover, true);
+  l.Chara(70, 12, kCharaMover, true);  // a row above the ground, over the pit
   l.Chara(30, 6, kCharaFlier);
   l.Chara(88, 7, kCharaFlier);
   l.Chara(98, 9, kCharaTurret);
   l.Chara(45, 12, kCharaWalker);
   l.Chara(108, 12, kCharaWalker);
-  l.Coins(19, 21, 9);
-  l.Coins(24, 26, 7);
-  l.Coins(35, 39, 5);
-  l.Coins(72, 78, 8);
+  l.Coins(19, 21, 11);
+  l.Coins(24, 26, 10);
+  l.Coins(35, 39, 9);
+  l.Coins(71, 76, 11);  // over the moving block's way
   l.Item(57, 12, kPaletteHeart);
   l.Item(116, 12, kPaletteGoal);
 }
@@ -138,14 +152,15 @@ void Stage2(cEdStage& stage) {
 void Stage3(cEdStage& stage) {
   Settings(stage, kWorldNames[2], 80, Shade(kPurple, 2), kCastleBack);
   stage.m_nScrollModeX = 1;  // オートスクロール
-  stage.m_nAutoScrollSpeedX = 20;
+  stage.m_nAutoScrollSpeedX = 15;  // half the hero's pace: room to shoot the turrets down on the way
   stage.m_vBack[1].m_dSpeedX = 0.25;
   cStageLayout l(stage);
   l.Ground(0, 24, 13, kBlockStone, kBlockStone);
   l.Blocks(25, 29, 14, 14, kBlockSpike);
   l.Blocks(26, 28, 12, 12, kBlockPlatform);  // within a jump of the ground on either side
   l.Ground(30, 79, 13, kBlockStone, kBlockStone);
-  l.Blocks(40, 42, 9, 9, kBlockBrick);
+  l.Blocks(40, 42, 12, 12, kBlockBrick);
+  l.Blocks(48, 49, 12, 12, kBlockBrick);  // a ledge as high as the wall, to shoot its turret from
   l.Blocks(52, 53, 12, 12, kBlockBrick);
   l.Chara(3, 12, kCharaHero, true);
   l.Chara(8, 12, kCharaSign);
@@ -154,8 +169,8 @@ void Stage3(cEdStage& stage) {
   l.Chara(34, 12, kCharaTurret);
   l.Chara(47, 6, kCharaFlier);
   l.Chara(53, 11, kCharaTurret);
-  l.Coins(26, 28, 10);
-  l.Item(41, 8, kPaletteHeart);
+  l.Coins(26, 28, 11);
+  l.Item(40, 10, kPaletteHeart);  // within the jump onto the bricks
   l.Chara(74, 11, kCharaBoss);
 }
 

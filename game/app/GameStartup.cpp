@@ -37,7 +37,6 @@ namespace {
 HICON s_hIcon = nullptr;
 
 constexpr int kSystemSoundSlots = 16;  // entry 16 + n is Sound database entry n (n >= 1)
-constexpr int kBitmap256 = 0;          // the System data's bitmap format: 256-colour
 
 int DesktopBpp(HWND window) {
   HDC dc = GetDC(window);
@@ -79,32 +78,6 @@ bool InitDisplayDevice(HWND window, int showCommand, const DisplayDecision& d) {
   }
   ErrorLog("DDInit失敗");
   return false;
-}
-
-bool SetPaletteAndTransparency() {
-  if (lpDTCon || lpDDPalette) {
-    if (!DDLoadPaletteFromFile(BasePalette, g_SysBmpInfo[kSysPalette].szFileName, 0)) {
-      ErrorLog("DDLoadPaletteFromFile失敗");
-      return false;
-    }
-    std::memcpy(WorkPalette, BasePalette, sizeof WorkPalette);
-    const uint8_t* rgb = g_SystemData.m_byTransparentRGB;
-    if (g_SystemData.m_nBitmapFormat == kBitmap256 || g_DDDisplay.nBpp == 16) {
-      if (!DDSetTransmitFromFile(g_SysBmpInfo[kSysPalette].szFileName)) {
-        ErrorLog("DDSetTransmit失敗");
-        return false;
-      }
-      if (g_SystemData.m_nBitmapFormat != kBitmap256) {
-        const RGBTRIPLE colour = {rgb[2], rgb[1], rgb[0]};
-        if (lpDTCon) lpDTCon->rgbTransmit = colour;
-        if (lpDDCon) lpDDCon->rgbTransmit = colour;
-      }
-    } else {
-      DDSetTransmit(rgb[0], rgb[1], rgb[2]);
-    }
-  }
-  ErrorLog("1");
-  return true;
 }
 
 bool CreateGameFonts() {
@@ -269,6 +242,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   SetInvincibleColourSource(InvincibleColourPair);
   // 24-26
   if (!SetPaletteAndTransparency()) return false;
+  ErrorLog("1");
   g_bBlitMode = lpDTCon ? 0 : BlitModeFor(display.windowed, g_IniSettings.VSync, facts.refreshRate,
                                           g_FrameDriver.m_nFrameRate);
   const int debugSurface[] = {kSysDebug};

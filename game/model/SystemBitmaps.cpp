@@ -1,7 +1,11 @@
 #include "game/model/SystemBitmaps.h"
 
+#include <cstring>
+
 #include "foundation/ReportLog.h"
 #include "game/graphics/Display.h"
+#include "game/graphics/Palette.h"
+#include "model/SystemData.h"
 
 namespace {
 
@@ -116,4 +120,29 @@ void LinkStaticBuffers() {
     const int base = SysBmpBaseIndex(i);
     if (base >= 0) g_SysSurfaces[i].lpMirrorOwner = &g_SysSurfaces[base];
   }
+}
+
+bool SetPaletteAndTransparency() {
+  if (lpDTCon || lpDDPalette) {
+    if (!DDLoadPaletteFromFile(BasePalette, g_SysBmpInfo[kSysPalette].szFileName, 0)) {
+      ErrorLog("DDLoadPaletteFromFile失敗");
+      return false;
+    }
+    std::memcpy(WorkPalette, BasePalette, sizeof WorkPalette);
+    const uint8_t* rgb = g_SystemData.m_byTransparentRGB;
+    if (g_SystemData.m_nBitmapFormat == kBitmap256 || g_DDDisplay.nBpp == 16) {
+      if (!DDSetTransmitFromFile(g_SysBmpInfo[kSysPalette].szFileName)) {
+        ErrorLog("DDSetTransmit失敗");
+        return false;
+      }
+      if (g_SystemData.m_nBitmapFormat != kBitmap256) {
+        const RGBTRIPLE colour = {rgb[2], rgb[1], rgb[0]};
+        if (lpDTCon) lpDTCon->rgbTransmit = colour;
+        if (lpDDCon) lpDDCon->rgbTransmit = colour;
+      }
+    } else {
+      DDSetTransmit(rgb[0], rgb[1], rgb[2]);
+    }
+  }
+  return true;
 }

@@ -13,6 +13,7 @@
 using cSysBmpInfo = DDSURFACEDEF;
 
 constexpr int kSysSurfaces = 71;
+constexpr int kBitmap256 = 0;  // the System data's bitmap format: 256-colour
 constexpr int kGameFonts = 3;
 
 // Entries the program names.
@@ -60,6 +61,11 @@ void FillDigitSheetInfo(cSysBmpInfo (&table)[kGameFonts]);
 int SysBmpBaseIndex(int index);
 // Direct3D mode only (nothing otherwise): links every shared system surface to its base surface.
 void LinkStaticBuffers();
+// With the display open (before the surfaces load): the palette of the palette bitmap (entry
+// kSysPalette) and the transparent colour the System data names (256-colour bitmaps, and a
+// 16-bit display: the palette bitmap's top-left pixel; else the System data's colour). False
+// when the palette bitmap cannot be read.
+bool SetPaletteAndTransparency();
 
 // The game's program-wide objects of this kind (GameObjects.cpp).
 extern DDSURFACEDATA (&g_SysSurfaces)[kSysSurfaces];

@@ -54,6 +54,8 @@ bool cFixtureProject::Fill() {
 
 std::string cFixtureProject::StagePath() const { return kFixtureStage; }
 
-bool cFolderProject::Fill() { return test::CopyFolder(m_DefaultFolder, "default"); }
+bool cFolderProject::Fill() {
+  return test::CopyFolder(m_DefaultFolder, "default") && (m_BitmapFolder.empty() || test::CopyFolder(m_BitmapFolder, "bmp"));
+}
 
 }  // namespace bench

@@ -24,17 +24,21 @@ class cFixtureProject : public cProjectSource {
   std::string StagePath() const override;
 };
 
-// The default\ folder of an existing project (the sample's), copied whole.
+// The default\ folder of an existing project (the sample's), copied whole, and its bmp\ folder
+// when one is named (the palette bitmap the display's set-up reads is there).
 class cFolderProject : public cProjectSource {
  public:
-  cFolderProject(std::string defaultFolder, std::string stagePath)
-      : m_DefaultFolder(std::move(defaultFolder)), m_StagePath(std::move(stagePath)) {}
+  cFolderProject(std::string defaultFolder, std::string stagePath, std::string bitmapFolder = "")
+      : m_DefaultFolder(std::move(defaultFolder)),
+        m_StagePath(std::move(stagePath)),
+        m_BitmapFolder(std::move(bitmapFolder)) {}
   bool Fill() override;
   std::string StagePath() const override { return m_StagePath; }
 
  private:
   std::string m_DefaultFolder;
   std::string m_StagePath;
+  std::string m_BitmapFolder;
 };
 
 }  // namespace bench

@@ -125,9 +125,13 @@ bool cPlayBench::OpenDisplay() {
   if (!DDInit(useDirect3D, m_hWnd, kWidth, kHeight, 32, 0, 1, 1, 60, 0, g_SysSurfaces, g_SysBmpInfo, kSysSurfaces))
     return Fail("display");
   // As the game's start-up does: under Direct3D the shared system surfaces draw and lock
-  // through their base surfaces' textures.
+  // through their base surfaces' textures; the palette and the transparent colour of a project
+  // with its palette bitmap.
   LinkStaticBuffers();
   SelectCharaEffectWork(0);
+  if (GetFileAttributesA(g_SysBmpInfo[kSysPalette].szFileName) != INVALID_FILE_ATTRIBUTES &&
+      !SetPaletteAndTransparency())
+    return Fail("palette");
   return true;
 }
 

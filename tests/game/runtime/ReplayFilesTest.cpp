@@ -17,6 +17,7 @@
 #include "PlayBench.h"
 #include "PlayStateLog.h"
 #include "SampleBench.h"
+#include "SampleScripts.h"
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -767,13 +768,15 @@ TEST(ReplayPlayTest, APauseOverBlocksThatDrawRandomNumbersLeavesTheReplayInStep)
 
 namespace {
 
-// The replay regression suite: key scripts for the sample project, each played live once with
-// the replay keys on by the recording mode (TARVIX_RECORD_REPLAYS=1), which stores buffer 0 as
-// a replay, the hash of every frame and the log of every frame's fields beside it in
+// The replay regression suite: plays of the sample project, each recorded live once with the
+// replay keys on by the recording mode (TARVIX_RECORD_REPLAYS=1), which stores buffer 0 as a
+// replay, the hash of every frame and the log of every frame's fields beside it in
 // tests/game/runtime/replays. Otherwise each stored replay is played in replay mode against the
 // sample the build makes, and every frame's hash must match; the first frame that does not is
 // named with the first field that differs from the log. Re-recording is deliberate: a change
-// that alters play records again.
+// that alters play records again. A stage's case is its key script (SampleScripts.h) played from
+// a fixed seed up to the clear, so its recording is the same bytes each time; the miss case is a
+// fixed timeline of keys.
 struct cSuiteStep {
   std::vector<int> keys;
   int frames;
@@ -781,63 +784,36 @@ struct cSuiteStep {
 struct cSuiteCase {
   const char* name;
   const char* stage;
-  std::vector<cSuiteStep> script;
+  int keyScript;                    // the stage's key script (1-3), played up to the clear; or 0:
+  std::vector<cSuiteStep> script;   // these keys, step by step
   int32_t seed;  // the first attempt's seed (a retry takes the clock's, as the game does)
-  int end = kStagePlay;  // the scene's state when the script ends: still playing, or the clear
+  int end = kStagePlay;  // the scene's state when the keys end: still playing, or the clear
 };
 
-// `key` tapped `count` times (four frames down, four up) while `held` stays down.
-std::vector<cSuiteStep> Taps(std::vector<int> held, int key, int count) {
-  std::vector<int> down = held;
-  down.push_back(key);
-  std::vector<cSuiteStep> steps;
-  for (int i = 0; i < count; ++i) {
-    steps.push_back({down, 4});
-    steps.push_back({held, 4});
-  }
-  return steps;
-}
-
-std::vector<cSuiteStep> Then(std::vector<cSuiteStep> steps, const std::vector<cSuiteStep>& more) {
-  steps.insert(steps.end(), more.begin(), more.end());
-  return steps;
-}
-
-// The third stage, scrolling by itself: the walker shot on the way to the sign (its message,
-// picture and circle effect), the spike pit crossed by its platform, the first turret shot down
-// from the ground and the second from the wall it stands on (each hits the hero once), then the
-// boss: the hero stops within its shots' reach and shoots while the boss draws its actions with
-// rand (a spread of fireballs, jumps), jumps over the first volley of fireballs (the hero has one
-// HP left) and shoots on until the boss falls: its death flow shakes the screen and clears the
-// world. The script ends a few frames into the clear.
-std::vector<cSuiteStep> Stage3Script() {
-  std::vector<cSuiteStep> s = Taps({VK_RIGHT}, 'X', 10);
-  s = Then(s, {{{VK_RIGHT}, 145}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 31}, {{VK_RIGHT, 'Z'}, 12}, {{VK_RIGHT}, 20}});
-  s = Then(s, Taps({}, 'X', 9));
-  s = Then(s, {{{VK_RIGHT}, 203}, {{VK_RIGHT, 'Z'}, 10}, {{VK_RIGHT}, 4}, {{}, 10}});
-  s = Then(s, Taps({}, 'X', 9));
-  s = Then(s, {{{VK_RIGHT}, 180}});
-  s = Then(s, Taps({}, 'X', 12));
-  s = Then(s, Taps({'Z'}, 'X', 3));  // over the volley
-  return Then(s, Taps({}, 'X', 36));
-}
+// Frames a key script may take to its stage's clear.
+constexpr int kKeyScriptFramesAtMost = 4000;
 
 const std::vector<cSuiteCase>& SuiteCases() {
   static const std::vector<cSuiteCase> cases = {
-      // The first stage: a walk with shots, the first gap jumped.
-      {"stage1", "data\\stgq\\stage1.stgq_677",
-       {{{VK_RIGHT}, 120}, {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 56}, {{VK_RIGHT, 'Z'}, 25}, {{VK_RIGHT}, 60},
-        {{VK_RIGHT, 'X'}, 6}, {{VK_RIGHT}, 120}},
-       1},
-      // The second stage: a run to the right that ends in a miss, the retry, and a second run that
-      // ends with the hero dying (before that miss is handled: there a replay starts again).
-      {"stage2", "data\\stgq\\stage2.stgq_677",
-       {{{VK_RIGHT}, 400}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 200}, {{'Z'}, 10}, {{}, 60}, {{VK_RIGHT}, 220}},
+      // The first stage to its goal: the gaps, the bricks and their coins, the 1UP, the walkers
+      // shot.
+      {"stage1", "data\\stgq\\stage1.stgq_677", 1, {}, 1, kStageClear},
+      // The second stage to its goal: the coin blocks, the platforms over the spikes, the spring,
+      // the belts, the moving block over the second pit.
+      {"stage2", "data\\stgq\\stage2.stgq_677", 2, {}, 2, kStageClear},
+      // The third stage through the boss: scrolling by itself, messages, a picture and screen
+      // effects on the way, the turrets shot down; the boss draws its actions with rand, fires
+      // spreads that spark where they hit, charges; the boss defeated (the shake) clears the world.
+      {"stage3", "data\\stgq\\stage3.stgq_677", 3, {}, 33, kStageClear},
+      // The second stage: up the bump and the coin block and on into the first spike pit, the game
+      // over (the bench's play has no life to spare) left with decide, the retry with its
+      // banners, and the same keys again into the pit, ending while the hero dies (before that
+      // miss is handled: there a replay starts again).
+      {"stage2-miss", "data\\stgq\\stage2.stgq_677", 0,
+       {{{VK_RIGHT}, 64}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 12}, {{VK_RIGHT, 'Z'}, 24}, {{VK_RIGHT}, 200},
+        {{}, 60}, {{'Z'}, 10}, {{}, 163},
+        {{VK_RIGHT}, 64}, {{VK_RIGHT, 'Z'}, 20}, {{VK_RIGHT}, 12}, {{VK_RIGHT, 'Z'}, 24}, {{VK_RIGHT}, 110}},
        2},
-      // The third stage through the boss: the boss draws its actions with rand, fires spreads
-      // that spark where they hit; messages, a picture and screen effects on the way; the boss
-      // defeated (the shake) clears the world.
-      {"stage3", "data\\stgq\\stage3.stgq_677", Stage3Script(), 33, kStageClear},
   };
   return cases;
 }
@@ -904,7 +880,20 @@ void RunSuiteCase(const cSuiteCase& c, bool record) {
         liveDumps.push_back(DumpPlayState());
       }
     });
-    play.Step(frames);
+    if (c.keyScript) {
+      // The key script reads the scene before each frame, up to the clear.
+      bench::cSampleScript keyScript(c.keyScript);
+      for (frames = 0; scene.m_nState != kStageClear && frames < kKeyScriptFramesAtMost; ++frames) {
+        cKeyStep step;
+        step.keys = keyScript.NextKeys(scene);
+        play.Keys().Clear();
+        play.Keys().Add(step);
+        play.Step(1);
+      }
+      ASSERT_EQ(kStageClear, scene.m_nState) << keyScript.Where(scene);
+    } else {
+      play.Step(frames);
+    }
     uint32_t recorded = 0;
     for (uint32_t n : g_ReplayBuffer0.m_vnDirRunLengths) recorded += n;
     EXPECT_EQ(hashes.size(), recorded) << "every play frame of the attempt is in the record";

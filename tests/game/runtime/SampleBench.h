@@ -26,7 +26,7 @@ class cSampleBench {
       : m_SavedState(g_PlayState),
         m_SavedInput(g_InputStates),
         m_nSavedReplayKeys(g_SystemData.m_bReplaySaveKeys),
-        m_Project(SampleFolder(), stage),
+        m_Project(SampleFolder(), stage, SampleFolder() + "\\..\\bmp"),
         m_Play(m_Project, bench::BenchDisplay::DirectDraw) {}
   ~cSampleBench() {
     g_pStageScene = nullptr;
@@ -49,7 +49,7 @@ class cSampleBench {
   bench::cPlayBench& Play() { return m_Play; }
   cPlayValues& Values() { return m_Values; }
 
-  // The sample project's folder beside the test programs.
+  // The sample project's default\ folder beside the test programs (its bmp\ beside that).
   static std::string SampleFolder() { return ProgramFolder() + "\\..\\project\\default"; }
 
  private:

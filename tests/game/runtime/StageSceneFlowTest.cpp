@@ -17,6 +17,7 @@
 
 #include "PlayBench.h"
 #include "SampleBench.h"
+#include "SampleScripts.h"
 #include "ScriptedKeySource.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -634,9 +635,9 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   g_Stage.m_vBack = backs;
 
   // The walk: right all the time, the jump button held from 4 pixels before the first gap (stage
-  // column 20), which is cleared; at the second (column 45) no jump: the hero falls, dies, and the
-  // stage starts again with its banners.
-  const int gaps[] = {20};
+  // column 20), which is cleared, and before the brick step (column 28); at the second gap (column
+  // 45) no jump: the hero falls, dies, and the stage starts again with its banners.
+  const int jumps[] = {20, 28};
   int jumpLeft = 0;
   int frames = 0;
   double furthest = 0;
@@ -646,8 +647,8 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
     furthest = std::max(furthest, hero.m_dX);
     died = died || hero.m_bDying;
     if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
-      for (int gap : gaps) {
-        const double edge = (gap + kMarginCells) * 32.0;
+      for (int column : jumps) {
+        const double edge = (column + kMarginCells) * 32.0;
         if (hero.m_dRight > edge - 4 && hero.m_dRight <= edge) jumpLeft = 40;
       }
     }
@@ -671,12 +672,10 @@ TEST(SampleStageTest, TheFirstStageIsPlayedDiedInAndCleared) {
   LeaveClearScreen(sample);
 }
 
-// The first stage played to its goal by a key script that reads only where the hero stands: right
-// all the way, a shot (X) every ten frames for the walkers ahead, and the jump (Z) held from the
-// last pixels of ground before each of the three gaps. The goal item ends the stage with a clear.
+// The first stage played to its goal by its key script (SampleScripts.h), which reads only where
+// the hero stands: the gaps jumped, the brick steps and the bricks climbed, the walkers shot on the
+// way. The goal item ends the stage with a clear.
 constexpr int kScriptFrames = 2400;
-constexpr double kTakeOff = 6;  // pixels of ground left under the hero's left edge
-constexpr int kJumpHold = 30;   // frames the jump key stays down
 
 void PlayTheFirstStageToItsGoal() {
   SampleStage sample;
@@ -684,36 +683,20 @@ void PlayTheFirstStageToItsGoal() {
   cStageScene& scene = sample.Scene();
   sample.Play().Step(1);  // the scene's start-up sets the stage up
   ASSERT_EQ(1u, StageObjects().m_Heroes.size());
-  const int gaps[] = {20, 45, 70};
-  int jumpLeft = 0;
+  bench::cSampleScript script(1);
   int frames = 0;
   bool died = false;
-  double furthest = 0;
   while (scene.m_nState != kStageClear && !died && frames < kScriptFrames) {
-    const cHero& hero = StageObjects().m_Heroes[0];
-    died = hero.m_bDying != 0;
-    furthest = std::max(furthest, hero.m_dX);
-    if (scene.m_nState == kStagePlay && jumpLeft == 0 && !hero.m_bAirborne) {
-      for (int gap : gaps) {
-        const double edge = (gap + kMarginCells) * 32.0;
-        if (hero.m_dX > edge - kTakeOff && hero.m_dX <= edge) jumpLeft = kJumpHold;
-      }
-    }
-    std::vector<int> keys = {VK_RIGHT};
-    if (jumpLeft > 0) {
-      keys.push_back('Z');
-      --jumpLeft;
-    }
-    if (frames % 10 < 2) keys.push_back('X');
-    sample.Play().Keys().Clear();
+    died = StageObjects().m_Heroes[0].m_bDying != 0;
     cKeyStep step;
-    step.keys = keys;
+    step.keys = script.NextKeys(scene);
+    sample.Play().Keys().Clear();
     sample.Play().Keys().Add(step);
     sample.Play().Step(1);
     ++frames;
   }
-  EXPECT_FALSE(died) << "fell or was hit at x " << furthest;
-  ASSERT_EQ(kStageClear, scene.m_nState) << "furthest x " << furthest << " after " << frames << " frames";
+  EXPECT_FALSE(died) << script.Where(scene);
+  ASSERT_EQ(kStageClear, scene.m_nState) << script.Where(scene) << " after " << frames << " frames";
   EXPECT_GT(StageObjects().m_Heroes[0].m_dX, (90 + kMarginCells) * 32.0) << "at the goal";
   EXPECT_EQ(StageObjects().m_Heroes[0].m_Record.m_nHP, StageObjects().m_Heroes[0].m_nHp) << "the walkers were shot before they touched the hero";
   EXPECT_GT(g_PlayState.m_nScore, 0);
