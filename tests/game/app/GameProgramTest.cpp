@@ -135,6 +135,37 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   EXPECT_EQ(0u, ExitCodeAfter(yes, 30000));
 }
 
+// The text of a message box of another process.
+std::string BoxText(HWND box) {
+  char text[1024] = "";
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+// A start-up that cannot go on says why in one box, and the program ends once it is answered: a
+// full-screen DirectDraw display the screen cannot give (the virtual screen changes no display
+// mode; the logs name the failed calls, the box the failed step).
+TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
+  const struct {
+    const char* what;
+    void (*prepare)();
+    const char* box;
+  } cases[] = {
+      {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
+       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const size_t game = Start(SW_SHOWNORMAL);
+    HWND box = WaitForWindow(game, "#32770", "エラー");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(c.box, BoxText(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
+  }
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // What unfinished saves of an earlier run left in the player's folders goes at the start, and
