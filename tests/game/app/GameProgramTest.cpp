@@ -13,6 +13,7 @@
 #include "foundation/Record.h"
 #include "game/app/GameObjects.h"
 #include "model/ProjectPaths.h"
+#include "model/WorldMap.h"
 #include "resources/GameDialogIds.h"
 
 namespace {
@@ -144,7 +145,8 @@ std::string BoxText(HWND box) {
 
 // A start-up that cannot go on says why in one box, and the program ends once it is answered: a
 // full-screen DirectDraw display the screen cannot give (the virtual screen changes no display
-// mode; the logs name the failed calls, the box the failed step).
+// mode; the logs name the failed calls, the box the failed step), a world map with a cell that
+// names no chip kind (it closed the game at the first step on the map).
 TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
     const char* what;
@@ -153,6 +155,15 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   } cases[] = {
       {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
        "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！"},
+      {"a cell naming no chip kind",
+       [] {
+         WriteProject(1);
+         cEdWorldMap map;
+         ASSERT_EQ(1, map.Load(kWorldMapFile));
+         map.ChipAt(3, 3) = static_cast<int32_t>(map.m_vChips.size());
+         ASSERT_EQ(1, map.Save(kWorldMapFile));
+       },
+       "data\\WorldMap.dat のロードに失敗！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
