@@ -35,6 +35,9 @@ constexpr size_t kStringBufferSize = 5120;
 // The temporaries of a save: "<target>.~tvx" and eight hex digits.
 constexpr char kTempMark[] = ".~tvx";
 constexpr size_t kTempDigits = 8;
+// A set's copy of a target's old content: "<target>.~old" and eight hex digits. No start and no
+// save removes one: a copy whose content could not be put back is the only one left of it.
+constexpr char kOldMark[] = ".~old";
 
 struct DataFile {
   FILE* file = nullptr;
@@ -141,13 +144,13 @@ void RemoveLeftTemporaries(const std::string& target) {
 
 // Reserves a new temporary name beside `target` (the file is created empty, so that two saves
 // never share one); its path goes to `temp`.
-bool ReserveTemporary(const std::string& target, std::string& temp) {
+bool ReserveTemporary(const std::string& target, std::string& temp, const char* mark = kTempMark) {
   static std::atomic<uint32_t> s_Serial{0};
   for (int attempt = 0; attempt < 16; ++attempt) {
     const uint32_t serial = (GetCurrentProcessId() << 16) ^ (GetTickCount() << 4) ^ s_Serial.fetch_add(1);
     char digits[16];
     snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(serial));
-    temp = target + kTempMark + digits;
+    temp = target + mark + digits;
     if (temp.size() >= MAX_PATH) return false;
     HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -177,6 +180,9 @@ struct SaveFault {
 };
 std::mutex s_FaultMutex;
 SaveFault s_Fault;
+
+// Whether a test's fault at `step` makes the rename that replaces the target fail.
+bool FailsReplace(SaveFaultStep step) { return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack; }
 
 // Counts a save being opened; true (with its step) when a test's fault hits it.
 bool TakeSaveFault(SaveFaultStep& step) {
@@ -426,10 +432,11 @@ int CloseDataFile(FILE* f) {
     // The set's Commit replaces the target, together with the others.
     cDataFileSet::Member& member = d->set->m_Members[d->member];
     member.whole = true;
-    member.failReplace = d->faulty && d->fault == SaveFaultStep::Replace;
+    member.failReplace = d->faulty && FailsReplace(d->fault);
+    member.failPutBack = d->faulty && d->fault == SaveFaultStep::PutBack;
     return 1;
   }
-  if (ok && ((d->faulty && d->fault == SaveFaultStep::Replace) || !ReplaceTarget(d->temp, d->path))) ok = false;
+  if (ok && ((d->faulty && FailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
   if (!ok) {
     DeleteFileA(d->temp.c_str());
     if (d->set) d->set->m_Members[d->member].temp.clear();
@@ -458,7 +465,7 @@ cDataFileSet::~cDataFileSet() {
 }
 
 FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, false});
+  m_Members.push_back(Member{path ? path : "", "", false, false, false});
   FILE* f = OpenSave(path, this, m_Members.size() - 1);
   if (f) m_Members.back().temp = Entry(f)->temp;
   return f;
@@ -471,7 +478,7 @@ void cDataFileSet::RemoveTemporaries() {
   }
 }
 
-int cDataFileSet::Commit(std::vector<std::string>* failedPaths) {
+int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   DetachOpenFiles(this);
   bool whole = true;
   for (const Member& member : m_Members) {
@@ -488,7 +495,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths) {
   for (size_t i = 0; whole && i < m_Members.size(); ++i) {
     const std::string& target = m_Members[i].target;
     if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-    if (!ReserveTemporary(target, kept[i].copy) || !CopyFileA(target.c_str(), kept[i].copy.c_str(), FALSE)) {
+    if (!ReserveTemporary(target, kept[i].copy, kOldMark) || !CopyFileA(target.c_str(), kept[i].copy.c_str(), FALSE)) {
       ReportLog("Write failed %s : its old content could not be kept aside (%lu)", target.c_str(), GetLastError());
       if (!kept[i].copy.empty()) DeleteFileA(kept[i].copy.c_str());
       kept[i].copy.clear();
@@ -497,11 +504,13 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths) {
     }
   }
   size_t replaced = 0;
+  bool failPutBack = false;  // a test's fault
   for (; whole && replaced < m_Members.size(); ++replaced) {
     Member& member = m_Members[replaced];
     if (member.failReplace || !ReplaceTarget(member.temp, member.target)) {
       ReportLog("Write failed %s", member.target.c_str());
       whole = false;
+      failPutBack = member.failPutBack;
       if (failedPaths) failedPaths->push_back(member.target);
       break;
     }
@@ -509,15 +518,22 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths) {
     kept[replaced].replaced = true;
   }
   if (!whole) {
-    // Every target replaced so far gets its old content back (or goes, when it had none).
+    // Every target replaced so far gets its old content back (or goes, when it had none). An old
+    // content that cannot be put back stays in its copy, which the log names.
     for (size_t i = 0; i < kept.size(); ++i) {
       if (!kept[i].replaced) continue;
       const std::string& target = m_Members[i].target;
-      const bool back = kept[i].copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(kept[i].copy, target);
-      if (back)
+      const bool back = !failPutBack && (kept[i].copy.empty() ? DeleteFileA(target.c_str()) != 0
+                                                              : ReplaceTarget(kept[i].copy, target));
+      if (back) {
         kept[i].copy.clear();
-      else
+      } else if (kept[i].copy.empty()) {
         ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), GetLastError());
+      } else {
+        ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
+                  GetLastError(), kept[i].copy.c_str());
+        if (keptPaths) keptPaths->push_back(kept[i].copy);
+      }
     }
   }
   for (const Kept& k : kept)

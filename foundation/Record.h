@@ -175,8 +175,11 @@ class cDataFileSet {
   FILE* Open(const char* path);
   // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
   // write failed, it was not closed, or its target cannot be replaced): every target keeps what
-  // it held, and the failed targets, in the order they were opened, go to `failedPaths`.
-  int Commit(std::vector<std::string>* failedPaths = nullptr);
+  // it held, and the failed targets, in the order they were opened, go to `failedPaths`. The old
+  // content of each target is copied aside ("<target>.~old" and eight hex digits) before the
+  // first replace; a target replaced before the failure whose old content cannot be put back
+  // keeps the new one, and its copy, which no start or save removes, goes to `keptPaths`.
+  int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
 
  private:
   friend int CloseDataFile(FILE* f);
@@ -185,7 +188,8 @@ class cDataFileSet {
     std::string target;
     std::string temp;  // empty once removed or taken over
     bool whole = false;
-    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace)
+    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace or PutBack)
+    bool failPutBack = false;  // a test's fault (step PutBack)
   };
   void RemoveTemporaries();
 
@@ -202,8 +206,9 @@ int RemoveStaleTemporaries(const char* const* folders);
 // Tests only: the data-file save numbered `save` (counted from 0 at the fault's installation, in
 // the order of OpenDataFileWrite and cDataFileSet::Open) fails at `step`: its temporary is not
 // created, its first write fails, its flush to the disk fails, or the rename that replaces the
-// target fails. The shipped programs never install one.
-enum class SaveFaultStep { Create, Write, Flush, Replace };
+// target fails; with PutBack that rename fails and so does, in a set, putting back the old
+// content of every target replaced before it. The shipped programs never install one.
+enum class SaveFaultStep { Create, Write, Flush, Replace, PutBack };
 class cScopedSaveFault {
  public:
   cScopedSaveFault(SaveFaultStep step, int save);

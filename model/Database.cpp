@@ -88,18 +88,23 @@ int cEdDatabase::LoadAll() {
   return 1;
 }
 
-int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths) {
+int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   FixEffectKinds();
   cDataFileSet files;
   ForEachList([&](auto& list, const char* path) {
     cDataFile file(files.Open(path));
     if (file) WriteRecords(file.Get(), list);
   });
-  std::vector<std::string> failed;
-  if (files.Commit(&failed)) return 1;
+  std::vector<std::string> failed, kept;
+  if (files.Commit(&failed, &kept)) return 1;
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
-  ReportLog("The database was not saved: every list file keeps what it held");
+  if (kept.empty())
+    ReportLog("The database was not saved: every list file keeps what it held");
+  else
+    ReportLog("The database was not saved: the old content of %d list files could not be put back and is kept aside",
+              static_cast<int>(kept.size()));
   if (failedPaths) failedPaths->insert(failedPaths->end(), failed.begin(), failed.end());
+  if (keptPaths) keptPaths->insert(keptPaths->end(), kept.begin(), kept.end());
   return 0;
 }
 

@@ -60,8 +60,9 @@ class cEdDatabase : public cRecord {
   // Writes the ten files as one set: each to a temporary file first, and the files are replaced
   // only when all ten temporaries are whole (cDataFileSet). When one cannot be written, every
   // file keeps what it held: the paths that failed go to the report log and to `failedPaths`.
-  // 1 when all ten were written.
-  int SaveAll(std::vector<std::string>* failedPaths = nullptr);
+  // A file whose old content could not be put back holds the new one, and the copy that keeps
+  // the old content goes to the report log and to `keptPaths`. 1 when all ten were written.
+  int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
   // gets that entry back (a file may store none).

@@ -455,6 +455,9 @@ void cEdStage::Read(FILE* f) {
 void cEdStage::ReadContent(FILE* f) {
   cScopedPaletteLists scope(kPaletteStage, PaletteLists());
   cRecord::Read(f);
+  // A stage whose settings were not read (a newer program's file, a file cut short in them)
+  // has nothing to bring into range, and nothing more is read.
+  if (DataFileFailed(f)) return;
   const int version = DataFileVersion(f);
   ClampStoredSize();
   ReadVector(f, m_vRankingFlag);

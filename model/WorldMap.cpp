@@ -5,7 +5,10 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
+#include "model/Condition.h"
+#include "model/ExprLanguage.h"
 #include "model/GridPitch.h"
+#include "model/LabelTable.h"
 #include "model/StagedRead.h"
 
 const char* const kWorldMapFile = "data\\WorldMap.dat";
@@ -16,7 +19,62 @@ const char* const GameClearActionLabels[] = {"しない", "2周目へ突入", "�
 namespace {
 constexpr int kDefaultChipKinds = 10;
 constexpr int kImpassableChipKinds = 5;
-constexpr int kMaxWorldNumber = 999;
+
+// A whole-number field of a record and the values the editor gives it.
+struct FieldRange {
+  const char* name;
+  int32_t value;
+  int32_t low, high;
+};
+
+// "<name> <value>" of the first field outside its range; empty when every one is inside.
+template <size_t N>
+std::string FirstOutOfRange(const FieldRange (&fields)[N]) {
+  for (const FieldRange& field : fields)
+    if (field.value < field.low || field.value > field.high)
+      return std::string(field.name) + " " + std::to_string(field.value);
+  return std::string();
+}
+
+std::string TooLong(const char* name, const std::string& text, size_t bytes) {
+  return text.size() > bytes ? std::string(name) + " of " + std::to_string(text.size()) + " bytes" : std::string();
+}
+
+std::string PageFault(const cEdWorldEventPage& p) {
+  const FieldRange fields[] = {
+      {"type", p.m_nType, 0, CountLabels(WorldEventTypeLabels) - 1},
+      {"picture", p.m_nGraphic, 0, kMaxWorldPictureRows - 1},
+      {"world number", p.m_nWorld, 0, kMaxWorldNumber},
+      {"passable-uncleared switch", p.m_bPassUncleared, 0, 1},
+      {"replayable switch", p.m_bReplayable, 0, 1},
+      {"game-clear action", p.m_nGameClear, 0, CountLabels(GameClearActionLabels) - 1},
+      {"required world", p.m_nNeedWorld, 0, kMaxWorldNumber},
+      {"condition variable", p.m_nCondVar, 0, kExprCommonVariables - 1},
+      {"condition value", p.m_nCondValue, -kMaxWorldEventValue, kMaxWorldEventValue},
+      {"comparison", p.m_nCondOp, 0, CountLabels(g_CompareLabels) - 1},
+      {"required score", p.m_nNeedScore, -kMaxWorldEventValue, kMaxWorldEventValue},
+  };
+  std::string fault = FirstOutOfRange(fields);
+  if (fault.empty()) fault = TooLong("world name", p.m_strWorldName, kWorldEventNameBytes);
+  if (fault.empty()) fault = TooLong("stage path", p.m_strStage, kWorldEventStageBytes);
+  return fault;
+}
+
+// The fault of a placed event or template, named "<kind> <number>" (from 1).
+std::string EventFault(const std::vector<cEdWorldEvent>& events, const char* kind) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    const cEdWorldEvent& e = events[i];
+    const std::string where = std::string(kind) + " " + std::to_string(i + 1);
+    std::string fault = TooLong("name", e.m_strName, kWorldEventNameBytes);
+    if (!fault.empty()) return where + ": " + fault;
+    for (size_t j = 0; j < e.m_vPages.size(); ++j) {
+      fault = PageFault(e.m_vPages[j]);
+      if (!fault.empty()) return where + ", page " + std::to_string(j + 1) + ": " + fault;
+    }
+  }
+  return std::string();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -163,7 +221,48 @@ void cEdWorldMap::ReadContent(FILE* f) {
     MarkDataFileDamaged(f, "the map's size and chip grid do not agree");
     return;
   }
+  const std::string fault = FindFault();
+  if (!fault.empty()) {
+    MarkDataFileDamaged(f, ("a value the editor cannot make: " + fault).c_str());
+    return;
+  }
   Validate();
+}
+
+std::string cEdWorldMap::FindFault() const {
+  const FieldRange map[] = {
+      {"width", m_nWidth, 1, kWorldMapMaxWidth},
+      {"height", m_nHeight, 1, kWorldMapMaxHeight},
+      {"background colour", m_nBackColor, kWorldMapMinBackColour, kWorldMapMaxBackColour},
+      {"background picture switch", m_bBackPicture, 0, 1},
+  };
+  std::string fault = FirstOutOfRange(map);
+  if (fault.empty()) fault = TooLong("background picture path", m_strBackPicture, kWorldBackPictureBytes);
+  if (!fault.empty()) return "the map's " + fault;
+  for (size_t i = 0; i < m_vChips.size(); ++i) {
+    const cEdMapChip& chip = m_vChips[i];
+    const FieldRange fields[] = {
+        {"reserved number", chip.m_nReserved, 0, 0},
+        {"impassable switch", chip.m_bImpassable, 0, 1},
+        {"picture", chip.m_nGraphic, 0, kMaxWorldPictureRows * kWorldMapChipsPerRow - 1},
+    };
+    fault = FirstOutOfRange(fields);
+    if (fault.empty() && !chip.m_strReserved.empty()) fault = "reserved text";
+    if (!fault.empty()) return "chip kind " + std::to_string(i) + ": its " + fault;
+  }
+  // Every cell of the grid, the padding after each row too, names a chip kind.
+  const int32_t kinds = static_cast<int32_t>(m_vChips.size());
+  for (size_t i = 0; i < m_nnGrid.size(); ++i) {
+    const int32_t kind = m_nnGrid[i];
+    if (kind >= 0 && kind < kinds) continue;
+    const size_t x = i % static_cast<size_t>(m_nPitch), y = i / static_cast<size_t>(m_nPitch);
+    return "the cell (" + std::to_string(x) + ", " + std::to_string(y) + ")" +
+           (x >= static_cast<size_t>(m_nWidth) ? " of the padding" : "") + ": chip kind " + std::to_string(kind) +
+           " of " + std::to_string(kinds);
+  }
+  fault = EventFault(m_vEvents, "placed event");
+  if (fault.empty()) fault = EventFault(m_vTemplates, "template");
+  return fault;
 }
 
 void cEdWorldMap::Write(FILE* f) {

@@ -65,6 +65,24 @@ class cEdWorldEvent : public cRecord {
 
 constexpr int kMaxWorldEventPages = 99;
 
+// What the editor's world map windows make, and all a file read may hold: the settings dialog's
+// size (a smaller map, which SetSize makes, is read as well) and background colour, the event
+// dialog's numbers and texts, and pictures of at most kMaxWorldPictureRows rows of 32 × 32 cells
+// (a chip's picture has five cells to a row).
+constexpr int kWorldMapMinWidth = 20;  // the settings dialog's smallest
+constexpr int kWorldMapMaxWidth = 200;
+constexpr int kWorldMapMinHeight = 15;  // the settings dialog's smallest
+constexpr int kWorldMapMaxHeight = 150;
+constexpr int kWorldMapMinBackColour = 16;
+constexpr int kWorldMapMaxBackColour = 207;
+constexpr size_t kWorldBackPictureBytes = 259;  // the longest path the editor's path buffers take
+constexpr int kMaxWorldPictureRows = 1024;
+constexpr int kWorldMapChipsPerRow = 5;
+constexpr int kMaxWorldNumber = 999;
+constexpr int kMaxWorldEventValue = 999999;  // the condition value and the required score, of either sign
+constexpr size_t kWorldEventNameBytes = 20;  // an event's name and a page's world name
+constexpr size_t kWorldEventStageBytes = 260;
+
 class cEdWorldMap : public cRecord {
  public:
   int32_t m_nWidth = 0;
@@ -85,12 +103,16 @@ class cEdWorldMap : public cRecord {
   cEdWorldMap();
   void SetDefault();
   void RegisterFields(int version) override;
-  // Reads the whole map and validates it. A damaged file, or one whose size and grid do not
-  // agree, leaves the map as it was.
+  // Reads the whole map and validates it. A damaged file, one whose size and grid do not agree,
+  // or one holding a value the editor cannot make (FindFault) leaves the map as it was.
   void Read(FILE* f) override;
   void Write(FILE* f) override;
   // The start position is moved inside the map and placed events outside it are dropped.
   void Validate();
+  // The first value of the map that the editor cannot make, named with where it stands; empty
+  // when there is none. The size must agree with the grid. The start position and the cells of
+  // the events are not looked at: Validate brings them inside.
+  std::string FindFault() const;
 
   // Resizes the grid keeping every chip inside both sizes; 0 (map unchanged) for a size below 1.
   int SetSize(int width, int height);

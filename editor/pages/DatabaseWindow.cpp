@@ -84,10 +84,14 @@ void cDatabaseWindow::Apply() {
   for (int pass = 0; pass < 2; ++pass)
     for (cDatabasePageBase* page : m_lpPage)
       if (page) page->StoreToDatabase();
-  std::vector<std::string> failed;
-  if (g_Database.SaveAll(&failed)) return;
+  std::vector<std::string> failed, kept;
+  if (g_Database.SaveAll(&failed, &kept)) return;
   std::string paths;
   for (const std::string& path : failed) paths += "\n" + path;
+  if (!kept.empty()) {
+    paths += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
+    for (const std::string& path : kept) paths += "\n" + path;
+  }
   ErrorBoxF("次のファイルに保存できませんでした！%s", paths.c_str());
 }
 

@@ -20,8 +20,8 @@
 cWorldEventDialog* g_pWorldEventDialog = nullptr;
 
 namespace {
-constexpr int kNameBytes = 20;
-constexpr int kStageBytes = 260;
+constexpr int kNameBytes = static_cast<int>(kWorldEventNameBytes);
+constexpr int kStageBytes = static_cast<int>(kWorldEventStageBytes);
 constexpr int kCell = 32;
 }  // namespace
 
@@ -40,10 +40,13 @@ cWorldEventDialog::cWorldEventDialog(WORD templateId, cWindow* parent, cWorldEve
   cEdWorldEventPage& page = m_CurrentPage;
   m_Name.m_Desc = InitEditStrDesc(IDC_WE_NAME, &m_Work.m_strName, kNameBytes, 0);
   m_Pages.m_Desc = InitEventPageListDesc(&m_Work.m_vPages, &m_vPages, &m_CurrentPage);
-  m_NeedWorld.m_Desc = InitEditValDesc<int32_t>(IDC_WE_NEED_WORLD, &page.m_nNeedWorld, 0, 999, IDC_WE_NEED_WORLD_SPIN, 1);
-  m_Value.m_Desc = InitEditValDesc<int32_t>(IDC_WE_VALUE, &page.m_nCondValue, -999999, 999999, IDC_WE_VALUE_SPIN, 1);
-  m_Score.m_Desc = InitEditValDesc<int32_t>(IDC_WE_SCORE, &page.m_nNeedScore, -999999, 999999, IDC_WE_SCORE_SPIN, 1);
-  m_World.m_Desc = InitEditValDesc<int32_t>(IDC_WE_WORLD, &page.m_nWorld, 0, 999, IDC_WE_WORLD_SPIN, 1);
+  m_NeedWorld.m_Desc =
+      InitEditValDesc<int32_t>(IDC_WE_NEED_WORLD, &page.m_nNeedWorld, 0, kMaxWorldNumber, IDC_WE_NEED_WORLD_SPIN, 1);
+  m_Value.m_Desc = InitEditValDesc<int32_t>(IDC_WE_VALUE, &page.m_nCondValue, -kMaxWorldEventValue, kMaxWorldEventValue,
+                                            IDC_WE_VALUE_SPIN, 1);
+  m_Score.m_Desc = InitEditValDesc<int32_t>(IDC_WE_SCORE, &page.m_nNeedScore, -kMaxWorldEventValue, kMaxWorldEventValue,
+                                            IDC_WE_SCORE_SPIN, 1);
+  m_World.m_Desc = InitEditValDesc<int32_t>(IDC_WE_WORLD, &page.m_nWorld, 0, kMaxWorldNumber, IDC_WE_WORLD_SPIN, 1);
   BuildGraphicLabels();
   m_Variable.m_Desc = InitComboDesc<int32_t>(IDC_WE_VARIABLE, &page.m_nCondVar, &m_vVariableLabels, 0);
   m_Operator.m_Desc = InitComboDesc<int32_t>(IDC_WE_OPERATOR, &page.m_nCondOp, g_CompareLabels, 0);

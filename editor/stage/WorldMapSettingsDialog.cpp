@@ -13,7 +13,7 @@ cWorldMapSettingsDialog* g_pWorldMapSettingsDialog = nullptr;
 
 int LoadWorldBackground(const std::string& path) {
   if (path.empty()) return 1;
-  if (path.size() > kMaxPicturePath) return 0;
+  if (path.size() > kWorldBackPictureBytes) return 0;
   DIBLOADINFO row;
   lstrcpynA(row.path, path.c_str(), sizeof row.path);
   cDibBitmap& bitmap = g_EditorBitmaps.m_Bitmap[kBmpWorldBack];
@@ -36,11 +36,16 @@ cWorldMapSettingsDialog::cWorldMapSettingsDialog(WORD templateId, cWindow* paren
   g_pWorldMapSettingsDialog = this;
   m_lpStaticProc = &cWorldMapSettingsDialog::StaticProc;
   SetLayout(0, 0, 0, 0, 4096, 4096, WS_POPUP | WS_CAPTION, 0, 0, kNoStatusBar, 0, 0);
-  m_Width.m_Desc = InitEditValDesc<int32_t>(IDC_WS_WIDTH, &m_nWidth, 20, 200, IDC_WS_WIDTH_SPIN, 1);
-  m_Height.m_Desc = InitEditValDesc<int32_t>(IDC_WS_HEIGHT, &m_nHeight, 15, 150, IDC_WS_HEIGHT_SPIN, 1);
-  m_StartX.m_Desc = InitEditValDesc<int32_t>(IDC_WS_START_X, &m_nStartX, 0, 199, IDC_WS_START_X_SPIN, 1);
-  m_StartY.m_Desc = InitEditValDesc<int32_t>(IDC_WS_START_Y, &m_nStartY, 0, 149, IDC_WS_START_Y_SPIN, 1);
-  m_Colour.m_Desc = InitEditValDesc<int32_t>(IDC_WS_COLOUR, &m_nColour, 16, 207, IDC_WS_COLOUR_SPIN, 1);
+  m_Width.m_Desc = InitEditValDesc<int32_t>(IDC_WS_WIDTH, &m_nWidth, kWorldMapMinWidth, kWorldMapMaxWidth,
+                                            IDC_WS_WIDTH_SPIN, 1);
+  m_Height.m_Desc = InitEditValDesc<int32_t>(IDC_WS_HEIGHT, &m_nHeight, kWorldMapMinHeight, kWorldMapMaxHeight,
+                                             IDC_WS_HEIGHT_SPIN, 1);
+  m_StartX.m_Desc =
+      InitEditValDesc<int32_t>(IDC_WS_START_X, &m_nStartX, 0, kWorldMapMaxWidth - 1, IDC_WS_START_X_SPIN, 1);
+  m_StartY.m_Desc =
+      InitEditValDesc<int32_t>(IDC_WS_START_Y, &m_nStartY, 0, kWorldMapMaxHeight - 1, IDC_WS_START_Y_SPIN, 1);
+  m_Colour.m_Desc = InitEditValDesc<int32_t>(IDC_WS_COLOUR, &m_nColour, kWorldMapMinBackColour, kWorldMapMaxBackColour,
+                                             IDC_WS_COLOUR_SPIN, 1);
   m_PictureFlag.m_Desc = InitCheckDesc<int32_t>(IDC_WS_PICTURE_FLAG, &m_bPicture);
   // The box takes a path of any length; OK refuses one longer than a path buffer.
   m_Picture.m_Desc = InitEditStrDesc(IDC_WS_PICTURE, &m_strPicture, cEditStrCtrl::kDefaultMaxLength - 1, 0);
@@ -72,8 +77,8 @@ void cWorldMapSettingsDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 
 void cWorldMapSettingsDialog::Apply() {
   CtrlsToData();
-  if (m_strPicture.size() > kMaxPicturePath) {
-    ErrorBoxOwnerF(m_hWnd, "背景画像のパスが長すぎます（%d バイトまで）", static_cast<int>(kMaxPicturePath));
+  if (m_strPicture.size() > kWorldBackPictureBytes) {
+    ErrorBoxOwnerF(m_hWnd, "背景画像のパスが長すぎます（%d バイトまで）", static_cast<int>(kWorldBackPictureBytes));
     return;
   }
   g_WorldMap.m_nStartX = m_nStartX;

@@ -12,9 +12,7 @@
 #include "foundation/CtrlGroup.h"
 #include "foundation/Dialog.h"
 #include "foundation/EditStrCtrl.h"
-
-// The longest background picture path the editor's path buffers take, in bytes.
-constexpr size_t kMaxPicturePath = 259;
+#include "model/WorldMap.h"
 
 class cWorldMapSettingsDialog : public cDialog {
  public:

@@ -77,6 +77,8 @@ bool InitDisplayDevice(HWND window, int showCommand, const DisplayDecision& d) {
     if (init(0)) return true;
   }
   ErrorLog("DDInit失敗");
+  // The logs name every failed call; the player learns of it here, before the program ends.
+  ErrorBoxF("画面を開始できませんでした！（%s）\nSystem.iniと画面の設定を見直して下さい！", DDResultName(DDLastSetupResult()));
   return false;
 }
 

@@ -24,11 +24,45 @@ int* NumberSetting(IniSettings& s, int position) {
 // The leading decimal integer (optional sign), 0 when there is none.
 int LeadingInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
+constexpr int kBppPosition = 2;
+constexpr int kMaxNumber = 99;  // the largest default the editor's key table takes
+
+// The value as the file's line holds it: a CR LF line end leaves its CR at the value's end.
+std::string WithoutLineEnd(const std::string& value) {
+  return !value.empty() && value.back() == '\r' ? value.substr(0, value.size() - 1) : value;
+}
+
+// Nothing but a decimal integer with an optional sign.
+bool IsWholeNumber(const std::string& text) {
+  const size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (text.size() == digits) return false;
+  for (size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// The range of the setting at `position` that `text` lies outside, or null when it lies inside:
+// a whole number of 0 to 99 (a colour depth of 0, 8, 16 or 32), a stage path of 2 to 259
+// characters (an empty one is none). A path too long for the buffer has its own report.
+const char* RangeMissed(int position, const std::string& text) {
+  if (position == kFreeStagePosition) return text.size() == 1 ? "a stage path of 2 to 259 characters" : nullptr;
+  if (position == kBppPosition) {
+    const int bpp = LeadingInt(text);
+    return IsWholeNumber(text) && (bpp == 0 || bpp == 8 || bpp == 16 || bpp == 32) ? nullptr : "0, 8, 16 or 32";
+  }
+  const int number = LeadingInt(text);
+  return IsWholeNumber(text) && number >= 0 && number <= kMaxNumber ? nullptr : "a whole number of 0 to 99";
+}
+
 void Apply(IniSettings& s, const std::vector<cEdIniKey>& keys, const std::string& key, const std::string& value) {
   for (size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].m_strKey != key) continue;
     if (i > 9) return;  // the first equal name decides, and entries from 10 on set nothing
     const int position = static_cast<int>(i);
+    // Reported, then taken as the file gives it.
+    const std::string text = WithoutLineEnd(value);
+    if (const char* range = RangeMissed(position, text))
+      ReportLog("System.ini : %s=%s is out of its range (%s)", key.c_str(), text.c_str(), range);
     if (position == kFreeStagePosition) {
       if (value.size() >= kFreeStageSize)
         RefuseFreeStage(value.c_str());

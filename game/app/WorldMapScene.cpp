@@ -39,7 +39,6 @@ constexpr int kMenuRowHeight = 16;
 constexpr int kMenuBelowHero = 36;   // from the hero's cell to the confirmation menu
 constexpr int kInfoRowStep = 22;     // the world's name and best-score boxes, one above the other
 constexpr int kScreenMargin = 4;     // boxes keep this far from the screen's edges
-constexpr int kChipsPerRow = 5;
 constexpr int kMapSurface = kSysScreenWork;
 
 // The scene's own system surfaces; the background picture is loaded apart (it may be missing).
@@ -407,8 +406,8 @@ void cWorldMapScene::RenderChips(DDSURFACEDATA* surface) {
       if (x < 0 || x >= map.m_nWidth) continue;
       const int kind = CheckedAt(map.m_nnGrid, x + (y << map.m_nPitchShift));
       const int graphic = CheckedAt(map.m_vChips, kind).m_nGraphic;
-      DDBlt(surface, kCell * j, kCell * i, kCell, kCell, &Sys(kSysWorldMapChip), kCell * (graphic % kChipsPerRow),
-            kCell * (graphic / kChipsPerRow), 1);
+      DDBlt(surface, kCell * j, kCell * i, kCell, kCell, &Sys(kSysWorldMapChip), kCell * (graphic % kWorldMapChipsPerRow),
+            kCell * (graphic / kWorldMapChipsPerRow), 1);
     }
   }
   DDBatchFlush();

@@ -35,6 +35,7 @@ namespace {
 
 DDDeviceHooks s_DeviceHooks;
 int s_bSimulatedLoss = 0;
+int s_nLastSetupResult = DDINIT_OK;
 // The render target the device was last given through DDSetRenderTarget (null: not known).
 IDirect3DSurface9* s_pCurrentTarget = nullptr;
 
@@ -150,6 +151,7 @@ bool DDInit(int useDirect3D, HWND window, int width, int height, int bpp, int vs
     } else {
       result = DDInitWindow(window);
     }
+    s_nLastSetupResult = result;
     if (!DDErrorText(result)) return false;
   }
   d.bInitialised = 1;
@@ -449,6 +451,8 @@ int DDInitWindow(HWND window) {
   ShowCursorAlways();
   return DDINIT_OK;
 }
+
+int DDLastSetupResult() { return s_nLastSetupResult; }
 
 const char* DDResultName(int code) {
   static const char* const kNames[] = {"",

@@ -120,6 +120,9 @@ int DDInitWindow(HWND window);
 bool DDErrorText(int code);
 // The name of a set-up or surface result code ("" for codes without one).
 const char* DDResultName(int code);
+// The result code of the last DirectDraw set-up (DDINIT_OK before the first): the step that
+// failed when DDInit returned false in DirectDraw mode.
+int DDLastSetupResult();
 void DDSetRenderStates();
 // Alpha blending that lays a pixel over another: the colour mixed by the source's alpha, the
 // alpha grown by it and never shrunk (part of DDSetRenderStates; set again where a helper such

@@ -686,7 +686,7 @@ class DataFileSetTest : public RecordTest {
     DeleteFileA(targets[2].c_str());  // the third is new
   }
   // Saves the set: record i gets m_nInt = 100 + i. The set's Commit result.
-  int SaveSet(std::vector<std::string>* failed = nullptr) {
+  int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr) {
     cDataFileSet set;
     for (int i = 0; i < kFiles; ++i) {
       cSample s = Filled();
@@ -694,7 +694,7 @@ class DataFileSetTest : public RecordTest {
       cDataFile file(set.Open(targets[i].c_str()));
       if (file) s.Write(file.Get());
     }
-    return set.Commit(failed);
+    return set.Commit(failed, kept);
   }
   // Files of the folder: their names (the report log aside).
   std::vector<std::string> Names() const {
@@ -757,6 +757,44 @@ TEST_F(DataFileSetTest, ATargetThatCannotBeReplacedFailsTheSetBeforeAnyReplace) 
   SetFileAttributesA(targets[1].c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryA(targets[2].c_str());
   EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names());
+}
+
+// A set whose replace fails and whose roll-back cannot put back the old content of a target
+// replaced before: that target holds the new content, its old content stays in "<target>.~old"
+// and eight hex digits, which the report log and the caller name, and neither a program's start
+// nor the next save removes that copy.
+TEST_F(DataFileSetTest, AnOldContentThatCannotBePutBackIsKeptWhereNoStartRemovesIt) {
+  const std::vector<uint8_t> old0 = test::ReadFileBytes(targets[0]), old1 = test::ReadFileBytes(targets[1]);
+  std::vector<std::string> failed, kept;
+  {
+    cScopedSaveFault fault(SaveFaultStep::PutBack, 1);
+    EXPECT_EQ(0, SaveSet(&failed, &kept));
+  }
+  EXPECT_EQ(std::vector<std::string>{targets[1]}, failed);
+  ASSERT_EQ(1u, kept.size());
+  const std::string copy = kept[0], name = copy.substr(dir.File("").size());
+  ASSERT_EQ(std::string("set0.dat.~old").size() + 8, name.size()) << name;
+  EXPECT_EQ(0u, name.find("set0.dat.~old")) << name;
+  EXPECT_EQ(std::string::npos, name.find_first_not_of("0123456789abcdef", 13)) << name;
+  EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the old content";
+  cSample now;
+  ASSERT_EQ(1, now.Load(targets[0].c_str()));
+  EXPECT_EQ(100, now.m_nInt) << "the target holds the new content";
+  EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", name, "set1.dat"}), Names()) << "nothing else is left";
+  const auto lines = test::ReadLines(dir.File("report.txt"));
+  bool named = false;
+  for (const std::string& line : lines)
+    named = named || (line.find(targets[0]) != std::string::npos && line.find("could not be put back") != std::string::npos &&
+                      line.find(copy) != std::string::npos);
+  EXPECT_TRUE(named) << "the report log says where the old content is";
+
+  const char* const folders[] = {dir.Path().c_str(), nullptr};
+  EXPECT_EQ(0, RemoveStaleTemporaries(folders)) << "a program's start";
+  ASSERT_EQ(1, SaveSet());
+  cSample single = Filled();
+  ASSERT_EQ(1, single.Save(targets[0].c_str()));
+  EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the saves of the set and of the target leave it";
 }
 
 // At a program's start: in the folders it saves into, the temporaries of the save pattern go;

@@ -125,10 +125,13 @@ TEST_F(WorldMapTest, ShrinkingThenValidatingDropsEventsAndMovesTheStart) {
   EXPECT_TRUE(map.m_vEvents.empty());
 }
 
+// The ten integers of an old page, each inside the event dialog's range.
+constexpr int32_t kOldPage[10] = {1, 2, 3, 1, 1, 2, 7, 8, 9, 5};
+
 TEST_F(WorldMapTest, PagesOfVersion208LoadWithoutAScoreCondition) {
   test::Bytes page;
   page.U32(10);
-  for (int32_t v = 1; v <= 10; ++v) page.I32(v);
+  for (int32_t v : kOldPage) page.I32(v);
   page.U32(2).Str("一面").Str("data\\stgq\\a.stgq_677");
   ASSERT_TRUE(test::WriteFileBytes("WorldMap.dat", MapFile(208, EventBody(2, 3, "入口", page), 1).Data()));
 
@@ -138,7 +141,7 @@ TEST_F(WorldMapTest, PagesOfVersion208LoadWithoutAScoreCondition) {
   ASSERT_EQ(1, map.Load("WorldMap.dat"));
   ASSERT_EQ(1u, map.m_vEvents.size());
   const cEdWorldEventPage& p = map.m_vEvents[0].m_vPages[0];
-  EXPECT_EQ(10, p.m_nCondOp);
+  EXPECT_EQ(5, p.m_nCondOp);
   EXPECT_EQ(0, p.m_nNeedScore);
   EXPECT_EQ("data\\stgq\\a.stgq_677", p.m_strStage);
 
@@ -156,7 +159,7 @@ TEST_F(WorldMapTest, PagesOfVersion208LoadWithoutAScoreCondition) {
   ASSERT_EQ(1, map.Save("again.dat"));
   test::Bytes rewritten;
   rewritten.U32(11);
-  for (int32_t v = 1; v <= 10; ++v) rewritten.I32(v);
+  for (int32_t v : kOldPage) rewritten.I32(v);
   rewritten.I32(0).U32(2).Str("一面").Str("data\\stgq\\a.stgq_677");
   EXPECT_EQ(MapFile(677, EventBody(2, 3, "入口", rewritten), 1).Data(), test::ReadFileBytes("again.dat"));
 }
@@ -260,6 +263,121 @@ TEST_F(WorldMapTest, DamagedFilesAreRefusedWhole) {
     EXPECT_EQ("元", map.m_strName);
     EXPECT_EQ(20, map.m_nWidth);
     EXPECT_EQ(3, map.ChipAt(1, 1));
+  }
+}
+
+// A value the editor cannot make is refused as damage, with one report-log line naming it, and
+// the map keeps what it held; its neighbour inside the range loads as it was saved.
+TEST_F(WorldMapTest, EachValueOutOfRangeIsRefused) {
+  using Change = std::function<void(cEdWorldMap&)>;
+  const auto page = [](std::function<void(cEdWorldEventPage&)> set) -> Change {
+    return [set](cEdWorldMap& m) {
+      cEdWorldEvent e;
+      set(e.m_vPages[0]);
+      m.PlaceEvent(e, 3, 4);
+    };
+  };
+  const auto chip = [](std::function<void(cEdMapChip&)> set) -> Change {
+    return [set](cEdWorldMap& m) { set(m.m_vChips[4]); };
+  };
+  const auto name = [](int bytes, bool world) -> Change {
+    return [bytes, world](cEdWorldMap& m) {
+      cEdWorldEvent e;
+      (world ? e.m_vPages[0].m_strWorldName : e.m_strName) = std::string(static_cast<size_t>(bytes), 'n');
+      m.PlaceEvent(e, 1, 1);
+    };
+  };
+  const struct {
+    const char* what;
+    Change change;
+    const char* refusal;  // in the report-log line; null: the file loads
+  } cases[] = {
+      {"1 x 1", [](cEdWorldMap& m) { m.SetSize(1, 1); }, nullptr},
+      {"width 200", [](cEdWorldMap& m) { m.SetSize(200, 15); }, nullptr},
+      {"width 201", [](cEdWorldMap& m) { m.SetSize(201, 15); }, "the map's width 201"},
+      {"height 150", [](cEdWorldMap& m) { m.SetSize(20, 150); }, nullptr},
+      {"height 151", [](cEdWorldMap& m) { m.SetSize(20, 151); }, "the map's height 151"},
+      {"background colour 16", [](cEdWorldMap& m) { m.m_nBackColor = 16; }, nullptr},
+      {"background colour 15", [](cEdWorldMap& m) { m.m_nBackColor = 15; }, "background colour 15"},
+      {"background colour 207", [](cEdWorldMap& m) { m.m_nBackColor = 207; }, nullptr},
+      {"background colour 208", [](cEdWorldMap& m) { m.m_nBackColor = 208; }, "background colour 208"},
+      {"picture switch 1", [](cEdWorldMap& m) { m.m_bBackPicture = 1; }, nullptr},
+      {"picture switch 2", [](cEdWorldMap& m) { m.m_bBackPicture = 2; }, "background picture switch 2"},
+      {"picture path of 259 bytes", [](cEdWorldMap& m) { m.m_strBackPicture.assign(259, 'p'); }, nullptr},
+      {"picture path of 260 bytes", [](cEdWorldMap& m) { m.m_strBackPicture.assign(260, 'p'); },
+       "background picture path of 260 bytes"},
+      {"chip reserved 0", chip([](cEdMapChip& c) { c.m_nReserved = 0; }), nullptr},
+      {"chip reserved 1", chip([](cEdMapChip& c) { c.m_nReserved = 1; }), "chip kind 4: its reserved number 1"},
+      {"chip reserved text", chip([](cEdMapChip& c) { c.m_strReserved = "r"; }), "chip kind 4: its reserved text"},
+      {"chip impassable 1", chip([](cEdMapChip& c) { c.m_bImpassable = 1; }), nullptr},
+      {"chip impassable 2", chip([](cEdMapChip& c) { c.m_bImpassable = 2; }), "chip kind 4: its impassable switch 2"},
+      {"chip picture 5119", chip([](cEdMapChip& c) { c.m_nGraphic = 5119; }), nullptr},
+      {"chip picture 5120", chip([](cEdMapChip& c) { c.m_nGraphic = 5120; }), "chip kind 4: its picture 5120"},
+      {"chip picture -1", chip([](cEdMapChip& c) { c.m_nGraphic = -1; }), "chip kind 4: its picture -1"},
+      {"a cell of the last chip kind", [](cEdWorldMap& m) { m.ChipAt(10, 3) = 9; }, nullptr},
+      {"a cell naming no chip kind", [](cEdWorldMap& m) { m.ChipAt(10, 3) = 10; }, "the cell (10, 3): chip kind 10 of 10"},
+      {"a cell of chip kind -1", [](cEdWorldMap& m) { m.ChipAt(19, 14) = -1; }, "the cell (19, 14): chip kind -1 of 10"},
+      {"padding naming no chip kind", [](cEdWorldMap& m) { m.m_nnGrid[32 * 2 + 25] = 10; },
+       "the cell (25, 2) of the padding: chip kind 10 of 10"},
+      {"type 2", page([](cEdWorldEventPage& p) { p.m_nType = 2; }), nullptr},
+      {"type 3", page([](cEdWorldEventPage& p) { p.m_nType = 3; }), "placed event 1, page 1: type 3"},
+      {"page picture 1023", page([](cEdWorldEventPage& p) { p.m_nGraphic = 1023; }), nullptr},
+      {"page picture 1024", page([](cEdWorldEventPage& p) { p.m_nGraphic = 1024; }), "page 1: picture 1024"},
+      {"world 999", page([](cEdWorldEventPage& p) { p.m_nWorld = 999; }), nullptr},
+      {"world 1000", page([](cEdWorldEventPage& p) { p.m_nWorld = 1000; }), "page 1: world number 1000"},
+      {"world -1", page([](cEdWorldEventPage& p) { p.m_nWorld = -1; }), "page 1: world number -1"},
+      {"passable 1", page([](cEdWorldEventPage& p) { p.m_bPassUncleared = 1; }), nullptr},
+      {"passable 2", page([](cEdWorldEventPage& p) { p.m_bPassUncleared = 2; }), "page 1: passable-uncleared switch 2"},
+      {"replayable 1", page([](cEdWorldEventPage& p) { p.m_bReplayable = 1; }), nullptr},
+      {"replayable -1", page([](cEdWorldEventPage& p) { p.m_bReplayable = -1; }), "page 1: replayable switch -1"},
+      {"game clear 2", page([](cEdWorldEventPage& p) { p.m_nGameClear = 2; }), nullptr},
+      {"game clear 3", page([](cEdWorldEventPage& p) { p.m_nGameClear = 3; }), "page 1: game-clear action 3"},
+      {"required world 999", page([](cEdWorldEventPage& p) { p.m_nNeedWorld = 999; }), nullptr},
+      {"required world 1000", page([](cEdWorldEventPage& p) { p.m_nNeedWorld = 1000; }), "page 1: required world 1000"},
+      {"variable 255", page([](cEdWorldEventPage& p) { p.m_nCondVar = 255; }), nullptr},
+      {"variable 256", page([](cEdWorldEventPage& p) { p.m_nCondVar = 256; }), "page 1: condition variable 256"},
+      {"value -999999", page([](cEdWorldEventPage& p) { p.m_nCondValue = -999999; }), nullptr},
+      {"value -1000000", page([](cEdWorldEventPage& p) { p.m_nCondValue = -1000000; }),
+       "page 1: condition value -1000000"},
+      {"comparison 5", page([](cEdWorldEventPage& p) { p.m_nCondOp = 5; }), nullptr},
+      {"comparison 6", page([](cEdWorldEventPage& p) { p.m_nCondOp = 6; }), "page 1: comparison 6"},
+      {"score 999999", page([](cEdWorldEventPage& p) { p.m_nNeedScore = 999999; }), nullptr},
+      {"score 1000000", page([](cEdWorldEventPage& p) { p.m_nNeedScore = 1000000; }), "page 1: required score 1000000"},
+      {"world name of 20 bytes", name(20, true), nullptr},
+      {"world name of 21 bytes", name(21, true), "page 1: world name of 21 bytes"},
+      {"stage path of 260 bytes", page([](cEdWorldEventPage& p) { p.m_strStage.assign(260, 's'); }), nullptr},
+      {"stage path of 261 bytes", page([](cEdWorldEventPage& p) { p.m_strStage.assign(261, 's'); }),
+       "page 1: stage path of 261 bytes"},
+      {"event name of 20 bytes", name(20, false), nullptr},
+      {"event name of 21 bytes", name(21, false), "placed event 1: name of 21 bytes"},
+      {"a template's second page", [](cEdWorldMap& m) { m.m_vTemplates[0].m_vPages.resize(2); }, nullptr},
+      {"a template's second page out of range",
+       [](cEdWorldMap& m) {
+         m.m_vTemplates[0].m_vPages.resize(2);
+         m.m_vTemplates[0].m_vPages[1].m_nCondOp = -1;
+       },
+       "template 1, page 2: comparison -1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cEdWorldMap saved;
+    c.change(saved);
+    ASSERT_EQ(1, saved.Save("WorldMap.dat"));
+    const std::vector<uint8_t> bytes = test::ReadFileBytes("WorldMap.dat");
+    cEdWorldMap map;
+    map.m_strName = "元";
+    const size_t lines = ReportLines().size();
+    ASSERT_EQ(c.refusal ? 0 : 1, map.Load("WorldMap.dat"));
+    if (!c.refusal) {
+      ASSERT_EQ(1, map.Save("again.dat"));
+      EXPECT_EQ(bytes, test::ReadFileBytes("again.dat")) << "the value is kept";
+      continue;
+    }
+    EXPECT_EQ("元", map.m_strName);
+    const std::vector<std::string> report = ReportLines();
+    ASSERT_EQ(lines + 1, report.size());
+    EXPECT_NE(std::string::npos, report.back().find("WorldMap.dat")) << report.back();
+    EXPECT_NE(std::string::npos, report.back().find(c.refusal)) << report.back();
   }
 }
 

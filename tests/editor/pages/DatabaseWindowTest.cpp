@@ -16,6 +16,7 @@
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/Record.h"
 #include "model/Database.h"
 #include "resources/SharedDialogIds.h"
 
@@ -108,6 +109,32 @@ TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheSetStaysAsItWas)
   }
   Press(PSBTN_CANCEL);
   RemoveDirectoryA(DatabaseFiles[kDbAnime]);
+}
+
+// A save whose roll-back cannot put back the old content of a list file replaced before the one
+// that failed: the box names the file not saved and the copy that keeps the old content, which
+// holds it.
+TEST_F(DatabaseWindowTest, TheBoxSaysWhereTheOldContentIsThatCouldNotBePutBack) {
+  Open();
+  Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
+  cScopedBoxAnswerer boxes;
+  {
+    // The second file's replace fails, and the first file's old content cannot be put back.
+    cScopedSaveFault fault(SaveFaultStep::PutBack, 1);
+    Press(PSBTN_APPLYNOW);
+  }
+  ASSERT_EQ(1, boxes.Count());
+  const std::string text = boxes.LastText();
+  const std::string heading = "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：\n";
+  const size_t at = text.find(heading);
+  ASSERT_NE(std::string::npos, at) << text;
+  EXPECT_EQ("次のファイルに保存できませんでした！\n" + std::string(DatabaseFiles[kDbAnime]), text.substr(0, at));
+  const std::string copy = text.substr(at + heading.size());
+  EXPECT_EQ(0u, copy.find(std::string(DatabaseFiles[kDbAnimeSet]) + ".~old")) << copy;
+  EXPECT_EQ(m_Original[kDbAnimeSet], test::ReadFileBytes(copy)) << "the copy holds the old content";
+  EXPECT_NE(m_Original[kDbAnimeSet], ReadFiles()[kDbAnimeSet]) << "the file holds the new one";
+  Press(PSBTN_CANCEL);
+  DeleteFileA(copy.c_str());
 }
 
 // The value box "データ数" answered from another thread: what it offered, then `answer` and OK.

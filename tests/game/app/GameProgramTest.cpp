@@ -13,6 +13,7 @@
 #include "foundation/Record.h"
 #include "game/app/GameObjects.h"
 #include "model/ProjectPaths.h"
+#include "model/WorldMap.h"
 #include "resources/GameDialogIds.h"
 
 namespace {
@@ -133,6 +134,47 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
   ASSERT_NE(nullptr, window) << "the new copy starts";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(yes, 30000));
+}
+
+// The text of a message box of another process.
+std::string BoxText(HWND box) {
+  char text[1024] = "";
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+// A start-up that cannot go on says why in one box, and the program ends once it is answered: a
+// full-screen DirectDraw display the screen cannot give (the virtual screen changes no display
+// mode; the logs name the failed calls, the box the failed step), a world map with a cell that
+// names no chip kind (it closed the game at the first step on the map).
+TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
+  const struct {
+    const char* what;
+    void (*prepare)();
+    const char* box;
+  } cases[] = {
+      {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
+       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！"},
+      {"a cell naming no chip kind",
+       [] {
+         WriteProject(1);
+         cEdWorldMap map;
+         ASSERT_EQ(1, map.Load(kWorldMapFile));
+         map.ChipAt(3, 3) = static_cast<int32_t>(map.m_vChips.size());
+         ASSERT_EQ(1, map.Save(kWorldMapFile));
+       },
+       "data\\WorldMap.dat のロードに失敗！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const size_t game = Start(SW_SHOWNORMAL);
+    HWND box = WaitForWindow(game, "#32770", "エラー");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(c.box, BoxText(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
+  }
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "foundation/ReportLog.h"
 #include "game/app/SystemIni.h"
 
 namespace {
@@ -96,6 +97,53 @@ TEST(SystemIni, MissingFileAndDefaultsFromTheKeyTable) {
   keys[8].m_strDefault = std::string(300, 'y');
   SetIniDefaults(s, keys);
   EXPECT_STREQ("", s.FreeStage) << "a default too long for the buffer is refused";
+}
+
+// A value outside what its key's setting means (the editor's key table takes defaults of 0 to
+// 99) is one report-log line naming the key and the value, and is taken as before: every number
+// setting a whole number of 0 to 99, a colour depth of 0, 8, 16 or 32, a stage path of two
+// characters or more (an empty one is none; one too long has its own line).
+TEST(SystemIni, EachValueOutOfItsRangeIsOneReportLine) {
+  const struct {
+    std::string lines;
+    std::string report;  // the report-log line; empty: none
+    int bpp = 0;         // Bpp afterwards
+  } cases[] = {
+      {"Direct3D=0\nDirect3D=99\nVSync=+1\nShowFps=2\nEnglish=1\nDD_VideoStretch=1\n", ""},
+      {"Direct3D=100\n", "System.ini : Direct3D=100 is out of its range (a whole number of 0 to 99)"},
+      {"WindowMode=-1\n", "System.ini : WindowMode=-1 is out of its range (a whole number of 0 to 99)"},
+      {"VSync=abc\n", "System.ini : VSync=abc is out of its range (a whole number of 0 to 99)"},
+      {"D3D_FontCache=1x\n", "System.ini : D3D_FontCache=1x is out of its range (a whole number of 0 to 99)"},
+      {"DD_FontCache=\n", "System.ini : DD_FontCache= is out of its range (a whole number of 0 to 99)"},
+      {"ShowFps=99999999999\n", "System.ini : ShowFps=99999999999 is out of its range (a whole number of 0 to 99)"},
+      {"English=\xff\n", "System.ini : English=\xff is out of its range (a whole number of 0 to 99)"},
+      {"Bpp=16\r\nBpp=8\nBpp=0\nBpp=32\r\n", "", 32},
+      {"Bpp=24\n", "System.ini : Bpp=24 is out of its range (0, 8, 16 or 32)", 24},
+      {"Bpp=16\r\nBpp=32x\r\n", "System.ini : Bpp=32x is out of its range (0, 8, 16 or 32)", 32},
+      {"FreeStage=\nFreeStage=\r\nFreeStage=ab\n", ""},
+      {"FreeStage=a\n", "System.ini : FreeStage=a is out of its range (a stage path of 2 to 259 characters)"},
+      {"FreeStage=" + std::string(260, 'x') + "\n", "「" + std::string(260, 'x') + "」の読み込みに失敗しました！"},
+      {"Unknown=-5\nbpp=24\n", ""},
+  };
+  const std::vector<cEdIniKey> keys = DefaultKeys();
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("Report.txt").c_str()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text = c.lines + "Exit\n";
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("System.ini"), std::vector<uint8_t>(text.begin(), text.end())));
+    const size_t before = test::ReadLines(dir.File("Report.txt")).size();
+    IniSettings s;
+    SetIniDefaults(s, keys);
+    EXPECT_EQ(1, ReadSystemIni(dir.File("System.ini").c_str(), s, keys));
+    EXPECT_EQ(c.bpp, s.Bpp) << "taken as before";
+    const std::vector<std::string> lines = test::ReadLines(dir.File("Report.txt"));
+    ASSERT_EQ(before + (c.report.empty() ? 0 : 1), lines.size());
+    if (!c.report.empty()) {
+      EXPECT_EQ(c.report, lines.back());
+    }
+  }
+  InitReportLog(nullptr);
 }
 
 }  // namespace

@@ -225,6 +225,61 @@ TEST_F(StageStartTest, PlayedSettingsAreBroughtIntoTheEditorsRanges) {
   EXPECT_EQ(1, g_StageSettings.m_nSubSteps);
 }
 
+// The range check of a stage's settings is reported only for a stage whose settings were read:
+// a file refused before or inside them (a newer program's, all 0xFF, cut inside the values or
+// inside the name) leaves no such line, whatever the stage held before; a read stage with values
+// out of range has one, naming it.
+TEST_F(StageStartTest, OnlyAStageThatWasReadHasItsRangesReported) {
+  StageFileSpec outOfRange = Playable("はみだし");
+  outOfRange.fields.insert({{kSHitLevel, 0}, {kSHeroWalkCharaW, 0}});
+  const std::vector<uint8_t> whole = StageFile(outOfRange).Data();
+  const std::string name = "はみだし";
+  const size_t nameAt = std::string(whole.begin(), whole.end()).find(name);
+  ASSERT_NE(std::string::npos, nameAt);
+  StageFileSpec newer = outOfRange;
+  newer.version = kRecordVersion + 1;
+  const auto bytes = [](const std::vector<uint8_t>& data) {
+    test::Bytes b;
+    return b.Raw(data.data(), data.size());
+  };
+  // A file cut short that still ends with the end marker, so that it is read.
+  const auto cut = [&](size_t length) {
+    test::Bytes b;
+    return b.Raw(whole.data(), length).I32(123456789);
+  };
+  const struct {
+    const char* what;
+    test::Bytes file;
+    int loads;
+  } cases[] = {
+      {"a newer program's file", StageFile(newer), 0},
+      {"all 0xFF", bytes(std::vector<uint8_t>(whole.size(), 0xFF)), 0},
+      {"cut inside the values", cut(100), 0},
+      {"cut inside the name", cut(nameAt + 3), 0},
+      {"read, with values out of range", StageFile(outOfRange), 1},
+  };
+  ASSERT_EQ(1, InitReportLog("Report.txt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Stage.SetDefault();  // as the game holds it before its first stage: no size, no hit boxes
+    Write("data\\stgq\\case.stgq_677", c.file);
+    const size_t before = test::ReadLines("Report.txt").size();
+    cScopedBoxAnswerer boxes;
+    EXPECT_EQ(c.loads, StartStageFromFile("data\\stgq\\case.stgq_677", 0, &g_StageSettings));
+    std::vector<std::string> ranges;
+    const std::vector<std::string> lines = test::ReadLines("Report.txt");
+    for (size_t i = before; i < lines.size(); ++i)
+      if (lines[i].find("brought into range") != std::string::npos) ranges.push_back(lines[i]);
+    if (!c.loads) {
+      EXPECT_TRUE(ranges.empty()) << ranges.front();
+      continue;
+    }
+    ASSERT_EQ(1u, ranges.size());
+    EXPECT_EQ(0u, ranges[0].find("Stage " + name + ":")) << ranges[0];
+  }
+  InitReportLog(nullptr);
+}
+
 // A window whose procedure counts one message.
 class CountingWindow {
  public:
