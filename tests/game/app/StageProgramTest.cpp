@@ -110,7 +110,9 @@ TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
 
 // The hero (cell 2 of row 12) shoots down the walker coming from the right, past the sign (cell
 // 7). While the walker bursts (half a second) the hero and the sign stay on the screen with
-// either device: every picture from the first shot until the burst is over shows them.
+// either device: every picture from the first shot until the burst is over shows them, the sign
+// wherever the walker or its pieces do not stand over it (on a slow machine the walker may reach
+// the sign before it falls).
 TEST_F(GameProgramTest, TheHeroAndTheSignStayWhileADefeatedWalkerBurstsWithEitherDevice) {
   for (int direct3D : {1, 0}) {
     SCOPED_TRACE(direct3D ? "Direct3D" : "DirectDraw");
@@ -138,22 +140,36 @@ TEST_F(GameProgramTest, TheHeroAndTheSignStayWhileADefeatedWalkerBurstsWithEithe
     ASSERT_GT(heroShown, 50);
     ASSERT_GT(signShown, 50);
 
-    // X pressed again and again, a picture after each step, until the walker has been hit and
-    // been gone for two seconds.
+    // Where the sign stands, with a margin of half a cell.
+    RECT signBox = {640, 480, 0, 0};
+    for (LONG y = band.top; y < band.bottom; ++y)
+      for (LONG x = band.left; x < band.right; ++x)
+        if (signColours.count(start.At(x, y))) {
+          signBox = {std::min(signBox.left, x - 16), std::min(signBox.top, y - 16), std::max(signBox.right, x + 17),
+                     std::max(signBox.bottom, y + 17)};
+        }
+
+    // X pressed again and again (down and up for 0.12 s each, so that a slow frame still sees
+    // both), a picture after each step, until the walker has been hit and been gone for two
+    // seconds.
     SetForegroundWindow(window);
     int pictures = 0, heroMissing = 0, signMissing = 0, walkerMost = 0;
     DWORD walkerLastSeen = 0;
-    bool walkerGone = false;
+    bool walkerGone = false, down = false;
     const DWORD began = GetTickCount();
-    for (int step = 0; GetTickCount() - began < 45000; ++step) {
-      test::SendKey('X', step % 4 >= 2);
+    while (GetTickCount() - began < 45000) {
+      if (down == ((GetTickCount() - began) / 120 % 2 == 1)) {
+        down = !down;
+        test::SendKey('X', !down);
+      }
       const Shot now = TakeShot(window);
       ++pictures;
       const int walker = CountColours(now, band, walkerColours);
       walkerMost = std::max(walkerMost, walker);
       if (walker > walkerMost / 10) walkerLastSeen = GetTickCount();
       if (CountColours(now, band, heroColours) < heroShown / 2) ++heroMissing;
-      if (CountColours(now, band, signColours) < signShown / 2) ++signMissing;
+      if (CountColours(now, band, signColours) < signShown / 2 && CountColours(now, signBox, walkerColours) == 0)
+        ++signMissing;
       if (walkerMost > 100 && GetTickCount() - walkerLastSeen > 2000) {
         walkerGone = true;
         break;
