@@ -6,6 +6,7 @@
 #include "game/graphics/Surface.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/GraphicLookup.h"
+#include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/StageScene.h"
@@ -106,7 +107,7 @@ int AppendInsideWorld(cStageObjects& objects, std::list<cItemObject>& made, int3
   item.ConfineX(2);
   item.ConfineY(2);
   objects.AdoptItem(made).UpdateScreenRect();
-  ++idCounter;
+  AdvanceObjectNumber(idCounter);
   return 1;
 }
 

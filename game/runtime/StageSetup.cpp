@@ -21,6 +21,7 @@
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
+#include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/ReplayRecord.h"
@@ -175,7 +176,8 @@ int cStageScene::SetStage(int restart, int firstEntry) {
     const cEdChara* record = HeroRecord();
     if (!record) break;
     const cEdChara r = *record;
-    const int id = m_nNextCharaId++;
+    const int id = m_nNextCharaId;
+    AdvanceObjectNumber(m_nNextCharaId);
     hero.Init(id, r, (r.m_sX + kMarginCells) * kCellPixels + 16, (r.m_sY + kMarginCells) * kCellPixels + 16, 0);
     hero.PlaceAtCell(r.m_sX, r.m_sY);
     const double dx = r.GetOffsetX(0, r.m_cFaceRight), dy = r.GetOffsetY(0, r.m_cFaceRight);
@@ -222,7 +224,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
                                    ? static_cast<size_t>(r.m_nHeldItem)
                                    : 0;
       scratch.Init(g_Stage.m_vItem[itemIndex], m_nNextItemId, 1);
-      ++m_nNextItemId;
+      AdvanceObjectNumber(m_nNextItemId);
       PlaceChara(r.m_sX, r.m_sY, m_nNextCharaId, r, &scratch);
       flag = 1;
     }
@@ -354,7 +356,7 @@ void cStageScene::PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& r
     chara.m_dY += dy;
     chara.m_dBottom += dy;
     if (AppendInsideWorld(m_Objects, made))
-      ++idCounter;
+      AdvanceObjectNumber(idCounter);
     else
       m_Objects.MissedChara();
   }

@@ -7,6 +7,7 @@
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
+#include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/StageScene.h"
 #include "model/Inheritance.h"
 #include "model/Shot.h"
@@ -95,7 +96,7 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
       continue;
     }
     if (detail.m_bUseRange) added->m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-    ++idCounter;
+    AdvanceObjectNumber(idCounter);
   }
   return true;
 }

@@ -85,10 +85,11 @@ TEST(FrameTiming, PaceFrameSchedulesFramesFromTheStartOfEachSecond) {
   // Frames at 20 a second: one every 50 ms from the start of the second. A call lets one frame
   // through when one is due, so calls that come late (a busy machine's long sleep) let the frames
   // they missed through one after another: the loop runs past 510 ms until a call finds no frame
-  // due, and by then every frame due has passed, and none before its time.
+  // due, and by then every frame due has passed, and none before its time. A machine so slow
+  // that every call finds a frame due ends the loop after five seconds.
   DWORD start = timeGetTime();
   int presented = 0;
-  for (bool due = true; due || timeGetTime() - start < 510; Sleep(1)) {
+  for (bool due = true; (due || timeGetTime() - start < 510) && timeGetTime() - start < 5000; Sleep(1)) {
     due = PaceFrame(20, 1, reinterpret_cast<DDSURFACEDATA*>(&presented)) != 0;
     if (due) ++presented;
   }

@@ -144,8 +144,8 @@ std::string BoxText(HWND box) {
 }
 
 // A start-up that cannot go on says why in one box, and the program ends once it is answered: a
-// full-screen DirectDraw display the screen cannot give (the virtual screen changes no display
-// mode; the logs name the failed calls, the box the failed step), a world map with a cell that
+// full-screen DirectDraw display the screen cannot give (Wine on a virtual X screen changes no
+// display mode; the logs name the failed calls, the box the failed step), a world map with a cell that
 // names no chip kind (it closed the game at the first step on the map).
 TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
