@@ -1,9 +1,10 @@
 // The sample's story played as a new player plays it, on the runtime's bench with the game's
 // scenes run as the frame driver runs them: "はじめから" on the title, the world map walked to each
 // world and its stage accepted, each stage played by its key script (SampleScripts.h) to the
-// clear, and after the third world back at the title. A change of the sample or of the engine
-// that makes a stage unclearable, an item out of reach or a coin block that pays nothing fails
-// here. With TARVIX_SHOT_DIR set, the play leaves two pictures of the screen there (docs/).
+// clear, and after the third world back at the title; every attempt from one fixed seed, so that
+// each run plays the same story. A change of the sample or of the engine that makes a stage
+// unclearable, an item out of reach or a coin block that pays nothing fails here. With
+// TARVIX_SHOT_DIR set, the play leaves two pictures of the screen there (docs/).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,6 +26,7 @@
 #include "foundation/MenuCursor.h"
 #include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/FrameDriverEnvironment.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
 #include "game/app/GameScenes.h"
@@ -43,11 +45,18 @@ namespace {
 
 constexpr int kDecide = 'Z';
 constexpr int kStoryFramesAtMost = 12000;  // the whole story: menus, map walks, three stages
+constexpr int32_t kStorySeed = 20260101;    // every attempt's, so that each run plays the same story
+
+// The frame driver's view with every attempt's seed fixed instead of the clock's.
+class cSeededFrameDriver : public cFrameDriverEnvironment {
+ public:
+  int32_t NewAttemptSeed() override { return kStorySeed; }
+};
 
 // What one world's stage saw.
 struct cStagePlay {
   int attempts = 0;  // start banners shown
-  int32_t seed = 0;  // the last attempt's seed (the clock's, as in the game)
+  int32_t seed = 0;  // the last attempt's seed
   int clears = 0;
   int deaths = 0;
   std::map<std::string, int> placed;  // items on the stage at its first frame of play, by name
@@ -94,6 +103,7 @@ class SampleStoryTest : public ::testing::Test {
     g_FrameDriver.m_nCurrentScene = kSceneTitle;
     g_bActive = 1;  // the player's game has the focus: the stage's waits run
     RegisterGameScenes();
+    SetPlayEnvironment(&m_Environment);
     m_Sample.Play().SetFrame([] {
       g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
       if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
@@ -214,7 +224,8 @@ class SampleStoryTest : public ::testing::Test {
     EXPECT_TRUE(test::WriteBmp24(path, BackBufferSD.nWidth, BackBufferSD.nHeight, pixels)) << path;
   }
 
-  test::cSampleBench m_Sample;
+  cSeededFrameDriver m_Environment;
+  test::cSampleBench m_Sample;  // puts the runtime's own environment back when it goes
   std::unique_ptr<cGameFonts> m_pFonts;
   std::unique_ptr<bench::cSampleScript> m_pScript;
   std::map<int, cStagePlay> m_Plays;  // by world
@@ -254,6 +265,7 @@ TEST_F(SampleStoryTest, TheKeyScriptsClearEveryWorldFromTheWorldMap) {
     SCOPED_TRACE(testing::Message() << "world " << w << ", seed " << m_Plays[w].seed);
     const cStagePlay& play = m_Plays[w];
     EXPECT_EQ(1, play.attempts) << "cleared at the first attempt";
+    EXPECT_EQ(kStorySeed, play.seed) << "the attempt took the story's seed";
     EXPECT_EQ(1, play.clears);
     EXPECT_EQ(0, play.deaths);
     for (const auto& kind : play.placed) {
