@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BitmapWriter.h"
+#include "FrontEndBench.h"
 #include "SampleBench.h"
 #include "SampleScripts.h"
 #include "SurfacePixels.h"
@@ -29,7 +30,6 @@
 #include "game/app/FrameDriverEnvironment.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
-#include "game/app/GameScenes.h"
 #include "game/app/TitleScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/runtime/Hero.h"
@@ -97,17 +97,9 @@ class SampleStoryTest : public ::testing::Test {
     ASSERT_TRUE(m_Sample.Open()) << m_Sample.Play().Failure();
     m_pFonts = std::make_unique<cGameFonts>();
     ASSERT_TRUE(m_pFonts->Made());
-    g_FrameDriver = cFrameDriver{};
-    g_FrameDriver.m_nFrameRate = 60;
-    g_FrameDriver.m_nFadeSpeed = 10;  // as the game's start-up sets it
-    g_FrameDriver.m_nCurrentScene = kSceneTitle;
-    g_bActive = 1;  // the player's game has the focus: the stage's waits run
-    RegisterGameScenes();
+    test::RunGameScenes(m_Sample.Play(), 10);  // the fade speed the game's start-up sets
     SetPlayEnvironment(&m_Environment);
-    m_Sample.Play().SetFrame([] {
-      g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
-      if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
-    });
+    g_bActive = 1;  // the player's game has the focus: the stage's waits run
   }
   void TearDown() override {
     g_FrameDriver.DeleteScenes();
