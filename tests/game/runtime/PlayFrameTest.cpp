@@ -475,28 +475,10 @@ TEST_F(PlayFrameTest, ABackBlocksDistanceConditionReadsTheTargetWhereTheSubStepF
 // latching: the same blocks on every such frame, and nothing the play state's hash reads
 // changes, as a replay, which has no such frames, needs. A frame of play asks them and draws.
 TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
-  cEdCond coin;
-  coin.m_cKind = kCondStatus;
-  coin.m_cOperandType = 1;  // a variable: common variable 0
-  coin.m_cVarScope = 0;
-  coin.m_sNumber = 0;
-  coin.m_cSource = 1;  // against a random value
-  coin.m_nRandMin = 0;
-  coin.m_nRandMax = 1;
-  coin.m_cCompare = 0;  // equal
-  for (int front = 0; front < 2; ++front) {
-    for (int x = 6; x < 14; ++x) {
-      cEdBlock block;
-      block.m_sGraphic = 4;
-      block.m_cType = kBlockPass;
-      block.m_bFront = static_cast<char>(front);
-      block.m_bOnceTrue = 1;
-      block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
-      block.m_sX = static_cast<int16_t>(x);
-      block.m_sY = static_cast<int16_t>(2 + front);
-      block.m_vCond = {coin};
-      g_Stage.m_vBlock.push_back(block);
-    }
+  for (cEdBlock& block : bench::CoinTossBlocks(4, 6, 13, 2)) {
+    block.m_bOnceTrue = 1;
+    block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
+    g_Stage.m_vBlock.push_back(block);
   }
   Start();
   const auto marks = [](const cDrawRecording& recording) {
