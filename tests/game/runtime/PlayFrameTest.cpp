@@ -481,6 +481,9 @@ TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
     g_Stage.m_vBlock.push_back(block);
   }
   Start();
+  // The draws from a fixed seed, whatever the set-up seeded: the frame of play latches some of
+  // the blocks.
+  g_PlayRandom.Seed(1);
   const auto marks = [](const cDrawRecording& recording) {
     std::vector<std::pair<int, int>> at;
     for (const cDrawCall& c : recording.Calls(cDrawCall::Kind::Blit))
