@@ -1,5 +1,8 @@
 #include "game/runtime/PlayEnvironment.h"
 
+#include <windows.h>
+#include <mmsystem.h>
+
 #include "game/runtime/InputState.h"
 
 namespace {
@@ -14,3 +17,5 @@ cPlayEnvironment& PlayEnvironment() { return s_pEnvironment ? *s_pEnvironment : 
 void SetPlayEnvironment(cPlayEnvironment* environment) { s_pEnvironment = environment; }
 
 void cPlayEnvironment::PollInput(std::vector<cInputState>& states) { PollFrameInput(states); }
+
+int32_t cPlayEnvironment::NewAttemptSeed() { return static_cast<int32_t>(timeGetTime()); }

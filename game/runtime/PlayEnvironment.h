@@ -1,9 +1,10 @@
 // What the play needs to know of the program around it: the mode being played, the game kind,
-// whether the editor started this run as a test play, and the frame rate the frame driver keeps.
-// The game program installs its frame driver's view; until then (and in the runtime's tests) a
-// plain set of values answers.
+// whether the editor started this run as a test play, the frame rate the frame driver keeps and
+// the seed of a new attempt. The game program installs its frame driver's view; until then (and
+// in the runtime's tests) a plain set of values answers.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class cInputState;
@@ -50,6 +51,8 @@ class cPlayEnvironment {
   virtual void DrawResultPanel(int /*x*/, int /*y*/, const std::vector<int>& /*positions*/) {}
   // One genre of the ranking table with a place highlighted (the game program's ranking panels).
   virtual void DrawRankingTable(int /*x*/, int /*y*/, int /*genre*/, int /*highlight*/) {}
+  // The seed of a new attempt whose keys are kept for a replay: the clock's (timeGetTime).
+  virtual int32_t NewAttemptSeed();
 };
 
 // The values a test sets directly.

@@ -112,7 +112,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
     g_StartState = g_PlayState;
     g_ReplayBuffer1 = g_ReplayBuffer0;
     g_ReplayBuffer0.Clear();
-    m_nRandomSeed = static_cast<int32_t>(timeGetTime());
+    m_nRandomSeed = PlayEnvironment().NewAttemptSeed();
     g_ReplayBuffer0.m_nRandomSeed = m_nRandomSeed;
   }
   g_PlayRandom.Seed(static_cast<uint32_t>(m_nRandomSeed));

@@ -1,9 +1,10 @@
 // The sample's story played as a new player plays it, on the runtime's bench with the game's
 // scenes run as the frame driver runs them: "はじめから" on the title, the world map walked to each
 // world and its stage accepted, each stage played by its key script (SampleScripts.h) to the
-// clear, and after the third world back at the title. A change of the sample or of the engine
-// that makes a stage unclearable, an item out of reach or a coin block that pays nothing fails
-// here. With TARVIX_SHOT_DIR set, the play leaves two pictures of the screen there (docs/).
+// clear, and after the third world back at the title; every attempt from one fixed seed, so that
+// each run plays the same story. A change of the sample or of the engine that makes a stage
+// unclearable, an item out of reach or a coin block that pays nothing fails here. With
+// TARVIX_SHOT_DIR set, the play leaves two pictures of the screen there (docs/).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,15 +20,16 @@
 #include <vector>
 
 #include "BitmapWriter.h"
+#include "FrontEndBench.h"
 #include "SampleBench.h"
 #include "SampleScripts.h"
 #include "SurfacePixels.h"
 #include "foundation/MenuCursor.h"
 #include "foundation/ReportLog.h"
 #include "game/app/FrameDriver.h"
+#include "game/app/FrameDriverEnvironment.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
-#include "game/app/GameScenes.h"
 #include "game/app/TitleScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/runtime/Hero.h"
@@ -43,11 +45,18 @@ namespace {
 
 constexpr int kDecide = 'Z';
 constexpr int kStoryFramesAtMost = 12000;  // the whole story: menus, map walks, three stages
+constexpr int32_t kStorySeed = 20260101;    // every attempt's, so that each run plays the same story
+
+// The frame driver's view with every attempt's seed fixed instead of the clock's.
+class cSeededFrameDriver : public cFrameDriverEnvironment {
+ public:
+  int32_t NewAttemptSeed() override { return kStorySeed; }
+};
 
 // What one world's stage saw.
 struct cStagePlay {
   int attempts = 0;  // start banners shown
-  int32_t seed = 0;  // the last attempt's seed (the clock's, as in the game)
+  int32_t seed = 0;  // the last attempt's seed
   int clears = 0;
   int deaths = 0;
   std::map<std::string, int> placed;  // items on the stage at its first frame of play, by name
@@ -88,16 +97,9 @@ class SampleStoryTest : public ::testing::Test {
     ASSERT_TRUE(m_Sample.Open()) << m_Sample.Play().Failure();
     m_pFonts = std::make_unique<cGameFonts>();
     ASSERT_TRUE(m_pFonts->Made());
-    g_FrameDriver = cFrameDriver{};
-    g_FrameDriver.m_nFrameRate = 60;
-    g_FrameDriver.m_nFadeSpeed = 10;  // as the game's start-up sets it
-    g_FrameDriver.m_nCurrentScene = kSceneTitle;
+    test::RunGameScenes(m_Sample.Play(), 10);  // the fade speed the game's start-up sets
+    SetPlayEnvironment(&m_Environment);
     g_bActive = 1;  // the player's game has the focus: the stage's waits run
-    RegisterGameScenes();
-    m_Sample.Play().SetFrame([] {
-      g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
-      if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
-    });
   }
   void TearDown() override {
     g_FrameDriver.DeleteScenes();
@@ -214,7 +216,8 @@ class SampleStoryTest : public ::testing::Test {
     EXPECT_TRUE(test::WriteBmp24(path, BackBufferSD.nWidth, BackBufferSD.nHeight, pixels)) << path;
   }
 
-  test::cSampleBench m_Sample;
+  cSeededFrameDriver m_Environment;
+  test::cSampleBench m_Sample;  // puts the runtime's own environment back when it goes
   std::unique_ptr<cGameFonts> m_pFonts;
   std::unique_ptr<bench::cSampleScript> m_pScript;
   std::map<int, cStagePlay> m_Plays;  // by world
@@ -254,6 +257,7 @@ TEST_F(SampleStoryTest, TheKeyScriptsClearEveryWorldFromTheWorldMap) {
     SCOPED_TRACE(testing::Message() << "world " << w << ", seed " << m_Plays[w].seed);
     const cStagePlay& play = m_Plays[w];
     EXPECT_EQ(1, play.attempts) << "cleared at the first attempt";
+    EXPECT_EQ(kStorySeed, play.seed) << "the attempt took the story's seed";
     EXPECT_EQ(1, play.clears);
     EXPECT_EQ(0, play.deaths);
     for (const auto& kind : play.placed) {

@@ -19,6 +19,24 @@
 #include "game/app/MainWindow.h"
 #include "game/graphics/BitmapWriter.h"
 
+namespace test {
+
+// A fresh frame driver (the title current) at 60 frames a second fading at `fadeSpeed`, every
+// scene registered (the frame driver's view the play's environment), and the bench's frame
+// running the current scene as the frame driver runs it. g_FrameDriver.DeleteScenes() ends it.
+inline void RunGameScenes(bench::cPlayBench& bench, int fadeSpeed) {
+  g_FrameDriver = cFrameDriver{};
+  g_FrameDriver.m_nFrameRate = 60;
+  g_FrameDriver.m_nFadeSpeed = fadeSpeed;
+  RegisterGameScenes();
+  bench.SetFrame([] {
+    g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
+    if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
+  });
+}
+
+}  // namespace test
+
 class FrontEndBenchTest : public ::testing::Test {
  protected:
   static constexpr int kDecideKey = 'Z';
@@ -32,15 +50,8 @@ class FrontEndBenchTest : public ::testing::Test {
     ASSERT_TRUE(test::WriteBmp24("bmp\\Accessory.bmp", 128, 32, std::vector<uint32_t>(128 * 32, 0xFF0000)));
     ASSERT_TRUE(test::WriteBmp24("bmp\\Window.bmp", 64, 64, std::vector<uint32_t>(64 * 64, 0x000080)));
     ASSERT_EQ(1, CreateFonts(g_Fonts, g_FontDefs, kGameFonts));
-    g_FrameDriver = cFrameDriver{};
-    g_FrameDriver.m_nFrameRate = 60;
-    g_FrameDriver.m_nFadeSpeed = 90;  // two frames a fade
     g_PlayState = cSaveData();
-    RegisterGameScenes();
-    m_Bench.SetFrame([] {
-      g_FrameDriver.SwitchScene(g_FrameDriver.m_nCurrentScene);
-      if (cScene* scene = g_FrameDriver.SceneOf(g_FrameDriver.m_nCurrentScene)) scene->Run();
-    });
+    test::RunGameScenes(m_Bench, 90);  // two frames a fade
   }
   void TearDown() override {
     g_FrameDriver.DeleteScenes();

@@ -17,6 +17,7 @@
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
 #include "model/Command.h"
+#include "model/Condition.h"
 #include "model/CommandVocabulary.h"
 #include "model/PaletteFiles.h"
 #include "model/ProjectPaths.h"
@@ -196,6 +197,32 @@ cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
   command.m_sTime = 1;
   command.m_pShot = std::make_shared<cEdShot>(detail);
   return AlwaysFlow({command});
+}
+
+std::vector<cEdBlock> CoinTossBlocks(int graphic, int x0, int x1, int y) {
+  cEdCond coin;
+  coin.m_cKind = kCondStatus;
+  coin.m_cOperandType = 1;  // a variable: common variable 0
+  coin.m_cVarScope = 0;
+  coin.m_sNumber = 0;
+  coin.m_cSource = 1;  // against a random value
+  coin.m_nRandMin = 0;
+  coin.m_nRandMax = 1;
+  coin.m_cCompare = 0;  // equal
+  std::vector<cEdBlock> blocks;
+  for (int front = 0; front < 2; ++front) {
+    for (int x = x0; x <= x1; ++x) {
+      cEdBlock block;
+      block.m_sGraphic = static_cast<int16_t>(graphic);
+      block.m_cType = kBlockPass;
+      block.m_bFront = static_cast<char>(front);
+      block.m_sX = static_cast<int16_t>(x);
+      block.m_sY = static_cast<int16_t>(y + front);
+      block.m_vCond = {coin};
+      blocks.push_back(block);
+    }
+  }
+  return blocks;
 }
 
 cEdFlow KeyWaitFlow(int waitTenths, const std::string& text) {

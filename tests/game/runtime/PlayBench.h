@@ -16,6 +16,7 @@
 #include "RecordingRequestSink.h"
 #include "ScriptedKeySource.h"
 #include "TestSupport.h"
+#include "model/Block.h"
 #include "model/Flow.h"
 #include "model/Shot.h"
 
@@ -81,6 +82,11 @@ bool PrepareBenchScene(cStageScene& scene);
 // A "常時" flow of one command of movement kind `kind` (a firing or a summon), 0.1 s long, so
 // that it fires every 0.1 s with `detail`.
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail);
+
+// Blocks that pass, of graphic `graphic`, on columns x0 to x1 of row y in the back layer and of
+// row y + 1 in the front layer, each shown while common variable 0 equals a random 0 or 1: every
+// time a block's condition is asked it takes a draw from the play's generator.
+std::vector<cEdBlock> CoinTossBlocks(int graphic, int x0, int x1, int y);
 
 // A "常時" flow of waits that pause play, in turn: a game wait of `waitTenths` tenths of a second
 // (none for 0), a message of `text` and picture 1 of the picture database, both at the screen's

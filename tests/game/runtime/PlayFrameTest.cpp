@@ -1,6 +1,7 @@
 // The play frame: the time limit and the clear time, the exits of a frame (held buttons, the
-// hero's death checks, off-screen vanishing, characters dying of their own flows), and the
-// sample's first stage played from a key script, repeated and replayed from its record.
+// hero's death checks, off-screen vanishing, characters dying of their own flows), summons onto
+// block characters within a frame, and the sample's first stage played from a key script,
+// repeated and replayed from its record.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,6 +42,7 @@
 #include "model/CommandVocabulary.h"
 #include "model/Condition.h"
 #include "model/Flow.h"
+#include "model/Move.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -475,30 +477,15 @@ TEST_F(PlayFrameTest, ABackBlocksDistanceConditionReadsTheTargetWhereTheSubStepF
 // latching: the same blocks on every such frame, and nothing the play state's hash reads
 // changes, as a replay, which has no such frames, needs. A frame of play asks them and draws.
 TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
-  cEdCond coin;
-  coin.m_cKind = kCondStatus;
-  coin.m_cOperandType = 1;  // a variable: common variable 0
-  coin.m_cVarScope = 0;
-  coin.m_sNumber = 0;
-  coin.m_cSource = 1;  // against a random value
-  coin.m_nRandMin = 0;
-  coin.m_nRandMax = 1;
-  coin.m_cCompare = 0;  // equal
-  for (int front = 0; front < 2; ++front) {
-    for (int x = 6; x < 14; ++x) {
-      cEdBlock block;
-      block.m_sGraphic = 4;
-      block.m_cType = kBlockPass;
-      block.m_bFront = static_cast<char>(front);
-      block.m_bOnceTrue = 1;
-      block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
-      block.m_sX = static_cast<int16_t>(x);
-      block.m_sY = static_cast<int16_t>(2 + front);
-      block.m_vCond = {coin};
-      g_Stage.m_vBlock.push_back(block);
-    }
+  for (cEdBlock& block : bench::CoinTossBlocks(4, 6, 13, 2)) {
+    block.m_bOnceTrue = 1;
+    block.m_cMarkDisplay = 1;  // drawn with a mark, whatever its graphic
+    g_Stage.m_vBlock.push_back(block);
   }
   Start();
+  // The draws from a fixed seed, whatever the set-up seeded: the frame of play latches some of
+  // the blocks.
+  g_PlayRandom.Seed(1);
   const auto marks = [](const cDrawRecording& recording) {
     std::vector<std::pair<int, int>> at;
     for (const cDrawCall& c : recording.Calls(cDrawCall::Kind::Blit))
@@ -665,6 +652,70 @@ TEST_F(PlayFrameTest, ARemovalDuringEachPassOfASubStepLeavesTheRestOfTheFrameSou
     EXPECT_EQ(0, StageObjects().m_Heroes[0].m_bDying);
   }
   SetPauseLoopProc(nullptr);
+}
+
+// A summon within a frame of play, where the block characters are searched by the boxes the
+// frame's start took: a character of the stage palette summoned onto the summoner's centre. Onto
+// a block character that stands still the summon is refused (its box is kept); a block character
+// that warped two cells in its own flow, and then summons onto itself, is asked where it stands
+// now (its kept box is where it stood); a hero whose record says block is in no kept box. Onto
+// each of these the summon is refused; onto a free place it is made.
+TEST_F(PlayFrameTest, ASummonWithinAFrameIsRefusedOnEveryBlockCharacterWhereItStandsNow) {
+  cEdShot detail;
+  detail.m_cCount = 1;
+  detail.m_cFormation = 4;  // the burst: from the user's centre
+  detail.m_cSummonPalette = 1;
+  detail.m_sSummonIndex = 1;
+  cEdCommand summon = test::FlowFixture::Command(kMoveSummonChara, 1);
+  summon.m_pShot = std::make_shared<cEdShot>(detail);
+  cEdCommand warp = test::FlowFixture::Command(kMoveWarp, 0, true);  // side by side with the summon
+  warp.m_pMove = std::make_shared<cEdMove>();
+  warp.m_pMove->m_cSetupType = 0;  // a direction and a distance
+  warp.m_pMove->m_cDirection = 3;  // right
+  warp.m_pMove->m_sDistance = 4;   // half-blocks: two cells
+  enum Summoner { kOverABlock, kWarpingBlock, kPlain };
+  struct Case {
+    const char* name;
+    int x;              // the summoner's cell on row 5 (the hero stands at 2)
+    Summoner summoner;  // kOverABlock: flies through a block character on its cell
+    bool blockHero;     // the hero's record says block
+    size_t made;        // characters summoned
+  };
+  const Case cases[] = {
+      {"onto a block character that stands still", 10, kOverABlock, false, 0},
+      {"a block character that warped in its flow, onto itself", 10, kWarpingBlock, false, 0},
+      {"onto the hero whose record says block", 2, kPlain, true, 0},
+      {"onto a free place", 8, kPlain, false, 1},
+  };
+  g_Stage.m_vPaletteChara = {cEdChara(), Chara(0, 0, kOperatedByComputer)};
+  const auto charas = g_Stage.m_vChara;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vChara = charas;
+    g_Stage.m_vChara[0].m_cBlock = c.blockHero;
+    cEdChara summoner = Chara(c.x, 5, kOperatedByComputer);
+    summoner.m_cFaction = 0;  // the hero's side: it does not hurt him
+    summoner.m_vFlow = {test::FlowFixture::Flow(kTriggerAlways, {summon})};
+    if (c.summoner == kWarpingBlock) {
+      summoner.m_cBlock = 1;
+      summoner.m_vFlow = {test::FlowFixture::Flow(kTriggerAlways, {warp, summon})};
+    }
+    if (c.summoner == kOverABlock) summoner.m_cFlying = kFlightPass;
+    g_Stage.m_vChara.push_back(summoner);
+    if (c.summoner == kOverABlock) {
+      cEdChara block = Chara(c.x, 5, kOperatedByComputer);
+      block.m_cBlock = 1;
+      g_Stage.m_vChara.push_back(block);
+    }
+    Start();
+    const size_t placed = StageObjects().m_Charas.size();
+    ASSERT_EQ(c.summoner == kOverABlock ? 2u : 1u, placed);
+    const cNpcChara& user = StageObjects().m_Charas.front();
+    const double from = user.m_dX;
+    m_pScene->PlayFrame();
+    EXPECT_EQ(placed + c.made, StageObjects().m_Charas.size());
+    EXPECT_EQ(from + (c.summoner == kWarpingBlock ? 64 : 0), user.m_dX) << "the summoner's flow ran";
+  }
 }
 
 }  // namespace

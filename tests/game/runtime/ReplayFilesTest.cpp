@@ -36,7 +36,6 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "model/Block.h"
-#include "model/Condition.h"
 #include "model/GraphicSource.h"
 #include "sample/SampleContent.h"
 
@@ -679,25 +678,9 @@ TEST(ReplayPlayTest, APauseOverBlocksThatDrawRandomNumbersLeavesTheReplayInStep)
   ASSERT_GE(heroIndex, 0);
   const cEdChara heroRecord = g_Stage.m_vChara[static_cast<size_t>(heroIndex)];
   ASSERT_GE(heroRecord.m_sY, 5) << "room above the hero";
-  cEdCond coin;
-  coin.m_cKind = kCondStatus;
-  coin.m_cOperandType = 1;  // common variable 0
-  coin.m_cSource = 1;       // against a random 0 or 1
-  coin.m_nRandMin = 0;
-  coin.m_nRandMax = 1;
-  coin.m_cCompare = 0;
-  for (int front = 0; front < 2; ++front) {
-    for (int dx = 2; dx < 8; ++dx) {
-      cEdBlock block;
-      block.m_sGraphic = sample::kChipStone;
-      block.m_cType = kBlockPass;
-      block.m_bFront = static_cast<char>(front);
-      block.m_sX = static_cast<int16_t>(heroRecord.m_sX + dx);
-      block.m_sY = static_cast<int16_t>(heroRecord.m_sY - 5 + front);
-      block.m_vCond = {coin};
-      g_Stage.m_vBlock.push_back(block);
-    }
-  }
+  for (const cEdBlock& block :
+       bench::CoinTossBlocks(sample::kChipStone, heroRecord.m_sX + 2, heroRecord.m_sX + 7, heroRecord.m_sY - 5))
+    g_Stage.m_vBlock.push_back(block);
   cEdShot spread;
   spread.m_cFormation = 2;  // 拡散
   spread.m_cCount = 3;
