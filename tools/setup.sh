@@ -95,20 +95,24 @@ stop_display() {
 # (and dropped by the kernel however the holder ends), counts them. Sets DISPLAY.
 use_prefix_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  exec 8>"$WINE_ROOT/display.lock"
-  flock -x 8
+  # The start lock (fd 9) is held only while the screen is looked at or started; the count lock
+  # (fd 8) is held shared by every program using the screen, so they run side by side.
+  exec 9>"$WINE_ROOT/display.start.lock"
+  flock -x 9
   local display pid
   { read -r display pid < "$WINE_ROOT/display"; } 2>/dev/null || true
   if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
     # Started from a subshell that ends at once, Xvfb is no child of this program's: ctest ending
-    # this one at its time limit leaves it to the others. Xvfb and Wine must not hold the count's
-    # lock, or it would never drop.
-    ( start_xvfb 90 190 && printf '%s %s\n' "$STARTED_DISPLAY" "$STARTED_XVFB_PID" > "$WINE_ROOT/display" ) 8>&- ||
-      { log "could not start Xvfb"; flock -u 8; return 1; }
+    # this one at its time limit leaves it to the others. Xvfb and Wine must not hold the locks,
+    # or the count's would never drop.
+    ( start_xvfb 90 190 && printf '%s %s\n' "$STARTED_DISPLAY" "$STARTED_XVFB_PID" > "$WINE_ROOT/display" ) 8>&- 9>&- ||
+      { log "could not start Xvfb"; exec 9>&-; return 1; }
     read -r display pid < "$WINE_ROOT/display"
   fi
   export DISPLAY=$display
+  exec 8>"$WINE_ROOT/display.lock"
   flock -s 8
+  exec 9>&-
   PREFIX_DISPLAY=1
 }
 # Stops the prefix's Xvfb when no other program uses it.
@@ -116,13 +120,15 @@ PREFIX_DISPLAY=
 leave_prefix_display() {
   if [ -z "$PREFIX_DISPLAY" ]; then return 0; fi
   PREFIX_DISPLAY=
+  exec 9>"$WINE_ROOT/display.start.lock"
+  flock -x 9
   if flock -x -n 8; then
     local display pid
     { read -r display pid < "$WINE_ROOT/display"; } 2>/dev/null || true
     if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi
     rm -f "$WINE_ROOT/display"
   fi
-  exec 8>&-
+  exec 8>&- 9>&-
 }
 
 # A second screen for the tests that take the input lock: they read their windows' pictures
