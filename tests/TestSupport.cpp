@@ -195,6 +195,15 @@ void PressKey(WORD key) {
   SendKey(key, true);
 }
 
+void TypeCharacter(wchar_t character) {
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wScan = keys[1].ki.wScan = static_cast<WORD>(character);
+  keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
+  keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
 void SendMouse(POINT at, DWORD flags) {
   SetCursorPos(at.x, at.y);
   if (!flags) return;

@@ -58,6 +58,9 @@ bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms = 30
 // Real key input (SendInput): one key down or up, or a press and release.
 void SendKey(WORD key, bool up);
 void PressKey(WORD key);
+// A character typed as the system's input of a character (SendInput with KEYEVENTF_UNICODE: press
+// and release), whatever the keyboard layout has for it.
+void TypeCharacter(wchar_t character);
 // Real mouse input: the cursor to a screen point, then a button event (flags 0: only the move).
 void SendMouse(POINT at, DWORD flags);
 // A key-down message for `target` as the message loop takes it (repeat count 1).

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PropertySheetTestIds.h"
@@ -361,7 +362,8 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
 }
 
 // Ctrl+Tab typed for real in a page's field moves on to the next page and Ctrl+Shift+Tab back,
-// round the ends; Tab alone still moves between the fields of the page.
+// round the ends, as do Ctrl+Page Down and Ctrl+Page Up; Tab alone still moves between the fields
+// of the page.
 TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
   Open();
   const HWND sheet = slot->m_hWnd, first = slot->first.m_hWnd;
@@ -376,16 +378,21 @@ TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
 
   struct Step {
     const char* name;
+    WORD key;
     bool shift;
     int page;
   };
-  const Step steps[] = {{"Ctrl+Tab", false, 1}, {"Ctrl+Tab past the last page", false, 0},
-                        {"Ctrl+Shift+Tab before the first page", true, 1}, {"Ctrl+Shift+Tab", true, 0}};
+  const Step steps[] = {{"Ctrl+Tab", VK_TAB, false, 1},
+                        {"Ctrl+Tab past the last page", VK_TAB, false, 0},
+                        {"Ctrl+Shift+Tab before the first page", VK_TAB, true, 1},
+                        {"Ctrl+Shift+Tab", VK_TAB, true, 0},
+                        {"Ctrl+Page Down", VK_NEXT, false, 1},
+                        {"Ctrl+Page Up", VK_PRIOR, false, 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     test::SendKey(VK_CONTROL, false);
     if (step.shift) test::SendKey(VK_SHIFT, false);
-    test::PressKey(VK_TAB);
+    test::PressKey(step.key);
     if (step.shift) test::SendKey(VK_SHIFT, true);
     test::SendKey(VK_CONTROL, true);
     EXPECT_TRUE(PumpThroughFilter(manager, [&] { return slot->GetCurPage() == step.page; })) << slot->GetCurPage();
@@ -393,6 +400,23 @@ TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
     EXPECT_EQ(step.page, slot->GetCurPage()) << "one page a press";
     EXPECT_EQ(step.page ? slot->second.m_hWnd : first, CurrentPageWindow(sheet));
   }
+}
+
+// A character typed for real into a page's field arrives as typed: the half-width ｱ (U+FF71) is
+// the code page's byte 0xB1 in the field, not another character read from its message.
+TEST_F(PropertySheetTest, AKanaTypedInAPageReachesTheFieldAsTyped) {
+  Open();
+  const HWND sheet = slot->m_hWnd, edit = GetDlgItem(slot->first.m_hWnd, IDC_SP_FIRST);
+  SetForegroundWindow(sheet);
+  ASSERT_TRUE(PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+  SetFocus(edit);
+  ASSERT_EQ(edit, GetFocus());
+  test::TypeCharacter(L'\xFF71');
+  EXPECT_TRUE(PumpThroughFilter(manager, [&] { return GetWindowTextLengthA(edit) > 0; }));
+  PumpThroughFilter(manager, nullptr, 100);
+  char text[16] = "";
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_EQ("\xB1", std::string(text));
 }
 
 }  // namespace
