@@ -222,6 +222,16 @@ void LeftClick(POINT screen) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+void RightClick(POINT press, int holdMs, POINT release) {
+  SendMouse(press, 0);
+  Sleep(50);
+  SendMouse(press, MOUSEEVENTF_RIGHTDOWN);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, 0);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, MOUSEEVENTF_RIGHTUP);
+}
+
 POINT CentreOf(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);

@@ -1,4 +1,4 @@
-// Helpers shared by the test programs.
+// What the test programs share.
 #pragma once
 
 #include <windows.h>
@@ -67,6 +67,9 @@ void SendMouse(POINT at, DWORD flags);
 MSG KeyDownMessage(HWND target, WPARAM key);
 // A real left click (SendInput: press and release) at a screen point.
 void LeftClick(POINT screen);
+// A real right click at a screen point: the press, the button held `holdMs` (and moved to
+// `release` on the way), the release.
+void RightClick(POINT press, int holdMs, POINT release);
 // The screen point at the centre of a window.
 POINT CentreOf(HWND window);
 // The window's client area as it stands on the screen, pixel by pixel (0x00RRGGBB, rows from the
