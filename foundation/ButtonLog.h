@@ -1,5 +1,5 @@
-// The thread's history of mouse-button presses and releases, in the order its message loops take
-// them, each with the window it went to.
+// The program's history of the mouse-button presses and releases of its window thread, in the
+// order that thread's message loops take them, each with the window it went to.
 //
 // Windows ask for the buttons at different times (on each of their messages, on the idle pass),
 // and a button state read from the system at such a time says nothing of where a press or a
@@ -23,10 +23,12 @@ struct cButtonEdge {
   int down = 0;
 };
 
-// Keeps the history of the thread that made it while it lives: the first holder of a thread
-// installs a thread mouse hook, which notes every button message as a message loop removes it
-// from the queue (presses, double clicks and releases, in the client area or not). Holders nest;
-// the last one removes the hook. Without a holder the history stays empty.
+// Keeps the history while it lives. The program has one history, of one thread: the first holder
+// installs a mouse hook on the thread that makes it (the program's window thread), which notes
+// every button message as a message loop of that thread removes it from the queue (presses,
+// double clicks and releases, in the client area or not). Holders nest, on whatever thread: a
+// later one only raises the count, and the last one to go removes the hook. Without a holder the
+// history stays empty.
 class cButtonLog {
  public:
   cButtonLog();

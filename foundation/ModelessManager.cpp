@@ -61,6 +61,13 @@ int TranslateWindowAccelerators(cWindow* window, MSG* msg) {
   }
   return 0;
 }
+
+// The keys a sheet moves between its pages with: Ctrl+Tab (with Shift: back), Ctrl+Page Down and
+// Ctrl+Page Up.
+bool IsPageNavigationKey(const MSG& msg) {
+  return msg.message == WM_KEYDOWN && (msg.wParam == VK_TAB || msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR) &&
+         GetKeyState(VK_CONTROL) < 0;
+}
 }  // namespace
 
 bool cModelessManager::DestroyClosedSheets() {
@@ -97,16 +104,22 @@ int cModelessManager::TranslateForWindows(MSG* msg) {
   for (cDialog* dialog : m_DialogList)
     if (TranslateWindowAccelerators(dialog, msg)) return 1;
 
-  // A sheet navigates its pages itself (Ctrl+Tab, Ctrl+Page Down): it sees its messages before
-  // the dialog navigation of a page would take them.
-  for (cModelessSheet* sheet : m_SheetList) {
-    const HWND hSheet = sheet->SheetWindow();
-    if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg))) return 1;
-  }
-
+  // A sheet's own keys go to the sheet first: a page's dialog navigation would take Ctrl+Tab as
+  // Tab. Everything else goes to the pages first, for the sheet hands a message on to the wide
+  // IsDialogMessageW, which misreads the character of an ANSI message (a kana typed into a field).
+  const bool pageKey = IsPageNavigationKey(*msg);
+  if (pageKey && TranslateForSheets(msg)) return 1;
   for (cWindow* window : m_WindowList)
     if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;
   for (cDialog* dialog : m_DialogList)
     if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
+  return !pageKey && TranslateForSheets(msg);
+}
+
+int cModelessManager::TranslateForSheets(MSG* msg) {
+  for (cModelessSheet* sheet : m_SheetList) {
+    const HWND hSheet = sheet->SheetWindow();
+    if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg))) return 1;
+  }
   return 0;
 }

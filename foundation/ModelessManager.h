@@ -37,7 +37,8 @@ class cModelessManager {
   void EnableAll(int enable);
 
   // The message loop's filter, called for every message before it is dispatched: accelerators
-  // of the window in use, dialog navigation (a sheet's own before its pages'), and closed
+  // of the window in use, dialog navigation (a sheet's page keys, Ctrl+Tab and Ctrl+Page Up or
+  // Down, go to the sheet before its pages; every other message to the pages first), and closed
   // sheets, which go before the message is looked at and again as soon as it closed one. 1 when
   // the message was consumed.
   int PreTranslateMessage(MSG* msg);
@@ -51,4 +52,6 @@ class cModelessManager {
   bool DestroyClosedSheets();
   // Accelerators and dialog navigation; 1 when they took the message.
   int TranslateForWindows(MSG* msg);
+  // The listed sheets' own navigation; 1 when a sheet took the message.
+  int TranslateForSheets(MSG* msg);
 };

@@ -35,8 +35,10 @@ constexpr size_t kStringBufferSize = 5120;
 // The temporaries of a save: "<target>.~tvx" and eight hex digits.
 constexpr char kTempMark[] = ".~tvx";
 constexpr size_t kTempDigits = 8;
-// A set's copy of a target's old content: "<target>.~old" and eight hex digits. No start and no
-// save removes one: a copy whose content could not be put back is the only one left of it.
+// A set keeps the old content of its targets in temporaries of the save pattern while it commits,
+// so a save that never finished leaves nothing that a start does not remove. A copy that could not
+// be put back is renamed "<target>.~old" and eight hex digits: no start and no save removes one,
+// for it is the only one left of that content.
 constexpr char kOldMark[] = ".~old";
 
 struct DataFile {
@@ -434,6 +436,7 @@ int CloseDataFile(FILE* f) {
     member.whole = true;
     member.failReplace = d->faulty && FailsReplace(d->fault);
     member.failPutBack = d->faulty && d->fault == SaveFaultStep::PutBack;
+    member.killed = d->faulty && d->fault == SaveFaultStep::Kill;
     return 1;
   }
   if (ok && ((d->faulty && FailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
@@ -465,7 +468,7 @@ cDataFileSet::~cDataFileSet() {
 }
 
 FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, false, false});
+  m_Members.push_back(Member{path ? path : "", "", false, false, false, false});
   FILE* f = OpenSave(path, this, m_Members.size() - 1);
   if (f) m_Members.back().temp = Entry(f)->temp;
   return f;
@@ -495,7 +498,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   for (size_t i = 0; whole && i < m_Members.size(); ++i) {
     const std::string& target = m_Members[i].target;
     if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-    if (!ReserveTemporary(target, kept[i].copy, kOldMark) || !CopyFileA(target.c_str(), kept[i].copy.c_str(), FALSE)) {
+    if (!ReserveTemporary(target, kept[i].copy) || !CopyFileA(target.c_str(), kept[i].copy.c_str(), FALSE)) {
       ReportLog("Write failed %s : its old content could not be kept aside (%lu)", target.c_str(), GetLastError());
       if (!kept[i].copy.empty()) DeleteFileA(kept[i].copy.c_str());
       kept[i].copy.clear();
@@ -507,6 +510,11 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   bool failPutBack = false;  // a test's fault
   for (; whole && replaced < m_Members.size(); ++replaced) {
     Member& member = m_Members[replaced];
+    if (member.killed) {
+      // A test's end of the program: every file stays as it is.
+      m_Members.clear();
+      return 0;
+    }
     if (member.failReplace || !ReplaceTarget(member.temp, member.target)) {
       ReportLog("Write failed %s", member.target.c_str());
       whole = false;
@@ -525,13 +533,22 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       const std::string& target = m_Members[i].target;
       const bool back = !failPutBack && (kept[i].copy.empty() ? DeleteFileA(target.c_str()) != 0
                                                               : ReplaceTarget(kept[i].copy, target));
+      const DWORD error = back ? 0 : GetLastError();
       if (back) {
         kept[i].copy.clear();
       } else if (kept[i].copy.empty()) {
-        ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), GetLastError());
+        ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), error);
       } else {
+        // The copy leaves the temporaries that a start removes.
+        std::string old;
+        if (ReserveTemporary(target, old, kOldMark)) {
+          if (ReplaceTarget(kept[i].copy, old))
+            kept[i].copy = old;
+          else
+            DeleteFileA(old.c_str());
+        }
         ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
-                  GetLastError(), kept[i].copy.c_str());
+                  error, kept[i].copy.c_str());
         if (keptPaths) keptPaths->push_back(kept[i].copy);
       }
     }

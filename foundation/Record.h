@@ -176,9 +176,10 @@ class cDataFileSet {
   // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
   // write failed, it was not closed, or its target cannot be replaced): every target keeps what
   // it held, and the failed targets, in the order they were opened, go to `failedPaths`. The old
-  // content of each target is copied aside ("<target>.~old" and eight hex digits) before the
-  // first replace; a target replaced before the failure whose old content cannot be put back
-  // keeps the new one, and its copy, which no start or save removes, goes to `keptPaths`.
+  // content of each target is copied aside (a temporary of the save pattern) before the first
+  // replace; a target replaced before the failure whose old content cannot be put back keeps the
+  // new one, and its copy, renamed "<target>.~old" and eight hex digits, which no start or save
+  // removes, goes to `keptPaths`.
   int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
 
  private:
@@ -190,6 +191,7 @@ class cDataFileSet {
     bool whole = false;
     bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace or PutBack)
     bool failPutBack = false;  // a test's fault (step PutBack)
+    bool killed = false;       // a test's fault (step Kill)
   };
   void RemoveTemporaries();
 
@@ -207,8 +209,11 @@ int RemoveStaleTemporaries(const char* const* folders);
 // the order of OpenDataFileWrite and cDataFileSet::Open) fails at `step`: its temporary is not
 // created, its first write fails, its flush to the disk fails, or the rename that replaces the
 // target fails; with PutBack that rename fails and so does, in a set, putting back the old
-// content of every target replaced before it. The shipped programs never install one.
-enum class SaveFaultStep { Create, Write, Flush, Replace, PutBack };
+// content of every target replaced before it. With Kill (in a set only) the commit stops just
+// before that target's replace, as a program killed there would, and leaves every file as it
+// stands (the copies of the old contents, the temporaries of the targets not replaced).
+// The shipped programs never install one.
+enum class SaveFaultStep { Create, Write, Flush, Replace, PutBack, Kill };
 class cScopedSaveFault {
  public:
   cScopedSaveFault(SaveFaultStep step, int save);

@@ -12,21 +12,42 @@
 
 namespace test {
 
+// One step of the editor's loop: the next message of the thread, when one waits, through the
+// manager's filter and, when the filter leaves it, to its window. Whether there was one.
+inline bool PumpOneManaged(cModelessManager& manager, MSG& msg) {
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (!manager.PreTranslateMessage(&msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return true;
+}
+
 // Runs the editor's loop (every message passes the manager's filter) for `ms` milliseconds or
-// until `done` holds; whether `done` held (true without one).
+// until `done` holds, asked whenever the queue is empty; whether `done` held (true without one).
 inline bool PumpManaged(cModelessManager& manager, const std::function<bool()>& done, int ms = 3000) {
   const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
   for (;;) {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (manager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    while (PumpOneManaged(manager, msg)) continue;
     if (done && done()) return true;
     if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
     Sleep(5);
   }
+}
+
+// The same loop for a test that looks at the moment a message has been handled: `handled` is
+// asked after each message, with it, until it holds or `ms` have passed. Whether it held.
+inline bool PumpManagedUntil(cModelessManager& manager, const std::function<bool(const MSG&)>& handled, int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  while (static_cast<int>(GetTickCount() - end) < 0) {
+    MSG msg;
+    if (!PumpOneManaged(manager, msg))
+      Sleep(5);
+    else if (handled(msg))
+      return true;
+  }
+  return false;
 }
 
 inline HWND Item(HWND page, int id) { return GetDlgItem(page, id); }

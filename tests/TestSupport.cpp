@@ -195,6 +195,15 @@ void PressKey(WORD key) {
   SendKey(key, true);
 }
 
+void TypeCharacter(wchar_t character) {
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wScan = keys[1].ki.wScan = static_cast<WORD>(character);
+  keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
+  keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
 void SendMouse(POINT at, DWORD flags) {
   SetCursorPos(at.x, at.y);
   if (!flags) return;
@@ -211,6 +220,16 @@ void LeftClick(POINT screen) {
   input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, input, sizeof(INPUT));
+}
+
+void RightClick(POINT press, int holdMs, POINT release) {
+  SendMouse(press, 0);
+  Sleep(50);
+  SendMouse(press, MOUSEEVENTF_RIGHTDOWN);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, 0);
+  Sleep(holdMs / 2 + 20);
+  SendMouse(release, MOUSEEVENTF_RIGHTUP);
 }
 
 POINT CentreOf(HWND window) {

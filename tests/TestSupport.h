@@ -1,4 +1,4 @@
-// Helpers shared by the test programs.
+// What the test programs share.
 #pragma once
 
 #include <windows.h>
@@ -58,12 +58,18 @@ bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms = 30
 // Real key input (SendInput): one key down or up, or a press and release.
 void SendKey(WORD key, bool up);
 void PressKey(WORD key);
+// A character typed as the system's input of a character (SendInput with KEYEVENTF_UNICODE: press
+// and release), whatever the keyboard layout has for it.
+void TypeCharacter(wchar_t character);
 // Real mouse input: the cursor to a screen point, then a button event (flags 0: only the move).
 void SendMouse(POINT at, DWORD flags);
 // A key-down message for `target` as the message loop takes it (repeat count 1).
 MSG KeyDownMessage(HWND target, WPARAM key);
 // A real left click (SendInput: press and release) at a screen point.
 void LeftClick(POINT screen);
+// A real right click at a screen point: the press, the button held `holdMs` (and moved to
+// `release` on the way), the release.
+void RightClick(POINT press, int holdMs, POINT release);
 // The screen point at the centre of a window.
 POINT CentreOf(HWND window);
 // The window's client area as it stands on the screen, pixel by pixel (0x00RRGGBB, rows from the

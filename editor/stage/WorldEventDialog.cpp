@@ -15,6 +15,7 @@
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
 #include "model/Condition.h"
+#include "model/ExprLanguage.h"
 #include "resources/WorldMapIds.h"
 
 cWorldEventDialog* g_pWorldEventDialog = nullptr;
@@ -81,6 +82,9 @@ void cWorldEventDialog::BuildGraphicLabels() {
 void cWorldEventDialog::BuildVariableLabels() {
   MakeNameLabels(m_vVariableLabels, g_VarNames);
   m_vVariableLabels.insert(m_vVariableLabels.begin(), "変数条件なし");
+  // The game has no common variable past the last of its table, however many names there are.
+  if (m_vVariableLabels.size() > static_cast<size_t>(kExprCommonVariables))
+    m_vVariableLabels.resize(static_cast<size_t>(kExprCommonVariables));
 }
 
 void cWorldEventDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {

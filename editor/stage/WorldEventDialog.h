@@ -43,7 +43,8 @@ class cWorldEventDialog : public cDialog {
   void DrawPreview();
   // "1" … "N" for the rows of the event bitmap, then the variable labels.
   void BuildGraphicLabels();
-  // "変数条件なし", then "%03d name" of each common variable 1 … count - 1.
+  // "変数条件なし", then "%03d name" of each common variable 1 … count - 1 of the names, up to
+  // the game's last common variable (kExprCommonVariables - 1).
   void BuildVariableLabels();
 
   cEdWorldEvent* m_lpTarget;

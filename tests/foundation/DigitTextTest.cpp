@@ -1,4 +1,4 @@
-// Minimum-width decimal texts, digit counts and the appending and cutting text helpers.
+// Minimum-width decimal texts, digit counts and the text functions that append and cut.
 #include <gtest/gtest.h>
 
 #include <string>

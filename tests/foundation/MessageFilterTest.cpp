@@ -138,15 +138,10 @@ void Mouse(POINT at, DWORD flags) {
   }
 }
 
+// A right click at a screen point, then the messages it brings handled.
 void RightClick(POINT at) {
-  Mouse(at, MOUSEEVENTF_RIGHTDOWN);
-  Mouse(at, MOUSEEVENTF_RIGHTUP);
-}
-
-POINT Centre(HWND window) {
-  RECT r = {};
-  GetWindowRect(window, &r);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  test::RightClick(at, 0, at);
+  Mouse(at, 0);
 }
 
 // A window that asks at its ticks: the buttons read wherever the cursor is, then the click.
@@ -207,7 +202,7 @@ TEST(MessageFilter, RightClickIsArmedFirstAndCountsOnlyInTheActiveWindow) {
        },
        0},
       {"this one active again: that click is gone", [&] { Activate(window.m_hWnd); }, 0},
-      {"a click in the other window", [&] { RightClick(Centre(other.m_hWnd)); }, 0},
+      {"a click in the other window", [&] { RightClick(test::CentreOf(other.m_hWnd)); }, 0},
       {"a click once more", [&] {
          Activate(window.m_hWnd);
          RightClick(at);
@@ -239,7 +234,7 @@ TEST(MessageFilter, EachWindowGetsTheClicksMadeInItWhateverReadingsCameBetween) 
   ClientToScreen(window.m_hWnd, &onChild);
   POINT onWindow = {client.right * 3 / 4, client.bottom / 2};
   ClientToScreen(window.m_hWnd, &onWindow);
-  const POINT onTicking = Centre(ticking.m_hWnd);
+  const POINT onTicking = test::CentreOf(ticking.m_hWnd);
   Activate(window.m_hWnd);
   TickRightClick(window);  // armed
   TickRightClick(ticking);
@@ -308,7 +303,7 @@ TEST(MessageFilter, AReleaseOutsideTheProgramEndsThePressOfTheWindowItWasMadeIn)
   test::TestTopWindow window;
   MakeWindow(window, 60, 300);
   Activate(window.m_hWnd);
-  const POINT at = Centre(window.m_hWnd);
+  const POINT at = test::CentreOf(window.m_hWnd);
   const POINT outside = {700, 600};  // no window of the program there
   ASSERT_EQ(nullptr, [&] {
     const HWND there = WindowFromPoint(outside);

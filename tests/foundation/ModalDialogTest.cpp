@@ -264,12 +264,12 @@ TEST(ModelessDialog, RegistersItselfAndFollowsTheRegistrySwitches) {
 }
 
 // The system's save dialog with the flags of SaveFileDialog accepts the name of a file that does
-// not exist yet. A helper thread types the name and presses the save button.
+// not exist yet. A second thread types the name and presses the save button.
 TEST(SaveDialog, TheSystemDialogAcceptsANewFileName) {
   test::TempDir dir;
   const char* title = "TarvixSaveTest";
   std::atomic<bool> stop{false};
-  std::thread helper([&] {
+  std::thread typist([&] {
     HWND found = nullptr;
     for (int i = 0; i < 400 && !found && !stop; ++i) {
       Sleep(25);
@@ -293,7 +293,7 @@ TEST(SaveDialog, TheSystemDialogAcceptsANewFileName) {
   char name[MAX_PATH] = "";
   const int chosen = SaveFileDialog(nullptr, name, dir.Path().c_str(), title, "Palette\0*.pltq\0\0", "pltq", 0);
   stop = true;
-  helper.join();
+  typist.join();
   ASSERT_EQ(1, chosen);
   const std::string path = name;
   ASSERT_GE(path.size(), 14u);

@@ -133,7 +133,7 @@ TEST(Text, CountCharsAndCharacterBoundaries) {
   EXPECT_EQ(3u, CharBoundaryBefore("a表", 10));
 }
 
-TEST(Text, StringHelpers) {
+TEST(Text, StringsAssignedFormattedAndTestedForEmptiness) {
   std::string s = "x";
   EXPECT_EQ(nullptr, AssignCStr(s, nullptr));
   EXPECT_TRUE(s.empty());

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "foundation/Record.h"
@@ -681,6 +684,9 @@ class DataFileSetTest : public RecordTest {
   void SetUp() override {
     RecordTest::SetUp();
     for (int i = 0; i < kFiles; ++i) targets[i] = dir.File("set" + std::to_string(i) + ".dat");
+    WriteOldFiles();
+  }
+  void WriteOldFiles() {
     ASSERT_TRUE(test::WriteFileBytes(targets[0], {1, 1}));
     ASSERT_TRUE(test::WriteFileBytes(targets[1], {2, 2, 2}));
     DeleteFileA(targets[2].c_str());  // the third is new
@@ -740,6 +746,42 @@ TEST_F(DataFileSetTest, ASetFailingAtAnyFileAndStepLeavesEveryOldFile) {
       EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
       EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names()) << "no new file, no temporary";
     }
+  }
+}
+
+// What a set's save leaves beside its targets: nothing after a whole save or after a failed one
+// whose targets all got their old content back; a save killed while it replaced the targets
+// leaves temporaries only (the copies of the old contents among them), which a program's start
+// removes. No case leaves a "<target>.~old" copy.
+TEST_F(DataFileSetTest, ASaveLeavesNoCopyOfAnOldContentThatAStartDoesNotRemove) {
+  struct Case {
+    const char* name;
+    bool faulty;
+    SaveFaultStep step;
+    int file;       // the file the fault hits
+    int result;     // the commit's
+    int swept;      // files a start then removes
+    std::vector<std::string> names;  // what the folder then holds
+  };
+  const std::vector<std::string> all = {"set0.dat", "set1.dat", "set2.dat"}, old = {"set0.dat", "set1.dat"};
+  const Case cases[] = {
+      {"whole", false, SaveFaultStep::Create, 0, 1, 0, all},
+      {"rolled back after two replaces", true, SaveFaultStep::Replace, 2, 0, 0, old},
+      // The copies of set0 and set1, and the third file's temporary.
+      {"killed before the third replace", true, SaveFaultStep::Kill, 2, 0, 3, old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOldFiles();
+    {
+      std::unique_ptr<cScopedSaveFault> fault;
+      if (c.faulty) fault = std::make_unique<cScopedSaveFault>(c.step, c.file);
+      EXPECT_EQ(c.result, SaveSet());
+    }
+    for (const std::string& name : Names()) EXPECT_EQ(std::string::npos, name.find(".~old")) << name;
+    const char* const folders[] = {dir.Path().c_str(), nullptr};
+    EXPECT_EQ(c.swept, RemoveStaleTemporaries(folders)) << "a program's start";
+    EXPECT_EQ(c.names, Names());
   }
 }
 

@@ -1,4 +1,4 @@
-// Helpers of the behaviour record tests: record bodies built from layout tables, upgrade tables
+// What the behaviour record tests share: record bodies built from layout tables, upgrade tables
 // run over them, reading one body of a given format version, and the body a record writes.
 #pragma once
 

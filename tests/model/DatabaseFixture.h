@@ -1,4 +1,4 @@
-// Helpers of the database tests: a project folder with data\database\, record bodies built
+// What the database tests share: a project folder with data\database\, record bodies built
 // field by field, and reading one body of a given format version.
 #pragma once
 

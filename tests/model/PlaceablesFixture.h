@@ -1,4 +1,4 @@
-// Helpers of the block, character and item tests: their layouts, the parts of a body after the
+// What the block, character and item tests share: their layouts, the parts of a body after the
 // record part, palettes registered for a test, and raw access to registered fields.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Helpers of the stage tests: the stage record's layout, whole stage files built byte by byte
+// What the stage tests share: the stage record's layout, whole stage files built byte by byte
 // (shared by the editor's and the game's test programs, so both read the very same files), and
 // a project folder to work in.
 #pragma once

@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PropertySheetTestIds.h"
+#include "SheetTestInput.h"
 #include "TestSupport.h"
 #include "editor/framework/PropertySheet.h"
 #include "foundation/DialogSeam.h"
@@ -73,22 +75,6 @@ class TestSheet : public cPropertySheet {
   TestPage<2> second;
   static inline int s_nDeleted = 0;
 };
-
-// The editor's loop: every message passes the manager's filter before it is dispatched.
-bool PumpThroughFilter(cModelessManager& manager, const std::function<bool()>& done, int ms = 3000) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (manager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done && done()) return true;
-    if (static_cast<int>(GetTickCount() - end) >= 0) return done ? done() : true;
-    Sleep(5);
-  }
-}
 
 HWND CurrentPageWindow(HWND sheet) {
   return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -186,7 +172,7 @@ TEST_F(PropertySheetTest, ClosingButtonsDestroyTheSheetOnTheNextMessageThroughTh
     const HWND sheet = slot->m_hWnd;
     SendMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
     PostMessageA(parent.m_hWnd, WM_NULL, 0, 0);
-    EXPECT_TRUE(PumpThroughFilter(manager, [&] { return slot == nullptr; }));
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return slot == nullptr; }));
     EXPECT_EQ(1, TestSheet::s_nDeleted);
     EXPECT_FALSE(IsWindow(sheet));
     EXPECT_TRUE(manager.m_SheetList.empty());
@@ -206,34 +192,22 @@ TEST_F(PropertySheetTest, AClickOnOkOrCancelDestroysTheSheetAtOnce) {
     Open();
     const HWND sheet = slot->m_hWnd;
     SetForegroundWindow(sheet);
-    ASSERT_TRUE(PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
-    RECT r = {};
-    ASSERT_TRUE(GetWindowRect(GetDlgItem(sheet, button), &r));
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    PumpThroughFilter(manager, nullptr, 100);
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, click, sizeof(INPUT));
+    ASSERT_TRUE(test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+    const HWND buttonWindow = GetDlgItem(sheet, button);
+    ASSERT_NE(nullptr, buttonWindow);
+    const POINT centre = test::CentreOf(buttonWindow);
+    SetCursorPos(centre.x, centre.y);
+    test::PumpManaged(manager, nullptr, 100);
+    test::LeftClick(centre);
     // The editor's loop, up to the release of the button.
-    bool released = false, goneWithIt = false;
-    const DWORD end = GetTickCount() + 3000;
-    while (!released && static_cast<int>(GetTickCount() - end) < 0) {
-      MSG msg;
-      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        Sleep(5);
-        continue;
-      }
-      if (!manager.PreTranslateMessage(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      if (msg.message == WM_LBUTTONUP) {
-        released = true;
-        goneWithIt = slot == nullptr;
-      }
-    }
+    bool goneWithIt = false;
+    const bool released = test::PumpManagedUntil(
+        manager,
+        [&](const MSG& msg) {
+          goneWithIt = slot == nullptr;
+          return msg.message == WM_LBUTTONUP;
+        },
+        3000);
     ASSERT_TRUE(released);
     EXPECT_TRUE(goneWithIt);
     EXPECT_FALSE(IsWindow(sheet));
@@ -271,7 +245,7 @@ TEST_F(PropertySheetTest, ASheetThatCannotBeCreatedAsksItsParentToClose) {
   EXPECT_EQ(nullptr, slot->m_hWnd);
   EXPECT_EQ(1, boxes.Count());
   EXPECT_EQ("ウインドウの生成に失敗！", boxes.LastText());
-  PumpThroughFilter(manager, [&] { return parent.m_nCloseRequests > 0; }, 1000);
+  test::PumpManaged(manager, [&] { return parent.m_nCloseRequests > 0; }, 1000);
   EXPECT_EQ(1, parent.m_nCloseRequests);
   SafeDeleteSheet();
   EXPECT_EQ(1, boxes.Count()) << "the failed sheet was listed: its deletion is quiet";
@@ -324,7 +298,7 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
 
   SetForegroundWindow(sheet);
   SetActiveWindow(sheet);
-  PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000);
+  test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000);
   ASSERT_EQ(sheet, GetActiveWindow());
 
   // Tab: from the first edit of the page to the second.
@@ -361,38 +335,61 @@ TEST_F(PropertySheetTest, TheFilterNavigatesTheCurrentPageAndTranslatesItsAccele
 }
 
 // Ctrl+Tab typed for real in a page's field moves on to the next page and Ctrl+Shift+Tab back,
-// round the ends; Tab alone still moves between the fields of the page.
+// round the ends, as do Ctrl+Page Down and Ctrl+Page Up; Tab alone still moves between the fields
+// of the page.
 TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
   Open();
   const HWND sheet = slot->m_hWnd, first = slot->first.m_hWnd;
   SetForegroundWindow(sheet);
-  ASSERT_TRUE(PumpThroughFilter(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+  ASSERT_TRUE(test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
   const HWND firstEdit = GetDlgItem(first, IDC_SP_FIRST);
   SetFocus(firstEdit);
   ASSERT_EQ(firstEdit, GetFocus());
   test::PressKey(VK_TAB);
-  EXPECT_TRUE(PumpThroughFilter(manager, [&] { return GetFocus() == GetDlgItem(first, IDC_SP_SECOND); }));
+  EXPECT_TRUE(test::PumpManaged(manager, [&] { return GetFocus() == GetDlgItem(first, IDC_SP_SECOND); }));
   EXPECT_EQ(first, CurrentPageWindow(sheet));
 
   struct Step {
     const char* name;
+    WORD key;
     bool shift;
     int page;
   };
-  const Step steps[] = {{"Ctrl+Tab", false, 1}, {"Ctrl+Tab past the last page", false, 0},
-                        {"Ctrl+Shift+Tab before the first page", true, 1}, {"Ctrl+Shift+Tab", true, 0}};
+  const Step steps[] = {{"Ctrl+Tab", VK_TAB, false, 1},
+                        {"Ctrl+Tab past the last page", VK_TAB, false, 0},
+                        {"Ctrl+Shift+Tab before the first page", VK_TAB, true, 1},
+                        {"Ctrl+Shift+Tab", VK_TAB, true, 0},
+                        {"Ctrl+Page Down", VK_NEXT, false, 1},
+                        {"Ctrl+Page Up", VK_PRIOR, false, 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     test::SendKey(VK_CONTROL, false);
     if (step.shift) test::SendKey(VK_SHIFT, false);
-    test::PressKey(VK_TAB);
+    test::PressKey(step.key);
     if (step.shift) test::SendKey(VK_SHIFT, true);
     test::SendKey(VK_CONTROL, true);
-    EXPECT_TRUE(PumpThroughFilter(manager, [&] { return slot->GetCurPage() == step.page; })) << slot->GetCurPage();
-    PumpThroughFilter(manager, nullptr, 100);
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return slot->GetCurPage() == step.page; })) << slot->GetCurPage();
+    test::PumpManaged(manager, nullptr, 100);
     EXPECT_EQ(step.page, slot->GetCurPage()) << "one page a press";
     EXPECT_EQ(step.page ? slot->second.m_hWnd : first, CurrentPageWindow(sheet));
   }
+}
+
+// A character typed for real into a page's field arrives as typed: the half-width ｱ (U+FF71) is
+// the code page's byte 0xB1 in the field, not another character read from its message.
+TEST_F(PropertySheetTest, AKanaTypedInAPageReachesTheFieldAsTyped) {
+  Open();
+  const HWND sheet = slot->m_hWnd, edit = GetDlgItem(slot->first.m_hWnd, IDC_SP_FIRST);
+  SetForegroundWindow(sheet);
+  ASSERT_TRUE(test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+  SetFocus(edit);
+  ASSERT_EQ(edit, GetFocus());
+  test::TypeCharacter(L'\xFF71');
+  EXPECT_TRUE(test::PumpManaged(manager, [&] { return GetWindowTextLengthA(edit) > 0; }));
+  test::PumpManaged(manager, nullptr, 100);
+  char text[16] = "";
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_EQ("\xB1", std::string(text));
 }
 
 }  // namespace

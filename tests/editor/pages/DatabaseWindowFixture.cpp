@@ -1,11 +1,10 @@
 #include "DatabaseWindowFixture.h"
 
-#include "ManagedLoop.h"
-
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 
+#include "SheetTestInput.h"
 #include "model/Database.h"
 
 namespace pagestest {
@@ -106,7 +105,7 @@ HWND DatabaseWindowTest::ShowPage(int index) {
   return g_pDatabaseWindow->m_lpPage[index]->m_hWnd;
 }
 
-bool DatabaseWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
+bool DatabaseWindowTest::Pump(const std::function<bool()>& done, int ms) { return test::PumpManaged(m_Manager, done, ms); }
 
 void DatabaseWindowTest::Press(int button) {
   SendMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DatabaseWindowFixture.h"
+#include "SheetTestInput.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
 #include "foundation/DialogSeam.h"
@@ -237,18 +238,13 @@ TEST_F(DatabaseWindowTest, ANewEntryCountIsDrawnInTheListAtOnce) {
     });
     test::LeftClick(test::CentreOf(GetDlgItem(page, IDC_DB_COUNT)));
     // The editor's loop; the box runs within the dispatch of the click.
-    for (const DWORD end = GetTickCount() + 60000; atOnce.empty() && GetTickCount() < end;) {
-      MSG msg;
-      if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        Sleep(5);
-        continue;
-      }
-      if (!m_Manager.PreTranslateMessage(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      if (box.Done() && !FindWindowA(nullptr, "データ数")) atOnce = test::ScreenPixels(list);
-    }
+    test::PumpManagedUntil(
+        m_Manager,
+        [&](const MSG&) {
+          if (box.Done() && !FindWindowA(nullptr, "データ数")) atOnce = test::ScreenPixels(list);
+          return !atOnce.empty();
+        },
+        60000);
     ASSERT_TRUE(box.Done());
   }
   ASSERT_EQ(999u, PageAs<cAnimeSetPage>(kPageAnimeSet).m_vWork.size());

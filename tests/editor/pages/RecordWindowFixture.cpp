@@ -1,11 +1,10 @@
 #include "RecordWindowFixture.h"
 
-#include "ManagedLoop.h"
-
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 
+#include "SheetTestInput.h"
 #include "editor/framework/SafeDelete.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
@@ -148,7 +147,7 @@ bool RecordWindowTest::IsOpen() const {
          g_StageDocument.m_pItemDataWindow != nullptr;
 }
 
-bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return PumpManaged(m_Manager, done, ms); }
+bool RecordWindowTest::Pump(const std::function<bool()>& done, int ms) { return test::PumpManaged(m_Manager, done, ms); }
 
 void RecordWindowTest::Press(int button) {
   SendMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);

@@ -29,8 +29,8 @@ class RecordWindowTest : public ::testing::Test {
   // Opens the window of the kind in a mode: 0 on the placed record of cell (x, y); 1 and 2 on
   // the entry of the stage or common palette; 3 on the default record.
   void OpenBlock(int mode, int entry = 1, int x = 2, int y = 3);
-  // The same for the character window (the placed character stands at 6, 3); the controls
-  // helpers then work on the page shown with ShowCharaPage (page 0 first).
+  // The same for the character window (the placed character stands at 6, 3); functions on
+  // controls then work on the page shown with ShowCharaPage (page 0 first).
   void OpenChara(int mode, int entry = 1, int x = 6, int y = 3);
   void ShowCharaPage(int index);
   // The page window of the open window (null when none).

@@ -616,9 +616,12 @@ TEST_F(StageEditorWindowTest, TheIdlePassRunsAtOnceAfterAClickAndThenWaitsAgain)
   CreateWithPalettes();
   const cIdleAnimation animation = g_IdleAnimation;
   g_IdleAnimation.animate = [](int) { ++s_nIdlePasses; };
-  // One pass; a helper posts a message `ms` after it began unless it has ended. Whether the pass
-  // waited for that message.
-  auto pass = [this](DWORD ms) {
+  int passes = 0;
+  // One pass on an emptied queue; a second thread posts a message `ms` after the pass began unless
+  // it has ended. Whether the pass waited for that message.
+  auto pass = [this, &passes](DWORD ms) {
+    Pump();
+    ++passes;
     const HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> posted{false};
     std::thread poster([&] {
@@ -633,17 +636,25 @@ TEST_F(StageEditorWindowTest, TheIdlePassRunsAtOnceAfterAClickAndThenWaitsAgain)
     Pump();
     return posted.load();
   };
+  // Whether the pass waits for the next message when the loop took no press or release. A message
+  // of something else (a paint, a focus change) may wake a waiting pass early, but a pass that
+  // does not wait never waits: one of five passes must.
+  auto waits = [&pass] {
+    for (int attempt = 0; attempt < 5; ++attempt)
+      if (pass(200)) return true;
+    return false;
+  };
   pass(200);  // the passes so far have seen every press
-  s_nIdlePasses = 0;
-  EXPECT_TRUE(pass(200)) << "nothing new: the pass waits";
+  passes = s_nIdlePasses = 0;
+  EXPECT_TRUE(waits()) << "nothing new: the pass waits";
   const uint64_t before = cButtonLog::Next();
   Click(AreaPoint(*Palette(kPaletteCommonBlocks), 1, 0));
   ASSERT_TRUE(MouseUntil(AreaPoint(*Palette(kPaletteCommonBlocks), 1, 0), 0,
                          [before] { return cButtonLog::Next() == before + 2; }));
   EXPECT_EQ(1, g_StageDocument.m_nSelectEntry) << "the click was handled";
   EXPECT_FALSE(pass(3000)) << "after the click: at once";
-  EXPECT_TRUE(pass(200)) << "then it waits again";
-  EXPECT_EQ(3, s_nIdlePasses);
+  EXPECT_TRUE(waits()) << "then it waits again";
+  EXPECT_EQ(passes, s_nIdlePasses) << "every pass did the idle work once";
   g_IdleAnimation = animation;
 }
 

@@ -87,18 +87,6 @@ inline void RunEditorLoopWith(const std::function<void()>& hand) {
   g_nApplicationActive = active;
 }
 
-// A right click at a screen point: the press, the button held `holdMs` (and moved to `release`
-// on the way), the release.
-inline void RightClick(POINT press, int holdMs, POINT release) {
-  SendMouse(press, 0);
-  Sleep(50);
-  SendMouse(press, MOUSEEVENTF_RIGHTDOWN);
-  Sleep(holdMs / 2 + 20);
-  SendMouse(release, 0);
-  Sleep(holdMs / 2 + 20);
-  SendMouse(release, MOUSEEVENTF_RIGHTUP);
-}
-
 // The popup menu shown within `ms`, or null.
 inline HWND WaitForMenu(int ms = 3000) {
   for (int waited = 0; waited < ms; waited += 10) {

@@ -436,8 +436,12 @@ TEST_F(WorldMapWindowTest, TheChipPaletteSelectsTheKindUnderTheClick) {
   EXPECT_EQ(nullptr, g_pWorldEventPalette);
 }
 
-// The event dialog on an event of two pages: the enable rules, then Cancel after page edits.
+// The event dialog on an event of two pages: the enable rules, then Cancel after page edits. Of
+// 300 variable names the variable combo offers the game's common variables only (up to 255).
 TEST_F(WorldMapWindowTest, TheEventDialogFollowsTypeAndVariableAndCancelKeepsTheEvent) {
+  const std::vector<cEdVarName> names = g_VarNames;
+  g_VarNames.resize(300);
+  for (size_t i = 0; i < g_VarNames.size(); ++i) g_VarNames[i].m_strName = "v" + std::to_string(i);
   cEdWorldEvent event = World(5);
   event.m_vPages[0].m_nCondVar = 1;
   event.m_vPages[0].m_nCondValue = 42;
@@ -457,6 +461,10 @@ TEST_F(WorldMapWindowTest, TheEventDialogFollowsTypeAndVariableAndCancelKeepsThe
       state("wall");
       Choose(d, IDC_WE_TYPE, kWorldEventWorld);
       state("world");
+      const LRESULT variables = SendDlgItemMessageA(d, IDC_WE_VARIABLE, CB_GETCOUNT, 0, 0);
+      char last[64] = "";
+      SendDlgItemMessageA(d, IDC_WE_VARIABLE, CB_GETLBTEXT, static_cast<WPARAM>(variables - 1), reinterpret_cast<LPARAM>(last));
+      log += "variables:" + std::to_string(variables) + " last:" + last + " ";
       log += std::string("var:") + (Enabled(d, IDC_WE_VALUE) ? "+" : "-") + (Enabled(d, IDC_WE_OPERATOR) ? "+" : "-");
       Choose(d, IDC_WE_VARIABLE, 0);
       log += std::string(" none:") + (Enabled(d, IDC_WE_VALUE) ? "+" : "-") + (Enabled(d, IDC_WE_OPERATOR) ? "+" : "-") +
@@ -468,7 +476,8 @@ TEST_F(WorldMapWindowTest, TheEventDialogFollowsTypeAndVariableAndCancelKeepsThe
     EXPECT_EQ(0, RunWorldEventDialog(nullptr, nullptr, &event));
     EXPECT_TRUE(script.Join());
   }
-  EXPECT_EQ("world:5++++++ wall:0------ world:0++++++ var:++ none:--42 pages:4", log);
+  g_VarNames = names;
+  EXPECT_EQ("world:5++++++ wall:0------ world:0++++++ variables:256 last:255 v255 var:++ none:--42 pages:4", log);
   ASSERT_EQ(before.m_vPages.size(), event.m_vPages.size());
   for (size_t i = 0; i < event.m_vPages.size(); ++i) {
     EXPECT_EQ(before.m_vPages[i].m_nWorld, event.m_vPages[i].m_nWorld);

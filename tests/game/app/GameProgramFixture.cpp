@@ -241,12 +241,7 @@ int CountColours(const Shot& shot, const RECT& r, const std::set<uint32_t>& colo
 
 void TypeText(const std::string& text) {
   for (char c : text) {
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wScan = keys[1].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
-    keys[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    keys[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
+    test::TypeCharacter(static_cast<wchar_t>(static_cast<unsigned char>(c)));
     Sleep(5);
   }
 }

@@ -1,4 +1,4 @@
-// Helpers of the play-state tests: a fixture that gives every test fresh program objects in a
+// What the play-state tests share: a fixture that gives every test fresh program objects in a
 // project folder of its own, play-state files built byte by byte, and a whole-state comparison.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The motion units and physics helpers: unit conversions, jump velocities, impacts and the
+// The motion units and physics functions: unit conversions, jump velocities, impacts and the
 // impulses they leave, HP and SP changes with their gauges.
 #include <gtest/gtest.h>
 
