@@ -539,16 +539,18 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       } else if (kept[i].copy.empty()) {
         ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), error);
       } else {
-        // The copy leaves the temporaries that a start removes.
+        // The copy leaves the temporaries that a start removes: moved, else copied.
         std::string old;
+        bool safe = false;
         if (ReserveTemporary(target, old, kOldMark)) {
-          if (ReplaceTarget(kept[i].copy, old))
+          safe = ReplaceTarget(kept[i].copy, old) || CopyFileA(kept[i].copy.c_str(), old.c_str(), FALSE);
+          if (safe)
             kept[i].copy = old;
           else
             DeleteFileA(old.c_str());
         }
-        ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
-                  error, kept[i].copy.c_str());
+        ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s%s", target.c_str(),
+                  error, kept[i].copy.c_str(), safe ? "" : ", which the next start removes");
         if (keptPaths) keptPaths->push_back(kept[i].copy);
       }
     }

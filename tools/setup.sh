@@ -103,9 +103,8 @@ use_prefix_display() {
   { read -r display pid < "$WINE_ROOT/display"; } 2>/dev/null || true
   if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
     # Started from a subshell that ends at once, Xvfb is no child of this program's: ctest ending
-    # this one at its time limit leaves it to the others. Xvfb and Wine must not hold the locks,
-    # or the count's would never drop.
-    ( start_xvfb 90 190 && printf '%s %s\n' "$STARTED_DISPLAY" "$STARTED_XVFB_PID" > "$WINE_ROOT/display" ) 8>&- 9>&- ||
+    # this one at its time limit leaves it to the others. Xvfb must not hold the start lock.
+    ( start_xvfb 90 190 && printf '%s %s\n' "$STARTED_DISPLAY" "$STARTED_XVFB_PID" > "$WINE_ROOT/display" ) 9>&- ||
       { log "could not start Xvfb"; exec 9>&-; return 1; }
     read -r display pid < "$WINE_ROOT/display"
   fi

@@ -5,6 +5,7 @@
 #include "foundation/CheckedAt.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/CommandDispatch.h"
+#include "game/runtime/ObjectNumbers.h"
 #include "model/Database.h"
 
 namespace {
@@ -89,7 +90,8 @@ int cChara::BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int pos
     cEdFlow& record = CheckedAt(m_Record.m_vFlow, k);
     flow = cRunningFlow();
     flow.m_nIndex = k;
-    flow.m_nSerial = m_nNextFlowSerial++;
+    flow.m_nSerial = m_nNextFlowSerial;
+    AdvanceObjectNumber(m_nNextFlowSerial);
     flow.m_Commands.resize(record.m_vCommand.size());
     PointAt(flow, record);
     for (cRunningCommand& cmd : flow.m_Commands) {

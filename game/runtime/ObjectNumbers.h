@@ -1,5 +1,6 @@
-// The numbers a stage attempt gives the characters and items it makes, from the scene's counts
-// (cStageScene::m_nNextCharaId, m_nNextItemId).
+// The numbers the play gives what it makes from its 32-bit counts: characters and items
+// (cStageScene::m_nNextCharaId, m_nNextItemId), shown pictures and texts
+// (cStageObjects::TakeShownSerial) and a character's running flows (cChara::m_nNextFlowSerial).
 #pragma once
 
 #include <cstdint>

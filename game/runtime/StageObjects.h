@@ -44,6 +44,7 @@
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/PictureObject.h"
 #include "game/runtime/ShotObject.h"
 
@@ -330,7 +331,11 @@ class cStageObjects {
   std::list<cPictureObject> m_Pictures;
   // A number for a new display object or picture, unique while the scene lives, by which the
   // command that waits on it finds it again after the wait.
-  int32_t TakeShownSerial() { return m_nNextShownSerial++; }
+  int32_t TakeShownSerial() {
+    const int32_t serial = m_nNextShownSerial;
+    AdvanceObjectNumber(m_nNextShownSerial);
+    return serial;
+  }
   // The hit pass's indexes of the characters by faction, kept between its passes.
   cHitIndexes m_HitIndexes;
 

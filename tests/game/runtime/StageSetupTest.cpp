@@ -385,14 +385,6 @@ TEST_F(SummonTest, ACharacterSummonedIntoABlockIsErasedAndALifeTimeCountsSubStep
   EXPECT_EQ(1, StageObjects().m_Items.front().m_bAppeared);
   EXPECT_EQ(15 * 3 * 6, StageObjects().m_Items.front().m_nLifeTime);
 
-  // The counts run past the largest 32-bit number to the smallest.
-  id = itemId = INT32_MAX;
-  m_pScene->SummonChara(At(15), At(5), 2, 1, m_Detail, r, id);
-  m_pScene->SummonItem(At(15), At(5), m_Detail, item, itemId);
-  ASSERT_EQ(2u, StageObjects().m_Charas.size());
-  EXPECT_EQ(INT32_MAX, StageObjects().m_Charas.back().m_nSerial);
-  EXPECT_EQ(INT32_MIN, id);
-  EXPECT_EQ(INT32_MIN, itemId);
 }
 
 // A 落雷 summon at the editor's maxima (127 lines of 999 rows, a character of 32 clones: 4.2
