@@ -146,7 +146,7 @@ class cWindow {
 
   // Toolbar buttons on m_hToolbar: images of the common controls' small colour set, or of a
   // strip file of 16 x 15 images (a strip that cannot be loaded adds nothing). Every button
-  // gets its own tooltip.
+  // gets its tooltip; one tooltip window serves all the buttons of the toolbar.
   void AddToolButtons(const TOOLBUTTON* buttons, int count);
   void AddToolButtonsFromFile(const TOOLBUTTON* buttons, int count, const char* bitmapPath);
   // A tooltip over a button of the toolbar (-1: the last one).

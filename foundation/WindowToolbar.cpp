@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr const char* kToolbarTipProperty = "TOOLBAR_TIP";
+
 // Adds the buttons one at a time, their images moved past the images added before.
 void AddButtons(cWindow& window, const TOOLBUTTON* buttons, int count, int firstImage, bool skipSeparators) {
   for (int i = 0; i < count; ++i) {
@@ -14,6 +16,17 @@ void AddButtons(cWindow& window, const TOOLBUTTON* buttons, int count, int first
     SendMessageA(window.m_hToolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
     window.AddToolTip(&buttons[i], -1);
   }
+}
+
+// The one tooltip window of a toolbar, made with its first tool. A tool subclasses the toolbar
+// for its tooltip window, and a toolbar takes that subclass once: the tooltip window of a later
+// button would take it from the earlier ones, whose tips would then never show.
+HWND ToolbarTipWindow(HWND toolbar, HWND owner, HINSTANCE instance) {
+  if (HWND tip = static_cast<HWND>(GetPropA(toolbar, kToolbarTipProperty))) return tip;
+  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+  if (tip) SetPropA(toolbar, kToolbarTipProperty, tip);
+  return tip;
 }
 
 }  // namespace
@@ -41,8 +54,7 @@ void cWindow::AddToolTip(const TOOLBUTTON* button, int index) {
   if (!m_hToolbar || !button) return;
   if (index < 0) index = static_cast<int>(SendMessageA(m_hToolbar, TB_BUTTONCOUNT, 0, 0)) - 1;
   if (index < 0) return;
-  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
+  HWND tip = ToolbarTipWindow(m_hToolbar, m_hWnd, m_hInstance);
   if (!tip) return;
   TOOLINFOA tool = {};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;

@@ -171,8 +171,8 @@ cItemPage2::cItemPage2(WORD templateId, cWindow* parent, cModelessManager* manag
       {IDC_IP_COMMAND_INSERT, IDC_IP_COMMAND_EDIT, IDC_IP_COMMAND_DELETE, IDC_IP_COMMANDS},
   };
   m_Handlers = {
-      {kCtrlButton, IDC_RP_PREV, &cItemPage2::OnPrevEntry},
-      {kCtrlButton, IDC_RP_NEXT, &cItemPage2::OnNextEntry},
+      {kCtrlButton, IDC_RP_PREV, &cItemPage2::OnPrev},
+      {kCtrlButton, IDC_RP_NEXT, &cItemPage2::OnNext},
       {kCtrlComboBox, IDC_IP_SOUND, &cItemPage2::OnNothing},
   };
   m_Combos.resize(2);
@@ -231,29 +231,6 @@ void cItemPage2::SyncWorkingCopy() {
 void cItemPage2::BeforeStateHandlers() {
   const BOOL inherits = m_Work.m_cInheritSource != kPaletteNone;
   for (cCtrlGroup<cCheckCtrl<uint8_t>>& box : m_InheritChecks) box.m_Ctrl.Enable(inherits);
-}
-
-const std::vector<cEdItem>& cItemPage2::NavigationList() const {
-  static const std::vector<cEdItem> kNone;
-  return m_lpEntries ? *m_lpEntries : kNone;
-}
-
-void cItemPage2::NavigateShared(int delta) {
-  if (!m_lpEntries) return;
-  std::vector<cEdItem>& entries = *m_lpEntries;
-  if (!CanNavigate(static_cast<int>(entries.size()))) return;
-  CtrlsToData();
-  int& index = g_EditingContext.SelectedEntry();
-  if (IsListIndex(entries, index)) CheckedAt(entries, index) = m_Work;
-  index = AddWrap(index, delta, 1, static_cast<int>(entries.size()) - 1);
-  cRecordKind<cEdItem>::EditPointer() = &CheckedAt(entries, index);
-  LoadRecord(&CheckedAt(entries, index));
-  m_Effects.m_cgCommandList.m_Ctrl.SelectOnly(0, 1);
-  DataToCtrls();
-  SetEntryNoText(m_hWnd, IDC_RP_ENTRY_NO, index);
-  for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
-  RunStateHandlers();
-  OnPaint();
 }
 
 void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -84,11 +84,9 @@ class cItemPage2 : public cRecordPage<cItemPage2, cEdItem> {
   // The five boxes usable only while the item inherits from a palette.
   void BeforeStateHandlers();
   void OnNothing() {}
-  // "←" and "→" through page 1's list copy.
-  void OnPrevEntry() { NavigateShared(-1); }
-  void OnNextEntry() { NavigateShared(1); }
-  void NavigateShared(int delta);
-  const std::vector<cEdItem>& NavigationList() const;
+  // "←" and "→" move through page 1's list copy; the new entry's commands show from row 0.
+  std::vector<cEdItem>* EntryList() { return m_lpEntries; }
+  void AfterNavigate() { m_Effects.m_cgCommandList.m_Ctrl.SelectOnly(0, 1); }
 
   cControl& CommandList() { return m_Effects.m_cgCommandList.m_Ctrl; }
 

@@ -128,6 +128,59 @@ TEST_F(ItemDataWindowTest, PagesPassTheirCopiesAndOkOnPageTwoStoresBoth) {
   EXPECT_EQ(1, g_PrjOption.m_DefItem.m_cGiant);
 }
 
+// "←" and "→" clicked with the mouse on either page step through the stage palette's items 1
+// and 2: the page shows the entry reached, so does the other page, and OK stores what was edited
+// on the entry left behind.
+TEST_F(ItemDataWindowTest, RealClicksOnTheArrowsOfEitherPageStepThroughThePalette) {
+  const struct {
+    int page;
+    int id;                // a field of the page: the name edit or the giant state combo
+    const char* edited;    // what the test makes of entry 1's field
+    const char* entryTwo;  // what entry 2's field shows
+    int otherId;           // a field of the other page
+    const char* otherTwo;  // what it shows for entry 2
+    const char* storedName;
+    int storedGiant;  // entry 1 as OK stores it
+  } cases[] = {
+      {0, IDC_IP_NAME, "edited", "si2", IDC_IP_GIANT, "4", "edited", 1},
+      {1, IDC_IP_GIANT, "9", "4", IDC_IP_NAME, "si2", "si1", 10},
+  };
+  auto field = [this](int id) { return id == IDC_IP_GIANT ? std::to_string(ComboPos(id)) : Text(id); };
+  auto clickArrow = [this](int id, const char* reached) {
+    SetForegroundWindow(Sheet());
+    Pump(50);
+    test::LeftClick(test::CentreOf(GetDlgItem(Page(), id)));
+    return Pump([this, reached] { return Text(IDC_RP_ENTRY_NO) == reached; }, 2000);
+  };
+  g_Stage.m_vPaletteItem[2].m_cGiant = 5;  // "×25"
+  const std::vector<cEdItem> palette = g_Stage.m_vPaletteItem;
+  for (const auto& row : cases) {
+    g_Stage.m_vPaletteItem = palette;
+    OpenItem(kDataStagePalette, 1);
+    ShowPage(row.page);
+    EXPECT_TRUE(Enabled(IDC_RP_PREV)) << row.page;
+    EXPECT_TRUE(Enabled(IDC_RP_NEXT)) << row.page;
+    if (row.id == IDC_IP_GIANT)
+      SelectCombo(row.id, std::stoi(row.edited));
+    else
+      Type(row.id, row.edited);
+    EXPECT_TRUE(clickArrow(IDC_RP_NEXT, "No.2")) << row.page << ": " << Text(IDC_RP_ENTRY_NO);
+    EXPECT_EQ(row.entryTwo, field(row.id)) << row.page;
+    ShowPage(1 - row.page);
+    EXPECT_EQ("No.2", Text(IDC_RP_ENTRY_NO)) << row.page;
+    EXPECT_EQ(row.otherTwo, field(row.otherId)) << row.page;
+    ShowPage(row.page);
+    EXPECT_TRUE(clickArrow(IDC_RP_PREV, "No.1")) << row.page << ": " << Text(IDC_RP_ENTRY_NO);
+    EXPECT_EQ(row.edited, field(row.id)) << row.page;
+    Press(PSBTN_OK);
+    ASSERT_FALSE(IsOpen());
+    const cEdItem& stored = g_Stage.m_vPaletteItem[1];
+    EXPECT_EQ(row.storedName, stored.m_strName) << row.page;
+    EXPECT_EQ(row.storedGiant, stored.m_cGiant) << row.page;
+    EXPECT_EQ(5, g_Stage.m_vPaletteItem[2].m_cGiant) << row.page;
+  }
+}
+
 TEST_F(ItemDataWindowTest, SourceNoneClearsAllThirteenFlagsAndPageTwoFollowsTheSource) {
   cEdItem& entry = g_Stage.m_vPaletteItem[2];
   entry.m_cInheritSource = kPaletteCommon;

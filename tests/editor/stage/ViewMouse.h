@@ -1,5 +1,6 @@
 // Real mouse input for the tests of the editing views (stage editor, world map editor), and the
-// editor's own message loop for the tests that run it while the hand clicks.
+// editor's own message loop for the tests that run it while the hand clicks; the menus and
+// tooltips the hand sees.
 #pragma once
 
 #include <windows.h>
@@ -85,6 +86,14 @@ inline void RunEditorLoopWith(const std::function<void()>& hand) {
   RunMessageLoop();
   user.join();
   g_nApplicationActive = active;
+}
+
+// A tooltip window shown on the screen (of any window of the program), or null.
+inline HWND ShownToolTip() {
+  for (HWND tip = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); tip;
+       tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr))
+    if (IsWindowVisible(tip)) return tip;
+  return nullptr;
 }
 
 // The popup menu shown within `ms`, or null.

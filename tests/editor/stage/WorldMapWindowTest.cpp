@@ -1,7 +1,8 @@
 // The world map editor from the editor's own templates in a copy of the sample project: the
 // pen and the pick, the placing options with the event dialog, the popup's paste with automatic
 // numbers, the popup under real right clicks, the close question, the settings dialog, the chip
-// palette and the event dialog's enable rules, variable renaming and cancel. Modal dialogs are
+// palette and the event dialog's enable rules, variable renaming and cancel; the tips of the
+// toolbars (the stage editor's and a palette's too) under the resting mouse. Modal dialogs are
 // answered from a second thread.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iterator>
@@ -29,6 +31,7 @@
 #include "editor/model/EditConfig.h"
 #include "editor/model/VarNames.h"
 #include "editor/stage/MapChipPalette.h"
+#include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldEventDialog.h"
@@ -37,6 +40,7 @@
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
+#include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "model/WorldMap.h"
 #include "resources/EditorIds.h"
@@ -649,6 +653,88 @@ TEST_F(WorldMapWindowTest, RightClicksOpenTheEventPopupWhileTheEditorIdles) {
   EXPECT_EQ(2u, g_WorldMap.m_vEvents.size());
   g_StageDocument.m_bWorldMapModified = 0;
   DestroyWindow(map);
+  DeleteWorldMapWindow();
+  editor.reset();
+  g_StageDocument.m_bStageOpen = 0;
+}
+
+// The mouse resting on a toolbar button shows the button's tip, on a screen without a window
+// manager, while the editor runs its own loop: the hand moves the mouse with real input onto a
+// button of the stage editor, of a palette and of the world map (one of the common controls'
+// images and one of a strip file on each) and sees a tooltip window of that window on the
+// screen with the button's text. Moved off the toolbar, the tip goes.
+TEST_F(WorldMapWindowTest, TheMouseRestingOnAToolbarButtonShowsItsTip) {
+  g_Stage.SetDefault();
+  g_Stage.SetSize(20, 15, 0, 0);
+  g_StageDocument.m_bStageOpen = 1;
+  g_CommonPalette.SetDefault();
+  auto editor = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
+  editor->CreateModeless(0, 1);
+  editor->CreatePalettes();
+  Pump();
+  struct Case {
+    const char* tip;
+    int command;
+    std::string seen;            // the text of the tip shown, "" when none
+    bool ownedByWindow = false;  // the tip is the one of the window the toolbar belongs to
+    bool drawn = false;          // its text stands on the screen
+    bool gone = false;           // it went when the mouse left the toolbar
+  };
+  // Rests the mouse on each button of a window's toolbar in turn, the editor's loop running.
+  auto restOn = [](cWindow& window, std::vector<Case>& cases) {
+    std::vector<POINT> points;
+    for (const Case& c : cases) {
+      const int index = static_cast<int>(SendMessageA(window.m_hToolbar, TB_COMMANDTOINDEX, c.command, 0));
+      RECT button = {};
+      SendMessageA(window.m_hToolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+      POINT centre = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+      ClientToScreen(window.m_hToolbar, &centre);
+      points.push_back(centre);
+    }
+    const POINT away = {GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4};
+    test::RunEditorLoopWith([&] {
+      for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        test::SendMouse({points[i].x - 3, points[i].y - 3}, MOUSEEVENTF_MOVE);
+        Sleep(50);
+        test::SendMouse(points[i], MOUSEEVENTF_MOVE);
+        HWND tip = nullptr;
+        for (int waited = 0; waited < 4000 && !tip; waited += 20) {
+          Sleep(20);
+          tip = test::ShownToolTip();
+        }
+        if (!tip) continue;
+        Sleep(100);  // painted
+        char text[128] = "";
+        GetWindowTextA(tip, text, sizeof text);
+        c.seen = text;
+        c.ownedByWindow = GetWindow(tip, GW_OWNER) == window.m_hWnd;
+        const std::vector<uint32_t> pixels = test::ScreenPixels(tip);
+        c.drawn = std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) {
+          return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+        });
+        test::SendMouse(away, MOUSEEVENTF_MOVE);
+        for (int waited = 0; waited < 2000 && test::ShownToolTip(); waited += 20) Sleep(20);
+        c.gone = test::ShownToolTip() == nullptr;
+      }
+    });
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.tip, c.seen);
+      if (c.seen.empty()) continue;
+      EXPECT_TRUE(c.ownedByWindow) << c.tip;
+      EXPECT_TRUE(c.drawn) << c.tip;
+      EXPECT_TRUE(c.gone) << c.tip;
+    }
+  };
+  std::vector<Case> editorCases = {{"新規作成", IDM_NEW_STAGE}, {"ゲーム全体のテストプレイ", IDM_TEST_PLAY_GAME_BUTTON}};
+  restOn(*editor, editorCases);
+  ASSERT_NE(nullptr, g_pPaletteWindow[kPaletteCommonBlocks]);
+  std::vector<Case> paletteCases = {{"普通", IDM_PEN_NORMAL}, {"右クリックでメニュー", IDM_RIGHT_CLICK_MENU}};
+  restOn(*g_pPaletteWindow[kPaletteCommonBlocks], paletteCases);
+  cWorldMapWindow& map = Open();
+  std::vector<Case> mapCases = {{"上書き保存", IDM_WM_SAVE}, {"イベントパレット", IDM_WM_EVENT_BUTTON}};
+  restOn(map, mapCases);
+  DestroyWindow(map.m_hWnd);
   DeleteWorldMapWindow();
   editor.reset();
   g_StageDocument.m_bStageOpen = 0;
