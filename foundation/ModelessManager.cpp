@@ -62,6 +62,9 @@ int TranslateWindowAccelerators(cWindow* window, MSG* msg) {
   return 0;
 }
 
+// Whether the window is the target window or one of its ancestors.
+bool Holds(HWND window, HWND target) { return window && target && (window == target || IsChild(window, target)); }
+
 // The keys a sheet moves between its pages with: Ctrl+Tab (with Shift: back), Ctrl+Page Down and
 // Ctrl+Page Up.
 bool IsPageNavigationKey(const MSG& msg) {
@@ -98,28 +101,66 @@ int cModelessManager::PreTranslateMessage(MSG* msg) {
   return consumed;
 }
 
+int cModelessManager::TakeDoubleByte(const MSG& msg) {
+  if (msg.message != WM_CHAR) return 0;
+  const BYTE byte = static_cast<BYTE>(msg.wParam);
+  if (m_hLeadByteTarget) {
+    const char bytes[2] = {static_cast<char>(m_cLeadByte), static_cast<char>(byte)};
+    const bool trail = msg.hwnd == m_hLeadByteTarget;
+    m_hLeadByteTarget = nullptr;
+    wchar_t character = 0;
+    if (trail && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, 2, &character, 1) == 1) {
+      MSG whole = msg;
+      whole.wParam = character;
+      DispatchMessageW(&whole);
+      return 1;
+    }
+  }
+  if (!IsDBCSLeadByte(byte)) return 0;
+  m_cLeadByte = byte;
+  m_hLeadByteTarget = msg.hwnd;
+  return 1;
+}
+
 int cModelessManager::TranslateForWindows(MSG* msg) {
+  // A full-width character, typed or from an input method, comes to an ANSI window as two
+  // WM_CHAR, its lead and trail byte. The dialog navigation reads each byte as a character of its
+  // own, and so does an edit control under Wine when it is handed the bytes one by one (the lead
+  // byte becomes a "・", the trail byte a letter). The lead byte is kept, and with its trail byte
+  // the character goes to its window whole as a wide WM_CHAR, which the system gives an ANSI
+  // window in the form it reads. No dialog mnemonic or accelerator is a double-byte character.
+  if (TakeDoubleByte(*msg)) return 1;
   for (cWindow* window : m_WindowList)
     if (TranslateWindowAccelerators(window, msg)) return 1;
   for (cDialog* dialog : m_DialogList)
     if (TranslateWindowAccelerators(dialog, msg)) return 1;
 
+  // Dialog navigation goes only to the windows that hold the message's window.
   // A sheet's own keys go to the sheet first: a page's dialog navigation would take Ctrl+Tab as
   // Tab. Everything else goes to the pages first, for the sheet hands a message on to the wide
   // IsDialogMessageW, which misreads the character of an ANSI message (a kana typed into a field).
   const bool pageKey = IsPageNavigationKey(*msg);
   if (pageKey && TranslateForSheets(msg)) return 1;
   for (cWindow* window : m_WindowList)
-    if (window->m_hWnd && IsDialogMessageA(window->m_hWnd, msg)) return 1;
+    if (Holds(window->m_hWnd, msg->hwnd) && IsDialogMessageA(window->m_hWnd, msg)) return 1;
   for (cDialog* dialog : m_DialogList)
-    if (dialog->m_hWnd && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
+    if (Holds(dialog->m_hWnd, msg->hwnd) && IsDialogMessageA(dialog->m_hWnd, msg)) return 1;
   return !pageKey && TranslateForSheets(msg);
 }
 
 int cModelessManager::TranslateForSheets(MSG* msg) {
   for (cModelessSheet* sheet : m_SheetList) {
     const HWND hSheet = sheet->SheetWindow();
-    if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg))) return 1;
+    if (Holds(hSheet, msg->hwnd) && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)))
+      return 1;
   }
   return 0;
+}
+
+bool cModelessManager::PumpMessage(MSG& msg) {
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT || PreTranslateMessage(&msg)) return true;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
 }

@@ -12,16 +12,10 @@
 
 namespace test {
 
-// One step of the editor's loop: the next message of the thread, when one waits, through the
-// manager's filter and, when the filter leaves it, to its window. Whether there was one.
-inline bool PumpOneManaged(cModelessManager& manager, MSG& msg) {
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (!manager.PreTranslateMessage(&msg)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return true;
-}
+// One step of the editor's loop (the program's own): the next message of the thread, when one
+// waits, through the manager's filter and, when the filter leaves it, to its window. Whether
+// there was one.
+inline bool PumpOneManaged(cModelessManager& manager, MSG& msg) { return manager.PumpMessage(msg); }
 
 // Runs the editor's loop (every message passes the manager's filter) for `ms` milliseconds or
 // until `done` holds, asked whenever the queue is empty; whether `done` held (true without one).

@@ -204,6 +204,22 @@ void TypeCharacter(wchar_t character) {
   SendInput(2, keys, sizeof(INPUT));
 }
 
+bool PutTextOnClipboard(const std::string& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  bool put = false;
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* bytes = GlobalLock(memory)) {
+      memcpy(bytes, text.c_str(), text.size() + 1);
+      GlobalUnlock(memory);
+      put = SetClipboardData(CF_TEXT, memory) != nullptr;
+    }
+    if (!put) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return put;
+}
+
 void SendMouse(POINT at, DWORD flags) {
   SetCursorPos(at.x, at.y);
   if (!flags) return;

@@ -61,6 +61,9 @@ void PressKey(WORD key);
 // A character typed as the system's input of a character (SendInput with KEYEVENTF_UNICODE: press
 // and release), whatever the keyboard layout has for it.
 void TypeCharacter(wchar_t character);
+// The text on the clipboard, as a program of the ANSI code page puts it there (CF_TEXT); whether
+// it is there.
+bool PutTextOnClipboard(const std::string& text);
 // Real mouse input: the cursor to a screen point, then a button event (flags 0: only the move).
 void SendMouse(POINT at, DWORD flags);
 // A key-down message for `target` as the message loop takes it (repeat count 1).

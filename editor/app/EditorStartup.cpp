@@ -145,11 +145,8 @@ void EditorShutdown() {
 int RunMessageLoop() {
   for (;;) {
     MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (g_ModelessManager.PumpMessage(msg)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-      if (g_ModelessManager.PreTranslateMessage(&msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
       continue;
     }
     if (!g_nApplicationActive) {

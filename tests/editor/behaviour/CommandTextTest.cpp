@@ -89,7 +89,7 @@ Cmd Warp(int setup, int direction, int distance, int coordType, int x, int y) {
 // Status operation: "自分 の HP を ＋ 10" unless changed.
 Cmd Status() { return Cmd(kMoveStatus).P(0, 0).P(3, 0).P(4, 1).P(5, 1).P(6, 0).P(7, 10); }
 
-// Every movement kind 1-36 and the flow change, with the Part's notable cases.
+// Every movement kind 1-36 and the flow change, with the cases where a line reads otherwise.
 std::vector<LineCase> LineCases() {
   const std::string longText(5000, 'x');
   return {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ListDialog.h"
+#include "SheetTestInput.h"
 #include "ListTestSupport.h"
 #include "editor/framework/ListCtrl.h"
 #include "foundation/CtrlGroup.h"
@@ -296,20 +297,7 @@ TEST(ListInput, KeysOfAModelessOwnerGoThroughTheMessageLoopFilter) {
   EXPECT_EQ(1u, manager.m_DialogList.size());
   EXPECT_EQ(2u, dialog.m_vAccelerators.size()) << "one table for each list, with the list box as its target";
   Activate(dialog.m_hWnd);
-  const auto pump = [&](const std::function<bool()>& done, int ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (manager.PreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      if (done && done()) return true;
-      if (static_cast<int>(GetTickCount() - start) >= ms) return done ? done() : true;
-      Sleep(5);
-    }
-  };
+  const auto pump = [&](const std::function<bool()>& done, int ms) { return test::PumpManaged(manager, done, ms); };
   pump(nullptr, 100);
   ASSERT_EQ(dialog.m_hWnd, GetActiveWindow());
   RunKeyCases(dialog, lists, pump);

@@ -376,20 +376,29 @@ TEST_F(PropertySheetTest, CtrlTabTypedInAPageMovesBetweenThePages) {
 }
 
 // A character typed for real into a page's field arrives as typed: the half-width ｱ (U+FF71) is
-// the code page's byte 0xB1 in the field, not another character read from its message.
-TEST_F(PropertySheetTest, AKanaTypedInAPageReachesTheFieldAsTyped) {
+// the code page's byte 0xB1 in the field, not another character read from its message; the
+// full-width テ and 漢, which the field's window is sent as two WM_CHAR, are their two bytes.
+TEST_F(PropertySheetTest, ACharacterTypedInAPageReachesTheFieldAsTyped) {
   Open();
   const HWND sheet = slot->m_hWnd, edit = GetDlgItem(slot->first.m_hWnd, IDC_SP_FIRST);
   SetForegroundWindow(sheet);
   ASSERT_TRUE(test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
   SetFocus(edit);
   ASSERT_EQ(edit, GetFocus());
-  test::TypeCharacter(L'\xFF71');
-  EXPECT_TRUE(test::PumpManaged(manager, [&] { return GetWindowTextLengthA(edit) > 0; }));
-  test::PumpManaged(manager, nullptr, 100);
-  char text[16] = "";
-  GetWindowTextA(edit, text, sizeof text);
-  EXPECT_EQ("\xB1", std::string(text));
+  const struct {
+    wchar_t typed;
+    const char* field;
+  } cases[] = {{L'\xFF71', "\xB1"}, {L'\x30C6', "\x83\x65"}, {L'\x6F22', "\x8A\xBF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.typed));
+    SetWindowTextA(edit, "");
+    test::TypeCharacter(c.typed);
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return GetWindowTextLengthA(edit) > 0; }));
+    test::PumpManaged(manager, nullptr, 100);
+    char text[16] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_EQ(c.field, std::string(text));
+  }
 }
 
 }  // namespace

@@ -21,6 +21,10 @@
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/SafeDelete.h"
 #include "editor/model/EditConfig.h"
+#include "editor/pages/CharaDataWindow.h"
+#include "editor/pages/CharaPages.h"
+#include "editor/pages/DataWindows.h"
+#include "editor/framework/EditingContext.h"
 #include "editor/stage/StageAdvancedPages.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageBasicPage.h"
@@ -405,6 +409,59 @@ TEST_F(StageSettingsTest, BackgroundDialogEnablesPreviewCancelAndLimit) {
   EXPECT_EQ(8u, basic.m_vBackWork.size());
   PressOk();
   EXPECT_EQ(8u, g_Stage.m_vBack.size());
+}
+
+// Japanese typed for real, one full-width character at a time (an ANSI window is sent each as two
+// WM_CHAR, lead and trail byte), and pasted with Ctrl+V, reaches a field whole through the
+// editor's loop: first a character data window's name beside the stage editor, then the stage
+// settings' stage name with that data window still open, whose windows the manager lists before
+// the sheet's pages. The half-width ｱ stays one byte.
+TEST_F(StageSettingsTest, JapaneseTypedOrPastedIntoASheetArrivesWhole) {
+  Open(20, 15);
+  g_Stage.m_strName = "草原";
+  g_Stage.m_vPaletteChara.assign(2, cEdChara());
+  g_Stage.m_vPaletteChara[1].m_strName = "ガイ";
+  g_StageDocument.m_nDataWindowMode = 1;
+  g_StageDocument.m_nSelectEntry = 1;
+  g_StageDocument.m_pEditChara = &g_Stage.m_vPaletteChara[1];
+  cModelessSheet* charaWindow = nullptr;
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataChara, m_Window.get(), &g_ModelessManager, &charaWindow));
+  Pump(nullptr, 100);
+  ASSERT_NE(nullptr, g_StageDocument.m_pCharaDataWindow);
+  const HWND charaSheet = g_StageDocument.m_pCharaDataWindow->m_hWnd;
+  const HWND charaName = Item(g_StageDocument.m_pCharaDataWindow->m_lpPage1->m_hWnd, 1002);
+
+  // Types and pastes at the end of the field; its text afterwards.
+  const auto typeInto = [](HWND sheet, HWND field) {
+    SetForegroundWindow(sheet);
+    EXPECT_TRUE(Pump([sheet] { return GetActiveWindow() == sheet; }, 1000));
+    SetFocus(field);
+    EXPECT_EQ(field, GetFocus());
+    SendMessageA(field, EM_SETSEL, 0x7FFF, 0x7FFF);
+    const size_t before = static_cast<size_t>(GetWindowTextLengthA(field));
+    const std::string added = "テ漢ｱテスト";
+    for (wchar_t character : {L'テ', L'漢', L'ｱ'}) {
+      test::TypeCharacter(character);
+      Pump(nullptr, 50);
+    }
+    EXPECT_TRUE(test::PutTextOnClipboard("テスト"));
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey('V');
+    test::SendKey(VK_CONTROL, true);
+    Pump([&] { return static_cast<size_t>(GetWindowTextLengthA(field)) >= before + added.size(); });
+    Pump(nullptr, 100);
+    char text[128] = "";
+    GetWindowTextA(field, text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ("ガイテ漢ｱテスト", typeInto(charaSheet, charaName));
+
+  OpenSheet();
+  ASSERT_NE(nullptr, g_StageDocument.m_pCharaDataWindow) << "the data window stays open";
+  EXPECT_EQ("草原テ漢ｱテスト", typeInto(g_pStageSettingsSheet->m_hWnd, Item(Basic(), 1002)));
+  PressOk();
+  EXPECT_EQ("草原テ漢ｱテスト", g_Stage.m_strName);
+  SafeDelete(&charaWindow);
 }
 
 }  // namespace

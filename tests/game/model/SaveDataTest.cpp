@@ -54,8 +54,8 @@ cSaveData Populated() {
   return s;
 }
 
-// The file of a populated play state as the Part's layout gives it.
-SaveFileLayout PopulatedSpec(const cSaveData& s) {
+// The file of a populated play state, field by field in the save file's layout.
+SaveFileLayout PopulatedLayout(const cSaveData& s) {
   SaveFileLayout layout;
   layout.scalars = {s.m_bCarryOver, s.m_nMapX,        s.m_nMapY,         0,           s.m_nLap,          s.m_nWorldNo,
                   s.m_nStageNo,   s.m_nStartLives,  s.m_nLives,        s.m_nScore,  s.m_nRunScore,     s.m_nTotalScore,
@@ -83,7 +83,7 @@ TEST_F(SaveDataTest, APopulatedRecordIsWrittenInItsLayoutAndReadBackEqual) {
   const std::string path = "state.dat";
   ASSERT_EQ(1, state.Save(path));
   const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
-  EXPECT_TRUE(stage_test::SameBytes(SaveFile(PopulatedSpec(state)).Data(), bytes));
+  EXPECT_TRUE(stage_test::SameBytes(SaveFile(PopulatedLayout(state)).Data(), bytes));
   // The counts of the scalar and string blocks, and an empty stage base as four bytes.
   ASSERT_GT(bytes.size(), 124u);
   EXPECT_EQ(28u, bytes[4]);
@@ -112,7 +112,7 @@ TEST_F(SaveDataTest, OlderFilesCarryFewerScalarsAndAreUpgraded) {
   } cases[] = {{165, 20, false}, {168, 21, false}, {190, 25, false}, {193, 27, false}, {500, 28, false}, {501, 28, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    SaveFileLayout layout = PopulatedSpec(stored);
+    SaveFileLayout layout = PopulatedLayout(stored);
     layout.version = c.version;
     layout.statuses.clear();  // a character record of that version has a layout of its own
     ASSERT_TRUE(test::WriteFileBytes("old.dat", SaveFile(layout).Data()));
@@ -254,7 +254,7 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
 
   char path[MAX_PATH];
   BuildStoryPath(path, 10);
-  const std::vector<uint8_t> whole = SaveFile(PopulatedSpec(Populated())).Data();
+  const std::vector<uint8_t> whole = SaveFile(PopulatedLayout(Populated())).Data();
   for (size_t cut : {size_t{0}, size_t{3}, size_t{60}, size_t{126}, whole.size() / 2, whole.size() - 1}) {
     ASSERT_TRUE(test::WriteFileBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + cut)));
     g_PlayState = before;
@@ -267,7 +267,7 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
 
   // A whole save followed by more bytes is no save of this program: refused, nothing taken over.
   {
-    SaveFileLayout layout = PopulatedSpec(Populated());
+    SaveFileLayout layout = PopulatedLayout(Populated());
     layout.name = "other";
     std::vector<uint8_t> longer = SaveFile(layout).Data();
     longer.insert(longer.end(), {1, 2, 3, 4});
@@ -286,7 +286,7 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
       [](SaveFileLayout& s) { s.results.resize(kMaxChallengeWorlds + 1); },
   };
   for (size_t i = 0; i < tooLong.size(); ++i) {
-    SaveFileLayout layout = PopulatedSpec(Populated());
+    SaveFileLayout layout = PopulatedLayout(Populated());
     layout.name = "other";
     tooLong[i](layout);
     ASSERT_TRUE(test::WriteFileBytes(path, SaveFile(layout).Data()));
@@ -298,7 +298,7 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
 
 TEST_F(SaveDataTest, ShorterFixedListsAreCompletedWithZeros) {
   g_SystemData.m_nChallengeWorlds = 2;
-  SaveFileLayout layout = PopulatedSpec(Populated());
+  SaveFileLayout layout = PopulatedLayout(Populated());
   layout.held = {1, 1};
   layout.statuses.clear();
   layout.worlds = {1, 0, 1};
