@@ -11,6 +11,12 @@ const char* const DatabaseFiles[kDatabaseLists] = {
     "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",     "data\\database\\Sound.dat",
     "data\\database\\Bgm.dat",
 };
+const char kDatabaseSaveRecord[] = "data\\database\\Database.~set";
+
+// The folder of the ten files, which every file a record of their save names must lie in.
+constexpr char kDatabaseFolder[] = "data\\database\\";
+
+InterruptedSet FinishDatabaseSave() { return FinishInterruptedSet(kDatabaseSaveRecord, kDatabaseFolder); }
 
 namespace {
 
@@ -90,7 +96,7 @@ int cEdDatabase::LoadAll() {
 
 int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   FixEffectKinds();
-  cDataFileSet files;
+  cDataFileSet files(kDatabaseSaveRecord);
   ForEachList([&](auto& list, const char* path) {
     cDataFile file(files.Open(path));
     if (file) WriteRecords(file.Get(), list);

@@ -31,6 +31,15 @@ enum DatabaseList {
 
 // The list files, relative to the project folder, in list order.
 extern const char* const DatabaseFiles[kDatabaseLists];
+// The record of a save of the ten files, there only while the save replaces them
+// (cDataFileSet): "data\database\Database.~set".
+extern const char kDatabaseSaveRecord[];
+
+// At each program's start, before any file of the project is read: finishes a save of the ten
+// files that a killed program left half done, or, when its new contents are not all whole, gives
+// every file its old content back (FinishInterruptedSet; a record naming a file outside
+// data\database\ is refused).
+InterruptedSet FinishDatabaseSave();
 
 class cEdDatabase : public cRecord {
  public:
@@ -58,10 +67,13 @@ class cEdDatabase : public cRecord {
   // keeps what it held. 1 when all ten loaded.
   int LoadAll();
   // Writes the ten files as one set: each to a temporary file first, and the files are replaced
-  // only when all ten temporaries are whole (cDataFileSet). When one cannot be written, every
-  // file keeps what it held: the paths that failed go to the report log and to `failedPaths`.
-  // A file whose old content could not be put back holds the new one, and the copy that keeps
-  // the old content goes to the report log and to `keptPaths`. 1 when all ten were written.
+  // only when all ten temporaries are whole (cDataFileSet), with the set's record
+  // (kDatabaseSaveRecord) written before the first replace and removed after the last, so that
+  // a save cut off by a kill is finished or undone at the next start. When one cannot be
+  // written, every file keeps what it held: the paths that failed go to the report log and to
+  // `failedPaths`. A file whose old content could not be put back holds the new one, and the copy
+  // that keeps the old content goes to the report log and to `keptPaths`. 1 when all ten were
+  // written.
   int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries

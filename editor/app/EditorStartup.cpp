@@ -23,6 +23,7 @@
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/WaveSound.h"
+#include "model/Database.h"
 #include "model/ProjectPaths.h"
 #include "resources/EditorIds.h"
 
@@ -54,6 +55,9 @@ int EditorInit() {
   if (!InstallDefaultData(nullptr)) return 0;
   CreateFolders(g_EditorFolders);
   CreateProjectFolders();
+  // Before anything is read: a database save that a killed program left half done is finished,
+  // or undone, from its record (its temporaries are that step's).
+  FinishDatabaseSave();
   // A second editor never gets here (it ends at the single-instance check): what saves left in
   // the editor's folders is stale.
   RemoveStaleTemporaries(g_EditorSaveFolders);

@@ -12,6 +12,7 @@
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "foundation/Record.h"
 
 cDatabaseWindow* g_pDatabaseWindow = nullptr;
 
@@ -90,7 +91,13 @@ void cDatabaseWindow::Apply() {
   for (const std::string& path : failed) paths += "\n" + path;
   if (!kept.empty()) {
     paths += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
-    for (const std::string& path : kept) paths += "\n" + path;
+    for (const std::string& path : kept) {
+      paths += "\n" + path;
+      // A copy that could not be renamed stays a temporary of the save, which goes at the next
+      // start or with the next save of its file.
+      const std::string target = SaveTemporaryTarget(path);
+      if (!target.empty()) paths += "\n（次の起動時か、" + target + " の次の保存で削除されます）";
+    }
   }
   ErrorBoxF("次のファイルに保存できませんでした！%s", paths.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -693,7 +694,7 @@ class DataFileSetTest : public RecordTest {
   }
   // Saves the set: record i gets m_nInt = 100 + i. The set's Commit result.
   int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr) {
-    cDataFileSet set;
+    cDataFileSet set(record.c_str());
     for (int i = 0; i < kFiles; ++i) {
       cSample s = Filled();
       s.m_nInt = 100 + i;
@@ -716,7 +717,38 @@ class DataFileSetTest : public RecordTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // What a program's start does: the set's record first (its outcome returned), then the stale
+  // temporaries of the folder (their count to `swept`).
+  InterruptedSet Start(int* swept = nullptr) {
+    const InterruptedSet end = FinishInterruptedSet(record.c_str(), (dir.Path() + "\\").c_str());
+    const char* const folders[] = {dir.Path().c_str(), nullptr};
+    const int removed = RemoveStaleTemporaries(folders);
+    if (swept) *swept = removed;
+    return end;
+  }
+  // Whether every target reads its new content (the third file included), or every target holds
+  // its old bytes (and the third none): the contents, whatever the folder's names.
+  bool ReadsTheNewSet() const {
+    for (int i = 0; i < kFiles; ++i) {
+      cSample r;
+      if (r.Load(targets[i].c_str()) != 1 || r.m_nInt != 100 + i) return false;
+    }
+    return true;
+  }
+  bool HoldsTheOldSet() const {
+    return test::ReadFileBytes(targets[0]) == std::vector<uint8_t>{1, 1} &&
+           test::ReadFileBytes(targets[1]) == std::vector<uint8_t>{2, 2, 2} &&
+           GetFileAttributesA(targets[2].c_str()) == INVALID_FILE_ATTRIBUTES;
+  }
+  // How many report-log lines hold `text`.
+  int LogLinesWith(const std::string& text) const {
+    int found = 0;
+    for (const std::string& line : test::ReadLines(dir.File("report.txt")))
+      found += line.find(text) != std::string::npos;
+    return found;
+  }
   std::string targets[kFiles];
+  std::string record = dir.File("set.~set");
 };
 
 TEST_F(DataFileSetTest, AWholeSetReplacesEveryTarget) {
@@ -751,24 +783,24 @@ TEST_F(DataFileSetTest, ASetFailingAtAnyFileAndStepLeavesEveryOldFile) {
 
 // What a set's save leaves beside its targets: nothing after a whole save or after a failed one
 // whose targets all got their old content back; a save killed while it replaced the targets
-// leaves temporaries only (the copies of the old contents among them), which a program's start
-// removes. No case leaves a "<target>.~old" copy.
+// leaves its record, the copies of the old contents and the temporaries not moved in, which a
+// program's start uses to finish the save and then removes. No case leaves a "<target>.~old"
+// copy.
 TEST_F(DataFileSetTest, ASaveLeavesNoCopyOfAnOldContentThatAStartDoesNotRemove) {
   struct Case {
     const char* name;
     bool faulty;
     SaveFaultStep step;
-    int file;       // the file the fault hits
-    int result;     // the commit's
-    int swept;      // files a start then removes
+    int file;                        // the file the fault hits
+    int result;                      // the commit's
+    InterruptedSet end;              // what a start then finds
     std::vector<std::string> names;  // what the folder then holds
   };
   const std::vector<std::string> all = {"set0.dat", "set1.dat", "set2.dat"}, old = {"set0.dat", "set1.dat"};
   const Case cases[] = {
-      {"whole", false, SaveFaultStep::Create, 0, 1, 0, all},
-      {"rolled back after two replaces", true, SaveFaultStep::Replace, 2, 0, 0, old},
-      // The copies of set0 and set1, and the third file's temporary.
-      {"killed before the third replace", true, SaveFaultStep::Kill, 2, 0, 3, old},
+      {"whole", false, SaveFaultStep::Create, 0, 1, InterruptedSet::None, all},
+      {"rolled back after two replaces", true, SaveFaultStep::Replace, 2, 0, InterruptedSet::None, old},
+      {"killed before the third replace", true, SaveFaultStep::Kill, 2, 0, InterruptedSet::Finished, all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -779,10 +811,163 @@ TEST_F(DataFileSetTest, ASaveLeavesNoCopyOfAnOldContentThatAStartDoesNotRemove) 
       EXPECT_EQ(c.result, SaveSet());
     }
     for (const std::string& name : Names()) EXPECT_EQ(std::string::npos, name.find(".~old")) << name;
-    const char* const folders[] = {dir.Path().c_str(), nullptr};
-    EXPECT_EQ(c.swept, RemoveStaleTemporaries(folders)) << "a program's start";
+    int swept = -1;
+    EXPECT_EQ(c.end, Start(&swept)) << "a program's start";
+    EXPECT_EQ(0, swept) << "the set's own files are gone before the stale temporaries are looked for";
     EXPECT_EQ(c.names, Names());
   }
+}
+
+// A save killed before its first replace or after any of its replaces (the folder then holds a
+// mix of old and new targets): the next start finishes the replaces, and every target reads its
+// new content, with nothing left beside them.
+TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
+  const struct {
+    SaveFaultStep step;
+    int file;
+  } kills[] = {{SaveFaultStep::Kill, 0},
+               {SaveFaultStep::KillAfter, 0},
+               {SaveFaultStep::KillAfter, 1},
+               {SaveFaultStep::KillAfter, 2}};
+  for (const auto& kill : kills) {
+    SCOPED_TRACE(::testing::Message() << (kill.step == SaveFaultStep::Kill ? "before" : "after") << " replace "
+                                      << kill.file);
+    WriteOldFiles();
+    {
+      cScopedSaveFault fault(kill.step, kill.file);
+      EXPECT_EQ(0, SaveSet());
+    }
+    EXPECT_EQ(InterruptedSet::Finished, Start());
+    EXPECT_TRUE(ReadsTheNewSet());
+    EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
+  }
+  EXPECT_EQ(4, LogLinesWith("was finished; every file of the set holds its new content"));
+}
+
+// A killed save whose temporaries are not all whole (one cut short or gone): the next start undoes
+// it, and every target holds its old content again (the new third file gone), with nothing left
+// beside them.
+TEST_F(DataFileSetTest, AKilledSaveWithATemporaryNotWholeIsUndoneByTheNextStart) {
+  const struct {
+    SaveFaultStep step;
+    int file;      // the kill's
+    int damaged;   // the file whose temporary is not whole
+    bool removed;  // gone rather than cut short
+  } cases[] = {{SaveFaultStep::Kill, 0, 0, false},
+               {SaveFaultStep::KillAfter, 0, 1, false},
+               {SaveFaultStep::KillAfter, 1, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kill at " << c.file << ", temporary of " << c.damaged);
+    WriteOldFiles();
+    {
+      cScopedSaveFault fault(c.step, c.file);
+      EXPECT_EQ(0, SaveSet());
+    }
+    // The temporary beside the damaged file's target that holds its new content.
+    std::string temp;
+    for (const std::string& name : Names()) {
+      cSample r;
+      if (name.find("set" + std::to_string(c.damaged) + ".dat.~tvx") == 0 && r.Load(dir.File(name).c_str()) == 1 &&
+          r.m_nInt == 100 + c.damaged)
+        temp = dir.File(name);
+    }
+    ASSERT_FALSE(temp.empty());
+    if (c.removed) {
+      ASSERT_TRUE(DeleteFileA(temp.c_str()));
+    } else {
+      std::vector<uint8_t> cut = test::ReadFileBytes(temp);
+      cut.pop_back();
+      ASSERT_TRUE(test::WriteFileBytes(temp, cut));
+    }
+    EXPECT_EQ(InterruptedSet::Undone, Start());
+    EXPECT_TRUE(HoldsTheOldSet());
+    EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names());
+  }
+  EXPECT_EQ(3, LogLinesWith("was undone; every file of the set holds its old content"));
+}
+
+// FNV-1a of 64 bits, as the record of a set hashes contents.
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+test::Bytes& U64(test::Bytes& b, uint64_t v) {
+  return b.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32));
+}
+
+// A set's record of one file as its layout gives it: the target, its temporary, no copy, the
+// size and hash of `content`; `count` files announced.
+test::Bytes OneFileRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
+                          uint32_t count = 1) {
+  test::Bytes b;
+  b.Raw("TSET", 4).U32(count).Str(target).Str(temp).Str("");
+  U64(U64(U64(U64(b, content.size()), Fnv(content)), 0), 0);
+  return U64(b, Fnv(b.Data()));
+}
+
+// A record of a set that is damaged, or that names a file outside the folder it is read for or a
+// temporary not beside its target, is refused at the start: no file it names is touched, and the
+// record goes. The first row, whole and inside the folder, is followed.
+TEST(SetRecord, ADamagedRecordOrOneNamingFilesOutsideItsFolderIsNeverFollowed) {
+  test::TempDir dir;
+  InitReportLog(dir.File("report.txt").c_str());
+  const std::string folder = dir.File("set") + "\\", record = folder + "set.~set";
+  ASSERT_TRUE(CreateDirectoryA(dir.File("set").c_str(), nullptr));
+  const std::string inside = folder + "x.dat", outside = dir.File("outside.dat");
+  const std::vector<uint8_t> old = {1, 1}, fresh = {7, 7, 7};
+  const std::string temp = "~tvx12345678";
+  auto whole = [&](const std::string& target) { return OneFileRecord(target, target + "." + temp, fresh).Data(); };
+  // The record of `inside` with the byte `fromEnd` bytes before its end, or at its start, changed.
+  auto changed = [&](size_t fromEnd, uint8_t by) {
+    std::vector<uint8_t> bytes = whole(inside);
+    bytes[fromEnd == 0 ? 0 : bytes.size() - fromEnd] ^= by;
+    return bytes;
+  };
+  std::vector<uint8_t> cut = whole(inside), longer = whole(inside);
+  cut.pop_back();
+  longer.push_back(0);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"whole, inside the folder", whole(inside)},
+      {"a file outside the folder", whole(outside)},
+      {"a way out through ..", whole(folder + "..\\outside.dat")},
+      {"a deeper way out", whole(folder + "sub\\..\\..\\outside.dat")},
+      {"a way out through dots and spaces", whole(folder + ". .\\..\\outside.dat")},
+      {"forward slashes", whole(folder + "../outside.dat")},
+      {"a temporary beside another file", OneFileRecord(inside, outside + "." + temp, fresh).Data()},
+      {"a temporary not of the save pattern", OneFileRecord(inside, inside + ".bak", fresh).Data()},
+      {"no file", OneFileRecord(inside, inside + "." + temp, fresh, 0).Data()},
+      {"cut short", cut},
+      {"a byte after the end", longer},
+      {"a changed size of the new content", changed(8 + 32, 1)},
+      {"another tag", changed(0, 0x20)},
+      {"empty", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& target : {inside, outside}) {
+      ASSERT_TRUE(test::WriteFileBytes(target, old));
+      ASSERT_TRUE(test::WriteFileBytes(target + "." + temp, fresh));
+    }
+    ASSERT_TRUE(test::WriteFileBytes(folder + "x.dat.bak", fresh));
+    ASSERT_TRUE(test::WriteFileBytes(record, c.bytes));
+    const bool followed = &c == &cases[0];
+    EXPECT_EQ(followed ? InterruptedSet::Finished : InterruptedSet::Refused,
+              FinishInterruptedSet(record.c_str(), folder.c_str()));
+    EXPECT_EQ(followed ? fresh : old, test::ReadFileBytes(inside));
+    EXPECT_EQ(old, test::ReadFileBytes(outside));
+    EXPECT_EQ(fresh, test::ReadFileBytes(outside + "." + temp));
+    EXPECT_EQ(fresh, test::ReadFileBytes(folder + "x.dat.bak"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(record.c_str()));
+  }
+  int refused = 0;
+  for (const std::string& line : test::ReadLines(dir.File("report.txt")))
+    refused += line.find("Refused " + record) != std::string::npos;
+  EXPECT_EQ(static_cast<int>(std::size(cases)) - 1, refused);
 }
 
 // A target that cannot be replaced (read-only, or a folder of that name) fails the set before
@@ -819,6 +1004,7 @@ TEST_F(DataFileSetTest, AnOldContentThatCannotBePutBackIsKeptWhereNoStartRemoves
   EXPECT_EQ(0u, name.find("set0.dat.~old")) << name;
   EXPECT_EQ(std::string::npos, name.find_first_not_of("0123456789abcdef", 13)) << name;
   EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the old content";
+  EXPECT_EQ("", SaveTemporaryTarget(copy)) << "not a temporary";
   cSample now;
   ASSERT_EQ(1, now.Load(targets[0].c_str()));
   EXPECT_EQ(100, now.m_nInt) << "the target holds the new content";
@@ -837,6 +1023,36 @@ TEST_F(DataFileSetTest, AnOldContentThatCannotBePutBackIsKeptWhereNoStartRemoves
   cSample single = Filled();
   ASSERT_EQ(1, single.Save(targets[0].c_str()));
   EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the saves of the set and of the target leave it";
+}
+
+// A set whose roll-back can neither put back the old content of a target replaced before nor keep
+// it in a "<target>.~old" copy: the copy stays a temporary of the save, named to the caller and in
+// the report log with how long it stays, and the next start removes it, as does the next save of
+// that target.
+TEST_F(DataFileSetTest, AnOldContentThatCanBeNeitherPutBackNorKeptStaysUntilTheNextStartOrSave) {
+  for (bool byStart : {true, false}) {
+    SCOPED_TRACE(byStart ? "the next start" : "the next save of the target");
+    WriteOldFiles();
+    const std::vector<uint8_t> old0 = test::ReadFileBytes(targets[0]);
+    std::vector<std::string> failed, kept;
+    {
+      cScopedSaveFault fault(SaveFaultStep::Keep, 1);
+      EXPECT_EQ(0, SaveSet(&failed, &kept));
+    }
+    EXPECT_EQ(std::vector<std::string>{targets[1]}, failed);
+    ASSERT_EQ(1u, kept.size());
+    const std::string copy = kept[0];
+    EXPECT_EQ(targets[0], SaveTemporaryTarget(copy)) << copy;
+    EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the old content";
+    EXPECT_EQ(1, LogLinesWith(copy + " until the next start or the next save of " + targets[0] + " removes it"));
+    if (byStart) {
+      EXPECT_EQ(InterruptedSet::None, Start());
+    } else {
+      cSample single = Filled();
+      ASSERT_EQ(1, single.Save(targets[0].c_str()));
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(copy.c_str()));
+  }
 }
 
 // At a program's start: in the folders it saves into, the temporaries of the save pattern go;

@@ -73,25 +73,66 @@ void DatabaseTest::WriteList(DatabaseList list, const test::Bytes& file) {
 
 std::vector<uint8_t> DatabaseTest::ReadList(DatabaseList list) { return test::ReadFileBytes(DatabaseFiles[list]); }
 
-std::vector<std::vector<uint8_t>> DatabaseTest::ReadLists() {
-  std::vector<std::vector<uint8_t>> files;
-  for (const char* path : DatabaseFiles) files.push_back(test::ReadFileBytes(path));
-  return files;
-}
+std::vector<std::vector<uint8_t>> DatabaseTest::ReadLists() { return ReadDatabaseFiles(); }
+
+namespace {
+
+// The current folder moved to `folder` (left alone when empty) while it lives.
+class cScopedCurrentFolder {
+ public:
+  explicit cScopedCurrentFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    m_Previous = previous;
+    EXPECT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+  }
+  ~cScopedCurrentFolder() {
+    if (!m_Previous.empty()) {
+      EXPECT_TRUE(SetCurrentDirectoryA(m_Previous.c_str()));
+    }
+  }
+  cScopedCurrentFolder(const cScopedCurrentFolder&) = delete;
+  cScopedCurrentFolder& operator=(const cScopedCurrentFolder&) = delete;
+
+ private:
+  std::string m_Previous;
+};
+
+}  // namespace
 
 std::vector<std::vector<uint8_t>> DatabaseTest::SavedLists(const cEdDatabase& db) {
   const std::string folder = dir.File("saved");
   CreateDirectoryA(folder.c_str(), nullptr);
   CreateDirectoryA((folder + "\\data").c_str(), nullptr);
   CreateDirectoryA((folder + "\\data\\database").c_str(), nullptr);
-  char project[MAX_PATH] = {};
-  GetCurrentDirectoryA(sizeof project, project);
-  EXPECT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  cScopedCurrentFolder in(folder);
   cEdDatabase copy = db;
   EXPECT_EQ(1, copy.SaveAll());
-  std::vector<std::vector<uint8_t>> files = ReadLists();
-  EXPECT_TRUE(SetCurrentDirectoryA(project));
+  return ReadLists();
+}
+
+std::vector<std::vector<uint8_t>> ReadDatabaseFiles() {
+  std::vector<std::vector<uint8_t>> files;
+  for (const char* path : DatabaseFiles) files.push_back(test::ReadFileBytes(path));
   return files;
+}
+
+std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::string& folder) {
+  cScopedCurrentFolder in(folder);
+  const std::vector<std::vector<uint8_t>> old = ReadDatabaseFiles();
+  cEdDatabase copy;
+  EXPECT_EQ(1, copy.LoadAll());
+  copy.ForEachList([](auto& entries, const char*) { entries.emplace_back(); });
+  EXPECT_EQ(1, copy.SaveAll());
+  const std::vector<std::vector<uint8_t>> written = ReadDatabaseFiles();
+  for (int i = 0; i < kDatabaseLists; ++i) {
+    EXPECT_NE(old[i], written[i]) << DatabaseFiles[i];
+    EXPECT_TRUE(test::WriteFileBytes(DatabaseFiles[i], old[i])) << DatabaseFiles[i];
+  }
+  cScopedSaveFault fault(SaveFaultStep::KillAfter, list);
+  EXPECT_EQ(0, copy.SaveAll());
+  return written;
 }
 
 std::vector<std::string> DatabaseTest::ReportLines() { return test::ReadLines(dir.File("Report.txt")); }

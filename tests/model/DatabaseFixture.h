@@ -26,6 +26,16 @@ test::Bytes FileEntryBody(const std::string& name = "", int32_t flag = 0, const 
 // A list file: version word, count, the bodies.
 test::Bytes ListFile(int version, uint32_t count, const test::Bytes& bodies);
 
+// The ten files of the project folder (the current folder), in list order.
+std::vector<std::vector<uint8_t>> ReadDatabaseFiles();
+
+// In the project folder `folder` (empty: the current folder): the database is read and one
+// default entry appended to every list, and then saved by a save killed just after it replaced
+// the file of `list`, which leaves its record and temporaries (the files up to `list` new, the
+// others as they were). Returns the ten files a whole save of the changed database writes, in
+// list order.
+std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::string& folder = "");
+
 // Runs in a fresh project folder (the current folder) with data\database\ and a report log.
 class DatabaseTest : public ::testing::Test {
  protected:

@@ -292,6 +292,49 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   EXPECT_EQ(SavedLists(db), ReadLists());
 }
 
+// A save killed after each of its ten replaces in turn: the next start finishes it, and the
+// database reads the whole new set; when a temporary not yet moved in is cut short, the start
+// undoes the save instead and the database reads the whole old set. Checked by content (the lists
+// read, saved again, against the files of each set), and nothing is left beside the ten files.
+TEST_F(DatabaseTest, ASaveKilledAfterAnyOfItsReplacesLeavesAWholeSetForTheNextStart) {
+  cEdDatabase db;
+  Fill(db);
+  const std::vector<std::vector<uint8_t>> old = SaveAndReadFiles(db);
+  struct Case {
+    int after;  // the list whose replace the kill follows
+    int cut;    // the list whose temporary is then cut short (-1: none)
+  };
+  std::vector<Case> cases;
+  for (int list = 0; list < kDatabaseLists; ++list) cases.push_back({list, -1});
+  cases.push_back({3, kDbPicture});
+  cases.push_back({kDbSound, kDbBgm});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "killed after " << DatabaseFiles[c.after] << ", cut " << c.cut);
+    const std::vector<std::vector<uint8_t>> fresh = KillDatabaseSaveAfter(c.after);
+    if (c.cut >= 0) {
+      // The temporary beside the list's file that holds its new content.
+      const std::string pattern = std::string(DatabaseFiles[c.cut]) + ".~tvx*";
+      std::string temp;
+      WIN32_FIND_DATAA found;
+      HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+      ASSERT_NE(INVALID_HANDLE_VALUE, h);
+      do {
+        const std::string path = std::string("data\\database\\") + found.cFileName;
+        if (test::ReadFileBytes(path) == fresh[c.cut]) temp = path;
+      } while (FindNextFileA(h, &found));
+      FindClose(h);
+      ASSERT_FALSE(temp.empty());
+      ASSERT_TRUE(test::WriteFileBytes(temp, std::vector<uint8_t>(fresh[c.cut].begin(), fresh[c.cut].end() - 1)));
+    }
+    EXPECT_EQ(c.cut < 0 ? InterruptedSet::Finished : InterruptedSet::Undone, FinishDatabaseSave());
+    cEdDatabase read;
+    ASSERT_EQ(1, read.LoadAll());
+    EXPECT_EQ(c.cut < 0 ? fresh : old, SavedLists(read));
+    EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
+    for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], old[list]));
+  }
+}
+
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:
 // reported in the log, never through the checked access that would end the program.
 TEST_F(DatabaseTest, EmptyEffectListsGetTheirNoEffectEntryBack) {

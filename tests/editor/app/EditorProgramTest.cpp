@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "DatabaseFixture.h"
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
 #include "editor/model/EditConfig.h"
+#include "foundation/Record.h"
+#include "model/Database.h"
 
 namespace {
 
@@ -161,9 +164,13 @@ TEST_F(EditorProgramTest, TheFirstRunCopiesTheDefaultDataOnlyWhenTheUserAgrees) 
 }
 
 // What unfinished saves of an earlier run left in the editor's folders goes at the start, and
-// nothing else does; a second copy, which ends at once, leaves the running copy's files alone.
+// nothing else does; a database save killed between its replaces is finished first, so that the
+// ten files hold the whole new set; a second copy, which ends at once, leaves the running copy's
+// files alone.
 TEST_F(EditorProgramTest, StaleTemporariesOfItsFoldersGoAtTheStart) {
   ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  SetRecordVersion(kRecordVersion, 0);
+  const std::vector<std::vector<uint8_t>> fresh = dbtest::KillDatabaseSaveAfter(kDbCharaEffect, m_Dir.Path());
   for (const char* folder : {"e_data", "user_data", "data\\pltq", "data\\work"})
     CreateDirectoryA(Path(folder).c_str(), nullptr);
   const std::vector<std::string> stale = {"e_data\\EditConfig.dat.~tvx0badf00d", "data\\System.dat.~tvx12345678",
@@ -178,6 +185,8 @@ TEST_F(EditorProgramTest, StaleTemporariesOfItsFoldersGoAtTheStart) {
   ASSERT_NE(nullptr, WaitForWindow(editor, "#32770", "Tarvix"));
   for (const std::string& name : stale) EXPECT_FALSE(Exists(Path(name.c_str()))) << name;
   for (const std::string& name : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(Path(name.c_str()))) << name;
+  for (int list = 0; list < kDatabaseLists; ++list)
+    EXPECT_EQ(fresh[list], test::ReadFileBytes(Path(DatabaseFiles[list]))) << DatabaseFiles[list];
 
   const std::string running = Path("data\\database\\Bgm.dat.~tvx11111111");
   ASSERT_TRUE(test::WriteFileBytes(running, {5}));

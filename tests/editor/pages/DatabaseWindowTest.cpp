@@ -8,6 +8,7 @@
 #include <prsht.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,30 +113,66 @@ TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheSetStaysAsItWas)
   RemoveDirectoryA(DatabaseFiles[kDbAnime]);
 }
 
+// The one box of an Apply (`apply`) whose save of the second list file fails at `step`, with the
+// first file's old content not put back: the text before the heading that names the copies of old
+// contents (the files not saved), and the text after it. Both empty when the box or the heading
+// is missing (a failure).
+struct KeptCopyBox {
+  std::string notSaved;
+  std::string copies;
+};
+KeptCopyBox ApplyKeepingACopy(SaveFaultStep step, const std::function<void()>& apply) {
+  cScopedBoxAnswerer boxes;
+  {
+    cScopedSaveFault fault(step, 1);
+    apply();
+  }
+  EXPECT_EQ(1, boxes.Count());
+  const std::string text = boxes.LastText();
+  const std::string heading = "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：\n";
+  const size_t at = text.find(heading);
+  EXPECT_NE(std::string::npos, at) << text;
+  if (boxes.Count() != 1 || at == std::string::npos) return KeptCopyBox();
+  return KeptCopyBox{text.substr(0, at), text.substr(at + heading.size())};
+}
+
 // A save whose roll-back cannot put back the old content of a list file replaced before the one
 // that failed: the box names the file not saved and the copy that keeps the old content, which
 // holds it.
 TEST_F(DatabaseWindowTest, TheBoxSaysWhereTheOldContentIsThatCouldNotBePutBack) {
   Open();
   Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
-  cScopedBoxAnswerer boxes;
-  {
-    // The second file's replace fails, and the first file's old content cannot be put back.
-    cScopedSaveFault fault(SaveFaultStep::PutBack, 1);
-    Press(PSBTN_APPLYNOW);
-  }
-  ASSERT_EQ(1, boxes.Count());
-  const std::string text = boxes.LastText();
-  const std::string heading = "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：\n";
-  const size_t at = text.find(heading);
-  ASSERT_NE(std::string::npos, at) << text;
-  EXPECT_EQ("次のファイルに保存できませんでした！\n" + std::string(DatabaseFiles[kDbAnime]), text.substr(0, at));
-  const std::string copy = text.substr(at + heading.size());
+  // The second file's replace fails, and the first file's old content cannot be put back.
+  const KeptCopyBox box = ApplyKeepingACopy(SaveFaultStep::PutBack, [&] { Press(PSBTN_APPLYNOW); });
+  ASSERT_FALSE(box.copies.empty());
+  EXPECT_EQ("次のファイルに保存できませんでした！\n" + std::string(DatabaseFiles[kDbAnime]), box.notSaved);
+  const std::string copy = box.copies;
   EXPECT_EQ(0u, copy.find(std::string(DatabaseFiles[kDbAnimeSet]) + ".~old")) << copy;
   EXPECT_EQ(m_Original[kDbAnimeSet], test::ReadFileBytes(copy)) << "the copy holds the old content";
   EXPECT_NE(m_Original[kDbAnimeSet], ReadFiles()[kDbAnimeSet]) << "the file holds the new one";
   Press(PSBTN_CANCEL);
   DeleteFileA(copy.c_str());
+}
+
+// A save whose roll-back can neither put back the old content of a list file replaced before the
+// one that failed nor keep it in "<file>.~old": the box names the copy that holds it and says how
+// long it stays, and the next save of the file (OK here) removes it.
+TEST_F(DatabaseWindowTest, TheBoxSaysHowLongAnOldContentThatCouldNotBeKeptStays) {
+  Open();
+  Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
+  const KeptCopyBox box = ApplyKeepingACopy(SaveFaultStep::Keep, [&] { Press(PSBTN_APPLYNOW); });
+  const std::string file = DatabaseFiles[kDbAnimeSet];
+  const std::string note = "\n（次の起動時か、" + file + " の次の保存で削除されます）";
+  const size_t at = box.copies.find(note);
+  ASSERT_NE(std::string::npos, at) << box.copies;
+  EXPECT_EQ(box.copies.size(), at + note.size()) << "the note follows the copy";
+  const std::string copy = box.copies.substr(0, at);
+  EXPECT_EQ(0u, copy.find(file + ".~tvx")) << copy;
+  EXPECT_EQ(m_Original[kDbAnimeSet], test::ReadFileBytes(copy)) << "the copy holds the old content";
+  cScopedBoxAnswerer boxes;
+  Press(PSBTN_OK);
+  EXPECT_EQ(0, boxes.Count()) << "the save by OK went through: " << boxes.LastText();
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(copy.c_str())) << "the next save removed it";
 }
 
 // The value box "データ数" answered from another thread: what it offered, then `answer` and OK.

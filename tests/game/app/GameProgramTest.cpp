@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "DatabaseFixture.h"
 #include "GameProgramFixture.h"
 #include "TestSupport.h"
 #include "foundation/Record.h"
 #include "game/app/GameObjects.h"
+#include "model/Database.h"
 #include "model/ProjectPaths.h"
 #include "model/WorldMap.h"
 #include "resources/GameDialogIds.h"
@@ -180,10 +182,13 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // What unfinished saves of an earlier run left in the player's folders goes at the start, and
-// nothing else does; a second start the user sends away leaves the running copy's files alone.
+// nothing else does; a database save the editor left killed between its replaces is finished
+// first, so that the ten files hold the whole new set; a second start the user sends away leaves
+// the running copy's files alone.
 TEST_F(GameProgramTest, StaleTemporariesOfThePlayersFoldersGoAtTheStart) {
   WriteProject(0);
   CreateProjectFolders();
+  const std::vector<std::vector<uint8_t>> fresh = dbtest::KillDatabaseSaveAfter(kDbScrEffect);
   const std::vector<std::string> stale = {"user_data\\Option.dat.~tvx0badf00d", "user_data\\story\\Story01.dat.~tvx12345678",
                                           "user_data\\challenge\\Challenge.dat.~tvxabcdef01",
                                           "user_data\\free\\s.rkg.~tvx00000000", "user_data\\rplq\\a.rplq_677.~tvxffffffff"};
@@ -196,6 +201,7 @@ TEST_F(GameProgramTest, StaleTemporariesOfThePlayersFoldersGoAtTheStart) {
   ASSERT_NE(nullptr, WaitForGame(first));
   for (const std::string& path : stale) EXPECT_FALSE(Exists(path)) << path;
   for (const std::string& path : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(path)) << path;
+  EXPECT_EQ(fresh, dbtest::ReadDatabaseFiles());
   int reported = 0;
   for (const std::string& line : test::ReadLines("Report_Game.txt"))
     reported += line.find("left by an unfinished save") != std::string::npos;
