@@ -15,35 +15,51 @@
 //  - 300 turrets, each firing a burst of 127 shots (the editor's largest "発射数") every 0.1 s,
 //    the shots living 0.1 s: tens of thousands of shots alive, up to the stage's bound of shots,
 //    thousands made and removed every frame. The time of a play frame and the shots it saw.
+//  - 1 500 characters, each firing with a sound every frame, the requests served by the game's
+//    main window (its window procedure and message loop, DirectSound with the project's sounds)
+//    on a thread of its own: the time of a play frame with its hand-offs.
+//  - a 落雷 summon at the summon dialog's maxima on a 512 x 512 stage, missing the map with all
+//    but a few of its attempts (a character of 32 clones: one firing tries up to the stage's
+//    bound, 262 144 characters): the time of the frames that fire.
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,still separated by commas (all by default).
+//   parts: some of own,acting,effects,setup,shots,sounds,thunder,still separated by commas (all
+//   by default).
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
+#include "foundation/MainWindow.h"
 #include "foundation/PassTimers.h"
+#include "foundation/WaveSound.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
+#include "game/app/GameStartup.h"
+#include "game/app/MainWindow.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/SurfaceLock.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
+#include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StageObjects.h"
+#include "model/CommandVocabulary.h"
 #include "model/Flow.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
@@ -466,6 +482,210 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   g_pStageScene = nullptr;
 }
 
+// Plays the stage g_Stage holds in `scene`, every character acting and no key held, each frame's
+// time kept in `times`; returns after the warm-up, `times` empty.
+void StartTimedPlay(bench::cPlayBench& play, cStageScene& scene, std::vector<double>& times) {
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  play.Keys().Clear();
+  play.SetFrame([&scene, &times] {
+    const double start = bench::Now();
+    scene.Run();
+    times.push_back(bench::Now() - start);
+  });
+  play.Step(kWarmUp);
+  times.clear();
+}
+
+// The game's main window on a thread of its own, as the program has it: its window procedure,
+// its message loop (a sleep of 1 ms after each message) and DirectSound on the window with the
+// project's sounds loaded as the start-up loads them. While it lives the play's requests go to
+// it through the shipped request sink, as the game thread's do; it counts the sound requests it
+// serves and the sounds in them.
+class cServedMainWindow {
+ public:
+  explicit cServedMainWindow(bench::cPlayBench& play) : m_Play(play) {
+    if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\wave", "wave")) printf("the sounds could not be copied\n");
+    s_pServed = this;
+    m_Ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_Thread = std::thread([this] { Serve(); });
+    WaitForSingleObject(m_Ready, INFINITE);
+    m_hPreviousMain = g_hMainWnd;
+    g_hMainWnd = m_hWnd;
+    SetRequestSink(nullptr);
+  }
+  ~cServedMainWindow() {
+    PostThreadMessageA(m_nThreadId, WM_QUIT, 0, 0);
+    m_Thread.join();
+    CloseHandle(m_Ready);
+    g_hMainWnd = m_hPreviousMain;
+    SetRequestSink(&m_Play.Requests());
+    s_pServed = nullptr;
+  }
+  cServedMainWindow(const cServedMainWindow&) = delete;
+  cServedMainWindow& operator=(const cServedMainWindow&) = delete;
+
+  bool Open() const { return m_hWnd != nullptr; }
+  bool SoundStarted() const { return m_bSound; }
+  long long Requests() const { return m_nRequests; }
+  long long Sounds() const { return m_nSounds; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRequestSound || message == kRequestFrameSounds) {
+      ++s_pServed->m_nRequests;
+      s_pServed->m_nSounds += message == kRequestSound ? 1 : static_cast<long long>(wParam);
+    }
+    return MainWndProc(hWnd, message, wParam, lParam);
+  }
+  void Serve() {
+    m_nThreadId = GetCurrentThreadId();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TarvixBenchMainWindow";
+    RegisterClassA(&wc);
+    m_hWnd = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    g_bActive = 1;
+    m_bSound = m_hWnd && DS_Init(m_hWnd, 22050, 8, 1);
+    MakeSoundDefinitions();
+    DS_LoadSoundSets(&g_SoundSets, &g_SoundDefs, 0);
+    SetEvent(m_Ready);
+    if (m_hWnd) RunMainMessageLoop();
+    DS_UnInit();
+    if (m_hWnd) DestroyWindow(m_hWnd);
+  }
+
+  static cServedMainWindow* s_pServed;
+  bench::cPlayBench& m_Play;
+  HANDLE m_Ready = nullptr;
+  std::thread m_Thread;
+  DWORD m_nThreadId = 0;
+  HWND m_hWnd = nullptr;
+  HWND m_hPreviousMain = nullptr;
+  bool m_bSound = false;
+  std::atomic<long long> m_nRequests{0};
+  std::atomic<long long> m_nSounds{0};
+};
+cServedMainWindow* cServedMainWindow::s_pServed = nullptr;
+
+// The firing stage: 1 500 characters on a 60 x 30 stage, none of them held by blocks, each with
+// a "常時" flow of one block summon of "使用時間" 0, so that the flow starts again and fires every
+// frame, with the summon dialog's sound ("効果音" 1, "ジャンプ"). The summon erases the cell the
+// character stands in, which holds no block: the firing makes next to nothing, and its sound is
+// what it asks of the main window.
+void MakeSoundStage(int charas) {
+  const int width = 60, height = 30;
+  ClearStage(width, height);
+  for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
+  cEdShot erase;
+  erase.m_cCount = 1;
+  erase.m_cFormation = 4;  // the burst: from the user's centre
+  erase.m_cDirection = 0;
+  erase.m_cBlockSummonType = 1;  // erase
+  erase.m_sSummonIndex = sample::kBlockBrick;
+  cEdFlow flow = bench::RepeatedFiringFlow(kMoveSummonBlock, erase);
+  flow.m_vCommand[0].m_sTime = 0;
+  flow.m_vCommand[0].m_sSound = 1;
+  flow.m_vCommand[0].m_bSoundOnScreenOnly = 0;
+  for (int n = 0; n < charas; ++n) {
+    cEdChara c = At(g_CommonPalette.m_vChara, sample::kCharaTurret, n % width, 1 + n / width);
+    c.m_nHeldItem = -1;
+    c.m_cFlying = kFlightPass;
+    c.m_vFlow = {flow};
+    g_Stage.m_vChara.push_back(c);
+  }
+  // The hero stands on the floor of the last row.
+  g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, 2, height - 1));
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
+}
+
+void MeasureFrameSounds(bench::cPlayBench& play, int frames) {
+  const int charas = 1500;
+  MakeSoundStage(charas);
+  cServedMainWindow served(play);
+  if (!served.Open()) {
+    printf("the main window could not be made\n");
+    return;
+  }
+  cStageScene scene;
+  std::vector<double> times;
+  StartTimedPlay(play, scene, times);
+  const long long requestsBefore = served.Requests(), soundsBefore = served.Sounds();
+  play.Step(frames);
+  const double mean = Mean(times);
+  printf("%d characters each firing with a sound every frame, %d sub-steps, %d frames: a frame mean %.2f ms, p95 "
+         "%.2f ms, worst %.2f ms; %.1f sound requests and %.1f sounds a frame served by the main window (DirectSound "
+         "%s)\n",
+         charas, SubSteps(), frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
+         static_cast<double>(served.Requests() - requestsBefore) / frames,
+         static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off");
+  fflush(stdout);
+  AddGoal("1 500 characters firing with a sound, mean", mean, 16.7);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
+// The largest stage with one turret firing a 落雷 summon at the summon dialog's maxima every
+// 0.1 s: 127 lines of 999 rows, 999 x 16 dots between lines and between rows, the offsets at
+// -640 dots, lined up on the turret itself, summoning a character of 32 clones. All but a few of
+// its attempts lie off the map, and the misses count against the stage's bound (262 144), which
+// ends each firing's run of attempts there.
+void MakeThunderStage() {
+  const int size = 512;
+  ClearStage(size, size);
+  cEdChara clones = g_CommonPalette.m_vChara.at(sample::kCharaWalker);
+  clones.m_cCloneCount = 32;
+  clones.m_nHeldItem = -1;
+  clones.m_vFlow.clear();
+  g_Stage.m_vPaletteChara = {cEdChara(), clones};
+  cEdShot thunder;
+  thunder.m_cFormation = 3;  // 落雷
+  thunder.m_cDirection = 7;  // down from the screen's top
+  thunder.m_cCount = 127;
+  thunder.m_sFormationParam[0] = thunder.m_sFormationParam[1] = thunder.m_sFormationParam[2] = 999;
+  thunder.m_sOffsetX = thunder.m_sOffsetY = -640;
+  thunder.m_cAimObject = 2;  // the user
+  thunder.m_cSummonPalette = 1;
+  thunder.m_sSummonIndex = 1;
+  cEdFlow flow = bench::RepeatedFiringFlow(kMoveSummonChara, thunder);
+  flow.m_vCommand[0].m_sSound = 1;
+  cEdChara turret = At(g_CommonPalette.m_vChara, sample::kCharaTurret, 8, 4);
+  turret.m_nHeldItem = -1;
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {flow};
+  g_Stage.m_vChara.push_back(turret);
+  g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, 2, 5));
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, 4));
+}
+
+void MeasureThunder(bench::cPlayBench& play, int frames) {
+  MakeThunderStage();
+  cStageScene scene;
+  std::vector<double> times;
+  StartTimedPlay(play, scene, times);
+  const size_t before = StageObjects().CharasAlive();
+  play.Step(frames);
+  // The turret fires every sixth frame: the frames of the slowest of the six places in that
+  // cycle are the firing frames.
+  std::vector<double> firing;
+  for (int place = 0; place < 6; ++place) {
+    std::vector<double> frame;
+    for (size_t i = static_cast<size_t>(place); i < times.size(); i += 6) frame.push_back(times[i]);
+    if (Mean(frame) > Mean(firing)) firing = frame;
+  }
+  printf("512 x 512, one 落雷 summon at the dialog's maxima every 0.1 s, %d frames: a frame mean %.2f ms, worst %.2f "
+         "ms; the %zu firing frames mean %.2f ms; %.1f characters made a firing\n",
+         frames, Mean(times), Percentile(times, 1.0), firing.size(), Mean(firing),
+         firing.empty() ? 0.0 : static_cast<double>(StageObjects().CharasAlive() - before) / static_cast<double>(firing.size()));
+  fflush(stdout);
+  AddGoal("512 x 512 落雷 summon at the maxima, firing frames, mean", Mean(firing), 16.7);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
 // The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
 // one still frame (backgrounds, blocks, characters, items, status bar) a round.
 void MeasureDrawing(const std::string& project, bench::BenchDisplay display, const char* label, int frames) {
@@ -537,11 +757,13 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
-  const std::string parts = argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,still,";
+  const std::string parts =
+      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,thunder,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
-  if (part("own") || part("acting") || part("effects") || part("setup") || part("shots")) {
+  if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
+      part("thunder")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -559,6 +781,8 @@ int main(int argc, char** argv) {
     if (part("effects")) MeasurePlay(play, "1 000 effects, chara effects 1/10", 8.4, false, true, frames);
     if (part("setup")) MeasureSetUp();
     if (part("shots")) MeasureShots(play, std::min(frames, 120));
+    if (part("sounds")) MeasureFrameSounds(play, frames);
+    if (part("thunder")) MeasureThunder(play, frames);
     SetPlayEnvironment(nullptr);
   }
   if (part("still")) {

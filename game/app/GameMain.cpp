@@ -158,22 +158,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   ErrorLog("J");
 
   // 11: the pump.
-  MSG msg = {};
-  for (;;) {
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) break;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    } else if (!g_bActive) {
-      WaitMessage();
-    }
-    Sleep(1);
-  }
+  const int exitCode = RunMainMessageLoop();
 
   // 12
   UnInitGame();
   ErrorLog("UnInitGame後");
   CloseMutex(mutex);
   ErrorLog("ReleaseMutex後");
-  return static_cast<int>(msg.wParam);
+  return exitCode;
 }

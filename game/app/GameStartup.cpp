@@ -94,22 +94,6 @@ bool CreateGameFonts() {
   return true;
 }
 
-void MakeSoundDefinitions() {
-  const size_t count = kSystemSoundSlots + g_Database.m_vSound.size();
-  g_SoundSets.assign(count, DSSOUNDDATA{});
-  g_SoundDefs.assign(count, DSSOUNDDEF{});
-  for (size_t i = 0; i < count; ++i) {
-    DSSOUNDDEF& def = g_SoundDefs[i];
-    def.m_nBuffers = 1;
-    def.m_nVolume = 0;
-    if (i <= static_cast<size_t>(kSystemSoundSlots)) {
-      if (i < g_SystemData.m_vSoundFiles.size()) def.m_Path = g_SystemData.m_vSoundFiles[i];
-    } else {
-      def.m_Path = g_Database.m_vSound[i - kSystemSoundSlots].m_strFile;
-    }
-  }
-}
-
 // Step 37: the stage named by System.ini or the command line, as a test play.
 bool StartTestPlay() {
   char* stage = g_IniSettings.FreeStage;
@@ -132,6 +116,22 @@ bool StartTestPlay() {
 }
 
 }  // namespace
+
+void MakeSoundDefinitions() {
+  const size_t count = kSystemSoundSlots + g_Database.m_vSound.size();
+  g_SoundSets.assign(count, DSSOUNDDATA{});
+  g_SoundDefs.assign(count, DSSOUNDDEF{});
+  for (size_t i = 0; i < count; ++i) {
+    DSSOUNDDEF& def = g_SoundDefs[i];
+    def.m_nBuffers = 1;
+    def.m_nVolume = 0;
+    if (i <= static_cast<size_t>(kSystemSoundSlots)) {
+      if (i < g_SystemData.m_vSoundFiles.size()) def.m_Path = g_SystemData.m_vSoundFiles[i];
+    } else {
+      def.m_Path = g_Database.m_vSound[i - kSystemSoundSlots].m_strFile;
+    }
+  }
+}
 
 bool InitGame(const char* commandLine, int showCommand) {
   HWND window = g_GameWindow.m_hWnd;

@@ -11,5 +11,9 @@ bool InitGame(const char* commandLine, int showCommand);
 // Releases what start-up set up; safe after a partial start-up.
 void UnInitGame();
 
+// The sound list of start-up: g_SoundSets empty, one set for each System data sound (0-16) and
+// each Sound database entry (16 + n), and g_SoundDefs beside them (one buffer, the file's path).
+void MakeSoundDefinitions();
+
 // The twelve folders' and files' start-up paths (relative to the project folder).
 constexpr const char* kSystemIniPath = "System.ini";

@@ -200,6 +200,21 @@ void ResumeWorkerThreads() {
 void NotifyEditorStart() { NotifyEditor(g_GameWindow.m_hWnd, kEditorStarted, 1); }
 void NotifyEditorEnd(int result) { NotifyEditor(g_GameWindow.m_hWnd, kEditorEnded, result); }
 
+int RunMainMessageLoop() {
+  MSG msg = {};
+  for (;;) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else if (!g_bActive) {
+      WaitMessage();
+    }
+    Sleep(1);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
 LRESULT CALLBACK GameWindowClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return g_GameWindow.OnMessage(hWnd, message, wParam, lParam);
 }
@@ -282,6 +297,12 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case kRequestSound:
       DS_Play(&CheckedAt(g_SoundSets, static_cast<int>(wParam)), 0);
       return 0;
+    case kRequestFrameSounds: {
+      // The list is the sender's, which waits until this returns.
+      const int* sounds = reinterpret_cast<const int*>(lParam);
+      for (WPARAM i = 0; i < wParam; ++i) DS_Play(&CheckedAt(g_SoundSets, sounds[i]), 0);
+      return 0;
+    }
     case kRequestBgm:
       BgmRequestOf(wParam, lParam);
       return 0;

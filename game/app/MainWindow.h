@@ -16,6 +16,12 @@ struct MainWindowHooks {
 void SetMainWindowHooks(const MainWindowHooks& hooks);
 
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The main thread's message loop, until WM_QUIT (its wParam is returned): each message is
+// translated and dispatched (the workers' requests are served as the loop takes its messages);
+// while the program is in the background it first waits for a message; then it sleeps 1 ms.
+int RunMainMessageLoop();
+
 // The class window procedure of "Tarvix": every message goes to g_GameWindow.
 LRESULT CALLBACK GameWindowClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

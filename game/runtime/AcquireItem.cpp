@@ -17,7 +17,10 @@ constexpr size_t kMaxTakenNesting = 256;
 
 // A palette item whose commands run while this lives, in the scene's list of them. Refused when
 // they run already (the item is being taken again from its own commands, directly or through
-// other items, which would repeat without end) or when the list is as deep as the play follows.
+// other items, which would repeat without end), when the list is as deep as the play follows, or
+// when the acquisition under way has spent its budget of get-items below it (branching takes
+// repeat without end as good as: 2^40 takes of a chain of 40 items each taking the next twice);
+// a take below an acquisition spends one.
 class cTakenItem {
  public:
   cTakenItem(int source, int index) {
@@ -26,11 +29,11 @@ class cTakenItem {
     std::vector<int32_t>& taken = scene->m_vnTakenItems;
     const int32_t key = source * 0x10000 + index;
     const bool again = std::find(taken.begin(), taken.end(), key) != taken.end();
+    const char* palette = source == kPaletteStage ? "ステージパレット" : "コモンパレット";
     if (again || taken.size() >= kMaxTakenNesting) {
       m_bRefused = true;
       if (!scene->m_bRetakeReported) {
         scene->m_bRetakeReported = true;
-        const char* palette = source == kPaletteStage ? "ステージパレット" : "コモンパレット";
         if (again)
           ReportLog("%sのアイテム %d の取得が、そのアイテムの効果の実行中に繰り返されました。この試行では、"
                     "繰り返された取得は行われません",
@@ -41,6 +44,19 @@ class cTakenItem {
                     palette, index, static_cast<int>(kMaxTakenNesting) + 1);
       }
       return;
+    }
+    if (scene->m_nAcquisitions > 0) {
+      if (scene->m_nTakesLeft <= 0) {
+        m_bRefused = true;
+        if (!scene->m_bTakesSpentReported) {
+          scene->m_bTakesSpentReported = true;
+          ReportLog("%sのアイテム %d の取得で、一度のアイテムの取得から続く取得が上限の %d 回に達しました。"
+                    "この試行では、上限を超える取得は行われません",
+                    palette, index, kMaxTakesBelow);
+        }
+        return;
+      }
+      --scene->m_nTakesLeft;
     }
     taken.push_back(key);
     m_pScene = scene;
@@ -58,6 +74,17 @@ class cTakenItem {
 };
 
 }  // namespace
+
+cItemAcquisition::cItemAcquisition() {
+  cStageScene* scene = g_pStageScene;
+  if (!scene) return;
+  if (scene->m_nAcquisitions++ == 0) scene->m_nTakesLeft = kMaxTakesBelow;
+  m_pScene = scene;
+}
+
+cItemAcquisition::~cItemAcquisition() {
+  if (m_pScene) --m_pScene->m_nAcquisitions;
+}
 
 int AcquirePaletteItem(int source, int index, cChara& chara) {
   const cEdItem* record = GetPaletteItem(source, index);

@@ -80,13 +80,21 @@ void FiringSound(const cChara& chara, const cEdCommand& command) {
 }
 
 using FireRoutine = void (*)(cChara& chara, cRunningCommand& cmd, const cEdShot& detail);
+// Whether the stage is at its bound on what a firing makes (it then makes nothing).
+using FullTest = bool (*)(const cStageObjects& objects);
 
-// Fires at the command's first step and again every 0.1 s of its run.
-int RepeatFiring(cChara& chara, cRunningCommand& cmd, FireRoutine fire) {
+bool NeverFull(const cStageObjects&) { return false; }
+bool CharasFull(const cStageObjects& objects) { return objects.CharasFull(); }
+bool ItemsFull(const cStageObjects& objects) { return objects.ItemsFull(); }
+bool ShotsFull(const cStageObjects& objects) { return objects.ShotsFull(); }
+
+// Fires at the command's first step and again every 0.1 s of its run. A firing that can make
+// nothing, the stage being at its bound on what it makes, asks for no sound.
+int RepeatFiring(cChara& chara, cRunningCommand& cmd, FireRoutine fire, FullTest full) {
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;
   if (!detail) return 0;
   if (cmd.m_nSteps == 0) {
-    FiringSound(chara, *cmd.m_pCommand);
+    if (!g_pStageScene || !full(g_pStageScene->m_Objects)) FiringSound(chara, *cmd.m_pCommand);
     fire(chara, cmd, *detail);
   }
   if (++cmd.m_nSteps >= 6 * SubSteps()) cmd.m_nSteps = 0;
@@ -145,14 +153,17 @@ void FireItemSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) 
 }
 
 int ExecShot(cChara& chara, cRunningCommand& cmd) {
-  return RepeatFiring(chara, cmd, [](cChara& c, cRunningCommand& rc, const cEdShot& detail) {
-    if (g_pStageScene) FireShots(g_pStageScene->m_Objects.m_Shots, c, rc, detail);
-  });
+  return RepeatFiring(
+      chara, cmd,
+      [](cChara& c, cRunningCommand& rc, const cEdShot& detail) {
+        if (g_pStageScene) FireShots(g_pStageScene->m_Objects.m_Shots, c, rc, detail);
+      },
+      ShotsFull);
 }
 
-int ExecBlockSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireBlockSummons); }
-int ExecCharaSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireCharaSummons); }
-int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireItemSummons); }
+int ExecBlockSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireBlockSummons, NeverFull); }
+int ExecCharaSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireCharaSummons, CharasFull); }
+int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireItemSummons, ItemsFull); }
 
 int ExecSword(cChara& chara, cRunningCommand& cmd) {
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;

@@ -1,5 +1,6 @@
 #include "game/runtime/ItemCommands.h"
 
+#include "game/runtime/AcquireItem.h"
 #include "game/runtime/CommandDispatch.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
@@ -119,6 +120,7 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 
 int AcquireItem(cItemObject* item, cChara& chara) {
   if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
+  const cItemAcquisition acquisition;
   if (item->m_Item.m_bShowAbove)
     if (cHero* hero = dynamic_cast<cHero*>(&chara))
       hero->ShowItemGain(item->m_Item.m_cGraphicSource, item->m_nGraphic, item->m_Item.m_sFrame);

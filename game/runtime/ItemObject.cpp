@@ -42,12 +42,17 @@ void cItemObject::ReanchorOnScale(int newScale, int oldScale) {
   ConfineY(2);
 }
 
-void cItemObject::Init(const cEdItem& record, int serial, int summoned) {
-  m_Item = record;
+cHitBoxShape cItemObject::BaseHitBox() {
   const int w = g_Stage.m_nItemCharaW > 0 ? g_Stage.m_nItemCharaW : 32;
   const int h = g_Stage.m_nItemCharaH > 0 ? g_Stage.m_nItemCharaH : 32;
-  cStageObject::Init(serial, 0, 0, 0, m_Item.m_sGraphic, &ItemAnimeTables(), 0, 16 - w / 2, 16 - h / 2, w, h, 32, 32,
-                     0, 0, 0);
+  return {16 - w / 2, 16 - h / 2, w, h};
+}
+
+void cItemObject::Init(const cEdItem& record, int serial, int summoned) {
+  m_Item = record;
+  const cHitBoxShape box = BaseHitBox();
+  cStageObject::Init(serial, 0, 0, 0, m_Item.m_sGraphic, &ItemAnimeTables(), 0, box.offsetX, box.offsetY, box.width,
+                     box.height, 32, 32, 0, 0, 0);
   m_bScrollSync = 0;
   m_bSummoned = summoned;
   if (summoned)

@@ -26,6 +26,8 @@ class cItemObject : public cStageObject {
   // centred in the cell. A summoned (or carried) item is present at once at scale 1; a placed
   // one waits for its appearance conditions and takes the record's size.
   void Init(const cEdItem& record, int serial, int summoned);
+  // The hit box Init gives every item before its scale: the stage's item hit size in the cell.
+  static cHitBoxShape BaseHitBox();
   // The hit box on stage cell (col, row) of the stage proper.
   void PlaceAtCell(int col, int row);
   // Draws the item on `target` at its screen rectangle as the frame shows it: its animation one

@@ -1,6 +1,8 @@
 #include "foundation/MainWindow.h"
 #include "game/runtime/MainRequests.h"
 
+#include <algorithm>
+
 #include "foundation/CheckedAt.h"
 
 std::atomic<int> g_bNameEntryDone{0};
@@ -42,17 +44,60 @@ class cMainWindowSink : public cRequestSink {
 cMainWindowSink s_MainWindow;
 cRequestSink* s_pSink = &s_MainWindow;
 
+// The frame's sounds open on this thread (a plain pointer: a thread's object with a destructor
+// can hang the thread's end under this runtime).
+thread_local cFrameSounds* t_pFrameSounds = nullptr;
+
 }  // namespace
 
 cRequestSink& RequestSink() { return *s_pSink; }
 
 void SetRequestSink(cRequestSink* sink) { s_pSink = sink ? sink : &s_MainWindow; }
 
-void PlaySystemSound(int n) { SendMainRequest(kRequestSound, static_cast<WPARAM>(n), 0); }
+int SendMainRequest(UINT request, WPARAM wParam, LPARAM lParam) {
+  FlushFrameSounds();
+  return RequestSink().Send(request, wParam, lParam);
+}
+
+cFrameSounds::cFrameSounds() {
+  if (t_pFrameSounds) return;
+  t_pFrameSounds = this;
+  m_bOpen = true;
+}
+
+cFrameSounds::~cFrameSounds() {
+  if (!m_bOpen) return;
+  Flush();
+  t_pFrameSounds = nullptr;
+}
+
+void cFrameSounds::Add(int n) {
+  if (std::find(m_vnSounds.begin(), m_vnSounds.end(), n) == m_vnSounds.end()) m_vnSounds.push_back(n);
+}
+
+void cFrameSounds::Flush() {
+  if (m_vnSounds.empty()) return;
+  // Emptied first: nothing the sink does can hand the same sounds over twice.
+  const std::vector<int> sounds = std::move(m_vnSounds);
+  m_vnSounds.clear();
+  RequestSink().Send(kRequestFrameSounds, static_cast<WPARAM>(sounds.size()), reinterpret_cast<LPARAM>(sounds.data()));
+}
+
+void FlushFrameSounds() {
+  if (t_pFrameSounds) t_pFrameSounds->Flush();
+}
+
+void PlaySystemSound(int n) {
+  if (t_pFrameSounds) {
+    t_pFrameSounds->Add(n);
+    return;
+  }
+  RequestSink().Send(kRequestSound, static_cast<WPARAM>(n), 0);
+}
 
 void PlaySystemSoundOffset(uint16_t n) {
   if (n == 0) return;
-  SendMainRequest(kRequestSound, static_cast<WPARAM>(16 + n), 0);
+  PlaySystemSound(16 + n);
 }
 
 void PlayStageBgm(int number, int loop) {

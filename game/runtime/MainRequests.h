@@ -2,12 +2,18 @@
 // main thread, and the game thread (or the pause, ranking or loader thread) asks for it and waits
 // until it is done. Every request and every close request of the runtime goes through the
 // installed sink: the shipped one sends to the main window, a test's records and answers.
+//
+// Each request is a hand-off to the main thread, which serves it between the sleeps of its loop
+// (a millisecond or two). So the sounds of a frame of the stage are not handed off one by one:
+// while a cFrameSounds is open on a thread, the sounds that thread asks for are gathered, each
+// sound once, and handed to the main window together in one request.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // Requests to the main window (WM_USER + n).
 enum MainWndRequest : UINT {
@@ -17,6 +23,7 @@ enum MainWndRequest : UINT {
   kRequestSaveReplay = 1028,  // wParam 0: buffer 0, else buffer 1
   kRequestSound = 1029,       // wParam: the sound list's entry
   kRequestBgm = 1030,         // wParam: the music request kind
+  kRequestFrameSounds = 1031,  // wParam: how many entries; lParam: the entries (const int*)
   kRequestRestore = 1124,
 };
 constexpr WPARAM kBgmStageMusic = 4;  // request 1030: lParam the BGM number, 0 stops the music
@@ -45,15 +52,41 @@ cRequestSink& RequestSink();
 // Installs a sink; null puts the main window back. Install before the play's threads run.
 void SetRequestSink(cRequestSink* sink);
 
-inline int SendMainRequest(UINT request, WPARAM wParam, LPARAM lParam) {
-  return RequestSink().Send(request, wParam, lParam);
-}
+// Sends through the installed sink; the sounds the thread's open cFrameSounds holds go first.
+int SendMainRequest(UINT request, WPARAM wParam, LPARAM lParam);
 inline void RequestMainWindowClose() { RequestSink().Close(); }
 
-// Entry n of the sound list: 0-16 the System data's sounds.
+// Entry n of the sound list: 0-16 the System data's sounds. Asked at once (kRequestSound), or
+// kept by the thread's open cFrameSounds.
 void PlaySystemSound(int n);
 // Sound n of the sound database (entry 16 + n of the list); nothing for 0.
 void PlaySystemSoundOffset(uint16_t n);
+
+// The sounds one frame asks for, on the thread that opened it: each entry of the sound list is
+// kept once, in the order it was first asked for (the main window starts each once: a sound asked
+// for again within the frame would only start its buffer again at the same moment), and all are
+// handed to the main window in one request (kRequestFrameSounds) when it closes, or earlier when
+// the thread sends any other request or is about to wait for another thread
+// (FlushFrameSounds). A cFrameSounds opened while one is open on the thread leaves it to that one.
+class cFrameSounds {
+ public:
+  cFrameSounds();
+  ~cFrameSounds();
+  cFrameSounds(const cFrameSounds&) = delete;
+  cFrameSounds& operator=(const cFrameSounds&) = delete;
+
+ private:
+  friend void PlaySystemSound(int n);
+  friend void FlushFrameSounds();
+  void Add(int n);
+  void Flush();
+
+  std::vector<int> m_vnSounds;
+  bool m_bOpen = false;
+};
+// Hands the sounds the thread's open cFrameSounds holds to the main window now (nothing when
+// none is open or it holds none).
+void FlushFrameSounds();
 // Keeps the loop switch and asks for stage music `number` (0 stops the music).
 void PlayStageBgm(int number, int loop);
 

@@ -44,19 +44,12 @@ void cNpcChara::Init(int serial, const cEdChara& record, const cItemObject* held
   cChara::Init(&record, x, y, cloneIndex);
   if (m_Record.m_cGiant == 0) m_Record.m_cGiant = 1;
 
-  // The hit box: a block character fills its cell; the others take the stage's enemy sizes.
   const bool block = m_Record.m_cBlock != 0;
   const bool flying = m_Record.m_cFlying != 0;
-  int w = kCellPixels, h = kCellPixels, ox = 0, oy = 0;
-  if (!block) {
-    w = OrWhole(flying ? g_Stage.m_nEnemyFlyBlockW : g_Stage.m_nEnemyWalkBlockW);
-    h = OrWhole(flying ? g_Stage.m_nEnemyFlyBlockH : g_Stage.m_nEnemyWalkBlockH);
-    ox = CentredX(w);
-    oy = PlacedY(h, flying ? g_Stage.m_nEnemyFlyBlockPos : g_Stage.m_nEnemyWalkBlockPos);
-  }
+  const cHitBoxShape box = BaseHitBox(m_Record);
   cStageObject::Init(serial, m_Record.m_cOperation, m_Record.m_cPlayer, m_Record.m_cFaction, m_Record.m_sGraphic,
-                     nullptr, 0, ox, oy, w, h, kCellPixels, kCellPixels, m_Record.m_cFaceRight != 0,
-                     m_Record.m_cFlying, cloneIndex);
+                     nullptr, 0, box.offsetX, box.offsetY, box.width, box.height, kCellPixels, kCellPixels,
+                     m_Record.m_cFaceRight != 0, m_Record.m_cFlying, cloneIndex);
   m_bScrollSync = m_Record.m_bAutoScrollSync;
 
   // The body area and the area shots hit.
@@ -91,6 +84,21 @@ void cNpcChara::Init(int serial, const cEdChara& record, const cItemObject* held
 
   m_Anime.Set(flying ? 0 : 1, 1);
   BuildFlows(m_Record.m_vFlow, m_Record.m_cFaceRight, 0, 0);
+}
+
+cHitBoxShape cNpcChara::BaseHitBox(const cEdChara& record) {
+  if (record.m_cBlock != 0) return {0, 0, kCellPixels, kCellPixels};
+  const bool flying = record.m_cFlying != 0;
+  const int w = OrWhole(flying ? g_Stage.m_nEnemyFlyBlockW : g_Stage.m_nEnemyWalkBlockW);
+  const int h = OrWhole(flying ? g_Stage.m_nEnemyFlyBlockH : g_Stage.m_nEnemyWalkBlockH);
+  return {CentredX(w), PlacedY(h, flying ? g_Stage.m_nEnemyFlyBlockPos : g_Stage.m_nEnemyWalkBlockPos), w, h};
+}
+
+cHitBoxShape cNpcChara::HitBox(const cEdChara& record) {
+  // As Init scales it (SetScale from 1; a giant of 0 is 1).
+  const int scale = record.m_cGiant == 0 ? 1 : record.m_cGiant;
+  const cHitBoxShape base = BaseHitBox(record);
+  return {base.offsetX * scale, base.offsetY * scale, base.width * scale, base.height * scale};
 }
 
 void cNpcChara::ScaleHitAreas(int scale) {

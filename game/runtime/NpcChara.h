@@ -43,6 +43,10 @@ class cNpcChara : public cChara {
   // Set-up from a placed or summoned record; `heldItem` (may be null) becomes its carried item.
   using cChara::Init;
   void Init(int serial, const cEdChara& record, const cItemObject* heldItem, double x, double y, int cloneIndex);
+  // The hit box Init gives a character of `record`, before its giant scale (a block character
+  // fills its cell, the others take the stage's enemy sizes), and at that scale.
+  static cHitBoxShape BaseHitBox(const cEdChara& record);
+  static cHitBoxShape HitBox(const cEdChara& record);
 
   // The range test of the frame; a character in range marks its group in `groups`.
   int CheckActionRange(std::vector<uint8_t>& groups);

@@ -101,6 +101,8 @@ cCharaHandle HeroHandle() { return FirstPlayer() ? FirstPlayer()->m_Self : cChar
 void SetPauseLoopProc(PauseLoopProc proc) { g_PauseLoopProc = proc; }
 
 void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool post) {
+  // What the frame asked for sounds before the wait, not after it.
+  FlushFrameSounds();
   cNestedLoop nested{loop, &scene, false};
   if (!thread.Start(NestedLoopThread, &nested)) return;
   if (post) {

@@ -240,11 +240,15 @@ int cStageObject::IsOnScreenAxes(int skipX, int skipY) const {
 }
 
 int cStageObject::IsInsideBounds(int wholeWorld) const {
+  if (wholeWorld) return BoxInsideWorld(m_dX, m_dY, m_dRight, m_dBottom);
   const cScrollAxis& ax = AxisX();
   const cScrollAxis& ay = AxisY();
-  if (wholeWorld) return m_dX >= 0 && m_dRight < ax.m_nWorldSize && m_dY >= 0 && m_dBottom < ay.m_nWorldSize;
   return m_dX >= ax.m_nScrollMin && m_dRight < ax.m_nScrollMax && m_dY >= ay.m_nScrollMin &&
          m_dBottom < ay.m_nScrollMax;
+}
+
+int cStageObject::BoxInsideWorld(double left, double top, double right, double bottom) {
+  return left >= 0 && right < AxisX().m_nWorldSize && top >= 0 && bottom < AxisY().m_nWorldSize;
 }
 
 int cStageObject::ShouldVanish(const cEdStageVanish& v) const {

@@ -43,6 +43,12 @@ enum ContactCode {
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 480;
 
+// The hit box an object is set up with: its corner's offset from the graphic's corner, and its
+// size, in pixels.
+struct cHitBoxShape {
+  int offsetX, offsetY, width, height;
+};
+
 class cStageObject {
  public:
   cStageObject() = default;
@@ -93,6 +99,9 @@ class cStageObject {
   int IsOnScreen() const { return IsOnScreenAxes(0, 0); }
   int IsOnScreenAxes(int skipX, int skipY) const;
   int IsInsideBounds(int wholeWorld) const;
+  // The box (world pixels, edges included) lies inside the whole world: IsInsideBounds(1) of an
+  // object with that hit box.
+  static int BoxInsideWorld(double left, double top, double right, double bottom);
   int ShouldVanish(const cEdStageVanish& vanish) const;
   // The distance condition's reach test on one axis.
   static int RangeReaches(int pos, int size, int otherLow, int otherHigh, int margin, int behind, int ahead,

@@ -43,10 +43,9 @@ void cStageObjects::ReleaseRemoved() {
 
 namespace {
 
-// Whether `alive` leaves room for one more under `bound`; the first refusal of an attempt writes
-// its line.
-bool Room(size_t alive, size_t bound, bool& refused, const char* what) {
-  if (alive < bound) return true;
+// `room` passed on; the first refusal of an attempt (at `bound`) writes its line.
+bool Room(bool room, size_t bound, bool& refused, const char* what) {
+  if (room) return true;
   if (!refused) {
     refused = true;
     ReportLog("%sが上限の %d 個に達しました。この試行では、上限を超える%sは作られません", what, static_cast<int>(bound),
@@ -57,13 +56,9 @@ bool Room(size_t alive, size_t bound, bool& refused, const char* what) {
 
 }  // namespace
 
-bool cStageObjects::RoomForChara() {
-  return Room(m_Charas.size() + m_nMissedCharas, m_nStageBound, m_bCharasRefused, "キャラ");
-}
-bool cStageObjects::RoomForItem() {
-  return Room(m_Items.size() + m_nMissedItems, m_nStageBound, m_bItemsRefused, "アイテム");
-}
-bool cStageObjects::RoomForShot() { return Room(m_Shots.size(), kShotBound, m_bShotsRefused, "ショット"); }
+bool cStageObjects::RoomForChara() { return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ"); }
+bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
+bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
 
 cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {
   if (m_pObjects) ++m_pObjects->m_nAttemptRuns;

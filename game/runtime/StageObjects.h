@@ -93,6 +93,10 @@ class cStageObjects {
   bool RoomForChara();
   bool RoomForItem();
   bool RoomForShot();
+  // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line.
+  bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
+  bool ItemsFull() const { return m_Items.size() + m_nMissedItems >= m_nStageBound; }
+  bool ShotsFull() const { return m_Shots.size() >= kShotBound; }
   // A run of attempts at characters and items that may come to nothing (one summon command's
   // firing, the clones of the set-up): while it lasts, an attempt that made nothing (its place
   // outside the world or in a block: MissedChara, MissedItem) counts against the bound as a

@@ -72,6 +72,8 @@ cStageScene::~cStageScene() {
 }
 
 void cStageScene::Run() {
+  // The frame's sounds go to the main window together, at its end.
+  const cFrameSounds sounds;
   // A fixed point: no pass holds an object the last frame removed.
   m_Objects.ReleaseRemoved();
   try {

@@ -274,6 +274,9 @@ class cStageScene : public cScene {
     f(kPlay, "m_bItemCommand", &cStageScene::m_bItemCommand);
     f(kNotPlay, "m_vnTakenItems", &cStageScene::m_vnTakenItems);  // none between frames
     f(kNotPlay, "m_bRetakeReported", &cStageScene::m_bRetakeReported);  // whether the report log has its line
+    f(kNotPlay, "m_nAcquisitions", &cStageScene::m_nAcquisitions);  // none between frames
+    f(kNotPlay, "m_nTakesLeft", &cStageScene::m_nTakesLeft);  // the budget of the acquisition under way
+    f(kNotPlay, "m_bTakesSpentReported", &cStageScene::m_bTakesSpentReported);  // as m_bRetakeReported
     f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
     f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
     f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
@@ -332,6 +335,12 @@ class cStageScene : public cScene {
   // of an attempt writes its report-log line (m_bRetakeReported; the set-up clears it).
   std::vector<int32_t> m_vnTakenItems;
   bool m_bRetakeReported = false;
+  // The acquisitions of items under way, each in the commands of the one before (AcquireItem);
+  // 0 between frames. The outermost gives the get-items below it a budget: what is left of it,
+  // and whether its running out was written in this attempt (the set-up clears it).
+  int32_t m_nAcquisitions = 0;
+  int32_t m_nTakesLeft = 0;
+  bool m_bTakesSpentReported = false;
   int32_t m_nPlayers = 1;
   int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
   int32_t m_nSubStepTotal = 0;

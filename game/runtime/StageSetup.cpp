@@ -87,6 +87,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   m_Objects.Clear();
   m_Objects.SetStageBound(StageCells(g_Stage));
   m_bRetakeReported = false;
+  m_bTakesSpentReported = false;
   m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;

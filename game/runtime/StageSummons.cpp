@@ -75,8 +75,17 @@ int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock&
 
 bool cStageScene::SummonChara(double x, double y, int faction, int facing, const cEdShot& detail,
                               const cEdChara& record, int32_t& idCounter) {
+  const cHitBoxShape box = cNpcChara::HitBox(record);
   for (int i = 0; i <= record.m_cCloneCount; ++i) {
     if (!m_Objects.RoomForChara()) return false;
+    // A place outside the world is found before the record is copied and set up (a formation
+    // that misses tries thousands a firing); the attempt counts all the same.
+    const double left = x + box.offsetX + record.GetOffsetX(i, facing);
+    const double top = y + box.offsetY + record.GetOffsetY(i, facing);
+    if (!cStageObject::BoxInsideWorld(left, top, left + box.width - 1, top + box.height - 1)) {
+      m_Objects.MissedChara();
+      continue;
+    }
     cEdChara copy = record;
     copy.m_cFaceRight = static_cast<char>(facing);
     copy.m_cFaction = static_cast<char>(faction);
@@ -84,12 +93,11 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
     std::list<cNpcChara> made(1);
     cNpcChara& chara = made.front();
     chara.Init(idCounter, copy, nullptr, x + 336, y + 336, i);
-    const double dx = copy.GetOffsetX(i, facing), dy = copy.GetOffsetY(i, facing);
-    chara.m_dX = x + chara.m_nGfxOffsetX + dx;
-    chara.m_dY = y + chara.m_nGfxOffsetY + dy;
+    chara.m_dX = left;
+    chara.m_dY = top;
     chara.m_dRight = chara.m_dX + chara.m_nHitWidth - 1;
     chara.m_dBottom = chara.m_dY + chara.m_nHitHeight - 1;
-    // Outside the world or in a block it is not made; the attempt counts all the same.
+    // In a block it is not made either.
     cNpcChara* added = AppendInsideWorld(m_Objects, made, true);
     if (!added) {
       m_Objects.MissedChara();
@@ -104,11 +112,18 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
 bool cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record,
                              int32_t& idCounter) {
   if (!m_Objects.RoomForItem()) return false;
+  // A summoned item keeps scale 1; outside the world it is not made, as for the characters.
+  const cHitBoxShape box = cItemObject::BaseHitBox();
+  const double left = x + box.offsetX + record.m_sOffsetX, top = y + box.offsetY + record.m_sOffsetY;
+  if (!cStageObject::BoxInsideWorld(left, top, left + box.width - 1, top + box.height - 1)) {
+    m_Objects.MissedItem();
+    return true;
+  }
   std::list<cItemObject> made(1);
   cItemObject& item = made.front();
   item.Init(record, idCounter, 1);
-  item.m_dX = x + item.m_nGfxOffsetX + record.m_sOffsetX;
-  item.m_dY = y + item.m_nGfxOffsetY + record.m_sOffsetY;
+  item.m_dX = left;
+  item.m_dY = top;
   item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;

@@ -187,9 +187,18 @@ TEST_F(MainWindowTest, TheSoundRequestGuardsItsIndex) {
   EXPECT_EQ(0, Drain());
   SendMessageA(m_hWnd, kRequestSound, 17, 0);
   EXPECT_EQ(1, Drain());
-  const auto lines = test::ReadLines(logDir.File("Report.txt"));
+  auto lines = test::ReadLines(logDir.File("Report.txt"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ("err V[17] ( 17 , " + std::to_string(sizeof(DSSOUNDDATA)) + " )", lines.back());
+  // A frame's sounds: each entry guarded.
+  const int frame[] = {0, 16, 18};
+  SendMessageA(m_hWnd, kRequestFrameSounds, 2, reinterpret_cast<LPARAM>(frame));
+  EXPECT_EQ(0, Drain());
+  SendMessageA(m_hWnd, kRequestFrameSounds, 3, reinterpret_cast<LPARAM>(frame));
+  EXPECT_EQ(1, Drain());
+  lines = test::ReadLines(logDir.File("Report.txt"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ("err V[18] ( 17 , " + std::to_string(sizeof(DSSOUNDDATA)) + " )", lines.back());
   g_SoundSets.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <thread>
 
 #include "PlayBench.h"
 #include "TestSupport.h"
@@ -44,6 +45,49 @@ TEST(MainRequestsTest, SoundsAndMusicAreAskedOfTheMainWindow) {
   EXPECT_EQ(1, sink.Closes());
 }
 
+// The sounds of a frame go to the main window in one request at its end, each sound once in the
+// order first asked for; any other request of the thread sends them first, and so does a wait
+// for a nested loop. A frame opened inside another leaves the sounds to it; another thread's
+// sounds are not the frame's.
+TEST(MainRequestsTest, AFramesSoundsAreHandedOverOnceEachInOneRequest) {
+  cRecordingRequestSink sink;
+  SetRequestSink(&sink);
+  {
+    const cFrameSounds frame;
+    for (int i = 0; i < 1500; ++i) PlaySystemSoundOffset(1);
+    PlaySystemSound(4);
+    {
+      const cFrameSounds inner;
+      PlaySystemSoundOffset(1);
+      PlaySystemSoundOffset(0);  // nothing
+    }
+    EXPECT_TRUE(sink.Requests().empty());
+    std::thread other([] { PlaySystemSound(6); });
+    other.join();
+    ASSERT_EQ(1u, sink.Requests().size());
+    EXPECT_EQ((cRecordedRequest{kRequestSound, 6, 0}), sink.Requests()[0]);
+    PlayStageBgm(7, 1);  // the frame's sounds so far go first
+    PlaySystemSound(2);
+    FlushFrameSounds();
+    PlaySystemSound(2);
+    PlaySystemSound(3);
+  }
+  SetRequestSink(nullptr);
+  const std::vector<cRecordedRequest> expected = {
+      {kRequestSound, 6, 0}, {kRequestFrameSounds, 2, 0}, {kRequestBgm, 4, 7}, {kRequestFrameSounds, 1, 0},
+      {kRequestFrameSounds, 2, 0}};
+  EXPECT_EQ(expected, sink.Requests());
+  const std::vector<std::vector<int>> lists = {{}, {17, 4}, {}, {2}, {2, 3}};
+  for (size_t i = 0; i < lists.size() && i < sink.Requests().size(); ++i)
+    EXPECT_EQ(lists[i], sink.Requests()[i].sounds) << i;
+  // Closed, the sounds go at once again.
+  SetRequestSink(&sink);
+  sink.Clear();
+  PlaySystemSound(5);
+  SetRequestSink(nullptr);
+  EXPECT_EQ(std::vector<cRecordedRequest>({{kRequestSound, 5, 0}}), sink.Requests());
+}
+
 TEST(MainRequestsTest, TheRecordingSinkAnswersFromItsScript) {
   cRecordingRequestSink sink;
   SetRequestSink(&sink);
@@ -61,8 +105,14 @@ TEST(MainRequestsTest, TheRecordingSinkAnswersFromItsScript) {
 std::vector<cRecordedRequest> s_Served;
 int s_nClosesServed = 0;
 LRESULT CALLBACK ServingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= kRequestNameEntry && message <= kRequestBgm) {
+  if (message >= kRequestNameEntry && message <= kRequestFrameSounds) {
     s_Served.push_back({message, wParam, lParam});
+    if (message == kRequestFrameSounds) {
+      // The list is the sender's while it waits.
+      const int* sounds = reinterpret_cast<const int*>(lParam);
+      s_Served.back().sounds.assign(sounds, sounds + wParam);
+      s_Served.back().lParam = 0;
+    }
     if (message == kRequestNameEntry) g_bNameEntryDone = 1;
     if (message == kRequestOpenReplay || message == kRequestSaveReplay) {
       g_bFileRequestResult = message == kRequestOpenReplay ? 1 : 0;
@@ -92,11 +142,20 @@ TEST(MainRequestsTest, TheShippedSinkSendsToTheMainWindowAndWaitsForItsDoneFlag)
   EXPECT_EQ(0, SendMainRequest(kRequestSaveReplay, 1, 0));
   EXPECT_EQ(0, SendMainRequest(kRequestNameEntry, 0, 0));
   PlaySystemSoundOffset(2);
+  {
+    const cFrameSounds frame;
+    PlaySystemSound(3);
+    PlaySystemSoundOffset(2);
+  }
   RequestMainWindowClose();
   MSG msg;
   while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  const std::vector<cRecordedRequest> expected = {{1027, 0, 0}, {1028, 1, 0}, {1025, 0, 0}, {1029, 18, 0}};
+  const std::vector<cRecordedRequest> expected = {{1027, 0, 0}, {1028, 1, 0}, {1025, 0, 0}, {1029, 18, 0},
+                                                  {1031, 2, 0}};
   EXPECT_EQ(expected, s_Served);
+  if (s_Served.size() == expected.size()) {
+    EXPECT_EQ(std::vector<int>({3, 18}), s_Served.back().sounds);
+  }
   EXPECT_EQ(1, s_nClosesServed);
 
   // Without a main window nothing waits for ever.

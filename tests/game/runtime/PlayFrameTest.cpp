@@ -254,6 +254,38 @@ TEST_F(BoundsTest, ASelfSummoningCharacterStopsAtTheStagesBound) {
   EXPECT_EQ(2u, ReportLines().size());
 }
 
+// The self-summons with the summon dialog's sound ("効果音" 1): hundreds of characters firing in
+// one frame ask the main window once, for that sound once (a frame's sounds go together at its
+// end); once the stage is at its bound a summon makes nothing and asks for no sound.
+TEST_F(BoundsTest, AFrameOfManyFiringsHandsItsSoundOverOnceAndNoneAtTheBound) {
+  for (cEdChara* c : {&g_Stage.m_vPaletteChara[1], &g_Stage.m_vChara[g_Stage.m_vChara.size() - 1]})
+    c->m_vFlow[0].m_vCommand[0].m_sSound = 1;
+  Start();
+  size_t mostFiring = 0;
+  int framesAtBound = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    const size_t before = m_pScene->m_Objects.CharasAlive();
+    m_Sink.Clear();
+    m_pScene->Run();
+    const size_t after = m_pScene->m_Objects.CharasAlive();
+    const std::vector<bench::cRecordedRequest>& requests = m_Sink.Requests();
+    if (before == 600) {
+      ++framesAtBound;
+      EXPECT_TRUE(requests.empty()) << frame;
+    } else if (after > before) {
+      mostFiring = std::max(mostFiring, before);
+      ASSERT_EQ(1u, requests.size()) << frame << ": " << before << " characters fired";
+      EXPECT_EQ(kRequestFrameSounds, requests[0].request);
+      EXPECT_EQ(std::vector<int>({16 + 1}), requests[0].sounds);
+    } else {
+      EXPECT_TRUE(requests.empty()) << frame;
+    }
+  }
+  EXPECT_GT(mostFiring, 500u);  // characters on the stage in a frame in which they fired
+  EXPECT_GT(framesAtBound, 30);
+  EXPECT_EQ(600u, m_pScene->m_Objects.CharasAlive());
+}
+
 // The hero of a test play dying among the self-summons at the stage's bound: nothing acts while
 // it dies, its death runs out in the frames after it (a second after its death effect), and the
 // stage starts again with the placed characters alone; twice.

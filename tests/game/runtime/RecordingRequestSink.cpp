@@ -3,7 +3,12 @@
 namespace bench {
 
 int cRecordingRequestSink::Send(UINT request, WPARAM wParam, LPARAM lParam) {
-  const cRecordedRequest recorded{request, wParam, lParam};
+  cRecordedRequest recorded{request, wParam, lParam};
+  if (request == kRequestFrameSounds) {
+    const int* sounds = reinterpret_cast<const int*>(lParam);
+    recorded.sounds.assign(sounds, sounds + wParam);
+    recorded.lParam = 0;
+  }
   m_Requests.push_back(recorded);
   const auto answer = m_Answers.find(request);
   const int result = answer != m_Answers.end() && answer->second ? answer->second(recorded) : 0;

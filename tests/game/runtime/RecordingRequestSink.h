@@ -13,10 +13,13 @@
 
 namespace bench {
 
+// A frame's sounds (kRequestFrameSounds) are recorded with lParam 0 and their entries in
+// `sounds`, which the comparison leaves out.
 struct cRecordedRequest {
   UINT request;
   WPARAM wParam;
   LPARAM lParam;
+  std::vector<int> sounds;
   bool operator==(const cRecordedRequest& o) const {
     return request == o.request && wParam == o.wParam && lParam == o.lParam;
   }
@@ -37,11 +40,14 @@ class cRecordingRequestSink : public cRequestSink {
     m_Requests.clear();
     m_nCloses = 0;
   }
-  // The system sounds asked for since the last Clear, and a Clear.
+  // The system sounds asked for since the last Clear (one by one and in frames' requests), and a
+  // Clear.
   std::vector<int> TakeSounds() {
     std::vector<int> sounds;
-    for (const cRecordedRequest& r : m_Requests)
+    for (const cRecordedRequest& r : m_Requests) {
       if (r.request == kRequestSound) sounds.push_back(static_cast<int>(r.wParam));
+      sounds.insert(sounds.end(), r.sounds.begin(), r.sounds.end());
+    }
     Clear();
     return sounds;
   }

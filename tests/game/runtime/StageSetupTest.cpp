@@ -453,6 +453,82 @@ TEST_F(SummonTest, AFormationWhoseAttemptsComeToNothingStopsAtTheBound) {
   }
 }
 
+// A summon finds its place before it copies and sets up the record, and that place is the one
+// the set-up gives: on each edge of the world, a summon whose character (or item) would end on
+// the edge is made, one a pixel past it is not, whatever the kind, size and offsets.
+TEST_F(SummonTest, ASummonIsMadeJustWhenItsSetUpBoxLiesInsideTheWorld) {
+  g_Stage.m_nEnemyWalkBlockW = 20;
+  g_Stage.m_nEnemyWalkBlockH = 28;
+  g_Stage.m_nEnemyWalkBlockPos = 1;
+  g_Stage.m_nEnemyFlyBlockW = 24;
+  g_Stage.m_nEnemyFlyBlockH = 14;
+  g_Stage.m_nItemCharaW = 18;
+  g_Stage.m_nItemCharaH = 22;
+  const auto chara = [](int flying, int block, int giant, int offsetX, int offsetY) {
+    cEdChara r = Chara(0, 0, kOperatedByComputer);
+    r.m_cFlying = static_cast<char>(flying);
+    r.m_cBlock = static_cast<char>(block);
+    r.m_cGiant = static_cast<char>(giant);
+    r.m_sOffsetX = static_cast<int16_t>(offsetX);
+    r.m_sOffsetY = static_cast<int16_t>(offsetY);
+    r.m_bMirrorX = 1;
+    return r;
+  };
+  const struct {
+    const char* name;
+    cEdChara record;  // unused for the item
+    bool item;
+  } cases[] = {
+      {"walker", chara(0, 0, 1, 0, 0), false},
+      {"flier of giant 0", chara(1, 0, 0, 0, 0), false},
+      {"block character", chara(0, 1, 1, 0, 0), false},
+      {"giant 3 with offsets, mirrored", chara(1, 0, 3, 40, -24), false},
+      {"item", cEdChara(), true},
+  };
+  const double worldW = m_pScene->m_ScrollX.m_nWorldSize, worldH = m_pScene->m_ScrollY.m_nWorldSize;
+  const int facing = 1;
+  for (const auto& c : cases) {
+    // The box the set-up gives at (0, 0).
+    double left = 0, top = 0, width = 0, height = 0;
+    if (c.item) {
+      cItemObject item;
+      item.Init(Item(0, 0), 0, 1);
+      left = item.m_nGfxOffsetX;
+      top = item.m_nGfxOffsetY;
+      width = item.m_nHitWidth;
+      height = item.m_nHitHeight;
+    } else {
+      cNpcChara set;
+      set.Init(0, c.record, nullptr, 0, 0, 0);
+      left = set.m_nGfxOffsetX + c.record.GetOffsetX(0, facing);
+      top = set.m_nGfxOffsetY + c.record.GetOffsetY(0, facing);
+      width = set.m_nHitWidth;
+      height = set.m_nHitHeight;
+    }
+    const double midX = worldW / 2 - left, midY = worldH / 2 - top;
+    for (int past = 0; past < 2; ++past) {
+      const struct {
+        const char* edge;
+        double x, y;
+      } places[] = {{"left", -left - past, midY},
+                    {"top", midX, -top - past},
+                    {"right", worldW - 1 - (left + width - 1) + past, midY},
+                    {"bottom", midX, worldH - 1 - (top + height - 1) + past}};
+      for (const auto& p : places) {
+        SCOPED_TRACE(std::string(c.name) + ", " + p.edge + (past ? ", a pixel past" : ", on the edge"));
+        Set();
+        if (c.item) {
+          m_pScene->SummonItem(p.x, p.y, m_Detail, Item(0, 0), m_pScene->m_nNextItemId);
+          EXPECT_EQ(past ? 0u : 1u, StageObjects().ItemsAlive());
+        } else {
+          m_pScene->SummonChara(p.x, p.y, 1, facing, m_Detail, c.record, m_pScene->m_nNextCharaId);
+          EXPECT_EQ(past ? 0u : 1u, StageObjects().CharasAlive());
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SummonTest, TheLockFollowsTheOldSwitch) {
   // A locked block whose conditions fail: the old summon respects the lock anyway.
   cEdBlock hidden = m_Block;
