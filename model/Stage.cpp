@@ -444,22 +444,26 @@ void cEdStage::Read(FILE* f) {
   cEdStage staged;
   staged.CopySettings(*this, 1);
   staged.m_nWheelDirection = m_nWheelDirection;
-  staged.ReadContent(f);
+  const bool broughtIntoRange = staged.ReadContent(f);
   // A stage file ends with its stage; a replay file goes on after the stage it holds.
   if (!CheckTopRecordEnd(f, this)) return;
+  // Reported only for a stage that was read: a refused file's values are no stage's.
+  if (broughtIntoRange)
+    ReportLog("Stage %s: size, hit level, frame rate, shot precision or hit box out of range, brought into range",
+              staged.m_strName.c_str());
   staged.m_strLoadPath.swap(m_strLoadPath);
   staged.m_bLoadSucceeded = m_bLoadSucceeded;
   *this = std::move(staged);
 }
 
-void cEdStage::ReadContent(FILE* f) {
+bool cEdStage::ReadContent(FILE* f) {
   cScopedPaletteLists scope(kPaletteStage, PaletteLists());
   cRecord::Read(f);
   // A stage whose settings were not read (a newer program's file, a file cut short in them)
   // has nothing to bring into range, and nothing more is read.
-  if (DataFileFailed(f)) return;
+  if (DataFileFailed(f)) return false;
   const int version = DataFileVersion(f);
-  ClampStoredSize();
+  const bool broughtIntoRange = ClampStoredSize();
   ReadVector(f, m_vRankingFlag);
   for (auto& group : m_Vanish) group.Read(f);
   ReadRecords(f, m_vPaletteBlock);
@@ -491,10 +495,11 @@ void cEdStage::ReadContent(FILE* f) {
     if (ReadRaw(f, &marker, sizeof marker) && marker != kStageEndMarker && version >= kStageEndMarkerCheckVersion)
       MarkDataFileDamaged(f, "the stage's end marker is wrong");
   }
-  if (DataFileFailed(f)) return;
+  if (DataFileFailed(f)) return false;
   g_nFileVersion = version;
   if (version < kRecordVersion) Upgrade(version);
   Validate();
+  return broughtIntoRange;
 }
 
 void cEdStage::Upgrade(int fileVersion) {
@@ -526,7 +531,7 @@ void cEdStage::Upgrade(int fileVersion) {
   if (fileVersion < kReadyVersion) m_bShowReady = 0;
 }
 
-void cEdStage::ClampStoredSize() {
+bool cEdStage::ClampStoredSize() {
   auto clamp = [](int32_t& value, int low, int high) {
     const int32_t kept = value;
     value = std::clamp<int32_t>(value, low, high);
@@ -547,11 +552,11 @@ void cEdStage::ClampStoredSize() {
   for (int32_t* size : {&m_nHeroShotCharaW, &m_nHeroShotCharaH, &m_nHeroShotShotW, &m_nHeroShotShotH,
                         &m_nEnemyShotCharaW, &m_nEnemyShotCharaH, &m_nEnemyShotShotW, &m_nEnemyShotShotH})
     changed |= clamp(*size, 1, kMaxShotBoxSize);
-  if (changed) ReportLog("Stage %s: size, hit level, frame rate, shot precision or hit box out of range, brought into range", m_strName.c_str());
   // The pitch and the pixel size always follow the width and height.
   CalcPitch(m_nPitch, m_nShift, m_nWidth);
   m_nPixelWidth = m_nWidth * kBlockPixels;
   m_nPixelHeight = m_nHeight * kBlockPixels;
+  return changed;
 }
 
 void cEdStage::Write(FILE* f) {

@@ -232,11 +232,14 @@ class cEdStage : public cRecord {
 
  private:
   void SetDefaultSettings();
-  void ClampStoredSize();
+  // The stored size, hit level, frame rate, shot precision and hit boxes brought into their
+  // ranges; true when one was out of range.
+  bool ClampStoredSize();
   void ClampScrollLimits();
   void PadPaletteLists();
   void Upgrade(int fileVersion);
-  void ReadContent(FILE* f);
+  // True when the stage was read whole and its settings had to be brought into range.
+  bool ReadContent(FILE* f);
   void WriteBody(FILE* f, cEdStage& settings);
 };
 

@@ -1,5 +1,7 @@
 // The common palette of the sample: the blocks of every stage, the hero and the other
 // characters with their flows, and the items.
+#include <string>
+
 #include "model/GraphicSource.h"
 #include "sample/BehaviourBuilders.h"
 #include "sample/SampleContent.h"
@@ -30,7 +32,8 @@ cEdChara Chara(const char* name, int graphic, int animeSet, int hp) {
 }
 
 // The hero: walks with the arrows, jumps as high as Z is held, shoots with X, swings the sword
-// with C and blinks when hurt.
+// with C and blinks when hurt. A second and a half after the boss has fallen, the world is
+// cleared.
 cEdChara Hero() {
   cEdChara c = Chara("主人公", kGfxHero, kSetHero, 3);
   c.m_cOperation = kOperatedByPlayer;
@@ -64,7 +67,11 @@ cEdChara Hero() {
   swing.m_vKeyCond = {KeysPressed({kKeyC}, false)};
 
   cEdFlow hurt = MakeFlow("ダメージで点滅", kTriggerDamaged, {MoveCommand(kMoveCharaEffect, {kCharaEffectBlink, 0, 0})});
-  c.m_vFlow = {walk, jump, fire, swing, hurt};
+
+  cEdFlow cleared = MakeFlow("魔王を倒したらクリア", kTriggerAlways,
+                             {MoveCommand(kMoveWait, {}, 15), MoveCommand(kMoveStageClear, {2 /* ワールドクリア */})});
+  cleared.m_vCond = {VarEquals(kCondStageVar, kVarBossDefeated, 1)};
+  c.m_vFlow = {walk, jump, fire, swing, hurt, cleared};
   return c;
 }
 
@@ -127,7 +134,8 @@ cEdChara Mover() {
 
 // The boss: every second it draws a random action in its first character variable: jump, a
 // spread of fireballs that spark where they hit, or a charge toward the hero's side that takes it
-// back to where it started. Defeating it shakes the screen and clears the world.
+// back to where it started. Defeated, it bursts while the screen shakes, and the hero's flow
+// clears the world once it has gone.
 cEdChara Boss() {
   cEdChara c = Chara("魔王", kExcBoss, kSetBoss, 20);
   c.m_cGraphicSource = kGraphicCharaExc;
@@ -159,13 +167,12 @@ cEdChara Boss() {
                                                     CodeCommand(kTableMove, "my.v1 = 0")});
   charge.m_vCond = {VarEquals(kCondCharaVar, 1, 3)};
 
-  // A death flow gets one step (when the character dies): the shake and the wait run parallel so
-  // that the clear is reached in that step.
+  // A death flow gets one step (when the character dies): the shake runs parallel so that the
+  // stage variable is set in that step. The flow does not clear the stage itself: a clear in its
+  // death would end the stage at once, with the boss standing, before its burst.
   cEdCommand shake = MoveCommand(kMoveScrEffect, {kScrEffectShake, 0, 0});
   shake.m_cParallel = 1;
-  cEdCommand wait = MoveCommand(kMoveGameWait, {10});
-  wait.m_cParallel = 1;
-  cEdFlow defeated = MakeFlow("撃破", kTriggerDeath, {shake, wait, MoveCommand(kMoveStageClear, {2 /* ワールドクリア */})});
+  cEdFlow defeated = MakeFlow("撃破", kTriggerDeath, {shake, CodeCommand(kTableMove, "S" + std::to_string(kVarBossDefeated) + " = 1")});
   c.m_vFlow = {choose, jump, spread, charge, defeated};
   return c;
 }

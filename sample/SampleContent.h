@@ -52,6 +52,7 @@ enum PaletteItem { kPaletteCoin = 1, kPalette1Up, kPaletteHeart, kPaletteGoal, k
 // Stage variables the sample's flows use.
 constexpr int kVarCoins = 1;      // coins taken ("#S1." in the sign's message)
 constexpr int kVarSignShown = 2;  // the sign has spoken
+constexpr int kVarBossDefeated = 3;  // the boss has fallen: the world is cleared a little later
 
 // Files the data names, relative to the project folder.
 extern const char* const kBossBitmap;

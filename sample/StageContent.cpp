@@ -79,6 +79,7 @@ void Settings(cEdStage& stage, const char* name, int width, int backColour, cons
   stage.m_vBack[1].m_dSpeedY = 0.0;
   stage.m_vVarName[kVarCoins].m_strName = "コイン";
   stage.m_vVarName[kVarSignShown].m_strName = "看板を読んだ";
+  stage.m_vVarName[kVarBossDefeated].m_strName = "魔王を倒した";
 }
 
 void Stage1(cEdStage& stage) {

@@ -278,4 +278,5 @@ void PollFrameInput(std::vector<cInputState>& states) {
   } else {
     states[0].PollDefault(0, kInputJoystick | kInputKeyboard, kFrameRetry);
   }
+  states[0].m_wPolledButtons = states[0].m_wButtons;
 }

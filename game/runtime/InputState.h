@@ -83,6 +83,9 @@ class cInputState {
  public:
   uint16_t m_wDir = 0;         // kDirLeft | kDirRight | kDirUp | kDirDown
   uint16_t m_wButtons = 0;     // bit j: button j
+  // The buttons as the frame's poll read them from the devices, before the play's filters (a
+  // blocked hero's buttons, the hold after a wait) or a replay's own input replaced them.
+  uint16_t m_wPolledButtons = 0;
   uint16_t m_wDirHistory = 0;  // a nibble of direction bits per frame, newest lowest
   cRingRun m_Ring[2][kRingRuns];
   int32_t m_anRingPos[2] = {0, 0};  // the newest run of each channel
@@ -135,14 +138,15 @@ class cInputState {
   // keypad number are play. Left out, as input filters rather than play: the menus' key repeat
   // (m_wDirHistory, the repeat counts, delay and interval) and button latch (m_bLatched), which a
   // pause, a key wait or a menu changes and a replay never runs; the joystick's button masks
-  // (the key configuration); the joystick's presence and its retry wait, which follow the device
-  // polls since the program started. A replay's input comes from its record, so a live attempt
+  // (the key configuration); the buttons as polled, the joystick's presence and its retry wait,
+  // which follow the devices and the polls since the program started. A replay's input comes from its record, so a live attempt
   // that paused would differ from its replay in them alone. (The stage scene's m_bHoldButtons,
   // the hold of the buttons after a wait, is left out of the hash for the same reason.)
   template <class F>
   static void Fields(F&& f) {
     f(kPlay, "m_wDir", &cInputState::m_wDir);
     f(kPlay, "m_wButtons", &cInputState::m_wButtons);
+    f(kNotPlay, "m_wPolledButtons", &cInputState::m_wPolledButtons);  // the device
     f(kNotPlay, "m_wDirHistory", &cInputState::m_wDirHistory);  // input filter
     f(kPlay, "m_Ring", &cInputState::m_Ring);
     f(kPlay, "m_anRingPos", &cInputState::m_anRingPos);
@@ -175,7 +179,7 @@ bool ReadJoystickAxis(int code, const cJoystickReading& reading);
 
 // The frame's poll of player 1, as the frame driver and the nested loops make it: by the key
 // configuration when it is in use, else the default mapping of joystick 0 and the keyboard;
-// retry 60.
+// retry 60. The buttons read are kept in m_wPolledButtons as well.
 void PollFrameInput(std::vector<cInputState>& states);
 
 extern std::vector<cInputState>& g_InputStates;

@@ -55,10 +55,12 @@ int PauseLoop(cStageScene& scene) {
   // The loop's own input: the play's states are not touched while it runs.
   std::vector<cInputState> input(g_InputStates.size());
   for (size_t i = 0; i < input.size(); ++i) input[i] = g_InputStates[i];
-  // A decide button already down when the wait begins (held in the play's last frame, or still
-  // held from the wait that has just ended with it) ends no wait for the key: it counts again
-  // once let go, so one press never ends the waits that follow it unseen.
-  bool decideHeld = scene.m_bHoldButtons != 0 || (!input.empty() && (input[0].m_wButtons & kButtonDecide));
+  // A decide button already down when the wait begins (held at the last poll, or still held from
+  // the wait that has just ended with it) ends no wait for the key: it counts again once let go,
+  // so one press never ends the waits that follow it unseen. The poll's own buttons tell, not the
+  // play's: those may have been cleared (a blocked hero's buttons, the hold after a wait) or come
+  // from a replay's record while the player holds the key.
+  bool decideHeld = scene.m_bHoldButtons != 0 || (!input.empty() && (input[0].m_wPolledButtons & kButtonDecide));
   if (!input.empty()) {
     input[0].ClearRing();
     input[0].ResetKeyRuns();

@@ -163,7 +163,7 @@ TEST_F(SampleProjectTest, TheDefaultDataLoadsWholeThroughTheGame) {
   // The common palette: a hero operated by the player with its flows, and the other characters.
   const cEdChara& hero = g_CommonPalette.m_vChara.at(1);
   EXPECT_EQ(kOperatedByPlayer, hero.m_cOperation);
-  EXPECT_EQ(5u, hero.m_vFlow.size());
+  EXPECT_EQ(6u, hero.m_vFlow.size());  // walk, jump, shoot, sword, blink when hurt, the clear after the boss
   EXPECT_EQ(8u, g_CommonPalette.m_vChara.size());
   EXPECT_EQ(5u, g_CommonPalette.m_vItem.size());
 

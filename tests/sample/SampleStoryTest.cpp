@@ -36,7 +36,6 @@
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
 #include "model/SystemData.h"
 #include "sample/SampleContent.h"
@@ -46,6 +45,8 @@ namespace {
 constexpr int kDecide = 'Z';
 constexpr int kStoryFramesAtMost = 12000;  // the whole story: menus, map walks, three stages
 constexpr int32_t kStorySeed = 20260101;    // every attempt's, so that each run plays the same story
+const char* const kBoss = "魔王";            // the third world's boss, by its palette name
+constexpr int kBurstPictureFrame = 5;       // the frame of the boss's half-second burst pictured
 
 // The frame driver's view with every attempt's seed fixed instead of the clock's.
 class cSeededFrameDriver : public cFrameDriverEnvironment {
@@ -64,7 +65,8 @@ struct cStagePlay {
   int coins = 0;                      // the coin counter (stage variable 1) at the clear
   size_t coinBlocks = 0;              // blocks that pay an item
   std::set<const void*> paidFrom;     // the cells of the coin blocks the hero stood on
-  bool bossAliveAtClear = false;
+  bool bossFell = false;    // the boss seen dying in play (its burst drawn)
+  bool bossAtClear = false;  // the boss still on the stage, standing or dying, at the clear
 };
 
 // The game's fonts as its start-up makes them (the System data's face, the digit sheets), given
@@ -171,14 +173,17 @@ class SampleStoryTest : public ::testing::Test {
       // The cell the hero last landed on (the cell under his feet lasts only within a frame).
       if (!hero.m_bAirborne && hero.m_pLandCell && hero.m_pLandCell->Block().m_cItemSource != 0)
         play.paidFrom.insert(hero.m_pLandCell);
-      TakePictures(*stage, world, hero);
+      bool bossDying = false;
+      for (const cNpcChara& c : stage->m_Objects.m_Charas) bossDying = bossDying || (c.m_Record.m_strName == kBoss && c.m_bDying);
+      play.bossFell = play.bossFell || bossDying;
+      TakePictures(world, hero, bossDying);
     }
     if (state == kStageClear && m_nLastState != kStageClear) {
       ++play.clears;
       play.left = ItemsByName(*stage);
       play.coins = stage->m_vnStageVar.size() > sample::kVarCoins ? stage->m_vnStageVar[sample::kVarCoins] : 0;
       for (const cNpcChara& c : stage->m_Objects.m_Charas)
-        play.bossAliveAtClear = play.bossAliveAtClear || (c.m_Record.m_strName == "魔王" && c.m_nHp > 0);
+        play.bossAtClear = play.bossAtClear || c.m_Record.m_strName == kBoss;
     }
     m_nLastState = state;
     if (m_nStartLives >= 0) m_nFewestLives = std::min(m_nFewestLives, g_PlayState.m_nLives);
@@ -191,25 +196,15 @@ class SampleStoryTest : public ::testing::Test {
   }
 
   // With TARVIX_SHOT_DIR set: the second stage once the hero rides the moving block over the pit,
-  // and the boss with a fireball of its three cells on its way.
-  void TakePictures(const cStageScene& stage, int world, const cHero& hero) {
+  // and the boss breaking up, a few frames into its burst as it falls.
+  void TakePictures(int world, const cHero& hero, bool bossDying) {
     const char* folder = std::getenv("TARVIX_SHOT_DIR");
     if (!folder) return;
     if (world == 2 && !m_bShotStage2 && hero.m_bRiding && hero.m_dX > (73 + kMarginCells) * 32.0) {
       m_bShotStage2 = true;
       SaveScreen(std::string(folder) + "\\sample-stage2.bmp");
     }
-    // The boss and the fireball of its that has flown furthest from it.
-    const cNpcChara* boss = nullptr;
-    for (const cNpcChara& c : stage.m_Objects.m_Charas)
-      if (c.m_Record.m_strName == "魔王" && c.m_nHp > 0) boss = &c;
-    double flown = 0;
-    for (const cShotObject& shot : stage.m_Objects.m_Shots)
-      if (boss && shot.m_Shot.m_sGraphic == sample::kShotFire) flown = std::max(flown, boss->m_dX - shot.m_dX);
-    if (world == 3 && !m_bShotBoss && flown > 96) {
-      m_bShotBoss = true;
-      SaveScreen(std::string(folder) + "\\sample-boss.bmp");
-    }
+    if (world == 3 && bossDying && ++m_nBurstFrames == kBurstPictureFrame) SaveScreen(std::string(folder) + "\\sample-boss.bmp");
   }
   static void SaveScreen(const std::string& path) {
     const std::vector<uint32_t> pixels = test::ReadPixels(&BackBufferSD, 0xFFFFFF);
@@ -225,7 +220,8 @@ class SampleStoryTest : public ::testing::Test {
   bool m_bDying = false;
   int m_nStartLives = -1;  // the story's lives when its first stage began
   int m_nFewestLives = 0;
-  bool m_bShotStage2 = false, m_bShotBoss = false;
+  bool m_bShotStage2 = false;
+  int m_nBurstFrames = 0;  // frames of play the boss has been bursting
 };
 
 // From the title across the map through worlds 1-3: each stage cleared at its first attempt with
@@ -267,8 +263,9 @@ TEST_F(SampleStoryTest, TheKeyScriptsClearEveryWorldFromTheWorldMap) {
     const int placedCoins = play.placed.count(coin) ? play.placed.at(coin) : 0;
     EXPECT_EQ(play.coinBlocks, play.paidFrom.size()) << "every coin block stood on";
     EXPECT_GE(play.coins, placedCoins + static_cast<int>(play.coinBlocks)) << "each coin counted, each coin block paid";
-    EXPECT_FALSE(play.bossAliveAtClear);
+    EXPECT_FALSE(play.bossAtClear) << "the boss has fallen before the clear";
   }
+  EXPECT_TRUE(m_Plays[3].bossFell) << "the boss's burst shown before the clear";
   EXPECT_EQ(2u, m_Plays[2].coinBlocks);
   EXPECT_GT(m_Plays[2].coins, m_Plays[2].placed[coin]) << "the coin blocks paid";
   for (const std::string& kind : {coin, oneUp, heart, goal}) EXPECT_GT(taken[kind], 0) << kind;

@@ -225,10 +225,10 @@ TEST_F(StageStartTest, PlayedSettingsAreBroughtIntoTheEditorsRanges) {
   EXPECT_EQ(1, g_StageSettings.m_nSubSteps);
 }
 
-// The range check of a stage's settings is reported only for a stage whose settings were read:
-// a file refused before or inside them (a newer program's, all 0xFF, cut inside the values or
-// inside the name) leaves no such line, whatever the stage held before; a read stage with values
-// out of range has one, naming it.
+// The range check of a stage's settings is reported only for a stage that was read: a file
+// refused before, inside or after them (a newer program's, all 0xFF, all zero, cut inside the
+// values or inside the name) leaves no such line, whatever the stage held before; a read stage
+// with values out of range has one, naming it.
 TEST_F(StageStartTest, OnlyAStageThatWasReadHasItsRangesReported) {
   StageFileSpec outOfRange = Playable("はみだし");
   outOfRange.fields.insert({{kSHitLevel, 0}, {kSHeroWalkCharaW, 0}});
@@ -254,6 +254,8 @@ TEST_F(StageStartTest, OnlyAStageThatWasReadHasItsRangesReported) {
   } cases[] = {
       {"a newer program's file", StageFile(newer), 0},
       {"all 0xFF", bytes(std::vector<uint8_t>(whole.size(), 0xFF)), 0},
+      {"all zero, 12 bytes", bytes(std::vector<uint8_t>(12, 0)), 0},
+      {"all zero, as long as the stage", bytes(std::vector<uint8_t>(whole.size(), 0)), 0},
       {"cut inside the values", cut(100), 0},
       {"cut inside the name", cut(nameAt + 3), 0},
       {"read, with values out of range", StageFile(outOfRange), 1},

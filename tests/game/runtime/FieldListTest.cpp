@@ -490,6 +490,7 @@ TEST_F(FieldListSceneTest, TheHashLeavesOutTheInputFiltersAndCoversThePlayBeside
       {"input m_wDir", [&] { input.m_wDir ^= kDirLeft; }, true},
       {"input m_wButtons", [&] { input.m_wButtons ^= 1; }, true},
       {"input m_nKeypad", [&] { input.m_nKeypad ^= 1; }, true},
+      {"input m_wPolledButtons", [&] { input.m_wPolledButtons ^= 1; }, false},
       {"input m_wDirHistory", [&] { input.m_wDirHistory ^= 0x10; }, false},
       {"input m_nRepeatCountX", [&] { input.m_nRepeatCountX ^= 1; }, false},
       {"input m_nRepeatCountY", [&] { input.m_nRepeatCountY ^= 1; }, false},

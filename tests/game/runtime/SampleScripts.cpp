@@ -249,16 +249,17 @@ bool cSampleScript::DodgeKeys(const cStageScene& scene, std::vector<int>& keys) 
 }
 
 // The boss fight: the hero keeps within his shots' reach of the boss and shoots, runs back from
-// a charge until the boss has turned, and jumps the fireballs that come at him.
+// a charge until the boss has turned, and jumps the fireballs that come at him, also those still
+// on their way once the boss has fallen, until the world is cleared.
 std::vector<int> cSampleScript::BossKeys(const cStageScene& scene) {
   const cHero& hero = *Hero(scene);
+  std::vector<int> keys;
+  DodgeKeys(scene, keys);
   const cNpcChara* boss = CharaNamed(scene, kBoss);
-  if (!boss) return {};
+  if (!boss) return keys;
   const double bossX = boss->m_dX;
   if (m_dWatchedX != kUnseen && bossX < m_dWatchedX - 3) m_nRetreat = 8;  // charging
   m_dWatchedX = bossX;
-  std::vector<int> keys;
-  DodgeKeys(scene, keys);
   const double gap = bossX - hero.m_dRight;
   if (m_nRetreat > 0) {
     --m_nRetreat;

@@ -221,28 +221,32 @@ TEST_F(StageSceneFlowTest, AWaitForTheKeyEndsSoonAfterTheClose) {
 }
 
 // A wait for the key (a picture's: no guard) ends with a press it sees begin. A decide button
-// already down when it begins, held in the play's last frame or still held from the wait that has
-// just ended with it, counts only once let go.
+// already down when it begins, held at the play's last poll (whatever the play made of it) or
+// still held from the wait that has just ended with it, counts only once let go.
 TEST_F(StageSceneFlowTest, AWaitForTheKeyEndsOnlyWithAPressItSeesBegin) {
   Set();
   struct Case {
     const char* name;
     uint16_t playButtons;     // player 1's buttons in the play's last frame
+    uint16_t polledButtons;   // the buttons the poll of that frame read
     int hold;                 // the hold after a wait that ended with decide
     std::vector<int> decide;  // the loop's polls (from 1) with Z down
     int endsAt;               // the poll that ends the wait
   };
   const Case cases[] = {
-      {"a press of its own", 0, 0, {3, 4, 5}, 3},
-      {"held from the play", kDecide, 0, {1, 2, 3, 4, 8, 9}, 8},
-      {"held from the wait before", 0, 1, {1, 2, 3, 4, 8, 9}, 8},
-      {"let go before the wait", 0, 1, {3, 4}, 3},
-      {"held in the play, let go before the wait", kDecide, 0, {3, 4}, 3},
+      {"a press of its own", 0, 0, 0, {3, 4, 5}, 3},
+      {"held from the play", kDecide, kDecide, 0, {1, 2, 3, 4, 8, 9}, 8},
+      {"held, the play's buttons blocked or a replay's", 0, kDecide, 0, {1, 2, 3, 4, 8, 9}, 8},
+      {"down in a replay's record alone", kDecide, 0, 0, {3, 4}, 3},
+      {"held from the wait before", 0, 0, 1, {1, 2, 3, 4, 8, 9}, 8},
+      {"let go before the wait", 0, 0, 1, {3, 4}, 3},
+      {"held in the play, let go before the wait", kDecide, kDecide, 0, {3, 4}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_InputStates.assign(1, cInputState());
     g_InputStates[0].m_wButtons = c.playButtons;
+    g_InputStates[0].m_wPolledButtons = c.polledButtons;
     m_pScene->m_bHoldButtons = c.hold;
     m_Keys.Clear();
     for (int poll = 1; poll <= 20; ++poll) {
@@ -780,6 +784,51 @@ TEST(SampleStageTest, WalkersWaitInTurnAndEachPressEndsOneWait) {
   }
   EXPECT_LT(s_SeenWaits[0].frame, s_SeenWaits[9].frame) << "the play went on between the rounds";
   EXPECT_EQ(0, sample.Play().CloseMessages());
+}
+
+// A walker of the first stage shows the sign's picture until the advance key (a wait without the
+// message's guard) as soon as the play begins, while Z has been held since the stage started.
+// The wait ends only with a press it sees begin, in a live play (whose input has Z down) as in a
+// replay (whose recorded input has no button down while the player holds Z).
+TEST(SampleStageTest, ADecideHeldIntoAWaitEndsItOnlyOnceLetGoAndPressedAgain) {
+  constexpr int kHeldPolls = 300, kLetGoPolls = 20;
+  const struct {
+    const char* name;
+    int playMode;
+  } cases[] = {{"live play", 3}, {"a replay", kPlayModeReplay}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleStage sample;
+    ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+    sample.Values().m_nPlayMode = c.playMode;
+    g_ReplayBuffer0.Clear();
+    for (int frame = 0; frame < 2 * kHeldPolls; ++frame) g_ReplayBuffer0.Record(0, 0);
+    cEdChara waiter;
+    for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i)
+      if (g_Stage.m_vChara[i].m_strName == "トコトコ") waiter = g_Stage.m_vChara[i];
+    ASSERT_EQ("トコトコ", waiter.m_strName);
+    cEdFlow pictureWait = bench::KeyWaitFlow(0, "");
+    pictureWait.m_vCommand.erase(pictureWait.m_vCommand.begin());  // the picture alone
+    waiter.m_vFlow = {pictureWait};
+    waiter.m_sX = 10;
+    g_Stage.m_vChara.push_back(waiter);
+    bench::cScriptedKeySource& keys = sample.Play().Keys();
+    keys.Add(cKeyStep::Keys({'Z'}), kHeldPolls);
+    keys.Add(cKeyStep::Keys({}), kLetGoPolls);
+    keys.Add(cKeyStep::Keys({'Z'}), 10);
+    keys.Add(cKeyStep::Keys({}), 100);
+    s_SeenWaits.clear();
+    s_pWaitKeys = &keys;
+    SetPauseLoopProc(SeenWait);
+    for (int frame = 0; frame < kHeldPolls && s_SeenWaits.empty(); ++frame) sample.Play().Step(1);
+    SetPauseLoopProc(nullptr);
+    ASSERT_EQ(1u, s_SeenWaits.size());
+    const cSeenWait& seen = s_SeenWaits[0];
+    EXPECT_EQ(3, seen.mode);
+    EXPECT_LT(seen.from, kHeldPolls) << "the wait began with Z held";
+    EXPECT_EQ(kHeldPolls + kLetGoPolls + 1, seen.to) << "ended on the first poll of the next press";
+    EXPECT_EQ(0, sample.Play().CloseMessages());
+  }
 }
 
 }  // namespace
