@@ -83,6 +83,7 @@ int cDialog::DoModal(int flags) {
   End(0);
   m_bModeless = 0;
   m_nModalFlags = flags;
+  m_bHeldActivation = 0;
   if (m_lpManager) {
     if (flags & kModalHideOthers) m_lpManager->ShowAll(0);
     if (flags & kModalDisableOthers) m_lpManager->EnableAll(0);
@@ -92,7 +93,16 @@ int cDialog::DoModal(int flags) {
   if (shown == -1) ReportLog("DialogBoxParam失敗 : %u ( %lu )", m_wTemplateId, GetLastError());
   m_hWnd = nullptr;
   RestoreOthers();
+  // The system hands the activation to the owner while the others may still be disabled or
+  // hidden; they are back now.
+  ActivateOpener();
   return m_nResult;
+}
+
+void cDialog::ActivateOpener() {
+  if (!m_bHeldActivation) return;
+  m_bHeldActivation = 0;
+  ActivateTopWindow(m_hParent);
 }
 
 void cDialog::RestoreOthers() {
@@ -244,6 +254,13 @@ LRESULT cDialog::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     if (focus && (focus == m_HScroll.m_hWnd || focus == m_VScroll.m_hWnd)) SetFocus(m_hDrawingCtrl);
   }
   switch (message) {
+    case WM_ACTIVATE:
+      // Closing, the window is hidden before it loses the activation.
+      if (LOWORD(wParam) != WA_INACTIVE)
+        m_bHeldActivation = 1;
+      else if (IsWindowVisible(hWnd))
+        m_bHeldActivation = 0;
+      break;
     case WM_DESTROY:
       RestoreOthers();
       ForgetWindow(hWnd);
@@ -292,11 +309,19 @@ LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
   auto* self = static_cast<cDialog*>(GetPropA(hWnd, kDialogProperty));
   WNDPROC previous = self ? self->m_lpPrevProc : nullptr;
   if (!previous) return DefDlgProcA(hWnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    RemovePropA(hWnd, kDialogProperty);
-  }
-  return CallWindowProcA(previous, hWnd, message, wParam, lParam);
+  if (message != WM_NCDESTROY) return CallWindowProcA(previous, hWnd, message, wParam, lParam);
+  SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  RemovePropA(hWnd, kDialogProperty);
+  // A modeless window's last message, after its own and its closing handlers' WM_DESTROY (which
+  // show and enable the windows it kept hidden or disabled): its opener takes the activation.
+  // A modal one's opener takes it when DoModal has undone the modal flags; a page's sheet
+  // answers for its pages.
+  const bool activate = self->m_bModeless && self->m_nWindowKind != kWindowKindPage;
+  const HWND opener = activate && self->m_bHeldActivation ? self->m_hParent : nullptr;
+  if (activate) self->m_bHeldActivation = 0;
+  const LRESULT result = CallWindowProcA(previous, hWnd, message, wParam, lParam);
+  if (opener) ActivateTopWindow(opener);
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,6 +359,7 @@ void cDialog::CreateModeless(int hideFlags, int show) {
   if (m_hWnd) return;
   m_bModeless = 1;
   m_nModalFlags = hideFlags;
+  m_bHeldActivation = 0;
   if (m_lpManager) {
     if (hideFlags & kModalHideOthers) m_lpManager->ShowAll(0);
     if (hideFlags & kModalDisableOthers) m_lpManager->EnableAll(0);

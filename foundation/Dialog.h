@@ -71,6 +71,9 @@ class cDialog : public cWindow {
   int DropHookKey(WPARAM key);
   // Shows and enables the manager's windows again as the modal flags ask.
   void RestoreOthers();
+  // After the window has gone: the window that opened it takes the activation back when this
+  // one had it, so that its keys work at once (ActivateTopWindow).
+  void ActivateOpener();
   // Stores the result and empties the control list; destroys a modeless window, ends a modal one.
   void End(int result);
   void DataToCtrls();
@@ -92,6 +95,9 @@ class cDialog : public cWindow {
 
   int m_bModeless = 0;
   int m_nModalFlags = 0;
+  // The window was the active one when it was last activated or deactivated while shown: it
+  // is closing (or hidden) in use, and its opener takes the activation back when it goes.
+  int m_bHeldActivation = 0;
   WNDPROC m_lpPrevProc = nullptr;
   int m_nResult = 0;
   cHook m_Hook;

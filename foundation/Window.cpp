@@ -236,6 +236,15 @@ int KeepInWorkArea(HWND window) {
   return 1;
 }
 
+int ActivateTopWindow(HWND window) {
+  if (!window || !IsWindow(window)) return 0;
+  const HWND top = GetAncestor(window, GA_ROOT);
+  if (!top || !IsWindowVisible(top)) return 0;
+  SetForegroundWindow(top);
+  SetActiveWindow(top);
+  return GetActiveWindow() == top ? 1 : 0;
+}
+
 void cWindow::CenterOnDesktop() {
   RECT desktop = {};
   GetWindowRect(GetDesktopWindow(), &desktop);

@@ -251,6 +251,11 @@ POINT FitIntoArea(const RECT& work, int x, int y, int width, int height);
 // Moves a top-level window whose rectangle reaches beyond the work area of its monitor inside it
 // (size unchanged); a window already inside stays where it is. 1 when it moved.
 int KeepInWorkArea(HWND window);
+// Gives the activation to the top-level window that holds `window` (the opener of a window that
+// is closing), explicitly: the system's own choice when the active window goes may fall on any
+// other window of the program, or on none while the opener is still hidden or disabled. Nothing
+// for a window that is gone or hidden; 1 when it is the active window afterwards.
+int ActivateTopWindow(HWND window);
 
 // The name of a window message for the trace; an unlisted number gives its decimal text.
 const char* GetMessageName(UINT message);

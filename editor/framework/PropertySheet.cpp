@@ -15,6 +15,8 @@ constexpr size_t kPlainExStyle = 4;
 constexpr size_t kExtendedSignature = 2;
 constexpr size_t kExtendedExStyle = 8;
 constexpr size_t kExtendedStyle = 12;
+// The dialog-item id of a sheet's Apply button.
+constexpr int kApplyButtonId = 0x3021;
 
 void ClearBits(unsigned char* at, DWORD bits) {
   DWORD value;
@@ -119,6 +121,8 @@ int cPropertySheet::Create() {
   }
   m_hWnd = reinterpret_cast<HWND>(created);
   for (cDialog* page : m_Pages) page->m_hOwnerSheet = m_hWnd;
+  if (const HWND apply = GetDlgItem(m_hWnd, kApplyButtonId))
+    SetWindowSubclass(apply, &ApplyButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
   // The system places the sheet at its owner's corner: a wide sheet beside a palette window
   // would reach beyond the screen with its buttons.
   KeepInWorkArea(m_hWnd);
@@ -127,8 +131,49 @@ int cPropertySheet::Create() {
 
 void cPropertySheet::Destroy() {
   if (!m_bModeless || !m_hWnd) return;
+  const bool inUse = GetActiveWindow() == m_hWnd;
+  // The pages' closing handlers show and enable the windows the sheet kept hidden or disabled
+  // while the window goes; the system has handed the activation on before that, to whichever
+  // window could take it.
   DestroyWindow(m_hWnd);
   m_hWnd = nullptr;
+  m_hFocusBeforeApply = nullptr;
+  if (inUse) ActivateTopWindow(m_hParent);
+}
+
+void cPropertySheet::KeepFocusAfterApply() {
+  const HWND focus = GetFocus();
+  if (!m_hWnd || GetActiveWindow() != m_hWnd || (focus && IsWindowEnabled(focus))) return;
+  HWND target = m_hFocusBeforeApply;
+  if (!target || !IsWindow(target) || !IsChild(m_hWnd, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target))
+    target = reinterpret_cast<HWND>(SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+  // A page given the focus hands it on to its control that had it last, or its first one.
+  if (target) SetFocus(target);
+}
+
+LRESULT CALLBACK ApplyButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR data) {
+  auto* sheet = reinterpret_cast<cPropertySheet*>(data);
+  switch (message) {
+    case WM_SETFOCUS: {
+      const HWND from = reinterpret_cast<HWND>(wParam);
+      if (from && from != button && sheet->m_hWnd && IsChild(sheet->m_hWnd, from)) sheet->m_hFocusBeforeApply = from;
+      break;
+    }
+    case WM_ENABLE: {
+      // The system has taken the focus from the disabled button already.
+      const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+      if (!wParam) sheet->KeepFocusAfterApply();
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(button, &ApplyButtonProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(button, message, wParam, lParam);
 }
 
 void cPropertySheet::SetCurPage(int index) {

@@ -42,7 +42,8 @@ class cPropertySheet : public cModelessSheet {
   // Builds and shows the sheet from the pages; 1 when its window exists. A sheet the system
   // cannot create shows "ウインドウの生成に失敗！" and asks the parent window to close.
   int Create();
-  // Destroys the window of a modeless sheet and forgets it.
+  // Destroys the window of a modeless sheet and forgets it; when the sheet was the active
+  // window, the window that opened it takes the activation back.
   void Destroy();
   void SetCurPage(int index);
   // The index of the selected page (the tab control's selection); -1 without a window.
@@ -64,8 +65,20 @@ class cPropertySheet : public cModelessSheet {
   HWND m_hWnd = nullptr;
 
  private:
+  friend LRESULT CALLBACK ApplyButtonProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  // The Apply button greys out once it has applied, and a disabled button loses the focus to
+  // none: the sheet would take no key until a field was clicked. The control that had the focus
+  // before the button took it (its press) gets it back, else the current page.
+  void KeepFocusAfterApply();
+
   std::function<void()> m_DeleteThroughSlot;
+  HWND m_hFocusBeforeApply = nullptr;
 };
+
+// The Apply button's subclass: notes the control the button took the focus from and hands the
+// focus back when the button is disabled.
+LRESULT CALLBACK ApplyButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR sheet);
 
 // The sheet's creation callback: the sheet gets no context-help button.
 int CALLBACK PropSheetCallback(HWND hWnd, UINT message, LPARAM lParam);

@@ -269,6 +269,9 @@ void cWorldMapWindow::RunSettings() {
   SafeDelete(m_pSettingsDialog);
   ShowWithPalettes();
   EnableWithPalettes(1);
+  // The dialog's end could not give the activation back to the map while the map was hidden;
+  // shown again, the palette shown last would keep it.
+  ActivateTopWindow(m_hWnd);
 }
 
 void cWorldMapWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

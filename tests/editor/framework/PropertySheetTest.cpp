@@ -39,6 +39,9 @@ class TestPage : public cDialog {
   void OnCommand(WPARAM wParam, LPARAM lParam) override {
     cDialog::OnCommand(wParam, lParam);
     commands.push_back(LOWORD(wParam));
+    // A changed field makes the sheet's Apply button usable, as the editor's pages do.
+    if (HIWORD(wParam) == EN_CHANGE && m_hOwnerSheet)
+      SendMessageA(m_hOwnerSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
   }
   void OnPaint() override { ++paints; }
   LRESULT OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -75,6 +78,9 @@ class TestSheet : public cPropertySheet {
   TestPage<2> second;
   static inline int s_nDeleted = 0;
 };
+
+// The dialog-item id of a sheet's Apply button.
+constexpr int kApplyButton = 0x3021;
 
 HWND CurrentPageWindow(HWND sheet) {
   return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -398,6 +404,47 @@ TEST_F(PropertySheetTest, ACharacterTypedInAPageReachesTheFieldAsTyped) {
     char text[16] = "";
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_EQ(c.field, std::string(text));
+  }
+}
+
+// Applied with its button, by Alt+A or a click, the sheet greys the button out and the field the
+// user typed in has the focus again, so the sheet's keys work at once: Tab moves to the next
+// field, Ctrl+Page Down to the next page, Esc closes the sheet.
+TEST_F(PropertySheetTest, AfterApplyTheFieldHasTheFocusAgainAndTheKeysWork) {
+  const struct {
+    const char* name;
+    bool click;
+  } cases[] = {{"Alt+A", false}, {"a click on the button", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    const HWND sheet = slot->m_hWnd, first = slot->first.m_hWnd;
+    const HWND firstEdit = GetDlgItem(first, IDC_SP_FIRST), apply = GetDlgItem(sheet, kApplyButton);
+    ASSERT_NE(nullptr, apply);
+    SetForegroundWindow(sheet);
+    ASSERT_TRUE(test::PumpManaged(manager, [&] { return GetActiveWindow() == sheet; }, 1000));
+    SetFocus(firstEdit);
+    test::PressKey('X');
+    ASSERT_TRUE(test::PumpManaged(manager, [&] { return IsWindowEnabled(apply) != 0; }));
+    if (c.click) {
+      test::LeftClick(test::CentreOf(apply));
+    } else {
+      test::SendKey(VK_MENU, false);
+      test::PressKey('A');
+      test::SendKey(VK_MENU, true);
+    }
+    ASSERT_TRUE(test::PumpManaged(manager, [&] { return !IsWindowEnabled(apply); }));
+    test::PumpManaged(manager, nullptr, 100);
+    EXPECT_EQ(firstEdit, GetFocus());
+    test::PressKey(VK_TAB);
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return GetFocus() == GetDlgItem(first, IDC_SP_SECOND); }));
+    test::SendKey(VK_CONTROL, false);
+    test::PressKey(VK_NEXT);
+    test::SendKey(VK_CONTROL, true);
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return slot->GetCurPage() == 1; }));
+    test::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(test::PumpManaged(manager, [&] { return slot == nullptr; }));
+    SafeDeleteSheet();
   }
 }
 

@@ -26,10 +26,13 @@
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/ValueInputDialog.h"
 #include "editor/model/EditConfig.h"
+#include "editor/pages/DataWindows.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/PaletteWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "editor/stage/StageSettingsSheet.h"
+#include "editor/stage/WorldMapSettingsDialog.h"
 #include "editor/stage/WorldMapWindow.h"
 #include "foundation/ButtonLog.h"
 #include "foundation/DialogSeam.h"
@@ -41,6 +44,7 @@
 #include "resources/EditorIds.h"
 #include "resources/SharedDialogIds.h"
 #include "resources/StageDialogIds.h"
+#include "resources/WorldMapIds.h"
 
 namespace {
 
@@ -547,6 +551,112 @@ TEST_F(StageEditorWindowTest, AltAndAMenuLetterOpenThatMenuAndRunNothing) {
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(config.c_str())) << "the palette switch wrote its setting";
   EXPECT_TRUE(g_ModelessManager.m_SheetList.empty());
   EXPECT_EQ(0, boxes.Count());
+}
+
+// Alt and a letter typed for real.
+void AltKey(WORD letter) {
+  test::SendKey(VK_MENU, false);
+  test::PressKey(letter);
+  test::SendKey(VK_MENU, true);
+}
+
+// Alt+S typed for real reaches `window`: it is the active window, and its menu at `menu` opens.
+void ExpectAltSOpensMenu(HWND window, int menu) {
+  EXPECT_TRUE(test::Pump([window] { return GetActiveWindow() == window; }, 3000)) << GetActiveWindow();
+  test::Pump(nullptr, 100);
+  MenuKeyWatch::Start(window);
+  AltKey('S');
+  EXPECT_TRUE(test::Pump([] { return MenuKeyWatch::s_bDone; }, 10000));
+  test::Pump(nullptr, 100);
+  EXPECT_EQ(GetSubMenu(GetMenu(window), menu), MenuKeyWatch::s_hOpened);
+}
+
+// A window the stage editor opened gives it the activation back when it closes, whatever its
+// closing showed last (the palettes come back after the editor): Alt+S then opens the editor's
+// ステージ menu at once. The stage settings sheet, applied first with Alt+A after a name was typed
+// (the name keeps the focus, so Esc still reaches the sheet), and a placed character's data
+// window close with Esc; the world map with Alt+F4, after its settings dialog,
+// closed with Esc and with Enter, gave the map the activation back (Alt+S opens its 設定 menu).
+TEST_F(StageEditorWindowTest, AWindowThatClosesGivesItsOpenerTheKeysBack) {
+  CreateWithPalettes();
+  const HWND editor = m_Window->m_hWnd;
+  g_WorldMap.SetDefault();
+  cEdChara& placed = g_Stage.m_vChara.Place(Cell(3, 4));
+  placed.m_sGraphic = 2;
+  cModelessSheet* dataWindow = nullptr;
+
+  const auto applyTypedName = [](HWND sheet) {
+    const HWND name = GetDlgItem(g_pStageSettingsSheet->m_Pages[0]->m_hWnd, 1002);
+    const HWND apply = GetDlgItem(sheet, 0x3021);
+    SetFocus(name);
+    test::PressKey('X');
+    EXPECT_TRUE(test::Pump([apply] { return IsWindowEnabled(apply) != 0; }));
+    AltKey('A');
+    EXPECT_TRUE(test::Pump([] { return g_Stage.m_strName == "x"; }));
+    test::Pump(nullptr, 100);
+    EXPECT_EQ(name, GetFocus());
+  };
+  const auto closeSettings = [](HWND map) {
+    for (WORD key : {VK_ESCAPE, VK_RETURN}) {
+      SCOPED_TRACE(key);
+      EXPECT_TRUE(test::ModalStep::Run(
+          [] {
+            return g_pWorldMapSettingsDialog && g_pWorldMapSettingsDialog->m_bInitialised &&
+                   GetActiveWindow() == g_pWorldMapSettingsDialog->m_hWnd;
+          },
+          [key] { test::PressKey(key); },
+          [map] { SendMessageA(map, WM_COMMAND, MAKEWPARAM(IDM_WM_SETTINGS, 0), 0); }));
+      ExpectAltSOpensMenu(map, 3);
+    }
+    g_StageDocument.m_bWorldMapModified = 0;
+  };
+  const struct {
+    const char* name;
+    std::function<HWND()> open;
+    std::function<void(HWND)> inside;
+    bool altF4;
+  } windows[] = {
+      {"ステージの設定",
+       [this] {
+         Command(IDM_STAGE_SETTINGS);
+         return g_pStageSettingsSheet ? g_pStageSettingsSheet->m_hWnd : nullptr;
+       },
+       applyTypedName, false},
+      {"キャラデータ",
+       [this, &placed, &dataWindow] {
+         g_StageDocument.m_nDataWindowMode = kDataPlaced;
+         g_StageDocument.m_pEditChara = &placed;
+         OpenRecordDataWindow(kDataChara, m_Window.get(), &g_ModelessManager, &dataWindow);
+         return dataWindow ? dataWindow->SheetWindow() : nullptr;
+       },
+       nullptr, false},
+      {"ワールドマップ",
+       [this] {
+         Command(IDM_WORLD_MAP);
+         return g_pWorldMapWindow ? g_pWorldMapWindow->m_hWnd : nullptr;
+       },
+       closeSettings, true},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    SetForegroundWindow(editor);
+    const HWND window = w.open();
+    ASSERT_NE(nullptr, window);
+    SetForegroundWindow(window);
+    ASSERT_TRUE(test::Pump([window] { return GetActiveWindow() == window; }, 3000));
+    test::Pump(nullptr, 100);
+    if (w.inside) w.inside(window);
+    if (w.altF4)
+      AltKey(VK_F4);
+    else
+      test::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(test::Pump([window] { return !IsWindow(window); }));
+    ExpectAltSOpensMenu(editor, 3);
+  }
+  EXPECT_EQ(nullptr, dataWindow);
+  EXPECT_TRUE(g_ModelessManager.m_SheetList.empty());
+  DeleteWorldMapWindow();
+  g_StageDocument.m_pEditChara = nullptr;
 }
 
 // Space and F5 typed in a palette window act as in the stage editor: the palette's key table
