@@ -107,9 +107,9 @@ void BgmRequestOf(WPARAM request, LPARAM number) {
   }
   g_Bgm.SetFile(slot, CheckedAt(g_Database.m_vBgm, bgm).m_strFile.c_str());
   const int force = BgmForce(slot, g_FrameDriver.m_nCurrentScene, g_FrameDriver.m_nPreviousScene);
-  // All the request needs of the worker's has been read: the worker goes on while the music
-  // starts (a start reads and opens the file and decodes its beginning). A request it sends
-  // meanwhile is served when this one is done, so none overtakes it.
+  // What the request reads of the worker's state has been read: the worker goes on while the
+  // music starts (a start may read and set up the file). A request it sends meanwhile is served
+  // when this one is done, so none overtakes it.
   ReplyMessage(0);
   if (slot == kBgmRequestStage && number == 0) {
     g_Bgm.StopAll();

@@ -77,10 +77,10 @@ void PlaySystemSoundOffset(uint16_t n);
 // sound list is kept once, in the order it was first asked for (the main window starts each once:
 // a sound asked for again within the frame would only start its buffer again at the same moment),
 // and of the music requests the last one, at its place among the sounds (the earlier ones would
-// only start music that the last one replaces at once). All are handed to the main window in one request (kRequestFrameSounds) when it
-// closes, or earlier when the thread sends any other request or is about to wait for another
-// thread (FlushFrameSounds). A cFrameSounds opened while one is open on the thread leaves it to
-// that one.
+// only start music that the last one replaces at once). All are handed to the main window in one
+// request (kRequestFrameSounds) when it closes, or earlier when the thread sends any other
+// request or is about to wait for another thread (FlushFrameSounds). A cFrameSounds opened while
+// one is open on the thread leaves it to that one.
 class cFrameSounds {
  public:
   cFrameSounds();
