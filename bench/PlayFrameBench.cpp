@@ -18,6 +18,9 @@
 //  - 1 500 characters, each firing with a sound every frame, the requests served by the game's
 //    main window (its window procedure and message loop, DirectSound with the project's sounds)
 //    on a thread of its own: the time of a play frame with its hand-offs.
+//  - 1 500 characters, each asking for the stage's music (Ogg) every frame, served by the game's
+//    main window with the music on: the time of a play frame; before it, the main thread's time
+//    of one start of the Ogg music and of the MIDI music (which has no device under Wine).
 //  - a 落雷 summon at the summon dialog's maxima on a 512 x 512 stage, missing the map with all
 //    but a few of its attempts (a character of 32 clones: one firing tries up to the stage's
 //    bound, 262 144 characters): the time of the frames that fire.
@@ -25,8 +28,8 @@
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,thunder,still separated by commas (all
-//   by default).
+//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,still separated by commas
+//   (all by default).
 #include <windows.h>
 #include <psapi.h>
 
@@ -45,11 +48,13 @@
 #include "foundation/PassTimers.h"
 #include "foundation/WaveSound.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameMusic.h"
 #include "game/app/GameObjects.h"
 #include "game/app/GameStartup.h"
 #include "game/app/MainWindow.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/SurfaceLock.h"
+#include "game/model/GameOption.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/EffectInstance.h"
 #include "game/runtime/Hero.h"
@@ -508,6 +513,7 @@ class cServedMainWindow {
  public:
   explicit cServedMainWindow(bench::cPlayBench& play) : m_Play(play) {
     if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\wave", "wave")) printf("the sounds could not be copied\n");
+    if (!test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bgm", "bgm")) printf("the music could not be copied\n");
     s_pServed = this;
     m_Ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_Thread = std::thread([this] { Serve(); });
@@ -529,8 +535,14 @@ class cServedMainWindow {
 
   bool Open() const { return m_hWnd != nullptr; }
   bool SoundStarted() const { return m_bSound; }
+  bool MusicStarted() const { return m_bMusic; }
+  HWND Window() const { return m_hWnd; }
   long long Requests() const { return m_nRequests; }
   long long Sounds() const { return m_nSounds; }
+  // The music requests served (request 1030, and the hand-overs of frames that asked for music)
+  // and the main thread's time in them, milliseconds: a music start is most of it.
+  long long MusicRequests() const { return m_nMusicRequests; }
+  double MusicMs() const { return m_dMusicMs; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -538,7 +550,15 @@ class cServedMainWindow {
       ++s_pServed->m_nRequests;
       s_pServed->m_nSounds += message == kRequestSound ? 1 : static_cast<long long>(wParam);
     }
-    return MainWndProc(hWnd, message, wParam, lParam);
+    const bool music = message == kRequestBgm ||
+                       (message == kRequestFrameSounds && reinterpret_cast<const cFrameHandOver*>(lParam)->musicAt >= 0);
+    const double start = bench::Now();
+    const LRESULT result = MainWndProc(hWnd, message, wParam, lParam);
+    if (music) {
+      s_pServed->m_dMusicMs = s_pServed->m_dMusicMs + (bench::Now() - start);
+      ++s_pServed->m_nMusicRequests;
+    }
+    return result;
   }
   void Serve() {
     m_nThreadId = GetCurrentThreadId();
@@ -552,8 +572,13 @@ class cServedMainWindow {
     m_bSound = m_hWnd && DS_Init(m_hWnd, 22050, 8, 1);
     MakeSoundDefinitions();
     DS_LoadSoundSets(&g_SoundSets, &g_SoundDefs, 0);
+    // The music as the start-up sets it up with music on (Vox.dll beside the program).
+    g_GameOption.m_bBgm = 1;
+    StartGameMusic();
+    m_bMusic = g_Bgm.IsReady() != 0;
     SetEvent(m_Ready);
     if (m_hWnd) RunMainMessageLoop();
+    g_Bgm.UnInit();
     DS_UnInit();
     if (m_hWnd) DestroyWindow(m_hWnd);
   }
@@ -566,20 +591,36 @@ class cServedMainWindow {
   HWND m_hWnd = nullptr;
   HWND m_hPreviousMain = nullptr;
   bool m_bSound = false;
+  bool m_bMusic = false;
   std::atomic<long long> m_nRequests{0};
   std::atomic<long long> m_nSounds{0};
+  std::atomic<long long> m_nMusicRequests{0};
+  std::atomic<double> m_dMusicMs{0};
 };
 cServedMainWindow* cServedMainWindow::s_pServed = nullptr;
 
-// The firing stage: 1 500 characters on a 60 x 30 stage, none of them held by blocks, each with
-// a "常時" flow of one block summon of "使用時間" 0, so that the flow starts again and fires every
-// frame, with the summon dialog's sound ("効果音" 1, "ジャンプ"). The summon erases the cell the
-// character stands in, which holds no block: the firing makes next to nothing, and its sound is
-// what it asks of the main window.
-void MakeSoundStage(int charas) {
+// `charas` turrets on a 60 x 30 stage, none of them held by blocks and none vanishing, each with
+// `flow` as its only flow; the hero stands on the floor of the last row.
+void MakeTurretStage(int charas, const cEdFlow& flow) {
   const int width = 60, height = 30;
   ClearStage(width, height);
   for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
+  for (int n = 0; n < charas; ++n) {
+    cEdChara c = At(g_CommonPalette.m_vChara, sample::kCharaTurret, n % width, 1 + n / width);
+    c.m_nHeldItem = -1;
+    c.m_cFlying = kFlightPass;
+    c.m_vFlow = {flow};
+    g_Stage.m_vChara.push_back(c);
+  }
+  g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, 2, height - 1));
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
+}
+
+// The firing stage: each turret's "常時" flow is one block summon of "使用時間" 0, so that the
+// flow starts again and fires every frame, with the summon dialog's sound ("効果音" 1,
+// "ジャンプ"). The summon erases the cell the character stands in, which holds no block: the
+// firing makes next to nothing, and its sound is what it asks of the main window.
+void MakeSoundStage(int charas) {
   cEdShot erase;
   erase.m_cCount = 1;
   erase.m_cFormation = 4;  // the burst: from the user's centre
@@ -590,16 +631,7 @@ void MakeSoundStage(int charas) {
   flow.m_vCommand[0].m_sTime = 0;
   flow.m_vCommand[0].m_sSound = 1;
   flow.m_vCommand[0].m_bSoundOnScreenOnly = 0;
-  for (int n = 0; n < charas; ++n) {
-    cEdChara c = At(g_CommonPalette.m_vChara, sample::kCharaTurret, n % width, 1 + n / width);
-    c.m_nHeldItem = -1;
-    c.m_cFlying = kFlightPass;
-    c.m_vFlow = {flow};
-    g_Stage.m_vChara.push_back(c);
-  }
-  // The hero stands on the floor of the last row.
-  g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, 2, height - 1));
-  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
+  MakeTurretStage(charas, flow);
 }
 
 void MeasureFrameSounds(bench::cPlayBench& play, int frames) {
@@ -624,6 +656,65 @@ void MeasureFrameSounds(bench::cPlayBench& play, int frames) {
          static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off");
   fflush(stdout);
   AddGoal("1 500 characters firing with a sound, mean", mean, 16.7);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
+// The music stage: each turret's "常時" flow is one "BGMの再生" of BGM `bgm`, looped (a command
+// without a run time: the flow runs it again every frame).
+void MakeMusicStage(int charas, int bgm) {
+  cEdCommand music;
+  music.m_cTable = kTableMove;
+  music.m_cKind = kMoveBgm;
+  music.m_vnParam = {bgm, 1};
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerAlways;
+  flow.m_vCommand = {music};
+  MakeTurretStage(charas, flow);
+}
+
+// What one music start costs the main window: `count` requests for stage music `bgm` (each
+// starts it again from its beginning), sent one after the other and each waited for to its end.
+void MeasureMusicStarts(cServedMainWindow& served, int bgm, const char* label, int count) {
+  const long long before = served.MusicRequests();
+  const double msBefore = served.MusicMs();
+  g_StageBgmLoop = 1;
+  for (int i = 0; i < count; ++i) {
+    SendMessageA(served.Window(), kRequestBgm, kBgmStageMusic, bgm);
+    // An empty request: served only when the start before it has ended.
+    SendMessageA(served.Window(), WM_NULL, 0, 0);
+  }
+  const long long n = served.MusicRequests() - before;
+  printf("one start of %s (BGM %d): %.2f ms on the main thread (%lld starts)\n", label, bgm,
+         n ? (served.MusicMs() - msBefore) / static_cast<double>(n) : 0.0, n);
+  fflush(stdout);
+}
+
+void MeasureFrameMusic(bench::cPlayBench& play, int frames) {
+  const int charas = 1500;
+  MakeMusicStage(charas, 1);
+  cServedMainWindow served(play);
+  if (!served.Open()) {
+    printf("the main window could not be made\n");
+    return;
+  }
+  MeasureMusicStarts(served, 1, "Ogg music", 20);
+  MeasureMusicStarts(served, 2, "MIDI music", 20);
+  cStageScene scene;
+  std::vector<double> times;
+  StartTimedPlay(play, scene, times);
+  const long long requestsBefore = served.MusicRequests();
+  const double msBefore = served.MusicMs();
+  play.Step(frames);
+  const double mean = Mean(times);
+  const long long served1 = served.MusicRequests() - requestsBefore;
+  printf("%d characters each asking for music every frame, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
+         "%.2f ms; %.2f music requests a frame served by the main window, %.2f ms each (music %s)\n",
+         charas, frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
+         static_cast<double>(served1) / frames, served1 ? (served.MusicMs() - msBefore) / static_cast<double>(served1) : 0.0,
+         served.MusicStarted() ? "on" : "off");
+  fflush(stdout);
+  AddGoal("1 500 characters asking for music, mean", mean, 16.7);
   play.SetFrame(nullptr);
   g_pStageScene = nullptr;
 }
@@ -758,12 +849,12 @@ int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
-      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,thunder,still,";
+      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("thunder")) {
+      part("music") || part("thunder")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -782,6 +873,7 @@ int main(int argc, char** argv) {
     if (part("setup")) MeasureSetUp();
     if (part("shots")) MeasureShots(play, std::min(frames, 120));
     if (part("sounds")) MeasureFrameSounds(play, frames);
+    if (part("music")) MeasureFrameMusic(play, frames);
     if (part("thunder")) MeasureThunder(play, frames);
     SetPlayEnvironment(nullptr);
   }

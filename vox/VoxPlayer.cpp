@@ -1,17 +1,22 @@
 // Vox.dll: Ogg Vorbis music through DirectSound.
 //
 // A player decodes its file from memory and streams it into a looping DirectSound buffer of two
-// halves: a thread of the player watches the play cursor and refills the half that has just
-// finished playing. All players share one DirectSound device, made when the first one plays.
+// halves: a thread of the player makes each start (the first second decoded) and then watches
+// the play cursor and refills the half that has just finished playing, so that a start asked for
+// costs its caller next to nothing; the file closed last and the buffer are kept, so the same
+// music started again is not read and set up again. All players share one DirectSound device,
+// made when the first one plays.
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,26 +81,39 @@ class cVoxPlayer final : public IVox {
   int32_t Load(const char* path) override {
     Close();
     if (!path || !*path) return 0;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (!ReadWholeFile(path, m_File)) return 0;
+    cFileStamp stamp;
+    const bool stamped = StampOf(path, stamp);
+    cHaltingLock lock(*this);
+    // The file closed last, unchanged, opens again without being read and set up again.
+    if (m_pDecoder && stamped && stamp == m_Stamp && m_strPath == path) {
+      stb_vorbis_seek_start(m_pDecoder);
+      m_bOpen = true;
+      return 1;
+    }
+    ReleaseDecoder();
+    if (!stamped || !ReadWholeFile(path, m_File)) return 0;
     int error = 0;
     m_pDecoder = stb_vorbis_open_memory(m_File.data(), static_cast<int>(m_File.size()), &error, nullptr);
     if (m_pDecoder) {
       stb_vorbis_info info = stb_vorbis_get_info(m_pDecoder);
       m_nChannels = info.channels >= 2 ? 2 : 1;
       m_nRate = static_cast<int>(info.sample_rate);
-      if (info.channels >= 1 && m_nRate >= 1000 && m_nRate <= 200000) return 1;
-      stb_vorbis_close(m_pDecoder);
-      m_pDecoder = nullptr;
+      if (info.channels >= 1 && m_nRate >= 1000 && m_nRate <= 200000) {
+        m_strPath = path;
+        m_Stamp = stamp;
+        m_bOpen = true;
+        return 1;
+      }
     }
-    m_File.clear();
+    ReleaseDecoder();
     return 0;
   }
 
+  // The start itself (the first second decoded into the buffer) is the streaming thread's: the
+  // caller does not wait for it.
   void Play() override {
-    EndThread();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (!m_pDecoder || !MakeBuffer()) return;
+    cHaltingLock lock(*this);
+    if (!m_bOpen || !MakeBuffer()) return;
     m_pBuffer->Stop();
     stb_vorbis_seek_start(m_pDecoder);
     m_nLoopsLeft = m_nLoop;
@@ -103,38 +121,27 @@ class cVoxPlayer final : public IVox {
     m_bDecodedSinceStart = false;
     m_nEndHalf = -1;
     m_nPlayingHalf = 0;
-    FillHalf(0);
-    FillHalf(1);
-    m_pBuffer->SetCurrentPosition(0);
-    if (FAILED(m_pBuffer->Play(0, 0, DSBPLAY_LOOPING))) return;
+    m_bStreaming = false;
+    if (!m_Thread.joinable()) {
+      m_bQuit = false;
+      m_Thread = std::thread([this] { Stream(); });
+    }
+    m_bStarting = true;
     m_bPlaying = true;
-    m_bQuit = false;
-    m_Thread = std::thread([this] { Stream(); });
+    m_Wake.notify_all();
   }
 
   void Stop() override {
-    EndThread();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_pBuffer) m_pBuffer->Stop();
-    m_bPlaying = false;
+    cHaltingLock lock(*this);
+    Halt();
     if (m_pDecoder) stb_vorbis_seek_start(m_pDecoder);
   }
 
+  // The file is closed; its decoder and the buffer are kept for a Load of the same file.
   void Close() override {
-    EndThread();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_pBuffer) {
-      m_pBuffer->Stop();
-      m_pBuffer->Release();
-      m_pBuffer = nullptr;
-    }
-    m_bPlaying = false;
-    if (m_pDecoder) {
-      stb_vorbis_close(m_pDecoder);
-      m_pDecoder = nullptr;
-    }
-    m_File.clear();
-    m_File.shrink_to_fit();
+    cHaltingLock lock(*this);
+    Halt();
+    m_bOpen = false;
   }
 
   void SetLoop(int32_t count) override {
@@ -165,17 +172,79 @@ class cVoxPlayer final : public IVox {
   }
 
   void Delete() override {
-    Close();
+    EndThread();
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      Halt();
+      if (m_pBuffer) {
+        m_pBuffer->Release();
+        m_pBuffer = nullptr;
+      }
+      ReleaseDecoder();
+    }
     if (m_pDevice) ReleaseDevice();
     delete this;
   }
 
  private:
-  // Ends the streaming thread (it may already have ended by itself at the end of the music).
+  // What tells a file apart from the same file changed: its size and its last write.
+  struct cFileStamp {
+    DWORD sizeHigh = 0, sizeLow = 0;
+    FILETIME written = {};
+    bool operator==(const cFileStamp& o) const {
+      return sizeHigh == o.sizeHigh && sizeLow == o.sizeLow && CompareFileTime(&written, &o.written) == 0;
+    }
+  };
+  static bool StampOf(const char* path, cFileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    stamp.sizeHigh = data.nFileSizeHigh;
+    stamp.sizeLow = data.nFileSizeLow;
+    stamp.written = data.ftLastWriteTime;
+    return true;
+  }
+
+  // The hold on the player of a caller that halts what plays (Load, Play, Stop, Close, Delete):
+  // a start or refill the streaming thread is decoding is cut short (at its next piece of the
+  // music) instead of being waited for.
+  class cHaltingLock {
+   public:
+    explicit cHaltingLock(cVoxPlayer& player) : m_Player(player) {
+      ++m_Player.m_nHaltsWaiting;
+      m_Lock = std::unique_lock<std::mutex>(m_Player.m_Mutex);
+      --m_Player.m_nHaltsWaiting;
+    }
+    cHaltingLock(const cHaltingLock&) = delete;
+    cHaltingLock& operator=(const cHaltingLock&) = delete;
+
+   private:
+    cVoxPlayer& m_Player;
+    std::unique_lock<std::mutex> m_Lock;
+  };
+
+  // Silence, the streaming thread idle (the mutex held).
+  void Halt() {
+    if (m_pBuffer) m_pBuffer->Stop();
+    m_bStarting = false;
+    m_bStreaming = false;
+    m_bPlaying = false;
+  }
+
+  void ReleaseDecoder() {
+    m_bOpen = false;
+    if (m_pDecoder) {
+      stb_vorbis_close(m_pDecoder);
+      m_pDecoder = nullptr;
+    }
+    m_File.clear();
+    m_File.shrink_to_fit();
+    m_strPath.clear();
+  }
+
   void EndThread() {
     if (!m_Thread.joinable()) return;
     {
-      std::lock_guard<std::mutex> lock(m_Mutex);
+      cHaltingLock lock(*this);
       m_bQuit = true;
     }
     m_Wake.notify_all();
@@ -217,8 +286,9 @@ class cVoxPlayer final : public IVox {
   }
 
   // Decodes the next part of the music into one half; past the end it repeats the music while
-  // repeats are left, then writes silence and remembers the half in which the music ends.
-  void FillHalf(int half) {
+  // repeats are left, then writes silence and remembers the half in which the music ends. False
+  // when a halting caller came for the player before it was done.
+  bool FillHalf(int half) {
     void* p1 = nullptr;
     void* p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
@@ -227,10 +297,15 @@ class cVoxPlayer final : public IVox {
       m_pBuffer->Restore();
       hr = m_pBuffer->Lock(half * m_dwHalfBytes, m_dwHalfBytes, &p1, &n1, &p2, &n2, 0);
     }
-    if (FAILED(hr)) return;
+    if (FAILED(hr)) return true;
     short* out = static_cast<short*>(p1);
     int shortsLeft = static_cast<int>(n1 / sizeof(short));
+    bool whole = true;
     while (shortsLeft > 0 && m_nEndHalf < 0) {
+      if (m_nHaltsWaiting > 0) {
+        whole = false;
+        break;
+      }
       int frames = stb_vorbis_get_samples_short_interleaved(m_pDecoder, m_nChannels, out, shortsLeft);
       if (frames > 0) {
         m_bDecodedSinceStart = true;
@@ -250,6 +325,15 @@ class cVoxPlayer final : public IVox {
     }
     if (shortsLeft > 0) memset(out, 0, static_cast<size_t>(shortsLeft) * sizeof(short));
     m_pBuffer->Unlock(p1, n1, p2, n2);
+    return whole;
+  }
+
+  // The start Play asked for: both halves filled, then the buffer plays from its beginning.
+  // False when it was cut short or the buffer does not play.
+  bool Start() {
+    if (!FillHalf(0) || !FillHalf(1)) return false;
+    m_pBuffer->SetCurrentPosition(0);
+    return SUCCEEDED(m_pBuffer->Play(0, 0, DSBPLAY_LOOPING));
   }
 
   // One look at the play cursor: refills the half it has left; false once the music has played
@@ -265,26 +349,49 @@ class cVoxPlayer final : public IVox {
     return true;
   }
 
+  // The player's streaming thread, from its first Play to its Delete: it starts what Play asks
+  // for, then keeps the buffer filled until the music has played out or a caller halts it.
   void Stream() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-      if (m_Wake.wait_for(lock, kPollInterval, [this] { return m_bQuit; })) return;
-      if (!Pump()) {
+      const auto asked = [this] { return m_bQuit || m_bStarting; };
+      if (m_bStreaming)
+        m_Wake.wait_for(lock, kPollInterval, asked);
+      else
+        m_Wake.wait(lock, asked);
+      if (m_bQuit) return;
+      if (m_bStarting) {
+        m_bStarting = false;
+        if (Start()) {
+          m_bStreaming = true;
+        } else if (m_nHaltsWaiting == 0) {
+          m_pBuffer->Stop();
+          m_bPlaying = false;
+        }
+        continue;
+      }
+      if (m_bStreaming && !Pump()) {
         m_pBuffer->Stop();
+        m_bStreaming = false;
         m_bPlaying = false;
         stb_vorbis_seek_start(m_pDecoder);
-        return;
       }
     }
   }
 
-  std::mutex m_Mutex;  // guards everything below between the caller and the streaming thread
+  std::mutex m_Mutex;  // guards everything below between the callers and the streaming thread
   std::condition_variable m_Wake;
   std::thread m_Thread;
+  std::atomic<int> m_nHaltsWaiting{0};  // halting callers waiting for the mutex
   bool m_bQuit = false;
+  bool m_bStarting = false;   // Play asked for a start the thread has not made
+  bool m_bStreaming = false;  // the buffer plays and the thread refills it
 
   std::vector<unsigned char> m_File;
   stb_vorbis* m_pDecoder = nullptr;
+  bool m_bOpen = false;  // a file is open (the decoder may outlive its Close)
+  std::string m_strPath;
+  cFileStamp m_Stamp;
   int m_nChannels = 0;
   int m_nRate = 0;
 

@@ -2,6 +2,9 @@
 
 #include <ddraw.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/CheckedAt.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/Paths.h"
@@ -103,11 +106,31 @@ void BgmRequestOf(WPARAM request, LPARAM number) {
     loop = CheckedAt(g_SystemData.m_bbBgmLoop, slot);
   }
   g_Bgm.SetFile(slot, CheckedAt(g_Database.m_vBgm, bgm).m_strFile.c_str());
+  const int force = BgmForce(slot, g_FrameDriver.m_nCurrentScene, g_FrameDriver.m_nPreviousScene);
+  // What the request reads of the worker's state has been read: the worker goes on while the
+  // music starts (a start may read and set up the file). A request it sends meanwhile is served
+  // when this one is done, so none overtakes it.
+  ReplyMessage(0);
   if (slot == kBgmRequestStage && number == 0) {
     g_Bgm.StopAll();
     return;
   }
-  g_Bgm.Play(0, slot, loop, 0, BgmForce(slot, g_FrameDriver.m_nCurrentScene, g_FrameDriver.m_nPreviousScene));
+  g_Bgm.Play(0, slot, loop, 0, force);
+}
+
+void PlaySoundEntry(int n) { DS_Play(&CheckedAt(g_SoundSets, n), 0); }
+
+// The frame's sounds in order, its music request (as request 1030 with kBgmStageMusic) at its
+// place among them.
+void FrameHandOverRequest(const cFrameHandOver& frame) {
+  const int count = std::max(frame.count, 0);
+  const int before = frame.musicAt < 0 ? count : std::min(frame.musicAt, count);
+  for (int i = 0; i < before; ++i) PlaySoundEntry(frame.sounds[i]);
+  if (frame.musicAt < 0) return;
+  // The hand-over is the worker's until the music request replies.
+  const std::vector<int> after(frame.sounds + before, frame.sounds + count);
+  BgmRequestOf(kBgmRequestStage, frame.music);
+  for (int n : after) PlaySoundEntry(n);
 }
 
 // Asks a worker to end and serves the requests it sends to this thread meanwhile: a worker
@@ -295,14 +318,11 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SaveReplayRequest(wParam);
       return 0;
     case kRequestSound:
-      DS_Play(&CheckedAt(g_SoundSets, static_cast<int>(wParam)), 0);
+      PlaySoundEntry(static_cast<int>(wParam));
       return 0;
-    case kRequestFrameSounds: {
-      // The list is the sender's, which waits until this returns.
-      const int* sounds = reinterpret_cast<const int*>(lParam);
-      for (WPARAM i = 0; i < wParam; ++i) DS_Play(&CheckedAt(g_SoundSets, sounds[i]), 0);
+    case kRequestFrameSounds:
+      FrameHandOverRequest(*reinterpret_cast<const cFrameHandOver*>(lParam));
       return 0;
-    }
     case kRequestBgm:
       BgmRequestOf(wParam, lParam);
       return 0;

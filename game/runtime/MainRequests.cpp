@@ -76,11 +76,14 @@ void cFrameSounds::Add(int n) {
 }
 
 void cFrameSounds::Flush() {
-  if (m_vnSounds.empty()) return;
-  // Emptied first: nothing the sink does can hand the same sounds over twice.
+  if (m_vnSounds.empty() && m_nMusicAt < 0) return;
+  // Emptied first: nothing the sink does can hand the same requests over twice.
   const std::vector<int> sounds = std::move(m_vnSounds);
   m_vnSounds.clear();
-  RequestSink().Send(kRequestFrameSounds, static_cast<WPARAM>(sounds.size()), reinterpret_cast<LPARAM>(sounds.data()));
+  const cFrameHandOver frame{sounds.data(), static_cast<int32_t>(sounds.size()), m_nMusicAt, m_nMusic};
+  m_nMusicAt = -1;
+  m_nMusic = 0;
+  RequestSink().Send(kRequestFrameSounds, static_cast<WPARAM>(sounds.size()), reinterpret_cast<LPARAM>(&frame));
 }
 
 void FlushFrameSounds() {
@@ -102,7 +105,17 @@ void PlaySystemSoundOffset(uint16_t n) {
 
 void PlayStageBgm(int number, int loop) {
   g_StageBgmLoop = loop;
-  SendMainRequest(kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(number));
+  if (cFrameSounds* frame = t_pFrameSounds) {
+    frame->m_nMusicAt = static_cast<int>(frame->m_vnSounds.size());
+    frame->m_nMusic = number;
+    return;
+  }
+  RequestSink().Send(kRequestBgm, kBgmStageMusic, static_cast<LPARAM>(number));
+}
+
+int AskedStageBgm() {
+  const cFrameSounds* frame = t_pFrameSounds;
+  return frame && frame->m_nMusicAt >= 0 ? frame->m_nMusic : g_StageBgmNo;
 }
 
 int RequestReplayLoad() { return SendMainRequest(kRequestOpenReplay, 0, 0) ? 1 : 0; }

@@ -259,7 +259,7 @@ int cStageScene::TallyResult() {
       const cHero& hero = m_Objects.m_Heroes[i];
       ps.StoreCarryOver(static_cast<int>(i), hero.m_Record, hero.m_nHp, hero.m_nSp, hero.m_EffectState.m_nEffect,
                         static_cast<char>(hero.m_EffectState.m_nMode), static_cast<char>(hero.m_EffectState.m_bLoop),
-                        m_nTimeLeft, ps.m_nLives, g_StageBgmNo);
+                        m_nTimeLeft, ps.m_nLives, AskedStageBgm());
     }
   }
   const int group = ps.m_nStageNo;

@@ -124,7 +124,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
 
   // 6. The stage music: a retry keeps the music that plays when the stage's is the same.
   const int bgm = g_Stage.m_nBgm;
-  const int playing = g_StageBgmNo;
+  const int playing = AskedStageBgm();
   if (firstEntry) {
     if (!g_Stage.m_bKeepBgm || bgm != playing)
       PlayStageBgm(bgm, g_Stage.m_bBgmLoop);

@@ -12,6 +12,7 @@ namespace {
 std::string s_Journal;
 int s_nCreated = 0;
 bool s_bFailCreate = false;
+HANDLE s_hPlayHeldUntil = nullptr;
 
 void Note(int id, const char* call, const std::string& argument = std::string()) {
   char line[64];
@@ -28,7 +29,13 @@ class cFakeVox final : public IVox {
     Note(m_nId, "Load", path);
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
   }
-  void Play() override { Note(m_nId, "Play"); }
+  void Play() override {
+    Note(m_nId, "Play");
+    if (!s_hPlayHeldUntil) return;
+    // A start that lasts until the event is set (5 s at most): whether it was set is noted.
+    const bool set = WaitForSingleObject(s_hPlayHeldUntil, 5000) == WAIT_OBJECT_0;
+    Note(m_nId, set ? "PlayReleased" : "PlayHeldOut");
+  }
   void Stop() override { Note(m_nId, "Stop"); }
   void Close() override { Note(m_nId, "Close"); }
   void SetLoop(int32_t count) override { Note(m_nId, "SetLoop", std::to_string(count)); }
@@ -60,4 +67,8 @@ extern "C" __declspec(dllexport) void FakeVoxReset(int failCreate) {
   s_Journal.clear();
   s_nCreated = 0;
   s_bFailCreate = failCreate != 0;
+  s_hPlayHeldUntil = nullptr;
 }
+
+// Every later Play lasts until `event` is set (null: Play returns at once).
+extern "C" __declspec(dllexport) void FakeVoxHoldPlay(HANDLE event) { s_hPlayHeldUntil = event; }

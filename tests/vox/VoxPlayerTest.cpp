@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "vox/IVox.h"
@@ -109,6 +110,42 @@ TEST_F(VoxTest, EndlessMusicPlaysUntilStoppedAndCloses) {
   m_pVox->Play();
   m_pVox->Close();
   EXPECT_EQ(0, m_pVox->IsPlaying());
+}
+
+// The music manager starts a player's music again as stop, close, load and play: done many times
+// in a row, each start plays from the beginning and the last one goes on. The file closed last is
+// opened again without being read only while it is unchanged: the same path rewritten is read
+// again, and a missing one does not open.
+TEST_F(VoxTest, StartedAgainAndAgainItPlaysFromTheStartAndAChangedFileIsReadAgain) {
+  test::TempDir dir;
+  const std::string music = dir.File("music.ogg");
+  const std::vector<uint8_t> tone = test::ReadFileBytes(Tone());
+  ASSERT_TRUE(test::WriteFileBytes(music, tone));
+  m_pVox->SetLoop(kVoxEndless);
+  for (int i = 0; i < 50; ++i) {
+    m_pVox->Stop();
+    m_pVox->Close();
+    ASSERT_NE(0, m_pVox->Load(music.c_str())) << i;
+    m_pVox->SetLoop(kVoxEndless);
+    m_pVox->Play();
+    EXPECT_EQ(1, m_pVox->IsPlaying()) << i;
+    EXPECT_LE(m_pVox->GetPosition(), 2 * kToneFrames) << i;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(1, m_pVox->IsPlaying());
+  EXPECT_GT(m_pVox->GetPosition(), 2 * kToneFrames) << "the last start streams on";
+
+  m_pVox->Close();
+  std::vector<uint8_t> text(tone.size(), 'x');
+  ASSERT_TRUE(test::WriteFileBytes(music, text));
+  EXPECT_EQ(0, m_pVox->Load(music.c_str())) << "the same size, another content";
+  m_pVox->Play();
+  EXPECT_EQ(0, m_pVox->IsPlaying());
+  ASSERT_TRUE(test::WriteFileBytes(music, tone));
+  ASSERT_NE(0, m_pVox->Load(music.c_str()));
+  m_pVox->Close();
+  ASSERT_TRUE(DeleteFileA(music.c_str()));
+  EXPECT_EQ(0, m_pVox->Load(music.c_str()));
 }
 
 TEST_F(VoxTest, VolumeIsClampedToTheDirectSoundRange) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "foundation/DialogSeam.h"
@@ -192,9 +194,10 @@ TEST_F(MainWindowTest, TheSoundRequestGuardsItsIndex) {
   EXPECT_EQ("err V[17] ( 17 , " + std::to_string(sizeof(DSSOUNDDATA)) + " )", lines.back());
   // A frame's sounds: each entry guarded.
   const int frame[] = {0, 16, 18};
-  SendMessageA(m_hWnd, kRequestFrameSounds, 2, reinterpret_cast<LPARAM>(frame));
+  const cFrameHandOver two{frame, 2, -1, 0}, three{frame, 3, -1, 0};
+  SendMessageA(m_hWnd, kRequestFrameSounds, 2, reinterpret_cast<LPARAM>(&two));
   EXPECT_EQ(0, Drain());
-  SendMessageA(m_hWnd, kRequestFrameSounds, 3, reinterpret_cast<LPARAM>(frame));
+  SendMessageA(m_hWnd, kRequestFrameSounds, 3, reinterpret_cast<LPARAM>(&three));
   EXPECT_EQ(1, Drain());
   lines = test::ReadLines(logDir.File("Report.txt"));
   ASSERT_FALSE(lines.empty());
@@ -293,6 +296,73 @@ TEST_F(MusicRequestTest, TheTableAndItsForceRule) {
 
   SendMessageA(m_hWnd, kRequestBgm, 4, 9);
   EXPECT_EQ(1, Drain()) << "a BGM number outside the database closes the program";
+}
+
+// A frame's hand-over with its music request: the sounds around it guarded as request 1029
+// guards its entry, the music served as request 1030's stage music is. The worker that handed it
+// over goes on while the music starts: its start here lasts until the worker has gone on (a
+// start that made it wait would last 5 s, and the journal would say so).
+TEST_F(MusicRequestTest, AFramesMusicIsServedWithItsSoundsAndTheWorkerGoesOnWhileItStarts) {
+  CreateDirectoryA("bgm", nullptr);
+  for (int i = 0; i < 5; ++i) test::WriteFileBytes("bgm\\m" + std::to_string(i) + ".ogg", {1});
+  test::TempDir logDir;
+  InitReportLog(logDir.File("Report.txt").c_str());
+  g_SoundSets.assign(17, DSSOUNDDATA{});
+  g_FrameDriver.m_nCurrentScene = 4;
+  const struct {
+    const char* name;
+    std::vector<int> sounds;
+    int musicAt, music;
+    int closes;         // a bad entry closes the program
+    const char* file;   // the music started, or none
+  } cases[] = {
+      {"music among the sounds", {0, 16}, 1, 2, 0, "bgm\\m2.ogg"},
+      {"a bad entry after the music", {0, 17}, 1, 3, 1, "bgm\\m3.ogg"},
+      {"a bad entry before it", {17}, 1, 4, 1, "bgm\\m4.ogg"},
+      {"music 0 stops it", {0}, 0, 0, 0, nullptr},
+      {"no music", {16}, -1, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_StageBgmNo = 9;
+    const cFrameHandOver frame{c.sounds.data(), static_cast<int32_t>(c.sounds.size()), c.musicAt, c.music};
+    SendMessageA(m_hWnd, kRequestFrameSounds, c.sounds.size(), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(c.closes, Drain());
+    const std::string journal = Take();
+    EXPECT_EQ(c.file != nullptr, journal.find("Play#") != std::string::npos) << journal;
+    if (c.file) {
+      EXPECT_NE(std::string::npos, journal.find(c.file)) << journal;
+    }
+    EXPECT_EQ(c.musicAt >= 0 ? c.music : 9, g_StageBgmNo);
+  }
+
+  // From a worker, as the play hands it over.
+  const HANDLE wentOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const auto hold = reinterpret_cast<void (*)(HANDLE)>(reinterpret_cast<void*>(GetProcAddress(m_hFake, "FakeVoxHoldPlay")));
+  ASSERT_NE(nullptr, hold);
+  hold(wentOn);
+  std::atomic<bool> done{false};
+  const HWND window = m_hWnd;
+  std::thread worker([&] {
+    const int sounds[] = {16};
+    const cFrameHandOver frame{sounds, 1, 0, 1};
+    SendMessageA(window, kRequestFrameSounds, 1, reinterpret_cast<LPARAM>(&frame));
+    SetEvent(wentOn);
+    done = true;
+  });
+  MSG msg;
+  while (!done) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(1);
+  }
+  worker.join();
+  const std::string journal = Take();
+  EXPECT_NE(std::string::npos, journal.find("bgm\\m1.ogg")) << journal;
+  EXPECT_NE(std::string::npos, journal.find("PlayReleased")) << journal;
+  EXPECT_EQ(1, g_StageBgmNo);
+  CloseHandle(wentOn);
+  g_SoundSets.clear();
+  g_StageBgmNo = 0;
 }
 
 // Worker threads that count while they run.

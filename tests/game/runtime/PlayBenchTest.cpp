@@ -66,7 +66,7 @@ TEST(MainRequestsTest, AFramesSoundsAreHandedOverOnceEachInOneRequest) {
     other.join();
     ASSERT_EQ(1u, sink.Requests().size());
     EXPECT_EQ((cRecordedRequest{kRequestSound, 6, 0}), sink.Requests()[0]);
-    PlayStageBgm(7, 1);  // the frame's sounds so far go first
+    SendMainRequest(kRequestRestore, 0, 0);  // the frame's sounds so far go first
     PlaySystemSound(2);
     FlushFrameSounds();
     PlaySystemSound(2);
@@ -74,7 +74,7 @@ TEST(MainRequestsTest, AFramesSoundsAreHandedOverOnceEachInOneRequest) {
   }
   SetRequestSink(nullptr);
   const std::vector<cRecordedRequest> expected = {
-      {kRequestSound, 6, 0}, {kRequestFrameSounds, 2, 0}, {kRequestBgm, 4, 7}, {kRequestFrameSounds, 1, 0},
+      {kRequestSound, 6, 0}, {kRequestFrameSounds, 2, 0}, {kRequestRestore, 0, 0}, {kRequestFrameSounds, 1, 0},
       {kRequestFrameSounds, 2, 0}};
   EXPECT_EQ(expected, sink.Requests());
   const std::vector<std::vector<int>> lists = {{}, {17, 4}, {}, {2}, {2, 3}};
@@ -86,6 +86,75 @@ TEST(MainRequestsTest, AFramesSoundsAreHandedOverOnceEachInOneRequest) {
   PlaySystemSound(5);
   SetRequestSink(nullptr);
   EXPECT_EQ(std::vector<cRecordedRequest>({{kRequestSound, 5, 0}}), sink.Requests());
+}
+
+// The music a frame asks for is handed over with its sounds, once: the last request, after the
+// sounds first asked for before it. Steps: a sound (entry n), music m (number m), or another
+// request of the thread, which hands over what was kept so far.
+TEST(MainRequestsTest, AFramesMusicRequestsAreHandedOverOnceTheLastAtItsPlace) {
+  enum Kind { kSound, kMusic, kOther };
+  struct Step {
+    Kind kind;
+    int n;
+  };
+  struct HandOver {
+    std::vector<int> sounds;
+    int musicAt, music;
+  };
+  std::vector<Step> switching;  // 1 500 characters switching between two tunes
+  for (int i = 0; i < 1500; ++i) switching.push_back({kMusic, 1 + i % 2});
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<HandOver> handOvers;
+  } cases[] = {
+      {"1 500 requests", switching, {{{}, 0, 2}}},
+      {"the last among sounds", {{kSound, 5}, {kMusic, 3}, {kSound, 6}, {kMusic, 4}, {kSound, 5}, {kSound, 7}},
+       {{{5, 6, 7}, 2, 4}}},
+      {"a stop after a tune", {{kMusic, 3}, {kSound, 5}, {kMusic, 0}}, {{{5}, 1, 0}}},
+      {"music before every sound", {{kMusic, 9}, {kSound, 5}}, {{{5}, 0, 9}}},
+      {"no music", {{kSound, 5}}, {{{5}, -1, 0}}},
+      {"another request between", {{kSound, 5}, {kMusic, 3}, {kOther, 0}, {kMusic, 4}, {kMusic, 3}},
+       {{{5}, 1, 3}, {{}, 0, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cRecordingRequestSink sink;
+    SetRequestSink(&sink);
+    g_StageBgmNo = 12;
+    {
+      const cFrameSounds frame;
+      EXPECT_EQ(12, AskedStageBgm());
+      int asked = 12;
+      for (const Step& step : c.steps) {
+        if (step.kind == kSound) PlaySystemSound(step.n);
+        if (step.kind == kMusic) PlayStageBgm(asked = step.n, 1 - step.n % 2);
+        if (step.kind == kOther) SendMainRequest(kRequestRestore, 0, 0);
+        EXPECT_EQ(asked, AskedStageBgm());
+      }
+      const size_t others = c.handOvers.size() - 1;
+      EXPECT_EQ(2 * others, sink.Requests().size()) << "nothing before the frame's end but what another request sends";
+    }
+    SetRequestSink(nullptr);
+    std::vector<cRecordedRequest> handed;
+    for (const cRecordedRequest& r : sink.Requests())
+      if (r.request != kRequestRestore) handed.push_back(r);
+    ASSERT_EQ(c.handOvers.size(), handed.size());
+    for (size_t i = 0; i < handed.size(); ++i) {
+      EXPECT_EQ(kRequestFrameSounds, handed[i].request) << i;
+      EXPECT_EQ(c.handOvers[i].sounds, handed[i].sounds) << i;
+      EXPECT_EQ(c.handOvers[i].musicAt, handed[i].musicAt) << i;
+      EXPECT_EQ(c.handOvers[i].music, handed[i].music) << i;
+    }
+    const int last = c.handOvers.back().musicAt >= 0 ? c.handOvers.back().music : 12;
+    EXPECT_EQ(last, g_StageBgmNo) << "as the main window has served it";
+    EXPECT_EQ(last, AskedStageBgm());
+    if (c.handOvers.back().musicAt >= 0) {
+      EXPECT_EQ(1 - last % 2, g_StageBgmLoop) << "the last request's loop switch";
+    }
+  }
+  g_StageBgmNo = 0;
+  g_StageBgmLoop = 0;
 }
 
 TEST(MainRequestsTest, TheRecordingSinkAnswersFromItsScript) {
@@ -108,9 +177,11 @@ LRESULT CALLBACK ServingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
   if (message >= kRequestNameEntry && message <= kRequestFrameSounds) {
     s_Served.push_back({message, wParam, lParam});
     if (message == kRequestFrameSounds) {
-      // The list is the sender's while it waits.
-      const int* sounds = reinterpret_cast<const int*>(lParam);
-      s_Served.back().sounds.assign(sounds, sounds + wParam);
+      // The hand-over is the sender's while it waits.
+      const cFrameHandOver& frame = *reinterpret_cast<const cFrameHandOver*>(lParam);
+      s_Served.back().sounds.assign(frame.sounds, frame.sounds + frame.count);
+      s_Served.back().musicAt = frame.musicAt;
+      s_Served.back().music = frame.music;
       s_Served.back().lParam = 0;
     }
     if (message == kRequestNameEntry) g_bNameEntryDone = 1;
@@ -145,6 +216,7 @@ TEST(MainRequestsTest, TheShippedSinkSendsToTheMainWindowAndWaitsForItsDoneFlag)
   {
     const cFrameSounds frame;
     PlaySystemSound(3);
+    PlayStageBgm(5, 1);
     PlaySystemSoundOffset(2);
   }
   RequestMainWindowClose();
@@ -155,6 +227,8 @@ TEST(MainRequestsTest, TheShippedSinkSendsToTheMainWindowAndWaitsForItsDoneFlag)
   EXPECT_EQ(expected, s_Served);
   if (s_Served.size() == expected.size()) {
     EXPECT_EQ(std::vector<int>({3, 18}), s_Served.back().sounds);
+    EXPECT_EQ(1, s_Served.back().musicAt);
+    EXPECT_EQ(5, s_Served.back().music);
   }
   EXPECT_EQ(1, s_nClosesServed);
 

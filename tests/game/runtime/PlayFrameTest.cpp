@@ -600,6 +600,35 @@ TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
   }
 }
 
+// Characters whose "常時" flows ask for music, BGM 1 and BGM 2 in turn, and others whose flows
+// play a sound, every frame: each frame hands one request to the main window, with the sound
+// and the music last asked for, which is the music the main window was last asked for.
+TEST_F(PlayFrameTest, AFrameOfMusicRequestsHandsOverTheLastOnceWithItsSound) {
+  for (int i = 0; i < 40; ++i) {
+    cEdChara c = Chara(i % 20, 2 + i / 20, kOperatedByComputer);
+    const cEdCommand command = i % 2 ? test::FlowFixture::ItemCommand(kFlowCmdSound, {3})
+                                     : test::FlowFixture::ItemCommand(kFlowCmdBgm, {1 + i / 2 % 2, 1});
+    c.m_vFlow = {test::FlowFixture::Flow(kTriggerAlways, {command})};
+    g_Stage.m_vChara.push_back(c);
+  }
+  Start();
+  int frames = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    m_Sink.Clear();
+    m_pScene->Run();
+    const std::vector<bench::cRecordedRequest>& requests = m_Sink.Requests();
+    if (requests.empty()) continue;
+    ++frames;
+    ASSERT_EQ(1u, requests.size()) << frame;
+    EXPECT_EQ(kRequestFrameSounds, requests[0].request);
+    EXPECT_EQ(std::vector<int>({16 + 3}), requests[0].sounds);
+    EXPECT_TRUE(requests[0].musicAt == 0 || requests[0].musicAt == 1) << requests[0].musicAt;
+    EXPECT_TRUE(requests[0].music == 1 || requests[0].music == 2) << requests[0].music;
+    EXPECT_EQ(requests[0].music, g_StageBgmNo);
+  }
+  EXPECT_GT(frames, 20);
+}
+
 // A wait's loop as the play runs it: each frame of it draws the stage still, and what the drawing
 // showed to its end leaves. It notes whether s_Dying left in it.
 int s_nWaits = 0;

@@ -13,13 +13,15 @@
 
 namespace bench {
 
-// A frame's sounds (kRequestFrameSounds) are recorded with lParam 0 and their entries in
-// `sounds`, which the comparison leaves out.
+// A frame's hand-over (kRequestFrameSounds) is recorded with lParam 0, its sounds in `sounds` and
+// its music request in `musicAt` and `music` (cFrameHandOver), which the comparison leaves out.
 struct cRecordedRequest {
   UINT request;
   WPARAM wParam;
   LPARAM lParam;
   std::vector<int> sounds;
+  int musicAt = -1;
+  int music = 0;
   bool operator==(const cRecordedRequest& o) const {
     return request == o.request && wParam == o.wParam && lParam == o.lParam;
   }
