@@ -21,12 +21,15 @@
 //  - a 落雷 summon at the summon dialog's maxima on a 512 x 512 stage, missing the map with all
 //    but a few of its attempts (a character of 32 clones: one firing tries up to the stage's
 //    bound, 262 144 characters): the time of the frames that fire.
+//  - the same 落雷 played on while the characters it summons pile up, to 40 000 of them: at
+//    1 000, 5 000, 10 000, 20 000 and 40 000 the time of a frame, the thread's processor time
+//    a frame and the working set (with the pass timers, each pass's time).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,thunder,still separated by commas (all
-//   by default).
+//   parts: some of own,acting,effects,setup,shots,sounds,thunder,crowd,still separated by commas
+//   (all by default).
 #include <windows.h>
 #include <psapi.h>
 
