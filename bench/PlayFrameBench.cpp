@@ -24,11 +24,14 @@
 //  - a 落雷 summon at the summon dialog's maxima on a 512 x 512 stage, missing the map with all
 //    but a few of its attempts (a character of 32 clones: one firing tries up to the stage's
 //    bound, 262 144 characters): the time of the frames that fire.
+//  - the same 落雷 played on while the characters it summons pile up, to 40 000 of them: at
+//    1 000, 5 000, 10 000, 20 000 and 40 000 the time of a frame, the thread's processor time
+//    a frame and the working set (with the pass timers, each pass's time).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,still separated by commas
+//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,still separated by commas
 //   (all by default).
 #include <windows.h>
 #include <psapi.h>
@@ -386,6 +389,18 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   play.SetFrame(nullptr);
   scene.m_Objects.m_Effects.clear();
   g_pStageScene = nullptr;
+}
+
+// The processor time the calling thread has used, in ms (the system counts it in steps of its
+// clock tick: about 10 ms under Wine). Beside the frames' own times it tells the work of a frame
+// from the waits for a processor that other work on the machine makes.
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+  };
+  return ms(kernel) + ms(user);
 }
 
 size_t WorkingSet() {
@@ -777,6 +792,70 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
   g_pStageScene = nullptr;
 }
 
+// The 落雷 stage played on while its characters pile up (they stay where they land): at each
+// count of characters in `marks`, the frames of the next `window` frames (whole 0.1 s cycles)
+// with the characters on the stage, acting and drawn, the working set and, built with the pass
+// timers, the time of each timed pass. The play goes on to the last mark or to `limit` frames.
+void MeasureThunderCrowd(bench::cPlayBench& play, const std::vector<size_t>& marks, int window, int limit) {
+  MakeThunderStage();
+  cStageScene scene;
+  std::vector<double> times;
+  play.KeepHashes(false);
+  StartTimedPlay(play, scene, times);
+  printf("\n512 x 512, the 落雷 summon's characters piling up; each row: the %d frames after the count was reached "
+         "(ms)\n",
+         window);
+  printf("%8s %7s %8s %8s %8s %8s %9s %9s %9s %11s %8s\n", "charas", "frame", "acting", "drawn", "mean", "p95",
+         "worst", "cpu", "us/chara", "working MB", "seconds");
+  fflush(stdout);
+  const double begin = bench::Now();
+  int frame = 0;
+  for (size_t mark : marks) {
+    while (StageObjects().CharasAlive() < mark && frame < limit) {
+      play.Step(1);
+      ++frame;
+    }
+    if (StageObjects().CharasAlive() < mark) {
+      printf("%8zu not reached in %d frames (%zu characters)\n", mark, limit, StageObjects().CharasAlive());
+      break;
+    }
+    const size_t charas = StageObjects().CharasAlive();
+    times.clear();
+    size_t acting = 0, drawn = 0;
+#ifdef TARVIX_PASS_TIMERS
+    cPassTable passes;
+    passes.Start();
+#endif
+    const double cpuStart = ThreadCpuMs();
+    for (int i = 0; i < window; ++i) {
+      play.Step(1);
+#ifdef TARVIX_PASS_TIMERS
+      passes.Frame();
+#endif
+      for (const cNpcChara& c : StageObjects().m_Charas) {
+        acting += c.m_bActive ? 1 : 0;
+        drawn += c.m_bOnScreen || c.m_bActive || c.m_bDying ? 1 : 0;
+      }
+    }
+    // The thread's processor time a frame, the bench's own count of the characters included.
+    const double cpu = (ThreadCpuMs() - cpuStart) / window;
+    frame += window;
+    const double mean = Mean(times);
+    printf("%8zu %7d %8.0f %8.0f %8.2f %8.2f %9.2f %9.2f %9.3f %11.1f %8.0f\n", charas, frame,
+           static_cast<double>(acting) / window, static_cast<double>(drawn) / window, mean, Percentile(times, 0.95),
+           Percentile(times, 1.0), cpu, mean * 1000.0 / static_cast<double>(charas),
+           static_cast<double>(WorkingSet()) / 1048576.0, (bench::Now() - begin) / 1000.0);
+#ifdef TARVIX_PASS_TIMERS
+    passes.Print((std::to_string(charas) + " characters").c_str());
+#endif
+    fflush(stdout);
+    AddGoal("落雷 pile, " + std::to_string(mark) + " characters, mean", mean, 16.7);
+  }
+  play.KeepHashes(true);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
 // The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
 // one still frame (backgrounds, blocks, characters, items, status bar) a round.
 void MeasureDrawing(const std::string& project, bench::BenchDisplay display, const char* label, int frames) {
@@ -849,12 +928,12 @@ int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
-      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,still,";
+      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,crowd,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("music") || part("thunder")) {
+      part("music") || part("thunder") || part("crowd")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -875,6 +954,7 @@ int main(int argc, char** argv) {
     if (part("sounds")) MeasureFrameSounds(play, frames);
     if (part("music")) MeasureFrameMusic(play, frames);
     if (part("thunder")) MeasureThunder(play, frames);
+    if (part("crowd")) MeasureThunderCrowd(play, {1000, 5000, 10000, 20000, 40000}, 60, 20000);
     SetPlayEnvironment(nullptr);
   }
   if (part("still")) {

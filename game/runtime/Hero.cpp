@@ -177,6 +177,7 @@ void cHero::UpdateHitAreasX() {
   m_HitBody.right = m_HitBody.left + m_rcBody[2] - 1;
   m_ShotArea.UpdateX(m_dX);
   m_ItemArea.UpdateX(m_dX);
+  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
 }
 
 void cHero::UpdateHitAreasY() {
@@ -184,6 +185,7 @@ void cHero::UpdateHitAreasY() {
   m_HitBody.bottom = m_HitBody.top + m_rcBody[3] - 1;
   m_ShotArea.UpdateY(m_dY);
   m_ItemArea.UpdateY(m_dY);
+  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
 }
 
 int cHero::ClampX() {

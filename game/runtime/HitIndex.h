@@ -1,8 +1,10 @@
 // The characters of one faction list by the left edge of one of their areas: the hit pass finds
 // the characters an area touches by position and visits them in list order, so that the pairs
 // are met as a walk of the whole list would meet them. Between passes the characters move
-// little: while the list holds the same characters, the last pass's order is sorted again from
-// where it was (the order by left edge and list position is one and the same either way).
+// little: while the list holds the same characters, only the areas the owner was told have
+// changed since the last build are read again (cStageObjects::AreasMoved), and the last pass's
+// order is sorted again from where it was (the order by left edge and list position is one and
+// the same either way).
 //
 // The index names its characters by handles: one that left the stage while the pass ran (a wait
 // of its death flows drew a death to its end) is found no more.
@@ -22,7 +24,7 @@ class cAreaIndex {
  public:
   using AreaOf = const cHitRect& (*)(const cChara&);
 
-  void Build(const cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area);
+  void Build(cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area);
   // The list positions of the characters whose area touches `box`, ascending.
   void Touching(const cHitRect& box, std::vector<int>& out) const;
   // The character at a list position while it is on the stage, else null.
@@ -47,6 +49,9 @@ class cAreaIndex {
   std::vector<cHitRect> m_Rects;
   std::vector<Entry> m_ByLeft;
   double m_dMaxWidth = 0;
+  // The owner's area stamp of the last build, and the area m_Rects holds.
+  uint64_t m_nStamp = 0;
+  AreaOf m_pArea = nullptr;
 };
 
 // The hit pass's indexes, kept between passes so that a pass allocates nothing once the lists

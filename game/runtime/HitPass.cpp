@@ -224,7 +224,7 @@ void ShotsAgainstShots(cStageScene& scene) {
 
 }  // namespace
 
-void cAreaIndex::Build(const cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area) {
+void cAreaIndex::Build(cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area) {
   // The list's nodes lie apart in memory: it is walked again only when it has changed.
   const bool sameList =
       m_pList == &list && m_nListsVersion == objects.CharaListsVersion() && m_ByLeft.size() == m_Charas.size();
@@ -235,17 +235,33 @@ void cAreaIndex::Build(const cStageObjects& objects, const std::list<cCharaHandl
     m_nListsVersion = objects.CharaListsVersion();
   }
   const size_t n = m_Charas.size();
-  m_Rects.resize(n);
-  m_dMaxWidth = 0;
-  for (size_t i = 0; i < n; ++i) {
-    // The characters lie apart in memory: their areas are asked for well ahead.
-    if (i + kLookAhead < n)
-      if (const cChara* ahead = objects.Resolve(m_Charas[i + kLookAhead])) __builtin_prefetch(&area(*ahead));
-    // The listed characters are on the stage: a removal takes a character off its list.
+  // The same characters as at the last build, their areas taken then: only the areas that have
+  // changed since are read (the characters lie apart in memory, and on a stage of thousands most
+  // of them stand still). The widest area seen since the list was last walked stays the bound
+  // of a search: wider than the widest now, a search only looks at more entries.
+  const uint64_t stamp = objects.TakeAreaStamp();
+  // The listed characters are on the stage: a removal takes a character off its list (or, during
+  // a hold, leaves an entry that resolves to nothing).
+  const auto take = [&](size_t i) {
     const cChara* c = objects.Resolve(m_Charas[i]);
     m_Rects[i] = c ? area(*c) : cHitRect{1, 1, 0, 0};
     if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
+  };
+  if (sameList && m_Rects.size() == n && m_pArea == area) {
+    for (size_t i = 0; i < n; ++i)
+      if (objects.AreasMovedSince(m_Charas[i], m_nStamp)) take(i);
+  } else {
+    m_Rects.resize(n);
+    m_dMaxWidth = 0;
+    for (size_t i = 0; i < n; ++i) {
+      // The characters lie apart in memory: their areas are asked for well ahead.
+      if (i + kLookAhead < n)
+        if (const cChara* ahead = objects.Resolve(m_Charas[i + kLookAhead])) __builtin_prefetch(&area(*ahead));
+      take(i);
+    }
   }
+  m_nStamp = stamp;
+  m_pArea = area;
   if (sameList || (m_Charas == m_Previous && m_ByLeft.size() == n)) {
     for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
     SortAgain();

@@ -116,12 +116,14 @@ void cNpcChara::UpdateHitAreasX() {
   m_HitBody.left = static_cast<int>(m_dX) + m_rcBody[0];
   m_HitBody.right = m_HitBody.left + m_rcBody[2] - 1;
   m_ShotArea.UpdateX(m_dX);
+  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
 }
 
 void cNpcChara::UpdateHitAreasY() {
   m_HitBody.top = static_cast<int>(m_dY) + m_rcBody[1];
   m_HitBody.bottom = m_HitBody.top + m_rcBody[3] - 1;
   m_ShotArea.UpdateY(m_dY);
+  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
 }
 
 int cNpcChara::MoveX() {

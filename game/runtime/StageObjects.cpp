@@ -26,6 +26,7 @@ void cStageObjects::Clear() {
   m_HeldShotEntries.clear();
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
+  m_vnAreasMoved.clear();
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
   m_nNextSerial = 1;
@@ -114,6 +115,7 @@ void cStageObjects::EraseHeldEntries() {
 cHero& cStageObjects::AddHero() {
   m_Heroes.emplace_back();
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
   entry = cCharaSlot();
   entry.m_nSerial = NextSerial();
@@ -126,6 +128,7 @@ cHero& cStageObjects::AddHero() {
 void cStageObjects::Register(cChara& chara) {
   if (Resolve(chara.m_Self) == &chara) return;
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
   entry = cCharaSlot();
   entry.m_pChara = &chara;
@@ -139,6 +142,7 @@ void cStageObjects::Unregister(cChara& chara) {
   if (entry.m_bNpc) return;  // a character of the list leaves through RemoveChara
   Unlist(entry);
   entry = cCharaSlot();
+  SlotChanged(chara.m_Self.m_nSlot);
   m_vnFreeCharaSlots.push_back(chara.m_Self.m_nSlot);
   chara.m_Self = cCharaHandle();
 }
@@ -165,6 +169,7 @@ cNpcChara& cStageObjects::Enlist() {
   const CharaNode node = std::prev(m_Charas.end());
   cNpcChara& added = *node;
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
   entry = cCharaSlot();
   entry.m_pChara = &added;
@@ -192,6 +197,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
+  SlotChanged(self.m_nSlot);
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
 }
 
@@ -206,6 +212,7 @@ void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
 void cStageObjects::RequestRemoval(cNpcChara& chara) {
   if (Resolve(chara.m_Self) != &chara) return;
   m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
+  SlotChanged(chara.m_Self.m_nSlot);
   m_RemovalRequests.push_back(chara.m_Self);
 }
 

@@ -241,6 +241,24 @@ class cStageObjects {
   // the same entries in the same order.
   uint64_t CharaListsVersion() const { return m_nCharaListsVersion; }
 
+  // A character's areas in the world (its body and the area shots hit) were taken again: the hit
+  // pass's indexes read them again at their next build. Every change of those areas is told here
+  // (cNpcChara and cHero: UpdateHitAreasX, UpdateHitAreasY), and a character that comes or leaves
+  // counts as moved, so that a build reads only the characters that moved since the last one
+  // instead of every character of the list (cAreaIndex).
+  void AreasMoved(cCharaHandle handle) {
+    if (handle.m_nSlot >= 0 && static_cast<size_t>(handle.m_nSlot) < m_vnAreasMoved.size())
+      m_vnAreasMoved[static_cast<size_t>(handle.m_nSlot)] = m_nAreaStamp;
+  }
+  // The stamp of an index's build: the areas that move after it get a later one.
+  uint64_t TakeAreaStamp() { return m_nAreaStamp++; }
+  // Whether the character's areas may have changed since the build of `stamp`, or it may have
+  // left the stage (Resolve tells).
+  bool AreasMovedSince(cCharaHandle handle, uint64_t stamp) const {
+    return handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_vnAreasMoved.size() ||
+           m_vnAreasMoved[static_cast<size_t>(handle.m_nSlot)] > stamp;
+  }
+
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
@@ -279,6 +297,8 @@ class cStageObjects {
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
+    f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
+    f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
@@ -395,6 +415,14 @@ class cStageObjects {
   cBlockCharaIndex m_BlockIndex;
   int32_t m_nListHolds = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
+  uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)
+  // By character slot: the area stamp when its areas last changed or the slot was taken or left.
+  std::vector<uint64_t> m_vnAreasMoved;
+  // The slot was taken or left: its areas count as moved.
+  void SlotChanged(int32_t slot) {
+    if (static_cast<size_t>(slot) >= m_vnAreasMoved.size()) m_vnAreasMoved.resize(static_cast<size_t>(slot) + 1, 0);
+    m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
+  }
   size_t m_nStageBound = kMaxStageCells;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;

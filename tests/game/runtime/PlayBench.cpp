@@ -154,6 +154,7 @@ void cPlayBench::Step(int frames) {
       DDEndScene();
       lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
     }
+    if (!m_bKeepHashes) continue;
     PASS_TIMER("bench: the play state's hash");
     m_Hashes.push_back(HashPlayState());
   }

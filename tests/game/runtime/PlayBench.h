@@ -44,6 +44,9 @@ class cPlayBench {
   // Runs `frames` frames: messages, the input poll, the frame, the present; keeps each hash.
   void Step(int frames);
   const std::vector<uint64_t>& Hashes() const { return m_Hashes; }
+  // Whether Step hashes the play state (on by default). A bench that plays for thousands of
+  // frames with many objects turns it off: the hash reads every object each frame.
+  void KeepHashes(bool keep) { m_bKeepHashes = keep; }
 
   cScriptedKeySource& Keys() { return m_Keys; }
   cRecordingRequestSink& Requests() { return m_Requests; }
@@ -68,6 +71,7 @@ class cPlayBench {
   std::vector<std::string> m_Boxes;
   std::function<void()> m_Frame;
   std::vector<uint64_t> m_Hashes;
+  bool m_bKeepHashes = true;
   std::string m_Failure;
   HWND m_hWnd = nullptr;
   HWND m_hPreviousMain = nullptr;
