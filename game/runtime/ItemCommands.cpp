@@ -3,6 +3,7 @@
 #include "foundation/ReportLog.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/CommandDispatch.h"
+#include "game/runtime/DisplayObject.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
@@ -46,6 +47,19 @@ int ItemMessage(cChara& chara, const cEdCommand& command) {
   cRunningCommand running;
   running.m_pCommand = const_cast<cEdCommand*>(&command);
   return ExecItemMessage(chara, running);
+}
+
+// The icons of taken items rising over the hero at once; a take past them shows none. Flows that
+// take an item every frame, up to the bounds on flows, would keep 30,000 (each lives 30 frames),
+// each drawn every frame.
+constexpr size_t kMaxItemIcons = 64;
+
+bool RoomForItemIcon() {
+  if (!g_pStageScene) return true;
+  size_t icons = 0;
+  for (const cDisplayObject& shown : g_pStageScene->m_Objects.m_Display)
+    if (shown.m_nKind == kDisplayItemIcon && ++icons >= kMaxItemIcons) return false;
+  return true;
 }
 
 // Whether a change refused by a bound on flows is the first of the stage attempt, which writes
@@ -174,7 +188,7 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 int AcquireItem(cItemObject* item, cChara& chara) {
   if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
   const cItemAcquisition acquisition;
-  if (item->m_Item.m_bShowAbove)
+  if (item->m_Item.m_bShowAbove && RoomForItemIcon())
     if (cHero* hero = dynamic_cast<cHero*>(&chara))
       hero->ShowItemGain(item->m_Item.m_cGraphicSource, item->m_nGraphic, item->m_Item.m_sFrame);
   PlaySystemSoundOffset(static_cast<uint16_t>(item->m_Item.m_sSound));

@@ -28,6 +28,7 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/DisplayObject.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/ItemCommands.h"
@@ -396,7 +397,8 @@ TEST_F(BoundsTest, AnAllocationFailureInAWaitsLoopEndsTheStageNotTheProgram) {
 // gives the hero 常時 flows that take item 5 again: each run of such a flow changes the hero's
 // flows once more. The hero takes the coin on a stage of 10 sub-steps with a time limit of 300;
 // the play goes on for a second (every sub-step of every frame runs, the time runs on) with
-// the hero's flows bounded, and the report log says once what was refused.
+// the hero's flows and the item icons over it bounded, and the report log says once what was
+// refused.
 // - 追加 of one such flow: each run adds one more, the flows growing elevenfold a frame: the hero
 //   holds at most kMaxHeldFlows.
 // - 変更 of all the hero's flows (ID 0) for 100 of them: each run removes and builds 100, 100
@@ -448,6 +450,9 @@ TEST_F(BoundsTest, FlowsThatTakeTheItemAddingThemStopAtTheBoundsOnFlows) {
     EXPECT_EQ(10, g_PlayState.m_nScore);  // the coin was taken, once
     EXPECT_EQ(c.flows, hero.m_RunningFlows.size());
     EXPECT_EQ(hero.m_RunningFlows.size(), hero.m_Record.m_vFlow.size());
+    // Each take shows the item over the hero, up to 64 icons at once.
+    EXPECT_EQ(64, std::count_if(StageObjects().m_Display.begin(), StageObjects().m_Display.end(),
+                                [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; }));
     const std::vector<std::string> report = ReportLines();
     ASSERT_EQ(++lines, report.size());
     EXPECT_NE(std::string::npos, report.back().find(c.line)) << report.back();
