@@ -698,8 +698,6 @@ void MakeFlowBoundStage(int operation, int copies) {
   const int width = 40, height = 15;
   ClearStage(width, height);
   for (int x = 0; x < width; ++x) g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, x, height - 1));
-  g_Stage.m_vItem.push_back(At(g_CommonPalette.m_vItem, sample::kPaletteCoin, 5, height - 2));
-  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
   cEdCommand takeItem5;
   takeItem5.m_cTable = kTableMove;
   takeItem5.m_cKind = kMoveGetItem;
@@ -721,6 +719,8 @@ void MakeFlowBoundStage(int operation, int copies) {
   items.at(sample::kPaletteCoin).m_vCommand.push_back(takeByItem);
   items.resize(std::max<size_t>(items.size(), 6));
   items[5] = item5;
+  g_Stage.m_vItem.push_back(At(items, sample::kPaletteCoin, 5, height - 2));
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
 }
 
 // The hero walks into that coin: the time of each frame from the first (the take, the flows'
