@@ -62,6 +62,16 @@ bool RoomForItemIcon() {
   return true;
 }
 
+// `chara` takes an item of `record` shown as graphic `graphic`: its display above the hero, its
+// sound and its commands (which run from a copy of their own).
+int TakeItem(const cEdItem& record, int graphic, cChara& chara) {
+  const cItemAcquisition acquisition;
+  if (record.m_bShowAbove && RoomForItemIcon())
+    if (cHero* hero = dynamic_cast<cHero*>(&chara)) hero->ShowItemGain(record.m_cGraphicSource, graphic, record.m_sFrame);
+  PlaySystemSoundOffset(static_cast<uint16_t>(record.m_sSound));
+  return RunItemCommands(chara, record.m_vCommand);
+}
+
 // Whether a change refused by a bound on flows is the first of the stage attempt, which writes
 // the report-log line.
 bool FirstFlowRefusal(cStageScene* scene) {
@@ -187,10 +197,10 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 
 int AcquireItem(cItemObject* item, cChara& chara) {
   if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
-  const cItemAcquisition acquisition;
-  if (item->m_Item.m_bShowAbove && RoomForItemIcon())
-    if (cHero* hero = dynamic_cast<cHero*>(&chara))
-      hero->ShowItemGain(item->m_Item.m_cGraphicSource, item->m_nGraphic, item->m_Item.m_sFrame);
-  PlaySystemSoundOffset(static_cast<uint16_t>(item->m_Item.m_sSound));
-  return RunItemCommands(chara, item->m_Item.m_vCommand);
+  return TakeItem(item->m_Item, item->m_nGraphic, chara);
+}
+
+int AcquireItemRecord(const cEdItem& record, cChara& chara) {
+  if (record.m_sGraphic == 0 || record.m_cAcquire == kAcquireNever) return 0;
+  return TakeItem(record, record.m_sGraphic, chara);
 }

@@ -9,6 +9,7 @@
 
 class cChara;
 class cEdCommand;
+class cEdItem;
 class cItemObject;
 
 using ItemCommand = int (*)(cChara& chara, const cEdCommand& command);
@@ -37,3 +38,6 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands);
 // `chara` takes `item`: its display above the hero, its sound and its commands. 0 when there is
 // no item, it has no graphic, cannot be taken or has not appeared; else the commands' result.
 int AcquireItem(cItemObject* item, cChara& chara);
+// The same for an item of `record` that has appeared, without an item object: a palette item
+// taken by a command or a block is not copied whole for each take.
+int AcquireItemRecord(const cEdItem& record, cChara& chara);
