@@ -27,17 +27,21 @@
 //  - the same 落雷 played on while the characters it summons pile up, to 40 000 of them: at
 //    1 000, 5 000, 10 000, 20 000 and 40 000 the time of a frame, the thread's processor time
 //    a frame and the working set (with the pass timers, each pass's time).
+//  - the hero walking into a coin that takes an item whose flow change adds flows taking that
+//    item again (one flow added, or all replaced by 100): the time of the frames from the take,
+//    as the flows grow to the bounds on them and stay there.
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,still separated by commas
+//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,flows,still separated by commas
 //   (all by default).
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -856,6 +860,71 @@ void MeasureThunderCrowd(bench::cPlayBench& play, const std::vector<size_t>& mar
   g_pStageScene = nullptr;
 }
 
+// The coin of the sample's common palette also taking item 5, whose flow change gives the hero
+// 常時 flows that take item 5 again, `copies` of them by the change `operation` (0 追加, 1 変更
+// of all flows): each run of such a flow changes the hero's flows once more. A 40 x 15 stage
+// with the hero on the floor and the coin ahead of it.
+void MakeFlowBoundStage(int operation, int copies) {
+  const int width = 40, height = 15;
+  ClearStage(width, height);
+  for (int x = 0; x < width; ++x) g_Stage.m_vBlock.push_back(At(g_CommonPalette.m_vBlock, sample::kBlockGround, x, height - 1));
+  cEdCommand takeItem5;
+  takeItem5.m_cTable = kTableMove;
+  takeItem5.m_cKind = kMoveGetItem;
+  takeItem5.m_vnParam = {0, 5};  // the common palette's item 5
+  cEdFlow taking;
+  taking.m_cTrigger = kTriggerAlways;
+  taking.m_vCommand = {takeItem5};
+  cEdCommand change;
+  change.m_cTable = kTableFlow;
+  change.m_cKind = kFlowCmdChangeFlow;
+  change.m_vnParam = {operation, 0};
+  change.m_vFlow.assign(static_cast<size_t>(copies), taking);
+  cEdItem item5 = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+  item5.m_vCommand = {change};
+  std::vector<cEdItem>& items = g_CommonPalette.m_vItem;
+  cEdCommand takeByItem = takeItem5;
+  takeByItem.m_cTable = kTableFlow;
+  takeByItem.m_cKind = kFlowCmdGetItem;
+  items.at(sample::kPaletteCoin).m_vCommand.push_back(takeByItem);
+  items.resize(std::max<size_t>(items.size(), 6));
+  items[5] = item5;
+  g_Stage.m_vItem.push_back(At(items, sample::kPaletteCoin, 5, height - 2));
+  g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 2, height - 2));
+}
+
+// The hero walks into that coin: the time of each frame from the first (the take, the flows'
+// growth up to the bounds and the frames at them), and the flows the hero holds at the end.
+void MeasureFlowBound(bench::cPlayBench& play, const char* label, int operation, int copies, int frames) {
+  const std::vector<cEdItem> savedItems = g_CommonPalette.m_vItem;
+  MakeFlowBoundStage(operation, copies);
+  cStageScene scene;
+  g_pStageScene = &scene;
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  play.Keys().Clear();
+  play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
+  std::vector<double> times;
+  play.SetFrame([&scene, &times] {
+    const double start = bench::Now();
+    scene.Run();
+    times.push_back(bench::Now() - start);
+  });
+  play.Step(kWarmUp + frames);
+  const std::vector<double> first(times.begin(), times.begin() + std::min<size_t>(times.size(), kWarmUp));
+  const std::vector<double> rest(times.begin() + static_cast<std::ptrdiff_t>(first.size()), times.end());
+  const cHero* hero = StageObjects().m_Heroes.empty() ? nullptr : &StageObjects().m_Heroes[0];
+  printf("%s: the first %d frames mean %.2f ms, worst %.2f ms; the %d after mean %.2f ms, p95 %.2f ms, worst %.2f "
+         "ms; %zu flows held, %d frames played, hero x %.0f\n",
+         label, kWarmUp, Mean(first), Percentile(first, 1.0), frames, Mean(rest), Percentile(rest, 0.95),
+         Percentile(rest, 1.0), hero ? hero->m_RunningFlows.size() : 0, scene.m_nFrame, hero ? hero->m_dX : 0.0);
+  fflush(stdout);
+  AddGoal(std::string(label) + ", worst", std::max(Percentile(first, 1.0), Percentile(rest, 1.0)), 16.7);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  g_CommonPalette.m_vItem = savedItems;
+}
+
 // The drawing of the sample's first stage, its surfaces loaded as the stage scene loads them:
 // one still frame (backgrounds, blocks, characters, items, status bar) a round.
 void MeasureDrawing(const std::string& project, bench::BenchDisplay display, const char* label, int frames) {
@@ -928,12 +997,12 @@ int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
-      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,crowd,still,";
+      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,crowd,flows,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("music") || part("thunder") || part("crowd")) {
+      part("music") || part("thunder") || part("crowd") || part("flows")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -955,6 +1024,10 @@ int main(int argc, char** argv) {
     if (part("music")) MeasureFrameMusic(play, frames);
     if (part("thunder")) MeasureThunder(play, frames);
     if (part("crowd")) MeasureThunderCrowd(play, {1000, 5000, 10000, 20000, 40000}, 60, 20000);
+    if (part("flows")) {
+      MeasureFlowBound(play, "coin adding a flow that takes it again", 0, 1, frames);
+      MeasureFlowBound(play, "coin replacing all flows by 100 that take it", 1, 100, frames);
+    }
     SetPlayEnvironment(nullptr);
   }
   if (part("still")) {

@@ -91,8 +91,5 @@ int AcquirePaletteItem(int source, int index, cChara& chara) {
   if (!record) return 0;
   const cTakenItem taking(source, index);
   if (taking.Refused()) return 0;
-  cItemObject item;
-  item.Init(*record, 0, 0);
-  item.m_bAppeared = 1;
-  return AcquireItem(&item, chara);
+  return AcquireItemRecord(*record, chara);
 }

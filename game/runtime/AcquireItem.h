@@ -10,8 +10,8 @@ class cStageScene;
 // items: without a bound, items 1 to 40 each taking the next one twice would take 2^40 items.
 constexpr int kMaxTakesBelow = 1000;
 
-// The palette item (source 1 the common palette, 2 the stage palette; index) made into a
-// temporary item that has appeared, and taken by `chara`; 0 when there is no such item. An item
+// The palette item (source 1 the common palette, 2 the stage palette; index) taken by `chara` as
+// an item that has appeared (AcquireItemRecord); 0 when there is no such item. An item
 // whose commands are running (it is taken again from its own commands, directly or through other
 // items) is not taken again, nor is one past 256 get-items nested in each other's commands, nor
 // one past the kMaxTakesBelow get-items the acquisition under way has set off: 0, and the first

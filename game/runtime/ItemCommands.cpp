@@ -1,7 +1,9 @@
 #include "game/runtime/ItemCommands.h"
 
+#include "foundation/ReportLog.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/CommandDispatch.h"
+#include "game/runtime/DisplayObject.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
 #include "game/runtime/MainRequests.h"
@@ -10,6 +12,7 @@
 #include "game/runtime/StageCommands.h"
 #include "game/runtime/StageScene.h"
 #include "model/Command.h"
+#include "model/Flow.h"
 
 namespace {
 
@@ -46,6 +49,65 @@ int ItemMessage(cChara& chara, const cEdCommand& command) {
   return ExecItemMessage(chara, running);
 }
 
+// The icons of taken items rising over the hero at once; a take past them shows none. Flows that
+// take an item every frame, up to the bounds on flows, would keep 30,000 (each lives 30 frames),
+// each drawn every frame.
+constexpr size_t kMaxItemIcons = 64;
+
+bool RoomForItemIcon() {
+  if (!g_pStageScene) return true;
+  size_t icons = 0;
+  for (const cDisplayObject& shown : g_pStageScene->m_Objects.m_Display)
+    if (shown.m_nKind == kDisplayItemIcon && ++icons >= kMaxItemIcons) return false;
+  return true;
+}
+
+// `chara` takes an item of `record` shown as graphic `graphic`: its display above the hero, its
+// sound and its commands (which run from a copy of their own).
+int TakeItem(const cEdItem& record, int graphic, cChara& chara) {
+  const cItemAcquisition acquisition;
+  if (record.m_bShowAbove && RoomForItemIcon())
+    if (cHero* hero = dynamic_cast<cHero*>(&chara)) hero->ShowItemGain(record.m_cGraphicSource, graphic, record.m_sFrame);
+  PlaySystemSoundOffset(static_cast<uint16_t>(record.m_sSound));
+  return RunItemCommands(chara, record.m_vCommand);
+}
+
+// Whether a change refused by a bound on flows is the first of the stage attempt, which writes
+// the report-log line.
+bool FirstFlowRefusal(cStageScene* scene) {
+  if (!scene || scene->m_bFlowBoundReported) return false;
+  scene->m_bFlowBoundReported = true;
+  return true;
+}
+
+// The frame's flow changes may add `count` flows more: they are counted (false when they would
+// pass kMaxFlowsAddedInFrame, and nothing is counted).
+bool SpendFrameFlows(cStageScene* scene, int count) {
+  if (!scene) return true;
+  if (scene->m_nFlowsAddedFrame != scene->m_nFrame) {
+    scene->m_nFlowsAddedFrame = scene->m_nFrame;
+    scene->m_nFlowsAdded = 0;
+  }
+  if (count > kMaxFlowsAddedInFrame - scene->m_nFlowsAdded) {
+    if (FirstFlowRefusal(scene))
+      ReportLog("一つのフレームのフローの変更で追加されるフローが上限の %d 個を超えるため、フローの変更が行われませんでした。"
+                "この試行では、上限を超えるフローの変更は行われません",
+                kMaxFlowsAddedInFrame);
+    return false;
+  }
+  scene->m_nFlowsAdded += count;
+  return true;
+}
+
+// The running flows "変更" with flow ID `id` removes (ID 0: all of them).
+int FlowsWithId(const cChara& chara, int id) {
+  if (id == 0) return static_cast<int>(chara.m_RunningFlows.size());
+  int n = 0;
+  for (const cRunningFlow& flow : chara.m_RunningFlows)
+    if (flow.m_pFlow && flow.m_pFlow->m_cId != 0 && flow.m_pFlow->m_cId == id) ++n;
+  return n;
+}
+
 template <int kFlowKind>
 int ItemFlowCommand(cChara& chara, const cEdCommand& command) {
   RunAsFlowCommand(chara, command, kFlowKind + kFlowKindOffset);
@@ -80,15 +142,30 @@ const ItemCommand ItemCommandTable[kFlowKindCount] = {
 };
 
 int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred) {
+  const int operation = Param(command, 0);
+  const int adding = operation == kFlowAdd || operation == kFlowReplace ? static_cast<int>(command.m_vFlow.size()) : 0;
+  cStageScene* scene = g_pStageScene;
+  // Counted when issued: a change queued for after the pass is no longer copied past the bound.
+  if (!deferred && adding > 0 && !SpendFrameFlows(scene, adding)) return 0;
   cHero* hero = FirstPlayer();
-  if (!deferred && hero && g_pStageScene && g_pStageScene->m_pCurChara == hero) {
+  if (!deferred && hero && scene && scene->m_pCurChara == hero) {
     // The hero's flow list is being iterated: the change waits for the end of its pass.
     hero->m_vQueuedCommands.push_back(command);
     return 0;
   }
+  if (adding > 0) {
+    const int removed = operation == kFlowReplace ? FlowsWithId(chara, Param(command, 1)) : 0;
+    if (static_cast<int>(chara.m_RunningFlows.size()) - removed + adding > kMaxHeldFlows) {
+      if (FirstFlowRefusal(scene))
+        ReportLog("キャラのフローが上限の %d 個を超えるため、フローの変更が行われませんでした。この試行では、"
+                  "上限を超えるフローの変更は行われません",
+                  kMaxHeldFlows);
+      return 0;
+    }
+  }
   std::vector<cEdFlow> flows = command.m_vFlow;
   const int faceRight = chara.m_Record.m_cFaceRight;
-  switch (Param(command, 0)) {
+  switch (operation) {
     case kFlowAdd:
       chara.BuildFlows(flows, faceRight, 1, -1);
       break;
@@ -120,10 +197,10 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 
 int AcquireItem(cItemObject* item, cChara& chara) {
   if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
-  const cItemAcquisition acquisition;
-  if (item->m_Item.m_bShowAbove)
-    if (cHero* hero = dynamic_cast<cHero*>(&chara))
-      hero->ShowItemGain(item->m_Item.m_cGraphicSource, item->m_nGraphic, item->m_Item.m_sFrame);
-  PlaySystemSoundOffset(static_cast<uint16_t>(item->m_Item.m_sSound));
-  return RunItemCommands(chara, item->m_Item.m_vCommand);
+  return TakeItem(item->m_Item, item->m_nGraphic, chara);
+}
+
+int AcquireItemRecord(const cEdItem& record, cChara& chara) {
+  if (record.m_sGraphic == 0 || record.m_cAcquire == kAcquireNever) return 0;
+  return TakeItem(record, record.m_sGraphic, chara);
 }

@@ -277,6 +277,9 @@ class cStageScene : public cScene {
     f(kNotPlay, "m_nAcquisitions", &cStageScene::m_nAcquisitions);  // none between frames
     f(kNotPlay, "m_nTakesLeft", &cStageScene::m_nTakesLeft);  // the budget of the acquisition under way
     f(kNotPlay, "m_bTakesSpentReported", &cStageScene::m_bTakesSpentReported);  // as m_bRetakeReported
+    f(kNotPlay, "m_nFlowsAddedFrame", &cStageScene::m_nFlowsAddedFrame);  // read only in the frame it names
+    f(kNotPlay, "m_nFlowsAdded", &cStageScene::m_nFlowsAdded);  // the same
+    f(kNotPlay, "m_bFlowBoundReported", &cStageScene::m_bFlowBoundReported);  // as m_bRetakeReported
     f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
     f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
     f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
@@ -341,6 +344,12 @@ class cStageScene : public cScene {
   int32_t m_nAcquisitions = 0;
   int32_t m_nTakesLeft = 0;
   bool m_bTakesSpentReported = false;
+  // The flows the hero's flow changes issued in frame m_nFlowsAddedFrame add (ChangeHeroFlows,
+  // bounded by kMaxFlowsAddedInFrame), and whether a change refused by a bound on flows was
+  // written in this attempt (the set-up clears all three).
+  int32_t m_nFlowsAddedFrame = -1;
+  int32_t m_nFlowsAdded = 0;
+  bool m_bFlowBoundReported = false;
   int32_t m_nPlayers = 1;
   int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
   int32_t m_nSubStepTotal = 0;

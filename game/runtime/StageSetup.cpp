@@ -88,6 +88,9 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   m_Objects.SetStageBound(StageCells(g_Stage));
   m_bRetakeReported = false;
   m_bTakesSpentReported = false;
+  m_nFlowsAddedFrame = -1;
+  m_nFlowsAdded = 0;
+  m_bFlowBoundReported = false;
   m_SubStepCharas.Clear();
   m_pCurChara = nullptr;
   m_pCurFlow = nullptr;

@@ -28,8 +28,10 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
+#include "game/runtime/DisplayObject.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/InputState.h"
+#include "game/runtime/ItemCommands.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -42,7 +44,9 @@
 #include "model/CommandVocabulary.h"
 #include "model/Condition.h"
 #include "model/Flow.h"
+#include "model/Item.h"
 #include "model/Move.h"
+#include "model/PaletteFiles.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -387,6 +391,73 @@ TEST_F(BoundsTest, AnAllocationFailureInAWaitsLoopEndsTheStageNotTheProgram) {
   EXPECT_EQ(1u, ReportLines().size());
   EXPECT_EQ(kTitleSceneId, m_Values.m_nRequestedScene);
   EXPECT_EQ(1, m_Values.m_nStageLeft);
+}
+
+// A coin of the common palette that adds 10 to the score and takes item 5, whose flow change
+// gives the hero 常時 flows that take item 5 again: each run of such a flow changes the hero's
+// flows once more. The hero takes the coin on a stage of 10 sub-steps with a time limit of 300;
+// the play goes on for a second (every sub-step of every frame runs, the time runs on) with
+// the hero's flows and the item icons over it bounded, and the report log says once what was
+// refused.
+// - 追加 of one such flow: each run adds one more, the flows growing elevenfold a frame: the hero
+//   holds at most kMaxHeldFlows.
+// - 変更 of all the hero's flows (ID 0) for 100 of them: each run removes and builds 100, 100
+//   times a sub-step; the flow changes of a frame add at most kMaxFlowsAddedInFrame flows.
+TEST_F(BoundsTest, FlowsThatTakeTheItemAddingThemStopAtTheBoundsOnFlows) {
+  const std::vector<cEdItem> saved = g_CommonPalette.m_vItem;
+  cEdCommand takeItem5 = test::FlowFixture::Command(kMoveGetItem, 0);
+  takeItem5.m_vnParam = {0, 5};  // the common palette's item 5
+  const cEdFlow taking = test::FlowFixture::Flow(kTriggerAlways, {takeItem5});
+  cEdItem coin = Item(2, 5);  // where the hero stands
+  std::vector<int32_t> addScore = {0, 0, 0, 2, 3, 1, 0, 10};  // システムの スコア ＋ 10
+  addScore.resize(static_cast<size_t>(CommandParamCount(kTableFlow, kFlowCmdStatus)));
+  coin.m_vCommand = {test::FlowFixture::ItemCommand(kFlowCmdStatus, addScore),
+                     test::FlowFixture::ItemCommand(kFlowCmdGetItem, {0, 5})};
+  const struct {
+    const char* name;
+    std::vector<int32_t> change;  // operation, flow ID
+    size_t copies;                // of the flow in the change
+    size_t flows;                 // the hero holds in the end
+    const char* line;
+  } cases[] = {
+      {"追加 of a flow taking the item", {0, 0}, 1, static_cast<size_t>(kMaxHeldFlows),
+       "キャラのフローが上限の 1000 個を超えるため、フローの変更が行われませんでした"},
+      {"変更 of all flows for 100 taking the item", {1, 0}, 100, 100,
+       "一つのフレームのフローの変更で追加されるフローが上限の 1000 個を超えるため、フローの変更が行われませんでした"},
+  };
+  g_Stage.m_nHitLevel = 10;
+  g_Stage.m_bTimeLimit = 1;
+  g_Stage.m_nTimeLimit = 300;
+  const cEdChara hero = g_Stage.m_vChara[0];
+  g_Stage.m_vChara.clear();  // the hero alone
+  g_Stage.m_vChara.push_back(hero);
+  g_Stage.m_vItem.clear();
+  g_Stage.m_vItem.push_back(coin);
+  size_t lines = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdItem item5 = Item(0, 0);
+    item5.m_vCommand = {test::FlowFixture::ItemCommand(kFlowCmdChangeFlow, c.change)};
+    item5.m_vCommand[0].m_vFlow.assign(c.copies, taking);
+    g_CommonPalette.m_vItem = {cEdItem(), coin, cEdItem(), cEdItem(), cEdItem(), item5};
+    g_PlayState.m_nScore = 0;
+    Start();
+    Frames(60);
+    const cHero& hero = StageObjects().m_Heroes[0];
+    EXPECT_EQ(60, m_pScene->m_nFrame);
+    EXPECT_EQ(600, m_pScene->m_nSubStepTotal);
+    EXPECT_EQ(299, m_pScene->m_nTimeLeft);
+    EXPECT_EQ(10, g_PlayState.m_nScore);  // the coin was taken, once
+    EXPECT_EQ(c.flows, hero.m_RunningFlows.size());
+    EXPECT_EQ(hero.m_RunningFlows.size(), hero.m_Record.m_vFlow.size());
+    // Each take shows the item over the hero, up to 64 icons at once.
+    EXPECT_EQ(64, std::count_if(StageObjects().m_Display.begin(), StageObjects().m_Display.end(),
+                                [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; }));
+    const std::vector<std::string> report = ReportLines();
+    ASSERT_EQ(++lines, report.size());
+    EXPECT_NE(std::string::npos, report.back().find(c.line)) << report.back();
+  }
+  g_CommonPalette.m_vItem = saved;
 }
 
 TEST_F(PlayFrameTest, AHeroSqueezedBetweenTheScreenEdgeAndABlockDiesUnlessItHasCrushGrace) {
@@ -863,3 +934,4 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
 }
 
 }  // namespace
+
