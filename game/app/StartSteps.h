@@ -19,10 +19,10 @@ bool StartDeclined();
 // whose close came while the start was under way.
 bool StartCloseAsked();
 
-// Ends a start that cannot go on. "ゲームを開始できませんでした！（step）" goes to the report
-// log (the line "…" when declined), naming the step that failed: the step in which the program
-// asked to close, else the step under way. Unless the player declined or that step showed a
-// box, the same text is shown in a box, with any WM_QUIT or WM_CLOSE queued for this thread
+// Ends a start that cannot go on; nothing more when the player declined. Else
+// "ゲームを開始できませんでした！（step）" goes to the report log, naming the step that failed:
+// the step in which the program asked to close, else the step under way. Unless that step
+// showed a box, the same text is shown in a box, with any WM_QUIT or WM_CLOSE queued for this thread
 // taken out first (a box's own loop would end on the one and destroy its owner on the other
 // before the box is seen). Returns the number of boxes this showed (0 or 1).
 int ReportFailedStart();

@@ -456,7 +456,7 @@ TEST_F(StartupProgramTest, ACloseDuringTheDialogWaitsForTheStart) {
   bool kept = false, shown = false;
   for (const std::string& line : report) {
     kept = kept || line == "A close asked during the start waits for its end";
-    shown = shown || line.find("RR : ") == 0;
+    shown = shown || line == "Mode : Window";
   }
   EXPECT_TRUE(kept);
   EXPECT_TRUE(shown) << "the display started";
