@@ -12,6 +12,7 @@ const char kRelayClass[] = "TarvixMainWindowCloseRelay";
 HWND s_hRelay = nullptr;
 DWORD s_dwRelayThread = 0;
 std::atomic<bool> s_bRelayPending{false};
+std::atomic<int> s_nProgramCloses{0};
 
 void CloseHere(BadIndexClose how) {
   HWND window = g_hMainWnd;
@@ -35,9 +36,12 @@ bool OnWindowsThread(HWND window) { return GetWindowThreadProcessId(window, null
 
 }  // namespace
 
+int ProgramCloseRequests() { return s_nProgramCloses.load(); }
+
 void CloseMainWindow(BadIndexClose how) {
   HWND window = g_hMainWnd;
   if (!window) return;
+  ++s_nProgramCloses;
   if (OnWindowsThread(window)) {
     CloseHere(how);
     return;

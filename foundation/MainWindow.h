@@ -22,6 +22,10 @@ extern HWND g_hMainWnd;
 // that owns the relay, the request is handed to that thread (several requests before it has
 // acted make one close). Nothing happens while there is no main window.
 void CloseMainWindow(BadIndexClose how);
+// How many times CloseMainWindow has been asked to close the main window since the program
+// started: closes the program asks for itself after a fatal error, told apart from a WM_CLOSE
+// from outside (the close box, Esc, a second start).
+int ProgramCloseRequests();
 // The close of every fatal error outside CheckedAt: CloseMainWindow(BadIndexClose::Post).
 void PostMainWindowClose();
 

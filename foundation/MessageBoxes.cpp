@@ -1,6 +1,7 @@
 #include "foundation/MainWindow.h"
 #include "foundation/MessageBoxes.h"
 
+#include <atomic>
 #include <cstdarg>
 
 #include "foundation/CheckedAt.h"
@@ -9,11 +10,15 @@
 
 namespace {
 FullScreenBoxHooks s_Hooks;
-}
+std::atomic<int> s_nBoxes{0};
+}  // namespace
+
+int BoxesShown() { return s_nBoxes.load(); }
 
 void SetFullScreenBoxHooks(const FullScreenBoxHooks& hooks) { s_Hooks = hooks; }
 
 int MesBox(const char* text, const char* caption, UINT type) {
+  ++s_nBoxes;
   int answer = 0;
   if (AnswerBox(text, caption, type, answer)) return answer;
   if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())
@@ -22,6 +27,7 @@ int MesBox(const char* text, const char* caption, UINT type) {
 }
 
 int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type) {
+  ++s_nBoxes;
   int answer = 0;
   if (AnswerBox(text, caption, type, answer)) return answer;
   if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())

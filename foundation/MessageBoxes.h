@@ -5,6 +5,9 @@
 #include <windows.h>
 
 int MesBox(const char* text, const char* caption, UINT type);
+// How many boxes MesBox and MesBoxOwner have shown (or handed to a test's answerer) since the
+// program started: a step that must not end without a word tells by it whether it said one.
+int BoxesShown();
 // A box owned by `owner` (the editor's windows pass theirs).
 int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type);
 // "エラー" box owned by `owner`, the text formatted into 1024 bytes (cut when longer).

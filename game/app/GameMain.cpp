@@ -15,6 +15,7 @@
 #include "game/app/NameEntryDialog.h"
 #include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
+#include "game/app/StartSteps.h"
 #include "model/Database.h"
 #include "model/ProjectPaths.h"
 
@@ -62,8 +63,17 @@ int StartGameThread() {
   return 1;
 }
 
-// A failed start-up: everything released, the editor told, exit code 0.
+// A start that ends before its window runs: without its main window, one box and one log line
+// (ReportFailedStart), the mutex released, exit code 0.
+int EndStartEarly(HANDLE mutex) {
+  ReportFailedStart();
+  CloseMutex(mutex);
+  return 0;
+}
+
+// A failed start-up: its box and log line, everything released, the editor told, exit code 0.
 int FailStart(HANDLE mutex) {
+  ReportFailedStart();
   UnInitGame();
   NotifyEditorEnd(0);
   CloseMutex(mutex);
@@ -97,10 +107,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // A copy without a window may still be starting or ending: its files are left alone.
     soleCopy = ended == EndCopyResult::Ended;
   }
-  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) {
-    CloseMutex(mutex);
-    return 0;
-  }
+  // From here on, a start that cannot go on says so in one box and one report-log line.
+  BeginStartSteps();
+  SetStartStep("レポートログの作成");
+  if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return EndStartEarly(mutex);
+  SetStartStep("前回の保存の後始末");
   // Before anything is read: a database save that a killed editor left half done is finished, or
   // undone, from its record. The editor's saves take the same lock: one under way is waited for.
   FinishDatabaseSave();
@@ -108,6 +119,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   if (soleCopy) RemoveStaleTemporaries(g_GameSaveFolders);
 
   // 4: the window class.
+  SetStartStep("ウインドウクラスの登録");
   cGameWindow::SetMessageProc(MainWndProc);
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
@@ -120,11 +132,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   wc.lpszClassName = kClassName;
   if (!RegisterClassExA(&wc)) {
-    CloseMutex(mutex);
-    return 0;
+    ReportLog("RegisterClassEx : %lu", GetLastError());
+    return EndStartEarly(mutex);
   }
 
   // 5-7: the hidden window, centred.
+  SetStartStep("ウインドウの作成");
   g_GameWindow.m_hInstance = instance;
   g_GameWindow.SetLayout(640, 480, 640, 480, 640, 480, WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX, 0, 0,
                          kNoStatusBar, 0, 0);
@@ -132,8 +145,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   g_GameWindow.m_nY = 100;
   if (!g_GameWindow.CreateTopWindow(kClassName, "")) {
     ErrorBox("ウインドウが生成出来ません！");
-    CloseMutex(mutex);
-    return 0;
+    return EndStartEarly(mutex);
   }
   ErrorLog("G");
   g_GameWindow.CenterOnDesktop();
@@ -149,13 +161,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   NotifyEditorStart();
   ErrorLog("H");
   if (!InitGame(commandLine, showCommand)) return FailStart(mutex);
+  // A fatal error's close asked during the start (an ErrorLog and a close, as a font's surface
+  // that cannot be made) ends it as a failure.
+  if (StartCloseAsked()) return FailStart(mutex);
   ErrorLog("I");
+  SetStartStep("ゲームスレッドの開始");
   g_bInitDone = 1;
   if (!StartGameThread()) {
     ReportLog("thGame を開始できません");
     return FailStart(mutex);
   }
   ErrorLog("J");
+  // A close asked from outside during the start (the close box, Esc, a second start) closes now.
+  if (TakeCloseKeptDuringStart()) PostMessageA(g_GameWindow.m_hWnd, WM_CLOSE, 0, 0);
 
   // 11: the pump.
   const int exitCode = RunMainMessageLoop();

@@ -22,6 +22,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/StageFileStart.h"
+#include "game/app/StartSteps.h"
 #include "game/app/StartupDialog.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
@@ -142,16 +143,18 @@ bool InitGame(const char* commandLine, int showCommand) {
   SetRecordVersion(kRecordVersion, 1);
   // 3-4
   // The user's No to the first-run copy ends the game without a failure box.
+  SetStartStep("初回のデータの作成");
   int declined = 0;
   if (!InstallDefaultData(window, &declined)) {
     if (declined)
-      ReportLog("The default data was not made: the user declined");
+      DeclineStart("The default data was not made: the user declined");
     else
       ReportLogBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
     return false;
   }
   CreateProjectFolders();
   // 5-7
+  SetStartStep("データベースの読み込み");
   if (!g_Database.LoadAll()) {
     ReportLogBox("データベースの読み込みに失敗…");
     return false;
@@ -161,12 +164,14 @@ bool InitGame(const char* commandLine, int showCommand) {
   // step lists and the effect templates.
   BuildPlayTables();
   // 8
+  SetStartStep("システムデータの読み込み");
   const char* systemPath = g_PathTable[kPathSystemData];
   if (!g_SystemData.Load(systemPath)) {
     ReportLogBox("%s の読み込みに失敗…", systemPath);
     return false;
   }
   // 9
+  SetStartStep("System.ini の読み込み");
   SetIniDefaults(g_IniSettings, g_SystemData.m_vIniKeys);
   if (!ReadSystemIni(kSystemIniPath, g_IniSettings, g_SystemData.m_vIniKeys)) {
     ReportLogBox("System.ini の読み込みに失敗しました！");
@@ -174,6 +179,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   }
   // 10: an open device setting is decided by Boot.dat or the start-up dialog; its Cancel ends
   // the program without a message.
+  SetStartStep("描画方式の選択");
   if (!ChooseDrawingDevice(g_IniSettings.Direct3D)) return false;
   // 11: a command line too long for the stage buffer is refused like a missing stage.
   if (commandLine && commandLine[0] != '\0') {
@@ -189,6 +195,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   g_FrameDriver.m_nFadeSpeed = 10;
   for (cInputState& state : g_InputStates) state.SetKeyRepeat(18, 6);
   // 14-16
+  SetStartStep("画面モードの決定");
   DisplayFacts facts;
   facts.direct3D = g_IniSettings.Direct3D;
   facts.windowMode = g_IniSettings.WindowMode;
@@ -231,6 +238,7 @@ bool InitGame(const char* commandLine, int showCommand) {
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   }
   // 20-23
+  SetStartStep("画面の開始");
   if (g_IniSettings.Bpp == 8) g_IniSettings.DD_VideoStretch = 0;
   if (!InitDisplayDevice(window, showCommand, display)) return false;
   if (lpDTCon) {
@@ -243,27 +251,33 @@ bool InitGame(const char* commandLine, int showCommand) {
   SelectCharaEffectWork(g_IniSettings.DD_VideoStretch);
   SetInvincibleColourSource(InvincibleColourPair);
   // 24-26
+  SetStartStep("パレットの設定");
   if (!SetPaletteAndTransparency()) return false;
   ErrorLog("1");
   g_bBlitMode = lpDTCon ? 0 : BlitModeFor(display.windowed, g_IniSettings.VSync, facts.refreshRate,
                                           g_FrameDriver.m_nFrameRate);
+  SetStartStep("システム画像の読み込み");
   const int debugSurface[] = {kSysDebug};
   if (!DDLoadSurfaces(g_SysSurfaces, debugSurface, 1)) return false;
   // 27-31
+  SetStartStep("フォントの作成");
   if (!CreateGameFonts()) return false;
   for (cInputState& state : g_InputStates) state.SetDefaultJoyButtons();
   if (!ReadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig)) SetDefaultKeyConfig(g_KeyConfig);
   g_GameOption.Load(g_PathTable[kPathOption]);
+  SetStartStep("色の設定の読み込み");
   if (!lpDTCon && g_DDDisplay.nBpp == 8 && !LoadHbtPalette(g_GameOption.m_nColor)) return false;
   // 32-35
+  SetStartStep("サウンドの開始");
   StartGameMusic();
   MakeSoundDefinitions();
   if (!DS_Init(window, 22050, 8, 1)) {
-    ErrorLog("DS_Init失敗！");
+    ReportLogEC("DS_Init失敗！");
     return false;
   }
   DS_LoadSoundSets(&g_SoundSets, &g_SoundDefs, SeVolumeAttenuation(g_GameOption.m_nSeVolume));
   // 36
+  SetStartStep("ワールドマップと共通パレットの読み込み");
   for (int path : {kPathWorldMap, kPathCommonPalette}) {
     cRecord& record = path == kPathWorldMap ? static_cast<cRecord&>(g_WorldMap) : g_CommonPalette;
     if (!record.Load(g_PathTable[path])) {
@@ -273,6 +287,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   }
   ErrorLog("4");
   // 37
+  SetStartStep("テストプレイのステージの読み込み");
   return StartTestPlay();
 }
 

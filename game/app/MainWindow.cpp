@@ -25,6 +25,7 @@ BYTE g_bInitDone = 0;
 namespace {
 
 MainWindowHooks s_Hooks;
+bool s_bCloseKept = false;
 
 constexpr int kNameSize = 260;
 constexpr DWORD kWorkerEndMs = 5000;
@@ -149,6 +150,11 @@ void LetWorkerEnd(cThread& worker, DWORD ms) {
 }
 
 void CloseRequest(HWND hWnd) {
+  if (!g_bInitDone) {
+    if (!s_bCloseKept) ReportLog("A close asked during the start waits for its end");
+    s_bCloseKept = true;
+    return;
+  }
   if (thPause.m_hThread) {
     ErrorLog("WM_CLOSE thPause.m_hThread");
     if (g_pStageScene) g_pStageScene->m_bQuit = 1;
@@ -194,6 +200,12 @@ void NotifyEditor(HWND sender, ULONG_PTR code, int payload) {
 }  // namespace
 
 void SetMainWindowHooks(const MainWindowHooks& hooks) { s_Hooks = hooks; }
+
+bool TakeCloseKeptDuringStart() {
+  const bool kept = s_bCloseKept;
+  s_bCloseKept = false;
+  return kept;
+}
 
 FileRequestTexts StageRequestTexts(int english) {
   return {"data\\stgq\\", english ? "Load stage file" : "ステージファイルの読み込み",

@@ -15,7 +15,13 @@ struct MainWindowHooks {
 };
 void SetMainWindowHooks(const MainWindowHooks& hooks);
 
+// WM_CLOSE before the start is done (g_bInitDone 0) closes nothing: it is kept for the end of
+// the start (a report-log line says so), which takes it with TakeCloseKeptDuringStart. The
+// start's boxes are owned by the window, and the loops that show them or wait for the stage
+// file dispatch what comes meanwhile: a close then would end the start without a word.
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a close was kept; the kept close is forgotten.
+bool TakeCloseKeptDuringStart();
 
 // The main thread's message loop, until WM_QUIT (its wParam is returned): each message is
 // translated and dispatched (the workers' requests are served as the loop takes its messages);

@@ -5,6 +5,7 @@
 #include "foundation/ReportLog.h"
 #include "game/app/BootSetting.h"
 #include "game/app/GameObjects.h"
+#include "game/app/StartSteps.h"
 #include "game/app/SystemIni.h"
 #include "resources/GameDialogIds.h"
 
@@ -96,8 +97,14 @@ bool ChooseDrawingDevice(int& direct3D) {
       return false;
     }
     const int result = dialog->DoModal(0);
+    // A dialog that never came up was not cancelled: the start fails with its box.
+    const bool shown = dialog->m_bInitialised != 0;
     delete dialog;
-    if (result != 1) return false;
+    if (!shown) return false;
+    if (result != 1) {
+      DeclineStart("The drawing mode was not chosen: the start-up dialog was cancelled");
+      return false;
+    }
   }
   direct3D = g_BootSetting.m_nDrawingMode == 1 ? 1 : 0;
   return true;

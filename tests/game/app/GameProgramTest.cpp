@@ -68,8 +68,9 @@ TEST_F(GameProgramTest, AFailedStartUpTellsTheEditor) {
   EXPECT_EQ(0u, s_Received[1].code);
   EXPECT_EQ(0, s_Received[1].payload);
   const auto report = test::ReadLines("Report_Game.txt");
-  ASSERT_FALSE(report.empty());
-  EXPECT_NE(std::string::npos, report.back().find("data\\System.dat の読み込みに失敗…"));
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_NE(std::string::npos, report[report.size() - 2].find("data\\System.dat の読み込みに失敗…"));
+  EXPECT_EQ("ゲームを開始できませんでした！（システムデータの読み込み）", report.back()) << "the step that failed";
 }
 
 TEST_F(GameProgramTest, NoToTheFirstRunCopyEndsWithoutAFailureBox) {
@@ -345,6 +346,18 @@ class StartupProgramTest : public GameProgramTest {
       direct3D = direct3D || line.find("TextureMem : ") == 0;
     return direct3D;
   }
+  static void Click(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  }
+  // The game ended with exit code 0, and told the editor of its start and then of its end with
+  // `ended` (1 after a start, 0 after a failed start).
+  void ExpectEndedAndTold(size_t game, int ended) {
+    EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
+    ASSERT_EQ(2u, s_Received.size());
+    EXPECT_EQ(1u, s_Received[0].code);
+    EXPECT_EQ(0u, s_Received[1].code);
+    EXPECT_EQ(ended, s_Received[1].payload);
+  }
   static std::vector<uint8_t> BootBytes(uint8_t mode, uint8_t dontAsk) {
     return {0xA5, 2, 0, 0, 2, 0, 0, 0, mode, 0, 0, 0, dontAsk, 0, 0, 0, 0, 0, 0, 0};
   }
@@ -415,14 +428,38 @@ TEST_F(StartupProgramTest, CancelEndsTheProgramAndTellsTheEditor) {
     GetDlgItemTextA(dialog, e.id, text, sizeof text);
     EXPECT_STREQ(e.text, text);
   }
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_GAME_CANCEL, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_GAME_CANCEL)));
-  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
-  ASSERT_EQ(2u, s_Received.size());
-  EXPECT_EQ(1u, s_Received[0].code);
-  EXPECT_EQ(0u, s_Received[1].code);
-  EXPECT_EQ(0, s_Received[1].payload);
+  Click(dialog, IDC_GAME_CANCEL);
+  ExpectEndedAndTold(game, 0);
+  const auto report = test::ReadLines("Report_Game.txt");
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ("The drawing mode was not chosen: the start-up dialog was cancelled", report.back()) << "not a failure";
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("user_data\\Boot.dat"));
+}
+
+// A close asked while the start-up dialog is up (the hidden window's close, as a second start
+// asks it) waits for the start: the dialog stays, Start runs the game, and the kept close then
+// ends it normally. It used to destroy the window and the dialog it owns, and the start ended as
+// if cancelled, without a word.
+TEST_F(StartupProgramTest, ACloseDuringTheDialogWaitsForTheStart) {
+  WriteProject(2);
+  const size_t game = Start(SW_SHOW);
+  HWND dialog = WaitForStartupDialog(game);
+  ASSERT_NE(nullptr, dialog);
+  HWND window = WindowOf(game, "Tarvix");
+  ASSERT_NE(nullptr, window);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  PumpUntil([] { return false; }, 1000);
+  ASSERT_TRUE(IsWindow(dialog)) << "the dialog stays";
+  Click(dialog, IDC_GAME_START);
+  ExpectEndedAndTold(game, 1);  // started, then closed
+  const auto report = test::ReadLines("Report_Game.txt");
+  bool kept = false, shown = false;
+  for (const std::string& line : report) {
+    kept = kept || line == "A close asked during the start waits for its end";
+    shown = shown || line == "Mode : Window";
+  }
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(shown) << "the display started";
 }
 
 // The sample project's options screen from the title: a volume change, the name entry (typed,

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,12 +39,14 @@ class MainWindowTest : public ::testing::Test {
     g_IniSettings.English = 0;
     g_bFileRequestDone = 0;
     g_bFileRequestResult = -1;
+    g_bInitDone = 1;
   }
   void TearDown() override {
     if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
     Drain();
     g_hGameWnd = nullptr;
     SetMainWindowHooks({});
+    g_bInitDone = 0;
   }
   // Removes the window's queued close requests and the thread's quit message; counts the
   // close requests.
@@ -439,6 +442,28 @@ TEST_F(MainWindowTest, CloseDuringAPauseOnlyArmsTheStagesQuitFlag) {
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   g_pStageScene = nullptr;
+}
+
+// A close before the start is done is kept for its end: the window and the start's boxes stay.
+TEST_F(MainWindowTest, ACloseDuringTheStartIsKeptForItsEnd) {
+  test::TempDir logDir(true);
+  ASSERT_EQ(1, InitReportLog(logDir.File("Report.txt").c_str()));
+  g_bInitDone = 0;
+  SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+  SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(m_hWnd));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(std::vector<std::string>{"A close asked during the start waits for its end"},
+            test::ReadLines(logDir.File("Report.txt")));
+  EXPECT_TRUE(TakeCloseKeptDuringStart());
+  EXPECT_FALSE(TakeCloseKeptDuringStart()) << "taken once";
+  InitReportLog(nullptr);
+
+  g_bInitDone = 1;
+  SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(m_hWnd)) << "once the start is done a close closes";
+  EXPECT_FALSE(TakeCloseKeptDuringStart());
 }
 
 // A worker that keeps sending requests to the main window.

@@ -228,4 +228,41 @@ TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) 
   ExpectCleanClose(game, window);
 }
 
+// Slot 1 saved again and again, three times from the save list and three more from the list
+// opened again from the story menu: every save leaves Story01.dat whole, holding the hero's cell
+// on the map, and the game runs on to its normal close.
+TEST_F(GameProgramTest, TheStoryMenuSavesToSlotOneAgainAndAgain) {
+  CopySampleProject(1, 0);
+  size_t game = 0;
+  HWND window = StartOnTitle(game);
+  ASSERT_NE(nullptr, window);
+  const Shot map = OnTheMap(window);
+  Shot menu = HoldFor(window, 'X', [&](const Shot& now) { return AroundHero(map, now) > 5000; });
+  char path[MAX_PATH];
+  BuildStoryPath(path, 0);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    Shot slots = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(menu, now, {}).outside > 2000; });
+    for (int save = 0; save < 3; ++save) {
+      SCOPED_TRACE(save);
+      ASSERT_TRUE(DeleteFileA(path) || save + visit == 0);
+      const Shot asked = Moved(window, 'Z', slots, kSaveConfirm, 100);
+      slots = Moved(window, 'Z', Moved(window, VK_UP, asked, kSaveConfirm), kSaveConfirm, 50);
+      cSaveData file;
+      const auto said = [] {
+        std::string lines;
+        for (const std::string& line : test::ReadLines("Report_Game.txt")) lines += line + "\n";
+        return lines;
+      };
+      ASSERT_EQ(1, file.Load(path)) << "the slot file is written whole; the report log:\n" << said();
+      EXPECT_EQ(0, file.m_nSaveSlot);
+      EXPECT_EQ(3, file.m_nMapX);
+      EXPECT_EQ(7, file.m_nMapY);
+    }
+    menu = HoldFor(window, 'X', [&](const Shot& now) { return Compare(slots, now, {}).outside > 2000; });
+  }
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(Process(game), 0)) << "the game runs on";
+  ExpectCleanClose(game, window);
+}
+
 }  // namespace
