@@ -125,28 +125,37 @@ void cFrameDriver::DeleteScenes() {
 }
 
 int cFrameDriver::Step() {
-  WaitForFrame();
-  ResetFrameTimer();
+  BeginFrame();
   if (lpDDCon && !RestoreLostSurfaces()) return 0;
   PollInput(g_InputStates);
   SwitchScene(m_nCurrentScene);
   if (cScene* scene = SceneOf(m_nCurrentScene)) scene->Run();
+  EndFrame();
+  return 1;
+}
 
+void cFrameDriver::BeginFrame() {
+  WaitForFrame();
+  ResetFrameTimer();
+}
+
+void cFrameDriver::EndFrame() {
+  ShowFrameRate();
+  Present();
+}
+
+void cFrameDriver::ShowFrameRate() {
   const uint32_t fps = CountFps(1);
   const uint32_t work = GetFrameTime(1);
-  if (g_IniSettings.ShowFps != 0) {
-    g_FpsRing.Add(work);
-    if (lpDTCon || lpDDCon) {
-      if (g_IniSettings.ShowFps == 2)
-        g_Fonts[kFontSmall].DrawF(&BackBufferSD, 549, 469, "FPS%2d(%2d)", static_cast<int>(fps),
-                                  static_cast<int>(g_FpsRing.m_nAverage));
-      else
-        g_Fonts[kFont16].DrawBoxF(&BackBufferSD, 495, 463, 0, 0, "FPS%2d(%2d)", static_cast<int>(fps),
-                                  static_cast<int>(g_FpsRing.m_nAverage));
-    }
-  }
-  Present();
-  return 1;
+  if (g_IniSettings.ShowFps == 0) return;
+  g_FpsRing.Add(work);
+  if (!lpDTCon && !lpDDCon) return;
+  if (g_IniSettings.ShowFps == 2)
+    g_Fonts[kFontSmall].DrawF(&BackBufferSD, 549, 469, "FPS%2d(%2d)", static_cast<int>(fps),
+                              static_cast<int>(g_FpsRing.m_nAverage));
+  else
+    g_Fonts[kFont16].DrawBoxF(&BackBufferSD, 495, 463, 0, 0, "FPS%2d(%2d)", static_cast<int>(fps),
+                              static_cast<int>(g_FpsRing.m_nAverage));
 }
 
 void WaitForFrame() {

@@ -1,7 +1,8 @@
 // The frame driver: one frame of the game per Step (pace, repair lost DirectDraw surfaces, poll
 // player 1, make the current scene exist, run it, measure and show the frame rate, present).
-// The pause and ranking loops of the stage call WaitForFrame, RestoreLostSurfaces, PollInput and
-// Present themselves for their nested frames, while the game thread waits for them.
+// The pause and ranking loops of the stage run their nested frames themselves, while the game
+// thread waits for them: BeginFrame, RestoreLostSurfaces, PollInput, their drawing and EndFrame,
+// so the frame rate is counted and shown through a key wait as on every other frame.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,10 @@ class cFrameDriver {
   int Step();
   // Deletes every scene but the one of `id`, then makes that one exist (ids outside 0-5: none).
   void SwitchScene(int id);
+  // The start of a frame: pacing, then the frame-work timer restarts.
+  void BeginFrame();
+  // The end of a frame: the frame counted and, with ShowFps, its rate shown; then the present.
+  void EndFrame();
   void Present();
   int RestoreLostSurfaces();
   // Player 1's poll of the frame (the runtime's: by the key configuration or the default mapping).
@@ -58,6 +63,7 @@ class cFrameDriver {
 
  private:
   cScene** Slot(int id);
+  void ShowFrameRate();
 };
 
 extern cFrameDriver g_FrameDriver;

@@ -28,10 +28,10 @@ void cFrameDriverEnvironment::LeaveStage() {
 }
 
 int cFrameDriverEnvironment::RestartStageFile() { return StartStageFile(g_StagePath.c_str(), 0); }
-void cFrameDriverEnvironment::WaitForFrame() { ::WaitForFrame(); }
+void cFrameDriverEnvironment::WaitForFrame() { g_FrameDriver.BeginFrame(); }
 int cFrameDriverEnvironment::RestoreLostSurfaces() { return lpDDCon ? g_FrameDriver.RestoreLostSurfaces() : 1; }
 void cFrameDriverEnvironment::PollInput(std::vector<cInputState>& states) { g_FrameDriver.PollInput(states); }
-void cFrameDriverEnvironment::Present() { g_FrameDriver.Present(); }
+void cFrameDriverEnvironment::Present() { g_FrameDriver.EndFrame(); }
 int cFrameDriverEnvironment::IsActive() const { return g_bActive; }
 int cFrameDriverEnvironment::VideoStretch() const { return g_IniSettings.DD_VideoStretch; }
 void cFrameDriverEnvironment::AnimatePalette() { ::AnimatePalette(); }

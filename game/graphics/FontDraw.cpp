@@ -80,6 +80,12 @@ bool cFont::BeginSpritePass(DDSURFACEDATA* target) {
     DDSetRenderTarget(0, lpDTCon->lpRestingTarget);
     return false;
   }
+  // The sprite samples the font's glyph textures with linear filtering at whole-pixel positions,
+  // which spreads a glyph's one-pixel line (the long-vowel mark ー) over two rows at half its
+  // coverage, faint enough to vanish on a busy picture. The display's point sampling keeps every
+  // glyph pixel as the font rendered it; the sprite gives back the states when it ends.
+  lpDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  lpDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   if (target->lpDT->bColorKey) {
     // A colour-keyed surface (glyph caches, the work surface, digit sheets), transparent where
     // the glyphs go: they are laid over it, their coverage becoming the pixels' alpha, so that

@@ -36,8 +36,9 @@ class cPlayEnvironment {
   virtual void LeaveStage() {}
   // The free mode's restart of the stage file (0 when it cannot be loaded).
   virtual int RestartStageFile() { return 1; }
-  // The nested frames of the pause and ranking loops: pacing, lost surfaces (0 when they cannot
-  // be restored), the input poll, the present, and the application-active flag.
+  // The nested frames of the pause and ranking loops: pacing (the frame's start), lost surfaces (0
+  // when they cannot be restored), the input poll, the present (the frame's end, which shows the
+  // frame rate as every frame of the game does), and the application-active flag.
   virtual void WaitForFrame() {}
   virtual int RestoreLostSurfaces() { return 1; }
   virtual void PollInput(std::vector<cInputState>& states);

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "game/app/FrameDriver.h"
+#include "game/app/FrameDriverEnvironment.h"
 #include "game/app/GameObjects.h"
 #include "game/app/ScenePalette.h"
 #include "game/app/SystemIni.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/DrawRecording.h"
 
 namespace {
 
@@ -115,6 +118,48 @@ TEST_F(FrameDriverTest, EveryOtherSceneIsDeletedInTheDriversOrder) {
   EXPECT_EQ((std::vector<std::string>{"0 delete", "3 delete", "5 delete", "4 new"}), s_Events);
   g_FrameDriver.SwitchScene(kSceneTitle);
   EXPECT_EQ(nullptr, g_pStageScene);
+}
+
+// The frame rate stays on the screen through the nested frames of a key wait or the ranking
+// display (the pause and ranking loops), as it does on the driver's own frames (the pause menu).
+TEST_F(FrameDriverTest, TheFrameRateShowsOnTheDriversFramesAndOnTheNestedFramesOfAWait) {
+  DDCON display = {};  // a DirectDraw display without surfaces: the texts are recorded, not drawn
+  DDCON* const saved = lpDDCon;
+  lpDDCon = &display;
+  cFrameDriverEnvironment nested;
+  const struct {
+    int showFps;
+    int x, y;
+    bool boxed;
+  } cases[] = {{1, 495, 463, true}, {2, 549, 469, false}};
+  for (const auto& c : cases) {
+    g_IniSettings.ShowFps = c.showFps;
+    const std::string label = "ShowFps=" + std::to_string(c.showFps);
+    for (bool driverFrame : {true, false}) {
+      cDrawRecording recording;
+      if (driverFrame) {
+        ASSERT_EQ(1, g_FrameDriver.Step());
+      } else {
+        nested.WaitForFrame();
+        nested.Present();
+      }
+      const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+      ASSERT_EQ(1u, texts.size()) << label << (driverFrame ? ", the driver's frame" : ", a nested frame");
+      EXPECT_EQ(0u, texts[0].text.rfind("FPS", 0)) << texts[0].text;
+      EXPECT_EQ(&BackBufferSD, texts[0].target);
+      EXPECT_EQ(c.x, texts[0].x) << label;
+      EXPECT_EQ(c.y, texts[0].y) << label;
+      EXPECT_EQ(c.boxed ? 1u : 0u, recording.Calls(cDrawCall::Kind::Window).size()) << label;
+    }
+  }
+  g_IniSettings.ShowFps = 0;
+  {
+    cDrawRecording recording;
+    nested.WaitForFrame();
+    nested.Present();
+    EXPECT_TRUE(recording.m_vCalls.empty()) << "ShowFps=0 shows nothing";
+  }
+  lpDDCon = saved;
 }
 
 TEST(FpsRing, TheAverageStaysZeroUntilSixteenFrames) {

@@ -42,6 +42,20 @@ struct Picture {
       for (int i = x; i < x + w; ++i) n += At(i, j) != background ? 1 : 0;
     return n;
   }
+  // The most pixels of one row of (x, y, w, h) in full white (the texts' colour), each channel
+  // within `slack` of 255: a glyph's line drawn whole, not spread thin over two rows.
+  int WhiteRun(int x, int y, int w, int h, int slack = 16) const {
+    int most = 0;
+    for (int j = y; j < y + h; ++j) {
+      int n = 0;
+      for (int i = x; i < x + w; ++i) {
+        const uint32_t p = At(i, j);
+        n += (p >> 16 & 0xFF) >= 255u - slack && (p >> 8 & 0xFF) >= 255u - slack && (p & 0xFF) >= 255u - slack;
+      }
+      most = std::max(most, n);
+    }
+    return most;
+  }
   std::vector<uint32_t> Block(int x, int y, int w, int h) const {
     std::vector<uint32_t> out;
     for (int j = y; j < y + h; ++j)
@@ -127,6 +141,12 @@ class FontTest : public test::DisplayTest {
     EXPECT_GT(screen.Lit(200, 99, 20, 21), 6) << "ー proportional";
     EXPECT_GT(screen.Lit(240, 99, 16, 17), 6) << "ー of the game's font, cached";
     EXPECT_GT(screen.Lit(270, 99, 16, 17), 6) << "ー of the game's font";
+    // Its line is one pixel high in the game's font: it keeps the text's full colour, drawn
+    // straight or from a cache, as it does in DirectDraw.
+    EXPECT_GE(screen.WhiteRun(200, 59, 16, 21), 8) << "ー drawn straight";
+    EXPECT_GE(screen.WhiteRun(240, 59, 16, 21), 8) << "ー from the cache";
+    EXPECT_GE(screen.WhiteRun(240, 99, 16, 17), 8) << "ー of the game's font, cached";
+    EXPECT_GE(screen.WhiteRun(270, 99, 16, 17), 8) << "ー of the game's font";
     for (int y : {20, 60})
       for (int k = 0; k < 3; ++k) EXPECT_GT(screen.Lit(20 + 16 * k, y - 1, 16, 21), 8) << "cell " << k << " row " << y;
     EXPECT_GT(screen.Lit(20, 100, 50, 20), 20) << "first line";
