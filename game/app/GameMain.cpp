@@ -15,7 +15,6 @@
 #include "game/app/NameEntryDialog.h"
 #include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
-#include "model/Database.h"
 #include "model/ProjectPaths.h"
 
 namespace {
@@ -101,10 +100,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     CloseMutex(mutex);
     return 0;
   }
-  // Before anything is read: a database save that a killed editor left half done is finished, or
-  // undone, from its record. The editor's saves take the same lock: one under way is waited for.
-  FinishDatabaseSave();
-  // The temporaries that saves of an earlier run left in the player's folders.
+  // A database save that a killed editor left half done is finished, or undone, at the start of
+  // the database load (InitGame), under the set's lock. The temporaries that saves of an earlier
+  // run left in the player's folders:
   if (soleCopy) RemoveStaleTemporaries(g_GameSaveFolders);
 
   // 4: the window class.
