@@ -61,7 +61,6 @@ bool Holds(const std::string& path, const Content& content) {
   return ReadWholeFile(path, bytes) && ContentOfBytes(bytes) == content;
 }
 
-
 // The kind of a path that a record names or that stands in a record's place.
 enum class PathKind {
   Missing,  // nothing there

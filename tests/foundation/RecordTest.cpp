@@ -993,8 +993,12 @@ TEST(SetRecord, ADamagedRecordOrOneNamingFilesNotTheSetsOwnIsNeverFollowed) {
               FinishInterruptedSet(record.c_str(), targets, 1));
     EXPECT_EQ(followed ? fresh : old, test::ReadFileBytes(inside));
     for (const std::string& target : named) {
-      if (target != inside) EXPECT_EQ(old, test::ReadFileBytes(target)) << target;
-      if (target != inside || !followed) EXPECT_EQ(fresh, test::ReadFileBytes(target + "." + temp)) << target;
+      if (target != inside) {
+        EXPECT_EQ(old, test::ReadFileBytes(target)) << target;
+      }
+      if (target != inside || !followed) {
+        EXPECT_EQ(fresh, test::ReadFileBytes(target + "." + temp)) << target;
+      }
     }
     EXPECT_EQ(fresh, test::ReadFileBytes(folder + "x.dat.bak"));
     if (followed)

@@ -263,8 +263,9 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
       {"a path through a link (or a folder) inside data\\database\\",
        [&] {
          const std::string link = Path("data\\database\\ud");
-         if (!CreateSymbolicLinkA(link.c_str(), Path("user_data").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+         if (!CreateSymbolicLinkA(link.c_str(), Path("user_data").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
            ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
+         }
          ASSERT_TRUE(test::WriteFileBytes(link + "\\Option.dat.~tvx12345678", fresh));
          writeRecord("data\\database\\ud\\Option.dat", fresh);
        }},
