@@ -718,15 +718,16 @@ class DataFileSetTest : public RecordTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // What a program's start does: the set's record first (its outcome returned), then the stale
-  // temporaries of the folder (their count to `swept`).
-  InterruptedSet Start(int* swept = nullptr) {
+  // What a program's start does: the set's record first (its outcome returned), then, when the
+  // start settled the set's save, the stale temporaries of the folder (their count to `swept`).
+  InterruptedSet Start(int* swept = nullptr, size_t* kept = nullptr) {
     const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
-    const InterruptedSet end = FinishInterruptedSet(record.c_str(), names, kFiles);
+    const cSetStart start(record.c_str(), names, kFiles);
     const char* const folders[] = {dir.Path().c_str(), nullptr};
-    const int removed = RemoveStaleTemporaries(folders);
+    const int removed = start.Unsettled() ? 0 : RemoveStaleTemporaries(folders);
     if (swept) *swept = removed;
-    return end;
+    if (kept) *kept = start.Kept().size();
+    return start.Result();
   }
   // Whether every target reads its new content (the third file included), or every target holds
   // its old bytes (and the third none): the contents, whatever the folder's names.
@@ -844,6 +845,33 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
     EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
   }
   EXPECT_EQ(4, LogLinesWith("was finished; every file of the set holds its new content"));
+}
+
+// A start that refuses a killed save's record (a hash byte flipped, the record read-only) removes
+// nothing and keeps the record and every temporary; the next save of the set replaces the record
+// and clears them, and leaves the whole new set.
+TEST_F(DataFileSetTest, WhatAStartThatCouldNotSettleKeptGoesWithTheNextSave) {
+  {
+    cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+    EXPECT_EQ(0, SaveSet());
+  }
+  std::vector<uint8_t> bytes = test::ReadFileBytes(record);
+  bytes[bytes.size() - 3] ^= 0x10;
+  ASSERT_TRUE(test::WriteFileBytes(record, bytes));
+  ASSERT_TRUE(SetFileAttributesA(record.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::vector<std::string> left = Names();
+  ASSERT_EQ(7u, left.size()) << "two targets (the third is new), the record, two temporaries, two copies";
+  for (int start = 0; start < 2; ++start) {
+    int swept = -1;
+    size_t kept = 0;
+    EXPECT_EQ(InterruptedSet::Refused, Start(&swept, &kept));
+    EXPECT_EQ(0, swept);
+    EXPECT_EQ(5u, kept) << "the record and the four temporaries";
+    EXPECT_EQ(left, Names());
+  }
+  EXPECT_EQ(1, SaveSet());
+  EXPECT_TRUE(ReadsTheNewSet());
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
 }
 
 // A start takes the set's lock before it looks for the record: a save that holds the lock and has

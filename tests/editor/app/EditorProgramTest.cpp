@@ -263,7 +263,10 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
       {"a path through a link (or a folder) inside data\\database\\",
        [&] {
          const std::string link = Path("data\\database\\ud");
-         if (!CreateSymbolicLinkA(link.c_str(), Path("user_data").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+         // The link where Wine makes one that leads to the user's folder, else a plain folder.
+         const bool linked = CreateSymbolicLinkA(link.c_str(), Path("user_data").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+         if (!linked || !Exists(link + "\\Option.dat")) {
+           if (linked) RemoveDirectoryA(link.c_str());
            ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
          }
          ASSERT_TRUE(test::WriteFileBytes(link + "\\Option.dat.~tvx12345678", fresh));
