@@ -13,9 +13,13 @@
 #include <typeinfo>
 #include <utility>
 
+#include "foundation/DataFileSet.h"
+#include "foundation/DataFileShared.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+
+using namespace data_file_shared;
 
 int g_nCurrentVersion = 0;
 thread_local int g_nFileVersion = 0;
@@ -26,20 +30,65 @@ void SetRecordVersion(int version, int stripCR) {
   g_bStripCR = stripCR;
 }
 
+namespace data_file_shared {
+
+const char kTempMark[] = ".~tvx";
+// A set keeps the old content of its targets in temporaries of the save pattern while it commits,
+// so a save that never finished leaves nothing that a start does not remove. A copy that could not
+// be put back is renamed "<target>.~old" and eight hex digits: no start and no save removes one,
+// for it is the only one left of that content.
+const char kOldMark[] = ".~old";
+
+// A name of the save pattern: "<name>.~tvx" and eight hex digits, with a name before it.
+bool IsTemporaryName(const char* name) {
+  const size_t length = strlen(name), tail = strlen(kTempMark) + kTempDigits;
+  if (length <= tail || strncmp(name + length - tail, kTempMark, strlen(kTempMark)) != 0) return false;
+  for (const char* digit = name + length - kTempDigits; *digit; ++digit)
+    if (!isxdigit(static_cast<unsigned char>(*digit))) return false;
+  return true;
+}
+
+// Reserves a new temporary name beside `target` (the file is created empty, so that two saves
+// never share one); its path goes to `temp`.
+bool ReserveTemporary(const std::string& target, std::string& temp, const char* mark) {
+  static std::atomic<uint32_t> s_Serial{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const uint32_t serial = (GetCurrentProcessId() << 16) ^ (GetTickCount() << 4) ^ s_Serial.fetch_add(1);
+    char digits[16];
+    snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(serial));
+    temp = target + mark + digits;
+    if (temp.size() >= MAX_PATH) return false;
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    CloseHandle(h);
+    return true;
+  }
+  return false;
+}
+
+bool ReplaceTarget(const std::string& temp, const std::string& target) {
+  return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace data_file_shared
+
 // ---------------------------------------------------------------------------------------------
 // Open data files and their state.
 
 namespace {
 
 constexpr size_t kStringBufferSize = 5120;
-// The temporaries of a save: "<target>.~tvx" and eight hex digits.
-constexpr char kTempMark[] = ".~tvx";
-constexpr size_t kTempDigits = 8;
-// A set keeps the old content of its targets in temporaries of the save pattern while it commits,
-// so a save that never finished leaves nothing that a start does not remove. A copy that could not
-// be put back is renamed "<target>.~old" and eight hex digits: no start and no save removes one,
-// for it is the only one left of that content.
-constexpr char kOldMark[] = ".~old";
 
 struct DataFile {
   FILE* file = nullptr;
@@ -106,15 +155,6 @@ std::unique_ptr<DataFile> TakeEntry(FILE* f) {
 
 bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
 
-// A name of the save pattern: "<name>.~tvx" and eight hex digits, with a name before it.
-bool IsTemporaryName(const char* name) {
-  const size_t length = strlen(name), tail = strlen(kTempMark) + kTempDigits;
-  if (length <= tail || strncmp(name + length - tail, kTempMark, strlen(kTempMark)) != 0) return false;
-  for (const char* digit = name + length - kTempDigits; *digit; ++digit)
-    if (!isxdigit(static_cast<unsigned char>(*digit))) return false;
-  return true;
-}
-
 // Removes the files of `folder` (empty or ending in a separator) that `pattern` finds and whose
 // names are of the save pattern and as long as `nameLength` (0: any length); a file that cannot
 // be removed (a save holds it open) stays. The number removed.
@@ -142,27 +182,6 @@ void RemoveLeftTemporaries(const std::string& target) {
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string name = target.substr(folder.size());
   RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
-}
-
-// Reserves a new temporary name beside `target` (the file is created empty, so that two saves
-// never share one); its path goes to `temp`.
-bool ReserveTemporary(const std::string& target, std::string& temp, const char* mark = kTempMark) {
-  static std::atomic<uint32_t> s_Serial{0};
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const uint32_t serial = (GetCurrentProcessId() << 16) ^ (GetTickCount() << 4) ^ s_Serial.fetch_add(1);
-    char digits[16];
-    snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(serial));
-    temp = target + mark + digits;
-    if (temp.size() >= MAX_PATH) return false;
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      return false;
-    }
-    CloseHandle(h);
-    return true;
-  }
-  return false;
 }
 
 // Creates a new temporary beside `target`; its path goes to `temp`.
@@ -202,65 +221,6 @@ bool IsReplaceable(const std::string& target) {
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
-bool ReplaceTarget(const std::string& temp, const std::string& target) {
-  return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// FNV-1a of 64 bits, continued from `h` over `n` bytes.
-constexpr uint64_t kHashStart = 14695981039346656037ull;
-uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(p);
-  for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-  return h;
-}
-
-// The whole content of a file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  HANDLE h =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart >= 0 && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = bytes.empty() ||
-         (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
-  }
-  CloseHandle(h);
-  return ok;
-}
-
-// Writes `bytes` into a file (replacing what it holds) and flushes them to the disk.
-bool WriteFlushed(const std::string& path, const std::vector<uint8_t>& bytes) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                              written == bytes.size());
-  ok = ok && FlushFileBuffers(h);
-  CloseHandle(h);
-  return ok;
-}
-
-// The size and hash of a file's bytes, by which a start tells the contents of a set's files apart.
-struct Content {
-  uint64_t size = 0;
-  uint64_t hash = 0;
-  bool operator==(const Content& other) const { return size == other.size && hash == other.hash; }
-};
-
-Content ContentOfBytes(const std::vector<uint8_t>& bytes) {
-  return Content{bytes.size(), HashBytes(kHashStart, bytes.data(), bytes.size())};
-}
-
-// Whether a file can be read and holds `content`.
-bool Holds(const std::string& path, const Content& content) {
-  std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && ContentOfBytes(bytes) == content;
-}
 
 }  // namespace
 
@@ -469,6 +429,21 @@ static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
 
 FILE* OpenDataFileWrite(const char* path) { return OpenSave(path, nullptr, 0); }
 
+FILE* data_file_shared::OpenSetSave(const char* path, cDataFileSet* set, size_t member, std::string& temp) {
+  FILE* f = OpenSave(path, set, member);
+  if (f) temp = Entry(f)->temp;
+  return f;
+}
+
+void data_file_shared::DetachSetFiles(const cDataFileSet* set) {
+  std::lock_guard<std::mutex> lock(s_FilesMutex);
+  for (auto& d : s_Files)
+    if (d->set == set) {
+      d->set = nullptr;
+      d->failed = true;
+    }
+}
+
 int CloseDataFile(FILE* f) {
   if (!f) return 0;
   std::unique_ptr<DataFile> d = TakeEntry(f);
@@ -509,410 +484,7 @@ int CloseDataFile(FILE* f) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Sets of files saved as one, the record of a set's save, stale temporaries, test faults.
-
-namespace {
-
-// One file of a set as its record names it.
-struct SetRecordFile {
-  std::string target;
-  std::string temp;
-  std::string copy;  // the copy of the old content; empty when the target did not exist
-  Content next;      // the new content (the temporary's)
-  Content old;       // the old content (the copy's)
-};
-
-constexpr char kSetRecordTag[4] = {'T', 'S', 'E', 'T'};
-constexpr uint32_t kMostSetFiles = 64;
-// How long a commit or a start waits for another program's commit of the same set.
-constexpr DWORD kSetLockWaitMs = 10000;
-
-// An unsigned number of sizeof(T) bytes, little-endian.
-template <class T>
-void PutNumber(std::vector<uint8_t>& out, T value) {
-  for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutString(std::vector<uint8_t>& out, const std::string& text) {
-  PutNumber(out, static_cast<uint32_t>(text.size() + 1));
-  if (!text.empty()) out.insert(out.end(), text.c_str(), text.c_str() + text.size() + 1);
-}
-
-std::vector<uint8_t> SetRecordBytes(const std::vector<SetRecordFile>& files) {
-  std::vector<uint8_t> out(kSetRecordTag, kSetRecordTag + sizeof kSetRecordTag);
-  PutNumber(out, static_cast<uint32_t>(files.size()));
-  for (const SetRecordFile& file : files) {
-    PutString(out, file.target);
-    PutString(out, file.temp);
-    PutString(out, file.copy);
-    for (const Content& content : {file.next, file.old}) {
-      PutNumber(out, content.size);
-      PutNumber(out, content.hash);
-    }
-  }
-  PutNumber(out, HashBytes(kHashStart, out.data(), out.size()));
-  return out;
-}
-
-// Reads the bytes of a set's record, never past their end.
-class cSetRecordReader {
- public:
-  explicit cSetRecordReader(const std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
-  size_t Left() const { return m_Bytes.size() - m_At; }
-  size_t At() const { return m_At; }
-  // An unsigned number of sizeof(T) bytes, little-endian.
-  template <class T>
-  bool Number(T& value) {
-    if (Left() < sizeof(T)) return false;
-    value = 0;
-    for (size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | m_Bytes[m_At + i]);
-    m_At += sizeof(T);
-    return true;
-  }
-  // A path: at most kPathSize - 1 bytes, none of them zero, and the zero after them.
-  bool String(std::string& text) {
-    uint32_t length = 0;
-    if (!Number(length)) return false;
-    if (length <= 1) {
-      text.clear();
-      return true;
-    }
-    if (length > kPathSize || length > Left()) return false;
-    const char* start = reinterpret_cast<const char*>(m_Bytes.data() + m_At);
-    if (strnlen(start, length) != length - 1) return false;
-    text.assign(start, length - 1);
-    m_At += length;
-    return true;
-  }
-
- private:
-  const std::vector<uint8_t>& m_Bytes;
-  size_t m_At = 0;
-};
-
-// A set's record from its bytes; false when they are not a whole record of the layout.
-bool ParseSetRecord(const std::vector<uint8_t>& bytes, std::vector<SetRecordFile>& files) {
-  if (bytes.size() < sizeof kSetRecordTag || memcmp(bytes.data(), kSetRecordTag, sizeof kSetRecordTag) != 0)
-    return false;
-  cSetRecordReader in(bytes);
-  uint32_t tag = 0, count = 0;
-  if (!in.Number(tag) || !in.Number(count) || count == 0 || count > kMostSetFiles) return false;
-  files.assign(count, SetRecordFile());
-  for (SetRecordFile& file : files) {
-    if (!in.String(file.target) || !in.String(file.temp) || !in.String(file.copy)) return false;
-    for (Content* content : {&file.next, &file.old})
-      if (!in.Number(content->size) || !in.Number(content->hash)) return false;
-  }
-  const size_t body = in.At();
-  uint64_t hash = 0;
-  return in.Number(hash) && in.Left() == 0 && hash == HashBytes(kHashStart, bytes.data(), body);
-}
-
-// Whether `path` names a file inside `folder` (which ends in a separator): the path begins with
-// the folder, and the rest is a path of plain names, without a drive, a "/", a name that is empty
-// or ends in a dot or a space ("..", "..."), or a character no file name holds.
-bool InsideFolder(const std::string& path, const std::string& folder) {
-  if (folder.empty() || folder.back() != '\\' || path.size() <= folder.size() || path.size() >= kPathSize) return false;
-  if (path.compare(0, folder.size(), folder) != 0) return false;
-  size_t nameStart = folder.size();
-  for (size_t i = folder.size(); i <= path.size(); ++i) {
-    if (i < path.size() && IsDBCSPair(path.c_str() + i)) {
-      ++i;
-      continue;
-    }
-    const char c = i < path.size() ? path[i] : '\\';
-    if (c == '\\') {
-      // A dot or a space is never the second byte of a double-byte character.
-      if (i == nameStart || path[i - 1] == '.' || path[i - 1] == ' ') return false;
-      nameStart = i + 1;
-    } else if (static_cast<unsigned char>(c) < 0x20 || strchr("/:*?\"<>|", c)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Whether `path` is a temporary of the save pattern beside `target`.
-bool IsTemporaryOf(const std::string& path, const std::string& target) {
-  return path.size() == target.size() + strlen(kTempMark) + kTempDigits &&
-         path.compare(0, target.size(), target) == 0 && IsTemporaryName(path.c_str());
-}
-
-// Whether a record names only files of its own: every target inside `folder`, every temporary
-// and copy a temporary of the save pattern beside its target, and no file twice.
-bool NamesOnlyItsFiles(const std::vector<SetRecordFile>& files, const std::string& folder) {
-  std::vector<std::string> named;
-  for (const SetRecordFile& file : files) {
-    if (!InsideFolder(file.target, folder) || !IsTemporaryOf(file.temp, file.target)) return false;
-    if (!file.copy.empty() && !IsTemporaryOf(file.copy, file.target)) return false;
-    for (const std::string* path : {&file.target, &file.temp, &file.copy}) {
-      if (path->empty()) continue;
-      std::string folded = *path;  // names differing in case are one file
-      for (char& c : folded) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-      named.push_back(folded);
-    }
-  }
-  std::sort(named.begin(), named.end());
-  return std::adjacent_find(named.begin(), named.end()) == named.end();
-}
-
-// Writes a set's record whole and flushed beside its place, then renames it into place.
-bool WriteSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
-  std::string temp;
-  if (!ReserveTemporary(record, temp)) return false;
-  if (WriteFlushed(temp, SetRecordBytes(files)) && ReplaceTarget(temp, record)) return true;
-  DeleteFileA(temp.c_str());
-  return false;
-}
-
-// Copies the content of `target` into a new temporary beside it, flushed to the disk; its path
-// goes to `copy` (empty when none was made), its size and hash to `content`.
-bool CopyAside(const std::string& target, std::string& copy, Content& content) {
-  copy.clear();
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(target, bytes) || !ReserveTemporary(target, copy)) return false;
-  content = ContentOfBytes(bytes);
-  return WriteFlushed(copy, bytes);
-}
-
-// The lock of a set's save: a mutex named after the full path of the set's record, held by a
-// commit while it writes the record and replaces the targets, and by a start that reads the
-// record. A mutex its holder left by ending counts as taken.
-class cSetSaveLock {
- public:
-  explicit cSetSaveLock(const std::string& record) {
-    char full[kPathSize];
-    const DWORD length = GetFullPathNameA(record.c_str(), sizeof full, full, nullptr);
-    const std::string path = length > 0 && length < sizeof full ? std::string(full, length) : record;
-    char name[64];
-    snprintf(name, sizeof name, "Tarvix.SetSave.%016llx",
-             static_cast<unsigned long long>(HashBytes(kHashStart, path.data(), path.size())));
-    m_hMutex = CreateMutexA(nullptr, FALSE, name);
-    if (!m_hMutex) return;
-    const DWORD wait = WaitForSingleObject(m_hMutex, kSetLockWaitMs);
-    m_bHeld = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-  }
-  ~cSetSaveLock() {
-    if (m_bHeld) ReleaseMutex(m_hMutex);
-    if (m_hMutex) CloseHandle(m_hMutex);
-  }
-  cSetSaveLock(const cSetSaveLock&) = delete;
-  cSetSaveLock& operator=(const cSetSaveLock&) = delete;
-  bool Held() const { return m_bHeld; }
-
- private:
-  HANDLE m_hMutex = nullptr;
-  bool m_bHeld = false;
-};
-
-}  // namespace
-
-// A file of the set still open when the set commits or ends is refused: its close removes its
-// temporary and replaces nothing.
-static void DetachOpenFiles(const cDataFileSet* set) {
-  std::lock_guard<std::mutex> lock(s_FilesMutex);
-  for (auto& d : s_Files)
-    if (d->set == set) {
-      d->set = nullptr;
-      d->failed = true;
-    }
-}
-
-cDataFileSet::~cDataFileSet() {
-  DetachOpenFiles(this);
-  RemoveTemporaries();
-}
-
-FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, false, false, false, false, false});
-  FILE* f = OpenSave(path, this, m_Members.size() - 1);
-  if (f) m_Members.back().temp = Entry(f)->temp;
-  return f;
-}
-
-void cDataFileSet::RemoveTemporaries() {
-  for (Member& member : m_Members) {
-    if (!member.temp.empty()) DeleteFileA(member.temp.c_str());
-    member.temp.clear();
-  }
-}
-
-int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
-  DetachOpenFiles(this);
-  bool whole = true;
-  auto fail = [&](const std::string& path) {
-    whole = false;
-    if (failedPaths) failedPaths->push_back(path);
-  };
-  for (const Member& member : m_Members)
-    if (!member.whole) fail(member.target);
-  const cSetSaveLock lock(m_Record);
-  if (whole && !lock.Held()) {
-    ReportLog("Write failed %s : another program is saving the set", m_Record.c_str());
-    fail(m_Record);
-  }
-  // The old content of each target aside first, so that a replace that fails can be undone, and
-  // the record of the set, so that a save cut off by a kill can be finished or undone.
-  std::vector<SetRecordFile> files(m_Members.size());
-  for (size_t i = 0; whole && i < m_Members.size(); ++i) {
-    const Member& member = m_Members[i];
-    SetRecordFile& file = files[i];
-    file.target = member.target;
-    file.temp = member.temp;
-    std::vector<uint8_t> written;
-    if (!ReadWholeFile(member.temp, written)) {
-      ReportLog("Write failed %s : its temporary could not be read back (%lu)", member.target.c_str(), GetLastError());
-      fail(member.target);
-      break;
-    }
-    file.next = ContentOfBytes(written);
-    if (!Exists(member.target)) continue;
-    if (!CopyAside(member.target, file.copy, file.old)) {
-      ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(),
-                GetLastError());
-      if (!file.copy.empty()) DeleteFileA(file.copy.c_str());
-      file.copy.clear();
-      fail(member.target);
-    }
-  }
-  const bool recorded = whole && WriteSetRecord(m_Record, files);
-  if (whole && !recorded) {
-    ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), GetLastError());
-    fail(m_Record);
-  }
-  std::vector<bool> replacedTarget(m_Members.size(), false);
-  size_t replaced = 0;
-  bool failPutBack = false, failKeep = false;  // a test's faults
-  for (; whole && replaced < m_Members.size(); ++replaced) {
-    Member& member = m_Members[replaced];
-    if (member.killed) {
-      // A test's end of the program: every file stays as it is.
-      m_Members.clear();
-      return 0;
-    }
-    if (member.failReplace || !ReplaceTarget(member.temp, member.target)) {
-      ReportLog("Write failed %s", member.target.c_str());
-      failPutBack = member.failPutBack;
-      failKeep = member.failKeep;
-      fail(member.target);
-      break;
-    }
-    member.temp.clear();
-    replacedTarget[replaced] = true;
-    if (member.killedAfter) {
-      m_Members.clear();
-      return 0;
-    }
-  }
-  if (!whole) {
-    // Every target replaced so far gets its old content back (or goes, when it had none). An old
-    // content that cannot be put back stays in its copy, which the log names.
-    for (size_t i = 0; i < files.size(); ++i) {
-      if (!replacedTarget[i]) continue;
-      std::string& copy = files[i].copy;
-      const std::string& target = m_Members[i].target;
-      const bool back = !failPutBack && (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
-      const DWORD error = back ? 0 : GetLastError();
-      if (back) {
-        copy.clear();
-      } else if (copy.empty()) {
-        ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), error);
-      } else {
-        // The copy leaves the temporaries that a start and a save remove: moved, else copied.
-        std::string old;
-        bool safe = false;
-        if (!failKeep && ReserveTemporary(target, old, kOldMark)) {
-          safe = ReplaceTarget(copy, old) || CopyFileA(copy.c_str(), old.c_str(), FALSE);
-          if (safe)
-            copy = old;
-          else
-            DeleteFileA(old.c_str());
-        }
-        if (safe)
-          ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
-                    error, copy.c_str());
-        else
-          ReportLog(
-              "Write failed %s : its old content could not be put back (%lu); it is kept in %s until the next "
-              "start or the next save of %s removes it",
-              target.c_str(), error, copy.c_str(), target.c_str());
-        if (keptPaths) keptPaths->push_back(copy);
-      }
-    }
-  }
-  // The record goes once every target holds its new content, or its old one again.
-  if (recorded && !DeleteFileA(m_Record.c_str()))
-    ReportLog("The record %s of a finished save could not be removed (%lu)", m_Record.c_str(), GetLastError());
-  for (size_t i = 0; i < files.size(); ++i)
-    if (!files[i].copy.empty() && (whole || !replacedTarget[i])) DeleteFileA(files[i].copy.c_str());
-  RemoveTemporaries();
-  m_Members.clear();
-  return whole ? 1 : 0;
-}
-
-InterruptedSet FinishInterruptedSet(const char* recordPath, const char* folderPath) {
-  if (!recordPath || !*recordPath) return InterruptedSet::None;
-  const std::string record = recordPath, folder = folderPath ? folderPath : "";
-  if (!Exists(record)) return InterruptedSet::None;
-  const cSetSaveLock lock(record);
-  if (!lock.Held()) {
-    ReportLog("%s left alone: another program is saving its set", record.c_str());
-    return InterruptedSet::Busy;
-  }
-  // The program that was saving may have finished while the lock was awaited.
-  if (!Exists(record)) return InterruptedSet::None;
-  std::vector<uint8_t> bytes;
-  std::vector<SetRecordFile> files;
-  if (!ReadWholeFile(record, bytes) || !ParseSetRecord(bytes, files) || !NamesOnlyItsFiles(files, folder)) {
-    ReportLog("Refused %s : the record of a save is damaged or names a file outside %s; nothing it names was touched",
-              record.c_str(), folder.c_str());
-    DeleteFileA(record.c_str());
-    return InterruptedSet::Refused;
-  }
-  auto holdsNew = [](const SetRecordFile& file) { return Holds(file.target, file.next); };
-  auto holdsOld = [](const SetRecordFile& file) {
-    return file.copy.empty() ? !Exists(file.target) : Holds(file.target, file.old);
-  };
-  // Forward when every target holds its new content or has a whole temporary to take it from.
-  InterruptedSet result = InterruptedSet::Unresolved;
-  if (std::all_of(files.begin(), files.end(),
-                  [&](const SetRecordFile& file) { return holdsNew(file) || Holds(file.temp, file.next); })) {
-    result = InterruptedSet::Finished;
-    for (const SetRecordFile& file : files)
-      if (!holdsNew(file) && !ReplaceTarget(file.temp, file.target)) {
-        ReportLog("%s could not be replaced (%lu)", file.target.c_str(), GetLastError());
-        result = InterruptedSet::Unresolved;
-        break;
-      }
-  }
-  // Else back, when every target holds its old content or can have it back: from a whole copy,
-  // or, for a target that did not exist, by removing the new one.
-  if (result != InterruptedSet::Finished && std::all_of(files.begin(), files.end(), [&](const SetRecordFile& file) {
-        return holdsOld(file) || (file.copy.empty() ? holdsNew(file) : Holds(file.copy, file.old));
-      })) {
-    result = InterruptedSet::Undone;
-    for (const SetRecordFile& file : files) {
-      if (holdsOld(file)) continue;
-      if (!(file.copy.empty() ? DeleteFileA(file.target.c_str()) != 0 : ReplaceTarget(file.copy, file.target))) {
-        ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), GetLastError());
-        result = InterruptedSet::Unresolved;
-      }
-    }
-  }
-  if (result == InterruptedSet::Unresolved) {
-    ReportLog("%s : the save a program left half done could be neither finished nor undone; its files stay as they are",
-              record.c_str());
-  } else {
-    for (const SetRecordFile& file : files)
-      for (const std::string* path : {&file.temp, &file.copy})
-        if (!path->empty()) DeleteFileA(path->c_str());
-    ReportLog("%s : the save a program left half done was %s; every file of the set holds its %s content",
-              record.c_str(), result == InterruptedSet::Finished ? "finished" : "undone",
-              result == InterruptedSet::Finished ? "new" : "old");
-  }
-  DeleteFileA(record.c_str());
-  return result;
-}
+// Stale temporaries, test faults.
 
 std::string SaveTemporaryTarget(const std::string& path) {
   const size_t slash = path.find_last_of("\\/:");

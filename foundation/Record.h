@@ -17,9 +17,8 @@
 // is unknown here. Saving goes through a temporary file beside the target ("<target>.~tvx" and
 // eight hex digits), flushed to the disk before it replaces the target; temporaries of that
 // pattern that a crash left beside a target are removed by the target's next save, and by a
-// program's start in the folders it saves into (RemoveStaleTemporaries). A set of files saved as
-// one keeps a record of its save beside them while it replaces them (cDataFileSet), which a start
-// reads first to finish or undo a save that a killed program left (FinishInterruptedSet).
+// program's start in the folders it saves into (RemoveStaleTemporaries). Sets of files saved as one,
+// and the record of their save, are in foundation/DataFileSet.h.
 //
 // The state of a data file (size, position, damaged flag, format version) lives in an entry that
 // OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.
@@ -160,92 +159,6 @@ FILE* OpenDataFileWrite(const char* path);
 // the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
 int CloseDataFile(FILE* f);
 
-// Several files saved as one (the ten database lists): every target's new content goes to its own
-// temporary first, and Commit replaces the targets only when every temporary is whole. A target
-// that cannot be replaced has the targets replaced before it put back, so a failed set leaves
-// every old file. The temporaries of a set not committed are removed when it ends.
-//
-// Across a kill as well the set is all or nothing: once every temporary is whole and flushed and
-// the old contents are copied aside, a record of the set (its targets, temporaries and copies with
-// the size and hash of each new and old content) is written, flushed and renamed into place before
-// the first replace, and removed after the last replace (or after a failed set was rolled back).
-// A start that finds the record finishes the replaces, or, when a temporary is not whole, puts the
-// old contents back (FinishInterruptedSet). While a commit runs it holds a lock named after the
-// record's full path, which FinishInterruptedSet takes too: a start never works on a set that
-// another program is saving.
-//
-// The record's layout (little-endian):
-//   4 bytes "TSET", u32 count of files (1 to 64), then for each file in the set's order:
-//   three strings as the record files store them (u32 length+1, then the text and a zero byte;
-//   an empty one is u32 1 alone, u32 0 is read as empty too), each under 260 bytes: the target,
-//   its temporary, the copy of its old content (empty when the target did not exist); then u64
-//   size and u64 hash of the new content, u64 size and u64 hash of the old content (0 and 0
-//   without a copy); and last u64 hash of every byte before it. A hash is FNV-1a of 64 bits over
-//   the bytes. Nothing follows.
-class cDataFileSet {
- public:
-  // `record`: the path of the set's record, beside the targets.
-  explicit cDataFileSet(const char* record) : m_Record(record ? record : "") {}
-  ~cDataFileSet();
-  cDataFileSet(const cDataFileSet&) = delete;
-  cDataFileSet& operator=(const cDataFileSet&) = delete;
-
-  // OpenDataFileWrite for one target of the set; CloseDataFile then flushes the temporary and
-  // checks that the target can be replaced, but leaves the target alone. Null when the temporary
-  // cannot be created (the set then cannot be committed).
-  FILE* Open(const char* path);
-  // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
-  // write failed, it was not closed, or its target cannot be replaced) or the set's record could
-  // not be written: every target keeps what it held, and the failed targets, in the order they
-  // were opened (the record's path last), go to `failedPaths`. The old content of each target is
-  // copied aside (a temporary of the save pattern) before the first replace; a target replaced
-  // before the failure whose old content cannot be put back keeps the new one, and its copy goes
-  // to `keptPaths`: renamed "<target>.~old" and eight hex digits, which no start or save removes,
-  // or, when it cannot be renamed, left as the temporary (SaveTemporaryTarget) that the next start
-  // and the next save of its target remove.
-  int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
-
- private:
-  friend int CloseDataFile(FILE* f);
-
-  struct Member {
-    std::string target;
-    std::string temp;  // empty once removed or taken over
-    bool whole = false;
-    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace, PutBack or Keep)
-    bool failPutBack = false;  // a test's fault (step PutBack or Keep)
-    bool failKeep = false;     // a test's fault (step Keep)
-    bool killed = false;       // a test's fault (step Kill)
-    bool killedAfter = false;  // a test's fault (step KillAfter)
-  };
-  void RemoveTemporaries();
-
-  std::string m_Record;
-  std::vector<Member> m_Members;
-};
-
-// What a start found of a set's save (FinishInterruptedSet).
-enum class InterruptedSet {
-  None,        // no record: no save of the set was cut off
-  Finished,    // every temporary was whole: every target now holds its new content
-  Undone,      // a temporary was not whole: every target holds its old content again
-  Refused,     // the record was damaged or named a file outside the folder: nothing was followed
-  Unresolved,  // neither the new nor the old contents were all there: the files stay as they are
-  Busy         // another program still holds the set's lock: nothing was touched
-};
-
-// At a program's start, before it reads a file of the set: finishes the replaces of a set's save
-// that a killed program left, as its record tells, or, when a temporary named there is not whole,
-// gives every target its old content back; the temporaries and the copies of the old contents
-// that the record names are then removed. Each file of the set is judged by its content (the
-// sizes and hashes in the record), not by its name. A record that is damaged, or that names a
-// file outside `folder` (a folder path ending in a separator, which every path of the record must
-// begin with) or a temporary or copy not of the save pattern beside its target, is refused:
-// nothing it names is touched. When neither the new nor the old contents are all there, the files
-// stay as they are. The record is removed in every case but None and Busy, and the outcome
-// written to the report log.
-InterruptedSet FinishInterruptedSet(const char* record, const char* folder);
-
 // The target of a temporary of the save pattern ("<target>.~tvx" and eight hex digits), which the
 // next save of that target and a program's start remove; empty for any other path.
 std::string SaveTemporaryTarget(const std::string& path);
@@ -254,8 +167,8 @@ std::string SaveTemporaryTarget(const std::string& path);
 // and eight hex digits) that saves which never finished left there; each removal is one report-log
 // line. Only a program that knows no copy of itself can be saving into those folders now (it holds
 // its single-instance mutex alone) may call it; a temporary that a save still holds open is left.
-// A program calls FinishInterruptedSet for its sets first: the temporaries a set's record names
-// are that call's to use or remove.
+// A program deals with the record of its sets' saves first (cSetStart): the temporaries a set's
+// record names are its to use or remove, and a folder where it left a save unsettled is not swept.
 // The number of temporaries removed.
 int RemoveStaleTemporaries(const char* const* folders);
 

@@ -12,11 +12,54 @@ const char* const DatabaseFiles[kDatabaseLists] = {
     "data\\database\\Bgm.dat",
 };
 const char kDatabaseSaveRecord[] = "data\\database\\Database.~set";
+const char kDatabaseFolder[] = "data\\database";
 
-// The folder of the ten files, which every file a record of their save names must lie in.
-constexpr char kDatabaseFolder[] = "data\\database\\";
+std::unique_ptr<cSetStart> MakeDatabaseStart() {
+  return std::make_unique<cSetStart>(kDatabaseSaveRecord, DatabaseFiles, kDatabaseLists);
+}
 
-InterruptedSet FinishDatabaseSave() { return FinishInterruptedSet(kDatabaseSaveRecord, kDatabaseFolder); }
+InterruptedSet FinishDatabaseSave() { return MakeDatabaseStart()->Result(); }
+
+void ReportDatabaseStart(const cSetStart& start) {
+  std::string text;
+  if (start.Unsettled()) {
+    switch (start.Result()) {
+      case InterruptedSet::Busy:
+        text = "別のプログラムがデータベースを保存しているため、途中で終わった保存がないか確かめられませんでした。";
+        break;
+      case InterruptedSet::Unresolved:
+        text =
+            "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした"
+            "（使用中のファイルか、足りないファイルがあります）。";
+        break;
+      default:
+        text = std::string("データベースの保存記録 ") + kDatabaseSaveRecord +
+               " が壊れているか、データベースのファイル以外を指しているため、使いませんでした。";
+        break;
+    }
+    text += "\n\ndata\\database\\ のデータベースのファイルは、保存前と保存後の内容が混ざっているおそれがあります。";
+    int temporaries = 0;
+    bool record = false;
+    for (const std::string& path : start.Kept()) {
+      if (path == kDatabaseSaveRecord)
+        record = true;
+      else
+        ++temporaries;
+    }
+    if (record || temporaries > 0) {
+      text += "\n\n次のファイルを消さずに残しました：";
+      if (record) text += std::string("\n") + kDatabaseSaveRecord;
+      if (temporaries > 0) text += "\nデータベースのファイルの一時ファイル（.~tvx）" + std::to_string(temporaries) + " 個";
+      text += "\n\nデータベースを保存し直すか、保存を完了できる起動で片付きます。";
+    }
+  }
+  if (!start.Stuck().empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += "次のものは削除できないので、手で取り除いてください：";
+    for (const std::string& path : start.Stuck()) text += "\n" + path;
+  }
+  if (!text.empty()) MesBox(text.c_str(), "データベース", MB_OK | MB_ICONWARNING);
+}
 
 namespace {
 
@@ -94,7 +137,9 @@ int cEdDatabase::LoadAll() {
   return 1;
 }
 
-int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
+int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths,
+                         bool* otherSaving) {
+  if (otherSaving) *otherSaving = false;
   FixEffectKinds();
   cDataFileSet files(kDatabaseSaveRecord);
   ForEachList([&](auto& list, const char* path) {
@@ -103,6 +148,7 @@ int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std:
   });
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
+  if (otherSaving) *otherSaving = files.OtherSaving();
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
   if (kept.empty())
     ReportLog("The database was not saved: every list file keeps what it held");

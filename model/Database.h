@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/DataFileSet.h"
 #include "foundation/Record.h"
 #include "model/AnimeRecords.h"
 #include "model/EffectRecords.h"
@@ -34,12 +36,22 @@ extern const char* const DatabaseFiles[kDatabaseLists];
 // The record of a save of the ten files, there only while the save replaces them
 // (cDataFileSet): "data\database\Database.~set".
 extern const char kDatabaseSaveRecord[];
+// The folder of the ten files and of their record: "data\database".
+extern const char kDatabaseFolder[];
 
-// At each program's start, before any file of the project is read: finishes a save of the ten
-// files that a killed program left half done, or, when its new contents are not all whole, gives
-// every file its old content back (FinishInterruptedSet; a record naming a file outside
-// data\database\ is refused).
+// At each program's start, before any file of data\database\ is read, a cSetStart on the ten
+// files (made by MakeDatabaseStart and kept until the databases are read): it finishes a save of
+// the ten files that a killed program left half done, or, when its new contents are not all
+// whole, gives every file its old content back. A record naming anything but the ten files and
+// their temporaries is refused, and a start that cannot settle the save removes nothing there.
+std::unique_ptr<cSetStart> MakeDatabaseStart();
+// A start on the ten files and its release at once: the outcome.
 InterruptedSet FinishDatabaseSave();
+// After the start read the databases (its lock released): when it left a save unsettled, one box
+// that says the databases may be a mix of a save's old and new contents and what was kept in
+// data\database\ (a later save of the databases, or a start that can finish the save, clears
+// them); when something there cannot be removed, that too.
+void ReportDatabaseStart(const cSetStart& start);
 
 class cEdDatabase : public cRecord {
  public:
@@ -72,9 +84,11 @@ class cEdDatabase : public cRecord {
   // a save cut off by a kill is finished or undone at the next start. When one cannot be
   // written, every file keeps what it held: the paths that failed go to the report log and to
   // `failedPaths`. A file whose old content could not be put back holds the new one, and the copy
-  // that keeps the old content goes to the report log and to `keptPaths`. 1 when all ten were
-  // written.
-  int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
+  // that keeps the old content goes to the report log and to `keptPaths`. When another program
+  // held the set's lock for as long as a save waits, nothing was written and `otherSaving` is set
+  // (no path failed). 1 when all ten were written.
+  int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr,
+              bool* otherSaving = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
   // gets that entry back (a file may store none).

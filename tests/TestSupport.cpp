@@ -166,6 +166,26 @@ Bytes& Bytes::Str(const std::string& s) {
 }
 Bytes& Bytes::Append(const Bytes& other) { return Raw(other.m_Data.data(), other.m_Data.size()); }
 
+namespace {
+
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+Bytes& U64(Bytes& b, uint64_t v) { return b.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
+
+}  // namespace
+
+Bytes OneFileSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
+                       uint32_t count) {
+  Bytes b;
+  b.Raw("TSET", 4).U32(count).Str(target).Str(temp).Str("");
+  U64(U64(U64(U64(b, content.size()), Fnv(content)), 0), 0);
+  return U64(b, Fnv(b.Data()));
+}
+
 bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms) {
   const DWORD start = GetTickCount();
   for (;;) {

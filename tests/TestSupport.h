@@ -98,6 +98,12 @@ class Bytes {
   std::vector<uint8_t> m_Data;
 };
 
+// The record of a set's save (foundation/DataFileSet.h) naming one file, as its layout gives it:
+// the target, its temporary, no copy, the size and 64-bit FNV-1a hash of `content`; `count` files
+// announced.
+Bytes OneFileSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
+                       uint32_t count = 1);
+
 // With the environment variable TARVIX_SHOT_DIR set to a folder: the window as it stands on the
 // screen, saved as <folder>\<name>.bmp (for looking at dialogs and pages); nothing otherwise.
 void SaveWindowShot(HWND window, const char* name);

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <cstring>
+#include <memory>
+
 #include "editor/app/AppWindow.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/framework/EditorState.h"
@@ -55,19 +58,28 @@ int EditorInit() {
   if (!InstallDefaultData(nullptr)) return 0;
   CreateFolders(g_EditorFolders);
   CreateProjectFolders();
-  // Before anything is read: a database save that a killed program left half done is finished,
-  // or undone, from its record (its temporaries are that step's).
-  FinishDatabaseSave();
+  // Before anything is read: with the database set's lock taken (and held until the databases
+  // are read), a database save that a killed program left half done is finished, or undone, from
+  // its record (its temporaries are that step's).
+  std::unique_ptr<cSetStart> databases = MakeDatabaseStart();
   // A second editor never gets here (it ends at the single-instance check): what saves left in
-  // the editor's folders is stale.
-  RemoveStaleTemporaries(g_EditorSaveFolders);
+  // the editor's folders is stale; but not in data\database\ when the start could not settle a
+  // save there, where the temporaries may hold the only copy of a content.
+  for (const char* const* folder = g_EditorSaveFolders; *folder; ++folder) {
+    if (databases->Unsettled() && strcmp(*folder, kDatabaseFolder) == 0) continue;
+    const char* const one[] = {*folder, nullptr};
+    RemoveStaleTemporaries(one);
+  }
   g_BgmManager.Init(1, s_OggNames, s_MidiNames, 1);
   MciInit(g_SoundPreview);
   if (!MciOpenAll(g_SoundPreview, "waveaudio", kPreviewSounds, 1)) return 0;
   if (!g_EditConfig.Load(kEditConfigFile)) ErrorLog("EditConfig.Load 失敗");
   g_nToolbarRowHeight = g_EditConfig.m_nToolBarHeight;
   g_nStatusBarHeight = g_EditConfig.m_nStatusBarHeight;
-  if (!LoadProject()) {
+  const int loaded = LoadProject();
+  databases->Release();
+  ReportDatabaseStart(*databases);
+  if (!loaded) {
     ErrorBoxF("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
     g_EditConfig.m_strLastStage.clear();
     g_EditConfig.Save(kEditConfigFile);

@@ -86,7 +86,12 @@ void cDatabaseWindow::Apply() {
     for (cDatabasePageBase* page : m_lpPage)
       if (page) page->StoreToDatabase();
   std::vector<std::string> failed, kept;
-  if (g_Database.SaveAll(&failed, &kept)) return;
+  bool otherSaving = false;
+  if (g_Database.SaveAll(&failed, &kept, &otherSaving)) return;
+  if (otherSaving) {
+    ErrorBox("別のプログラムがデータベースを保存しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
+    return;
+  }
   std::string paths;
   for (const std::string& path : failed) paths += "\n" + path;
   if (!kept.empty()) {

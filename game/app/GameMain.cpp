@@ -16,7 +16,6 @@
 #include "game/app/ReplayRequests.h"
 #include "game/app/SecondStart.h"
 #include "game/app/StartSteps.h"
-#include "model/Database.h"
 #include "model/ProjectPaths.h"
 
 namespace {
@@ -111,11 +110,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   BeginStartSteps();
   SetStartStep("レポートログの作成");
   if (!StartProgramLogs("EC_Game.txt", "Report_Game.txt")) return EndStartEarly(mutex);
-  SetStartStep("前回の保存の後始末");
-  // Before anything is read: a database save that a killed editor left half done is finished, or
-  // undone, from its record. The editor's saves take the same lock: one under way is waited for.
-  FinishDatabaseSave();
-  // The temporaries that saves of an earlier run left in the player's folders.
+  // A database save that a killed editor left half done is finished, or undone, at the start of
+  // the database load (InitGame), under the set's lock. The temporaries that saves of an earlier
+  // run left in the player's folders:
   if (soleCopy) RemoveStaleTemporaries(g_GameSaveFolders);
 
   // 4: the window class.

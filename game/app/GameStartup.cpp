@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "foundation/KeyboardHook.h"
 #include "foundation/MessageBoxes.h"
@@ -31,6 +32,7 @@
 #include "game/model/KeyConfig.h"
 #include "game/runtime/CharaDrawing.h"
 #include "game/runtime/CharaEffectRenderers.h"
+#include "model/Database.h"
 #include "model/ProjectPaths.h"
 
 namespace {
@@ -155,7 +157,14 @@ bool InitGame(const char* commandLine, int showCommand) {
   CreateProjectFolders();
   // 5-7
   SetStartStep("データベースの読み込み");
-  if (!g_Database.LoadAll()) {
+  // Before a database is read: with the set's lock taken (and held until the databases are
+  // read), a database save that a killed editor left half done is finished, or undone, from its
+  // record. The editor's saves take the same lock: one under way is waited for.
+  std::unique_ptr<cSetStart> databases = MakeDatabaseStart();
+  const int loaded = g_Database.LoadAll();
+  databases->Release();
+  ReportDatabaseStart(*databases);
+  if (!loaded) {
     ReportLogBox("データベースの読み込みに失敗…");
     return false;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "foundation/DataFileSet.h"
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Thread.h"
@@ -717,14 +718,16 @@ class DataFileSetTest : public RecordTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // What a program's start does: the set's record first (its outcome returned), then the stale
-  // temporaries of the folder (their count to `swept`).
-  InterruptedSet Start(int* swept = nullptr) {
-    const InterruptedSet end = FinishInterruptedSet(record.c_str(), (dir.Path() + "\\").c_str());
+  // What a program's start does: the set's record first (its outcome returned), then, when the
+  // start settled the set's save, the stale temporaries of the folder (their count to `swept`).
+  InterruptedSet Start(int* swept = nullptr, size_t* kept = nullptr) {
+    const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
+    const cSetStart start(record.c_str(), names, kFiles);
     const char* const folders[] = {dir.Path().c_str(), nullptr};
-    const int removed = RemoveStaleTemporaries(folders);
+    const int removed = start.Unsettled() ? 0 : RemoveStaleTemporaries(folders);
     if (swept) *swept = removed;
-    return end;
+    if (kept) *kept = start.Kept().size();
+    return start.Result();
   }
   // Whether every target reads its new content (the third file included), or every target holds
   // its old bytes (and the third none): the contents, whatever the folder's names.
@@ -844,6 +847,64 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
   EXPECT_EQ(4, LogLinesWith("was finished; every file of the set holds its new content"));
 }
 
+// A start that refuses a killed save's record (a hash byte flipped, the record read-only) removes
+// nothing and keeps the record and every temporary; the next save of the set replaces the record
+// and clears them, and leaves the whole new set.
+TEST_F(DataFileSetTest, WhatAStartThatCouldNotSettleKeptGoesWithTheNextSave) {
+  {
+    cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+    EXPECT_EQ(0, SaveSet());
+  }
+  std::vector<uint8_t> bytes = test::ReadFileBytes(record);
+  bytes[bytes.size() - 3] ^= 0x10;
+  ASSERT_TRUE(test::WriteFileBytes(record, bytes));
+  ASSERT_TRUE(SetFileAttributesA(record.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::vector<std::string> left = Names();
+  ASSERT_EQ(7u, left.size()) << "two targets (the third is new), the record, two temporaries, two copies";
+  for (int start = 0; start < 2; ++start) {
+    int swept = -1;
+    size_t kept = 0;
+    EXPECT_EQ(InterruptedSet::Refused, Start(&swept, &kept));
+    EXPECT_EQ(0, swept);
+    EXPECT_EQ(5u, kept) << "the record and the four temporaries";
+    EXPECT_EQ(left, Names());
+  }
+  EXPECT_EQ(1, SaveSet());
+  EXPECT_TRUE(ReadsTheNewSet());
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
+}
+
+// A start takes the set's lock before it looks for the record: a save that holds the lock and has
+// not yet written its record (it is copying the old contents aside) is waited for, and the start
+// then finds the record and finishes the save, instead of finding none and reading a mix.
+TEST_F(DataFileSetTest, AStartWaitsForASaveThatHoldsTheLockBeforeItLooksForTheRecord) {
+  struct Saver {
+    decltype(this) test;
+    HANDLE holding;
+  } saver = {this, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        Saver& s = *static_cast<Saver*>(p);
+        const char* const names[] = {s.test->targets[0].c_str(), s.test->targets[1].c_str(),
+                                     s.test->targets[2].c_str()};
+        cSetStart lock(s.test->record.c_str(), names, kFiles);  // the set's lock, as a save takes it
+        SetEvent(s.holding);
+        Sleep(300);
+        cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+        s.test->SaveSet();
+        return 0;
+      },
+      &saver, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(saver.holding, 10000));
+  EXPECT_EQ(InterruptedSet::Finished, Start());
+  EXPECT_TRUE(ReadsTheNewSet());
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  CloseHandle(saver.holding);
+}
+
 // A killed save whose temporaries are not all whole (one cut short or gone): the next start undoes
 // it, and every target holds its old content again (the new third file gone), with nothing left
 // beside them.
@@ -886,88 +947,126 @@ TEST_F(DataFileSetTest, AKilledSaveWithATemporaryNotWholeIsUndoneByTheNextStart)
   EXPECT_EQ(3, LogLinesWith("was undone; every file of the set holds its old content"));
 }
 
-// FNV-1a of 64 bits, as the record of a set hashes contents.
-uint64_t Fnv(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 14695981039346656037ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
-test::Bytes& U64(test::Bytes& b, uint64_t v) {
-  return b.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32));
-}
-
-// A set's record of one file as its layout gives it: the target, its temporary, no copy, the
-// size and hash of `content`; `count` files announced.
-test::Bytes OneFileRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
-                          uint32_t count = 1) {
-  test::Bytes b;
-  b.Raw("TSET", 4).U32(count).Str(target).Str(temp).Str("");
-  U64(U64(U64(U64(b, content.size()), Fnv(content)), 0), 0);
-  return U64(b, Fnv(b.Data()));
-}
-
-// A record of a set that is damaged, or that names a file outside the folder it is read for or a
-// temporary not beside its target, is refused at the start: no file it names is touched, and the
-// record goes. The first row, whole and inside the folder, is followed.
-TEST(SetRecord, ADamagedRecordOrOneNamingFilesOutsideItsFolderIsNeverFollowed) {
+// A record of a set that is damaged, larger than its layout allows, not a regular file, or that
+// names anything but the set's own files (a file outside the folder, a device, a path through a
+// folder or a link inside it, a temporary not beside its target) is refused at the start: no file
+// it names is touched, and the record stays. The first row, whole and naming the set's file, is
+// followed and its record goes.
+TEST(SetRecord, ADamagedRecordOrOneNamingFilesNotTheSetsOwnIsNeverFollowed) {
   test::TempDir dir;
   InitReportLog(dir.File("report.txt").c_str());
   const std::string folder = dir.File("set") + "\\", record = folder + "set.~set";
   ASSERT_TRUE(CreateDirectoryA(dir.File("set").c_str(), nullptr));
-  const std::string inside = folder + "x.dat", outside = dir.File("outside.dat");
+  ASSERT_TRUE(CreateDirectoryA((folder + "sub").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(dir.File("user").c_str(), nullptr));
+  const std::string inside = folder + "x.dat", outside = dir.File("outside.dat"), deeper = folder + "sub\\x.dat";
+  // A link inside the folder to a folder outside it, where Wine makes one (else a plain folder).
+  const std::string link = folder + "ud", linked = link + "\\Option.dat", user = dir.File("user\\Option.dat");
+  const bool linkMade = CreateSymbolicLinkA(link.c_str(), dir.File("user").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) ||
+                        CreateDirectoryA(link.c_str(), nullptr);
+  ASSERT_TRUE(linkMade);
   const std::vector<uint8_t> old = {1, 1}, fresh = {7, 7, 7};
   const std::string temp = "~tvx12345678";
-  auto whole = [&](const std::string& target) { return OneFileRecord(target, target + "." + temp, fresh).Data(); };
+  auto whole = [&](const std::string& target) {
+    return test::OneFileSetRecord(target, target + "." + temp, fresh).Data();
+  };
   // The record of `inside` with the byte `fromEnd` bytes before its end, or at its start, changed.
   auto changed = [&](size_t fromEnd, uint8_t by) {
     std::vector<uint8_t> bytes = whole(inside);
     bytes[fromEnd == 0 ? 0 : bytes.size() - fromEnd] ^= by;
     return bytes;
   };
-  std::vector<uint8_t> cut = whole(inside), longer = whole(inside);
+  std::vector<uint8_t> cut = whole(inside), longer = whole(inside), huge = whole(inside);
   cut.pop_back();
   longer.push_back(0);
+  huge.resize(kMostSetRecordBytes + 1);
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"whole, inside the folder", whole(inside)},
+      {"whole, naming the set's file", whole(inside)},
       {"a file outside the folder", whole(outside)},
       {"a way out through ..", whole(folder + "..\\outside.dat")},
       {"a deeper way out", whole(folder + "sub\\..\\..\\outside.dat")},
       {"a way out through dots and spaces", whole(folder + ". .\\..\\outside.dat")},
       {"forward slashes", whole(folder + "../outside.dat")},
-      {"a temporary beside another file", OneFileRecord(inside, outside + "." + temp, fresh).Data()},
-      {"a temporary not of the save pattern", OneFileRecord(inside, inside + ".bak", fresh).Data()},
-      {"no file", OneFileRecord(inside, inside + "." + temp, fresh, 0).Data()},
+      {"a file in a sub-folder", whole(deeper)},
+      {"a file through a link inside the folder", whole(linked)},
+      {"a device", whole(folder + "LPT1")},
+      {"a device with an extension", whole(folder + "nul.dat")},
+      {"another file of the folder", whole(folder + "y.dat")},
+      {"a temporary beside another file", test::OneFileSetRecord(inside, outside + "." + temp, fresh).Data()},
+      {"a temporary not of the save pattern", test::OneFileSetRecord(inside, inside + ".bak", fresh).Data()},
+      {"no file", test::OneFileSetRecord(inside, inside + "." + temp, fresh, 0).Data()},
       {"cut short", cut},
       {"a byte after the end", longer},
+      {"larger than the layout allows", huge},
       {"a changed size of the new content", changed(8 + 32, 1)},
       {"another tag", changed(0, 0x20)},
       {"empty", {}},
   };
+  // The set's own file, and the files the rows name in its place.
+  const char* const targets[] = {inside.c_str()};
+  const std::vector<std::string> named = {inside, outside, deeper, user, folder + "y.dat"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& target : {inside, outside}) {
-      ASSERT_TRUE(test::WriteFileBytes(target, old));
-      ASSERT_TRUE(test::WriteFileBytes(target + "." + temp, fresh));
+    for (const std::string& target : named) {
+      ASSERT_TRUE(test::WriteFileBytes(target, old)) << target;
+      ASSERT_TRUE(test::WriteFileBytes(target + "." + temp, fresh)) << target;
     }
     ASSERT_TRUE(test::WriteFileBytes(folder + "x.dat.bak", fresh));
     ASSERT_TRUE(test::WriteFileBytes(record, c.bytes));
     const bool followed = &c == &cases[0];
     EXPECT_EQ(followed ? InterruptedSet::Finished : InterruptedSet::Refused,
-              FinishInterruptedSet(record.c_str(), folder.c_str()));
+              FinishInterruptedSet(record.c_str(), targets, 1));
     EXPECT_EQ(followed ? fresh : old, test::ReadFileBytes(inside));
-    EXPECT_EQ(old, test::ReadFileBytes(outside));
-    EXPECT_EQ(fresh, test::ReadFileBytes(outside + "." + temp));
+    for (const std::string& target : named) {
+      if (target != inside) {
+        EXPECT_EQ(old, test::ReadFileBytes(target)) << target;
+      }
+      if (target != inside || !followed) {
+        EXPECT_EQ(fresh, test::ReadFileBytes(target + "." + temp)) << target;
+      }
+    }
     EXPECT_EQ(fresh, test::ReadFileBytes(folder + "x.dat.bak"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(record.c_str()));
+    if (followed)
+      EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(record.c_str()));
+    else
+      EXPECT_EQ(c.bytes, test::ReadFileBytes(record)) << "a refused record stays";
   }
   int refused = 0;
   for (const std::string& line : test::ReadLines(dir.File("report.txt")))
     refused += line.find("Refused " + record) != std::string::npos;
   EXPECT_EQ(static_cast<int>(std::size(cases)) - 1, refused);
+  RemoveDirectoryA(link.c_str());
+}
+
+// A record that is not a regular file (a folder of its name) is refused at every start and named
+// as what no start removes; a read-only record of a save that the start settles goes.
+TEST(SetRecord, ARecordThatIsAFolderIsRefusedAndAReadOnlyOneOfASettledSaveGoes) {
+  test::TempDir dir;
+  InitReportLog(dir.File("report.txt").c_str());
+  const std::string folder = dir.File(""), record = folder + "set.~set", target = folder + "x.dat";
+  const char* const targets[] = {target.c_str()};
+  ASSERT_TRUE(test::WriteFileBytes(target, {1}));
+  ASSERT_TRUE(CreateDirectoryA(record.c_str(), nullptr));
+  for (int start = 0; start < 2; ++start) {
+    cSetStart set(record.c_str(), targets, 1);
+    EXPECT_EQ(InterruptedSet::Refused, set.Result());
+    EXPECT_TRUE(set.Unsettled());
+    EXPECT_EQ(std::vector<std::string>{record}, set.Kept());
+    EXPECT_EQ(std::vector<std::string>{record}, set.Stuck());
+  }
+  ASSERT_TRUE(RemoveDirectoryA(record.c_str()));
+  const std::vector<uint8_t> fresh = {7, 7};
+  ASSERT_TRUE(test::WriteFileBytes(target + ".~tvx12345678", fresh));
+  ASSERT_TRUE(test::WriteFileBytes(record, test::OneFileSetRecord(target, target + ".~tvx12345678", fresh).Data()));
+  ASSERT_TRUE(SetFileAttributesA(record.c_str(), FILE_ATTRIBUTE_READONLY));
+  cSetStart set(record.c_str(), targets, 1);
+  EXPECT_EQ(InterruptedSet::Finished, set.Result());
+  EXPECT_TRUE(set.Stuck().empty());
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(record.c_str()));
+  EXPECT_EQ(fresh, test::ReadFileBytes(target));
 }
 
 // A target that cannot be replaced (read-only, or a folder of that name) fails the set before

@@ -119,6 +119,10 @@ std::vector<std::vector<uint8_t>> ReadDatabaseFiles() {
 }
 
 std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::string& folder) {
+  return KillDatabaseSave(SaveFaultStep::KillAfter, list, folder);
+}
+
+std::vector<std::vector<uint8_t>> KillDatabaseSave(SaveFaultStep step, int list, const std::string& folder) {
   cScopedCurrentFolder in(folder);
   const std::vector<std::vector<uint8_t>> old = ReadDatabaseFiles();
   cEdDatabase copy;
@@ -130,7 +134,7 @@ std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::str
     EXPECT_NE(old[i], written[i]) << DatabaseFiles[i];
     EXPECT_TRUE(test::WriteFileBytes(DatabaseFiles[i], old[i])) << DatabaseFiles[i];
   }
-  cScopedSaveFault fault(SaveFaultStep::KillAfter, list);
+  cScopedSaveFault fault(step, list);
   EXPECT_EQ(0, copy.SaveAll());
   return written;
 }

@@ -35,6 +35,9 @@ std::vector<std::vector<uint8_t>> ReadDatabaseFiles();
 // others as they were). Returns the ten files a whole save of the changed database writes, in
 // list order.
 std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::string& folder = "");
+// The same, with the save killed at `step` (SaveFaultStep::Kill: just before the replace of `list`,
+// KillAfter: just after it).
+std::vector<std::vector<uint8_t>> KillDatabaseSave(SaveFaultStep step, int list, const std::string& folder = "");
 
 // Runs in a fresh project folder (the current folder) with data\database\ and a report log.
 class DatabaseTest : public ::testing::Test {

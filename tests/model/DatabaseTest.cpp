@@ -2,6 +2,8 @@
 // failures, the container's own rules.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "DatabaseFixture.h"
 #include "foundation/DialogSeam.h"
 
@@ -333,6 +335,42 @@ TEST_F(DatabaseTest, ASaveKilledAfterAnyOfItsReplacesLeavesAWholeSetForTheNextSt
     EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
     for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], old[list]));
   }
+}
+
+// A save that waits in vain for the set's lock (a program's start holds it while it reads the
+// databases) writes nothing and says that another program is saving, not that a file failed.
+TEST_F(DatabaseTest, ASaveThatCannotGetTheLockSaysAnotherProgramIsSaving) {
+  cEdDatabase db;
+  Fill(db);
+  const std::vector<std::vector<uint8_t>> old = SaveAndReadFiles(db);
+  db.m_vBgm.emplace_back();
+  struct Holder {
+    HANDLE holding, done;
+  } holder = {CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        Holder& h = *static_cast<Holder*>(p);
+        const std::unique_ptr<cSetStart> start = MakeDatabaseStart();
+        SetEvent(h.holding);
+        WaitForSingleObject(h.done, 60000);
+        return 0;
+      },
+      &holder, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(holder.holding, 10000));
+  std::vector<std::string> failed, kept;
+  bool otherSaving = false;
+  EXPECT_EQ(0, db.SaveAll(&failed, &kept, &otherSaving));
+  SetEvent(holder.done);
+  WaitForSingleObject(thread, 10000);
+  for (HANDLE h : {thread, holder.holding, holder.done}) CloseHandle(h);
+  EXPECT_TRUE(otherSaving);
+  EXPECT_TRUE(failed.empty()) << failed.front();
+  EXPECT_EQ(old, ReadLists());
+  EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
+  EXPECT_EQ(1, db.SaveAll(&failed, &kept, &otherSaving));
+  EXPECT_FALSE(otherSaving);
 }
 
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:

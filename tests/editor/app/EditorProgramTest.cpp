@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "SampleProjectCopy.h"
 #include "TestSupport.h"
 #include "editor/model/EditConfig.h"
+#include "foundation/DataFileSet.h"
 #include "foundation/Record.h"
 #include "model/Database.h"
 
@@ -200,6 +202,118 @@ TEST_F(EditorProgramTest, StaleTemporariesOfItsFoldersGoAtTheStart) {
   PostMessageA(app, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(editor, "終了確認", IDYES));
   EXPECT_EQ(0u, ExitCode(editor));
+}
+
+// Every file below a folder with its bytes, by relative name.
+std::map<std::string, std::vector<uint8_t>> Contents(const std::string& folder) {
+  std::map<std::string, std::vector<uint8_t>> contents;
+  test::ForEachFileBelow(folder, [&](const std::string& name, const WIN32_FIND_DATAA&) {
+    contents[name] = test::ReadFileBytes(folder + "\\" + name);
+  });
+  return contents;
+}
+
+// A start that cannot finish or undo a database save that a killed editor left (its record
+// refused, or a file it must replace held open by another program) removes nothing in
+// data\database\ and touches nothing outside it: every file there and the user's file keep their
+// bytes, the record and the temporaries stay, and one box says that the set may be mixed and what
+// was kept. The editor then starts on the set as it stands.
+TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSaysSo) {
+  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  SetRecordVersion(kRecordVersion, 0);
+  CreateDirectoryA(Path("user_data").c_str(), nullptr);
+  const std::string record = Path(kDatabaseSaveRecord), option = Path("user_data\\Option.dat");
+  const std::vector<uint8_t> optionBytes = {1, 2, 3, 4}, fresh = {9, 9};
+  std::vector<std::vector<uint8_t>> pristine;
+  for (const char* file : DatabaseFiles) pristine.push_back(test::ReadFileBytes(Path(file)));
+  // Each row builds the state the start finds; held files stay open while the editor starts.
+  std::vector<HANDLE> held;
+  auto holdOpen = [&](const char* file) {
+    held.push_back(CreateFileA(Path(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
+  };
+  auto writeRecord = [&](const std::string& target, const std::vector<uint8_t>& content) {
+    ASSERT_TRUE(test::WriteFileBytes(record, test::OneFileSetRecord(target, target + ".~tvx12345678", content).Data()));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } rows[] = {
+      {"a record cut short before the first replace",
+       [&] {
+         dbtest::KillDatabaseSave(SaveFaultStep::Kill, 0, m_Dir.Path());
+         std::vector<uint8_t> bytes = test::ReadFileBytes(record);
+         bytes.resize(bytes.size() - 5);
+         ASSERT_TRUE(test::WriteFileBytes(record, bytes));
+       }},
+      {"a hash byte flipped after the 3rd of 10 replaces",
+       [&] {
+         dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
+         std::vector<uint8_t> bytes = test::ReadFileBytes(record);
+         bytes[bytes.size() - 3] ^= 0x10;
+         ASSERT_TRUE(test::WriteFileBytes(record, bytes));
+       }},
+      {"a record naming a file outside data\\database\\",
+       [&] {
+         dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
+         ASSERT_TRUE(test::WriteFileBytes(option + ".~tvx12345678", fresh));
+         writeRecord("user_data\\Option.dat", fresh);
+       }},
+      {"a device name in data\\database\\", [&] { writeRecord("data\\database\\LPT1", optionBytes); }},
+      {"a path through a link (or a folder) inside data\\database\\",
+       [&] {
+         const std::string link = Path("data\\database\\ud");
+         // The link where Wine makes one that leads to the user's folder, else a plain folder.
+         const bool linked = CreateSymbolicLinkA(link.c_str(), Path("user_data").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+         if (!linked || !Exists(link + "\\Option.dat")) {
+           if (linked) RemoveDirectoryA(link.c_str());
+           ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
+         }
+         ASSERT_TRUE(test::WriteFileBytes(link + "\\Option.dat.~tvx12345678", fresh));
+         writeRecord("data\\database\\ud\\Option.dat", fresh);
+       }},
+      {"a target held open after the 3rd of 10 replaces",
+       [&] {
+         dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
+         holdOpen(DatabaseFiles[kDbAnime]);      // new: the save cannot be undone
+         holdOpen(DatabaseFiles[kDbSwordType]);  // old: nor finished
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The sample's database and nothing else in data\database\; the user's file.
+    for (const auto& [name, bytes] : Contents(Path("data\\database"))) DeleteFileA(Path(("data\\database\\" + name).c_str()).c_str());
+    RemoveDirectoryA(Path("data\\database\\ud").c_str());
+    for (int list = 0; list < kDatabaseLists; ++list)
+      ASSERT_TRUE(test::WriteFileBytes(Path(DatabaseFiles[list]), pristine[list]));
+    ASSERT_TRUE(test::WriteFileBytes(option, optionBytes));
+    row.make();
+    ASSERT_TRUE(Exists(record));
+    const auto before = Contents(Path("data\\database"));
+    const auto userBefore = Contents(Path("user_data"));
+
+    const size_t editor = Start();
+    HWND box = WaitForWindow(editor, "#32770", "データベース");
+    ASSERT_NE(nullptr, box);
+    char text[2048] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_NE(std::string::npos, std::string(text).find("混ざっているおそれがあります")) << text;
+    EXPECT_NE(std::string::npos, std::string(text).find(kDatabaseSaveRecord)) << text;
+    ASSERT_TRUE(Answer(editor, "データベース", IDOK));
+    ASSERT_NE(nullptr, WaitForWindow(editor, "#32770", "Tarvix")) << "the editor starts";
+    EXPECT_EQ(nullptr, WindowOf(editor, "#32770", "データベース")) << "one box";
+    EXPECT_TRUE(before == Contents(Path("data\\database"))) << "every file of data\\database\\ as it was";
+    EXPECT_TRUE(userBefore == Contents(Path("user_data")));
+    EXPECT_EQ(optionBytes, test::ReadFileBytes(option));
+
+    HWND app = WindowOf(editor, "Tarvix_Editor", "Tarvix");
+    ASSERT_NE(nullptr, app);
+    PostMessageA(app, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Answer(editor, "終了確認", IDYES));
+    EXPECT_EQ(0u, ExitCode(editor));
+    for (HANDLE h : held) CloseHandle(h);
+    held.clear();
+  }
 }
 
 // The game's top-level window (class "Tarvix") of a process other than `notOf`, once visible.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,47 @@ TEST_F(GameProgramTest, StaleTemporariesOfThePlayersFoldersGoAtTheStart) {
   ASSERT_NE(nullptr, window);
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(first, 30000));
+}
+
+// Every file below data\database\ with its bytes, by name.
+std::map<std::string, std::vector<uint8_t>> DatabaseFolder() {
+  std::map<std::string, std::vector<uint8_t>> files;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA("data\\database\\*", &found);
+  if (h == INVALID_HANDLE_VALUE) return files;
+  do {
+    const std::string name = found.cFileName;
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files[name] = test::ReadFileBytes("data\\database\\" + name);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return files;
+}
+
+// The game's start shares the editor's: a record of a killed database save that is damaged (a hash
+// byte flipped after the third of ten replaces) is refused, nothing in data\database\ is touched,
+// and one box says that the set may be mixed and what was kept; the game then starts.
+TEST_F(GameProgramTest, ARefusedDatabaseSaveRecordLeavesEveryFileAndSaysSo) {
+  WriteProject(0);
+  CreateProjectFolders();
+  dbtest::KillDatabaseSaveAfter(2);
+  std::vector<uint8_t> record = test::ReadFileBytes(kDatabaseSaveRecord);
+  ASSERT_FALSE(record.empty());
+  record[record.size() - 3] ^= 0x10;
+  ASSERT_TRUE(test::WriteFileBytes(kDatabaseSaveRecord, record));
+  const auto before = DatabaseFolder();
+
+  const size_t game = Start(SW_SHOWNORMAL);
+  HWND box = WaitForWindow(game, "#32770", "データベース");
+  ASSERT_NE(nullptr, box);
+  const std::string text = BoxText(box);
+  EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
+  EXPECT_NE(std::string::npos, text.find(kDatabaseSaveRecord)) << text;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  HWND window = WaitForGame(game);
+  ASSERT_NE(nullptr, window);
+  EXPECT_TRUE(before == DatabaseFolder()) << "every file of data\\database\\ as it was";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
 }
 
 // The sample project's title on a device with the menu as pictures or text.

@@ -1,0 +1,154 @@
+// Several data files saved as one (the ten database lists), the record of such a save, and what a
+// program's start does with a record that a killed save left.
+//
+// Every target's new content goes to its own temporary first (OpenDataFileWrite's pattern), and
+// Commit replaces the targets only when every temporary is whole. A target that cannot be
+// replaced has the targets replaced before it put back, so a failed set leaves every old file.
+// The temporaries of a set not committed are removed when it ends.
+//
+// Across a kill as well the set is all or nothing: once every temporary is whole and flushed and
+// the old contents are copied aside, a record of the set (its targets, temporaries and copies with
+// the size and hash of each new and old content) is written, flushed and renamed into place before
+// the first replace, and removed after the last replace (or after a failed set was rolled back).
+// A start that finds the record finishes the replaces, or, when a temporary is not whole, puts the
+// old contents back (cSetStart). A commit holds a lock named after the record's full path from
+// before it copies the old contents aside until the record is gone; a start takes the same lock
+// before it looks for the record and holds it until it has read the set's files: a start never
+// works on, nor reads, a set that another program is saving.
+//
+// The record's layout (little-endian):
+//   4 bytes "TSET", u32 count of files (1 to 64), then for each file in the set's order:
+//   three strings as the record files store them (u32 length+1, then the text and a zero byte;
+//   an empty one is u32 1 alone, u32 0 is read as empty too), each under 260 bytes: the target,
+//   its temporary, the copy of its old content (empty when the target did not exist); then u64
+//   size and u64 hash of the new content, u64 size and u64 hash of the old content (0 and 0
+//   without a copy); and last u64 hash of every byte before it. A hash is FNV-1a of 64 bits over
+//   the bytes. Nothing follows: a record is never larger than kMostSetRecordBytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Record.h"
+
+// The largest record the layout allows (64 files, every string at its longest).
+constexpr uint64_t kMostSetRecordBytes = 4 + 4 + 64 * (3 * (4 + 260) + 4 * 8) + 8;
+
+class cDataFileSet {
+ public:
+  // `record`: the path of the set's record, beside the targets.
+  explicit cDataFileSet(const char* record) : m_Record(record ? record : "") {}
+  ~cDataFileSet();
+  cDataFileSet(const cDataFileSet&) = delete;
+  cDataFileSet& operator=(const cDataFileSet&) = delete;
+
+  // OpenDataFileWrite for one target of the set; CloseDataFile then flushes the temporary and
+  // checks that the target can be replaced, but leaves the target alone. Null when the temporary
+  // cannot be created (the set then cannot be committed).
+  FILE* Open(const char* path);
+  // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
+  // write failed, it was not closed, or its target cannot be replaced) or the set's record could
+  // not be written: every target keeps what it held, and the failed targets, in the order they
+  // were opened (the record's path last), go to `failedPaths`. 0 as well, with nothing in
+  // `failedPaths`, when another program held the set's lock for as long as a commit waits for it
+  // (OtherSaving). A record that an earlier start left is replaced by the set's own (a read-only
+  // one too). The old content of each target is copied aside (a temporary of the save pattern)
+  // before the first replace; a target replaced before the failure whose old content cannot be
+  // put back keeps the new one, and its copy goes to `keptPaths`: renamed "<target>.~old" and
+  // eight hex digits, which no start or save removes, or, when it cannot be renamed, left as the
+  // temporary (SaveTemporaryTarget) that the next start and the next save of its target remove.
+  int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
+  // Whether the last Commit gave up because another program was saving the set.
+  bool OtherSaving() const { return m_bOtherSaving; }
+
+ private:
+  friend int CloseDataFile(FILE* f);
+
+  struct Member {
+    std::string target;
+    std::string temp;  // empty once removed or taken over
+    bool whole = false;
+    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace, PutBack or Keep)
+    bool failPutBack = false;  // a test's fault (step PutBack or Keep)
+    bool failKeep = false;     // a test's fault (step Keep)
+    bool killed = false;       // a test's fault (step Kill)
+    bool killedAfter = false;  // a test's fault (step KillAfter)
+  };
+  void RemoveTemporaries();
+
+  std::string m_Record;
+  std::vector<Member> m_Members;
+  bool m_bOtherSaving = false;
+};
+
+// What a start found of a set's save (cSetStart).
+enum class InterruptedSet {
+  None,        // no record: no save of the set was cut off
+  Finished,    // every temporary was whole: every target now holds its new content
+  Undone,      // a temporary was not whole: every target holds its old content again
+  Refused,     // the record was damaged or named a file not the set's own: nothing was followed
+  Unresolved,  // neither the new nor the old contents could all be had: the files stay as they are
+  Busy         // another program still holds the set's lock: nothing was touched
+};
+
+class cSetLock;
+
+// A program's start on a set of files saved as one, before it reads a file of the set: takes the
+// set's lock (waiting as long as a commit does), then finishes the replaces of a save that a
+// killed program left, as its record tells, or, when a temporary named there is not whole, gives
+// every target its old content back; the temporaries and the copies of the old contents that the
+// record names and the record itself are then removed (a read-only record too). Each file of the
+// set is judged by its content (the sizes and hashes in the record), not by its name. The lock is
+// held until Release (once the start has read the set's files) or the end of the object.
+//
+// A record may name only the set's own files: the targets given here, exactly as given (each
+// directly in the record's folder), and beside each target its temporary and the copy of its old
+// content with the names a save gives them ("<target>.~tvx" and eight hex digits). A record that
+// is damaged, larger than its layout allows (it is not read then), not a regular file, or that
+// names anything else (a device, a sub-folder, another file), or a file of the set that is a link
+// or not a regular file, is refused: nothing it names is touched. Before it touches a file the
+// start makes sure that the way it takes can be gone to its end; when neither way can (a target
+// held open, a content missing), the files stay as they are. A start that finished or undid the
+// save settles it; a start that refused the record, could not resolve the save or did not get the
+// lock (Unsettled) removes nothing: the record and every temporary beside the set's files stay
+// for a later save of the set, which replaces them, or for a later start that can finish it.
+// Every outcome but None is one report-log line.
+class cSetStart {
+ public:
+  // `record`: the path of the set's record; `targets`: the paths of the set's `count` files.
+  cSetStart(const char* record, const char* const* targets, size_t count);
+  ~cSetStart();
+  cSetStart(const cSetStart&) = delete;
+  cSetStart& operator=(const cSetStart&) = delete;
+
+  InterruptedSet Result() const { return m_Result; }
+  // Refused, Unresolved or Busy: the set's files may be a mix of a save's new and old contents,
+  // and nothing a save left beside them may be removed at this start.
+  bool Unsettled() const {
+    return m_Result == InterruptedSet::Refused || m_Result == InterruptedSet::Unresolved ||
+           m_Result == InterruptedSet::Busy;
+  }
+  // What an unsettled start kept in the set's folder: the record and the temporaries of the save
+  // pattern beside the set's files (paths; empty for a settled start).
+  const std::vector<std::string>& Kept() const { return m_Kept; }
+  // Of those, what no save can replace and no start remove (a folder in the record's place), or a
+  // record of a settled save that could not be removed: for the user to take away.
+  const std::vector<std::string>& Stuck() const { return m_Stuck; }
+  // The start has read the set's files: the lock goes.
+  void Release();
+
+ private:
+  void Settle(const std::vector<std::string>& targets);
+
+  std::string m_Record;
+  std::unique_ptr<cSetLock> m_Lock;
+  InterruptedSet m_Result = InterruptedSet::None;
+  std::vector<std::string> m_Kept;
+  std::vector<std::string> m_Stuck;
+};
+
+// A start on the set and its release at once (cSetStart): the outcome.
+InterruptedSet FinishInterruptedSet(const char* record, const char* const* targets, size_t count);

@@ -1,0 +1,41 @@
+// What the saves of single data files (Record.cpp) and of sets of files saved as one
+// (DataFileSet.cpp) share: the temporaries of a save, and the hash of bytes. Not for use outside
+// foundation/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class cDataFileSet;
+
+namespace data_file_shared {
+
+// The temporaries of a save: "<target>.~tvx" and eight hex digits.
+extern const char kTempMark[];
+constexpr size_t kTempDigits = 8;
+// A copy of an old content that a set could not put back: "<target>.~old" and eight hex digits.
+extern const char kOldMark[];
+
+// A name of the save pattern: "<name>.~tvx" and eight hex digits, with a name before it.
+bool IsTemporaryName(const char* name);
+// Reserves a new name beside `target` (`mark` and eight hex digits; the file is created empty, so
+// that two saves never share one); its path goes to `temp`.
+bool ReserveTemporary(const std::string& target, std::string& temp, const char* mark = kTempMark);
+// Renames `temp` over `target`, written through to the disk.
+bool ReplaceTarget(const std::string& temp, const std::string& target);
+bool Exists(const std::string& path);
+
+// FNV-1a of 64 bits, continued from `h` over `n` bytes (kHashStart to begin).
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+uint64_t HashBytes(uint64_t h, const void* p, size_t n);
+
+// Opens the temporary of one file of `set` (its place `member`); the temporary's path goes to
+// `temp`. Null when it cannot be created.
+FILE* OpenSetSave(const char* path, cDataFileSet* set, size_t member, std::string& temp);
+// A file of the set still open when the set commits or ends is refused: its close removes its
+// temporary and replaces nothing.
+void DetachSetFiles(const cDataFileSet* set);
+
+}  // namespace data_file_shared
