@@ -1,7 +1,13 @@
 // Prints how long the record list takes to refill its rows and to paste into a database list of
 // 999 records (row offset 1: 998 shown rows and the new-entry row), the largest a list holds.
 // Every edit refills all rows, so the paste's time is mostly the refill's.
-//   list_bench [repeats]   (default 20; the median of the repeats is printed)
+//
+// Then the database window with every list at its largest (999 shown entries, 99 sword types):
+// the time from the opening command until the window is shown and its queue is empty, the
+// first showing of each other page, and a selection change in a main list (a row clicked); each
+// beside its goal.
+//   list_bench [repeats]   (default 20; the median of the repeats is printed; the window is
+//                           opened a quarter as many times, at least three)
 #include <windows.h>
 
 #include <algorithm>
@@ -12,8 +18,12 @@
 
 #include "BenchWindow.h"
 #include "editor/framework/ListCtrl.h"
+#include "editor/pages/DatabasePage.h"
+#include "editor/pages/DatabaseWindow.h"
+#include "foundation/ModelessManager.h"
 #include "foundation/Record.h"
 #include "model/AnimeRecords.h"
+#include "model/Database.h"
 
 namespace {
 
@@ -29,6 +39,83 @@ double Median(std::vector<double> times) {
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// Every database list at its largest, each entry named.
+template <class T>
+void FillNamed(std::vector<T>& list, int count, const char* prefix) {
+  list.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) list[static_cast<size_t>(i)].m_strName = prefix + std::to_string(i);
+}
+
+void FillDatabase() {
+  g_Database.SetDefault();
+  FillNamed(g_Database.m_vAnimeSet, kDbMaxEntries, "セット");
+  FillNamed(g_Database.m_vAnime, kDbMaxEntries + 1, "アニメ");
+  FillNamed(g_Database.m_vCharaExcBmp, kDbMaxEntries + 1, "専用");
+  FillNamed(g_Database.m_vSwordType, kDbMaxSwordTypes, "ソード");
+  FillNamed(g_Database.m_vEffect, kDbMaxEntries + 1, "エフェクト");
+  FillNamed(g_Database.m_vCharaEffect, kDbMaxEntries + 1, "キャラエフェクト");
+  FillNamed(g_Database.m_vScrEffect, kDbMaxEntries + 1, "画面エフェクト");
+  FillNamed(g_Database.m_vPicture, kDbMaxEntries + 1, "ピクチャー");
+  FillNamed(g_Database.m_vSound, kDbMaxEntries + 1, "効果音");
+  FillNamed(g_Database.m_vBgm, kDbMaxEntries + 1, "BGM");
+}
+
+// The editor's loop until the queue is empty.
+void PumpManaged(cModelessManager& manager) {
+  MSG msg;
+  while (manager.PumpMessage(msg)) continue;
+}
+
+struct cDatabaseFigures {
+  std::vector<double> open, slowestPage, allPages, select;
+};
+
+// One opening of the database window over `opener`, its pages shown in turn, a row clicked in
+// the sound page's list, and the window closed again.
+bool RunDatabaseWindow(cWindow& opener, cModelessManager& manager, cDatabaseFigures& figures) {
+  PumpManaged(manager);
+  double start = bench::Now();
+  if (!OpenDatabaseWindow(&opener, &manager)) return false;
+  PumpManaged(manager);
+  figures.open.push_back(bench::Now() - start);
+
+  double slowest = 0, all = 0;
+  for (int page = 1; page < kDatabasePages; ++page) {
+    start = bench::Now();
+    g_pDatabaseWindow->SetCurPage(page);
+    PumpManaged(manager);
+    const double took = bench::Now() - start;
+    slowest = std::max(slowest, took);
+    all += took;
+    if (!g_pDatabaseWindow->m_lpPage[page]->m_hWnd) return false;
+  }
+  figures.slowestPage.push_back(slowest);
+  figures.allPages.push_back(all);
+
+  // A row clicked: the list box selects it and tells the page.
+  HWND page = g_pDatabaseWindow->m_lpPage[kPageSound]->m_hWnd;
+  g_pDatabaseWindow->SetCurPage(kPageSound);
+  PumpManaged(manager);
+  HWND list = GetDlgItem(page, IDC_DB_SOUND_LIST);
+  start = bench::Now();
+  SendMessageA(list, LB_SETSEL, FALSE, -1);
+  SendMessageA(list, LB_SETSEL, TRUE, 500);
+  SendMessageA(list, LB_SETCARETINDEX, 500, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DB_SOUND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  PumpManaged(manager);
+  figures.select.push_back(bench::Now() - start);
+
+  cDatabaseWindow* window = g_pDatabaseWindow;
+  g_pDatabaseWindow = nullptr;
+  delete window;
+  PumpManaged(manager);
+  return true;
+}
+
+void PrintGoal(const char* name, double figure, double goal) {
+  std::printf("%-44s %8.1f ms   goal %6.1f ms   ratio %5.2f\n", name, figure, goal, figure / goal);
 }
 
 }  // namespace
@@ -92,5 +179,29 @@ int main(int argc, char** argv) {
   std::printf("%-36s %8.2f ms\n", "Paste of one record (refill, paint)", Median(pastes));
   DestroyWindow(page.m_hWnd);
   page.m_hWnd = nullptr;
+
+  FillDatabase();
+  // The database window over a stand-in for the stage editor window, with the editor's loop. The
+  // manager lists no window, so the opening hides none: on a display without a window manager,
+  // Wine (windows managed, its default) waits two seconds for every window hidden to be
+  // withdrawn, which says nothing of the database window.
+  cWindow opener;
+  opener.m_hWnd = bench::CreateBenchWindow("ListBenchOpener", "list_bench opener");
+  cModelessManager manager;
+  const int openings = std::max(3, repeats / 4);
+  cDatabaseFigures figures;
+  for (int r = 0; r < openings; ++r) {
+    if (!RunDatabaseWindow(opener, manager, figures)) {
+      std::printf("the database window did not open\n");
+      return 1;
+    }
+  }
+  std::printf("\ndatabase window, 999 entries in every list (99 sword types), %d openings (median)\n", openings);
+  PrintGoal("opening (shown, queue empty)", Median(figures.open), 250);
+  PrintGoal("first showing of a page, slowest of nine", Median(figures.slowestPage), 250);
+  std::printf("%-44s %8.1f ms\n", "first showing of the nine other pages in all", Median(figures.allPages));
+  PrintGoal("a row clicked in a main list", Median(figures.select), 100);
+  DestroyWindow(opener.m_hWnd);
+  opener.m_hWnd = nullptr;
   return 0;
 }

@@ -9,10 +9,11 @@
 // between a minimum and a maximum: an operation that would leave them beeps and changes
 // nothing. Elements below the row offset stay in the vector but are never shown or edited.
 //
-// Every operation refills all rows; the dialog base freezes the list's redrawing at the start
-// of each command and Redraw ends the freeze. A refill outside that freeze freezes the list for
-// its own length. The end of either draws the refilled rows at once. The widest row, measured in
-// the list's font, sets the list's horizontal extent.
+// Every operation refills the rows (those that did not change stay in the list box); the dialog
+// base freezes the list's redrawing at the start of each command and Redraw ends the freeze. A
+// refill outside that freeze freezes the list for its own length. The end of either draws the
+// refilled rows at once. The widest row, measured in the list's font, sets the list's horizontal
+// extent.
 #pragma once
 
 #include <windows.h>
@@ -176,7 +177,6 @@ void cListCtrl<T>::FillList() {
   if (IsVector()) {
     const int count = ElementCount();
     const int width = m_bNumbering ? DigitCount(count - m_nRowOffset) : 0;
-    Send(LB_RESETCONTENT);
     std::vector<std::string> rows;
     rows.reserve(static_cast<size_t>(std::max(0, count - m_nRowOffset)) + 1);
     std::string text, number;
@@ -192,17 +192,16 @@ void cListCtrl<T>::FillList() {
         rows.push_back(text);
       }
     }
-    // The element rows set the width; the new-entry row is a filler that may be cut at the edge.
-    FitExtentToRows(rows);
+    const size_t elementRows = rows.size();
     if (m_bNewEntryRow) rows.push_back(m_strNewEntryRow);
-    // Rows go in at the end: element order even where the list box still sorts.
-    for (const std::string& row : rows)
-      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(row.c_str()));
+    // The element rows set the width; the new-entry row is a filler that may be cut at the edge.
+    if (PutRows(rows)) FitExtentToRows(rows, elementRows);
     m_bRefilled = 1;
   }
   Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_nTopIndex), 0);
   if (m_bMultiSel) {
-    ApplyFlags();
+    // Rows past the flags are unselected, as in a list box filled anew.
+    ApplyFlags(true);
     Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
     Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nAnchor), 0);
   } else {

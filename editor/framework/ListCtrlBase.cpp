@@ -1,12 +1,45 @@
 #include "editor/framework/ListCtrlBase.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/CheckedAt.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Window.h"
 
 namespace {
+
+// The subclassed list boxes with their controls: what the window property names, kept beside it
+// in the process. The subclass procedure sees every message of a list box, a row put in or a
+// selection set included, and a window property is asked of the window server (a round trip
+// each time, tens of microseconds on a busy machine: a second and more over the thousand rows
+// of a large list).
+class cSubclassedLists {
+ public:
+  void Set(HWND list, cListCtrlBase* control) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Controls[list] = control;
+  }
+  void Remove(HWND list) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Controls.erase(list);
+  }
+  cListCtrlBase* Find(HWND list) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Controls.find(list);
+    return found == m_Controls.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::mutex m_Mutex;
+  std::unordered_map<HWND, cListCtrlBase*> m_Controls;
+};
+
+cSubclassedLists& SubclassedLists() {
+  static cSubclassedLists lists;
+  return lists;
+}
 
 // Command ids by variant and list type (1..4), in the order cut, copy, paste, append new,
 // insert new, clear, delete; 0: not offered.
@@ -75,6 +108,7 @@ cListCtrlBase::~cListCtrlBase() {
   if (m_hWnd && IsWindow(m_hWnd) && GetPropA(m_hWnd, kListCtrlProperty) == this) {
     if (m_lpPrevProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_lpPrevProc));
     RemovePropA(m_hWnd, kListCtrlProperty);
+    SubclassedLists().Remove(m_hWnd);
   }
 }
 
@@ -84,19 +118,88 @@ int cListCtrlBase::FlagOf(int row) const {
   return static_cast<unsigned>(row) < m_vSelFlags.size() ? m_vSelFlags[static_cast<size_t>(row)] : 0;
 }
 
-void cListCtrlBase::ApplyFlags() const {
-  for (size_t j = 0; j < m_vSelFlags.size(); ++j)
+void cListCtrlBase::ApplyFlags(bool clearBeyond) const {
+  const int rows = static_cast<int>(Send(LB_GETCOUNT));
+  const int selectedCount = static_cast<int>(Send(LB_GETSELCOUNT));
+  std::vector<int> selected(static_cast<size_t>(std::max(selectedCount, 0)));
+  if (rows < 0 || selectedCount < 0 ||
+      (selectedCount > 0 &&
+       Send(LB_GETSELITEMS, static_cast<WPARAM>(selectedCount), reinterpret_cast<LPARAM>(selected.data())) !=
+           selectedCount)) {
+    // A list box that keeps no selection set: every flag is sent.
+    for (size_t j = 0; j < m_vSelFlags.size(); ++j)
+      Send(LB_SETSEL, m_vSelFlags[j] ? TRUE : FALSE, static_cast<LPARAM>(j));
+    return;
+  }
+  // Only the rows whose state differs from the flag are sent: one message a row over a large list
+  // costs more than the list's own work.
+  std::vector<char> isSelected(static_cast<size_t>(rows), 0);
+  for (int row : selected)
+    if (row >= 0 && row < rows) isSelected[static_cast<size_t>(row)] = 1;
+  for (int row = 0; row < rows; ++row) {
+    const bool flagged = static_cast<size_t>(row) < m_vSelFlags.size();
+    if (!flagged && !clearBeyond) break;
+    const char wanted = flagged && m_vSelFlags[static_cast<size_t>(row)] ? 1 : 0;
+    if (wanted != isSelected[static_cast<size_t>(row)]) Send(LB_SETSEL, wanted ? TRUE : FALSE, static_cast<LPARAM>(row));
+  }
+  // Flags past the rows are sent as before (the list box refuses them).
+  for (size_t j = static_cast<size_t>(rows); j < m_vSelFlags.size(); ++j)
     Send(LB_SETSEL, m_vSelFlags[j] ? TRUE : FALSE, static_cast<LPARAM>(j));
 }
 
-void cListCtrlBase::FitExtentToRows(const std::vector<std::string>& rows) const {
+bool cListCtrlBase::PutRows(const std::vector<std::string>& rows) {
+  const int shown = static_cast<int>(Send(LB_GETCOUNT));
+  const size_t count = rows.size();
+  const bool known = m_hShownRowsOf == m_hWnd && shown >= 0 && static_cast<size_t>(shown) == m_vShownRows.size();
+  size_t same = 0;  // the rows at the start that stay as they are
+  if (known)
+    while (same < count && same < m_vShownRows.size() && rows[same] == m_vShownRows[same]) ++same;
+  if (known && same == count && count == m_vShownRows.size()) return false;
+  if (known && count == m_vShownRows.size()) {
+    // The same number of rows: the ones that differ are replaced where they are, unless that is
+    // most of them.
+    std::vector<size_t> changed;
+    for (size_t i = same; i < count; ++i)
+      if (rows[i] != m_vShownRows[i]) changed.push_back(i);
+    if (changed.size() * 2 <= count) {
+      for (size_t i : changed) {
+        Send(LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        Send(LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(rows[i].c_str()));
+      }
+      m_vShownRows = rows;
+      return true;
+    }
+  } else if (known && (m_vShownRows.size() - same) + (count - same) < count) {
+    // Rows added or taken at the end (the number of entries set, a new entry): the rows after
+    // the ones that stay go, the new ones follow.
+    for (size_t i = m_vShownRows.size(); i > same; --i) Send(LB_DELETESTRING, static_cast<WPARAM>(i - 1), 0);
+    for (size_t i = same; i < count; ++i)
+      Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(rows[i].c_str()));
+    m_vShownRows = rows;
+    return true;
+  }
+  // All rows anew, the list box's room for them taken at once.
+  Send(LB_RESETCONTENT);
+  size_t bytes = 0;
+  for (const std::string& row : rows) bytes += row.size() + 1;
+  Send(LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
+  // Rows go in at the end: element order even where the list box still sorts.
+  for (const std::string& row : rows)
+    Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(row.c_str()));
+  m_vShownRows = rows;
+  m_hShownRowsOf = m_hWnd;
+  return true;
+}
+
+void cListCtrlBase::FitExtentToRows(const std::vector<std::string>& rows, size_t count) const {
   if (!m_hWnd) return;
   HDC dc = GetDC(m_hWnd);
   if (!dc) return;
   HGDIOBJ old = nullptr;
   if (HFONT font = reinterpret_cast<HFONT>(Send(WM_GETFONT))) old = SelectObject(dc, font);
   LONG widest = 0;
-  for (const std::string& row : rows) {
+  for (size_t i = 0; i < count && i < rows.size(); ++i) {
+    const std::string& row = rows[i];
     SIZE size = {};
     if (GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size)) widest = std::max(widest, size.cx);
   }
@@ -133,7 +236,7 @@ void cListCtrlBase::SelectOnly(int row, int load) {
     m_nAnchor = -1;
     Send(LB_SETANCHORINDEX, static_cast<WPARAM>(-1), 0);
     FillFlags(m_vSelFlags, 0);
-    for (size_t j = 0; j < m_vSelFlags.size(); ++j) Send(LB_SETSEL, FALSE, static_cast<LPARAM>(j));
+    ApplyFlags(false);
   }
   SetCurSel(row, load);
 }
@@ -225,17 +328,19 @@ void cListCtrlBase::Subclass() {
   // list box of a window opened again is a new window and is subclassed in its turn.
   if (!m_hWnd || GetPropA(m_hWnd, kListCtrlProperty)) return;
   SetPropA(m_hWnd, kListCtrlProperty, this);
+  SubclassedLists().Set(m_hWnd, this);
   m_lpPrevProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListCtrlProc)));
 }
 
 LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<cListCtrlBase*>(GetPropA(hWnd, kListCtrlProperty));
+  cListCtrlBase* self = SubclassedLists().Find(hWnd);
   const WNDPROC previous = self ? self->m_lpPrevProc : nullptr;
   if (!previous) return DefWindowProcA(hWnd, message, wParam, lParam);
   if (message == WM_DESTROY) {
     SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     RemovePropA(hWnd, kListCtrlProperty);
+    SubclassedLists().Remove(hWnd);
   } else if (message == WM_VSCROLL) {
     // Every scroll action ends with SB_ENDSCROLL, when the new top row is in place.
     self->m_nTopIndex = static_cast<int>(CallWindowProcA(previous, hWnd, LB_GETTOPINDEX, 0, 0));

@@ -151,6 +151,9 @@ class cListCtrlBase : public cControl {
   int m_bRefilled = 0;
   std::string m_strNewEntryRow;
   cListMenu m_PopupMenu;
+  // The rows last put into the list box, and the list box they went into.
+  std::vector<std::string> m_vShownRows;
+  HWND m_hShownRowsOf = nullptr;
 
  protected:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
@@ -158,13 +161,18 @@ class cListCtrlBase : public cControl {
   }
   // The flag of the row, 0 for a row without one.
   int FlagOf(int row) const;
-  // Sends LB_SETSEL for every flag.
-  void ApplyFlags() const;
+  // The list box's selection made what the flags say, with LB_SETSEL for each row whose state
+  // differs; the rows past the flags are unselected with `clearBeyond`, else left as they are.
+  void ApplyFlags(bool clearBeyond = false) const;
+  // Puts the rows into the list box: the rows this list put there last and that stay are kept
+  // (the ones that differ replaced where they are, rows added or taken at the end), else all
+  // rows anew. Whether any row changed.
+  bool PutRows(const std::vector<std::string>& rows);
   // Redrawing on again; rows refilled while it was off are drawn at once.
   void EndFreeze();
-  // The widest of the rows, measured in the list box's font, becomes the list's horizontal
-  // extent: a row wider than the list scrolls sideways.
-  void FitExtentToRows(const std::vector<std::string>& rows) const;
+  // The widest of the first `count` rows, measured in the list box's font, becomes the list's
+  // horizontal extent: a row wider than the list scrolls sideways.
+  void FitExtentToRows(const std::vector<std::string>& rows, size_t count) const;
   // Subclasses the list box once (the same window is never subclassed twice).
   void Subclass();
   // Runs the command of the id at `index`.

@@ -1,5 +1,6 @@
 #include "editor/framework/ValueInputDialog.h"
 
+#include "foundation/Text.h"
 #include "resources/SharedDialogIds.h"
 
 cValueInputDialog* g_pValueInputDialog = nullptr;
@@ -19,6 +20,11 @@ cValueInputDialog::~cValueInputDialog() { cInstanceProc<cValueInputDialog>::Unbi
 void cValueInputDialog::AttachInput() {
   m_Value.m_Ctrl.Attach(this, m_Value.m_Desc);
   AddCtrl(&m_Value.m_Ctrl);
+  // The range beside the number: a typed number beyond it is held at its end, and the box says
+  // where that end is.
+  std::string range;
+  FormatString(range, "%d～%d", m_nMin, m_nMax);
+  SetDlgItemTextA(m_hWnd, IDC_INPUT_RANGE, range.c_str());
 }
 
 void cValueInputDialog::StoreInput() {

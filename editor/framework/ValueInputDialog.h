@@ -1,5 +1,6 @@
 // The value box (dialog 101): asks for one whole number within the caller's range, such as the
-// entry count "データ数" (1 … 999) of the palette windows and the database lists.
+// entry count "データ数" (1 … 999) of the palette windows and the database lists. The range is
+// shown beside the number ("1～99"); the number cannot be typed or stepped beyond it.
 #pragma once
 
 #include <windows.h>

@@ -172,6 +172,15 @@ TEST(ListCtrl, EditOperationsKeepTheirLimitsAndSelection) {
       }
       EXPECT_EQ(static_cast<int>(work.size()) + 1, SendMessageA(list->m_hWnd, LB_GETCOUNT, 0, 0))
           << "every element row and the new-entry row";
+      // The refill keeps the rows that did not change: the list box shows the elements all the same.
+      Strings shown;
+      for (size_t i = 0; i < work.size(); ++i) {
+        std::string text;
+        FrameText(text, static_cast<int>(i), &work[i]);
+        shown.push_back(text);
+      }
+      shown.push_back(kDashes);
+      EXPECT_EQ(shown, Rows(list->m_hWnd));
     }
   };
   dialog.DoModal(0);

@@ -17,6 +17,7 @@
 #include "SheetTestInput.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
+#include "editor/pages/SwordTypePage.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/Record.h"
 #include "model/Database.h"
@@ -292,6 +293,51 @@ TEST_F(DatabaseWindowTest, ANewEntryCountIsDrawnInTheListAtOnce) {
   EXPECT_FALSE(before == repainted) << "the rows are numbered anew";
   EXPECT_TRUE(atOnce == repainted) << "the new rows are on the screen when the command is done";
   Press(PSBTN_CANCEL);
+}
+
+// "データ数" with more typed than the list holds: the box shows the list's range beside the
+// number, the number typed is held at the list's maximum as the keys go in (99 sword types, 999
+// entries elsewhere), and OK gives the list that many entries.
+TEST_F(DatabaseWindowTest, TheEntryCountBoxShowsTheListsRangeAndHoldsTheTypedNumberInIt) {
+  const struct {
+    int page, list;
+    const char* range;
+    const char* held;
+    size_t entries;  // the hidden entry 0 included where the list has one
+  } cases[] = {
+      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, "1～99", "99", 99},
+      {kPagePicture, IDC_DB_PICTURE_LIST, "1～999", "999", 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    Open();
+    HWND page = ShowPage(c.page);
+    SetForegroundWindow(Sheet());
+    Pump(100);
+    std::string range, typed;
+    {
+      ModalWindowScript box("データ数", [&](HWND box) {
+        Sleep(200);  // the box's edit takes the focus with its text selected
+        range = WindowText(GetDlgItem(box, IDC_INPUT_RANGE));
+        for (int i = 0; i < 4; ++i) test::PressKey('9');
+        Sleep(200);
+        typed = WindowText(GetDlgItem(box, IDC_INPUT_EDIT));
+        test::LeftClick(test::CentreOf(GetDlgItem(box, IDC_INPUT_OK)));
+      });
+      test::LeftClick(test::CentreOf(GetDlgItem(page, IDC_DB_COUNT)));
+      test::PumpManagedUntil(
+          m_Manager, [&](const MSG&) { return box.Done() && !FindWindowA(nullptr, "データ数"); }, 60000);
+      ASSERT_TRUE(box.Done());
+    }
+    EXPECT_EQ(c.range, range);
+    EXPECT_EQ(c.held, typed);
+    const size_t rows = static_cast<size_t>(SendDlgItemMessageA(page, c.list, LB_GETCOUNT, 0, 0));
+    const size_t entries = c.page == kPageSwordType ? PageAs<cSwordTypePage>(c.page).m_vWork.size()
+                                                    : PageAs<cPicturePage>(c.page).m_vWork.size();
+    EXPECT_EQ(c.entries, entries);
+    EXPECT_EQ(std::stoul(c.held) + 1, rows) << "the shown entries and the new-entry row";
+    Press(PSBTN_CANCEL);
+  }
 }
 
 TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
