@@ -38,7 +38,9 @@ void EndStartedPrograms(HANDLE job) {
   for (BOOL more = snapshot != INVALID_HANDLE_VALUE && Process32First(snapshot, &entry); more;
        more = Process32Next(snapshot, &entry)) {
     if (entry.th32ProcessID == self) continue;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+    // IsProcessInJob needs the full query right: with the limited one it fails (access denied),
+    // and a test play's game would outlive its test.
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
                                  entry.th32ProcessID);
     if (!process) continue;
     BOOL inJob = FALSE;
