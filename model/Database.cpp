@@ -18,8 +18,6 @@ std::unique_ptr<cSetStart> MakeDatabaseStart() {
   return std::make_unique<cSetStart>(kDatabaseSaveRecord, DatabaseFiles, kDatabaseLists);
 }
 
-InterruptedSet FinishDatabaseSave() { return MakeDatabaseStart()->Result(); }
-
 void ReportDatabaseStart(const cSetStart& start) {
   std::string text;
   if (start.Unsettled()) {

@@ -45,8 +45,6 @@ extern const char kDatabaseFolder[];
 // whole, gives every file its old content back. A record naming anything but the ten files and
 // their temporaries is refused, and a start that cannot settle the save removes nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
-// A start on the ten files and its release at once: the outcome.
-InterruptedSet FinishDatabaseSave();
 // After the start read the databases (its lock released): when it left a save unsettled, one box
 // that says the databases may be a mix of a save's old and new contents and what was kept in
 // data\database\ (a later save of the databases, or a start that can finish the save, clears

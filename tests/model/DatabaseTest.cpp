@@ -328,7 +328,7 @@ TEST_F(DatabaseTest, ASaveKilledAfterAnyOfItsReplacesLeavesAWholeSetForTheNextSt
       ASSERT_FALSE(temp.empty());
       ASSERT_TRUE(test::WriteFileBytes(temp, std::vector<uint8_t>(fresh[c.cut].begin(), fresh[c.cut].end() - 1)));
     }
-    EXPECT_EQ(c.cut < 0 ? InterruptedSet::Finished : InterruptedSet::Undone, FinishDatabaseSave());
+    EXPECT_EQ(c.cut < 0 ? InterruptedSet::Finished : InterruptedSet::Undone, MakeDatabaseStart()->Result());
     cEdDatabase read;
     ASSERT_EQ(1, read.LoadAll());
     EXPECT_EQ(c.cut < 0 ? fresh : old, SavedLists(read));
