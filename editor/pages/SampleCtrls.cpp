@@ -32,11 +32,11 @@ void cSampleCtrls::ApplyRules(int charaExcEntries) {
   const cSampleRange range = SampleRangeOf(ShownKind(), charaExcEntries);
   cEditValCtrl<int16_t>& number = m_Number.m_Ctrl;
   number.SetRange(static_cast<int16_t>(range.nNoMin), static_cast<int16_t>(range.nNoMax));
-  number.ShowValue(number.ReadValue(), 1);
+  number.Reshow();
   cEditValCtrl<int16_t>& start = m_Start.m_Ctrl;
   if (range.bStartEnabled) {
     start.SetRange(static_cast<int16_t>(range.nStartMin), static_cast<int16_t>(range.nStartMax));
-    start.ShowValue(start.ReadValue(), 1);
+    start.Reshow();
   }
   start.Enable(range.bStartEnabled);
   if (HWND pick = GetDlgItem(m_Kind.m_Ctrl.m_lpOwner ? m_Kind.m_Ctrl.m_lpOwner->m_hWnd : nullptr, IDC_SAMPLE_PICK))
