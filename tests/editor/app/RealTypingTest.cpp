@@ -1,5 +1,6 @@
 // The editor's boxes and dialogs from its own templates under real keys (SendInput), the way a
-// user meets them: every value box whose range starts above 1 typed digit by digit.
+// user meets them: every value box whose range starts above 1 typed digit by digit, and pastes
+// (Ctrl+V) into the text fields.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,12 +18,14 @@
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/InputBox.h"
 #include "editor/framework/SafeDelete.h"
+#include "editor/framework/StringInputDialog.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/DatabasePage.h"
 #include "editor/pages/DatabaseWindow.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageSettingsSheet.h"
+#include "editor/stage/WorldEventDialog.h"
 #include "editor/stage/WorldMapSettingsDialog.h"
 #include "foundation/DialogSeam.h"
 #include "foundation/ModelessManager.h"
@@ -33,6 +36,7 @@
 #include "resources/CondDialogIds.h"
 #include "resources/DatabaseIds.h"
 #include "resources/DbPageIds.h"
+#include "resources/SharedDialogIds.h"
 #include "resources/WorldMapIds.h"
 
 namespace {
@@ -284,6 +288,90 @@ TEST_F(RealTypingTest, EveryValueBoxTakesAnyNumberOfItsRangeTypedDigitByDigit) {
     SCOPED_TRACE(box.name);
     box.run(box.typing);
     EXPECT_DOUBLE_EQ(box.minimum, box.stored()) << "OK with a number below the range stores the minimum";
+  }
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// Pastes with Ctrl+V over the whole text of the field, then takes the window's OK with Enter;
+// what the field showed after the paste.
+std::string PasteInto(HWND edit, const std::string& clip, const Loop& loop) {
+  if (!edit) return "(no field)";
+  TakeKeys(edit, loop);
+  const std::string before = TextOf(edit);
+  EXPECT_TRUE(test::PutTextOnClipboard(clip));
+  test::SendKey(VK_CONTROL, false);
+  test::PressKey('V');
+  test::SendKey(VK_CONTROL, true);
+  loop([&] { return TextOf(edit) != before; }, 1500);
+  loop(nullptr, 100);
+  const std::string shown = TextOf(edit);
+  test::PressKey(VK_RETURN);
+  return shown;
+}
+
+// A paste longer than a field's limit is cut there on a whole character (a 12-character name of
+// the database took nothing of 64 characters), and control characters pasted into a one-line
+// field never reach it (a world name kept them and wrote them into WorldMap.dat).
+TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlCharacters) {
+  const std::string controls = "ab\x01\x07\x1b\x7f" "cd\tef";
+  std::string shown;
+  const auto databaseName = [this, &shown](const std::string& clip) {
+    InDatabase(kPageAnimeSet, IDC_DB_ANIME_SET_LIST, 0,
+               [&](HWND page) { shown = PasteInto(GetDlgItem(page, IDC_DB_NAME), clip, EditorLoop); });
+  };
+  const auto stageName = [&shown](const std::string& clip) {
+    InStageSheet(0, [&](HWND page) { shown = PasteInto(GetDlgItem(page, 1002), clip, EditorLoop); });
+  };
+  cEdWorldEvent event;
+  const auto worldEvent = [this, &shown, &event](int id) {
+    return [this, &shown, &event, id](const std::string& clip) {
+      event.SetDefault();
+      InModal([] { return g_pWorldEventDialog ? g_pWorldEventDialog->m_hWnd : nullptr; },
+              [&](HWND d) { shown = PasteInto(GetDlgItem(d, id), clip, ModalLoop(d)); },
+              [this, &event] { RunWorldEventDialog(&m_Owner, nullptr, &event); });
+    };
+  };
+  std::string variable;
+  const auto variableName = [&shown, &variable](const std::string& clip) {
+    variable = "old";
+    InModal([] { return g_pStringInputDialog ? g_pStringInputDialog->m_hWnd : nullptr; },
+            [&](HWND d) { shown = PasteInto(GetDlgItem(d, IDC_INPUT_EDIT), clip, ModalLoop(d)); },
+            [&variable] { InputString(nullptr, nullptr, &variable, 12, 1, "変数名の入力", nullptr, 0); });
+  };
+
+  const struct {
+    const char* name;
+    std::string clip;
+    std::string kept;
+    std::function<void(const std::string&)> paste;
+    std::function<std::string()> stored;
+  } fields[] = {
+      {"データベースの名称 (12 文字)", std::string(64, 'A'), std::string(12, 'A'), databaseName,
+       [] { return g_Database.m_vAnimeSet[0].m_strName; }},
+      {"データベースの名称: 全角", Repeat("あ", 30), Repeat("あ", 12), databaseName,
+       [] { return g_Database.m_vAnimeSet[0].m_strName; }},
+      {"データベースの名称: 制御文字", controls, "abcdef", databaseName,
+       [] { return g_Database.m_vAnimeSet[0].m_strName; }},
+      {"ステージ名 (30 バイト)", "x" + Repeat("あ", 20), "x" + Repeat("あ", 14), stageName,
+       [] { return g_Stage.m_strName; }},
+      {"イベント名 (20 バイト)", Repeat("あ", 15), Repeat("あ", 10), worldEvent(IDC_WE_NAME),
+       [&event] { return event.m_strName; }},
+      {"ワールド名: 制御文字", controls, "abcdef", worldEvent(IDC_WE_WORLD_NAME),
+       [&event] { return event.m_vPages.empty() ? std::string() : event.m_vPages[0].m_strWorldName; }},
+      {"変数名の入力 (12 文字)", std::string(20, 'x'), std::string(12, 'x'), variableName,
+       [&variable] { return variable; }},
+  };
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    shown.clear();
+    field.paste(field.clip);
+    EXPECT_EQ(field.kept, shown);
+    EXPECT_EQ(field.kept, field.stored()) << "OK stored what the field showed";
   }
 }
 
