@@ -1,6 +1,7 @@
 #include "editor/pages/SampleCtrls.h"
 
 #include "editor/pages/AnimePreview.h"
+#include "editor/pages/GraphicPicker.h"
 #include "resources/DatabaseIds.h"
 
 void cSampleCtrls::Bind(cDialog* dialog, cEdAnime* anime) {
@@ -50,6 +51,13 @@ int cSampleCtrls::DiffersFrom(const cEdAnime& stored) {
 void cSampleCtrls::Reshow(const cEdAnime& stored) {
   if (stored.m_sSampleNo != ShownNumber()) m_Number.m_Ctrl.SetValue(stored.m_sSampleNo);
   if (stored.m_sSampleStart != ShownStart()) m_Start.m_Ctrl.SetValue(stored.m_sSampleStart);
+}
+
+int cSampleCtrls::Pick(cWindow* page, const cControl* button) {
+  int16_t picked = static_cast<int16_t>(ShownNumber());
+  if (!PickGraphic(&picked, ShownKind(), page, button)) return 0;
+  m_Number.m_Ctrl.SetValue(picked);
+  return 1;
 }
 
 void cSampleCtrls::DrawPreview(int extraFrames) {

@@ -1,6 +1,6 @@
 // The editor's boxes and dialogs from its own templates under real keys (SendInput), the way a
-// user meets them: every value box whose range starts above 1 typed digit by digit, and pastes
-// (Ctrl+V) into the text fields.
+// user meets them: every value box whose range starts above 1 typed digit by digit, pastes
+// (Ctrl+V) into the text fields, and Escape in the modal dialogs that have no Cancel button.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +13,8 @@
 
 #include "SheetTestInput.h"
 #include "TestSupport.h"
+#include "editor/app/BitmapConvertDialog.h"
+#include "editor/behaviour/CommandPanel.h"
 #include "editor/behaviour/KeyCondDialog.h"
 #include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
@@ -22,6 +24,8 @@
 #include "editor/model/EditConfig.h"
 #include "editor/pages/DatabasePage.h"
 #include "editor/pages/DatabaseWindow.h"
+#include "editor/pages/FlowCommandPanel.h"
+#include "editor/pages/GraphicPicker.h"
 #include "editor/stage/StageBackDialog.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageSettingsSheet.h"
@@ -33,6 +37,7 @@
 #include "model/Database.h"
 #include "model/Stage.h"
 #include "model/WorldMap.h"
+#include "resources/CommandDialogIds.h"
 #include "resources/CondDialogIds.h"
 #include "resources/DatabaseIds.h"
 #include "resources/DbPageIds.h"
@@ -373,6 +378,55 @@ TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlChar
     EXPECT_EQ(field.kept, shown);
     EXPECT_EQ(field.kept, field.stored()) << "OK stored what the field showed";
   }
+}
+
+// Escape in a modal dialog without a Cancel button closes it as its close box does: the bitmap
+// conversion tool, the graphic picker (nothing picked) and the two command panels (no command
+// kind chosen).
+TEST_F(RealTypingTest, EscapeClosesTheModalDialogsWithoutACancelButton) {
+  int16_t picked = 7;
+  cEdCommand command;
+  const struct {
+    const char* name;
+    std::function<HWND()> live;
+    std::function<int()> run;
+  } dialogs[] = {
+      {"ビットマップ変換ツール", [] { return g_pBitmapConvertDialog ? g_pBitmapConvertDialog->m_hWnd : nullptr; },
+       [this] { return RunBitmapConvertDialog(&m_Owner, nullptr); }},
+      {"グラフィック", [] { return g_pGraphicPicker ? g_pGraphicPicker->m_hWnd : nullptr; },
+       [this, &picked] { return RunGraphicPicker(&picked, kPickBlocks, &m_Owner, nullptr); }},
+      {"コマンド", [] { return g_pCommandPanel ? g_pCommandPanel->m_hWnd : nullptr; },
+       [this, &command] {
+         CommandEditContext context;
+         context.lpCommand = &command;
+         context.bNewCommand = 1;
+         cCommandPanel panel(IDD_COMMAND_PANEL, &m_Owner, context, nullptr, nullptr, 0);
+         return panel.DoModal(0);
+       }},
+      {"コマンド (アイテムの効果)", [] { return g_pFlowCommandPanel ? g_pFlowCommandPanel->m_hWnd : nullptr; },
+       [this, &command] {
+         ItemDialogParam<cEdCommand> param;
+         param.lpElement = &command;
+         param.bNewElement = 1;
+         cFlowCommandPanel panel(IDD_FLOW_COMMAND_PANEL, &m_Owner, &param, nullptr, nullptr, 0);
+         return panel.DoModal(0);
+       }},
+  };
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    bool closedByEscape = false;
+    int result = -1;
+    InModal(dialog.live,
+            [&](HWND d) {
+              test::PressKey(VK_ESCAPE);
+              closedByEscape = test::PumpDialogUntil(d, [d] { return !IsWindowVisible(d); }, 3000);
+            },
+            [&] { result = dialog.run(); });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(0, result);
+  }
+  EXPECT_EQ(7, picked) << "the picker picked nothing";
+  EXPECT_EQ(0, command.m_cKind) << "no kind was chosen";
 }
 
 }  // namespace
