@@ -320,8 +320,8 @@ std::string PasteInto(HWND edit, const std::string& clip, const Loop& loop) {
 }
 
 // A paste longer than a field's limit is cut there on a whole character (a 12-character name of
-// the database took nothing of 64 characters), and control characters pasted into a one-line
-// field never reach it (a world name kept them and wrote them into WorldMap.dat).
+// the database keeps 12 of 64 characters), and control characters pasted into a one-line field
+// never reach it nor the file it is stored in.
 TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlCharacters) {
   const std::string controls = "ab\x01\x07\x1b\x7f" "cd\tef";
   std::string shown;

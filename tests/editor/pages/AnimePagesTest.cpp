@@ -106,7 +106,7 @@ TEST_F(DatabaseWindowTest, ASampleCutToTheRangeOfThePreviousSetIsShownAgainAfter
 
 // "一覧" beside サンプル on both animation pages opens the graphic picker on the sheet of the kind
 // shown, and the cell clicked becomes the sample number of the entry; a dedicated bitmap has no
-// sheet, so its button is disabled. (The button was enabled and did nothing.)
+// sheet, so its button is disabled.
 TEST_F(DatabaseWindowTest, TheSamplePickerOpensTheSheetOfTheKindShownAndSetsTheNumber) {
   Open();
   const struct {

@@ -997,7 +997,7 @@ TEST_F(StageEditorWindowTest, PalettesOpenBesideTheEditorAndEditTheirEntries) {
 
 // "データ数" of a palette takes only a count typed within 1 … 999 (real keys into the value box,
 // Enter): an empty box and "0" are refused with a word and Escape leaves the entries as they were
-// (an empty box took every entry but one away); a count below the entries there drops the ones
+// (an empty box is no count of 1); a count below the entries there drops the ones
 // past it, as asked.
 TEST_F(StageEditorWindowTest, ThePaletteEntryCountTakesOnlyACountTypedWithinItsRange) {
   CreateWithPalettes();
