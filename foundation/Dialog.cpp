@@ -408,14 +408,18 @@ int cDialog::IsCtrlChange(WPARAM wParam) const {
   return 0;
 }
 
-int cDialog::DropHookKey(WPARAM key) {
+int cDialog::DropHookKey(WPARAM key) { return DropPosted(kHookKeyMessage, key); }
+
+int cDialog::DropKeyDownCopy(WPARAM key) { return DropPosted(WM_KEYDOWN, key); }
+
+int cDialog::DropPosted(UINT message, WPARAM key) {
   if (!m_hWnd) return 0;
-  // The hook's messages of this window in their order; all but the first copy of the key go
-  // back into the queue in that order.
+  // The messages of this window in their order; all but the first copy of the key go back into
+  // the queue in that order.
   std::vector<MSG> kept;
   int dropped = 0;
   MSG msg;
-  while (PeekMessageA(&msg, m_hWnd, kHookKeyMessage, kHookKeyMessage, PM_REMOVE)) {
+  while (PeekMessageA(&msg, m_hWnd, message, message, PM_REMOVE)) {
     if (!dropped && msg.wParam == key)
       dropped = 1;
     else

@@ -69,6 +69,11 @@ class cDialog : public cWindow {
   // second time through the keyboard hook (message 2024, posted before the accelerator ran).
   // Removes that pending copy of the key, so that one press acts once; 1 when one was removed.
   int DropHookKey(WPARAM key);
+  // Every other key pressed in the dialog reaches the dialog window once more as a posted
+  // WM_KEYDOWN from the hook, which the dialog navigation turns into a second press of the
+  // default button for Return. A step that must act once for one press (an OK refused with a
+  // box) removes that pending copy; 1 when one was removed.
+  int DropKeyDownCopy(WPARAM key);
   // Shows and enables the manager's windows again as the modal flags ask.
   void RestoreOthers();
   // After the window has gone: the window that opened it takes the activation back when this
@@ -112,6 +117,9 @@ class cDialog : public cWindow {
 
  private:
   void PlaceScrollBars();
+  // Removes the first posted `message` of this window carrying `key`; the others go back into
+  // the queue in their order.
+  int DropPosted(UINT message, WPARAM key);
   void HandleOwnScroll(HWND bar, int code);
   void ForgetWindow(HWND hWnd);
   friend LRESULT CALLBACK DlgSubclassProc(HWND, UINT, WPARAM, LPARAM);

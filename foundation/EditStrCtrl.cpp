@@ -1,6 +1,7 @@
 #include "foundation/EditStrCtrl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/Text.h"
 
@@ -75,6 +76,111 @@ void KeepOffLineFeed(const std::string& text, int& sel) {
   if (i > 0 && i < text.size() && text[i] == '\n' && text[i - 1] == '\r') ++sel;
 }
 
+// Wraps the lines longer than the limit (the overflow joins the next line, which is measured
+// in its turn); whether the result keeps the number of lines and the whole length.
+bool Fit(const cEditLimits& limits, cEditState& out) {
+  const bool limitLines = limits.nMaxLines > 0;
+  const bool charMode = limits.bCharMode != 0;
+  if (limits.nMaxLineLength > 0) {
+    size_t pos = 0;
+    for (int line = 0; !limitLines || line < limits.nMaxLines; ++line) {
+      size_t lineEnd = out.text.find(kLineBreak, pos);
+      if (lineEnd == std::string::npos) lineEnd = out.text.size();
+      if (Length(out.text.substr(pos, lineEnd - pos), charMode) > limits.nMaxLineLength) {
+        const size_t insertAt = pos + FitPrefix(out.text.substr(pos, lineEnd - pos), limits.nMaxLineLength, charMode);
+        out.text.insert(insertAt, kLineBreak);
+        ShiftAfterInsert(out.selStart, insertAt);
+        ShiftAfterInsert(out.selEnd, insertAt);
+        const size_t next = out.text.find(kLineBreak, insertAt + 2);
+        if (next != std::string::npos) {
+          out.text.erase(next, 2);
+          ShiftAfterErase(out.selStart, next);
+          ShiftAfterErase(out.selEnd, next);
+        }
+        lineEnd = insertAt;
+      }
+      if (lineEnd >= out.text.size()) break;
+      pos = lineEnd + 2;
+    }
+  }
+  if (limitLines && CountLines(out.text) > limits.nMaxLines) return false;
+  return limits.nMaxLength <= 0 || Length(out.text, charMode) <= limits.nMaxLength;
+}
+
+// One character of the text at `i` in bytes: a double-byte character and a line break (CR LF)
+// are one each.
+size_t StepAt(const std::string& text, size_t i) {
+  if (IsDBCSPair(text.c_str() + i)) return 2;
+  if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return 2;
+  return 1;
+}
+
+// The control characters (below a space, and DEL) out of the text; the selection keeps its
+// place among the characters that stay.
+void DropControlChars(cEditState& state) {
+  std::string kept;
+  int start = state.selStart, end = state.selEnd;
+  for (size_t i = 0; i < state.text.size();) {
+    if (IsDBCSPair(state.text.c_str() + i)) {
+      kept.append(state.text, i, 2);
+      i += 2;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(state.text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      if (static_cast<int>(i) < state.selStart) --start;
+      if (static_cast<int>(i) < state.selEnd) --end;
+    } else {
+      kept += state.text[i];
+    }
+    ++i;
+  }
+  state.text = kept;
+  state.selStart = start;
+  state.selEnd = end;
+}
+
+// A change whose text leaves the limits: what it put in between the start and the end it shares
+// with the text before it is kept as far as the limits allow, cut on a whole character, the
+// caret after the part kept. False when not even the change without it fits.
+bool CutInsertion(const cEditLimits& limits, const cEditState& now, const cEditState& previous, cEditState& out) {
+  const std::string& text = now.text;
+  const std::string& before = previous.text;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t step = StepAt(text, start);
+    if (start + step > before.size() || text.compare(start, step, before, start, step) != 0) break;
+    start += step;
+  }
+  size_t shared = 0;
+  while (shared < text.size() - start && shared < before.size() - start &&
+         text[text.size() - 1 - shared] == before[before.size() - 1 - shared])
+    ++shared;
+  std::vector<size_t> ends{start};  // where a kept part of the insertion may end
+  while (ends.back() < text.size() - shared) ends.push_back(ends.back() + StepAt(text, ends.back()));
+  const std::string tail = text.substr(ends.back());
+  const auto keep = [&](size_t k, cEditState& state) {
+    state.text = text.substr(0, ends[k]) + tail;
+    state.selStart = state.selEnd = static_cast<int>(ends[k]);
+    return Fit(limits, state);
+  };
+  cEditState best;
+  if (!keep(0, best)) return false;
+  size_t low = 0, high = ends.size() - 1;  // keep(low) fits; the largest that fits is sought
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    cEditState state;
+    if (keep(mid, state)) {
+      low = mid;
+      best = state;
+    } else {
+      high = mid - 1;
+    }
+  }
+  out = best;
+  return true;
+}
+
 // 1 when the edit controls of this system count selection offsets in characters rather than in
 // bytes of the ANSI text; asked once of a hidden edit control.
 bool EditCountsCharacters() {
@@ -93,6 +199,16 @@ bool EditCountsCharacters() {
     }
   }
   return s_nCharacters == 1;
+}
+
+// The whole text of an edit, however long.
+std::string WindowText(HWND edit) {
+  if (!edit) return std::string();
+  const int length = GetWindowTextLengthA(edit);
+  std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+  const int got = GetWindowTextA(edit, &text[0], static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(std::clamp(got, 0, length)));
+  return text;
 }
 }  // namespace
 
@@ -118,55 +234,38 @@ int BytesToEditUnits(const std::string& text, int bytes) {
 
 cEditState ApplyEditLimits(const cEditLimits& limits, const cEditState& now, const cEditState& previous,
                            bool programmatic, bool backspaceHeld) {
-  cEditState out = now;
+  cEditState taken = now;
+  if (!programmatic && limits.nMaxLines == 1) DropControlChars(taken);
   const bool limitLines = limits.nMaxLines > 0;
   const bool limitLength = limits.nMaxLineLength > 0;
+  const bool limitWhole = limits.nMaxLength > 0;
   const bool charMode = limits.bCharMode != 0;
-  if (!limitLines && !limitLength) return out;
+  if (!limitLines && !limitLength && !limitWhole) return taken;
 
   // Backspace that joins a line to a previous line that is already full: refused.
-  if (limitLength && backspaceHeld && out.selStart == out.selEnd && out.text.size() + 2 == previous.text.size() &&
-      CountLines(out.text) < CountLines(previous.text)) {
-    const size_t caret = std::min(static_cast<size_t>(std::max(out.selStart, 0)), previous.text.size());
+  if (limitLength && backspaceHeld && taken.selStart == taken.selEnd &&
+      taken.text.size() + 2 == previous.text.size() && CountLines(taken.text) < CountLines(previous.text)) {
+    const size_t caret = std::min(static_cast<size_t>(std::max(taken.selStart, 0)), previous.text.size());
     const size_t breakAt = caret == 0 ? std::string::npos : previous.text.rfind('\r', caret - 1);
     const size_t lineStart = breakAt == std::string::npos ? 0 : std::min(breakAt + 2, caret);
     if (Length(previous.text.substr(lineStart, caret - lineStart), charMode) >= limits.nMaxLineLength) {
+      cEditState out = taken;
       out.text = previous.text;
       return out;
     }
   }
 
-  // Wrapping: a line longer than the limit breaks there; the overflow joins the next line,
-  // which is measured in its turn.
-  if (limitLength) {
-    size_t pos = 0;
-    for (int line = 0; !limitLines || line < limits.nMaxLines; ++line) {
-      size_t lineEnd = out.text.find(kLineBreak, pos);
-      if (lineEnd == std::string::npos) lineEnd = out.text.size();
-      if (Length(out.text.substr(pos, lineEnd - pos), charMode) > limits.nMaxLineLength) {
-        const size_t insertAt = pos + FitPrefix(out.text.substr(pos, lineEnd - pos), limits.nMaxLineLength, charMode);
-        out.text.insert(insertAt, kLineBreak);
-        ShiftAfterInsert(out.selStart, insertAt);
-        ShiftAfterInsert(out.selEnd, insertAt);
-        const size_t next = out.text.find(kLineBreak, insertAt + 2);
-        if (next != std::string::npos) {
-          out.text.erase(next, 2);
-          ShiftAfterErase(out.selStart, next);
-          ShiftAfterErase(out.selEnd, next);
-        }
-        lineEnd = insertAt;
-      }
-      if (lineEnd >= out.text.size()) break;
-      pos = lineEnd + 2;
-    }
-  }
-
-  // Too many lines: a text given by the program is cut, a change by the user is undone.
-  if (limitLines && CountLines(out.text) > limits.nMaxLines) {
+  cEditState out = taken;
+  if (!Fit(limits, out)) {
     if (programmatic) {
-      out.text = limitLength ? CutToLength(previous.text, limits.nMaxLineLength, charMode)
-                             : FirstLines(previous.text, limits.nMaxLines);
-    } else {
+      // A text given by the program is cut: to one line's length, or to its lines, when it has
+      // too many; to the whole length.
+      if (limitLines && CountLines(out.text) > limits.nMaxLines)
+        out.text = limitLength ? CutToLength(previous.text, limits.nMaxLineLength, charMode)
+                               : FirstLines(previous.text, limits.nMaxLines);
+      if (limitWhole && Length(out.text, charMode) > limits.nMaxLength)
+        out.text = CutToLength(out.text, limits.nMaxLength, charMode);
+    } else if (!CutInsertion(limits, taken, previous, out)) {
       out = previous;
     }
   }
@@ -222,20 +321,19 @@ void cEditStrCtrl::OnChange() {
   if (m_bInChange || !m_hDlg) return;
   ++m_bInChange;
   cEditState now;
-  GetDlgItemString(m_hDlg, m_wId, now.text, ReadLimit());
+  // The whole text: a paste longer than the limits is cut here, on a whole character.
+  now.text = WindowText(GetDlgItem(m_hDlg, m_wId));
   DWORD start = 0, end = 0;
   if (m_hWnd) SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   now.selStart = EditUnitsToBytes(now.text, static_cast<int>(start));
   now.selEnd = EditUnitsToBytes(now.text, static_cast<int>(end));
 
-  const cEditLimits limits{m_nMaxLineLength, m_nMaxLines, m_bCharMode};
+  const cEditLimits limits{m_nMaxLineLength, m_nMaxLines, m_bCharMode, m_nMaxLength - 1};
   const cEditState previous{m_strPrev, m_nPrevSelStart, m_nPrevSelEnd};
   const bool backspace = (GetKeyState(VK_BACK) & 0x8000) != 0;
   const cEditState shown = ApplyEditLimits(limits, now, previous, m_bProgrammatic != 0, backspace);
 
-  // The read keeps at most the read limit: a longer text in the control is cut by showing it.
-  const bool textChanged =
-      shown.text != now.text || (m_hWnd && GetWindowTextLengthA(m_hWnd) != static_cast<int>(now.text.size()));
+  const bool textChanged = shown.text != now.text;
   if (textChanged) SetDlgItemString(m_hDlg, m_wId, shown.text);
   if (!m_bProgrammatic && m_hWnd &&
       (textChanged || shown.selStart != now.selStart || shown.selEnd != now.selEnd))

@@ -31,7 +31,7 @@ class cEditStrCtrl : public cControl {
   void Attach(cWindow* dialog, const cEditStrDesc& desc);
   void DataToCtrl() override;
   void CtrlToData() override;
-  // Enforces the limits while the user types.
+  // Enforces the limits while the user types or pastes (ApplyEditLimits).
   void OnChange() override;
   // Reads the text as CtrlToData does, into `out` instead of the bound string.
   void ReadText(std::string& out) const;
@@ -74,6 +74,7 @@ struct cEditLimits {
   int nMaxLineLength = 0;
   int nMaxLines = 0;
   int bCharMode = 0;
+  int nMaxLength = 0;  // the whole text, in the lengths' unit; 0: no limit
 };
 struct cEditState {
   std::string text;
@@ -82,6 +83,10 @@ struct cEditState {
 };
 // Returns the text and selection to show. `programmatic`: the change came from the program
 // (attach), not from typing; `backspaceHeld`: the change came with Backspace down.
+// A change by the user that leaves the limits keeps as much of what it put in as fits, cut on
+// a whole character (a line break counts as one): a paste is cut at the limit, a key typed
+// into a full field does nothing. A one-line edit takes no control characters from the user
+// (typed or pasted): they are dropped.
 cEditState ApplyEditLimits(const cEditLimits& limits, const cEditState& now, const cEditState& previous,
                            bool programmatic, bool backspaceHeld);
 

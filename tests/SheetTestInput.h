@@ -66,15 +66,27 @@ inline void Select(HWND page, int id, int position) {
 // Typing replaces the edit's text; the edit reports EN_UPDATE and EN_CHANGE itself.
 inline void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }
 
+// Whether a dialog is shown and in front (asked for when it is not yet), with the keyboard on
+// its item `id` when one is named: ready for real keys.
+inline bool ReadyForKeys(HWND dialog, int id = 0) {
+  if (!dialog || !IsWindowVisible(dialog)) return false;
+  SetForegroundWindow(dialog);
+  return GetForegroundWindow() == dialog && (!id || GetFocus() == GetDlgItem(dialog, id));
+}
+
 // Runs a step once, from a thread timer, as soon as `ready` holds: inside the loop of a modal
-// dialog that `open` starts. Whether the step ran.
+// dialog that `open` starts. Whether the step ran when ready. With `giveUpMs`, a dialog that is
+// not ready by then gets the step all the same (the step then closes whatever it finds, so that
+// `open` returns) and the result is false.
 class ModalStep {
  public:
   static bool Run(const std::function<bool()>& ready, const std::function<void()>& step,
-                  const std::function<void()>& open) {
+                  const std::function<void()>& open, int giveUpMs = -1) {
     s_Ready = ready;
     s_Step = step;
     s_bRan = false;
+    s_nGiveUp = giveUpMs;
+    s_dwStart = GetTickCount();
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &ModalStep::Tick);
     open();
     KillTimer(nullptr, timer);
@@ -85,16 +97,20 @@ class ModalStep {
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (!s_Step || !s_Ready || !s_Ready()) return;
+    if (!s_Step || !s_Ready) return;
+    const bool ready = s_Ready();
+    if (!ready && (s_nGiveUp < 0 || static_cast<int>(GetTickCount() - s_dwStart) < s_nGiveUp)) return;
     KillTimer(nullptr, timer);
     auto step = std::move(s_Step);
     s_Step = nullptr;
-    s_bRan = true;
+    s_bRan = ready;
     step();
   }
   static inline std::function<bool()> s_Ready;
   static inline std::function<void()> s_Step;
   static inline bool s_bRan = false;
+  static inline int s_nGiveUp = -1;
+  static inline DWORD s_dwStart = 0;
 };
 
 }  // namespace test

@@ -154,6 +154,11 @@ void cBitmapConvertDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   cDialog::OnCommand(wParam, lParam);
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
+  // Escape closes the tool as its close box does (the settings are kept at every change).
+  if (id == IDCANCEL && code == BN_CLICKED && !m_bBusy) {
+    End(0);
+    return;
+  }
   if (code == BN_CLICKED) {
     switch (id) {
       case IDC_BC_ADD:

@@ -39,6 +39,11 @@ void cCommandButtonPanel::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 void cCommandButtonPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
   cDialog::OnCommand(wParam, lParam);
   const WORD id = LOWORD(wParam);
+  // Escape leaves the panel as its close box does.
+  if (id == IDCANCEL && HIWORD(wParam) == BN_CLICKED) {
+    End(0);
+    return;
+  }
   if (!id || HIWORD(wParam) != BN_CLICKED || !m_Context.lpCommand) return;
   for (int slot = 1; slot < kCommandSlotCount; ++slot) {
     const CommandButtonSlot& entry = m_Slots[slot];

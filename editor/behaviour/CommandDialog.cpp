@@ -300,7 +300,7 @@ double cCommandDialog::EditReal(int id) {
 void cCommandDialog::SetEditRange(int id, int minimum, int maximum) {
   const auto apply = [&](auto* edit, auto low, auto high) {
     edit->SetRange(low, high);
-    edit->OnChange();
+    edit->Reshow();
   };
   if (auto* edit = FindQuiet(m_vEdit8, id))
     apply(edit, static_cast<char>(minimum), static_cast<char>(maximum));

@@ -89,8 +89,8 @@ class cCommandDialog : public cDialog {
   void ShowId(int id, int show);
   int EditInt(int id);
   double EditReal(int id);
-  // A new range for an integer edit (and its spin); the edit then re-reads its text, which
-  // clamps what it shows into the range.
+  // A new range for an integer edit (and its spin); the edit then shows its value within it
+  // (only held at the new maximum while the user types in it).
   void SetEditRange(int id, int minimum, int maximum);
   // Shows a value in an integer edit (clamped to its range) without writing the field.
   void ShowEditValue(int id, int value);

@@ -90,7 +90,7 @@ void cKeyCondDialog::UpdatePressTime() {
   if (low < kPressMin) low = kPressMin;
   if (low > kPressMax) low = kPressMax;
   to.SetRange(low, kPressMax);
-  to.SetValue(to.ReadValue());
+  to.Reshow();
   const int endless = m_Endless[0].m_Ctrl.GetCheck() == BST_CHECKED ? 1 : 0;
   from.Enable(!endless);
   to.Enable(!endless);

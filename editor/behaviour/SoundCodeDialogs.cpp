@@ -73,11 +73,8 @@ cCmdCodeDialog::cCmdCodeDialog(WORD templateId, cWindow* owner, const CommandEdi
   m_Code.m_Desc.nMaxLength = kCodeBytes;
 }
 
-void cCmdCodeDialog::AttachOwnCtrls() {
-  AttachListCtrl(this, m_Code);
-  // Typing stops at the read limit.
-  if (m_Code.m_Ctrl.m_hWnd) SendMessageA(m_Code.m_Ctrl.m_hWnd, EM_LIMITTEXT, kCodeBytes, 0);
-}
+// The text edit itself stops typing and cuts pastes at its length, on a whole character.
+void cCmdCodeDialog::AttachOwnCtrls() { AttachListCtrl(this, m_Code); }
 
 int cCmdCodeDialog::CheckOk() {
   std::string text;

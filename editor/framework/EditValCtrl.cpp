@@ -67,6 +67,12 @@ std::string FilterNumberText(const char* text) {
   return out;
 }
 
+bool HasDigit(const std::string& text) {
+  for (char c : text)
+    if (c >= '0' && c <= '9') return true;
+  return false;
+}
+
 long long ParseIntSaturated(const char* text) {
   const char* p = text;
   const bool negative = *p == '-';

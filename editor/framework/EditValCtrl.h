@@ -1,11 +1,13 @@
 // The numeric edit: an edit box bound to a short, int, double, char or unsigned char field,
 // often with an up-down (spin) button beside it.
 //
-// It filters what can be typed (full-width digits from the input method included), keeps the
-// shown value inside the page's range and the stored value inside its type's limits, rounds
-// real numbers to the decimals of their step and lets its spin step the value. Text it cannot
-// show as a plain number (a real number being typed, a lone "-" or "-0") is kept and shown as
-// typed.
+// It filters what can be typed (full-width digits from the input method included), holds the
+// value inside the page's range and its type's limits, rounds real numbers to the decimals of
+// their step and lets its spin step the value. Every value of the range can be typed digit by
+// digit: a number above the range is held at its maximum at once, one below it (the first digits
+// of 150 in 20 ... 200, "-" and "-7" in 0 ... 100) stays as typed until the edit is left, and
+// what the field takes is always within the range. Text it cannot show as a plain number (a
+// real number being typed, a lone "-" or "-0") is kept and shown as typed.
 #pragma once
 
 #include <windows.h>
@@ -44,6 +46,8 @@ int DecimalPlaces(double step);
 // What can belong to a number: double-byte characters removed whole, "-" only first, every
 // ".", the digits.
 std::string FilterNumberText(const char* text);
+// Whether a filtered text holds a digit (a lone "-" or "." is no number).
+bool HasDigit(const std::string& text);
 // The leading integer of a filtered text ("-", digits up to the first other character), held
 // at the 32-bit limits instead of wrapping.
 long long ParseIntSaturated(const char* text);
@@ -209,30 +213,26 @@ class cEditValCtrl : public cControl {
 
   // Clamps to the page's range and shows: nothing while the edit is empty; a real number
   // formatted when forced or clamped, else as typed; an integer as typed ("-", "-0") or
-  // formatted.
-  void ShowValue(T v, int force) {
-    bool clamped = false;
-    if (v < m_Min) {
-      v = m_Min;
-      clamped = true;
-    } else if (v > m_Max) {
-      v = m_Max;
-      clamped = true;
-    }
+  // formatted, a value held at an end of the range as that end.
+  void ShowValue(T v, int force) { ShowWithin(v, force, true); }
+
+  // Shows the value again after its range or the page's rules changed: held at both ends of the
+  // range, but only at the maximum while the user types in the edit (it has the focus), as
+  // typing itself is; an empty edit stays empty.
+  void Reshow() {
+    const bool typing = m_hWnd && GetFocus() == m_hWnd;
+    const T v = ReadTyped();
     if (m_bEmpty) return;
-    if constexpr (kReal) {
-      if (force || clamped)
-        ShowText(FormatReal(static_cast<double>(v)));
-      else if (!m_strKept.empty())
-        ShowText(m_strKept);
-    } else {
-      ShowText(m_strKept.empty() ? std::to_string(static_cast<long long>(v)) : m_strKept);
-    }
+    ShowWithin(v, typing ? 0 : 1, !typing);
   }
 
-  // The edit's text as a value within the type's limits (never the page's range); refreshes
-  // the kept text and the empty flag.
-  T ReadValue() {
+  // The value the edit stands for, within the page's range (an empty text stands for the
+  // minimum, or 0 when the range holds it); refreshes the kept text and the empty flag.
+  T ReadValue() { return Within(ReadTyped()); }
+
+  // The edit's text as a value within the type's limits, not yet the page's range (a lone "-"
+  // reads 0); refreshes the kept text and the empty flag.
+  T ReadTyped() {
     char buffer[1024] = "";
     if (m_hWnd) GetWindowTextA(m_hWnd, buffer, sizeof buffer);
     const T blank = m_Min > 0 ? m_Min : T(0);
@@ -272,6 +272,15 @@ class cEditValCtrl : public cControl {
     return v;
   }
 
+  // Whether the text is a number (it has a digit) that the range holds as it stands.
+  bool HoldsNumberInRange() {
+    char buffer[1024] = "";
+    if (m_hWnd) GetWindowTextA(m_hWnd, buffer, sizeof buffer);
+    if (!HasDigit(FilterNumberText(buffer))) return false;
+    const T v = ReadTyped();
+    return !m_bEmpty && v >= m_Min && v <= m_Max;
+  }
+
   void SetRange(T minimum, T maximum) {
     m_Min = minimum;
     m_Max = maximum;
@@ -289,23 +298,26 @@ class cEditValCtrl : public cControl {
     if (m_lpData) *m_lpData = ReadValue();
   }
 
-  // After every change of the text: the filtered, clamped value, the caret where it was.
+  // After every change of the text: the filtered value, held at the maximum (a number below the
+  // minimum may be the start of one within the range, so it waits for the leave), the caret
+  // where it was.
   void OnChange() override {
-    ReadValue();
+    ReadTyped();
     if (m_bBusy) return;
     m_bBusy = 1;
     DWORD start = 0, end = 0;
     if (m_hWnd) SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const T v = ReadValue();
-    if (!m_bEmpty) ShowValue(v, 0);
+    const T v = ReadTyped();
+    if (!m_bEmpty) ShowWithin(v, 0, false);
     if (m_hWnd) SendMessageA(m_hWnd, EM_SETSEL, start, end);
     m_bBusy = 0;
   }
 
+  // Leaving the edit brings its text into the range.
   void OnKillFocus() override {
     if (m_bBusy) return;
     m_bBusy = 1;
-    const T v = ReadValue();
+    const T v = ReadTyped();
     if (m_bEmpty) {
       m_bEmpty = 0;
       m_strKept.clear();
@@ -372,12 +384,43 @@ class cEditValCtrl : public cControl {
     m_bEmpty = other.m_bEmpty;
     m_strKept = other.m_strKept;
   }
+  T Within(T v) const {
+    if (v < m_Min) return m_Min;
+    if (v > m_Max) return m_Max;
+    return v;
+  }
+  // Shows the value held at the maximum, and at the minimum too with `lower`; a value held at an
+  // end shows that end, not the kept text.
+  void ShowWithin(T v, int force, bool lower) {
+    bool clamped = false;
+    if (lower && v < m_Min) {
+      v = m_Min;
+      clamped = true;
+    } else if (v > m_Max) {
+      v = m_Max;
+      clamped = true;
+    }
+    if (m_bEmpty) return;
+    if (clamped) m_strKept.clear();
+    if constexpr (kReal) {
+      if (force || clamped)
+        ShowText(FormatReal(static_cast<double>(v)));
+      else if (!m_strKept.empty())
+        ShowText(m_strKept);
+    } else {
+      ShowText(m_strKept.empty() ? std::to_string(static_cast<long long>(v)) : m_strKept);
+    }
+  }
   std::string FormatReal(double v) const {
     char text[512];
     snprintf(text, sizeof text, "%.*f", m_nDecimals, v);
     return text;
   }
+  // A text already shown is not set again (that would move the caret to the start).
   void ShowText(const std::string& text) {
-    if (m_hWnd) ::SetWindowTextA(m_hWnd, text.c_str());
+    if (!m_hWnd) return;
+    char shown[1024] = "";
+    GetWindowTextA(m_hWnd, shown, sizeof shown);
+    if (text != shown) ::SetWindowTextA(m_hWnd, text.c_str());
   }
 };

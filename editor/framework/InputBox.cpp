@@ -55,8 +55,7 @@ void cInputBox::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != BN_CLICKED) return;
   switch (LOWORD(wParam)) {
     case IDC_INPUT_OK:
-      StoreInput();
-      End(1);
+      if (StoreInput()) End(1);
       break;
     case IDC_INPUT_CANCEL:
     case IDCANCEL:  // Escape

@@ -49,8 +49,9 @@ struct cInstanceProc {
 };
 
 // A modal box with one bound field on edit 1003: the caller's title, the whole text selected at
-// the start; OK (1000) stores the field through its control and ends with 1; Cancel (1001),
-// Escape and the close box end with 0 and leave the field as it was.
+// the start; OK (1000) stores the field through its control and ends with 1 (unless the box
+// refuses what it holds, and says why); Cancel (1001), Escape and the close box end with 0 and
+// leave the field as it was.
 class cInputBox : public cDialog {
  public:
   cInputBox(WORD templateId, cWindow* parent, cModelessManager* manager, const char* title,
@@ -66,8 +67,11 @@ class cInputBox : public cDialog {
  protected:
   // Attaches the bound control and lists it with the dialog.
   virtual void AttachInput() = 0;
-  // OK: the control writes the field.
-  virtual void StoreInput() { CtrlsToData(); }
+  // OK: the control writes the field; 0 keeps the box open (the box has said why).
+  virtual int StoreInput() {
+    CtrlsToData();
+    return 1;
+  }
 };
 
 // The run shared by the boxes: a box left in the slot is deleted, `make` builds the new one

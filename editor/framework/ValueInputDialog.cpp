@@ -1,5 +1,6 @@
 #include "editor/framework/ValueInputDialog.h"
 
+#include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
 #include "resources/SharedDialogIds.h"
 
@@ -27,11 +28,27 @@ void cValueInputDialog::AttachInput() {
   SetDlgItemTextA(m_hWnd, IDC_INPUT_RANGE, range.c_str());
 }
 
-void cValueInputDialog::StoreInput() {
+void cValueInputDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_INPUT_EDIT && HIWORD(wParam) == EN_KILLFOCUS) return;
+  cInputBox::OnCommand(wParam, lParam);
+}
+
+int cValueInputDialog::StoreInput() {
+  cEditValCtrl<int>& edit = m_Value.m_Ctrl;
+  if (!edit.HoldsNumberInRange()) {
+    // Return pressed in the box would press OK a second time through the hook's copy.
+    DropKeyDownCopy(VK_RETURN);
+    std::string text;
+    FormatString(text, "%d～%d の数を入力してください。", m_nMin, m_nMax);
+    MesBoxOwner(m_hWnd, text.c_str(), m_strTitle.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    if (edit.m_hWnd) {
+      SetFocus(edit.m_hWnd);
+      SendMessageA(edit.m_hWnd, EM_SETSEL, 0, -1);
+    }
+    return 0;
+  }
   CtrlsToData();
-  if (!m_lpValue) return;
-  if (*m_lpValue > m_nMax) *m_lpValue = m_nMax;
-  if (*m_lpValue < m_nMin) *m_lpValue = m_nMin;
+  return 1;
 }
 
 namespace {

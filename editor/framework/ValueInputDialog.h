@@ -1,6 +1,9 @@
 // The value box (dialog 101): asks for one whole number within the caller's range, such as the
 // entry count "データ数" (1 … 999) of the palette windows and the database lists. The range is
-// shown beside the number ("1～99"); the number cannot be typed or stepped beyond it.
+// shown beside the number ("1～99"); a number typed past its maximum shows the maximum, the spin
+// never leaves it. OK takes only a number within the range: an empty box, a lone "-" or a number
+// below the minimum is refused with a box naming the range, and the box stays open with the
+// caller's value untouched (an entry count is never taken as 1 from a box left empty).
 #pragma once
 
 #include <windows.h>
@@ -25,8 +28,11 @@ class cValueInputDialog : public cInputBox {
 
  protected:
   void AttachInput() override;
-  // The number is kept within the range also when the edit was never told of a change.
-  void StoreInput() override;
+  // Leaving the edit for OK must not bring a number below the range up to its minimum: OK
+  // judges the number as typed.
+  void OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A number within the range is stored; anything else is refused with a word (0).
+  int StoreInput() override;
 };
 
 // The live value box (null when none).

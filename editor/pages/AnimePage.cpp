@@ -14,8 +14,10 @@ cAnimePage::cAnimePage(WORD templateId, cWindow* parent, cModelessManager* manag
 void cAnimePage::AttachPageCtrls() { m_Sample.Attach(this, &m_Current); }
 
 int cAnimePage::OnPageCommand(WPARAM wParam) {
-  if (LOWORD(wParam) == IDC_ANIME_EDIT_PATTERN && HIWORD(wParam) == BN_CLICKED) EditPattern();
-  // "一覧" (the graphic picker) has no sheet of its own here: the click counts as a change only.
+  if (HIWORD(wParam) != BN_CLICKED) return 1;
+  if (LOWORD(wParam) == IDC_ANIME_EDIT_PATTERN) EditPattern();
+  // The click counts as a change: a picked number is stored with the other controls.
+  if (LOWORD(wParam) == IDC_SAMPLE_PICK) m_Sample.Pick(this, FindCtrl(m_Buttons, IDC_SAMPLE_PICK));
   return 1;
 }
 

@@ -52,8 +52,10 @@ int cAnimeSetPage::OnPageCommand(WPARAM wParam) {
     m_Animes.m_Ctrl.ReadSelection();
   } else if ((id == IDC_AS_EDIT && code == BN_CLICKED) || (id == IDC_DB_ANIME_LIST && code == LBN_DBLCLK)) {
     EditAnime();
+  } else if (id == IDC_SAMPLE_PICK && code == BN_CLICKED) {
+    // The click counts as a change: a picked number is stored with the other controls.
+    m_Sample.Pick(this, FindCtrl(m_Buttons, IDC_SAMPLE_PICK));
   }
-  // "一覧" (the graphic picker) has no sheet of its own here: the click counts as a change only.
   return 1;
 }
 

@@ -59,7 +59,8 @@ LRESULT cGraphicPicker::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   }
   const LRESULT result = WndProc(hWnd, message, wParam, lParam);
   DrawCanvas();
-  if (message == WM_CLOSE) {
+  // The close box and Escape pick nothing.
+  if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)) {
     End(0);
     return TRUE;
   }

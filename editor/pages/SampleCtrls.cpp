@@ -1,6 +1,7 @@
 #include "editor/pages/SampleCtrls.h"
 
 #include "editor/pages/AnimePreview.h"
+#include "editor/pages/GraphicPicker.h"
 #include "resources/DatabaseIds.h"
 
 void cSampleCtrls::Bind(cDialog* dialog, cEdAnime* anime) {
@@ -32,11 +33,11 @@ void cSampleCtrls::ApplyRules(int charaExcEntries) {
   const cSampleRange range = SampleRangeOf(ShownKind(), charaExcEntries);
   cEditValCtrl<int16_t>& number = m_Number.m_Ctrl;
   number.SetRange(static_cast<int16_t>(range.nNoMin), static_cast<int16_t>(range.nNoMax));
-  number.ShowValue(number.ReadValue(), 1);
+  number.Reshow();
   cEditValCtrl<int16_t>& start = m_Start.m_Ctrl;
   if (range.bStartEnabled) {
     start.SetRange(static_cast<int16_t>(range.nStartMin), static_cast<int16_t>(range.nStartMax));
-    start.ShowValue(start.ReadValue(), 1);
+    start.Reshow();
   }
   start.Enable(range.bStartEnabled);
   if (HWND pick = GetDlgItem(m_Kind.m_Ctrl.m_lpOwner ? m_Kind.m_Ctrl.m_lpOwner->m_hWnd : nullptr, IDC_SAMPLE_PICK))
@@ -50,6 +51,13 @@ int cSampleCtrls::DiffersFrom(const cEdAnime& stored) {
 void cSampleCtrls::Reshow(const cEdAnime& stored) {
   if (stored.m_sSampleNo != ShownNumber()) m_Number.m_Ctrl.SetValue(stored.m_sSampleNo);
   if (stored.m_sSampleStart != ShownStart()) m_Start.m_Ctrl.SetValue(stored.m_sSampleStart);
+}
+
+int cSampleCtrls::Pick(cWindow* page, const cControl* button) {
+  int16_t picked = static_cast<int16_t>(ShownNumber());
+  if (!PickGraphic(&picked, ShownKind(), page, button)) return 0;
+  m_Number.m_Ctrl.SetValue(picked);
+  return 1;
 }
 
 void cSampleCtrls::DrawPreview(int extraFrames) {

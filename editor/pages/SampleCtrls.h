@@ -1,6 +1,7 @@
 // The sample graphic controls of the two animation pages: kind (combo 1254), number (1036 with
-// its spin), start frame (1038 with its spin), the picker button 1446 and the 32 x 32 preview
-// picture 1070, bound to one animation's sample fields.
+// its spin), start frame (1038 with its spin), the picker button 1446 ("一覧", enabled where the
+// picker has a sheet for the kind shown) and the 32 x 32 preview picture 1070, bound to one
+// animation's sample fields.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,10 @@ class cSampleCtrls {
   int DiffersFrom(const cEdAnime& stored);
   // Shows the stored number and start frame again where they differ from the shown ones.
   void Reshow(const cEdAnime& stored);
+  // "一覧": the graphic picker on the sheet of the kind shown, over `page` on the button; a picked
+  // cell's number becomes the number shown. 1 when one was picked (a kind without a sheet, a
+  // dedicated bitmap, opens nothing: its button is disabled).
+  int Pick(cWindow* page, const cControl* button);
   // The shown sample at the shown start frame plus `extraFrames`, into the preview picture.
   void DrawPreview(int extraFrames);
 

@@ -99,8 +99,10 @@ cStageBasicPage::cStageBasicPage(WORD templateId, cWindow* parent, cModelessMana
   cInstanceProc<cStageBasicPage>::Bind(this);
   cEdStage& stage = g_Stage;
   BindText(kName, &stage.m_strName, 30, 0);
-  BindValue(kNewWidth, &m_nNewWidth, 1, kStageMaxSize, kNewWidthSpin);
-  BindValue(kNewHeight, &m_nNewHeight, 1, kStageMaxSize, kNewHeightSpin);
+  // The ranges their labels name: a smaller size typed stays as typed until the box is left, and
+  // the sheet takes at least 20 x 15.
+  BindValue(kNewWidth, &m_nNewWidth, kStageMinWidth, kStageMaxSize, kNewWidthSpin);
+  BindValue(kNewHeight, &m_nNewHeight, kStageMinHeight, kStageMaxSize, kNewHeightSpin);
   BindCombo(kResizeDirX, &g_EditConfig.m_nResizeDirX, g_ResizeAnchorXLabels);
   BindCombo(kResizeDirY, &g_EditConfig.m_nResizeDirY, g_ResizeAnchorYLabels);
   for (const cScrollLimit& limit : kScrollLimits) {

@@ -82,8 +82,8 @@ TEST_F(EditFixture, OnChangeTable) {
        "abQcd\r\nexy", 3, 3},
       {"each following line is measured in turn", 0, 3, 4, "abc\r\ndef", 0, "Qabc\r\ndef", 1, 1, false,
        "Qab\r\ncde\r\nf", 1, 1},
-      {"a paste past the maximum lines is undone with the selection restored", 0, 10, 3, "a\r\nb", 1,
-       "aX\r\nY\r\nZ\r\nW\r\nb", 11, 11, false, "a\r\nb", 1, 1},
+      {"a paste past the maximum lines keeps the lines that fit, the caret after them", 0, 10, 3, "a\r\nb", 1,
+       "aX\r\nY\r\nZ\r\nW\r\nb", 11, 11, false, "aX\r\nY\r\nb", 5, 5},
       {"Backspace does not join onto a full line", 0, 3, 4, "abc\r\nde", 5, "abcde", 3, 3, true, "abc\r\nde", 3,
        3},
       {"Backspace joins onto a line with room, then wraps", 0, 3, 4, "ab\r\nde", 4, "abde", 2, 2, true,
@@ -119,6 +119,54 @@ TEST_F(EditFixture, OnChangeTable) {
     EXPECT_EQ(c.shown, Text());
     EXPECT_EQ(std::make_pair(c.shownStart, c.shownEnd), Selection());
     EXPECT_EQ(c.before, bound) << "the bound string changes only through CtrlToData";
+  }
+}
+
+// What the user types or pastes into a field as the editor's name fields have it (one line, a
+// length in bytes or characters): the part that fits the field stays, cut on a whole character;
+// control characters never reach a one-line field.
+TEST_F(EditFixture, TypedOrPastedTextKeepsWhatFitsTheField) {
+  struct Case {
+    const char* name;
+    int charMode, maxLength;  // the field's length as its descriptor gives it (characters or bytes)
+    const char* before;
+    int beforeCaret;
+    const char* after;
+    int afterCaret;
+    const char* shown;
+    int shownCaret;
+  } cases[] = {
+      {"a paste into an empty 12-character name is cut at the twelfth", 1, 12, "", 0,
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ01", 64, "ABCDEFGHIJKL", 12},
+      {"double-byte characters count once", 1, 12, "", 0, "あいうえおかきくけこさしすせそ", 30,
+       "あいうえおかきくけこさし", 24},
+      {"a paste between kept characters is cut where the field is full", 1, 5, "ab", 1, "aXYZWVb", 6, "aXYZb", 4},
+      {"a key typed into a full field changes nothing", 1, 3, "abc", 3, "abcd", 4, "abc", 3},
+      {"a 30-byte name cuts a paste on a whole character", 0, 30, "stage", 5,
+       "stageあいうえおかきくけこさしすせそたち", 41, "stageあいうえおかきくけこさし", 29},
+      {"a paste over a selection replaces it with what fits", 0, 6, "abcdef", 0, "XYZWVUTSRQ", 10, "XYZWVU", 6},
+      {"control characters pasted are dropped", 0, 20, "", 0, "ab\x01\x07\x1b\x7f" "cd\tef", 11, "abcdef", 6},
+      {"a control character typed is dropped, the caret stays", 1, 12, "ab", 1, "a\x7f" "b", 2, "ab", 1},
+      {"control characters dropped first, then the length cut", 0, 4, "", 0, "\x01" "abcdef", 7, "abcd", 4},
+      {"a double-byte character whose second byte looks like a symbol stays whole", 0, 20, "", 0, "ソ表", 4, "ソ表",
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bound = c.before;
+    cEditStrCtrl ctrl;
+    const cEditStrDesc desc = InitEditStrDesc(kEditId, &bound, c.maxLength, c.charMode);
+    ctrl.Attach(&window, desc);
+    ASSERT_EQ(c.before, Text());
+    Select(c.beforeCaret, c.beforeCaret);
+    ctrl.OnChange();
+    SetWindowTextA(edit, c.after);
+    Select(c.afterCaret, c.afterCaret);
+    ctrl.OnChange();
+    EXPECT_EQ(c.shown, Text());
+    EXPECT_EQ(std::make_pair(c.shownCaret, c.shownCaret), Selection());
+    ctrl.CtrlToData();
+    EXPECT_EQ(c.shown, bound) << "the read keeps all of it";
   }
 }
 

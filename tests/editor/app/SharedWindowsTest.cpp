@@ -11,6 +11,9 @@
 #include "editor/framework/StringInputDialog.h"
 #include "editor/framework/ValueInputDialog.h"
 #include "foundation/ModelessManager.h"
+#include "SheetTestInput.h"
+#include "TestSupport.h"
+#include "foundation/DialogSeam.h"
 #include "foundation/WindowTestSupport.h"
 #include "resources/SharedDialogIds.h"
 
@@ -86,6 +89,87 @@ TEST(ValueInputDialog, ATypedNumberIsHeldToTheRangeAndStoredOnOk) {
   EXPECT_EQ("999", afterTyping);
   EXPECT_EQ(999, value);
   EXPECT_EQ(nullptr, g_pValueInputDialog) << "the box is gone with its run";
+}
+
+// Real keys into the box (its text selected at the start): printable characters typed, "\b" the
+// Backspace key.
+void TypeForReal(const std::string& keys) {
+  for (char c : keys) {
+    if (c == '\b')
+      test::PressKey(VK_BACK);
+    else
+      test::TypeCharacter(static_cast<wchar_t>(c));
+  }
+}
+
+// OK takes only a number within the range, typed with real keys and confirmed with Enter or a
+// real click on OK (the edit loses the focus to the button first): an empty box, "0" or a lone
+// "-" is refused with a box naming the range, the box stays open with the caller's value untouched
+// and Escape then leaves it; a number within the range is stored.
+TEST(ValueInputDialog, OkTakesOnlyANumberTypedWithinTheRange) {
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* shown;  // the box's text when the keys are typed
+    bool clickOk;
+    bool refused;
+    int value;  // the caller's value afterwards
+  } cases[] = {
+      {"an empty box and Enter", "\b", "", false, true, 42},
+      {"0 and Enter", "0", "0", false, true, 42},
+      {"a lone minus and Enter", "-", "-", false, true, 42},
+      {"0 and a click on OK", "0", "0", true, true, 42},
+      {"3 and Enter", "3", "3", false, false, 3},
+      {"12 and a click on OK", "12", "12", true, false, 12},
+      {"1000 shows 999 and Enter takes it", "1000", "999", false, false, 999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cScopedBoxAnswerer boxes(IDOK);
+    int value = 42;
+    std::string shown, afterRefusal;
+    bool stayed = false;
+    int result = -1;
+    const bool ran = test::ModalStep::Run(
+        [] {
+          return test::ReadyForKeys(g_pValueInputDialog ? g_pValueInputDialog->m_hWnd : nullptr, IDC_INPUT_EDIT);
+        },
+        [&] {
+          const HWND box = g_pValueInputDialog ? g_pValueInputDialog->m_hWnd : nullptr;
+          if (!box) return;
+          TypeForReal(c.keys);
+          test::PumpDialogUntil(box, [&] { return EditText(box) == c.shown; }, 2000);
+          shown = EditText(box);
+          if (c.clickOk)
+            test::LeftClick(test::CentreOf(GetDlgItem(box, IDC_INPUT_OK)));
+          else
+            test::PressKey(VK_RETURN);
+          test::PumpDialogUntil(box, [&] { return boxes.Count() > 0 || !IsWindowVisible(box); });
+          if (boxes.Count() > 0) {
+            stayed = IsWindowVisible(box) != 0;
+            afterRefusal = EditText(box);
+            test::PressKey(VK_ESCAPE);
+            test::PumpDialogUntil(box, [&] { return !IsWindowVisible(box); });
+          }
+          if (IsWindowVisible(box)) SendMessageA(box, WM_CLOSE, 0, 0);  // never left open by a failure
+        },
+        [&] { result = InputValueAt(nullptr, nullptr, &value, 1, 999, "データ数", 100, 100); }, 10000);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(c.shown, shown);
+    EXPECT_EQ(c.value, value);
+    if (c.refused) {
+      EXPECT_EQ(0, result) << "Escape left the box";
+      EXPECT_EQ(1, boxes.Count());
+      EXPECT_EQ("1～999 の数を入力してください。", boxes.LastText());
+      EXPECT_EQ("データ数", boxes.LastCaption());
+      EXPECT_TRUE(stayed) << "the box stays open after the word";
+      EXPECT_EQ(c.shown, afterRefusal) << "with the text as typed";
+    } else {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ(0, boxes.Count());
+    }
+    EXPECT_EQ(nullptr, g_pValueInputDialog);
+  }
 }
 
 TEST(ValueInputDialog, LeavingWithoutOkKeepsTheValue) {

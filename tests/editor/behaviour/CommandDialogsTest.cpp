@@ -62,17 +62,19 @@ TEST_F(CommandDialogs, PanelOpensTheKindsDialogOrShowsItsButtons) {
   EXPECT_EQ(int{kMoveFacing}, none.m_cKind) << "the kind stays after Cancel";
   EXPECT_EQ(int{kTableMove}, none.m_cTable);
 
-  // The panel's close box and Escape: the close box ends it with 0, Escape does nothing.
-  cEdCommand fresh;
-  bool escapeKept = false;
-  EXPECT_EQ(0, Run(fresh, 1, [&]() {
-              const HWND panel = g_pCommandPanel->m_hWnd;
-              const bool before = g_pCommandPanel->CtrlCount() > 0;
-              SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-              escapeKept = before && g_pCommandPanel->CtrlCount() > 0;  // End empties the control list
-              SendMessageA(panel, WM_CLOSE, 0, 0);
-            }));
-  EXPECT_TRUE(escapeKept) << "Escape leaves the panel open";
+  // The panel's close box and Escape both end it with 0 and choose no kind.
+  for (const UINT message : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_COMMAND)}) {
+    cEdCommand fresh;
+    EXPECT_EQ(0, Run(fresh, 1, [&]() {
+                const HWND panel = g_pCommandPanel->m_hWnd;
+                if (message == WM_CLOSE)
+                  SendMessageA(panel, WM_CLOSE, 0, 0);
+                else
+                  SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // Escape
+              }))
+        << message;
+    EXPECT_EQ(0, fresh.m_cKind) << message;
+  }
 
   // Kinds 7 and 8 share one class on two templates; each gets its button's kind.
   for (const auto& row : {std::make_pair(kMoveDodge, IDD_CMD_AVOID_MOVE), std::make_pair(kMoveDisable, IDD_CMD_DISABLE_MOVE)}) {

@@ -82,7 +82,8 @@ TEST_F(CommandDialogs, StatusOperationRangesAndPercentBoxes) {
   EXPECT_TRUE(systemRule);
   EXPECT_EQ(1, cCmdStatusOpDialog::s_nLastLeftStatus) << "the last left status outlives the dialog";
 
-  // "キャラID" with "定数": -99..99, a stored 500 shows and stores 99.
+  // "キャラID" with "定数": -99..99, a stored 500 shows and stores 99; -500 typed stays as typed
+  // until the box is left (the range's minimum then), 120 shows 99 at once.
   cEdCommand id = Existing(kMoveStatus);
   id.m_vnParam.assign(18, 0);
   id.m_vnParam[4] = 5;
@@ -96,7 +97,7 @@ TEST_F(CommandDialogs, StatusOperationRangesAndPercentBoxes) {
               Click(IDC_CMD_OK);
             }));
   EXPECT_EQ(99, shown);
-  EXPECT_EQ(-99, typed);
+  EXPECT_EQ(-500, typed);
   EXPECT_EQ(99, id.m_vnParam[7]);
 
   // A system status keeps the whole range.

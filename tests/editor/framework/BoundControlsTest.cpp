@@ -430,8 +430,9 @@ TEST(BoundControls, ValueReadingHoldsTheTypeLimits) {
     wideEdit.Attach(&d, InitEditValDesc(IDC_CT_VALUE, &wide, -10, 10, 0, 1));
     EXPECT_EQ(0, GetWindowLongA(wideEdit.m_hWnd, GWL_STYLE) & ES_NUMBER) << "minus and point can be typed";
     SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "4294967297");
+    EXPECT_EQ(INT_MAX, wideEdit.ReadTyped()) << "saturates (a wrap would give 1)";
     wideEdit.CtrlToData();
-    EXPECT_EQ(INT_MAX, wide) << "saturates (a wrap would give 1); the page's range is not applied";
+    EXPECT_EQ(10, wide) << "what the field takes is within the page's range";
     SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "-0");
     EXPECT_EQ(0, wideEdit.ReadValue());
     EXPECT_EQ("-0", wideEdit.m_strKept);
@@ -441,7 +442,8 @@ TEST(BoundControls, ValueReadingHoldsTheTypeLimits) {
 
     narrowEdit.Attach(&d, InitEditValDesc(IDC_CT_VALUE, &narrow, 5, 100, 0, 1));
     SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "-40000");
-    EXPECT_EQ(-32768, narrowEdit.ReadValue());
+    EXPECT_EQ(-32768, narrowEdit.ReadTyped());
+    EXPECT_EQ(5, narrowEdit.ReadValue());
     SetDlgItemTextA(d.m_hWnd, IDC_CT_VALUE, "x");
     EXPECT_EQ(5, narrowEdit.ReadValue()) << "no usable characters: the minimum above 0";
     EXPECT_EQ(1, narrowEdit.m_bEmpty);

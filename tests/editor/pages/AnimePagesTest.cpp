@@ -12,10 +12,12 @@
 #include <thread>
 
 #include "DatabaseWindowFixture.h"
+#include "SheetTestInput.h"
 #include "editor/app/EditorStartup.h"
 #include "editor/framework/EditorState.h"
 #include "editor/pages/AnimePage.h"
 #include "editor/pages/AnimeSetPage.h"
+#include "editor/pages/GraphicPicker.h"
 #include "foundation/Anime.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
@@ -99,6 +101,59 @@ TEST_F(DatabaseWindowTest, ASampleCutToTheRangeOfThePreviousSetIsShownAgainAfter
   for (cDialog* dialog : m_Manager.m_DialogList) dialog->OnTick();
   EXPECT_EQ("200", ItemText(page, IDC_SAMPLE_START));
   EXPECT_EQ(200, sets.m_vWork[2].m_vAnimes[0].m_sSampleStart) << "the stored value was never cut";
+  Press(PSBTN_CANCEL);
+}
+
+// "一覧" beside サンプル on both animation pages opens the graphic picker on the sheet of the kind
+// shown, and the cell clicked becomes the sample number of the entry; a dedicated bitmap has no
+// sheet, so its button is disabled.
+TEST_F(DatabaseWindowTest, TheSamplePickerOpensTheSheetOfTheKindShownAndSetsTheNumber) {
+  Open();
+  const struct {
+    int page;
+    std::function<const cEdAnime&()> sample;
+  } pages[] = {
+      {kPageAnimeSet,
+       [this]() -> const cEdAnime& { return PageAs<cAnimeSetPage>(kPageAnimeSet).m_Current.m_vAnimes[0]; }},
+      {kPageAnime, [this]() -> const cEdAnime& { return PageAs<cAnimePage>(kPageAnime).m_Current; }},
+  };
+  const struct {
+    int kind;
+    int sheet;  // -1: none, the button disabled
+  } kinds[] = {{kGraphicBlock, kPickBlocks}, {kGraphicChara, kPickCharas}, {kGraphicItem, kPickItems},
+               {kGraphicShot, kPickShots}, {kGraphicCharaExc, -1}};
+  for (const auto& p : pages) {
+    const HWND page = ShowPage(p.page);
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(testing::Message() << "page " << p.page << ", kind " << k.kind);
+      SendDlgItemMessageA(page, IDC_SAMPLE_KIND, CB_SETCURSEL, static_cast<WPARAM>(k.kind), 0);
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SAMPLE_KIND, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SAMPLE_KIND)));
+      Pump(20);
+      const HWND button = GetDlgItem(page, IDC_SAMPLE_PICK);
+      EXPECT_EQ(k.sheet >= 0, IsWindowEnabled(button) != 0);
+      if (k.sheet < 0) continue;
+      int sheet = -1;
+      const bool picked = test::ModalStep::Run(
+          [] {
+            return g_pGraphicPicker && g_pGraphicPicker->m_bInitialised && IsWindowVisible(g_pGraphicPicker->m_hWnd);
+          },
+          [&sheet] {
+            const HWND picker = g_pGraphicPicker->m_hWnd;
+            sheet = g_pGraphicPicker->m_nSheet;
+            POINT cell = {1 * kPickerCell + 16, 2 * kPickerCell + 16};  // column 1, row 2: cell 17
+            ClientToScreen(picker, &cell);
+            test::LeftClick(cell);
+            test::PumpDialogUntil(picker, [picker] { return !IsWindowVisible(picker); });
+            if (IsWindowVisible(picker)) SendMessageA(picker, WM_CLOSE, 0, 0);  // never left open by a failure
+          },
+          [&] { Click(page, IDC_SAMPLE_PICK); }, 10000);
+      EXPECT_TRUE(picked);
+      EXPECT_EQ(k.sheet, sheet);
+      EXPECT_EQ("17", ItemText(page, IDC_SAMPLE_NO));
+      EXPECT_EQ(17, p.sample().m_sSampleNo) << "stored with the entry";
+    }
+  }
   Press(PSBTN_CANCEL);
 }
 

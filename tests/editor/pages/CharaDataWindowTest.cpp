@@ -125,7 +125,7 @@ TEST_F(CharaDataWindowTest, GraphicKindsLimitTheNumberAndGiantScalesStoreFromOne
   EXPECT_EQ(4, Number(1036));
   EXPECT_FALSE(Enabled(1446));
   Type(1038, "-300");
-  EXPECT_EQ("-239", Text(1038));
+  EXPECT_EQ("-300", Text(1038)) << "below the range: as typed until the box is left";
   SelectCombo(1254, 1);
   EXPECT_EQ("-19", Text(1038));
   SelectCombo(1254, 0);
@@ -153,10 +153,10 @@ TEST_F(CharaDataWindowTest, ActionConditionRangeGroupFlagAndHitPoints) {
   SetCheck(1180, true);
   EXPECT_TRUE(Enabled(1079));
   Type(1061, "0");
-  EXPECT_EQ("1", Text(1061));
+  EXPECT_EQ("0", Text(1061)) << "below the range: as typed until the box is left";
   Type(1065, "-999999");
   Press(PSBTN_OK);
-  EXPECT_EQ(1, PlacedChara().m_nHP);
+  EXPECT_EQ(1, PlacedChara().m_nHP) << "OK stores the minimum";
   EXPECT_EQ(-999999, PlacedChara().m_nBodyPower);
   EXPECT_EQ(1, PlacedChara().m_bGroup);
 }

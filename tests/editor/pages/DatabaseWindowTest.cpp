@@ -340,6 +340,49 @@ TEST_F(DatabaseWindowTest, TheEntryCountBoxShowsTheListsRangeAndHoldsTheTypedNum
   }
 }
 
+// "データ数" on a page takes only a count typed within its range (real keys, then Enter): an empty
+// box and "0" are refused with a word and Escape then leaves the entries as they were (an empty
+// box is no count of 1); a count below the entries there drops the ones past it.
+TEST_F(DatabaseWindowTest, TheEntryCountTakesOnlyACountTypedWithinItsRange) {
+  const struct {
+    const char* name;
+    WORD key;
+    bool refused;
+    size_t entries;  // entry 0 included
+  } cases[] = {
+      {"an empty box", VK_BACK, true, 6},
+      {"0", '0', true, 6},
+      {"3 below the 5 entries", '3', false, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    HWND page = ShowPage(kPagePicture);
+    SetForegroundWindow(Sheet());
+    Pump(100);
+    cScopedBoxAnswerer boxes(IDOK);
+    {
+      ModalWindowScript box("データ数", [&](HWND box) {
+        Sleep(200);  // the box's edit takes the focus with its text selected
+        test::PressKey(c.key);
+        Sleep(200);
+        test::PressKey(VK_RETURN);
+        Sleep(500);
+        if (IsWindowVisible(box)) test::PressKey(VK_ESCAPE);
+      });
+      test::LeftClick(test::CentreOf(GetDlgItem(page, IDC_DB_COUNT)));
+      Pump([&] { return box.Done() && !FindWindowA(nullptr, "データ数"); }, 20000);
+      ASSERT_TRUE(box.Done());
+    }
+    EXPECT_EQ(c.refused ? 1 : 0, boxes.Count()) << boxes.LastText();
+    const auto& work = PageAs<cPicturePage>(kPagePicture).m_vWork;
+    ASSERT_EQ(c.entries, work.size());
+    EXPECT_EQ("pic3", work[3].m_strName) << "the entries before the count stay";
+    Press(PSBTN_CANCEL);
+  }
+  EXPECT_EQ(m_Original, ReadFiles());
+}
+
 TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
   Open();
   HWND page = ShowPage(kPagePicture);

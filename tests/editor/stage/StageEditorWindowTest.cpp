@@ -995,6 +995,50 @@ TEST_F(StageEditorWindowTest, PalettesOpenBesideTheEditorAndEditTheirEntries) {
   EXPECT_EQ(1 * 32 + common.ToolbarOffset() + g_nStatusBarHeight, common.m_MaxTrack.cy);
 }
 
+// "データ数" of a palette takes only a count typed within 1 … 999 (real keys into the value box,
+// Enter): an empty box and "0" are refused with a word and Escape leaves the entries as they were
+// (an empty box is no count of 1); a count below the entries there drops the ones
+// past it, as asked.
+TEST_F(StageEditorWindowTest, ThePaletteEntryCountTakesOnlyACountTypedWithinItsRange) {
+  CreateWithPalettes();
+  cPaletteWindow& common = *Palette(kPaletteCommonBlocks);
+  const struct {
+    const char* name;
+    std::function<void()> type;
+    bool refused;
+    size_t entries;
+  } cases[] = {
+      {"an empty box", [] { test::PressKey(VK_BACK); }, true, 17},
+      {"0", [] { test::TypeCharacter(L'0'); }, true, 17},
+      {"3 below the 16 entries", [] { test::TypeCharacter(L'3'); }, false, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_StageDocument.m_bCommonPaletteModified = 0;
+    cScopedBoxAnswerer boxes(IDOK);
+    const bool typed = test::ModalStep::Run(
+        [] {
+          return test::ReadyForKeys(g_pValueInputDialog ? g_pValueInputDialog->m_hWnd : nullptr, IDC_INPUT_EDIT);
+        },
+        [&] {
+          const HWND box = g_pValueInputDialog ? g_pValueInputDialog->m_hWnd : nullptr;
+          if (!box) return;
+          c.type();
+          test::PressKey(VK_RETURN);
+          test::PumpDialogUntil(box, [&] { return boxes.Count() > 0 || !IsWindowVisible(box); });
+          if (IsWindowVisible(box)) test::PressKey(VK_ESCAPE);
+          test::PumpDialogUntil(box, [box] { return !IsWindowVisible(box); });
+          if (IsWindowVisible(box)) SendMessageA(box, WM_CLOSE, 0, 0);  // never left open by a failure
+        },
+        [&] { SendMessageA(common.m_hWnd, WM_COMMAND, MAKEWPARAM(IDM_ENTRY_COUNT, 0), 0); }, 10000);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(c.refused ? 1 : 0, boxes.Count()) << boxes.LastText();
+    EXPECT_EQ(c.entries, g_CommonPalette.m_vBlock.size());
+    EXPECT_EQ(c.refused ? 0 : 1, g_StageDocument.m_bCommonPaletteModified);
+  }
+  EXPECT_EQ("b3", g_CommonPalette.m_vBlock[3].m_strName) << "the entries before the count stay";
+}
+
 // The selection is one for the common and the stage palette: a real click on an entry of one
 // takes the selection frame from its twin at once. On the screen each twin's area is what a
 // repaint of its own draws (the frame stayed there until the twin was drawn again).
