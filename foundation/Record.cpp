@@ -18,6 +18,7 @@
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "foundation/WholeFile.h"
 
 using namespace data_file_shared;
 
@@ -369,16 +370,8 @@ FILE* OpenDataFileRead(const char* path) {
   d->file = f;
   d->path = name;
   // The whole file at once: the records are parsed from memory.
-  if (fseek(f, 0, SEEK_END) == 0) {
-    const long end = ftell(f);
-    if (end > 0 && fseek(f, 0, SEEK_SET) == 0) {
-      d->bytes.resize(static_cast<size_t>(end));
-      d->size = fread(d->bytes.data(), 1, d->bytes.size(), f);
-      if (d->size != d->bytes.size()) d->failed = true;
-    }
-  } else {
-    d->failed = true;
-  }
+  d->failed = !ReadWholeFile(f, d->bytes);
+  d->size = d->bytes.size();
   const bool unreadable = d->failed;
   AddEntry(std::move(d));
   if (unreadable) {

@@ -11,6 +11,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "foundation/WholeFile.h"
 
 namespace {
 

@@ -63,8 +63,6 @@ enum class BmpCheck { kOk, kUnreadable, kUnsupported };
 // width and height above 0 (a negative height is a top-down file), every row inside the file.
 // Anything else is refused before a byte of the rows is read.
 BmpCheck CheckBmpHeaders(const uint8_t* headers, size_t headerBytes, size_t fileSize, BmpLayout& layout);
-// Reads a whole file into `data`; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& data);
 
 class cDibBitmap {
  public:
