@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/Record.h"
+
 class cDataFileSet;
 
 namespace data_file_shared {
@@ -26,6 +28,11 @@ bool ReserveTemporary(const std::string& target, std::string& temp, const char* 
 // Renames `temp` over `target`, written through to the disk.
 bool ReplaceTarget(const std::string& temp, const std::string& target);
 bool Exists(const std::string& path);
+// Removes the temporaries of the save pattern beside `target` that no save holds open (each
+// removal one report-log line); the number removed.
+int RemoveTemporariesBeside(const std::string& target);
+// Whether a test's fault at `step` makes the rename that replaces a target fail.
+bool FaultFailsReplace(SaveFaultStep step);
 
 // FNV-1a of 64 bits, continued from `h` over `n` bytes (kHashStart to begin).
 constexpr uint64_t kHashStart = 14695981039346656037ull;

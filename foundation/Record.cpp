@@ -76,6 +76,10 @@ bool ReplaceTarget(const std::string& temp, const std::string& target) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool FaultFailsReplace(SaveFaultStep step) {
+  return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
+}
+
 uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
   const unsigned char* bytes = static_cast<const unsigned char*>(p);
   for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
@@ -177,14 +181,6 @@ int RemoveTemporaries(const std::string& folder, const std::string& pattern, siz
   return removed;
 }
 
-// Removes the temporaries of our pattern that a crashed save left beside `target`.
-void RemoveLeftTemporaries(const std::string& target) {
-  const size_t slash = target.find_last_of("\\/:");
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(folder.size());
-  RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
-}
-
 // Creates a new temporary beside `target`; its path goes to `temp`.
 FILE* CreateTemporary(const std::string& target, std::string& temp) {
   if (!ReserveTemporary(target, temp)) return nullptr;
@@ -202,11 +198,6 @@ struct SaveFault {
 };
 std::mutex s_FaultMutex;
 SaveFault s_Fault;
-
-// Whether a test's fault at `step` makes the rename that replaces the target fail.
-bool FailsReplace(SaveFaultStep step) {
-  return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
-}
 
 // Counts a save being opened; true (with its step) when a test's fault hits it.
 bool TakeSaveFault(SaveFaultStep& step) {
@@ -400,8 +391,10 @@ static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   SaveFaultStep fault = SaveFaultStep::Create;
   const bool faulty = TakeSaveFault(fault);
   if (faulty && fault == SaveFaultStep::Create) return nullptr;
-  // The temporary stands beside the target, so the final move is a rename.
-  RemoveLeftTemporaries(path);
+  // The temporary stands beside the target, so the final move is a rename. What earlier saves
+  // left beside a target of a set goes only once the set went through (its Commit): a start may
+  // have kept it there.
+  if (!set) RemoveTemporariesBeside(path);
   std::string temp;
   FILE* f = CreateTemporary(path, temp);
   if (!f) return nullptr;
@@ -460,14 +453,11 @@ int CloseDataFile(FILE* f) {
     // The set's Commit replaces the target, together with the others.
     cDataFileSet::Member& member = d->set->m_Members[d->member];
     member.whole = true;
-    member.failReplace = d->faulty && FailsReplace(d->fault);
-    member.failPutBack = d->faulty && (d->fault == SaveFaultStep::PutBack || d->fault == SaveFaultStep::Keep);
-    member.failKeep = d->faulty && d->fault == SaveFaultStep::Keep;
-    member.killed = d->faulty && d->fault == SaveFaultStep::Kill;
-    member.killedAfter = d->faulty && d->fault == SaveFaultStep::KillAfter;
+    member.faulty = d->faulty;
+    member.fault = d->fault;
     return 1;
   }
-  if (ok && ((d->faulty && FailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
+  if (ok && ((d->faulty && FaultFailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
   if (!ok) {
     DeleteFileA(d->temp.c_str());
     if (d->set) d->set->m_Members[d->member].temp.clear();
@@ -478,6 +468,13 @@ int CloseDataFile(FILE* f) {
 
 // ---------------------------------------------------------------------------------------------
 // Stale temporaries, test faults.
+
+int data_file_shared::RemoveTemporariesBeside(const std::string& target) {
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(folder.size());
+  return RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
+}
 
 std::string SaveTemporaryTarget(const std::string& path) {
   const size_t slash = path.find_last_of("\\/:");

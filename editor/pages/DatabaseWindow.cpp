@@ -89,7 +89,7 @@ void cDatabaseWindow::Apply() {
   bool otherSaving = false;
   if (g_Database.SaveAll(&failed, &kept, &otherSaving)) return;
   if (otherSaving) {
-    ErrorBox("別のプログラムがデータベースを保存しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
+    ErrorBox("別のプログラムがデータベースを使用しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
     return;
   }
   std::string paths;

@@ -2,6 +2,7 @@
 // failures, the container's own rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "DatabaseFixture.h"
@@ -371,6 +372,74 @@ TEST_F(DatabaseTest, ASaveThatCannotGetTheLockSaysAnotherProgramIsSaving) {
   EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
   EXPECT_EQ(1, db.SaveAll(&failed, &kept, &otherSaving));
   EXPECT_FALSE(otherSaving);
+}
+
+// At a program's start the set's lock goes before any box (a save in another program never waits
+// on one), and the start and the load of the databases show one box between them: a list that
+// does not load (the loader's box), a record the start refused while the lists load (the start's
+// box), or both (one box that names the list, says what the start found and ends with the
+// program's own words for a start that cannot go on).
+TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
+  cEdDatabase db;
+  Fill(db);
+  const std::vector<std::vector<uint8_t>> lists = SaveAndReadFiles(db);
+  const cEdDatabase program = g_Database;
+  const char* const failure = "開始できません。";
+  const struct {
+    const char* name;
+    bool refusedRecord;
+    bool damagedList;
+    int loaded;
+    const char* caption;
+  } cases[] = {
+      {"a list that does not load", false, true, 0, "エラー"},
+      {"a record the start refuses", true, false, 1, "データベース"},
+      {"both", true, true, 0, "エラー"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("data\\database\\*", &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileA((std::string("data\\database\\") + found.cFileName).c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], lists[list]));
+    if (c.refusedRecord) KillDatabaseSaveAndDamageItsRecord();
+    if (c.damagedList) WriteList(kDbBgm, ListFile(677, 5, test::Bytes()));
+    int boxes = 0;
+    bool lockFree = true;
+    std::string text, caption;
+    cScopedBoxAnswerer answerer([&](const char* t, const char* cap, UINT) {
+      // The set's lock file, taken as another program's save would take it.
+      HANDLE lock = CreateFileA("data\\database\\Database.~lck", GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      lockFree = lockFree && lock != INVALID_HANDLE_VALUE;
+      if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+      ++boxes;
+      text = t;
+      caption = cap;
+      return IDOK;
+    });
+    bool failureShown = false;
+    EXPECT_EQ(c.loaded, LoadDatabasesAtStart(false, failure, &failureShown));
+    EXPECT_EQ(1, boxes);
+    EXPECT_EQ(c.caption, caption);
+    EXPECT_TRUE(lockFree) << "the lock is let go before the box";
+    EXPECT_EQ(c.refusedRecord && c.damagedList, failureShown);
+    if (c.damagedList) {
+      EXPECT_EQ(0u, text.find(LoadFailureText("data\\database\\Bgm.dat"))) << text;
+    }
+    if (c.refusedRecord) {
+      EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
+    }
+    if (failureShown) {
+      EXPECT_EQ(text.size() - strlen(failure), text.rfind(failure)) << text;
+    }
+  }
+  g_Database = program;
 }
 
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:

@@ -142,7 +142,7 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
 
 // The text of a message box of another process.
 std::string BoxText(HWND box) {
-  char text[1024] = "";
+  char text[4096] = "";
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
   return text;
 }
@@ -150,15 +150,19 @@ std::string BoxText(HWND box) {
 // A start-up that cannot go on says why in one box, and the program ends once it is answered: a
 // full-screen DirectDraw display the screen cannot give (Wine on a virtual X screen changes no
 // display mode; the logs name the failed calls, the box the failed step), a world map with a cell that
-// names no chip kind (it closed the game at the first step on the map).
+// names no chip kind (it closed the game at the first step on the map), a database list that does
+// not load after a start that refused the record of a killed database save (the list, what the
+// start found and the failed step in one box).
 TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
     const char* what;
     void (*prepare)();
-    const char* box;
+    std::string (*box)();
   } cases[] = {
       {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
-       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！"},
+       [] {
+         return std::string("画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！");
+       }},
       {"a cell naming no chip kind",
        [] {
          WriteProject(1);
@@ -167,15 +171,28 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
          map.ChipAt(3, 3) = static_cast<int32_t>(map.m_vChips.size());
          ASSERT_EQ(1, map.Save(kWorldMapFile));
        },
-       "data\\WorldMap.dat のロードに失敗！"},
+       [] { return std::string("data\\WorldMap.dat のロードに失敗！"); }},
+      {"a refused database save record and a list that does not load",
+       [] {
+         WriteProject(0);
+         CreateProjectFolders();
+         dbtest::KillDatabaseSaveAndDamageItsRecord();
+         ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[kDbBgm], {0xA5, 0x02, 0, 0, 5, 0, 0, 0}));
+       },
+       [] {
+         // What the start has to tell of these files (a refused record changes nothing).
+         return std::string("data\\database\\Bgm.dat のロードに失敗！\n\n") + DatabaseStartText(*MakeDatabaseStart()) +
+                "\n\nデータベースの読み込みに失敗…";
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.prepare();
+    const std::string expected = c.box();
     const size_t game = Start(SW_SHOWNORMAL);
     HWND box = WaitForWindow(game, "#32770", "エラー");
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(c.box, BoxText(box));
+    EXPECT_EQ(expected, BoxText(box));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
   }
@@ -244,11 +261,7 @@ std::map<std::string, std::vector<uint8_t>> DatabaseFolder() {
 TEST_F(GameProgramTest, ARefusedDatabaseSaveRecordLeavesEveryFileAndSaysSo) {
   WriteProject(0);
   CreateProjectFolders();
-  dbtest::KillDatabaseSaveAfter(2);
-  std::vector<uint8_t> record = test::ReadFileBytes(kDatabaseSaveRecord);
-  ASSERT_FALSE(record.empty());
-  record[record.size() - 3] ^= 0x10;
-  ASSERT_TRUE(test::WriteFileBytes(kDatabaseSaveRecord, record));
+  dbtest::KillDatabaseSaveAndDamageItsRecord();
   const auto before = DatabaseFolder();
 
   const size_t game = Start(SW_SHOWNORMAL);
