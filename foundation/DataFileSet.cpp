@@ -122,14 +122,17 @@ bool CanBeReplaced(const std::string& path) {
   return true;
 }
 
-// Removes a file, a read-only one too.
+// Removes a file as a name (RemoveName: a link there, never what it leads to), a read-only one too.
+// Its read-only attribute is cleared only where a rename cannot go over it (Windows, where a link
+// shows as one and is refused before): under Wine the rename goes over it, and nothing is changed
+// through a host link's name.
 bool RemoveFile(const std::string& path) {
-  if (DeleteFileA(path.c_str())) return true;
+  if (RemoveName(path)) return true;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return false;
-  return SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && DeleteFileA(path.c_str());
+  return SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && RemoveName(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,8 +152,8 @@ struct SetRecordFile {
 // What a save found in its record's place and carries in its own record.
 enum class KeptRecord : uint32_t {
   None = 0,     // nothing was there
-  AsItWas = 1,  // bytes put back as they were (a record refused as damaged, of the earlier layout
-                // or read through a link; anything else of a regular file's)
+  AsItWas = 1,  // bytes put back as they were (a record refused as damaged or of the earlier
+                // layout, or one that does not hold its own file's identity)
   Own = 2       // a record of this layout that was the file it stood in: put back with the
                 // identity of the file it goes into
 };
@@ -326,58 +329,121 @@ const char* ForeignFile(const std::vector<SetRecordFile>& files, const std::vect
 }
 
 // Writes a set's record file: the bytes `make` gives for the identity of the file they go into,
-// written whole and flushed beside its place, then renamed into place (over what stands there, a
-// read-only file too).
-bool WriteRecordFile(const std::string& path, const std::function<std::vector<uint8_t>(const FileIdentity&)>& make) {
+// written whole and flushed beside its place, then renamed into place (over what stands there: a
+// rename replaces a link, never what it leads to). `ownRecord`: what stands there is a record a
+// save wrote (it holds its own file's identity); when the rename cannot go over it because it is
+// read-only (Windows), its attribute is cleared and the rename tried again. Nothing else is ever
+// changed through the name: under Wine the rename goes over a read-only file, so nothing is
+// changed through a host link there (which Wine shows as a plain file) either.
+bool WriteRecordFile(const std::string& path, const std::function<std::vector<uint8_t>(const FileIdentity&)>& make,
+                     bool ownRecord) {
   std::string temp;
   if (!ReserveTemporary(path, temp)) return false;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-      !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (WriteFlushed(temp, make) && ReplaceTarget(temp, path)) return true;
+  const bool flushed = WriteFlushed(temp, make);
+  bool written = flushed && ReplaceTarget(temp, path);
+  if (flushed && !written && ownRecord) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    written = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+              !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+              SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && ReplaceTarget(temp, path);
+    if (!written) SetLastError(error);
+  }
+  if (written) return true;
+  const DWORD error = GetLastError();
   DeleteFileA(temp.c_str());
+  SetLastError(error);
   return false;
 }
 
-bool WriteSetRecord(const std::string& path, SetRecord& record) {
-  return WriteRecordFile(path, [&record](const FileIdentity& identity) {
-    record.self = identity;
-    return SetRecordBytes(record);
-  });
+bool WriteSetRecord(const std::string& path, SetRecord& record, bool ownRecordThere) {
+  return WriteRecordFile(
+      path,
+      [&record](const FileIdentity& identity) {
+        record.self = identity;
+        return SetRecordBytes(record);
+      },
+      ownRecordThere);
 }
 
-// Puts the record a save carries back in its place (over the save's own record).
+// Puts the record a save carries back in its place (over the save's own record, or the record
+// that carried it, which a start found to be its own file).
 bool PutBackKeptRecord(const std::string& path, const SetRecord& carrier) {
-  return WriteRecordFile(path, [&carrier](const FileIdentity& identity) {
-    SetRecord kept;
-    if (carrier.kept != KeptRecord::Own || ParseSetRecord(carrier.keptBytes, kept) != RecordFault::None)
-      return carrier.keptBytes;
-    kept.self = identity;
-    return SetRecordBytes(kept);
-  });
+  return WriteRecordFile(
+      path,
+      [&carrier](const FileIdentity& identity) {
+        SetRecord kept;
+        if (carrier.kept != KeptRecord::Own || ParseSetRecord(carrier.keptBytes, kept) != RecordFault::None)
+          return carrier.keptBytes;
+        kept.self = identity;
+        return SetRecordBytes(kept);
+      },
+      true);
 }
 
-// What stands in a record's place, for a save to carry: nothing, or the bytes of a regular file
-// no larger than a save can carry (false for anything else: a folder, a device, a larger file).
-bool TakeKeptRecord(const std::string& path, SetRecord& record) {
+// The first bytes of a file (fewer when it is shorter); empty when it cannot be read.
+std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
+  std::vector<uint8_t> bytes(count);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD read = 0;
+  if (h == INVALID_HANDLE_VALUE || !ReadFile(h, bytes.data(), static_cast<DWORD>(count), &read, nullptr)) read = 0;
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  bytes.resize(read);
+  return bytes;
+}
+
+// What stands in a record's place as a save finds it.
+enum class InPlace {
+  Nothing,  // nothing is there
+  Carried,  // a record (or what is left of one) that the save carries inside its own
+  Stuck     // what no save carries and no start removes: for the user to take away
+};
+
+// What stands in a record's place, for a save to carry inside its own record. Carried: a file
+// that can be a record of a set (its bytes start with the tag of this layout or of the earlier
+// one), no larger than a save carries, and, when it is read-only, one that holds its own file's
+// identity (a record a save wrote: `ownRecord`, whose read-only attribute the save may clear); a
+// record of this layout that holds its own file's identity is carried as Own, anything else as
+// its bytes. Stuck, with nothing of it read past its first bytes: a folder, a link Windows shows,
+// a larger file, a read-only one of another file, and any other file (under Wine a link of the
+// host shows as a plain file, and the file it leads to may be anyone's).
+InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownRecord) {
   record.kept = KeptRecord::None;
   record.keptBytes.clear();
+  ownRecord = false;
   switch (KindOf(path)) {
     case PathKind::Missing:
-      return true;
+      return InPlace::Nothing;
     case PathKind::Other:
-      return false;
+      return InPlace::Stuck;
     case PathKind::Plain:
       break;
   }
-  FileIdentity identity;
-  if (!ReadWholeFile(path.c_str(), record.keptBytes, kMostKeptRecordBytes) || !IdentityOf(path, identity))
-    return false;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMostKeptRecordBytes)
+    return InPlace::Stuck;
+  // The tag, and the identity a record of this layout holds of its own file.
+  const std::vector<uint8_t> start = FirstBytes(path, sizeof kSetRecordTag + 12);
+  const bool tagged = start.size() >= sizeof kSetRecordTag && memcmp(start.data(), kSetRecordTag, 4) == 0;
+  if (!tagged && (start.size() < sizeof kEarlierSetRecordTag || memcmp(start.data(), kEarlierSetRecordTag, 4) != 0))
+    return InPlace::Stuck;
+  FileIdentity identity, held;
+  if (!IdentityOf(path, identity)) return InPlace::Stuck;
+  cSetRecordReader in(start);
+  uint32_t tag = 0;
+  ownRecord = tagged && in.Number(tag) && in.Identity(held) && held == identity;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && !ownRecord) return InPlace::Stuck;
+  if (!ReadWholeFile(path.c_str(), record.keptBytes, kMostKeptRecordBytes)) {
+    record.keptBytes.clear();
+    ownRecord = false;
+    return InPlace::Stuck;
+  }
   SetRecord kept;
-  const bool own = ParseSetRecord(record.keptBytes, kept) == RecordFault::None && kept.self == identity;
+  const bool own = ownRecord && ParseSetRecord(record.keptBytes, kept) == RecordFault::None && kept.self == identity;
   record.kept = own ? KeptRecord::Own : KeptRecord::AsItWas;
-  return true;
+  return InPlace::Carried;
 }
 
 // Copies the content of `target` into a new temporary beside it, flushed to the disk; its path
@@ -401,85 +467,141 @@ std::string LockPathOf(const std::string& record) {
 
 }  // namespace
 
-// The lock of a set's save: an exclusive handle on the set's lock file (LockPathOf), held by a
-// commit while it copies the old contents aside, writes the record and replaces the targets, and
-// by a start from before it looks for the record until it has read the set's files. Sharing is
-// judged by the file, so every spelling of its folder meets the same lock; the file goes with the
-// handle (a program that ends lets it go). A thread that holds the lock takes it again at once
-// (a commit within a start).
+// The lock of a set's save: a handle that shares nothing on the set's lock file (LockPathOf), held
+// by a commit while it copies the old contents aside, writes the record and replaces the targets,
+// and by a start from before it looks for the record until it has read the set's files. Sharing
+// is judged by the file, so every spelling of its folder meets the same lock.
+//
+// Nothing is ever opened at the lock's name in a way that changes what stands there: a file there
+// (one a killed program left, a read-only one, or under Wine a link of the host, which shows as a
+// plain file) is opened for reading and held as it is; when nothing is there a new file is made
+// (CREATE_NEW, which makes no file through a link). What can be neither opened nor held (a link
+// leading nowhere) is removed as a name (RemoveName: the link, never what it leads to) and the
+// lock taken again; what cannot be removed either (a folder) is Blocked at once, for the user to
+// take away, not waited for. When its last holder lets the lock go, what stands at the name goes
+// the same way (RemoveName, which leaves it to another program that holds it by then).
+//
+// A thread that holds the lock takes it again at once (a commit within a start), whatever the
+// spelling it names it by: the held locks are known by their file's identity. A lock is let go
+// by the object that took it, on whatever thread that object ends.
 class cSetLock {
  public:
+  enum class State { Held, Busy, Unavailable, Blocked };
+
   explicit cSetLock(const std::string& record) : m_Path(LockPathOf(record)) {
-    if (TakeAgain()) return;
     const DWORD start = GetTickCount();
     for (;;) {
-      // The link itself when a link stands there, never what it leads to.
-      HANDLE h = CreateFileA(m_Path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      // The link itself on Windows; Wine follows a host link, and what it leads to is only read.
+      HANDLE h = CreateFileA(m_Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr);
+      if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        h = CreateFileA(m_Path.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+          // No file can be made here (no folder, or one where nothing can be written): no lock
+          // that another program holds either.
+          m_Error = GetLastError();
+          return;
+        }
+      }
       if (h != INVALID_HANDLE_VALUE) {
-        m_State = State::Held;
-        std::lock_guard<std::mutex> guard(s_HeldMutex);
-        s_Held.push_back(HeldLock{m_Path, GetCurrentThreadId(), h, 1});
+        Hold(h);
         return;
       }
       m_Error = GetLastError();
-      // Another holder, or one whose file is on its way out; anything else (no folder, a folder
-      // where no file can be made) is no lock to wait for.
-      const DWORD attributes = GetFileAttributesA(m_Path.c_str());
-      const bool taken = m_Error == ERROR_SHARING_VIOLATION ||
-                         (m_Error == ERROR_ACCESS_DENIED &&
-                          (attributes != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND));
-      if (!taken) {
-        m_State = State::Unavailable;
-        return;
+      if (m_Error == ERROR_PATH_NOT_FOUND) return;
+      bool removed = false;
+      if (m_Error == ERROR_SHARING_VIOLATION) {
+        // Held: by this thread under another spelling, or by another holder to wait for.
+        if (TakeAgain()) return;
+      } else {
+        // What stands there cannot be opened (a folder, a link leading nowhere, a file on its way
+        // out), or another program made the file just now. A held lock file is never removed here.
+        const DWORD attributes = GetFileAttributesA(m_Path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+          m_State = State::Blocked;
+          return;
+        }
+        removed = RemoveName(m_Path);
       }
       if (GetTickCount() - start >= kSetLockWaitMs) {
-        m_State = State::Busy;
+        m_State = m_Error == ERROR_SHARING_VIOLATION ? State::Busy : State::Blocked;
         return;
       }
-      Sleep(20);
+      if (!removed) Sleep(20);
     }
   }
   ~cSetLock() {
     if (!Held()) return;
-    std::lock_guard<std::mutex> guard(s_HeldMutex);
-    for (auto it = s_Held.begin(); it != s_Held.end(); ++it)
-      if (it->path == m_Path && it->thread == GetCurrentThreadId()) {
-        if (--it->count == 0) {
-          CloseHandle(it->handle);
-          s_Held.erase(it);
+    std::string last;
+    {
+      std::lock_guard<std::mutex> guard(s_HeldMutex);
+      for (auto it = s_Held.begin(); it != s_Held.end(); ++it)
+        if (it->handle == m_Handle) {
+          if (--it->count == 0) {
+            CloseHandle(it->handle);
+            last = it->path;
+            s_Held.erase(it);
+          }
+          break;
         }
-        return;
-      }
+    }
+    if (!last.empty()) RemoveName(last);
   }
   cSetLock(const cSetLock&) = delete;
   cSetLock& operator=(const cSetLock&) = delete;
 
-  enum class State { Held, Busy, Unavailable };
   bool Held() const { return m_State == State::Held; }
   // Another program held it for as long as a commit or a start waits.
   bool Busy() const { return m_State == State::Busy; }
-  // Its file could not be made: the system's error, and the path.
+  // What stands at the lock's name can be neither held nor removed (a folder): no program can
+  // take the lock until the user takes it away.
+  bool Blocked() const { return m_State == State::Blocked; }
+  // Neither held, busy nor blocked: no file can be made at its place (the system's error).
   DWORD Error() const { return m_Error; }
   const std::string& Path() const { return m_Path; }
 
  private:
   // The locks the threads of this program hold (a thread's own are taken again, not waited for).
   struct HeldLock {
-    std::string path;
+    FileIdentity file;
     DWORD thread;
     HANDLE handle;
     int count;
+    std::string path;  // as its first taker named it
   };
   static std::mutex s_HeldMutex;
   static std::vector<HeldLock> s_Held;
 
+  void Hold(HANDLE h) {
+    FileIdentity file;
+    IdentityOfHandle(h, file);
+    m_State = State::Held;
+    m_Handle = h;
+    std::lock_guard<std::mutex> guard(s_HeldMutex);
+    s_Held.push_back(HeldLock{file, GetCurrentThreadId(), h, 1, m_Path});
+  }
+
+  // Whether this thread holds the lock whose file stands at the lock's name (however spelled).
   bool TakeAgain() {
+    const DWORD thread = GetCurrentThreadId();
+    {
+      std::lock_guard<std::mutex> guard(s_HeldMutex);
+      if (std::none_of(s_Held.begin(), s_Held.end(), [thread](const HeldLock& held) { return held.thread == thread; }))
+        return false;
+    }
+    // Its attributes only: no holder's sharing keeps them from being read.
+    HANDLE h = CreateFileA(m_Path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FileIdentity file;
+    const bool known = IdentityOfHandle(h, file);
+    CloseHandle(h);
     std::lock_guard<std::mutex> guard(s_HeldMutex);
     for (HeldLock& held : s_Held)
-      if (held.path == m_Path && held.thread == GetCurrentThreadId()) {
+      if (known && held.thread == thread && held.file == file) {
         ++held.count;
         m_State = State::Held;
+        m_Handle = held.handle;
         return true;
       }
     return false;
@@ -488,6 +610,7 @@ class cSetLock {
   std::string m_Path;
   State m_State = State::Unavailable;
   DWORD m_Error = 0;
+  HANDLE m_Handle = INVALID_HANDLE_VALUE;
 };
 
 std::mutex cSetLock::s_HeldMutex;
@@ -541,6 +664,7 @@ void cDataFileSet::RemoveTemporaries() {
 int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   DetachSetFiles(this);
   m_bOtherSaving = false;
+  m_Stuck.clear();
   const cCommitFaults faults(m_Members);
   bool whole = true;
   auto fail = [&](const std::string& path) {
@@ -554,6 +678,11 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
     m_bOtherSaving = true;
     whole = false;
+  } else if (whole && lock.Blocked()) {
+    ReportLog("Write failed %s : %s stands in the place of the set's lock and can be neither used nor removed",
+              m_Record.c_str(), lock.Path().c_str());
+    m_Stuck.push_back(lock.Path());
+    whole = false;
   } else if (whole && !lock.Held()) {
     ReportLog("Write failed %s : the set's lock %s could not be made (%lu)", m_Record.c_str(), lock.Path().c_str(),
               lock.Error());
@@ -564,10 +693,12 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   // so that a replace that fails can be undone; and the record of the set, so that a save cut off
   // by a kill can be finished or undone.
   SetRecord record;
-  if (whole && !TakeKeptRecord(m_Record, record)) {
-    ReportLog("Write failed %s : what stands in the place of the set's record cannot be carried by a save",
+  bool ownRecordThere = false;
+  if (whole && TakeKeptRecord(m_Record, record, ownRecordThere) == InPlace::Stuck) {
+    ReportLog("Write failed %s : what stands in the place of the set's record is not a record a save can carry",
               m_Record.c_str());
-    fail(m_Record);
+    m_Stuck.push_back(m_Record);
+    whole = false;
   }
   record.files.resize(m_Members.size());
   for (size_t i = 0; whole && i < m_Members.size(); ++i) {
@@ -591,7 +722,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       fail(member.target);
     }
   }
-  const bool recorded = whole && WriteSetRecord(m_Record, record);
+  const bool recorded = whole && WriteSetRecord(m_Record, record, ownRecordThere);
   if (whole && !recorded) {
     ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), GetLastError());
     fail(m_Record);
@@ -722,6 +853,7 @@ const char* ReadSetRecord(const std::string& path, const std::vector<std::string
 struct Followed {
   InterruptedSet result = InterruptedSet::Unresolved;
   bool fileInUse = false;  // unresolved only because a file could not be replaced now
+  bool partway = false;    // unresolved after it changed files of the set: a replace failed on the way
 };
 
 // Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
@@ -768,7 +900,8 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
     result = InterruptedSet::Undone;
     for (const SetRecordFile& file : files) {
       if (holdsOld(file)) continue;
-      if (!(file.copy.empty() ? DeleteFileA(file.target.c_str()) != 0 : ReplaceTarget(file.copy, file.target))) {
+      // A target the save made goes as a name: a link of the host there, never the file it leads to.
+      if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
         ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), GetLastError());
         result = InterruptedSet::Unresolved;
       } else {
@@ -777,6 +910,7 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
     }
   }
   if (result == InterruptedSet::Unresolved) {
+    followed.partway = changed > 0;
     followed.fileInUse = changed == 0 && (std::all_of(files.begin(), files.end(), newThere) ||
                                           std::all_of(files.begin(), files.end(), oldThere));
     ReportLog(
@@ -812,22 +946,27 @@ cSetStart::cSetStart(const char* record, const char* const* targets, size_t coun
     ReportLog("%s left alone: another program is using its set", m_Record.c_str());
     m_Result = InterruptedSet::Busy;
   } else {
-    // A lock that cannot be made (no folder, or one where no file can be made) is no lock another
-    // program holds: no save can write its record there either.
-    if (!m_Lock->Held() && m_Lock->Error() != ERROR_PATH_NOT_FOUND)
+    // A lock that is blocked (a folder in its place) or cannot be made (no folder, or one where no
+    // file can be made) is no lock another program holds: no save can write its record there
+    // either. What blocks it is for the user to take away.
+    if (m_Lock->Blocked()) {
+      ReportLog("%s stands in the place of the lock of a set and can be neither used nor removed; the start goes on "
+                "without the lock",
+                m_Lock->Path().c_str());
+      m_Stuck.push_back(m_Lock->Path());
+    } else if (!m_Lock->Held() && m_Lock->Error() != ERROR_PATH_NOT_FOUND) {
       ReportLog("The lock %s of a set could not be made (%lu)", m_Lock->Path().c_str(), m_Lock->Error());
+    }
     Settle(names);
   }
   if (!Unsettled()) return;
   if (Exists(m_Record)) m_Kept.push_back(m_Record);
   for (const std::string& target : names) AddTemporariesBeside(target, m_Kept);
-  // In the record's place, what no save can carry (a folder, a file larger than a record a save
-  // carries) and so no start or save ever removes.
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (GetFileAttributesExA(m_Record.c_str(), GetFileExInfoStandard, &data) &&
-      ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-       (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMostKeptRecordBytes))
-    m_Stuck.push_back(m_Record);
+  // In the record's place, what no save can carry (TakeKeptRecord) and so no start or save ever
+  // removes.
+  SetRecord carried;
+  bool ownRecord = false;
+  if (TakeKeptRecord(m_Record, carried, ownRecord) == InPlace::Stuck) m_Stuck.push_back(m_Record);
 }
 
 void cSetStart::Settle(const std::vector<std::string>& targets) {
@@ -846,6 +985,7 @@ void cSetStart::Settle(const std::vector<std::string>& targets) {
     const Followed followed = FollowSetRecord(m_Record, record.files);
     m_Result = followed.result;
     m_bFileInUse = followed.fileInUse;
+    m_bStoppedPartway = followed.partway;
     if (m_Result == InterruptedSet::Unresolved) return;
     if (record.kept != KeptRecord::None && m_Result == InterruptedSet::Undone) {
       if (!PutBackKeptRecord(m_Record, record)) {
@@ -854,6 +994,7 @@ void cSetStart::Settle(const std::vector<std::string>& targets) {
             "the record stays for a later start",
             m_Record.c_str(), GetLastError());
         m_Result = InterruptedSet::Unresolved;
+        m_bStoppedPartway = true;
         return;
       }
       ReportLog("%s : the record an earlier start kept is back in its place and is taken up again", m_Record.c_str());

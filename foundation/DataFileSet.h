@@ -16,7 +16,10 @@
 // A record that a start kept (it could not settle the save it tells of: refused, unresolved, or
 // the lock taken) may be all that can still mend the set. A save never removes it, nor a file
 // beside the targets, before its own replaces have all gone through: it carries the bytes of what
-// stands in the record's place inside its own record, and puts them back there when it fails. Once
+// stands in the record's place inside its own record, and puts them back there when it fails. It
+// carries only what can be a record (a file whose bytes start with a record's tag); anything else
+// there (a folder, any other file, which under Wine may be a link of the host to a file elsewhere)
+// it neither reads nor changes: the save fails and names it for the user to take away. Once
 // its replaces are done the set holds the save's contents, whatever the kept record told, and the
 // save removes the temporaries that earlier saves left beside the targets. A start that finds a
 // record carrying a kept one finishes the save and so ends the kept one too, or undoes it, puts the
@@ -29,10 +32,14 @@
 //
 // The lock: a commit holds it from before it copies the old contents aside until the record is
 // gone; a start takes it before it looks for the record and holds it until it has read the set's
-// files: a start never works on, nor reads, a set that another program is saving. It is an
-// exclusive handle on a lock file beside the record (the record's name with the extension ".~lck",
-// removed when the handle closes), so every spelling of the folder (capitals, a short 8.3 name,
-// another drive letter for it) reaches the one lock.
+// files: a start never works on, nor reads, a set that another program is saving. It is a handle
+// that shares nothing on a lock file beside the record (the record's name with the extension
+// ".~lck"), so every spelling of the folder (capitals, a short 8.3 name, another drive letter for
+// it) reaches the one lock. What stands at that name is only opened for reading and held (a file a
+// killed program left, a read-only one, or what a link there leads to), or a new file is made
+// there when nothing is; nothing is written through it, and when the lock goes the name is removed
+// as a name (a link, never what it leads to). A folder at that name blocks the lock: a save fails
+// at once, and a start goes on without the lock; both name it for the user to take away.
 //
 // The record's layout (little-endian; a string is stored as the record files store them: u32
 // length+1, then the text and a zero byte; an empty one is u32 1 alone, u32 0 is read as empty
@@ -81,11 +88,12 @@ class cDataFileSet {
   FILE* Open(const char* path);
   // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
   // write failed, it was not closed, or its target cannot be replaced), the set's lock could not
-  // be made, or the set's record could not be written (what stands in its place cannot be
-  // carried, or the disk refused it): every target keeps what it held, and the failed targets, in
-  // the order they were opened (the record's or the lock's path last), go to `failedPaths`. 0 as
-  // well, with nothing in `failedPaths`, when another program held the set's lock for as long as
-  // a commit waits for it (OtherSaving). A record that an earlier start kept goes into the set's
+  // be made, or the set's record could not be written (the disk refused it): every target keeps
+  // what it held, and the failed targets, in the order they were opened (the record's or the
+  // lock's path last), go to `failedPaths`. 0 as well, with nothing in `failedPaths`, when another
+  // program held the set's lock for as long as a commit waits for it (OtherSaving), or when what
+  // stands in the place of the set's record or of its lock is for the user to take away (Stuck):
+  // every target keeps what it held then too. A record that an earlier start kept goes into the set's
   // own record and back in place unless every target was replaced; once every target was, the
   // temporaries that earlier saves left beside the targets are removed. The old content of each
   // target is copied aside (a temporary of the save pattern) before the first replace; a target
@@ -96,6 +104,11 @@ class cDataFileSet {
   int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
   // Whether the last Commit gave up because another program was using the set.
   bool OtherSaving() const { return m_bOtherSaving; }
+  // What made the last Commit give up because no save can carry it or go past it, for the user to
+  // take away by hand (paths): in the record's place anything but a file that can be a record of a
+  // set no larger than a save carries (a read-only one only when it is a record a save wrote), or
+  // a folder in the lock's place.
+  const std::vector<std::string>& Stuck() const { return m_Stuck; }
 
  private:
   friend int CloseDataFile(FILE* f);
@@ -113,6 +126,7 @@ class cDataFileSet {
   std::string m_Record;
   std::vector<Member> m_Members;
   bool m_bOtherSaving = false;
+  std::vector<std::string> m_Stuck;
 };
 
 // What a start found of a set's save (cSetStart).
@@ -170,12 +184,17 @@ class cSetStart {
   // Unresolved only because a file the way needs could not be replaced now (another program holds
   // it open, or it is read-only): a start after that is no longer so can settle the save.
   bool FileInUse() const { return m_bFileInUse; }
+  // Unresolved after the start had begun to change the set's files: a replace (or the putting
+  // back of a record a save carried) failed on the way. The record stays; a later start tries
+  // again.
+  bool StoppedPartway() const { return m_bStoppedPartway; }
   // What an unsettled start kept in the set's folder: the record and the temporaries of the save
   // pattern beside the set's files (paths; empty for a settled start).
   const std::vector<std::string>& Kept() const { return m_Kept; }
-  // Of those, what no save can carry and no start remove (a folder in the record's place, a file
-  // there larger than a save can carry), or a record of a settled save that could not be removed:
-  // for the user to take away.
+  // What no save can carry and no start remove in the record's place (a folder, a file larger than
+  // a save carries, a file that cannot be a record, a read-only one that is not a record a save
+  // wrote), a folder in the place of the set's lock, or a record of a settled save that could not
+  // be removed: for the user to take away.
   const std::vector<std::string>& Stuck() const { return m_Stuck; }
   // The start has read the set's files: the lock goes.
   void Release();
@@ -187,6 +206,7 @@ class cSetStart {
   std::unique_ptr<cSetLock> m_Lock;
   InterruptedSet m_Result = InterruptedSet::None;
   bool m_bFileInUse = false;
+  bool m_bStoppedPartway = false;
   std::vector<std::string> m_Kept;
   std::vector<std::string> m_Stuck;
 };

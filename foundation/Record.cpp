@@ -76,6 +76,18 @@ bool ReplaceTarget(const std::string& temp, const std::string& target) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool RemoveName(const std::string& path) {
+  std::string fresh;
+  if (!ReserveTemporary(path, fresh)) return false;
+  if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    DeleteFileA(fresh.c_str());
+    SetLastError(error);
+    return false;
+  }
+  return DeleteFileA(path.c_str()) != 0;
+}
+
 bool FaultFailsReplace(SaveFaultStep step) {
   return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
 }
@@ -165,19 +177,23 @@ bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
 // be removed (a save holds it open) stays. The number removed.
 int RemoveTemporaries(const std::string& folder, const std::string& pattern, size_t nameLength) {
   if (folder.size() + pattern.size() >= kPathSize) return 0;
+  // The names first: each removal makes a temporary of its own in the folder (RemoveName).
+  std::vector<std::string> found;
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((folder + pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return 0;
-  int removed = 0;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     if (!IsTemporaryName(data.cFileName) || (nameLength != 0 && strlen(data.cFileName) != nameLength)) continue;
-    const std::string left = folder + data.cFileName;
-    if (!DeleteFileA(left.c_str())) continue;
-    ReportLog("Removed %s left by an unfinished save", left.c_str());
-    ++removed;
+    found.push_back(folder + data.cFileName);
   } while (FindNextFileA(find, &data));
   FindClose(find);
+  int removed = 0;
+  for (const std::string& left : found) {
+    if (!RemoveName(left)) continue;
+    ReportLog("Removed %s left by an unfinished save", left.c_str());
+    ++removed;
+  }
   return removed;
 }
 

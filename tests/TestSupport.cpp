@@ -242,6 +242,22 @@ bool MakeHostLink(const std::string& link, const std::string& target) {
   return CreateSymbolicLinkA(link.c_str(), target.c_str(), 0) != 0;
 }
 
+bool RemoveHostLink(const std::string& link) {
+  const std::string fresh = link + ".removing";
+  return WriteFileBytes(fresh, {}) && MoveFileExA(fresh.c_str(), link.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+         DeleteFileA(link.c_str());
+}
+
+bool SetFileSize(const std::string& path, uint64_t size) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  const bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  return ok;
+}
+
 bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms) {
   const DWORD start = GetTickCount();
   for (;;) {

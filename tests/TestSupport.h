@@ -109,6 +109,12 @@ Bytes EarlierLayoutSetRecord(const std::string& target, const std::string& temp,
 // A symbolic link at `link` to the file `target`: under Wine one of the host (which Wine shows as a
 // plain file), on Windows a file link. False where none can be made.
 bool MakeHostLink(const std::string& link, const std::string& target);
+// Removes the link at `link` itself, never the file it leads to (Wine's DeleteFile of a host link
+// removes that file): a new empty file is renamed over it first, then removed.
+bool RemoveHostLink(const std::string& link);
+// Makes the file at `path` `size` bytes long (what it gains reads as zeros; the host may keep it
+// sparse, so a large file costs no disk).
+bool SetFileSize(const std::string& path, uint64_t size);
 
 // With the environment variable TARVIX_SHOT_DIR set to a folder: the window as it stands on the
 // screen, saved as <folder>\<name>.bmp (for looking at dialogs and pages); nothing otherwise.

@@ -697,7 +697,9 @@ class DataFileSetTest : public RecordTest {
     DeleteFileA(targets[2].c_str());  // the third is new
   }
   // Saves the set: record i gets m_nInt = first + i. The set's Commit result.
-  int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr, int first = 100) {
+  // What the commit gave up on, for the user to take away, goes to `stuck`.
+  int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr, int first = 100,
+              std::vector<std::string>* stuck = nullptr) {
     cDataFileSet set(record.c_str());
     for (int i = 0; i < kFiles; ++i) {
       cSample s = Filled();
@@ -705,7 +707,9 @@ class DataFileSetTest : public RecordTest {
       cDataFile file(set.Open(targets[i].c_str()));
       if (file) s.Write(file.Get());
     }
-    return set.Commit(failed, kept);
+    const int result = set.Commit(failed, kept);
+    if (stuck) *stuck = set.Stuck();
+    return result;
   }
   // Files of the folder: their names (the report log aside).
   std::vector<std::string> Names() const {
@@ -1040,7 +1044,7 @@ TEST_F(DataFileSetTest, AHostLinkInPlaceOfAFileItsSaveWroteIsNeverFollowed) {
   ASSERT_TRUE(CreateDirectoryA(user.c_str(), nullptr));
   ASSERT_TRUE(test::WriteFileBytes(outside, {0}));
   if (!test::MakeHostLink(dir.File("probe"), outside)) GTEST_SKIP() << "no file links can be made here";
-  ASSERT_TRUE(DeleteFileA(dir.File("probe").c_str()));
+  ASSERT_TRUE(test::RemoveHostLink(dir.File("probe")));
   // Each row replaces one file of a killed save with a link to `outside`, which then holds that
   // file's bytes.
   const struct {
@@ -1071,9 +1075,252 @@ TEST_F(DataFileSetTest, AHostLinkInPlaceOfAFileItsSaveWroteIsNeverFollowed) {
     EXPECT_EQ(bytes, test::ReadFileBytes(outside)) << "the file the link leads to stays where it is";
     EXPECT_TRUE(before == Files()) << "every file of the set's folder as it was";
     EXPECT_EQ(1, LogLinesWith("not the one its save wrote") + LogLinesWith("not the file its save wrote"));
-    DeleteFileA(replaced.c_str());  // the link
+    ASSERT_TRUE(test::RemoveHostLink(replaced));
     InitReportLog(dir.File("report.txt").c_str());
   }
+}
+
+// A name that a save or a start replaces or removes goes as a name when a host link stands there
+// (Wine shows one as a plain file, and its DeleteFile and SetFileAttributes reach the file the link
+// leads to): the file outside keeps its place, bytes and read-only attribute. The record of a
+// killed save moved out of the folder (it keeps its identity) with a link in its place, made
+// read-only: a save carries it and writes its own record over the link; a start follows it,
+// finishes the save and removes the link. A new target of a killed save as a link to a file that
+// holds its new content: the start undoes the save and removes the link.
+TEST_F(DataFileSetTest, AHostLinkAtANameASaveOrAStartReplacesGoesAsAName) {
+  const std::string elsewhere = dir.File("elsewhere"), outside = elsewhere + "\\kept.~set";
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+  ASSERT_TRUE(test::WriteFileBytes(outside, {0}));
+  if (!test::MakeHostLink(dir.File("probe"), outside)) GTEST_SKIP() << "no file links can be made here";
+  ASSERT_TRUE(test::RemoveHostLink(dir.File("probe")));
+  ASSERT_TRUE(DeleteFileA(outside.c_str()));
+  const struct {
+    const char* name;
+    bool recordLink;  // the record moved outside (read-only) and linked; else the new target
+    bool save;        // a save comes next; else a start
+  } cases[] = {
+      {"the record: a save", true, true},
+      {"the record: a start", true, false},
+      {"a new target: a start that undoes", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KillASaveAfterTheFirstReplace();
+    const std::string linked = c.recordLink ? record : targets[2];
+    if (c.recordLink) {
+      ASSERT_TRUE(MoveFileA(record.c_str(), outside.c_str()));
+      ASSERT_TRUE(SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      const std::string temp = TemporaryReading(2, 102);
+      ASSERT_FALSE(temp.empty());
+      ASSERT_TRUE(MoveFileA(temp.c_str(), outside.c_str()));
+      CutShortTheTemporaryReading(1, 101);
+    }
+    const std::vector<uint8_t> bytes = test::ReadFileBytes(outside);
+    ASSERT_TRUE(test::MakeHostLink(linked, outside));
+    if (c.save) {
+      EXPECT_EQ(1, SaveSet(nullptr, nullptr, 200));
+      EXPECT_TRUE(ReadsTheNewSet(200));
+    } else {
+      EXPECT_EQ(c.recordLink ? InterruptedSet::Finished : InterruptedSet::Undone, Start());
+      EXPECT_TRUE(c.recordLink ? ReadsTheNewSet() : HoldsTheOldSet());
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(linked.c_str())) << "the link went";
+    EXPECT_EQ(bytes, test::ReadFileBytes(outside)) << "the file it led to stays";
+    EXPECT_EQ(c.recordLink, (GetFileAttributesA(outside.c_str()) & FILE_ATTRIBUTE_READONLY) != 0)
+        << "its read-only attribute as it was";
+    SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(DeleteFileA(outside.c_str()));
+    InitReportLog(dir.File("report.txt").c_str());
+  }
+}
+
+// What stands in the place of the set's record and can be no record that a save carries is
+// neither read whole, carried nor changed: a host link to a file outside the folder (Wine shows
+// one as a plain file), a host link to a read-only file outside that starts as a record of the
+// layout does (but holds another file's identity), a plain file of other bytes. A start refuses
+// it and names it for the user to take away; a save fails at once, writes nothing, names it the
+// same way, and leaves it and the file it leads to as they were (bytes and read-only attribute).
+TEST_F(DataFileSetTest, WhatCanBeNoRecordInTheRecordsPlaceIsNeitherCarriedNorChanged) {
+  const std::string outside = dir.File("outside.txt");
+  ASSERT_TRUE(test::WriteFileBytes(outside, {0}));
+  const bool links = test::MakeHostLink(dir.File("probe"), outside);
+  if (links) {
+    ASSERT_TRUE(test::RemoveHostLink(dir.File("probe")));
+  }
+  std::vector<uint8_t> tagged = {'T', 'S', 'E', '2'};
+  tagged.resize(64, 0);
+  const struct {
+    const char* name;
+    bool link;  // a link to `outside`, which holds the bytes; else a plain file of them
+    std::vector<uint8_t> bytes;
+    bool readOnly;  // the file that holds the bytes
+  } cases[] = {
+      {"a host link to a file outside", true, {'u', 's', 'e', 'r'}, false},
+      {"a host link to a read-only file outside that starts as a record", true, tagged, true},
+      {"a plain file of other bytes", false, {'n', 'o', 't', 'e'}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.link && !links) continue;  // no file links can be made here
+    const std::string holder = c.link ? outside : record;
+    SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(test::WriteFileBytes(holder, c.bytes));
+    if (c.link) {
+      ASSERT_TRUE(test::MakeHostLink(record, outside));
+    }
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(holder.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    const std::vector<std::string> before = Names();
+    {
+      const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
+      const cSetStart start(record.c_str(), names, kFiles);
+      EXPECT_EQ(InterruptedSet::Refused, start.Result());
+      EXPECT_EQ(std::vector<std::string>{record}, start.Stuck());
+    }
+    std::vector<std::string> failed, stuck;
+    EXPECT_EQ(0, SaveSet(&failed, nullptr, 100, &stuck));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(std::vector<std::string>{record}, stuck);
+    EXPECT_TRUE(HoldsTheOldSet());
+    EXPECT_EQ(before, Names()) << "nothing written beside the targets";
+    EXPECT_EQ(c.bytes, test::ReadFileBytes(holder)) << "the file that holds the bytes keeps them";
+    EXPECT_EQ(c.bytes, test::ReadFileBytes(record)) << "what stands in the record's place stays";
+    EXPECT_EQ(c.readOnly, (GetFileAttributesA(holder.c_str()) & FILE_ATTRIBUTE_READONLY) != 0)
+        << "its read-only attribute as it was";
+    if (c.link) {
+      ASSERT_TRUE(test::RemoveHostLink(record));
+    } else {
+      ASSERT_TRUE(DeleteFileA(record.c_str()));
+    }
+  }
+}
+
+// Whatever stands at the name of the set's lock file, a start and a save neither change what it
+// leads to nor wait for it in vain: a host link to a file outside the folder (Wine shows one as a
+// plain file: the file keeps its place and bytes), a host link leading nowhere, a lock file a
+// killed program left, a read-only one. Each is used as the lock, or removed as a name, and gone
+// once the lock is let go. A folder of that name can be neither held nor removed: the start goes
+// on without the lock, the save fails at once, and both name it for the user to take away.
+TEST(SetLock, WhatStandsAtTheLocksNameIsNeitherChangedNorWaitedForInVain) {
+  test::TempDir dir;
+  InitReportLog(dir.File("report.txt").c_str());
+  const std::string folder = dir.File("set"), record = folder + "\\set.~set", lock = folder + "\\set.~lck",
+                    target = folder + "\\a.dat", outside = dir.File("keep.txt"), gone = dir.File("gone.txt");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::vector<uint8_t> kept = {'k', 'e', 'e', 'p'};
+  ASSERT_TRUE(test::WriteFileBytes(outside, kept));
+  const bool links = test::MakeHostLink(dir.File("probe"), outside);
+  if (links) {
+    ASSERT_TRUE(test::RemoveHostLink(dir.File("probe")));
+  }
+  const struct {
+    const char* name;
+    bool link;  // a row that needs a host link
+    std::function<void()> make;
+    bool blocked;  // nothing can take the lock
+    bool goes;     // nothing stands at the lock's name after the save
+  } cases[] = {
+      {"a host link to a file outside", true, [&] { ASSERT_TRUE(test::MakeHostLink(lock, outside)); }, false, true},
+      {"a host link leading nowhere", true,
+       [&] {
+         ASSERT_TRUE(test::WriteFileBytes(gone, {}));
+         ASSERT_TRUE(test::MakeHostLink(lock, gone));
+         ASSERT_TRUE(DeleteFileA(gone.c_str()));
+       },
+       false, true},
+      {"a lock file a killed program left", false, [&] { ASSERT_TRUE(test::WriteFileBytes(lock, {})); }, false, true},
+      {"a read-only lock file", false,
+       [&] {
+         ASSERT_TRUE(test::WriteFileBytes(lock, {}));
+         ASSERT_TRUE(SetFileAttributesA(lock.c_str(), FILE_ATTRIBUTE_READONLY));
+       },
+       false, false},
+      {"a folder", false, [&] { ASSERT_TRUE(CreateDirectoryA(lock.c_str(), nullptr)); }, true, false},
+  };
+  const std::vector<std::string> none, blocked = {lock};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.link && !links) continue;  // no file links can be made here
+    ASSERT_TRUE(test::WriteFileBytes(outside, kept));
+    ASSERT_TRUE(test::WriteFileBytes(target, {1}));
+    c.make();
+    const DWORD begun = GetTickCount();
+    {
+      const char* const names[] = {target.c_str()};
+      const cSetStart start(record.c_str(), names, 1);
+      EXPECT_EQ(InterruptedSet::None, start.Result());
+      EXPECT_EQ(c.blocked ? blocked : none, start.Stuck());
+    }
+    cDataFileSet set(record.c_str());
+    {
+      cDataFile file(set.Open(target.c_str()));
+      ASSERT_TRUE(file);
+      WriteU32(file.Get(), 7);
+    }
+    EXPECT_EQ(c.blocked ? 0 : 1, set.Commit());
+    EXPECT_EQ(c.blocked ? blocked : none, set.Stuck());
+    EXPECT_FALSE(set.OtherSaving());
+    EXPECT_LT(GetTickCount() - begun, 5000u) << "nothing was waited for in vain";
+    EXPECT_EQ(kept, test::ReadFileBytes(outside)) << "the file a link leads to keeps its bytes";
+    EXPECT_EQ(c.blocked, test::ReadFileBytes(target) == std::vector<uint8_t>{1}) << "saved unless blocked";
+    if (c.goes) {
+      EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(lock.c_str()));
+    }
+    if (!RemoveDirectoryA(lock.c_str())) test::RemoveHostLink(lock);  // whatever is left, as a name
+  }
+}
+
+// A thread that holds the set's lock takes it again at once under another spelling of its folder
+// (a save within a start, the folder's path in capitals) instead of waiting for itself; and a
+// start let go on another thread than the one that made it lets the lock go all the same: a save
+// after it goes ahead at once.
+TEST(SetLock, ItsHolderTakesItAgainUnderAnySpellingAndItGoesOnAnyThread) {
+  test::TempDir dir;
+  InitReportLog(dir.File("report.txt").c_str());
+  const std::string folder = dir.File("The Folder Of The Set");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  std::string capitals = folder;
+  for (char& c : capitals) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const std::string target = folder + "\\a.dat", record = folder + "\\set.~set";
+  auto save = [](const std::string& spelling) {
+    cDataFileSet set((spelling + "\\set.~set").c_str());
+    {
+      cDataFile file(set.Open((spelling + "\\a.dat").c_str()));
+      if (!file) return -1;
+      WriteU32(file.Get(), 7);
+    }
+    return set.Commit();
+  };
+  {
+    const char* const names[] = {target.c_str()};
+    const cSetStart start(record.c_str(), names, 1);
+    const DWORD begun = GetTickCount();
+    EXPECT_EQ(1, save(capitals)) << "a save within the start, the folder in capitals";
+    EXPECT_LT(GetTickCount() - begun, 5000u) << "it did not wait for its own thread";
+  }
+  struct Maker {
+    std::string record, target;
+    std::unique_ptr<cSetStart> start;
+  } maker{record, target, nullptr};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        Maker& m = *static_cast<Maker*>(p);
+        const char* const names[] = {m.target.c_str()};
+        m.start = std::make_unique<cSetStart>(m.record.c_str(), names, 1);
+        return 0;
+      },
+      &maker, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 20000));
+  CloseHandle(thread);
+  ASSERT_TRUE(maker.start);
+  maker.start.reset();  // let go on this thread
+  const DWORD begun = GetTickCount();
+  EXPECT_EQ(1, save(folder));
+  EXPECT_LT(GetTickCount() - begun, 5000u) << "the lock went with the start";
 }
 
 // A start takes the set's lock before it looks for the record: a save that holds the lock and has
@@ -1393,16 +1640,23 @@ TEST(StaleTemporaries, OnlyThePatternInTheGivenFoldersAndNothingStillOpen) {
   ASSERT_NE(nullptr, held);
   const std::string folderLike = b + "\\sub.~tvx00000002";
   ASSERT_TRUE(CreateDirectoryA(folderLike.c_str(), nullptr));
+  // A temporary that is a host link to a file of a folder not swept (Wine shows one as a plain
+  // file): the link goes, the file it leads to stays.
+  const std::string linked = other + "\\Option.dat", link = a + "\\Option.dat.~tvx0000abcd";
+  ASSERT_TRUE(test::WriteFileBytes(linked, {5}));
+  const bool linkMade = test::MakeHostLink(link, linked);
 
   const char* const folders[] = {a.c_str(), b.c_str(), nullptr};
-  EXPECT_EQ(3, RemoveStaleTemporaries(folders));
+  EXPECT_EQ(linkMade ? 4 : 3, RemoveStaleTemporaries(folders));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(link.c_str()));
+  EXPECT_EQ(std::vector<uint8_t>{5}, test::ReadFileBytes(linked)) << "the file a link leads to stays";
   for (const std::string& path : stale) EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << path;
   for (const std::string& path : kept) EXPECT_EQ(std::vector<uint8_t>{7}, test::ReadFileBytes(path)) << path;
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(open.c_str())) << "a temporary still open stays";
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folderLike.c_str()));
   fclose(held);
   const auto lines = test::ReadLines(dir.File("report.txt"));
-  ASSERT_EQ(3u, lines.size()) << "one line for each removed";
+  ASSERT_EQ(linkMade ? 4u : 3u, lines.size()) << "one line for each removed";
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(std::string::npos, lines[i].find("left by an unfinished save"));
   RemoveDirectoryA(folderLike.c_str());
 }
