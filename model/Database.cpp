@@ -43,6 +43,11 @@ std::string DatabaseStartText(const cSetStart& start) {
           text +=
               "。data\\database\\ のファイルを別のプログラムが開いているか、読み取り専用になっています。\n"
               "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、保存を完了するか取り消せます。";
+        else if (start.StoppedPartway())
+          text +=
+              "。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
+              "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
+              "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。";
         else
           text += "（必要なファイルが足りません）。";
         break;
@@ -65,9 +70,12 @@ std::string DatabaseStartText(const cSetStart& start) {
       if (record) text += std::string("\n") + kDatabaseSaveRecord;
       if (temporaries > 0) text += "\nデータベースのファイルの一時ファイル（.~tvx）" + std::to_string(temporaries) + " 個";
     }
-    text +=
-        "\n\nデータベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。"
-        "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+    // The game saves no databases: its user saves them in the editor.
+    if constexpr (kGameBuild)
+      text += "\n\nエディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
+    else
+      text += "\n\nデータベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+    text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
   }
   if (!start.Stuck().empty()) {
     if (!text.empty()) text += "\n\n";
@@ -182,7 +190,7 @@ int cEdDatabase::LoadAll(std::string* failedPath) {
 }
 
 int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths,
-                         bool* otherSaving) {
+                         bool* otherSaving, std::vector<std::string>* stuckPaths) {
   if (otherSaving) *otherSaving = false;
   FixEffectKinds();
   cDataFileSet files(kDatabaseSaveRecord);
@@ -193,6 +201,7 @@ int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std:
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
   if (otherSaving) *otherSaving = files.OtherSaving();
+  if (stuckPaths) stuckPaths->insert(stuckPaths->end(), files.Stuck().begin(), files.Stuck().end());
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
   if (kept.empty())
     ReportLog("The database was not saved: every list file keeps what it held");

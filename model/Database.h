@@ -48,8 +48,9 @@ extern const char kDatabaseFolder[];
 std::unique_ptr<cSetStart> MakeDatabaseStart();
 // What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
 // of a save's old and new contents, why, what the user can safely do (close the program that holds
-// a file and start again, where that would settle the save; a save of the databases keeps what is
-// loaded and ends the mix), and what was kept in data\database\; and what no save or start
+// a file and start again, where that would settle the save or, after a start that stopped
+// partway, try it again; a save of the databases keeps what is loaded and ends the mix: in the game's
+// build, a save in the editor), and what was kept in data\database\; and what no save or start
 // removes there, for the user to take away.
 std::string DatabaseStartText(const cSetStart& start);
 // The databases at a program's start: the database start (MakeDatabaseStart), with the editor
@@ -96,9 +97,11 @@ class cEdDatabase : public cRecord {
   // `failedPaths`. A file whose old content could not be put back holds the new one, and the copy
   // that keeps the old content goes to the report log and to `keptPaths`. When another program
   // held the set's lock for as long as a save waits (it was using the databases), nothing was
-  // written and `otherSaving` is set (no path failed). 1 when all ten were written.
+  // written and `otherSaving` is set (no path failed). When what stands in the place of the set's
+  // record or lock is no record a save can carry (cDataFileSet::Stuck), nothing was written and
+  // its path goes to `stuckPaths`, for the user to take away. 1 when all ten were written.
   int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr,
-              bool* otherSaving = nullptr);
+              bool* otherSaving = nullptr, std::vector<std::string>* stuckPaths = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
   // gets that entry back (a file may store none).

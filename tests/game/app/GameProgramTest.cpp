@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,12 +158,11 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
     const char* what;
     void (*prepare)();
-    std::string (*box)();
+    const char* box;   // the box's text; with `ends`, how it starts
+    const char* ends;  // how it ends (null: `box` is the whole text)
   } cases[] = {
       {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
-       [] {
-         return std::string("画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！");
-       }},
+       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！", nullptr},
       {"a cell naming no chip kind",
        [] {
          WriteProject(1);
@@ -171,7 +171,7 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
          map.ChipAt(3, 3) = static_cast<int32_t>(map.m_vChips.size());
          ASSERT_EQ(1, map.Save(kWorldMapFile));
        },
-       [] { return std::string("data\\WorldMap.dat のロードに失敗！"); }},
+       "data\\WorldMap.dat のロードに失敗！", nullptr},
       {"a refused database save record and a list that does not load",
        [] {
          WriteProject(0);
@@ -179,20 +179,23 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
          dbtest::KillDatabaseSaveAndDamageItsRecord();
          ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[kDbBgm], {0xA5, 0x02, 0, 0, 5, 0, 0, 0}));
        },
-       [] {
-         // What the start has to tell of these files (a refused record changes nothing).
-         return std::string("data\\database\\Bgm.dat のロードに失敗！\n\n") + DatabaseStartText(*MakeDatabaseStart()) +
-                "\n\nデータベースの読み込みに失敗…";
-       }},
+       // The list, what the start found, the failed step.
+       "data\\database\\Bgm.dat のロードに失敗！\n\nデータベースの保存記録 data\\database\\Database.~set が壊れているか、",
+       "前や後の内容には戻せなくなります。\n\nデータベースの読み込みに失敗…"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.prepare();
-    const std::string expected = c.box();
     const size_t game = Start(SW_SHOWNORMAL);
     HWND box = WaitForWindow(game, "#32770", "エラー");
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(expected, BoxText(box));
+    const std::string text = BoxText(box);
+    if (c.ends) {
+      EXPECT_EQ(0u, text.find(c.box)) << text;
+      EXPECT_EQ(text.size() - strlen(c.ends), text.rfind(c.ends)) << text;
+    } else {
+      EXPECT_EQ(c.box, text);
+    }
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
   }
@@ -270,6 +273,7 @@ TEST_F(GameProgramTest, ARefusedDatabaseSaveRecordLeavesEveryFileAndSaysSo) {
   const std::string text = BoxText(box);
   EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
   EXPECT_NE(std::string::npos, text.find(kDatabaseSaveRecord)) << text;
+  EXPECT_NE(std::string::npos, text.find("エディターでデータベースを保存すると")) << "the game saves none: " << text;
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   HWND window = WaitForGame(game);
   ASSERT_NE(nullptr, window);
