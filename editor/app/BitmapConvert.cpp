@@ -94,7 +94,7 @@ ConvertCheck CheckConvertHeaders(const uint8_t* file, size_t size, cConvertLayou
 
 int ConvertBitmapPalette(const char* output, const char* input) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(input, file)) {
+  if (!ReadWholeFile(input, file, kMostBmpFileBytes)) {
     ErrorBoxF("%s のロードに失敗！", input);
     return 0;
   }

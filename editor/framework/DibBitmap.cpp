@@ -198,7 +198,7 @@ int cDibBitmap::Load(const DIBLOADINFO* info) {
     return 0;
   }
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(path, file)) {
+  if (!ReadWholeFile(path, file, kMostBmpFileBytes)) {
     ErrorBoxF("%s が読み込めません！", path);
     return 0;
   }
