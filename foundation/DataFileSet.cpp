@@ -4,43 +4,62 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "foundation/DataFileShared.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "foundation/WholeFile.h"
 
 using namespace data_file_shared;
 
 namespace {
 
-// The whole content of a file; false when it cannot be read or is larger than `most` bytes (it is
-// not read then).
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t most = 0x7FFFFFFE) {
-  HANDLE h =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Which file of the disk a name leads to: the volume's serial number and the file's index on it.
+struct FileIdentity {
+  uint32_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
+bool IdentityOfHandle(HANDLE h, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return false;
+  identity.volume = info.dwVolumeSerialNumber;
+  identity.index = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  return true;
+}
+
+// The identity of the file a name leads to (through a link, the file the link leads to: the one a
+// read or a rename of the name would reach).
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart >= 0 &&
-            static_cast<uint64_t>(size.QuadPart) <= std::min<uint64_t>(most, 0x7FFFFFFE);
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = bytes.empty() ||
-         (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
-  }
+  const bool ok = IdentityOfHandle(h, identity);
   CloseHandle(h);
   return ok;
 }
 
-// Writes `bytes` into a file (replacing what it holds) and flushes them to the disk.
-bool WriteFlushed(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Writes into a file (replacing what it holds) the bytes `make` gives for that file's identity,
+// and flushes them to the disk; the identity goes to `identity`.
+bool WriteFlushed(const std::string& path, const std::function<std::vector<uint8_t>(const FileIdentity&)>& make,
+                  FileIdentity* identity = nullptr) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                              written == bytes.size());
+  FileIdentity written;
+  bool ok = IdentityOfHandle(h, written);
+  if (ok) {
+    const std::vector<uint8_t> bytes = make(written);
+    DWORD count = 0;
+    ok = bytes.empty() ||
+         (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) && count == bytes.size());
+  }
   ok = ok && FlushFileBuffers(h);
   CloseHandle(h);
+  if (ok && identity) *identity = written;
   return ok;
 }
 
@@ -55,10 +74,15 @@ Content ContentOfBytes(const std::vector<uint8_t>& bytes) {
   return Content{bytes.size(), HashBytes(kHashStart, bytes.data(), bytes.size())};
 }
 
-// Whether a file can be read and holds `content`.
+// Whether a file can be read and holds `content`: its size is compared first, and no more bytes
+// than the content has are read.
 bool Holds(const std::string& path, const Content& content) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) != content.size)
+    return false;
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && ContentOfBytes(bytes) == content;
+  return ReadWholeFile(path.c_str(), bytes, content.size) && ContentOfBytes(bytes) == content;
 }
 
 // The kind of a path that a record names or that stands in a record's place.
@@ -98,30 +122,60 @@ bool CanBeReplaced(const std::string& path) {
   return true;
 }
 
-// Removes a file, a read-only one too.
+// Removes a file as a name (RemoveName: a link there, never what it leads to), a read-only one too.
+// Its read-only attribute is cleared only where a rename cannot go over it (Windows, where a link
+// shows as one and is refused before): under Wine the rename goes over it, and nothing is changed
+// through a host link's name.
 bool RemoveFile(const std::string& path) {
-  if (DeleteFileA(path.c_str())) return true;
+  if (RemoveName(path)) return true;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return false;
-  return SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && DeleteFileA(path.c_str());
+  return SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && RemoveName(path);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The record of a set's save (its layout in DataFileSet.h).
 
 // One file of a set as its record names it.
 struct SetRecordFile {
   std::string target;
   std::string temp;
-  std::string copy;  // the copy of the old content; empty when the target did not exist
-  Content next;      // the new content (the temporary's)
-  Content old;       // the old content (the copy's)
+  std::string copy;      // the copy of the old content; empty when the target did not exist
+  FileIdentity tempId;   // the temporary the save wrote
+  FileIdentity copyId;   // the copy the save wrote (0 and 0 without one)
+  Content next;          // the new content (the temporary's)
+  Content old;           // the old content (the copy's)
 };
 
-constexpr char kSetRecordTag[4] = {'T', 'S', 'E', 'T'};
+// What a save found in its record's place and carries in its own record.
+enum class KeptRecord : uint32_t {
+  None = 0,     // nothing was there
+  AsItWas = 1,  // bytes put back as they were (a record refused as damaged or of the earlier
+                // layout, or one that does not hold its own file's identity)
+  Own = 2       // a record of this layout that was the file it stood in: put back with the
+                // identity of the file it goes into
+};
+
+struct SetRecord {
+  FileIdentity self;  // the file the record was written into
+  std::vector<SetRecordFile> files;
+  KeptRecord kept = KeptRecord::None;
+  std::vector<uint8_t> keptBytes;
+};
+
+// Why a record's bytes were not taken.
+enum class RecordFault { None, Damaged, EarlierLayout };
+
+constexpr char kSetRecordTag[4] = {'T', 'S', 'E', '2'};
+constexpr char kEarlierSetRecordTag[4] = {'T', 'S', 'E', 'T'};
 constexpr uint32_t kMostSetFiles = 64;
-static_assert(kMostSetRecordBytes == 4 + 4 + kMostSetFiles * (3 * (4 + kPathSize) + 4 * 8) + 8,
-              "the largest record of the layout");
-// How long a commit or a start waits for another program's commit of the same set.
+static_assert(kMostOwnSetRecordBytes ==
+                  4 + 12 + 4 + kMostSetFiles * (3 * (4 + kPathSize) + 2 * 12 + 4 * 8) + 4 + 4 + 8,
+              "the largest record's own part");
+static_assert(kMostOwnSetRecordBytes < kMostSetRecordBytes / 4, "room for kept records");
+// How long a commit or a start waits for another program's hold of the set's lock.
 constexpr DWORD kSetLockWaitMs = 10000;
 
 // An unsigned number of sizeof(T) bytes, little-endian.
@@ -135,17 +189,30 @@ void PutString(std::vector<uint8_t>& out, const std::string& text) {
   if (!text.empty()) out.insert(out.end(), text.c_str(), text.c_str() + text.size() + 1);
 }
 
-std::vector<uint8_t> SetRecordBytes(const std::vector<SetRecordFile>& files) {
+void PutIdentity(std::vector<uint8_t>& out, const FileIdentity& identity) {
+  PutNumber(out, identity.volume);
+  PutNumber(out, identity.index);
+}
+
+std::vector<uint8_t> SetRecordBytes(const SetRecord& record) {
   std::vector<uint8_t> out(kSetRecordTag, kSetRecordTag + sizeof kSetRecordTag);
-  PutNumber(out, static_cast<uint32_t>(files.size()));
-  for (const SetRecordFile& file : files) {
+  PutIdentity(out, record.self);
+  PutNumber(out, static_cast<uint32_t>(record.files.size()));
+  for (const SetRecordFile& file : record.files) {
     PutString(out, file.target);
     PutString(out, file.temp);
     PutString(out, file.copy);
+    PutIdentity(out, file.tempId);
+    PutIdentity(out, file.copyId);
     for (const Content& content : {file.next, file.old}) {
       PutNumber(out, content.size);
       PutNumber(out, content.hash);
     }
+  }
+  PutNumber(out, static_cast<uint32_t>(record.kept));
+  if (record.kept != KeptRecord::None) {
+    PutNumber(out, static_cast<uint32_t>(record.keptBytes.size()));
+    out.insert(out.end(), record.keptBytes.begin(), record.keptBytes.end());
   }
   PutNumber(out, HashBytes(kHashStart, out.data(), out.size()));
   return out;
@@ -166,6 +233,7 @@ class cSetRecordReader {
     m_At += sizeof(T);
     return true;
   }
+  bool Identity(FileIdentity& identity) { return Number(identity.volume) && Number(identity.index); }
   // A path: at most kPathSize - 1 bytes, none of them zero, and the zero after them.
   bool String(std::string& text) {
     uint32_t length = 0;
@@ -181,28 +249,49 @@ class cSetRecordReader {
     m_At += length;
     return true;
   }
+  bool Bytes(std::vector<uint8_t>& bytes, size_t count) {
+    if (count > Left()) return false;
+    bytes.assign(m_Bytes.begin() + static_cast<ptrdiff_t>(m_At), m_Bytes.begin() + static_cast<ptrdiff_t>(m_At + count));
+    m_At += count;
+    return true;
+  }
 
  private:
   const std::vector<uint8_t>& m_Bytes;
   size_t m_At = 0;
 };
 
-// A set's record from its bytes; false when they are not a whole record of the layout.
-bool ParseSetRecord(const std::vector<uint8_t>& bytes, std::vector<SetRecordFile>& files) {
+// A set's record from its bytes: None when they are a whole record of the layout.
+RecordFault ParseSetRecord(const std::vector<uint8_t>& bytes, SetRecord& record) {
+  if (bytes.size() >= sizeof kEarlierSetRecordTag &&
+      memcmp(bytes.data(), kEarlierSetRecordTag, sizeof kEarlierSetRecordTag) == 0)
+    return RecordFault::EarlierLayout;
   if (bytes.size() < sizeof kSetRecordTag || memcmp(bytes.data(), kSetRecordTag, sizeof kSetRecordTag) != 0)
-    return false;
+    return RecordFault::Damaged;
   cSetRecordReader in(bytes);
   uint32_t tag = 0, count = 0;
-  if (!in.Number(tag) || !in.Number(count) || count == 0 || count > kMostSetFiles) return false;
-  files.assign(count, SetRecordFile());
-  for (SetRecordFile& file : files) {
-    if (!in.String(file.target) || !in.String(file.temp) || !in.String(file.copy)) return false;
+  if (!in.Number(tag) || !in.Identity(record.self) || !in.Number(count) || count == 0 || count > kMostSetFiles)
+    return RecordFault::Damaged;
+  record.files.assign(count, SetRecordFile());
+  for (SetRecordFile& file : record.files) {
+    if (!in.String(file.target) || !in.String(file.temp) || !in.String(file.copy) || !in.Identity(file.tempId) ||
+        !in.Identity(file.copyId))
+      return RecordFault::Damaged;
     for (Content* content : {&file.next, &file.old})
-      if (!in.Number(content->size) || !in.Number(content->hash)) return false;
+      if (!in.Number(content->size) || !in.Number(content->hash)) return RecordFault::Damaged;
+  }
+  uint32_t kept = 0;
+  if (!in.Number(kept) || kept > static_cast<uint32_t>(KeptRecord::Own)) return RecordFault::Damaged;
+  record.kept = static_cast<KeptRecord>(kept);
+  if (record.kept != KeptRecord::None) {
+    uint32_t length = 0;
+    if (!in.Number(length) || length > kMostKeptRecordBytes || !in.Bytes(record.keptBytes, length))
+      return RecordFault::Damaged;
   }
   const size_t body = in.At();
   uint64_t hash = 0;
-  return in.Number(hash) && in.Left() == 0 && hash == HashBytes(kHashStart, bytes.data(), body);
+  return in.Number(hash) && in.Left() == 0 && hash == HashBytes(kHashStart, bytes.data(), body) ? RecordFault::None
+                                                                                                 : RecordFault::Damaged;
 }
 
 // Whether `path` is a temporary of the save pattern beside `target`.
@@ -211,82 +300,345 @@ bool IsTemporaryOf(const std::string& path, const std::string& target) {
          path.compare(0, target.size(), target) == 0 && IsTemporaryName(path.c_str());
 }
 
-// Whether a record names only the set's own files: every target one of `targets` exactly, every
-// temporary and copy a temporary of the save pattern beside its target, no file twice, and every
-// named file that is there a regular file (no folder, link or device).
-bool NamesOnlyItsFiles(const std::vector<SetRecordFile>& files, const std::vector<std::string>& targets) {
+// Why a record names a file not the set's own or not the one its save made (null when it names
+// only those): every target one of `targets` exactly, every temporary and copy a temporary of the
+// save pattern beside its target, no file twice, every named file that is there a regular file (no
+// folder, link or device), and every temporary and copy that is there the file its save wrote.
+const char* ForeignFile(const std::vector<SetRecordFile>& files, const std::vector<std::string>& targets) {
   std::vector<std::string> named;
   for (const SetRecordFile& file : files) {
-    if (std::find(targets.begin(), targets.end(), file.target) == targets.end()) return false;
-    if (!IsTemporaryOf(file.temp, file.target)) return false;
-    if (!file.copy.empty() && !IsTemporaryOf(file.copy, file.target)) return false;
+    if (std::find(targets.begin(), targets.end(), file.target) == targets.end()) return "names a file not of the set";
+    if (!IsTemporaryOf(file.temp, file.target)) return "names a temporary not of the set";
+    if (!file.copy.empty() && !IsTemporaryOf(file.copy, file.target)) return "names a copy not of the set";
     for (const std::string* path : {&file.target, &file.temp, &file.copy}) {
       if (path->empty()) continue;
-      if (KindOf(*path) == PathKind::Other) return false;
+      const PathKind kind = KindOf(*path);
+      if (kind == PathKind::Other) return "names a file that is not a regular file";
+      if (kind == PathKind::Plain && path != &file.target) {
+        FileIdentity identity;
+        if (!IdentityOf(*path, identity) || identity != (path == &file.temp ? file.tempId : file.copyId))
+          return "names a file that is not the one its save wrote";
+      }
       std::string folded = *path;  // names differing in case are one file
       for (char& c : folded) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
       named.push_back(folded);
     }
   }
   std::sort(named.begin(), named.end());
-  return std::adjacent_find(named.begin(), named.end()) == named.end();
+  return std::adjacent_find(named.begin(), named.end()) == named.end() ? nullptr : "names a file twice";
 }
 
-// Writes a set's record whole and flushed beside its place, then renames it into place (over a
-// record an earlier start left, a read-only one too).
-bool WriteSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
+// Writes a set's record file: the bytes `make` gives for the identity of the file they go into,
+// written whole and flushed beside its place, then renamed into place (over what stands there: a
+// rename replaces a link, never what it leads to). `ownRecord`: what stands there is a record a
+// save wrote (it holds its own file's identity); when the rename cannot go over it because it is
+// read-only (Windows), its attribute is cleared and the rename tried again. Nothing else is ever
+// changed through the name: under Wine the rename goes over a read-only file, so nothing is
+// changed through a host link there (which Wine shows as a plain file) either.
+bool WriteRecordFile(const std::string& path, const std::function<std::vector<uint8_t>(const FileIdentity&)>& make,
+                     bool ownRecord) {
   std::string temp;
-  if (!ReserveTemporary(record, temp)) return false;
-  const DWORD attributes = GetFileAttributesA(record.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-      !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-    SetFileAttributesA(record.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (WriteFlushed(temp, SetRecordBytes(files)) && ReplaceTarget(temp, record)) return true;
+  if (!ReserveTemporary(path, temp)) return false;
+  const bool flushed = WriteFlushed(temp, make);
+  bool written = flushed && ReplaceTarget(temp, path);
+  if (flushed && !written && ownRecord) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    written = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+              !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+              SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) && ReplaceTarget(temp, path);
+    if (!written) SetLastError(error);
+  }
+  if (written) return true;
+  const DWORD error = GetLastError();
   DeleteFileA(temp.c_str());
+  SetLastError(error);
   return false;
 }
 
+bool WriteSetRecord(const std::string& path, SetRecord& record, bool ownRecordThere) {
+  return WriteRecordFile(
+      path,
+      [&record](const FileIdentity& identity) {
+        record.self = identity;
+        return SetRecordBytes(record);
+      },
+      ownRecordThere);
+}
+
+// Puts the record a save carries back in its place (over the save's own record, or the record
+// that carried it, which a start found to be its own file).
+bool PutBackKeptRecord(const std::string& path, const SetRecord& carrier) {
+  return WriteRecordFile(
+      path,
+      [&carrier](const FileIdentity& identity) {
+        SetRecord kept;
+        if (carrier.kept != KeptRecord::Own || ParseSetRecord(carrier.keptBytes, kept) != RecordFault::None)
+          return carrier.keptBytes;
+        kept.self = identity;
+        return SetRecordBytes(kept);
+      },
+      true);
+}
+
+// The first bytes of a file (fewer when it is shorter); empty when it cannot be read.
+std::vector<uint8_t> FirstBytes(const std::string& path, size_t count) {
+  std::vector<uint8_t> bytes(count);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD read = 0;
+  if (h == INVALID_HANDLE_VALUE || !ReadFile(h, bytes.data(), static_cast<DWORD>(count), &read, nullptr)) read = 0;
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  bytes.resize(read);
+  return bytes;
+}
+
+// What stands in a record's place as a save finds it.
+enum class InPlace {
+  Nothing,  // nothing is there
+  Carried,  // a record (or what is left of one) that the save carries inside its own
+  Stuck     // what no save carries and no start removes: for the user to take away
+};
+
+// What stands in a record's place, for a save to carry inside its own record. Carried: a file
+// that can be a record of a set (its bytes start with the tag of this layout or of the earlier
+// one), no larger than a save carries, and, when it is read-only, one that holds its own file's
+// identity (a record a save wrote: `ownRecord`, whose read-only attribute the save may clear); a
+// record of this layout that holds its own file's identity is carried as Own, anything else as
+// its bytes. Stuck, with nothing of it read past its first bytes: a folder, a link Windows shows,
+// a larger file, a read-only one of another file, and any other file (under Wine a link of the
+// host shows as a plain file, and the file it leads to may be anyone's).
+InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownRecord) {
+  record.kept = KeptRecord::None;
+  record.keptBytes.clear();
+  ownRecord = false;
+  switch (KindOf(path)) {
+    case PathKind::Missing:
+      return InPlace::Nothing;
+    case PathKind::Other:
+      return InPlace::Stuck;
+    case PathKind::Plain:
+      break;
+  }
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMostKeptRecordBytes)
+    return InPlace::Stuck;
+  // The tag, and the identity a record of this layout holds of its own file.
+  const std::vector<uint8_t> start = FirstBytes(path, sizeof kSetRecordTag + 12);
+  const bool tagged = start.size() >= sizeof kSetRecordTag && memcmp(start.data(), kSetRecordTag, 4) == 0;
+  if (!tagged && (start.size() < sizeof kEarlierSetRecordTag || memcmp(start.data(), kEarlierSetRecordTag, 4) != 0))
+    return InPlace::Stuck;
+  FileIdentity identity, held;
+  if (!IdentityOf(path, identity)) return InPlace::Stuck;
+  cSetRecordReader in(start);
+  uint32_t tag = 0;
+  ownRecord = tagged && in.Number(tag) && in.Identity(held) && held == identity;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && !ownRecord) return InPlace::Stuck;
+  if (!ReadWholeFile(path.c_str(), record.keptBytes, kMostKeptRecordBytes)) {
+    record.keptBytes.clear();
+    ownRecord = false;
+    return InPlace::Stuck;
+  }
+  SetRecord kept;
+  const bool own = ownRecord && ParseSetRecord(record.keptBytes, kept) == RecordFault::None && kept.self == identity;
+  record.kept = own ? KeptRecord::Own : KeptRecord::AsItWas;
+  return InPlace::Carried;
+}
+
 // Copies the content of `target` into a new temporary beside it, flushed to the disk; its path
-// goes to `copy` (empty when none was made), its size and hash to `content`.
-bool CopyAside(const std::string& target, std::string& copy, Content& content) {
+// goes to `copy` (empty when none was made), its identity to `identity`, its size and hash to
+// `content`.
+bool CopyAside(const std::string& target, std::string& copy, FileIdentity& identity, Content& content) {
   copy.clear();
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(target, bytes) || !ReserveTemporary(target, copy)) return false;
+  if (!ReadWholeFile(target.c_str(), bytes) || !ReserveTemporary(target, copy)) return false;
   content = ContentOfBytes(bytes);
-  return WriteFlushed(copy, bytes);
+  return WriteFlushed(copy, [&bytes](const FileIdentity&) { return bytes; }, &identity);
+}
+
+// The path of a set's lock file: the record's, its extension ".~lck".
+std::string LockPathOf(const std::string& record) {
+  const size_t slash = record.find_last_of("\\/:");
+  const size_t dot = record.find_last_of('.');
+  const size_t stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : record.size();
+  return record.substr(0, stem) + ".~lck";
 }
 
 }  // namespace
 
-// The lock of a set's save: a mutex named after the full path of the set's record, held by a
-// commit while it copies the old contents aside, writes the record and replaces the targets, and
-// by a start from before it looks for the record until it has read the set's files. A mutex its
-// holder left by ending counts as taken.
+// The lock of a set's save: a handle that shares nothing on the set's lock file (LockPathOf), held
+// by a commit while it copies the old contents aside, writes the record and replaces the targets,
+// and by a start from before it looks for the record until it has read the set's files. Sharing
+// is judged by the file, so every spelling of its folder meets the same lock.
+//
+// Nothing is ever opened at the lock's name in a way that changes what stands there: a file there
+// (one a killed program left, a read-only one, or under Wine a link of the host, which shows as a
+// plain file) is opened for reading and held as it is; when nothing is there a new file is made
+// (CREATE_NEW, which makes no file through a link). What can be neither opened nor held (a link
+// leading nowhere) is removed as a name (RemoveName: the link, never what it leads to) and the
+// lock taken again; what cannot be removed either (a folder) is Blocked at once, for the user to
+// take away, not waited for. When its last holder lets the lock go, what stands at the name goes
+// the same way (RemoveName, which leaves it to another program that holds it by then).
+//
+// A thread that holds the lock takes it again at once (a commit within a start), whatever the
+// spelling it names it by: the held locks are known by their file's identity. A lock is let go
+// by the object that took it, on whatever thread that object ends.
 class cSetLock {
  public:
-  explicit cSetLock(const std::string& record) {
-    char full[kPathSize];
-    const DWORD length = GetFullPathNameA(record.c_str(), sizeof full, full, nullptr);
-    const std::string path = length > 0 && length < sizeof full ? std::string(full, length) : record;
-    char name[64];
-    snprintf(name, sizeof name, "Tarvix.SetSave.%016llx",
-             static_cast<unsigned long long>(HashBytes(kHashStart, path.data(), path.size())));
-    m_hMutex = CreateMutexA(nullptr, FALSE, name);
-    if (!m_hMutex) return;
-    const DWORD wait = WaitForSingleObject(m_hMutex, kSetLockWaitMs);
-    m_bHeld = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  enum class State { Held, Busy, Unavailable, Blocked };
+
+  explicit cSetLock(const std::string& record) : m_Path(LockPathOf(record)) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+      // The link itself on Windows; Wine follows a host link, and what it leads to is only read.
+      HANDLE h = CreateFileA(m_Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr);
+      if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        h = CreateFileA(m_Path.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+          // No file can be made here (no folder, or one where nothing can be written): no lock
+          // that another program holds either.
+          m_Error = GetLastError();
+          return;
+        }
+      }
+      if (h != INVALID_HANDLE_VALUE) {
+        Hold(h);
+        return;
+      }
+      m_Error = GetLastError();
+      if (m_Error == ERROR_PATH_NOT_FOUND) return;
+      bool removed = false;
+      if (m_Error == ERROR_SHARING_VIOLATION) {
+        // Held: by this thread under another spelling, or by another holder to wait for.
+        if (TakeAgain()) return;
+      } else {
+        // What stands there cannot be opened (a folder, a link leading nowhere, a file on its way
+        // out), or another program made the file just now. A held lock file is never removed here.
+        const DWORD attributes = GetFileAttributesA(m_Path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+          m_State = State::Blocked;
+          return;
+        }
+        removed = RemoveName(m_Path);
+      }
+      if (GetTickCount() - start >= kSetLockWaitMs) {
+        m_State = m_Error == ERROR_SHARING_VIOLATION ? State::Busy : State::Blocked;
+        return;
+      }
+      if (!removed) Sleep(20);
+    }
   }
   ~cSetLock() {
-    if (m_bHeld) ReleaseMutex(m_hMutex);
-    if (m_hMutex) CloseHandle(m_hMutex);
+    if (!Held()) return;
+    std::string last;
+    {
+      std::lock_guard<std::mutex> guard(s_HeldMutex);
+      for (auto it = s_Held.begin(); it != s_Held.end(); ++it)
+        if (it->handle == m_Handle) {
+          if (--it->count == 0) {
+            CloseHandle(it->handle);
+            last = it->path;
+            s_Held.erase(it);
+          }
+          break;
+        }
+    }
+    if (!last.empty()) RemoveName(last);
   }
   cSetLock(const cSetLock&) = delete;
   cSetLock& operator=(const cSetLock&) = delete;
-  bool Held() const { return m_bHeld; }
+
+  bool Held() const { return m_State == State::Held; }
+  // Another program held it for as long as a commit or a start waits.
+  bool Busy() const { return m_State == State::Busy; }
+  // What stands at the lock's name can be neither held nor removed (a folder): no program can
+  // take the lock until the user takes it away.
+  bool Blocked() const { return m_State == State::Blocked; }
+  // Neither held, busy nor blocked: no file can be made at its place (the system's error).
+  DWORD Error() const { return m_Error; }
+  const std::string& Path() const { return m_Path; }
 
  private:
-  HANDLE m_hMutex = nullptr;
-  bool m_bHeld = false;
+  // The locks the threads of this program hold (a thread's own are taken again, not waited for).
+  struct HeldLock {
+    FileIdentity file;
+    DWORD thread;
+    HANDLE handle;
+    int count;
+    std::string path;  // as its first taker named it
+  };
+  static std::mutex s_HeldMutex;
+  static std::vector<HeldLock> s_Held;
+
+  void Hold(HANDLE h) {
+    FileIdentity file;
+    IdentityOfHandle(h, file);
+    m_State = State::Held;
+    m_Handle = h;
+    std::lock_guard<std::mutex> guard(s_HeldMutex);
+    s_Held.push_back(HeldLock{file, GetCurrentThreadId(), h, 1, m_Path});
+  }
+
+  // Whether this thread holds the lock whose file stands at the lock's name (however spelled).
+  bool TakeAgain() {
+    const DWORD thread = GetCurrentThreadId();
+    {
+      std::lock_guard<std::mutex> guard(s_HeldMutex);
+      if (std::none_of(s_Held.begin(), s_Held.end(), [thread](const HeldLock& held) { return held.thread == thread; }))
+        return false;
+    }
+    // Its attributes only: no holder's sharing keeps them from being read.
+    HANDLE h = CreateFileA(m_Path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FileIdentity file;
+    const bool known = IdentityOfHandle(h, file);
+    CloseHandle(h);
+    std::lock_guard<std::mutex> guard(s_HeldMutex);
+    for (HeldLock& held : s_Held)
+      if (known && held.thread == thread && held.file == file) {
+        ++held.count;
+        m_State = State::Held;
+        m_Handle = held.handle;
+        return true;
+      }
+    return false;
+  }
+
+  std::string m_Path;
+  State m_State = State::Unavailable;
+  DWORD m_Error = 0;
+  HANDLE m_Handle = INVALID_HANDLE_VALUE;
+};
+
+std::mutex cSetLock::s_HeldMutex;
+std::vector<cSetLock::HeldLock> cSetLock::s_Held;
+
+// Where a test's fault on a file of the set (cScopedSaveFault) acts in its commit: the replace of
+// that file fails (steps Replace, PutBack and Keep), and with it the roll-back's putting back
+// (PutBack, Keep) and keeping aside (Keep) of the old contents; or the commit ends there as a
+// killed program's would, just before that file's replace (Kill) or just after it (KillAfter). The
+// files of a shipped program's sets carry no fault.
+class cCommitFaults {
+ public:
+  explicit cCommitFaults(const std::vector<cDataFileSet::Member>& members) : m_Members(members) {}
+  bool EndsBefore(size_t member) const { return At(member, SaveFaultStep::Kill); }
+  bool EndsAfter(size_t member) const { return At(member, SaveFaultStep::KillAfter); }
+  bool FailsReplace(size_t member) const {
+    return m_Members[member].faulty && FaultFailsReplace(m_Members[member].fault);
+  }
+  bool FailsPutBack(size_t failed) const {
+    return At(failed, SaveFaultStep::PutBack) || At(failed, SaveFaultStep::Keep);
+  }
+  bool FailsKeep(size_t failed) const { return At(failed, SaveFaultStep::Keep); }
+
+ private:
+  bool At(size_t member, SaveFaultStep step) const {
+    return member < m_Members.size() && m_Members[member].faulty && m_Members[member].fault == step;
+  }
+  const std::vector<cDataFileSet::Member>& m_Members;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -298,7 +650,7 @@ cDataFileSet::~cDataFileSet() {
 }
 
 FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, false, false, false, false, false});
+  m_Members.push_back(Member{path ? path : "", "", false, false, SaveFaultStep::Create});
   return OpenSetSave(path, this, m_Members.size() - 1, m_Members.back().temp);
 }
 
@@ -312,6 +664,8 @@ void cDataFileSet::RemoveTemporaries() {
 int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   DetachSetFiles(this);
   m_bOtherSaving = false;
+  m_Stuck.clear();
+  const cCommitFaults faults(m_Members);
   bool whole = true;
   auto fail = [&](const std::string& path) {
     whole = false;
@@ -320,28 +674,47 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   for (const Member& member : m_Members)
     if (!member.whole) fail(member.target);
   const cSetLock lock(m_Record);
-  if (whole && !lock.Held()) {
-    ReportLog("Write failed %s : another program is saving the set", m_Record.c_str());
+  if (whole && lock.Busy()) {
+    ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
     m_bOtherSaving = true;
     whole = false;
+  } else if (whole && lock.Blocked()) {
+    ReportLog("Write failed %s : %s stands in the place of the set's lock and can be neither used nor removed",
+              m_Record.c_str(), lock.Path().c_str());
+    m_Stuck.push_back(lock.Path());
+    whole = false;
+  } else if (whole && !lock.Held()) {
+    ReportLog("Write failed %s : the set's lock %s could not be made (%lu)", m_Record.c_str(), lock.Path().c_str(),
+              lock.Error());
+    fail(lock.Path());
   }
-  // The old content of each target aside first, so that a replace that fails can be undone, and
-  // the record of the set, so that a save cut off by a kill can be finished or undone.
-  std::vector<SetRecordFile> files(m_Members.size());
+  // What stands in the record's place (a record an earlier start kept) goes into this save's
+  // record, to be put back unless every target is replaced; the old content of each target aside,
+  // so that a replace that fails can be undone; and the record of the set, so that a save cut off
+  // by a kill can be finished or undone.
+  SetRecord record;
+  bool ownRecordThere = false;
+  if (whole && TakeKeptRecord(m_Record, record, ownRecordThere) == InPlace::Stuck) {
+    ReportLog("Write failed %s : what stands in the place of the set's record is not a record a save can carry",
+              m_Record.c_str());
+    m_Stuck.push_back(m_Record);
+    whole = false;
+  }
+  record.files.resize(m_Members.size());
   for (size_t i = 0; whole && i < m_Members.size(); ++i) {
     const Member& member = m_Members[i];
-    SetRecordFile& file = files[i];
+    SetRecordFile& file = record.files[i];
     file.target = member.target;
     file.temp = member.temp;
     std::vector<uint8_t> written;
-    if (!ReadWholeFile(member.temp, written)) {
+    if (!ReadWholeFile(member.temp.c_str(), written) || !IdentityOf(member.temp, file.tempId)) {
       ReportLog("Write failed %s : its temporary could not be read back (%lu)", member.target.c_str(), GetLastError());
       fail(member.target);
       break;
     }
     file.next = ContentOfBytes(written);
     if (!Exists(member.target)) continue;
-    if (!CopyAside(member.target, file.copy, file.old)) {
+    if (!CopyAside(member.target, file.copy, file.copyId, file.old)) {
       ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(),
                 GetLastError());
       if (!file.copy.empty()) DeleteFileA(file.copy.c_str());
@@ -349,31 +722,28 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       fail(member.target);
     }
   }
-  const bool recorded = whole && WriteSetRecord(m_Record, files);
+  const bool recorded = whole && WriteSetRecord(m_Record, record, ownRecordThere);
   if (whole && !recorded) {
     ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), GetLastError());
     fail(m_Record);
   }
   std::vector<bool> replacedTarget(m_Members.size(), false);
-  size_t replaced = 0;
-  bool failPutBack = false, failKeep = false;  // a test's faults
-  for (; whole && replaced < m_Members.size(); ++replaced) {
-    Member& member = m_Members[replaced];
-    if (member.killed) {
-      // A test's end of the program: every file stays as it is.
-      m_Members.clear();
+  size_t failedAt = m_Members.size();
+  for (size_t i = 0; whole && i < m_Members.size(); ++i) {
+    Member& member = m_Members[i];
+    if (faults.EndsBefore(i)) {
+      m_Members.clear();  // every file stays as it is
       return 0;
     }
-    if (member.failReplace || !ReplaceTarget(member.temp, member.target)) {
+    if (faults.FailsReplace(i) || !ReplaceTarget(member.temp, member.target)) {
       ReportLog("Write failed %s", member.target.c_str());
-      failPutBack = member.failPutBack;
-      failKeep = member.failKeep;
+      failedAt = i;
       fail(member.target);
       break;
     }
     member.temp.clear();
-    replacedTarget[replaced] = true;
-    if (member.killedAfter) {
+    replacedTarget[i] = true;
+    if (faults.EndsAfter(i)) {
       m_Members.clear();
       return 0;
     }
@@ -381,11 +751,12 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   if (!whole) {
     // Every target replaced so far gets its old content back (or goes, when it had none). An old
     // content that cannot be put back stays in its copy, which the log names.
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < record.files.size(); ++i) {
       if (!replacedTarget[i]) continue;
-      std::string& copy = files[i].copy;
+      std::string& copy = record.files[i].copy;
       const std::string& target = m_Members[i].target;
-      const bool back = !failPutBack && (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
+      const bool back = !faults.FailsPutBack(failedAt) &&
+                        (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
       const DWORD error = back ? 0 : GetLastError();
       if (back) {
         copy.clear();
@@ -395,7 +766,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
         // The copy leaves the temporaries that a start and a save remove: moved, else copied.
         std::string old;
         bool safe = false;
-        if (!failKeep && ReserveTemporary(target, old, kOldMark)) {
+        if (!faults.FailsKeep(failedAt) && ReserveTemporary(target, old, kOldMark)) {
           safe = ReplaceTarget(copy, old) || CopyFileA(copy.c_str(), old.c_str(), FALSE);
           if (safe)
             copy = old;
@@ -414,12 +785,28 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       }
     }
   }
-  // The record goes once every target holds its new content, or its old one again.
-  if (recorded && !DeleteFileA(m_Record.c_str()))
-    ReportLog("The record %s of a finished save could not be removed (%lu)", m_Record.c_str(), GetLastError());
-  for (size_t i = 0; i < files.size(); ++i)
-    if (!files[i].copy.empty() && (whole || !replacedTarget[i])) DeleteFileA(files[i].copy.c_str());
+  // The record goes once every target holds its new content, or its old one again; a record an
+  // earlier start kept goes back in its place unless every target holds its new content.
+  if (recorded) {
+    if (whole || record.kept == KeptRecord::None) {
+      if (!DeleteFileA(m_Record.c_str()))
+        ReportLog("The record %s of a finished save could not be removed (%lu)", m_Record.c_str(), GetLastError());
+    } else if (!PutBackKeptRecord(m_Record, record)) {
+      ReportLog(
+          "The record %s that an earlier start kept could not be put back in its place (%lu); it stays inside this "
+          "save's record, which the next start takes up",
+          m_Record.c_str(), GetLastError());
+    }
+  }
+  for (size_t i = 0; i < record.files.size(); ++i)
+    if (!record.files[i].copy.empty() && (whole || !replacedTarget[i])) DeleteFileA(record.files[i].copy.c_str());
   RemoveTemporaries();
+  if (whole) {
+    // Every target holds this save's content: what earlier saves left beside them (and what a start
+    // kept of them) is of no more use.
+    for (const Member& member : m_Members) RemoveTemporariesBeside(member.target);
+    RemoveTemporariesBeside(m_Record);
+  }
   m_Members.clear();
   return whole ? 1 : 0;
 }
@@ -428,13 +815,6 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
 // A program's start on a set.
 
 namespace {
-
-// Reads a set's record, never more than its layout allows; false when it is not a regular file,
-// is larger, or cannot be read.
-bool ReadSetRecord(const std::string& record, std::vector<uint8_t>& bytes) {
-  if (KindOf(record) != PathKind::Plain) return false;
-  return ReadWholeFile(record, bytes, kMostSetRecordBytes);
-}
 
 // The temporaries of the save pattern beside `target` (paths).
 void AddTemporariesBeside(const std::string& target, std::vector<std::string>& paths) {
@@ -450,12 +830,44 @@ void AddTemporariesBeside(const std::string& target, std::vector<std::string>& p
   FindClose(find);
 }
 
+// The record in a set's place, read and checked; null when it is fit to be followed, else why it
+// is refused.
+const char* ReadSetRecord(const std::string& path, const std::vector<std::string>& targets, SetRecord& record) {
+  if (KindOf(path) != PathKind::Plain) return "it is not a regular file";
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path.c_str(), bytes, kMostSetRecordBytes))
+    return "it cannot be read or is larger than its layout allows";
+  switch (ParseSetRecord(bytes, record)) {
+    case RecordFault::None:
+      break;
+    case RecordFault::EarlierLayout:
+      return "it is of the earlier layout";
+    case RecordFault::Damaged:
+      return "it is damaged";
+  }
+  FileIdentity identity;
+  if (!IdentityOf(path, identity) || identity != record.self) return "it is not the file its save wrote";
+  return ForeignFile(record.files, targets);
+}
+
+struct Followed {
+  InterruptedSet result = InterruptedSet::Unresolved;
+  bool fileInUse = false;  // unresolved only because a file could not be replaced now
+  bool partway = false;    // unresolved after it changed files of the set: a replace failed on the way
+};
+
 // Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
 // Nothing is touched unless the way taken can be gone to its end as things stand.
-InterruptedSet FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
+Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
   auto holdsNew = [](const SetRecordFile& file) { return Holds(file.target, file.next); };
   auto holdsOld = [](const SetRecordFile& file) {
     return file.copy.empty() ? !Exists(file.target) : Holds(file.target, file.old);
+  };
+  // The contents each way needs: every new content in its target or a whole temporary; every old
+  // content in its target or a whole copy (a target that did not exist: the new one to remove).
+  auto newThere = [&](const SetRecordFile& file) { return holdsNew(file) || Holds(file.temp, file.next); };
+  auto oldThere = [&](const SetRecordFile& file) {
+    return holdsOld(file) || (file.copy.empty() ? holdsNew(file) : Holds(file.copy, file.old));
   };
   // Forward when every target holds its new content or can take it from a whole temporary.
   auto canFinish = [&](const SetRecordFile& file) {
@@ -469,32 +881,46 @@ InterruptedSet FollowSetRecord(const std::string& record, const std::vector<SetR
     if (file.copy.empty()) return holdsNew(file) && CanBeReplaced(file.target);
     return Holds(file.copy, file.old) && CanBeReplaced(file.copy) && CanBeReplaced(file.target);
   };
-  InterruptedSet result = InterruptedSet::Unresolved;
+  Followed followed;
+  InterruptedSet& result = followed.result;
+  size_t changed = 0;  // targets replaced or removed on a way that then failed
   if (std::all_of(files.begin(), files.end(), canFinish)) {
     result = InterruptedSet::Finished;
-    for (const SetRecordFile& file : files)
-      if (!holdsNew(file) && !ReplaceTarget(file.temp, file.target)) {
+    for (const SetRecordFile& file : files) {
+      if (holdsNew(file)) continue;
+      if (!ReplaceTarget(file.temp, file.target)) {
         ReportLog("%s could not be replaced (%lu)", file.target.c_str(), GetLastError());
         result = InterruptedSet::Unresolved;
         break;
       }
+      ++changed;
+    }
   }
   if (result != InterruptedSet::Finished && std::all_of(files.begin(), files.end(), canUndo)) {
     result = InterruptedSet::Undone;
     for (const SetRecordFile& file : files) {
       if (holdsOld(file)) continue;
-      if (!(file.copy.empty() ? DeleteFileA(file.target.c_str()) != 0 : ReplaceTarget(file.copy, file.target))) {
+      // A target the save made goes as a name: a link of the host there, never the file it leads to.
+      if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
         ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), GetLastError());
         result = InterruptedSet::Unresolved;
+      } else {
+        ++changed;
       }
     }
   }
   if (result == InterruptedSet::Unresolved) {
+    followed.partway = changed > 0;
+    followed.fileInUse = changed == 0 && (std::all_of(files.begin(), files.end(), newThere) ||
+                                          std::all_of(files.begin(), files.end(), oldThere));
     ReportLog(
-        "%s : the save a program left half done could be neither finished nor undone; its files, its record and "
-        "its temporaries stay as they are for a later save of the set or a later start",
-        record.c_str());
-    return result;
+        "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
+        "and its temporaries stay as they are now for a later save of the set or a later start",
+        record.c_str(),
+        changed > 0             ? "a replace failed on the way"
+        : followed.fileInUse    ? "a file it needs is in use by another program or read-only"
+                                : "a content it needs is missing");
+    return followed;
   }
   for (const SetRecordFile& file : files)
     for (const std::string* path : {&file.temp, &file.copy})
@@ -502,7 +928,7 @@ InterruptedSet FollowSetRecord(const std::string& record, const std::vector<SetR
   ReportLog("%s : the save a program left half done was %s; every file of the set holds its %s content", record.c_str(),
             result == InterruptedSet::Finished ? "finished" : "undone",
             result == InterruptedSet::Finished ? "new" : "old");
-  return result;
+  return followed;
 }
 
 }  // namespace
@@ -516,37 +942,75 @@ cSetStart::cSetStart(const char* record, const char* const* targets, size_t coun
   // The lock first: a save copies the old contents aside before it writes its record, and a start
   // that looked for the record without the lock could read the set in the middle of a save.
   m_Lock = std::make_unique<cSetLock>(m_Record);
-  if (!m_Lock->Held()) {
-    ReportLog("%s left alone: another program is saving its set", m_Record.c_str());
+  if (m_Lock->Busy()) {
+    ReportLog("%s left alone: another program is using its set", m_Record.c_str());
     m_Result = InterruptedSet::Busy;
   } else {
+    // A lock that is blocked (a folder in its place) or cannot be made (no folder, or one where no
+    // file can be made) is no lock another program holds: no save can write its record there
+    // either. What blocks it is for the user to take away.
+    if (m_Lock->Blocked()) {
+      ReportLog("%s stands in the place of the lock of a set and can be neither used nor removed; the start goes on "
+                "without the lock",
+                m_Lock->Path().c_str());
+      m_Stuck.push_back(m_Lock->Path());
+    } else if (!m_Lock->Held() && m_Lock->Error() != ERROR_PATH_NOT_FOUND) {
+      ReportLog("The lock %s of a set could not be made (%lu)", m_Lock->Path().c_str(), m_Lock->Error());
+    }
     Settle(names);
   }
   if (!Unsettled()) return;
   if (Exists(m_Record)) m_Kept.push_back(m_Record);
   for (const std::string& target : names) AddTemporariesBeside(target, m_Kept);
-  // A folder in the record's place: no save can write its record, and no start removes it.
-  const DWORD attributes = GetFileAttributesA(m_Record.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) m_Stuck.push_back(m_Record);
+  // In the record's place, what no save can carry (TakeKeptRecord) and so no start or save ever
+  // removes.
+  SetRecord carried;
+  bool ownRecord = false;
+  if (TakeKeptRecord(m_Record, carried, ownRecord) == InPlace::Stuck) m_Stuck.push_back(m_Record);
 }
 
 void cSetStart::Settle(const std::vector<std::string>& targets) {
-  if (KindOf(m_Record) == PathKind::Missing) return;
-  std::vector<uint8_t> bytes;
-  std::vector<SetRecordFile> files;
-  if (!ReadSetRecord(m_Record, bytes) || !ParseSetRecord(bytes, files) || !NamesOnlyItsFiles(files, targets)) {
-    ReportLog(
-        "Refused %s : the record of a save is damaged or names a file that is not the set's own; nothing it names "
-        "was touched, and it stays with the temporaries beside the set's files",
-        m_Record.c_str());
-    m_Result = InterruptedSet::Refused;
+  // A record that carries one an earlier start kept puts it back when its save is undone, and the
+  // start goes on with that one: each is smaller than the record that carried it.
+  while (KindOf(m_Record) != PathKind::Missing) {
+    SetRecord record;
+    if (const char* why = ReadSetRecord(m_Record, targets, record)) {
+      ReportLog(
+          "Refused %s : %s; the start followed nothing it names, and it stays with the temporaries beside the "
+          "set's files",
+          m_Record.c_str(), why);
+      m_Result = InterruptedSet::Refused;
+      return;
+    }
+    const Followed followed = FollowSetRecord(m_Record, record.files);
+    m_Result = followed.result;
+    m_bFileInUse = followed.fileInUse;
+    m_bStoppedPartway = followed.partway;
+    if (m_Result == InterruptedSet::Unresolved) return;
+    if (record.kept != KeptRecord::None && m_Result == InterruptedSet::Undone) {
+      if (!PutBackKeptRecord(m_Record, record)) {
+        ReportLog(
+            "%s : the record an earlier start kept, which this save carried, could not be put back in its place (%lu); "
+            "the record stays for a later start",
+            m_Record.c_str(), GetLastError());
+        m_Result = InterruptedSet::Unresolved;
+        m_bStoppedPartway = true;
+        return;
+      }
+      ReportLog("%s : the record an earlier start kept is back in its place and is taken up again", m_Record.c_str());
+      continue;
+    }
+    if (record.kept != KeptRecord::None && m_Result == InterruptedSet::Finished) {
+      // The set holds the contents of the save that carried the kept record: what that record kept
+      // beside the targets is of no more use.
+      for (const SetRecordFile& file : record.files) RemoveTemporariesBeside(file.target);
+      RemoveTemporariesBeside(m_Record);
+    }
+    if (!RemoveFile(m_Record)) {
+      ReportLog("The record %s of a settled save could not be removed (%lu)", m_Record.c_str(), GetLastError());
+      m_Stuck.push_back(m_Record);
+    }
     return;
-  }
-  m_Result = FollowSetRecord(m_Record, files);
-  if (m_Result == InterruptedSet::Unresolved) return;
-  if (!RemoveFile(m_Record)) {
-    ReportLog("The record %s of a settled save could not be removed (%lu)", m_Record.c_str(), GetLastError());
-    m_Stuck.push_back(m_Record);
   }
 }
 

@@ -11,19 +11,50 @@
 // the size and hash of each new and old content) is written, flushed and renamed into place before
 // the first replace, and removed after the last replace (or after a failed set was rolled back).
 // A start that finds the record finishes the replaces, or, when a temporary is not whole, puts the
-// old contents back (cSetStart). A commit holds a lock named after the record's full path from
-// before it copies the old contents aside until the record is gone; a start takes the same lock
-// before it looks for the record and holds it until it has read the set's files: a start never
-// works on, nor reads, a set that another program is saving.
+// old contents back (cSetStart).
 //
-// The record's layout (little-endian):
-//   4 bytes "TSET", u32 count of files (1 to 64), then for each file in the set's order:
-//   three strings as the record files store them (u32 length+1, then the text and a zero byte;
-//   an empty one is u32 1 alone, u32 0 is read as empty too), each under 260 bytes: the target,
-//   its temporary, the copy of its old content (empty when the target did not exist); then u64
-//   size and u64 hash of the new content, u64 size and u64 hash of the old content (0 and 0
-//   without a copy); and last u64 hash of every byte before it. A hash is FNV-1a of 64 bits over
-//   the bytes. Nothing follows: a record is never larger than kMostSetRecordBytes.
+// A record that a start kept (it could not settle the save it tells of: refused, unresolved, or
+// the lock taken) may be all that can still mend the set. A save never removes it, nor a file
+// beside the targets, before its own replaces have all gone through: it carries the bytes of what
+// stands in the record's place inside its own record, and puts them back there when it fails. It
+// carries only what can be a record (a file whose bytes start with a record's tag); anything else
+// there (a folder, any other file, which under Wine may be a link of the host to a file elsewhere)
+// it neither reads nor changes: the save fails and names it for the user to take away. Once
+// its replaces are done the set holds the save's contents, whatever the kept record told, and the
+// save removes the temporaries that earlier saves left beside the targets. A start that finds a
+// record carrying a kept one finishes the save and so ends the kept one too, or undoes it, puts the
+// kept one back in place and goes on with it as with any record.
+//
+// A record may only be followed with the files its save made: it holds the identity (volume serial
+// and file index) of each temporary and copy its save wrote, and of its own file, and a start
+// refuses a record when one of them is another file (a link that leads elsewhere, a copy put in
+// its place).
+//
+// The lock: a commit holds it from before it copies the old contents aside until the record is
+// gone; a start takes it before it looks for the record and holds it until it has read the set's
+// files: a start never works on, nor reads, a set that another program is saving. It is a handle
+// that shares nothing on a lock file beside the record (the record's name with the extension
+// ".~lck"), so every spelling of the folder (capitals, a short 8.3 name, another drive letter for
+// it) reaches the one lock. What stands at that name is only opened for reading and held (a file a
+// killed program left, a read-only one, or what a link there leads to), or a new file is made
+// there when nothing is; nothing is written through it, and when the lock goes the name is removed
+// as a name (a link, never what it leads to). A folder at that name blocks the lock: a save fails
+// at once, and a start goes on without the lock; both name it for the user to take away.
+//
+// The record's layout (little-endian; a string is stored as the record files store them: u32
+// length+1, then the text and a zero byte; an empty one is u32 1 alone, u32 0 is read as empty
+// too; each under 260 bytes; an identity is u32 volume serial and u64 file index):
+//   4 bytes "TSE2"; the identity of the record's own file;
+//   u32 count of files (1 to 64), then for each file in the set's order: three strings, the
+//   target, its temporary and the copy of its old content (empty when the target did not exist);
+//   the identity of the temporary and of the copy (0 and 0 without a copy); u64 size and u64 hash
+//   of the new content, u64 size and u64 hash of the old content (0 and 0 without a copy);
+//   u32 what the save found in the record's place: 0 nothing; 1 bytes to be put back as they were;
+//   2 a record of this layout that was the file it stood in, put back with the identity of the
+//   file it goes into; for 1 and 2, u32 length and the bytes (at most kMostKeptRecordBytes);
+//   and last u64 hash of every byte before it. A hash is FNV-1a of 64 bits over the bytes.
+// Nothing follows: a record is never larger than kMostSetRecordBytes. A record of the earlier
+// layout (tag "TSET", without identities) is refused and kept, as a damaged one is.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +65,13 @@
 
 #include "foundation/Record.h"
 
-// The largest record the layout allows (64 files, every string at its longest).
-constexpr uint64_t kMostSetRecordBytes = 4 + 4 + 64 * (3 * (4 + 260) + 4 * 8) + 8;
+// The largest record: its own part with 64 files and every string at its longest, and a kept one.
+constexpr uint64_t kMostSetRecordBytes = 256 * 1024;
+// The largest record's own part, and so the most bytes a save can carry of a kept one.
+constexpr uint64_t kMostOwnSetRecordBytes = 4 + 12 + 4 + 64 * (3 * (4 + 260) + 2 * 12 + 4 * 8) + 4 + 4 + 8;
+constexpr uint64_t kMostKeptRecordBytes = kMostSetRecordBytes - kMostOwnSetRecordBytes;
+
+class cCommitFaults;
 
 class cDataFileSet {
  public:
@@ -47,41 +83,50 @@ class cDataFileSet {
 
   // OpenDataFileWrite for one target of the set; CloseDataFile then flushes the temporary and
   // checks that the target can be replaced, but leaves the target alone. Null when the temporary
-  // cannot be created (the set then cannot be committed).
+  // cannot be created (the set then cannot be committed). Nothing beside the target is removed
+  // here (Commit does that once the set went through).
   FILE* Open(const char* path);
   // 1 when every target was replaced. 0 when a file of the set failed (it was not created, a
-  // write failed, it was not closed, or its target cannot be replaced) or the set's record could
-  // not be written: every target keeps what it held, and the failed targets, in the order they
-  // were opened (the record's path last), go to `failedPaths`. 0 as well, with nothing in
-  // `failedPaths`, when another program held the set's lock for as long as a commit waits for it
-  // (OtherSaving). A record that an earlier start left is replaced by the set's own (a read-only
-  // one too). The old content of each target is copied aside (a temporary of the save pattern)
-  // before the first replace; a target replaced before the failure whose old content cannot be
-  // put back keeps the new one, and its copy goes to `keptPaths`: renamed "<target>.~old" and
-  // eight hex digits, which no start or save removes, or, when it cannot be renamed, left as the
-  // temporary (SaveTemporaryTarget) that the next start and the next save of its target remove.
+  // write failed, it was not closed, or its target cannot be replaced), the set's lock could not
+  // be made, or the set's record could not be written (the disk refused it): every target keeps
+  // what it held, and the failed targets, in the order they were opened (the record's or the
+  // lock's path last), go to `failedPaths`. 0 as well, with nothing in `failedPaths`, when another
+  // program held the set's lock for as long as a commit waits for it (OtherSaving), or when what
+  // stands in the place of the set's record or of its lock is for the user to take away (Stuck):
+  // every target keeps what it held then too. A record that an earlier start kept goes into the set's
+  // own record and back in place unless every target was replaced; once every target was, the
+  // temporaries that earlier saves left beside the targets are removed. The old content of each
+  // target is copied aside (a temporary of the save pattern) before the first replace; a target
+  // replaced before the failure whose old content cannot be put back keeps the new one, and its
+  // copy goes to `keptPaths`: renamed "<target>.~old" and eight hex digits, which no start or save
+  // removes, or, when it cannot be renamed, left as the temporary (SaveTemporaryTarget) that the
+  // next start and the next save of its target remove.
   int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
-  // Whether the last Commit gave up because another program was saving the set.
+  // Whether the last Commit gave up because another program was using the set.
   bool OtherSaving() const { return m_bOtherSaving; }
+  // What made the last Commit give up because no save can carry it or go past it, for the user to
+  // take away by hand (paths): in the record's place anything but a file that can be a record of a
+  // set no larger than a save carries (a read-only one only when it is a record a save wrote), or
+  // a folder in the lock's place.
+  const std::vector<std::string>& Stuck() const { return m_Stuck; }
 
  private:
   friend int CloseDataFile(FILE* f);
+  friend class cCommitFaults;
 
   struct Member {
     std::string target;
     std::string temp;  // empty once removed or taken over
     bool whole = false;
-    bool failReplace = false;  // a test's fault (cScopedSaveFault, step Replace, PutBack or Keep)
-    bool failPutBack = false;  // a test's fault (step PutBack or Keep)
-    bool failKeep = false;     // a test's fault (step Keep)
-    bool killed = false;       // a test's fault (step Kill)
-    bool killedAfter = false;  // a test's fault (step KillAfter)
+    bool faulty = false;                          // a test's fault on this file (cScopedSaveFault)...
+    SaveFaultStep fault = SaveFaultStep::Create;  // ...at this step
   };
   void RemoveTemporaries();
 
   std::string m_Record;
   std::vector<Member> m_Members;
   bool m_bOtherSaving = false;
+  std::vector<std::string> m_Stuck;
 };
 
 // What a start found of a set's save (cSetStart).
@@ -89,7 +134,8 @@ enum class InterruptedSet {
   None,        // no record: no save of the set was cut off
   Finished,    // every temporary was whole: every target now holds its new content
   Undone,      // a temporary was not whole: every target holds its old content again
-  Refused,     // the record was damaged or named a file not the set's own: nothing was followed
+  Refused,     // the record was damaged, of the earlier layout, or named a file not the set's own or
+               // not the one its save made: nothing was followed
   Unresolved,  // neither the new nor the old contents could all be had: the files stay as they are
   Busy         // another program still holds the set's lock: nothing was touched
 };
@@ -102,20 +148,24 @@ class cSetLock;
 // every target its old content back; the temporaries and the copies of the old contents that the
 // record names and the record itself are then removed (a read-only record too). Each file of the
 // set is judged by its content (the sizes and hashes in the record), not by its name. The lock is
-// held until Release (once the start has read the set's files) or the end of the object.
+// held until Release (once the start has read the set's files) or the end of the object. A record
+// that carries one an earlier start kept: finished, the temporaries beside the targets go with it;
+// undone, the kept one is put back in its place and the start goes on with it.
 //
 // A record may name only the set's own files: the targets given here, exactly as given (each
 // directly in the record's folder), and beside each target its temporary and the copy of its old
 // content with the names a save gives them ("<target>.~tvx" and eight hex digits). A record that
-// is damaged, larger than its layout allows (it is not read then), not a regular file, or that
-// names anything else (a device, a sub-folder, another file), or a file of the set that is a link
-// or not a regular file, is refused: nothing it names is touched. Before it touches a file the
-// start makes sure that the way it takes can be gone to its end; when neither way can (a target
-// held open, a content missing), the files stay as they are. A start that finished or undid the
-// save settles it; a start that refused the record, could not resolve the save or did not get the
-// lock (Unsettled) removes nothing: the record and every temporary beside the set's files stay
-// for a later save of the set, which replaces them, or for a later start that can finish it.
-// Every outcome but None is one report-log line.
+// is damaged, of the earlier layout, larger than its layout allows (it is not read then), not a
+// regular file, not the file its save wrote (its identity differs), or that names anything else
+// (a device, a sub-folder, another file), or a temporary or copy that is a link, not a regular
+// file or not the file its save made (its identity differs), is refused: nothing it names is
+// touched. Before it touches a file the start makes sure that the way it takes can be gone to its
+// end; when neither way can (a target held open, a content missing), the files stay as they are.
+// A start that finished or undid the save settles it; a start that refused the record, could not
+// resolve the save or did not get the lock (Unsettled) removes nothing: the record and every
+// temporary beside the set's files stay for a later save of the set, which carries them until
+// its replaces are done, or for a later start that can finish it. Every outcome but None is one
+// report-log line.
 class cSetStart {
  public:
   // `record`: the path of the set's record; `targets`: the paths of the set's `count` files.
@@ -131,11 +181,20 @@ class cSetStart {
     return m_Result == InterruptedSet::Refused || m_Result == InterruptedSet::Unresolved ||
            m_Result == InterruptedSet::Busy;
   }
+  // Unresolved only because a file the way needs could not be replaced now (another program holds
+  // it open, or it is read-only): a start after that is no longer so can settle the save.
+  bool FileInUse() const { return m_bFileInUse; }
+  // Unresolved after the start had begun to change the set's files: a replace (or the putting
+  // back of a record a save carried) failed on the way. The record stays; a later start tries
+  // again.
+  bool StoppedPartway() const { return m_bStoppedPartway; }
   // What an unsettled start kept in the set's folder: the record and the temporaries of the save
   // pattern beside the set's files (paths; empty for a settled start).
   const std::vector<std::string>& Kept() const { return m_Kept; }
-  // Of those, what no save can replace and no start remove (a folder in the record's place), or a
-  // record of a settled save that could not be removed: for the user to take away.
+  // What no save can carry and no start remove in the record's place (a folder, a file larger than
+  // a save carries, a file that cannot be a record, a read-only one that is not a record a save
+  // wrote), a folder in the place of the set's lock, or a record of a settled save that could not
+  // be removed: for the user to take away.
   const std::vector<std::string>& Stuck() const { return m_Stuck; }
   // The start has read the set's files: the lock goes.
   void Release();
@@ -146,6 +205,8 @@ class cSetStart {
   std::string m_Record;
   std::unique_ptr<cSetLock> m_Lock;
   InterruptedSet m_Result = InterruptedSet::None;
+  bool m_bFileInUse = false;
+  bool m_bStoppedPartway = false;
   std::vector<std::string> m_Kept;
   std::vector<std::string> m_Stuck;
 };

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/Record.h"
+
 class cDataFileSet;
 
 namespace data_file_shared {
@@ -26,6 +28,17 @@ bool ReserveTemporary(const std::string& target, std::string& temp, const char* 
 // Renames `temp` over `target`, written through to the disk.
 bool ReplaceTarget(const std::string& temp, const std::string& target);
 bool Exists(const std::string& path);
+// Removes what stands at `path` itself, never the file a link there leads to: Wine shows a link of
+// the host as a plain file, and its DeleteFile removes the file the link leads to, wherever that
+// is. A new empty temporary beside it is renamed over it first (a rename replaces the link, not
+// what it leads to), and then removed. False when nothing was removed: a program holds the file
+// open without letting it go, a folder stands there, or (on Windows) the file is read-only.
+bool RemoveName(const std::string& path);
+// Removes the temporaries of the save pattern beside `target` that no save holds open (each
+// removal one report-log line); the number removed.
+int RemoveTemporariesBeside(const std::string& target);
+// Whether a test's fault at `step` makes the rename that replaces a target fail.
+bool FaultFailsReplace(SaveFaultStep step);
 
 // FNV-1a of 64 bits, continued from `h` over `n` bytes (kHashStart to begin).
 constexpr uint64_t kHashStart = 14695981039346656037ull;

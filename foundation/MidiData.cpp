@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/ReportLog.h"
+#include "foundation/WholeFile.h"
 
 namespace {
 
@@ -102,21 +103,8 @@ cMidiData::cMidiData(const char* fileName) : m_Name(fileName ? fileName : "") { 
 
 void cMidiData::Create() {
   m_Image.clear();
-  HANDLE file = CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   std::vector<uint8_t> bytes;
-  bool ok = file != INVALID_HANDLE_VALUE;
-  if (ok) {
-    DWORD high = 0;
-    DWORD size = GetFileSize(file, &high);
-    ok = size != INVALID_FILE_SIZE && high == 0 && size <= kMaxMidiFileSize;
-    if (ok) {
-      bytes.assign(size, 0);
-      DWORD read = 0;
-      ok = size == 0 || (ReadFile(file, bytes.data(), size, &read, nullptr) && read == size);
-    }
-    CloseHandle(file);
-  }
-  if (!ok) {
+  if (!ReadWholeFile(m_Name.c_str(), bytes, kMaxMidiFileSize)) {
     ReportLogEC("Midi %s Create ファイルが開けません", m_Name.c_str());
     return;
   }

@@ -18,6 +18,7 @@
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "foundation/WholeFile.h"
 
 using namespace data_file_shared;
 
@@ -74,6 +75,22 @@ bool ReplaceTarget(const std::string& temp, const std::string& target) {
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool RemoveName(const std::string& path) {
+  std::string fresh;
+  if (!ReserveTemporary(path, fresh)) return false;
+  if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    DeleteFileA(fresh.c_str());
+    SetLastError(error);
+    return false;
+  }
+  return DeleteFileA(path.c_str()) != 0;
+}
+
+bool FaultFailsReplace(SaveFaultStep step) {
+  return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
+}
 
 uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
   const unsigned char* bytes = static_cast<const unsigned char*>(p);
@@ -160,28 +177,24 @@ bool PathFits(const char* path) { return path && strlen(path) < kPathSize; }
 // be removed (a save holds it open) stays. The number removed.
 int RemoveTemporaries(const std::string& folder, const std::string& pattern, size_t nameLength) {
   if (folder.size() + pattern.size() >= kPathSize) return 0;
+  // The names first: each removal makes a temporary of its own in the folder (RemoveName).
+  std::vector<std::string> found;
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((folder + pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return 0;
-  int removed = 0;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     if (!IsTemporaryName(data.cFileName) || (nameLength != 0 && strlen(data.cFileName) != nameLength)) continue;
-    const std::string left = folder + data.cFileName;
-    if (!DeleteFileA(left.c_str())) continue;
-    ReportLog("Removed %s left by an unfinished save", left.c_str());
-    ++removed;
+    found.push_back(folder + data.cFileName);
   } while (FindNextFileA(find, &data));
   FindClose(find);
+  int removed = 0;
+  for (const std::string& left : found) {
+    if (!RemoveName(left)) continue;
+    ReportLog("Removed %s left by an unfinished save", left.c_str());
+    ++removed;
+  }
   return removed;
-}
-
-// Removes the temporaries of our pattern that a crashed save left beside `target`.
-void RemoveLeftTemporaries(const std::string& target) {
-  const size_t slash = target.find_last_of("\\/:");
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(folder.size());
-  RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
 }
 
 // Creates a new temporary beside `target`; its path goes to `temp`.
@@ -201,11 +214,6 @@ struct SaveFault {
 };
 std::mutex s_FaultMutex;
 SaveFault s_Fault;
-
-// Whether a test's fault at `step` makes the rename that replaces the target fail.
-bool FailsReplace(SaveFaultStep step) {
-  return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
-}
 
 // Counts a save being opened; true (with its step) when a test's fault hits it.
 bool TakeSaveFault(SaveFaultStep& step) {
@@ -369,16 +377,8 @@ FILE* OpenDataFileRead(const char* path) {
   d->file = f;
   d->path = name;
   // The whole file at once: the records are parsed from memory.
-  if (fseek(f, 0, SEEK_END) == 0) {
-    const long end = ftell(f);
-    if (end > 0 && fseek(f, 0, SEEK_SET) == 0) {
-      d->bytes.resize(static_cast<size_t>(end));
-      d->size = fread(d->bytes.data(), 1, d->bytes.size(), f);
-      if (d->size != d->bytes.size()) d->failed = true;
-    }
-  } else {
-    d->failed = true;
-  }
+  d->failed = !ReadWholeFile(f, d->bytes);
+  d->size = d->bytes.size();
   const bool unreadable = d->failed;
   AddEntry(std::move(d));
   if (unreadable) {
@@ -407,8 +407,10 @@ static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   SaveFaultStep fault = SaveFaultStep::Create;
   const bool faulty = TakeSaveFault(fault);
   if (faulty && fault == SaveFaultStep::Create) return nullptr;
-  // The temporary stands beside the target, so the final move is a rename.
-  RemoveLeftTemporaries(path);
+  // The temporary stands beside the target, so the final move is a rename. What earlier saves
+  // left beside a target of a set goes only once the set went through (its Commit): a start may
+  // have kept it there.
+  if (!set) RemoveTemporariesBeside(path);
   std::string temp;
   FILE* f = CreateTemporary(path, temp);
   if (!f) return nullptr;
@@ -467,14 +469,11 @@ int CloseDataFile(FILE* f) {
     // The set's Commit replaces the target, together with the others.
     cDataFileSet::Member& member = d->set->m_Members[d->member];
     member.whole = true;
-    member.failReplace = d->faulty && FailsReplace(d->fault);
-    member.failPutBack = d->faulty && (d->fault == SaveFaultStep::PutBack || d->fault == SaveFaultStep::Keep);
-    member.failKeep = d->faulty && d->fault == SaveFaultStep::Keep;
-    member.killed = d->faulty && d->fault == SaveFaultStep::Kill;
-    member.killedAfter = d->faulty && d->fault == SaveFaultStep::KillAfter;
+    member.faulty = d->faulty;
+    member.fault = d->fault;
     return 1;
   }
-  if (ok && ((d->faulty && FailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
+  if (ok && ((d->faulty && FaultFailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
   if (!ok) {
     DeleteFileA(d->temp.c_str());
     if (d->set) d->set->m_Members[d->member].temp.clear();
@@ -485,6 +484,13 @@ int CloseDataFile(FILE* f) {
 
 // ---------------------------------------------------------------------------------------------
 // Stale temporaries, test faults.
+
+int data_file_shared::RemoveTemporariesBeside(const std::string& target) {
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(folder.size());
+  return RemoveTemporaries(folder, name + kTempMark + "*", name.size() + strlen(kTempMark) + kTempDigits);
+}
 
 std::string SaveTemporaryTarget(const std::string& path) {
   const size_t slash = path.find_last_of("\\/:");

@@ -16,9 +16,10 @@
 // version word is above the program's format (kRecordVersion) is refused the same way: its layout
 // is unknown here. Saving goes through a temporary file beside the target ("<target>.~tvx" and
 // eight hex digits), flushed to the disk before it replaces the target; temporaries of that
-// pattern that a crash left beside a target are removed by the target's next save, and by a
-// program's start in the folders it saves into (RemoveStaleTemporaries). Sets of files saved as one,
-// and the record of their save, are in foundation/DataFileSet.h.
+// pattern that a crash left beside a target are removed by the target's next save (a set's, once
+// the set went through), and by a program's start in the folders it saves into
+// (RemoveStaleTemporaries). Sets of files saved as one, and the record of their save, are in
+// foundation/DataFileSet.h.
 //
 // The state of a data file (size, position, damaged flag, format version) lives in an entry that
 // OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.

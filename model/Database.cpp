@@ -14,25 +14,46 @@ const char* const DatabaseFiles[kDatabaseLists] = {
 const char kDatabaseSaveRecord[] = "data\\database\\Database.~set";
 const char kDatabaseFolder[] = "data\\database";
 
+namespace {
+
+// The box's text for a list file that could not be loaded: each program says it in its own words.
+std::string FailedListText(const char* path) {
+  if constexpr (kGameBuild) return std::string(path) + " のロードに失敗！";
+  return LoadFailureText(path);
+}
+
+}  // namespace
+
 std::unique_ptr<cSetStart> MakeDatabaseStart() {
   return std::make_unique<cSetStart>(kDatabaseSaveRecord, DatabaseFiles, kDatabaseLists);
 }
 
-void ReportDatabaseStart(const cSetStart& start) {
+std::string DatabaseStartText(const cSetStart& start) {
   std::string text;
   if (start.Unsettled()) {
     switch (start.Result()) {
       case InterruptedSet::Busy:
-        text = "別のプログラムがデータベースを保存しているため、途中で終わった保存がないか確かめられませんでした。";
+        text =
+            "別のプログラムがデータベースを使用していたため、途中で終わった保存がないか確かめられませんでした。\n"
+            "そのプログラムを閉じてから起動し直すと、確かめられます。";
         break;
       case InterruptedSet::Unresolved:
-        text =
-            "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした"
-            "（使用中のファイルか、足りないファイルがあります）。";
+        text = "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした";
+        if (start.FileInUse())
+          text +=
+              "。data\\database\\ のファイルを別のプログラムが開いているか、読み取り専用になっています。\n"
+              "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、保存を完了するか取り消せます。";
+        else if (start.StoppedPartway())
+          text +=
+              "。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
+              "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
+              "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。";
+        else
+          text += "（必要なファイルが足りません）。";
         break;
       default:
         text = std::string("データベースの保存記録 ") + kDatabaseSaveRecord +
-               " が壊れているか、データベースのファイル以外を指しているため、使いませんでした。";
+               " が壊れているか、古い形式か、保存が作ったものでないファイルを指しているため、使いませんでした。";
         break;
     }
     text += "\n\ndata\\database\\ のデータベースのファイルは、保存前と保存後の内容が混ざっているおそれがあります。";
@@ -48,15 +69,48 @@ void ReportDatabaseStart(const cSetStart& start) {
       text += "\n\n次のファイルを消さずに残しました：";
       if (record) text += std::string("\n") + kDatabaseSaveRecord;
       if (temporaries > 0) text += "\nデータベースのファイルの一時ファイル（.~tvx）" + std::to_string(temporaries) + " 個";
-      text += "\n\nデータベースを保存し直すか、保存を完了できる起動で片付きます。";
     }
+    // The game saves no databases: its user saves them in the editor.
+    if constexpr (kGameBuild)
+      text += "\n\nエディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
+    else
+      text += "\n\nデータベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+    text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
   }
   if (!start.Stuck().empty()) {
     if (!text.empty()) text += "\n\n";
     text += "次のものは削除できないので、手で取り除いてください：";
     for (const std::string& path : start.Stuck()) text += "\n" + path;
   }
-  if (!text.empty()) MesBox(text.c_str(), "データベース", MB_OK | MB_ICONWARNING);
+  return text;
+}
+
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown) {
+  if (failureShown) *failureShown = false;
+  const std::unique_ptr<cSetStart> start = MakeDatabaseStart();
+  if (sweep && !start->Unsettled()) {
+    const char* const folders[] = {kDatabaseFolder, nullptr};
+    RemoveStaleTemporaries(folders);
+  }
+  std::string failed;
+  const int loaded = g_Database.LoadAll(&failed);
+  // No box while the lock is held: a save in another program would wait on it without a word.
+  start->Release();
+  const std::string told = DatabaseStartText(*start);
+  if (loaded) {
+    if (!told.empty()) MesBox(told.c_str(), "データベース", MB_OK | MB_ICONWARNING);
+    return 1;
+  }
+  const std::string loadText = FailedListText(failed.c_str());
+  if (told.empty()) {
+    ErrorBox(loadText.c_str());
+    return 0;
+  }
+  const std::string failure = failureText ? failureText : "";
+  if (!failure.empty()) ReportLogText(failure.c_str());
+  ErrorBox((loadText + "\n\n" + told + (failure.empty() ? "" : "\n\n" + failure)).c_str());
+  if (failureShown) *failureShown = true;
+  return 0;
 }
 
 namespace {
@@ -116,7 +170,7 @@ void cEdDatabase::SetDefault() {
   m_vBgm.assign(2, cEdBgm());
 }
 
-int cEdDatabase::LoadAll() {
+int cEdDatabase::LoadAll(std::string* failedPath) {
   // The lists are read aside and taken over only when all ten files were whole.
   cEdDatabase read;
   bool ok = true;
@@ -124,10 +178,10 @@ int cEdDatabase::LoadAll() {
     if (!ok || LoadList(this->*member, read.*member, path)) return;
     ok = false;
     ReportLog("Load failed %s", path);
-    if constexpr (kGameBuild)
-      ErrorBoxF("%s のロードに失敗！", path);
+    if (failedPath)
+      *failedPath = path;
     else
-      ReportLoadFailure(path);
+      ErrorBox(FailedListText(path).c_str());
   });
   if (!ok) return 0;
   ForEachMember([&](auto member, const char*) { (this->*member).swap(read.*member); });
@@ -136,7 +190,7 @@ int cEdDatabase::LoadAll() {
 }
 
 int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths,
-                         bool* otherSaving) {
+                         bool* otherSaving, std::vector<std::string>* stuckPaths) {
   if (otherSaving) *otherSaving = false;
   FixEffectKinds();
   cDataFileSet files(kDatabaseSaveRecord);
@@ -147,6 +201,7 @@ int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std:
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
   if (otherSaving) *otherSaving = files.OtherSaving();
+  if (stuckPaths) stuckPaths->insert(stuckPaths->end(), files.Stuck().begin(), files.Stuck().end());
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
   if (kept.empty())
     ReportLog("The database was not saved: every list file keeps what it held");

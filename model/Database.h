@@ -43,13 +43,25 @@ extern const char kDatabaseFolder[];
 // files (made by MakeDatabaseStart and kept until the databases are read): it finishes a save of
 // the ten files that a killed program left half done, or, when its new contents are not all
 // whole, gives every file its old content back. A record naming anything but the ten files and
-// their temporaries is refused, and a start that cannot settle the save removes nothing there.
+// the temporaries its save made is refused, and a start that cannot settle the save removes
+// nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
-// After the start read the databases (its lock released): when it left a save unsettled, one box
-// that says the databases may be a mix of a save's old and new contents and what was kept in
-// data\database\ (a later save of the databases, or a start that can finish the save, clears
-// them); when something there cannot be removed, that too.
-void ReportDatabaseStart(const cSetStart& start);
+// What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
+// of a save's old and new contents, why, what the user can safely do (close the program that holds
+// a file and start again, where that would settle the save or, after a start that stopped
+// partway, try it again; a save of the databases keeps what is loaded and ends the mix: in the game's
+// build, a save in the editor), and what was kept in data\database\; and what no save or start
+// removes there, for the user to take away.
+std::string DatabaseStartText(const cSetStart& start);
+// The databases at a program's start: the database start (MakeDatabaseStart), with the editor
+// (`sweep`) the temporaries that earlier saves left in data\database\ removed when it settled the
+// set, the ten files read (cEdDatabase::LoadAll into g_Database), and the set's lock let go before
+// any box. Then the boxes: when the files loaded, the start's text (DatabaseStartText) in a box
+// "データベース" when it has one; when one failed, the loader's box naming it, except after a
+// start that has something to tell: then one box says both and ends with `failureText`, the
+// program's own words for a start that cannot go on, and `failureShown` is set (the caller shows
+// no box of its own). 1 when the ten files loaded.
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown);
 
 class cEdDatabase : public cRecord {
  public:
@@ -74,8 +86,9 @@ class cEdDatabase : public cRecord {
   // Loads the ten files in list order, each into a copy of its list; the lists are taken over
   // together once all ten were read whole. A file that does not open or is damaged (newer than
   // the program included) is reported in a box naming it and ends the load with 0: every list
-  // keeps what it held. 1 when all ten loaded.
-  int LoadAll();
+  // keeps what it held. 1 when all ten loaded. With `failedPath` no box is shown: the path of the
+  // file that failed goes there, for the caller to say.
+  int LoadAll(std::string* failedPath = nullptr);
   // Writes the ten files as one set: each to a temporary file first, and the files are replaced
   // only when all ten temporaries are whole (cDataFileSet), with the set's record
   // (kDatabaseSaveRecord) written before the first replace and removed after the last, so that
@@ -83,10 +96,12 @@ class cEdDatabase : public cRecord {
   // written, every file keeps what it held: the paths that failed go to the report log and to
   // `failedPaths`. A file whose old content could not be put back holds the new one, and the copy
   // that keeps the old content goes to the report log and to `keptPaths`. When another program
-  // held the set's lock for as long as a save waits, nothing was written and `otherSaving` is set
-  // (no path failed). 1 when all ten were written.
+  // held the set's lock for as long as a save waits (it was using the databases), nothing was
+  // written and `otherSaving` is set (no path failed). When what stands in the place of the set's
+  // record or lock is no record a save can carry (cDataFileSet::Stuck), nothing was written and
+  // its path goes to `stuckPaths`, for the user to take away. 1 when all ten were written.
   int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr,
-              bool* otherSaving = nullptr);
+              bool* otherSaving = nullptr, std::vector<std::string>* stuckPaths = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
   // gets that entry back (a file may store none).

@@ -2,8 +2,9 @@
 
 #include "foundation/MessageBoxes.h"
 
-void ReportLoadFailure(const char* path) {
-  ErrorBoxF(
-      "%s の読み込みに失敗しました！\nこのファイルが存在しない場合は「default」フォルダから「data」フォルダへ同名のファイルをコピーして下さい。",
-      path ? path : "");
+std::string LoadFailureText(const char* path) {
+  return std::string(path ? path : "") +
+         " の読み込みに失敗しました！\nこのファイルが存在しない場合は「default」フォルダから「data」フォルダへ同名のファイルをコピーして下さい。";
 }
+
+void ReportLoadFailure(const char* path) { ErrorBox(LoadFailureText(path).c_str()); }

@@ -176,14 +176,86 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
 
 Bytes& U64(Bytes& b, uint64_t v) { return b.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
 
+// The volume serial and file index of the file at `path` (zeros when there is none), as a set's
+// record stores an identity.
+Bytes& Identity(Bytes& b, const std::string& path) {
+  uint32_t volume = 0;
+  uint64_t index = 0;
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) {
+    volume = info.dwVolumeSerialNumber;
+    index = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  }
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return U64(b.U32(volume), index);
+}
+
 }  // namespace
 
-Bytes OneFileSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
-                       uint32_t count) {
+Bytes OneFileSetRecord(const std::string& record, const std::string& target, const std::string& temp,
+                       const std::vector<uint8_t>& content, uint32_t count) {
+  if (GetFileAttributesA(record.c_str()) == INVALID_FILE_ATTRIBUTES) WriteFileBytes(record, {});
   Bytes b;
-  b.Raw("TSET", 4).U32(count).Str(target).Str(temp).Str("");
+  Identity(b.Raw("TSE2", 4), record).U32(count).Str(target).Str(temp).Str("");
+  Identity(b, temp).U32(0).U32(0).U32(0);
+  U64(U64(U64(U64(b, content.size()), Fnv(content)), 0), 0).U32(0);
+  return U64(b, Fnv(b.Data()));
+}
+
+Bytes EarlierLayoutSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content) {
+  Bytes b;
+  b.Raw("TSET", 4).U32(1).Str(target).Str(temp).Str("");
   U64(U64(U64(U64(b, content.size()), Fnv(content)), 0), 0);
   return U64(b, Fnv(b.Data()));
+}
+
+bool MakeHostLink(const std::string& link, const std::string& target) {
+  // Under Wine: a symbolic link of the host, which Wine shows as a plain file.
+  using Spawn = LONG(__cdecl*)(char* const argv[], int wait);
+  using UnixName = char*(__cdecl*)(const WCHAR* dosName);
+  const auto spawn = reinterpret_cast<Spawn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp")));
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (spawn && unixName) {
+    auto wide = [](const std::string& path) {
+      std::wstring text(path.size() + 1, L'\0');
+      text.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &text[0],
+                                                          static_cast<int>(text.size()))));
+      return text;
+    };
+    char* from = unixName(wide(target).c_str());
+    char* to = unixName(wide(link).c_str());
+    bool made = false;
+    if (from && to) {
+      char ln[] = "ln", option[] = "-s";
+      char* const argv[] = {ln, option, from, to, nullptr};
+      made = spawn(argv, 1) == 0;
+    }
+    HeapFree(GetProcessHeap(), 0, from);
+    HeapFree(GetProcessHeap(), 0, to);
+    return made && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  // On Windows: a file link, where the account may make one.
+  return CreateSymbolicLinkA(link.c_str(), target.c_str(), 0) != 0;
+}
+
+bool RemoveHostLink(const std::string& link) {
+  const std::string fresh = link + ".removing";
+  return WriteFileBytes(fresh, {}) && MoveFileExA(fresh.c_str(), link.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+         DeleteFileA(link.c_str());
+}
+
+bool SetFileSize(const std::string& path, uint64_t size) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  const bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  return ok;
 }
 
 bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms) {

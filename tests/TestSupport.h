@@ -98,11 +98,23 @@ class Bytes {
   std::vector<uint8_t> m_Data;
 };
 
-// The record of a set's save (foundation/DataFileSet.h) naming one file, as its layout gives it:
-// the target, its temporary, no copy, the size and 64-bit FNV-1a hash of `content`; `count` files
-// announced.
-Bytes OneFileSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content,
-                       uint32_t count = 1);
+// The record of a set's save (foundation/DataFileSet.h) naming one file, as its layout gives it,
+// to be written to `record`: the identity of that file (made empty when it is not there) and of
+// the temporary as they stand now (zeros for one not there), the target, its temporary, no copy,
+// the size and 64-bit FNV-1a hash of `content`, nothing kept; `count` files announced.
+Bytes OneFileSetRecord(const std::string& record, const std::string& target, const std::string& temp,
+                       const std::vector<uint8_t>& content, uint32_t count = 1);
+// The same in the earlier layout of the record (tag "TSET", no identities, nothing kept).
+Bytes EarlierLayoutSetRecord(const std::string& target, const std::string& temp, const std::vector<uint8_t>& content);
+// A symbolic link at `link` to the file `target`: under Wine one of the host (which Wine shows as a
+// plain file), on Windows a file link. False where none can be made.
+bool MakeHostLink(const std::string& link, const std::string& target);
+// Removes the link at `link` itself, never the file it leads to (Wine's DeleteFile of a host link
+// removes that file): a new empty file is renamed over it first, then removed.
+bool RemoveHostLink(const std::string& link);
+// Makes the file at `path` `size` bytes long (what it gains reads as zeros; the host may keep it
+// sparse, so a large file costs no disk).
+bool SetFileSize(const std::string& path, uint64_t size);
 
 // With the environment variable TARVIX_SHOT_DIR set to a folder: the window as it stands on the
 // screen, saved as <folder>\<name>.bmp (for looking at dialogs and pages); nothing otherwise.

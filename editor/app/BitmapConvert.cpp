@@ -11,6 +11,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/ReportLog.h"
+#include "foundation/WholeFile.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ ConvertCheck CheckConvertHeaders(const uint8_t* file, size_t size, cConvertLayou
 
 int ConvertBitmapPalette(const char* output, const char* input) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(input, file)) {
+  if (!ReadWholeFile(input, file, kMostBmpFileBytes)) {
     ErrorBoxF("%s のロードに失敗！", input);
     return 0;
   }

@@ -38,6 +38,9 @@ BgmMidiName s_MidiNames[1] = {"bgm\\Free.mid"};
 
 const char* const kPreviewSounds[] = {"wave\\free.wav", nullptr};
 
+const char kProjectLoadFailure[] =
+    "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
+
 }  // namespace
 
 int RegisterEditorClass(HINSTANCE instance) {
@@ -58,15 +61,12 @@ int EditorInit() {
   if (!InstallDefaultData(nullptr)) return 0;
   CreateFolders(g_EditorFolders);
   CreateProjectFolders();
-  // Before anything is read: with the database set's lock taken (and held until the databases
-  // are read), a database save that a killed program left half done is finished, or undone, from
-  // its record (its temporaries are that step's).
-  std::unique_ptr<cSetStart> databases = MakeDatabaseStart();
   // A second editor never gets here (it ends at the single-instance check): what saves left in
-  // the editor's folders is stale; but not in data\database\ when the start could not settle a
-  // save there, where the temporaries may hold the only copy of a content.
+  // the editor's folders is stale; but in data\database\ only once the database start (in the
+  // project load) has dealt with the record of a save of the databases, and only when it settled
+  // it: the temporaries there may hold the only copy of a content.
   for (const char* const* folder = g_EditorSaveFolders; *folder; ++folder) {
-    if (databases->Unsettled() && strcmp(*folder, kDatabaseFolder) == 0) continue;
+    if (strcmp(*folder, kDatabaseFolder) == 0) continue;
     const char* const one[] = {*folder, nullptr};
     RemoveStaleTemporaries(one);
   }
@@ -76,11 +76,10 @@ int EditorInit() {
   if (!g_EditConfig.Load(kEditConfigFile)) ErrorLog("EditConfig.Load 失敗");
   g_nToolbarRowHeight = g_EditConfig.m_nToolBarHeight;
   g_nStatusBarHeight = g_EditConfig.m_nStatusBarHeight;
-  const int loaded = LoadProject();
-  databases->Release();
-  ReportDatabaseStart(*databases);
+  bool failureShown = false;
+  const int loaded = LoadProject(kProjectLoadFailure, &failureShown);
   if (!loaded) {
-    ErrorBoxF("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
+    if (!failureShown) ErrorBox(kProjectLoadFailure);
     g_EditConfig.m_strLastStage.clear();
     g_EditConfig.Save(kEditConfigFile);
     return 0;

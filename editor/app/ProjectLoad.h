@@ -7,8 +7,11 @@
 
 class cEdSystemData;
 
-// 1 when everything loaded; 0 at the first failure, after one box naming what failed.
-int LoadProject();
+// The databases are read as a program's start reads them (LoadDatabasesAtStart, which also
+// removes what earlier saves left in data\database\ when it settled the set). 1 when everything
+// loaded; 0 at the first failure, after one box naming what failed; when that box also said
+// `failureText` (the start's own words for a project it cannot open), `failureShown` is set.
+int LoadProject(const char* failureText = nullptr, bool* failureShown = nullptr);
 // When data\stgq holds no Default.stgq_NNN, copies the newest one of default\stgq there (never
 // over a file). Nothing found in either place is no error.
 void CopyDefaultStage();

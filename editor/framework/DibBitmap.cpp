@@ -10,6 +10,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "foundation/WholeFile.h"
 
 RGBQUAD g_GdiPalette[256] = {};
 RGBQUAD g_GdiTransparentColour = {};
@@ -60,20 +61,6 @@ void SwapPixels(uint8_t* a, uint8_t* b, int bytes) {
 }
 
 }  // namespace
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& data) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return false;
-  bool ok = fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? ftell(f) : -1;
-  ok = ok && size >= 0 && fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    data.resize(static_cast<size_t>(size));
-    ok = data.empty() || fread(data.data(), 1, data.size(), f) == data.size();
-  }
-  fclose(f);
-  return ok;
-}
 
 int ReadBmpPalette(RGBQUAD out[256], const char* path) {
   FILE* f = fopen(path, "rb");
@@ -211,7 +198,7 @@ int cDibBitmap::Load(const DIBLOADINFO* info) {
     return 0;
   }
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(path, file)) {
+  if (!ReadWholeFile(path, file, kMostBmpFileBytes)) {
     ErrorBoxF("%s が読み込めません！", path);
     return 0;
   }

@@ -24,6 +24,11 @@ extern uint8_t g_byTransparentIndex;
 extern uint8_t g_byMaskIndex;
 extern uint8_t g_abyTransparentBGR[4];
 
+// The largest BMP file the editor reads whole: 256 MiB of pixels (a picture of 8192 × 8192 at 32
+// bits, many times any picture a project of a 640 × 480 screen shows) and a megabyte for its
+// headers. A larger file is refused unread, as one that cannot be read.
+constexpr uint64_t kMostBmpFileBytes = (256ull << 20) + (1ull << 20);
+
 // Reads the 256 colours of a 256-colour BMP file (after its two headers). 0 when the file does
 // not open or is shorter than that.
 int ReadBmpPalette(RGBQUAD out[256], const char* path);
@@ -63,8 +68,6 @@ enum class BmpCheck { kOk, kUnreadable, kUnsupported };
 // width and height above 0 (a negative height is a top-down file), every row inside the file.
 // Anything else is refused before a byte of the rows is read.
 BmpCheck CheckBmpHeaders(const uint8_t* headers, size_t headerBytes, size_t fileSize, BmpLayout& layout);
-// Reads a whole file into `data`; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& data);
 
 class cDibBitmap {
  public:

@@ -85,11 +85,17 @@ void cDatabaseWindow::Apply() {
   for (int pass = 0; pass < 2; ++pass)
     for (cDatabasePageBase* page : m_lpPage)
       if (page) page->StoreToDatabase();
-  std::vector<std::string> failed, kept;
+  std::vector<std::string> failed, kept, stuck;
   bool otherSaving = false;
-  if (g_Database.SaveAll(&failed, &kept, &otherSaving)) return;
+  if (g_Database.SaveAll(&failed, &kept, &otherSaving, &stuck)) return;
   if (otherSaving) {
-    ErrorBox("別のプログラムがデータベースを保存しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
+    ErrorBox("別のプログラムがデータベースを使用しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
+    return;
+  }
+  if (!stuck.empty()) {
+    std::string text = "データベースを保存できませんでした！\n次のものがあるため保存できません。手で取り除いてから、もう一度保存してください：";
+    for (const std::string& path : stuck) text += "\n" + path;
+    ErrorBox(text.c_str());
     return;
   }
   std::string paths;

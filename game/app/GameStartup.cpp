@@ -160,12 +160,10 @@ bool InitGame(const char* commandLine, int showCommand) {
   // Before a database is read: with the set's lock taken (and held until the databases are
   // read), a database save that a killed editor left half done is finished, or undone, from its
   // record. The editor's saves take the same lock: one under way is waited for.
-  std::unique_ptr<cSetStart> databases = MakeDatabaseStart();
-  const int loaded = g_Database.LoadAll();
-  databases->Release();
-  ReportDatabaseStart(*databases);
-  if (!loaded) {
-    ReportLogBox("データベースの読み込みに失敗…");
+  static const char kDatabaseFailure[] = "データベースの読み込みに失敗…";
+  bool failureShown = false;
+  if (!LoadDatabasesAtStart(false, kDatabaseFailure, &failureShown)) {
+    if (!failureShown) ReportLogBox(kDatabaseFailure);
     return false;
   }
   // 6: the stage's own character-effect and screen-effect lists made equal to the database's

@@ -139,6 +139,24 @@ std::vector<std::vector<uint8_t>> KillDatabaseSave(SaveFaultStep step, int list,
   return written;
 }
 
+void KillDatabaseSaveAndDamageItsRecord(const std::string& folder) {
+  KillDatabaseSaveAfter(2, folder);
+  cScopedCurrentFolder in(folder);
+  std::vector<uint8_t> record = test::ReadFileBytes(kDatabaseSaveRecord);
+  ASSERT_FALSE(record.empty());
+  record[record.size() - 3] ^= 0x10;
+  ASSERT_TRUE(test::WriteFileBytes(kDatabaseSaveRecord, record));
+}
+
+int SaveDatabaseAgain(const std::string& folder) {
+  cScopedCurrentFolder in(folder);
+  cEdDatabase db;
+  std::string failed;
+  EXPECT_EQ(1, db.LoadAll(&failed)) << failed;
+  db.ForEachList([](auto& entries, const char*) { entries.emplace_back(); });
+  return db.SaveAll();
+}
+
 std::vector<std::string> DatabaseTest::ReportLines() { return test::ReadLines(dir.File("Report.txt")); }
 
 }  // namespace dbtest

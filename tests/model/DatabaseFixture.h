@@ -39,6 +39,14 @@ std::vector<std::vector<uint8_t>> KillDatabaseSaveAfter(int list, const std::str
 // KillAfter: just after it).
 std::vector<std::vector<uint8_t>> KillDatabaseSave(SaveFaultStep step, int list, const std::string& folder = "");
 
+// The same, killed after the replace of the third file, and the record it leaves damaged (a byte
+// of its hash flipped): a start refuses it.
+void KillDatabaseSaveAndDamageItsRecord(const std::string& folder = "");
+// In the project folder `folder` (empty: the current folder): the database read as it stands, one
+// default entry appended to every list, and saved as the database window saves it (SaveAll). The
+// save's result.
+int SaveDatabaseAgain(const std::string& folder = "");
+
 // Runs in a fresh project folder (the current folder) with data\database\ and a report log.
 class DatabaseTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // failures, the container's own rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "DatabaseFixture.h"
@@ -371,6 +372,123 @@ TEST_F(DatabaseTest, ASaveThatCannotGetTheLockSaysAnotherProgramIsSaving) {
   EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
   EXPECT_EQ(1, db.SaveAll(&failed, &kept, &otherSaving));
   EXPECT_FALSE(otherSaving);
+}
+
+// At a program's start the set's lock goes before any box (a save in another program never waits
+// on one), and the start and the load of the databases show one box between them: a list that
+// does not load (the loader's box), a record the start refused while the lists load (the start's
+// box), or both (one box that names the list, says what the start found and ends with the
+// program's own words for a start that cannot go on).
+TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
+  cEdDatabase db;
+  Fill(db);
+  const std::vector<std::vector<uint8_t>> lists = SaveAndReadFiles(db);
+  const cEdDatabase program = g_Database;
+  const char* const failure = "開始できません。";
+  const struct {
+    const char* name;
+    bool refusedRecord;
+    bool damagedList;
+    int loaded;
+    const char* caption;
+  } cases[] = {
+      {"a list that does not load", false, true, 0, "エラー"},
+      {"a record the start refuses", true, false, 1, "データベース"},
+      {"both", true, true, 0, "エラー"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("data\\database\\*", &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileA((std::string("data\\database\\") + found.cFileName).c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], lists[list]));
+    if (c.refusedRecord) KillDatabaseSaveAndDamageItsRecord();
+    if (c.damagedList) WriteList(kDbBgm, ListFile(677, 5, test::Bytes()));
+    int boxes = 0;
+    bool lockFree = true;
+    std::string text, caption;
+    cScopedBoxAnswerer answerer([&](const char* t, const char* cap, UINT) {
+      // The set's lock file, taken as another program would take it: a handle that shares nothing.
+      HANDLE lock = CreateFileA("data\\database\\Database.~lck", GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      lockFree = lockFree && lock != INVALID_HANDLE_VALUE;
+      if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+      ++boxes;
+      text = t;
+      caption = cap;
+      return IDOK;
+    });
+    bool failureShown = false;
+    EXPECT_EQ(c.loaded, LoadDatabasesAtStart(false, failure, &failureShown));
+    EXPECT_EQ(1, boxes);
+    EXPECT_EQ(c.caption, caption);
+    EXPECT_TRUE(lockFree) << "the lock is let go before the box";
+    EXPECT_EQ(c.refusedRecord && c.damagedList, failureShown);
+    if (c.damagedList) {
+      EXPECT_EQ(0u, text.find(LoadFailureText("data\\database\\Bgm.dat"))) << text;
+    }
+    if (c.refusedRecord) {
+      EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
+    }
+    if (failureShown) {
+      EXPECT_EQ(text.size() - strlen(failure), text.rfind(failure)) << text;
+    }
+  }
+  g_Database = program;
+}
+
+// A start that had begun to change the databases' files when a step failed says so, and that a
+// start again tries once more, not that a file it needs is missing: here a later save, killed
+// after its first replace, carried the record an earlier start kept; the start undoes the later
+// save (a temporary of it cut short) but cannot put the kept record back in its place, which
+// another program holds open. Once nothing holds it, the next start puts it back and goes on with
+// it (it is damaged: refused).
+TEST_F(DatabaseTest, AStartThatStopsPartwaySaysSo) {
+  cEdDatabase db;
+  Fill(db);
+  SaveAndReadFiles(db);
+  KillDatabaseSaveAndDamageItsRecord();
+  cEdDatabase later;
+  ASSERT_EQ(1, later.LoadAll());
+  later.ForEachList([](auto& entries, const char*) { entries.emplace_back(); });
+  const std::vector<std::vector<uint8_t>> whole = SavedLists(later);
+  {
+    cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+    EXPECT_EQ(0, later.SaveAll());
+  }
+  std::string temp;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA("data\\database\\Anime.dat.~tvx*", &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, find);
+  do {
+    const std::string path = std::string("data\\database\\") + found.cFileName;
+    if (test::ReadFileBytes(path) == whole[kDbAnime]) temp = path;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  ASSERT_FALSE(temp.empty()) << "the later save's temporary of the second list";
+  std::vector<uint8_t> cut = whole[kDbAnime];
+  cut.pop_back();
+  ASSERT_TRUE(test::WriteFileBytes(temp, cut));
+  HANDLE held = CreateFileA(kDatabaseSaveRecord, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  {
+    const std::unique_ptr<cSetStart> start = MakeDatabaseStart();
+    EXPECT_EQ(InterruptedSet::Unresolved, start->Result());
+    const std::string text = DatabaseStartText(*start);
+    EXPECT_NE(std::string::npos,
+              text.find("。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
+                        "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
+                        "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。"))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("必要なファイルが足りません")) << text;
+  }
+  CloseHandle(held);
+  EXPECT_EQ(InterruptedSet::Refused, MakeDatabaseStart()->Result());
 }
 
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:

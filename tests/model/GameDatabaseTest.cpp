@@ -40,5 +40,17 @@ TEST_F(GameDatabaseTest, StringsLoseTheirCarriageReturns) {
   EXPECT_EQ("", loaded.m_vCharaEffect[1].m_strName);
 }
 
+// The game saves no databases: after a start that could not settle a save of them, its box tells
+// the user to save them in the editor.
+TEST_F(GameDatabaseTest, AStartThatCannotSettleASaveSaysToSaveInTheEditor) {
+  cEdDatabase db;
+  ASSERT_EQ(1, db.SaveAll());
+  KillDatabaseSaveAndDamageItsRecord();
+  const std::string text = DatabaseStartText(*MakeDatabaseStart());
+  EXPECT_NE(std::string::npos, text.find("\n\nエディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され"))
+      << text;
+  EXPECT_EQ(std::string::npos, text.find("\n\nデータベースを保存すると")) << text;
+}
+
 }  // namespace
 }  // namespace dbtest

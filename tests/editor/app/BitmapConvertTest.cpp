@@ -208,6 +208,7 @@ TEST_F(BitmapConvertTest, FilesThatAreNot256ColoursOrCutShortAreRefused) {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* message;
+    uint64_t size = 0;  // the file made this long (its headers and rows still good), not read
   } cases[] = {
       {"rgb.bmp", MakeBitmap(2, 2, 24, {}, {}), "rgb.bmp は256色ではありません！"},
       {"four.bmp", MakeBitmap(2, 2, 4, {}, {}), "four.bmp は256色ではありません！"},
@@ -217,9 +218,13 @@ TEST_F(BitmapConvertTest, FilesThatAreNot256ColoursOrCutShortAreRefused) {
       {"cut.bmp", cut, "cut.bmp のロードに失敗！"},
       {"huge.bmp", huge, "huge.bmp のロードに失敗！"},
       {"tiny.bmp", std::vector<uint8_t>(20, 0), "tiny.bmp のロードに失敗！"},
+      {"large.bmp", TablePicture(), "large.bmp のロードに失敗！", kMostBmpFileBytes + 1},
   };
   for (const Case& c : cases) {
     Write(c.name, c.bytes);
+    if (c.size) {
+      ASSERT_TRUE(test::SetFileSize(c.name, c.size));
+    }
     cScopedBoxAnswerer boxes(IDOK);
     EXPECT_EQ(0, ConvertBitmapPalette("out.bmp", c.name)) << c.name;
     EXPECT_EQ(1, boxes.Count()) << c.name;

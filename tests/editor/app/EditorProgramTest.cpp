@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -233,11 +234,22 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
     ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
   };
   auto writeRecord = [&](const std::string& target, const std::vector<uint8_t>& content) {
-    ASSERT_TRUE(test::WriteFileBytes(record, test::OneFileSetRecord(target, target + ".~tvx12345678", content).Data()));
+    ASSERT_TRUE(test::WriteFileBytes(
+        record, test::OneFileSetRecord(record, target, Path((target + ".~tvx12345678").c_str()), content).Data()));
   };
+  auto release = [&] {
+    for (HANDLE h : held) CloseHandle(h);
+    held.clear();
+  };
+  // What the whole new set of a killed save holds, for the rows that settle it in the end.
+  std::vector<std::vector<uint8_t>> killedFresh;
+  const char* const kInUse = "そのプログラムを閉じるか読み取り専用を外してから起動し直すと";
+  const char* const kSaveEndsTheMix = "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります";
   const struct {
     const char* name;
     std::function<void()> make;
+    const char* advice;          // what the box tells the user to do
+    std::function<void()> then;  // after the editor ends, the files still held
   } rows[] = {
       {"a record cut short before the first replace",
        [&] {
@@ -247,12 +259,7 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
          ASSERT_TRUE(test::WriteFileBytes(record, bytes));
        }},
       {"a hash byte flipped after the 3rd of 10 replaces",
-       [&] {
-         dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
-         std::vector<uint8_t> bytes = test::ReadFileBytes(record);
-         bytes[bytes.size() - 3] ^= 0x10;
-         ASSERT_TRUE(test::WriteFileBytes(record, bytes));
-       }},
+       [&] { dbtest::KillDatabaseSaveAndDamageItsRecord(m_Dir.Path()); }},
       {"a record naming a file outside data\\database\\",
        [&] {
          dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
@@ -277,6 +284,41 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
          dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
          holdOpen(DatabaseFiles[kDbAnime]);      // new: the save cannot be undone
          holdOpen(DatabaseFiles[kDbSwordType]);  // old: nor finished
+       },
+       kInUse},
+      {"after the 1st of 10 replaces, the replaced and the next held open; a save while they are held; a start once "
+       "they are not",
+       [&] {
+         killedFresh = dbtest::KillDatabaseSaveAfter(0, m_Dir.Path());
+         holdOpen(DatabaseFiles[kDbAnimeSet]);  // new
+         holdOpen(DatabaseFiles[kDbAnime]);     // old: its new content is only in its temporary
+       },
+       kInUse,
+       [&] {
+         // The save of the database window, while the two are still held: it fails, and the record
+         // and every temporary the start kept stay (the record as the start found it but for the
+         // identity of the file it was put back into).
+         auto kept = Contents(Path("data\\database"));
+         ASSERT_EQ(1u, kept.erase("Database.~set"));
+         EXPECT_EQ(0, dbtest::SaveDatabaseAgain(m_Dir.Path()));
+         auto now = Contents(Path("data\\database"));
+         EXPECT_EQ(1u, now.erase("Database.~set")) << "the record is back in its place";
+         EXPECT_TRUE(kept == now) << "every temporary the start kept as it was";
+         release();
+         // Nothing held: the start finishes the kept save, without a box, and every list reads
+         // its new content.
+         const size_t again = Start();
+         ASSERT_NE(nullptr, WaitForWindow(again, "#32770", "Tarvix"));
+         EXPECT_EQ(nullptr, WindowOf(again, "#32770", "データベース"));
+         std::map<std::string, std::vector<uint8_t>> whole;
+         for (int list = 0; list < kDatabaseLists; ++list)
+           whole[std::string(DatabaseFiles[list]).substr(strlen("data\\database\\"))] = killedFresh[list];
+         EXPECT_TRUE(whole == Contents(Path("data\\database"))) << "the whole new set and nothing beside it";
+         HWND app = WindowOf(again, "Tarvix_Editor", "Tarvix");
+         ASSERT_NE(nullptr, app);
+         PostMessageA(app, WM_CLOSE, 0, 0);
+         ASSERT_TRUE(Answer(again, "終了確認", IDYES));
+         EXPECT_EQ(0u, ExitCode(again));
        }},
   };
   for (const auto& row : rows) {
@@ -299,6 +341,10 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
     EXPECT_NE(std::string::npos, std::string(text).find("混ざっているおそれがあります")) << text;
     EXPECT_NE(std::string::npos, std::string(text).find(kDatabaseSaveRecord)) << text;
+    EXPECT_NE(std::string::npos, std::string(text).find(kSaveEndsTheMix)) << text;
+    if (row.advice) {
+      EXPECT_NE(std::string::npos, std::string(text).find(row.advice)) << text;
+    }
     ASSERT_TRUE(Answer(editor, "データベース", IDOK));
     ASSERT_NE(nullptr, WaitForWindow(editor, "#32770", "Tarvix")) << "the editor starts";
     EXPECT_EQ(nullptr, WindowOf(editor, "#32770", "データベース")) << "one box";
@@ -311,8 +357,8 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
     PostMessageA(app, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Answer(editor, "終了確認", IDYES));
     EXPECT_EQ(0u, ExitCode(editor));
-    for (HANDLE h : held) CloseHandle(h);
-    held.clear();
+    if (row.then) row.then();
+    release();
   }
 }
 

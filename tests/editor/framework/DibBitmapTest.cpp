@@ -117,6 +117,7 @@ TEST_F(DibBitmapTest, FilesTheLoaderCannotTrustAreRefused) {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* message;
+    uint64_t size = 0;  // the file made this long (its headers and rows still good), not read
   } cases[] = {
       {"16 bits", BmpFile(2, 1, 16, BI_RGB, 0, {{0, 0, 0, 0}}), "256色と24bit色以外"},
       {"4 bits", BmpFile(8, 1, 4, BI_RGB, 16, {{0, 0, 0, 0}}), "256色と24bit色以外"},
@@ -126,10 +127,14 @@ TEST_F(DibBitmapTest, FilesTheLoaderCannotTrustAreRefused) {
       {"rows past the end", BmpFile(4, 3, 8, BI_RGB, 256, {row8}), "が読み込めません"},
       {"headers cut", std::vector<uint8_t>(whole8.begin(), whole8.begin() + 30), "が読み込めません"},
       {"no file", {}, "が読み込めません"},
+      {"larger than a bitmap the editor reads", whole8, "が読み込めません", kMostBmpFileBytes + 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = c.bytes.empty() ? m_Dir.File("missing.bmp") : Write("bad.bmp", c.bytes);
+    if (c.size) {
+      ASSERT_TRUE(test::SetFileSize(path, c.size));
+    }
     cScopedBoxAnswerer boxes(IDOK);
     cDibBitmap b;
     EXPECT_EQ(0, b.LoadBmp(path.c_str(), 0, 1, 0, 0));

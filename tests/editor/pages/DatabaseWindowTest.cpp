@@ -114,6 +114,44 @@ TEST_F(DatabaseWindowTest, AFileThatCannotBeWrittenIsNamedAndTheSetStaysAsItWas)
   RemoveDirectoryA(DatabaseFiles[kDbAnime]);
 }
 
+// What stands in the place of the databases' save record and can be no record a save carries (a
+// file of other bytes), or a folder in the place of their lock: Apply saves nothing, and its one
+// box names it for the user to take away.
+TEST_F(DatabaseWindowTest, WhatNoSaveCanGoPastIsNamedToTakeAwayByHand) {
+  const struct {
+    const char* name;
+    const char* path;
+    bool folder;
+  } cases[] = {
+      {"a file of other bytes as the record", kDatabaseSaveRecord, false},
+      {"a folder as the lock", "data\\database\\Database.~lck", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.folder) {
+      ASSERT_TRUE(CreateDirectoryA(c.path, nullptr));
+    } else {
+      ASSERT_TRUE(test::WriteFileBytes(c.path, {'n', 'o', 't', 'e'}));
+    }
+    Open();
+    Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
+    cScopedBoxAnswerer boxes;
+    Press(PSBTN_APPLYNOW);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(std::string("データベースを保存できませんでした！\n次のものがあるため保存できません。手で取り除いてから、"
+                          "もう一度保存してください：\n") +
+                  c.path,
+              boxes.LastText());
+    EXPECT_EQ(m_Original, ReadFiles());
+    Press(PSBTN_CANCEL);
+    if (c.folder) {
+      ASSERT_TRUE(RemoveDirectoryA(c.path));
+    } else {
+      ASSERT_TRUE(DeleteFileA(c.path));
+    }
+  }
+}
+
 // The one box of an Apply (`apply`) whose save of the second list file fails at `step`, with the
 // first file's old content not put back: the text before the heading that names the copies of old
 // contents (the files not saved), and the text after it. Both empty when the box or the heading

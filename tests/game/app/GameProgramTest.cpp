@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ TEST_F(GameProgramTest, ASecondStartAnsweredNoThenYes) {
 
 // The text of a message box of another process.
 std::string BoxText(HWND box) {
-  char text[1024] = "";
+  char text[4096] = "";
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
   return text;
 }
@@ -150,15 +151,18 @@ std::string BoxText(HWND box) {
 // A start-up that cannot go on says why in one box, and the program ends once it is answered: a
 // full-screen DirectDraw display the screen cannot give (Wine on a virtual X screen changes no
 // display mode; the logs name the failed calls, the box the failed step), a world map with a cell that
-// names no chip kind (it closed the game at the first step on the map).
+// names no chip kind (it closed the game at the first step on the map), a database list that does
+// not load after a start that refused the record of a killed database save (the list, what the
+// start found and the failed step in one box).
 TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
     const char* what;
     void (*prepare)();
-    const char* box;
+    const char* box;   // the box's text; with `ends`, how it starts
+    const char* ends;  // how it ends (null: `box` is the whole text)
   } cases[] = {
       {"full-screen DirectDraw", [] { WriteProject(0, "WindowMode=0\n"); },
-       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！"},
+       "画面を開始できませんでした！（SETDISPLAYMODE_ERR）\nSystem.iniと画面の設定を見直して下さい！", nullptr},
       {"a cell naming no chip kind",
        [] {
          WriteProject(1);
@@ -167,7 +171,17 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
          map.ChipAt(3, 3) = static_cast<int32_t>(map.m_vChips.size());
          ASSERT_EQ(1, map.Save(kWorldMapFile));
        },
-       "data\\WorldMap.dat のロードに失敗！"},
+       "data\\WorldMap.dat のロードに失敗！", nullptr},
+      {"a refused database save record and a list that does not load",
+       [] {
+         WriteProject(0);
+         CreateProjectFolders();
+         dbtest::KillDatabaseSaveAndDamageItsRecord();
+         ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[kDbBgm], {0xA5, 0x02, 0, 0, 5, 0, 0, 0}));
+       },
+       // The list, what the start found, the failed step.
+       "data\\database\\Bgm.dat のロードに失敗！\n\nデータベースの保存記録 data\\database\\Database.~set が壊れているか、",
+       "前や後の内容には戻せなくなります。\n\nデータベースの読み込みに失敗…"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,7 +189,13 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
     const size_t game = Start(SW_SHOWNORMAL);
     HWND box = WaitForWindow(game, "#32770", "エラー");
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(c.box, BoxText(box));
+    const std::string text = BoxText(box);
+    if (c.ends) {
+      EXPECT_EQ(0u, text.find(c.box)) << text;
+      EXPECT_EQ(text.size() - strlen(c.ends), text.rfind(c.ends)) << text;
+    } else {
+      EXPECT_EQ(c.box, text);
+    }
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
   }
@@ -244,11 +264,7 @@ std::map<std::string, std::vector<uint8_t>> DatabaseFolder() {
 TEST_F(GameProgramTest, ARefusedDatabaseSaveRecordLeavesEveryFileAndSaysSo) {
   WriteProject(0);
   CreateProjectFolders();
-  dbtest::KillDatabaseSaveAfter(2);
-  std::vector<uint8_t> record = test::ReadFileBytes(kDatabaseSaveRecord);
-  ASSERT_FALSE(record.empty());
-  record[record.size() - 3] ^= 0x10;
-  ASSERT_TRUE(test::WriteFileBytes(kDatabaseSaveRecord, record));
+  dbtest::KillDatabaseSaveAndDamageItsRecord();
   const auto before = DatabaseFolder();
 
   const size_t game = Start(SW_SHOWNORMAL);
@@ -257,6 +273,7 @@ TEST_F(GameProgramTest, ARefusedDatabaseSaveRecordLeavesEveryFileAndSaysSo) {
   const std::string text = BoxText(box);
   EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
   EXPECT_NE(std::string::npos, text.find(kDatabaseSaveRecord)) << text;
+  EXPECT_NE(std::string::npos, text.find("エディターでデータベースを保存すると")) << "the game saves none: " << text;
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   HWND window = WaitForGame(game);
   ASSERT_NE(nullptr, window);
