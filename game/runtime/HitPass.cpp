@@ -121,7 +121,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
   met = objects.Unresting(list);
   const size_t unresting = met.size();
-  if (objects.Resting().Filed() > 0)
+  if (objects.Resting().FiledIn(list) > 0)
     for (size_t n = 0; n < index.Unresting().size(); ++n)
       if (objects.Find(index.Unresting()[n]))
         objects.Resting().Touching(list, cRestingCharas::kBodyArea, index.UnrestingAreas()[n], objects.AreaStamp(), met);
@@ -321,6 +321,7 @@ void cAreaIndex::Touching(const cStageObjects& objects, const cHitRect& box, std
     if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) m_vnFound.push_back(it->index);
   std::sort(m_vnFound.begin(), m_vnFound.end());
   for (int index : m_vnFound) out.push_back(m_Charas[static_cast<size_t>(index)]);
+  if (objects.Resting().FiledIn(m_nList) == 0) return;
   m_Resting.clear();
   objects.Resting().Touching(m_nList, m_nKind, box, m_nStamp, m_Resting);
   if (m_Resting.empty()) return;

@@ -58,6 +58,9 @@ class cRestingCharas {
   // The entry of a filed character, else null.
   const cEntry* EntryOf(int32_t slot) const;
   size_t Filed() const { return m_nFiled; }
+  size_t FiledIn(int list) const {
+    return list >= 0 && static_cast<size_t>(list) < m_Lists.size() ? m_Lists[static_cast<size_t>(list)].filed : 0;
+  }
 
   // The character was woken at the owner's area stamp `stamp` (it stays filed until the walk).
   void NoteWoken(int32_t slot, uint64_t stamp);

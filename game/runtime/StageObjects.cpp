@@ -225,6 +225,7 @@ bool BySerial(const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial
 
 // `more` sorted and merged into the sorted `list`, each character once.
 void MergeInOrder(std::vector<cCharaHandle>& list, std::vector<cCharaHandle>& more) {
+  if (more.empty()) return;
   if (!std::is_sorted(more.begin(), more.end(), BySerial)) std::sort(more.begin(), more.end(), BySerial);
   const size_t middle = list.size();
   list.insert(list.end(), more.begin(), more.end());
@@ -295,7 +296,7 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
 void cStageObjects::KeepAwake(const cNpcChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return;
-  if (m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
+  if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
     m_Resting.Unfile(chara.m_Self.m_nSlot);
     ++m_nRestingVersion;
   }

@@ -252,6 +252,7 @@ class cStageObjects {
   // A character reached otherwise than through a handle (a search of the list by serial, a
   // death, a test's own change) is woken here before it changes.
   void Wake(const cChara& chara) {
+    if (m_Resting.Filed() == 0) return;  // none rests
     cCharaSlot* entry = MutableSlotOf(chara.m_Self);
     if (entry && entry->m_pChara == &chara && entry->m_bResting) Wake(*entry, chara.m_Self);
   }
