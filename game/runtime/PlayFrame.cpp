@@ -24,6 +24,7 @@
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
 #include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"

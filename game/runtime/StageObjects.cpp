@@ -8,6 +8,7 @@
 #include "foundation/ReportLog.h"
 #include "game/runtime/CharaSearch.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/StageScene.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
@@ -423,10 +424,7 @@ void cStageObjects::RemoveShots() {
   for (auto it = m_Shots.begin(); it != m_Shots.end();) it = RemoveShot(it);
 }
 
-// The searches only read the characters they pass (a resting one stays at rest); the one they find
-// is kept as a target, and whatever changes it reaches it again through its handle.
-cChara* CharaOfEntry(const cCharaHandle& entry) {
-  return g_pStageScene ? const_cast<cChara*>(StageObjects().Find(entry)) : nullptr;
-}
+// Read only: a resting character stays at rest.
+const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Find(entry) : nullptr; }
 
 void cStageObjects::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -248,7 +248,10 @@ class cStageObjects {
   }
   // The appearance walk's own access to the characters it visits: it decides after each visit
   // whether the character rests (Rest, KeepAwake), so it wakes none.
-  cNpcChara* ResolveVisited(cCharaHandle handle) { return const_cast<cNpcChara*>(FindNpc(handle)); }
+  cNpcChara* ResolveVisited(cCharaHandle handle) {
+    cCharaSlot* entry = MutableSlotOf(handle);
+    return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
+  }
   // A character reached otherwise than through a handle (a search of the list by serial, a
   // death, a test's own change) is woken here before it changes.
   void Wake(const cChara& chara) {
@@ -381,7 +384,7 @@ class cStageObjects {
   // The area stamp the next build takes (TakeAreaStamp).
   uint64_t AreaStamp() const { return m_nAreaStamp; }
   // A count of the changes of which characters rest: while it and CharaListsVersion stay,
-  // UnrestingOfList gives the same characters.
+  // Unresting gives the same characters.
   uint64_t RestingVersion() const { return m_nRestingVersion; }
   // The characters woken or come since the last walk, in the order they were (a pass that meets
   // the characters of a list in list order looks here for the ones it has yet to meet).

@@ -20,6 +20,7 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageObjects.h"
 #include "game/runtime/StageScene.h"

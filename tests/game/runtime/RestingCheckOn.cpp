@@ -3,7 +3,7 @@
 // visited fails, naming it.
 #include <gtest/gtest.h>
 
-#include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
 
 namespace {
 
