@@ -24,6 +24,8 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageObjects.h"
 #include "game/runtime/StageScene.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
@@ -41,6 +43,7 @@ struct cWoken {
   int cameIntoPlay = 0;
   int hurt = 0;
   int left = 0;
+  int stirred = 0;  // rested no more, whatever woke them
   size_t mostResting = 0;
 };
 
@@ -100,6 +103,7 @@ class cRestingPlay {
       now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
       const auto before = seen.find(c.m_Self.m_nSerial);
       if (before == seen.end() || !before->second.resting) continue;
+      if (!objects.IsResting(c.m_Self)) ++woken.stirred;
       if (c.m_bActive || c.m_bOnScreen) ++woken.cameIntoPlay;
       if (c.m_nHp < before->second.hp || c.m_bDying) ++woken.hurt;
     }
@@ -195,6 +199,28 @@ cEdChara Intruder(int x, int faction) {
   return walker;
 }
 
+// A block character of faction 1 at column `x` on the ground whose flow starts when a character
+// rides it ("キャラに乗られている時"), and a walker that acts wherever it stands dropped onto it:
+// the landing fires the flow of the block character, which stands off the screen, out of its
+// range (found by the walker through the block characters' own index, not by a handle).
+void RiddenBlockCharacter(int x) {
+  cEdCommand wait;
+  wait.m_cTable = kTableMove;
+  wait.m_cKind = kMoveWait;
+  wait.m_sTime = 10;
+  cEdFlow ridden;
+  ridden.m_cTrigger = kTriggerRiddenByChara;
+  ridden.m_vCommand = {wait};
+  cEdChara block = Placed(sample::kCharaTurret, x, 13);
+  block.m_cFaction = 1;
+  block.m_cBlock = 1;
+  block.m_vFlow = {ridden};
+  g_Stage.m_vChara.push_back(block);
+  cEdChara walker = Everywhere(Placed(sample::kCharaWalker, x, 9));
+  walker.m_cFaction = 1;
+  g_Stage.m_vChara.push_back(walker);
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -247,6 +273,14 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          enemies.m_nLeftMargin = 1;
        },
        true, 420, [](const cWoken& w) { return w.left > 0; }},
+      {"a character lands on a resting block character",
+       [] {
+         Ground(70);
+         Pile(24, 34, 1);
+         Pile(56, 66, 1);
+         RiddenBlockCharacter(45);
+       },
+       false, 120, [](const cWoken& w) { return w.stirred > 0; }},
   };
   for (const cRestCase& c : cases) {
     SCOPED_TRACE(c.name);
