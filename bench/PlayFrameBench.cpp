@@ -26,7 +26,9 @@
 //    bound, 262 144 characters): the time of the frames that fire.
 //  - the same 落雷 played on while the characters it summons pile up, to 40 000 of them: at
 //    1 000, 5 000, 10 000, 20 000 and 40 000 the time of a frame, the thread's processor time
-//    a frame and the working set (with the pass timers, each pass's time).
+//    a frame and the working set (with the pass timers, each pass's time); then that stage with a
+//    walker placed on every cell but the first screen's, its summons filling it to the bound of
+//    262 144 characters, and the same figures at the bound.
 //  - the hero walking into a coin that takes an item whose flow change adds flows taking that
 //    item again (one flow added, or all replaced by 100): the time of the frames from the take,
 //    as the flows grow to the bounds on them and stay there.
@@ -34,8 +36,8 @@
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,flows,still separated by commas
-//   (all by default).
+//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,bound,flows,still separated by
+//   commas (all by default; crowd includes bound).
 #include <windows.h>
 #include <psapi.h>
 
@@ -277,6 +279,16 @@ constexpr int kEffectCharaEvery = 10;
 int EffectOf(size_t n) { return n % 2 ? sample::kEffectExplosion : sample::kEffectSpark; }
 int CharaEffectOf(size_t n) { return n % 2 ? sample::kCharaEffectBurst : sample::kCharaEffectBlink; }
 
+// Every character of the stage acts wherever it stands: its action range skips both axes. The
+// change comes from outside the play, so each character is woken for it first (one that rests
+// would be passed over as it was).
+void EveryoneActs() {
+  for (cNpcChara& c : StageObjects().m_Charas) {
+    StageObjects().Wake(c);
+    c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  }
+}
+
 // Tops the scene's effect instances up to kEffectInstances, spread over the stage's width above
 // the ground (world pixels: the stage begins after a margin of ten 32-pixel cells).
 void FillEffects(cStageScene& scene) {
@@ -326,8 +338,7 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   const size_t charas = StageObjects().m_Charas.size();
   size_t blockCharas = 0;
   for (const cNpcChara& c : StageObjects().m_Charas) blockCharas += c.m_Record.m_cBlock ? 1 : 0;
-  if (everyoneActs)
-    for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  if (everyoneActs) EveryoneActs();
   size_t effectCharas = 0;
   if (withEffects) {
     FillEffects(scene);
@@ -473,7 +484,7 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   g_pStageScene = &scene;
   scene.SetStage(0, 1);
   scene.m_nState = kStagePlay;
-  for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  EveryoneActs();
   play.Keys().Clear();
   std::vector<double> times;
   size_t alive = 0, most = 0;
@@ -506,13 +517,14 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   g_pStageScene = nullptr;
 }
 
-// Plays the stage g_Stage holds in `scene`, every character acting and no key held, each frame's
-// time kept in `times`; returns after the warm-up, `times` empty.
-void StartTimedPlay(bench::cPlayBench& play, cStageScene& scene, std::vector<double>& times) {
+// Plays the stage g_Stage holds in `scene`, every character acting (unless `everyoneActs` is
+// off: each by its own action range) and no key held, each frame's time kept in `times`; returns
+// after the warm-up, `times` empty.
+void StartTimedPlay(bench::cPlayBench& play, cStageScene& scene, std::vector<double>& times, bool everyoneActs = true) {
   g_pStageScene = &scene;
   scene.SetStage(0, 1);
   scene.m_nState = kStagePlay;
-  for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  if (everyoneActs) EveryoneActs();
   play.Keys().Clear();
   play.SetFrame([&scene, &times] {
     const double start = bench::Now();
@@ -796,6 +808,49 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
   g_pStageScene = nullptr;
 }
 
+// The characters acting and the ones drawn (dying, on the screen or acting) now.
+void CountActingAndDrawn(size_t& acting, size_t& drawn) {
+  for (const cNpcChara& c : StageObjects().m_Charas) {
+    acting += c.m_bActive ? 1 : 0;
+    drawn += c.m_bOnScreen || c.m_bActive || c.m_bDying ? 1 : 0;
+  }
+}
+
+// The next `window` frames of the pile of `charas` characters (their times into `times`, the play's
+// frame count `frame` moved on), then the row of the pile's table: the characters acting and
+// drawn in the window's last frame (counted after it: a count reads every character), the
+// frames' times, the thread's processor time a frame and the working set; with the pass timers,
+// each pass's time a frame (titled `label`).
+void TimeCrowdWindow(bench::cPlayBench& play, std::vector<double>& times, int window, size_t charas, int& frame,
+                     double begin, const std::string& label) {
+  times.clear();
+#ifdef TARVIX_PASS_TIMERS
+  cPassTable passes;
+  passes.Start();
+#endif
+  const double cpuStart = ThreadCpuMs();
+  for (int i = 0; i < window; ++i) {
+    play.Step(1);
+#ifdef TARVIX_PASS_TIMERS
+    passes.Frame();
+#endif
+  }
+  const double cpu = (ThreadCpuMs() - cpuStart) / window;
+  frame += window;
+  size_t acting = 0, drawn = 0;
+  CountActingAndDrawn(acting, drawn);
+  const double mean = Mean(times);
+  printf("%8zu %7d %8zu %8zu %8.2f %8.2f %9.2f %9.2f %9.3f %11.1f %8.0f\n", charas, frame, acting, drawn, mean,
+         Percentile(times, 0.95), Percentile(times, 1.0), cpu, mean * 1000.0 / static_cast<double>(charas),
+         static_cast<double>(WorkingSet()) / 1048576.0, (bench::Now() - begin) / 1000.0);
+#ifdef TARVIX_PASS_TIMERS
+  passes.Print(label.c_str());
+#else
+  (void)label;
+#endif
+  fflush(stdout);
+}
+
 // The 落雷 stage played on while its characters pile up (they stay where they land): at each
 // count of characters in `marks`, the frames of the next `window` frames (whole 0.1 s cycles)
 // with the characters on the stage, acting and drawn, the working set and, built with the pass
@@ -824,37 +879,50 @@ void MeasureThunderCrowd(bench::cPlayBench& play, const std::vector<size_t>& mar
       break;
     }
     const size_t charas = StageObjects().CharasAlive();
-    times.clear();
-    size_t acting = 0, drawn = 0;
-#ifdef TARVIX_PASS_TIMERS
-    cPassTable passes;
-    passes.Start();
-#endif
-    const double cpuStart = ThreadCpuMs();
-    for (int i = 0; i < window; ++i) {
-      play.Step(1);
-#ifdef TARVIX_PASS_TIMERS
-      passes.Frame();
-#endif
-      for (const cNpcChara& c : StageObjects().m_Charas) {
-        acting += c.m_bActive ? 1 : 0;
-        drawn += c.m_bOnScreen || c.m_bActive || c.m_bDying ? 1 : 0;
-      }
-    }
-    // The thread's processor time a frame, the bench's own count of the characters included.
-    const double cpu = (ThreadCpuMs() - cpuStart) / window;
-    frame += window;
-    const double mean = Mean(times);
-    printf("%8zu %7d %8.0f %8.0f %8.2f %8.2f %9.2f %9.2f %9.3f %11.1f %8.0f\n", charas, frame,
-           static_cast<double>(acting) / window, static_cast<double>(drawn) / window, mean, Percentile(times, 0.95),
-           Percentile(times, 1.0), cpu, mean * 1000.0 / static_cast<double>(charas),
-           static_cast<double>(WorkingSet()) / 1048576.0, (bench::Now() - begin) / 1000.0);
-#ifdef TARVIX_PASS_TIMERS
-    passes.Print((std::to_string(charas) + " characters").c_str());
-#endif
-    fflush(stdout);
-    AddGoal("落雷 pile, " + std::to_string(mark) + " characters, mean", mean, 16.7);
+    TimeCrowdWindow(play, times, window, charas, frame, begin, std::to_string(charas) + " characters");
+    AddGoal("落雷 pile, " + std::to_string(mark) + " characters, mean", Mean(times), 4.2);
   }
+  play.KeepHashes(true);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
+// The largest stage at the characters' bound, 262 144: the 落雷 stage with a walker (no flows, no
+// item) placed on every cell but the first screen's and a margin around it, which holds the hero
+// and the turret, and the rest of the bound stacked on the cells of the far column, as the 落雷
+// stacks its characters. The turret fires on, its summons refused, and the frames are timed:
+// every character but the turret rests off the screen.
+void MeasureRestingBound(bench::cPlayBench& play, int window) {
+  MakeThunderStage();
+  cEdChara walker = g_CommonPalette.m_vChara.at(sample::kCharaWalker);
+  walker.m_nHeldItem = -1;
+  walker.m_vFlow.clear();
+  walker.m_cCloneCount = 0;
+  const int size = g_Stage.m_nWidth;
+  const size_t bound = static_cast<size_t>(size) * static_cast<size_t>(size);
+  size_t placed = 0;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i)
+    placed += g_Stage.m_vChara[i].m_cOperation == kOperatedByComputer ? 1 : 0;
+  g_Stage.m_vChara.reserve(g_Stage.m_vChara.size() + bound);
+  const auto place = [&](int x, int y) {
+    walker.m_sX = static_cast<int16_t>(x);
+    walker.m_sY = static_cast<int16_t>(y);
+    g_Stage.m_vChara.push_back(walker);
+    ++placed;
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (x >= 32 || y >= 24) place(x, y);
+  for (int y = 0; placed < bound; y = (y + 1) % size) place(size - 1, y);
+  cStageScene scene;
+  std::vector<double> times;
+  play.KeepHashes(false);
+  const double begin = bench::Now();
+  StartTimedPlay(play, scene, times, false);
+  int frame = kWarmUp;
+  printf("the bound, placed:\n");
+  TimeCrowdWindow(play, times, window, StageObjects().CharasAlive(), frame, begin, "at the bound");
+  AddGoal("resting pile at the bound, 262 144 characters, mean", Mean(times), 16.7);
   play.KeepHashes(true);
   play.SetFrame(nullptr);
   g_pStageScene = nullptr;
@@ -1002,7 +1070,7 @@ int main(int argc, char** argv) {
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("music") || part("thunder") || part("crowd") || part("flows")) {
+      part("music") || part("thunder") || part("crowd") || part("bound") || part("flows")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1024,6 +1092,7 @@ int main(int argc, char** argv) {
     if (part("music")) MeasureFrameMusic(play, frames);
     if (part("thunder")) MeasureThunder(play, frames);
     if (part("crowd")) MeasureThunderCrowd(play, {1000, 5000, 10000, 20000, 40000}, 60, 20000);
+    if (part("crowd") || part("bound")) MeasureRestingBound(play, 60);
     if (part("flows")) {
       MeasureFlowBound(play, "coin adding a flow that takes it again", 0, 1, frames);
       MeasureFlowBound(play, "coin replacing all flows by 100 that take it", 1, 100, frames);

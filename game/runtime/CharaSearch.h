@@ -9,10 +9,9 @@
 #include "game/runtime/Chara.h"
 #include "model/Stage.h"
 
-// A faction list's entry: the character while it is on the stage (StageObjects.cpp).
-cChara* CharaOfEntry(const cCharaHandle& entry);
-inline cChara* CharaOfEntry(cChara* entry) { return entry; }
-inline cChara* CharaOfEntry(cChara& entry) { return &entry; }
+// A faction list's entry: the character while it is on the stage (StageObjects.cpp). The searches
+// only read what they pass; whatever changes the one found reaches it again through its handle.
+const cChara* CharaOfEntry(const cCharaHandle& entry);
 inline const cChara* CharaOfEntry(const cChara* entry) { return entry; }
 inline const cChara* CharaOfEntry(const cChara& entry) { return &entry; }
 
@@ -38,11 +37,11 @@ struct cCharaFilter {
 };
 
 template <class List>
-cChara* FindFirstChara(List& list, int byId, int id, int excludeSerial, int excludeInvincible1, int excludeInvincible2,
+const cChara* FindFirstChara(List& list, int byId, int id, int excludeSerial, int excludeInvincible1, int excludeInvincible2,
                        int excludeBlockCharas, int serial) {
   const cCharaFilter filter{byId, id, excludeSerial, excludeInvincible1, excludeInvincible2, excludeBlockCharas, serial};
   for (auto& entry : list) {
-    cChara* c = CharaOfEntry(entry);
+    const cChara* c = CharaOfEntry(entry);
     if (c && filter.Passes(*c)) return c;
   }
   return nullptr;
@@ -51,15 +50,15 @@ cChara* FindFirstChara(List& list, int byId, int id, int excludeSerial, int excl
 // Mode 1: every candidate; 2: only those on the screen; 0: those on the screen, or when there
 // is none, the others; any other mode finds nothing.
 template <class List>
-cChara* FindNearestCharaEx(double x, double y, List& list, int mode, int byId, int id, int excludeSerial,
+const cChara* FindNearestCharaEx(double x, double y, List& list, int mode, int byId, int id, int excludeSerial,
                            int excludeInvincible1, int excludeInvincible2, int excludeBlockCharas, int serial) {
   if (mode < 0 || mode > 2) return nullptr;
   const cCharaFilter filter{byId, id, excludeSerial, excludeInvincible1, excludeInvincible2, excludeBlockCharas, serial};
   auto search = [&](int onScreen) {
-    cChara* best = nullptr;
+    const cChara* best = nullptr;
     double bestDistance = 0;
     for (auto& entry : list) {
-      cChara* c = CharaOfEntry(entry);
+      const cChara* c = CharaOfEntry(entry);
       if (!c || !c->m_bAppeared || !filter.Passes(*c)) continue;
       if (onScreen >= 0 && (c->m_bOnScreen != 0) != (onScreen != 0)) continue;
       const double distance = std::fabs(c->ScreenCentreX() - x) + std::fabs(c->ScreenCentreY() - y);
@@ -71,17 +70,17 @@ cChara* FindNearestCharaEx(double x, double y, List& list, int mode, int byId, i
     return best;
   };
   if (mode == 1) return search(-1);
-  cChara* found = search(1);
+  const cChara* found = search(1);
   if (found || mode == 2) return found;
   return search(0);
 }
 
 template <class List>
-cChara* FindNearestChara(double x, double y, List& list) {
+const cChara* FindNearestChara(double x, double y, List& list) {
   return FindNearestCharaEx(x, y, list, g_Stage.m_bNoDamageOffScreen ? 2 : 0, 0, 0, 0, 0, 1, 0, 0);
 }
 
 template <class List>
-cChara* FindNearestCharaFromCentre(const cStageObject& self, List& list) {
+const cChara* FindNearestCharaFromCentre(const cStageObject& self, List& list) {
   return FindNearestChara(self.ScreenCentreX(), self.ScreenCentreY(), list);
 }

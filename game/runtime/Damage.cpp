@@ -91,6 +91,8 @@ int cChara::TakeHitFromShot(const cShotObject& shot) {
 }
 
 int cChara::Die() {
+  // Whatever reached it, it changes now: the next walk visits it.
+  if (g_pStageScene) StageObjects().Wake(*this);
   FireTrigger(*this, kTriggerDeath);
   UpdateFlows(1);
   const int64_t score = static_cast<int64_t>(g_PlayState.m_nScore) + m_Record.m_nScore;
@@ -122,8 +124,12 @@ int cChara::Die() {
 cChara* FindCharaBySerial(int serial) {
   for (cHero& hero : StageObjects().m_Heroes)
     if (hero.m_nSerial == serial) return &hero;
-  for (cNpcChara& chara : StageObjects().m_Charas)
-    if (chara.m_nSerial == serial) return &chara;
+  for (cNpcChara& chara : StageObjects().m_Charas) {
+    if (chara.m_nSerial != serial) continue;
+    // Found to be changed, as a handle resolves it.
+    StageObjects().Wake(chara);
+    return &chara;
+  }
   return nullptr;
 }
 

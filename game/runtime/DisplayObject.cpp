@@ -174,7 +174,7 @@ cPlacementView cDisplayObject::CurrentView() const {
     view.marginY = g_pStageScene->m_ScrollY.m_nMarginCells;
   }
   if (m_nPosKind >= 1 && m_nPosKind <= 6 && g_pStageScene) {
-    if (const cChara* owner = StageObjects().Resolve(m_Owner)) {
+    if (const cChara* owner = StageObjects().Find(m_Owner)) {
       view.hasOwner = true;
       view.ownerX = owner->m_dX;
       view.ownerY = owner->m_dY;

@@ -28,7 +28,11 @@ void FireTrigger(cChara& chara, int trigger) {
     EndFiring(scene);
     return;
   }
-  if (scene) scene->m_pCurChara = &chara;
+  if (scene) {
+    // Its flows may start: a resting character is woken, however the firing reached it.
+    scene->m_Objects.Wake(chara);
+    scene->m_pCurChara = &chara;
+  }
   const bool repeat = g_SystemData.m_bCompatFlowCheck != 0;
   for (size_t i = 0; i < chara.m_RunningFlows.size(); ++i) {
     cRunningFlow& flow = chara.m_RunningFlows[i];

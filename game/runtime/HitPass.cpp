@@ -44,9 +44,6 @@ int Defeated(cStageScene& scene, cChara& c) {
   return r == 1 || r == 2 ? r : 0;
 }
 
-const cHitRect& ShotAreaOf(const cChara& c) { return c.m_ShotArea.rc; }
-const cHitRect& BodyOf(const cChara& c) { return c.m_HitBody; }
-
 struct cHitRules {
   bool onScreenOnly;
   bool Shown(const cStageObject& o) const { return !onScreenOnly || o.m_bOnScreen; }
@@ -65,7 +62,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       std::list<cCharaHandle>& charas = CheckedAt(objects.m_CharaByFaction, u);
       if (charas.empty()) continue;
       if (!indexed[u]) {
-        indexes.m_Shots[u].Build(objects, charas, ShotAreaOf);
+        indexes.m_Shots[u].Build(objects, u, cRestingCharas::kShotArea);
         indexed[u] = true;
       }
       for (auto sit = shots.begin(); sit != shots.end();) {
@@ -76,19 +73,18 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         const bool harmless =
             shot->m_Shot.m_nPower == 0 && shot->m_Shot.m_cImpact == 0 && shot->m_Shot.m_cItemSource == 0;
         bool ends = false;
-        indexes.m_Shots[u].Touching(shot->m_rcHit.rc, indexes.m_Found);
-        // The positions found stay the pass's own: a death flow's wait draws, it never runs a pass.
+        indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
+        // The characters found stay the pass's own: a death flow's wait draws, it never runs a pass.
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
-          const int index = indexes.m_Found[n];
           // Each step looks its objects up again: a death flow may have removed either.
           shot = objects.Resolve(handle);
-          cChara* target = indexes.m_Shots[u].At(objects, index);
-          if (!shot || !target) continue;
+          const cChara* seen = objects.Find(indexes.m_Found[n]);
+          if (!shot || !seen) continue;
           cShotObject& s = *shot;
-          cChara& c = *target;
-          if (!rules.Shown(c) || !c.m_bAppeared || IsGone(c) || c.m_Record.m_cInvincible == 2 ||
-              HasHit(s, c.m_nSerial))
+          if (!rules.Shown(*seen) || !seen->m_bAppeared || IsGone(*seen) || seen->m_Record.m_cInvincible == 2 ||
+              HasHit(s, seen->m_nSerial))
             continue;
+          cChara& c = *objects.Resolve(indexes.m_Found[n]);
           FireTrigger(c, kTriggerHitShot);
           if (harmless || c.IsInvincible()) continue;
           if (c.TakeHitFromShot(s)) {
@@ -117,6 +113,41 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   return 0;
 }
 
+// The characters of list `list` the body contact of faction lists `list` and `index`'s meets in
+// `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
+// body of one of the index's characters that do not rest. A resting character touches no resting
+// body of another list (cStageObjects::Rest), so any other meets nothing: its body, the same
+// since it was filed, touches no character of the index.
+void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
+  met = objects.Unresting(list);
+  const size_t unresting = met.size();
+  if (objects.Resting().FiledIn(list) > 0)
+    for (size_t n = 0; n < index.Unresting().size(); ++n)
+      if (objects.Find(index.Unresting()[n]))
+        objects.Resting().Touching(list, cRestingCharas::kBodyArea, index.UnrestingAreas()[n], objects.AreaStamp(), met);
+  if (met.size() == unresting) return;
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(met.begin() + static_cast<std::ptrdiff_t>(unresting), met.end(), bySerial);
+  std::inplace_merge(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(unresting), met.end(), bySerial);
+  met.erase(std::unique(met.begin(), met.end()), met.end());
+}
+
+// The characters of list `list` woken or come since `stirred` places of the owner's list of them
+// that lie after `after` in list order join `met` after place `at`, in list order: a walk of the
+// list meets them there.
+void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t at, size_t& stirred,
+                 std::vector<cCharaHandle>& met) {
+  const std::vector<cCharaHandle>& now = objects.Stirred();
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  for (; stirred < now.size(); ++stirred) {
+    const cCharaHandle handle = now[stirred];
+    if (handle.m_nSerial <= after || objects.FactionListOf(handle) != list) continue;
+    const auto from = met.begin() + static_cast<std::ptrdiff_t>(std::min(at, met.size()));
+    const auto place = std::lower_bound(from, met.end(), handle, bySerial);
+    if (place == met.end() || !(*place == handle)) met.insert(place, handle);
+  }
+}
+
 // The body contact of characters of two factions.
 int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
@@ -135,24 +166,31 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       std::list<cCharaHandle>& second = CheckedAt(objects.m_CharaByFaction, j);
       if (second.empty()) continue;
       if (!indexed[j]) {
-        indexes.m_Bodies[j].Build(objects, second, BodyOf);
+        indexes.m_Bodies[j].Build(objects, j, cRestingCharas::kBodyArea);
         indexed[j] = true;
       }
-      for (auto kit = first.begin(); kit != first.end();) {
-        const cCharaHandle kHandle = *kit;
-        ++kit;
-        cChara* kp = objects.Resolve(kHandle);
-        if (!kp || !takesPart(*kp)) continue;
-        indexes.m_Bodies[j].Touching(kp->m_HitBody, indexes.m_Found);
+      // The characters of the first list in list order, as a walk of it meets them (the ones it
+      // would meet with nothing to touch are left out), with the ones that come or wake meanwhile.
+      std::vector<cCharaHandle>& met = indexes.m_Met;
+      MetInContact(objects, i, indexes.m_Bodies[j], met);
+      size_t stirred = objects.Stirred().size();
+      int64_t last = 0;
+      for (size_t at = 0;; ++at) {
+        MeetStirred(objects, i, last, at, stirred, met);
+        if (at >= met.size()) break;
+        const cCharaHandle kHandle = met[at];
+        last = kHandle.m_nSerial;
+        const cChara* kc = objects.Find(kHandle);
+        if (!kc || !takesPart(*kc)) continue;
+        indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
-          const int index = indexes.m_Found[n];
           // Each pair looks both up again: a death flow of the pair before may have removed one.
-          kp = objects.Resolve(kHandle);
-          cChara* mp = indexes.m_Bodies[j].At(objects, index);
+          cChara* kp = objects.Resolve(kHandle);
           if (!kp) break;
-          if (!mp || !takesPart(*mp)) continue;
+          const cChara* mc = objects.Find(indexes.m_Found[n]);
+          if (!mc || !takesPart(*mc)) continue;
           cChara& k = *kp;
-          cChara& m = *mp;
+          cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
@@ -224,30 +262,32 @@ void ShotsAgainstShots(cStageScene& scene) {
 
 }  // namespace
 
-void cAreaIndex::Build(cStageObjects& objects, const std::list<cCharaHandle>& list, AreaOf area) {
-  // The list's nodes lie apart in memory: it is walked again only when it has changed.
-  const bool sameList =
-      m_pList == &list && m_nListsVersion == objects.CharaListsVersion() && m_ByLeft.size() == m_Charas.size();
+void cAreaIndex::Build(cStageObjects& objects, int list, cRestingCharas::AreaKind kind) {
+  // The characters that do not rest are taken again only when they may have changed.
+  bool sameList = m_nList == list && m_nKind == kind && m_nRestingVersion == objects.RestingVersion() &&
+                  m_nListsVersion == objects.CharaListsVersion();
   if (!sameList) {
-    m_Previous.swap(m_Charas);
-    m_Charas.assign(list.begin(), list.end());
-    m_pList = &list;
+    const std::vector<cCharaHandle>& now = objects.Unresting(list);
+    sameList = m_nList == list && m_nKind == kind && now == m_Charas;
+    if (!sameList) m_Charas = now;
+    m_nList = list;
+    m_nKind = kind;
+    m_nRestingVersion = objects.RestingVersion();
     m_nListsVersion = objects.CharaListsVersion();
   }
   const size_t n = m_Charas.size();
   // The same characters as at the last build, their areas taken then: only the areas that have
-  // changed since are read (the characters lie apart in memory, and on a stage of thousands most
-  // of them stand still). The widest area seen since the list was last walked stays the bound
-  // of a search: wider than the widest now, a search only looks at more entries.
+  // changed since are read (the characters lie apart in memory). The widest area seen since the
+  // characters were last taken stays the bound of a search: wider than the widest now, a search
+  // only looks at more entries.
   const uint64_t stamp = objects.TakeAreaStamp();
-  // The listed characters are on the stage: a removal takes a character off its list (or, during
-  // a hold, leaves an entry that resolves to nothing).
+  // A character that left the stage meanwhile resolves to nothing.
   const auto take = [&](size_t i) {
-    const cChara* c = objects.Resolve(m_Charas[i]);
-    m_Rects[i] = c ? area(*c) : cHitRect{1, 1, 0, 0};
+    const cChara* c = objects.Find(m_Charas[i]);
+    m_Rects[i] = c ? (kind == cRestingCharas::kBodyArea ? c->m_HitBody : c->m_ShotArea.rc) : cHitRect{1, 1, 0, 0};
     if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
   };
-  if (sameList && m_Rects.size() == n && m_pArea == area) {
+  if (sameList && m_Rects.size() == n) {
     for (size_t i = 0; i < n; ++i)
       if (objects.AreasMovedSince(m_Charas[i], m_nStamp)) take(i);
   } else {
@@ -256,13 +296,13 @@ void cAreaIndex::Build(cStageObjects& objects, const std::list<cCharaHandle>& li
     for (size_t i = 0; i < n; ++i) {
       // The characters lie apart in memory: their areas are asked for well ahead.
       if (i + kLookAhead < n)
-        if (const cChara* ahead = objects.Resolve(m_Charas[i + kLookAhead])) __builtin_prefetch(&area(*ahead));
+        if (const cChara* ahead = objects.Find(m_Charas[i + kLookAhead]))
+          __builtin_prefetch(kind == cRestingCharas::kBodyArea ? &ahead->m_HitBody : &ahead->m_ShotArea.rc);
       take(i);
     }
   }
   m_nStamp = stamp;
-  m_pArea = area;
-  if (sameList || (m_Charas == m_Previous && m_ByLeft.size() == n)) {
+  if (sameList && m_ByLeft.size() == n) {
     for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
     SortAgain();
   } else {
@@ -272,17 +312,25 @@ void cAreaIndex::Build(cStageObjects& objects, const std::list<cCharaHandle>& li
   }
 }
 
-void cAreaIndex::Touching(const cHitRect& box, std::vector<int>& out) const {
+void cAreaIndex::Touching(const cStageObjects& objects, const cHitRect& box, std::vector<cCharaHandle>& out) {
   out.clear();
+  m_vnFound.clear();
   auto it = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), box.left - m_dMaxWidth,
                              [](const Entry& e, double left) { return e.left < left; });
   for (; it != m_ByLeft.end() && it->left <= box.right; ++it)
-    if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) out.push_back(it->index);
-  std::sort(out.begin(), out.end());
-}
-
-cChara* cAreaIndex::At(const cStageObjects& objects, int index) const {
-  return objects.Resolve(m_Charas[static_cast<size_t>(index)]);
+    if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) m_vnFound.push_back(it->index);
+  std::sort(m_vnFound.begin(), m_vnFound.end());
+  for (int index : m_vnFound) out.push_back(m_Charas[static_cast<size_t>(index)]);
+  if (objects.Resting().FiledIn(m_nList) == 0) return;
+  m_Resting.clear();
+  objects.Resting().Touching(m_nList, m_nKind, box, m_nStamp, m_Resting);
+  if (m_Resting.empty()) return;
+  // Both in list order, merged: the order of the serials.
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(m_Resting.begin(), m_Resting.end(), bySerial);
+  const size_t unresting = out.size();
+  out.insert(out.end(), m_Resting.begin(), m_Resting.end());
+  std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(unresting), out.end(), bySerial);
 }
 
 void cAreaIndex::SortAgain() {

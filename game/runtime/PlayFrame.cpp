@@ -2,7 +2,9 @@
 // clear time and the time limit, then the stage's logic sub-steps, each moving and testing every
 // object once, and one drawing of the stage. The frame ends early on a clear, when the hero dies
 // or when the replay runs out.
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
 #include "game/runtime/ReplayRecord.h"
+#include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/ScrollAxis.h"
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageScene.h"
@@ -179,7 +183,7 @@ size_t ActingBytes(const cNpcChara& c) {
 
 // The command at the cursor of the character's first flow.
 const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle) {
-  const cNpcChara* c = objects.ResolveNpc(handle);
+  const cNpcChara* c = objects.FindNpc(handle);
   if (!c || c->m_RunningFlows.empty()) return nullptr;
   const cRunningFlow& flow = c->m_RunningFlows.front();
   const size_t cursor = static_cast<size_t>(flow.m_nCursor);
@@ -204,14 +208,14 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
 [[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting,
                                                   size_t i) {
   if (i + kActingAhead < acting.size()) {
-    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kActingAhead])) {
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kActingAhead])) {
       const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared,
                               &c->m_RunningFlows};
       for (const void* field : fields) __builtin_prefetch(field);
     }
   }
   if (i + kFlowsAhead < acting.size()) {
-    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kFlowsAhead])) {
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kFlowsAhead])) {
       PrefetchLines(c, ActingBytes(*c));
       if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
     }
@@ -219,7 +223,7 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
   if (i + kCommandsAhead < acting.size()) {
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
       PrefetchLines(cmd, sizeof(cRunningCommand));
-    if (const cNpcChara* c = objects.ResolveNpc(acting[i + kCommandsAhead])) PrefetchCorners(objects, *c);
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kCommandsAhead])) PrefetchCorners(objects, *c);
   }
   if (i + kRecordsAhead < acting.size())
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead]))
@@ -339,18 +343,37 @@ SubStepEnd OtherCharas(cStageScene& scene) {
   return kGoOn;
 }
 
-// The first sub-step's removal of what left the screen, by the stage's vanish settings.
+// A side of the vanish settings that is off asks for no line.
+cRestingCharas::cLines VanishLines(const cEdStageVanish& v) {
+  const double off = std::nan(""), sx = AxisX().m_dPos, sy = AxisY().m_dPos;
+  const auto line = [off](bool on, double at) { return on ? static_cast<double>(static_cast<int>(at)) : off; };
+  return cRestingCharas::cLines{line(v.m_bLeft, sx - 32.0 * v.m_nLeftMargin),
+                                line(v.m_bRight, 32.0 * v.m_nRightMargin + sx + kViewWidth),
+                                line(v.m_bTop, sy - 32.0 * v.m_nTopMargin),
+                                line(v.m_bBottom, 32.0 * v.m_nBottomMargin + sy + kViewHeight),
+                                static_cast<double>(AxisX().m_nWorldSize - 1),
+                                static_cast<double>(AxisY().m_nWorldSize - 1)};
+}
+
+// The first sub-step's removal of what left the screen, by the stage's vanish settings. Of the
+// resting characters only the ones the index finds beyond a line can go (ShouldVanish); the
+// others are all looked at.
 void VanishOffScreen(cStageScene& scene) {
   const bool enemies = scene.m_bVanishEnemy != 0, blocks = scene.m_bVanishBlockEnemy != 0;
   if (enemies || blocks) {
-    for (auto it = scene.m_Objects.m_Charas.begin(); it != scene.m_Objects.m_Charas.end();) {
-      const bool block = IsBlockChara(*it);
+    cStageObjects& objects = scene.m_Objects;
+    std::vector<cCharaHandle> candidates;
+    if (enemies) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
+    if (blocks) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
+    objects.NotResting(candidates);
+    for (const cCharaHandle& handle : candidates) {
+      cNpcChara* c = objects.ResolveVisited(handle);
+      if (!c) continue;
+      const bool block = IsBlockChara(*c);
       const bool on = block ? blocks : enemies;
-      if (on && !it->m_bDying && it->m_bAppeared &&
-          it->ShouldVanish(g_Stage.m_Vanish[block ? kVanishEnemyBlock : kVanishEnemy]))
-        it = scene.m_Objects.RemoveChara(it);
-      else
-        ++it;
+      if (on && !c->m_bDying && c->m_bAppeared &&
+          c->ShouldVanish(g_Stage.m_Vanish[block ? kVanishEnemyBlock : kVanishEnemy]))
+        objects.RemoveChara(*c);
     }
   }
   if (scene.m_bVanishItem) {
@@ -396,6 +419,56 @@ bool NeedsSubStepStart(const cNpcChara& c) {
          !SameBits(s.bottom, c.m_dBottom);
 }
 
+// Whether a visit of the appearance walk would leave the character as it is and note it nowhere
+// (nor the start, which it would not be noted for): its gate asks no condition, it stands out of
+// its action range (so off the screen) and in no group, does not die, and the flags that last one
+// frame, which the first walk of a frame clears, are clear.
+bool VisitChangesNothing(const cNpcChara& c) {
+  if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying || c.m_Record.m_bGroup) return false;
+  if (!c.m_Record.m_vCond.empty() && !(c.m_Record.m_bOnceTrue && c.m_bAppearLatched)) return false;
+  if (NeedsSubStepStart(c)) return false;
+  if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
+  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
+  for (uint8_t started : c.m_GroupStartedThisFrame)
+    if (started) return false;
+  for (const cRunningFlow& flow : c.m_RunningFlows)
+    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return false;
+  return true;
+}
+
+// The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
+// would change nothing of it (the screen leaves it out of its range) and its entry is what it
+// stands as.
+void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(visited.begin(), visited.end(), bySerial);
+  const cStageObjects& objects = scene.m_Objects;
+  int64_t last = 0;
+  for (const cNpcChara& c : objects.m_Charas) {
+    if (c.m_Self.m_nSerial <= last) cRestingCheck::Fault("the list is out of its serials' order", c.m_Self.m_nSerial);
+    last = c.m_Self.m_nSerial;
+    if (std::binary_search(visited.begin(), visited.end(), c.m_Self, bySerial)) continue;
+    const auto fault = [&c](const char* what) { cRestingCheck::Fault(what, c.m_Self.m_nSerial); };
+    const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(c.m_Self.m_nSlot);
+    if (!entry || !(entry->handle == c.m_Self)) {
+      fault("passed over without being filed");
+      continue;
+    }
+    if (!VisitChangesNothing(c)) fault("passed over, but a visit would change it");
+    if (c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
+    if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
+    const double box[4] = {std::floor(c.m_dX), std::floor(c.m_dY), std::ceil(c.m_dRight), std::ceil(c.m_dBottom)};
+    const cHitRect* areas[2] = {&c.m_HitBody, &c.m_ShotArea.rc};
+    bool same = entry->skipX == (c.m_bSkipRangeX ? 1 : 0) && entry->skipY == (c.m_bSkipRangeY ? 1 : 0);
+    for (int i = 0; i < 4; ++i) same = same && entry->box[i] == box[i];
+    for (int k = 0; k < 2; ++k) {
+      const double v[4] = {areas[k]->left, areas[k]->top, areas[k]->right, areas[k]->bottom};
+      for (int i = 0; i < 4; ++i) same = same && entry->area[k][i] == v[i];
+    }
+    if (!same) fault("changed while it rested, without being woken");
+  }
+}
+
 // What the appearance walk reads of a character, asked for ahead (inlined, as PrefetchActing is:
 // called, the asks were dropped).
 [[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
@@ -417,7 +490,9 @@ bool NeedsSubStepStart(const cNpcChara& c) {
 // yet; each character's appearance, noting the characters the start has to visit. The first
 // sub-step of a frame (`frameStart`) also clears each character's flags that last one frame
 // before its appearance is asked: nothing before it in the frame reads them, and the walk
-// already has the character at hand.
+// already has the character at hand. The walk visits, in list order, the characters the owner
+// gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
+// visit would change nothing; after its visit each character rests or stays awake.
 void MarkAppearance(cStageScene& scene, bool frameStart) {
   PASS_TIMER("logic: appearance walk");
   if (cHero* hero = FirstPlayer()) {
@@ -428,12 +503,20 @@ void MarkAppearance(cStageScene& scene, bool frameStart) {
   cSubStepCharas& step = scene.m_SubStepCharas;
   step.Begin();
   step.BeginShown();
+  cStageObjects& objects = scene.m_Objects;
+  std::vector<cCharaHandle>& visits = step.Visits();
+  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits);
   size_t n = 0;
-  for (cNpcChara& c : scene.m_Objects.m_Charas) {
-    if (const cNpcChara* ahead = scene.m_Objects.ResolveNpc(step.WalkedBefore(n, kWalkLookAhead))) {
-      PrefetchWalkedState(ahead);
-      if (frameStart) PrefetchFrameFlags(ahead);
+  for (size_t i = 0; i < visits.size(); ++i) {
+    if (i + kWalkLookAhead < visits.size()) {
+      if (const cNpcChara* ahead = objects.FindNpc(visits[i + kWalkLookAhead])) {
+        PrefetchWalkedState(ahead);
+        if (frameStart) PrefetchFrameFlags(ahead);
+      }
     }
+    cNpcChara* found = objects.ResolveVisited(visits[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
     if (frameStart) {
       if (!c.m_bDying) c.ClearFlowFrameFlags();
       c.ClearScreenLock();
@@ -443,8 +526,13 @@ void MarkAppearance(cStageScene& scene, bool frameStart) {
     if (NeedsSubStepStart(c)) step.NoteStart(c);
     step.NoteWalked(n, c);
     ++n;
+    if (VisitChangesNothing(c))
+      objects.Rest(c);
+    else
+      objects.KeepAwake(c);
   }
   step.EndWalk(n);
+  if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
 }
 
 void DecideActive(cStageScene& scene, cNpcChara& c) {
@@ -463,7 +551,7 @@ void ItemAppearance(cItemObject& item) {
 [[gnu::always_inline]] inline void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list,
                                                   size_t i) {
   if (i + kWalkLookAhead >= list.size()) return;
-  if (const cNpcChara* c = objects.ResolveNpc(list[i + kWalkLookAhead])) {
+  if (const cNpcChara* c = objects.FindNpc(list[i + kWalkLookAhead])) {
     const void* fields[] = {&c->m_bAppeared,   &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying,
                             &c->m_bActive,     &c->m_bDying,   &c->m_nLifeTime,       &c->m_nInvincible,
                             &c->m_lstImmunity, &c->LRUD,       &c->m_rcStepStart,     &c->m_dX,

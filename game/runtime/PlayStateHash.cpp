@@ -92,7 +92,7 @@ void VisitPlayValues(cPlayStateVisitor& v, const cSaveData& s) {
 }  // namespace
 
 void VisitHandle(cPlayStateVisitor& v, const char* name, const cCharaHandle& handle) {
-  const cChara* chara = g_pStageScene ? StageObjects().Resolve(handle) : nullptr;
+  const cChara* chara = g_pStageScene ? StageObjects().Find(handle) : nullptr;
   v.Serial(name, chara ? chara->m_nSerial : 0);
 }
 

@@ -191,14 +191,15 @@ void cShotObject::ScrollPart(int consultOldSwitch) {
   }
 }
 
-cChara* cShotObject::HomingTarget() const {
-  return g_pStageScene ? StageObjects().Resolve(m_HomingTarget) : nullptr;
+// Both are read only: a resting character stays at rest.
+const cChara* cShotObject::HomingTarget() const {
+  return g_pStageScene ? StageObjects().Find(m_HomingTarget) : nullptr;
 }
 
-cChara* cShotObject::User() const { return g_pStageScene ? StageObjects().Resolve(m_User) : nullptr; }
+const cChara* cShotObject::User() const { return g_pStageScene ? StageObjects().Find(m_User) : nullptr; }
 
 int cShotObject::FollowUser(int advance) {
-  cChara* user = User();
+  const cChara* user = User();
   const cEdSwordType* type = SwordTypeOf(m_Shot);
   if (!user || !type || type->m_vPositions.empty()) return 1;
   // The positions follow one another by their display times.
@@ -293,7 +294,7 @@ const cChara* cShotObject::FindTrajectoryTarget() {
     case kTrajAimTarget:
     case kTrajHomeTarget:
     {
-      cChara* target = HomingTarget();
+      const cChara* target = HomingTarget();
       return target && !target->m_bDying ? target : nullptr;
     }
     default:

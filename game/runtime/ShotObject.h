@@ -117,8 +117,8 @@ class cShotObject : public cStageObject {
   int FollowUser(int advance);
 
   // The character the shot homes on while it is on the stage, else null; the shot's user.
-  cChara* HomingTarget() const;
-  cChara* User() const;
+  const cChara* HomingTarget() const;
+  const cChara* User() const;
 
   cShotHandle m_Self;           // the shot's own registration (none off the stage)
   cEdShot m_Shot;

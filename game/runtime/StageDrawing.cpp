@@ -105,6 +105,10 @@ constexpr size_t kDrawLookAhead = 6;
 // shown or advanced (the others change nothing in any walk): the walks visit the drawing's list
 // of them (cSubStepCharas::MakeDrawn), in list order. When a miss sets the stage up again during
 // a walk, the new stage has no list yet and the rest of the walk meets its whole list.
+// A drawn character: to be read by the drawing, to be changed by its advance.
+const cNpcChara* DrawnChara(const cStageObjects& objects, cCharaHandle handle) { return objects.FindNpc(handle); }
+cNpcChara* DrawnChara(cStageObjects& objects, cCharaHandle handle) { return objects.ResolveNpc(handle); }
+
 template <class Scene, class Visitor>
 void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
   auto& objects = scene.m_Objects;
@@ -117,14 +121,14 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
     if (scene.m_SubStepCharas.DrawnMade()) {
       const std::vector<cCharaHandle>& drawn = scene.m_SubStepCharas.Drawn();
       for (size_t i = 0; i < drawn.size(); ++i) {
-        cNpcChara* chara = objects.ResolveNpc(drawn[i]);
+        auto* chara = DrawnChara(objects, drawn[i]);
         if (chara && inLayer(chara->m_Record.m_cZ)) visit.Chara(*chara);
       }
     } else {
       size_t walked = 0;
       for (auto& chara : objects.m_Charas) {
         const cCharaHandle next = scene.m_SubStepCharas.WalkedBefore(walked++, kDrawLookAhead);
-        if (const cNpcChara* ahead = objects.ResolveNpc(next)) {
+        if (const cNpcChara* ahead = objects.FindNpc(next)) {
           __builtin_prefetch(&ahead->m_Record.m_cZ);
           __builtin_prefetch(&ahead->m_bDying);
           __builtin_prefetch(&ahead->m_bOnScreen);

@@ -1,12 +1,14 @@
 #include "game/runtime/StageObjects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 #include "game/runtime/CharaSearch.h"
 #include "game/runtime/PlayStateHash.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/StageScene.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
@@ -31,6 +33,10 @@ void cStageObjects::Clear() {
   m_vnFreeShotSlots.clear();
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
+  m_Resting.Clear();
+  m_vAwake.clear();
+  m_vStirred.clear();
+  ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
   ReleaseRemoved();
@@ -126,7 +132,7 @@ cHero& cStageObjects::AddHero() {
 }
 
 void cStageObjects::Register(cChara& chara) {
-  if (Resolve(chara.m_Self) == &chara) return;
+  if (Find(chara.m_Self) == &chara) return;
   const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
   SlotChanged(slot);
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
@@ -137,7 +143,7 @@ void cStageObjects::Register(cChara& chara) {
 }
 
 void cStageObjects::Unregister(cChara& chara) {
-  if (Resolve(chara.m_Self) != &chara) return;
+  if (Find(chara.m_Self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
   if (entry.m_bNpc) return;  // a character of the list leaves through RemoveChara
   Unlist(entry);
@@ -148,7 +154,7 @@ void cStageObjects::Unregister(cChara& chara) {
 }
 
 void cStageObjects::List(cChara& chara) {
-  if (Resolve(chara.m_Self) != &chara) return;
+  if (Find(chara.m_Self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
   if (entry.m_nFactionList < 0) List(entry, chara.m_Self, chara.m_nFaction);
 }
@@ -179,6 +185,9 @@ cNpcChara& cStageObjects::Enlist() {
   added.m_Self = cCharaHandle{slot, entry.m_nSerial};
   List(entry, added.m_Self, added.m_nFaction);
   if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+  // The next walk visits it.
+  m_vStirred.push_back(added.m_Self);
+  ++m_nRestingVersion;
   return added;
 }
 
@@ -190,10 +199,12 @@ cStageObjects::CharaNode cStageObjects::RemoveChara(CharaNode node) {
 
 void cStageObjects::RemoveChara(cNpcChara& chara) {
   const cCharaHandle self = chara.m_Self;
-  if (Resolve(self) != &chara) return;
+  if (Find(self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
+  m_Resting.Unfile(self.m_nSlot);
+  ++m_nRestingVersion;
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
@@ -209,9 +220,129 @@ void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
   if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
 }
 
+namespace {
+
+bool BySerial(const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; }
+
+// `more` sorted and merged into the sorted `list`, each character once.
+void MergeInOrder(std::vector<cCharaHandle>& list, std::vector<cCharaHandle>& more) {
+  if (more.empty()) return;
+  if (!std::is_sorted(more.begin(), more.end(), BySerial)) std::sort(more.begin(), more.end(), BySerial);
+  const size_t middle = list.size();
+  list.insert(list.end(), more.begin(), more.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), BySerial);
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+// A whole number of pixels that a 32-bit entry holds as it is.
+bool Whole(double v) { return v >= -1e9 && v <= 1e9 && static_cast<double>(static_cast<int32_t>(v)) == v; }
+
+bool WholeRect(const cHitRect& r, int32_t out[4]) {
+  const double v[4] = {r.left, r.top, r.right, r.bottom};
+  for (int i = 0; i < 4; ++i) {
+    if (!Whole(v[i])) return false;
+    out[i] = static_cast<int32_t>(v[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits) {
+  // The characters woken since the last walk leave the index (the ones that rest still are filed
+  // again as they stand now), the ones that left the stage are dropped.
+  std::vector<cCharaHandle> stirred;
+  stirred.swap(m_vStirred);
+  for (const cCharaHandle& handle : stirred)
+    if (FindNpc(handle)) m_Resting.Unfile(handle.m_nSlot);
+  m_Resting.InRangeOfScreen(x, y, stirred);
+  visits.swap(m_vAwake);
+  m_vAwake.clear();
+  MergeInOrder(visits, stirred);
+}
+
+bool cStageObjects::Rest(const cNpcChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara) return false;
+  if (entry->m_bResting) return true;  // filed, and nothing has reached it since
+  if (cRestingCheck::EveryoneAwake()) {
+    KeepAwake(chara);
+    return false;
+  }
+  cRestingCharas::cEntry filed;
+  filed.handle = chara.m_Self;
+  filed.list = entry->m_nFactionList;
+  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
+                         std::ceil(chara.m_dBottom)};
+  bool whole = WholeRect(chara.m_HitBody, filed.area[cRestingCharas::kBodyArea]) &&
+               WholeRect(chara.m_ShotArea.rc, filed.area[cRestingCharas::kShotArea]);
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
+  filed.skipX = chara.m_bSkipRangeX ? 1 : 0;
+  filed.skipY = chara.m_bSkipRangeY ? 1 : 0;
+  filed.block = chara.m_Record.m_cBlock ? 1 : 0;
+  m_Resting.Unfile(chara.m_Self.m_nSlot);
+  if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) {
+    KeepAwake(chara);
+    return false;
+  }
+  m_Resting.File(filed);
+  entry->m_bResting = true;
+  ++m_nRestingVersion;
+  return true;
+}
+
+void cStageObjects::KeepAwake(const cNpcChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara) return;
+  if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
+    m_Resting.Unfile(chara.m_Self.m_nSlot);
+    ++m_nRestingVersion;
+  }
+  entry->m_bResting = false;
+  m_vAwake.push_back(chara.m_Self);
+}
+
+void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
+  std::vector<cCharaHandle> more = m_vStirred;
+  more.insert(more.end(), list.begin(), list.end());
+  list = m_vAwake;
+  MergeInOrder(list, more);
+}
+
+const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
+  const size_t at = static_cast<size_t>(FactionList(list, sizeof(cUnresting)));
+  if (m_Unresting.size() < static_cast<size_t>(kFactions)) m_Unresting.resize(kFactions);
+  cUnresting& cache = m_Unresting[at];
+  if (cache.taken && cache.restingVersion == m_nRestingVersion && cache.listsVersion == m_nCharaListsVersion)
+    return cache.charas;
+  std::vector<cCharaHandle>& out = cache.charas;
+  out.clear();
+  const auto listed = [this, at](const cCharaHandle& handle) {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
+  };
+  for (const cHero& hero : m_Heroes)
+    if (listed(hero.m_Self)) out.push_back(hero.m_Self);
+  for (const cCharaHandle& handle : m_vAwake)
+    if (listed(handle)) out.push_back(handle);
+  if (!std::is_sorted(out.begin(), out.end(), BySerial)) std::sort(out.begin(), out.end(), BySerial);
+  std::vector<cCharaHandle> stirred;
+  for (const cCharaHandle& handle : m_vStirred)
+    if (listed(handle)) stirred.push_back(handle);
+  MergeInOrder(out, stirred);
+  cache.taken = true;
+  cache.restingVersion = m_nRestingVersion;
+  cache.listsVersion = m_nCharaListsVersion;
+  return out;
+}
+
 void cStageObjects::RequestRemoval(cNpcChara& chara) {
-  if (Resolve(chara.m_Self) != &chara) return;
+  if (Find(chara.m_Self) != &chara) return;
   m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
+  ++m_nRestingVersion;
   SlotChanged(chara.m_Self.m_nSlot);
   m_RemovalRequests.push_back(chara.m_Self);
 }
@@ -293,6 +424,7 @@ void cStageObjects::RemoveShots() {
   for (auto it = m_Shots.begin(); it != m_Shots.end();) it = RemoveShot(it);
 }
 
-cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Resolve(entry) : nullptr; }
+// Read only: a resting character stays at rest.
+const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Find(entry) : nullptr; }
 
 void cStageObjects::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -46,6 +46,7 @@
 #include "game/runtime/ObjectHandle.h"
 #include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/PictureObject.h"
+#include "game/runtime/RestingCharas.h"
 #include "game/runtime/ShotObject.h"
 
 class cPlayStateVisitor;
@@ -222,14 +223,41 @@ class cStageObjects {
   using cCharaWalk = cWalk<cNpcChara>;
   using cItemWalk = cWalk<cItemObject>;
 
-  // What a handle names while it is on the stage, else null.
-  cChara* Resolve(cCharaHandle handle) const {
+  // What a handle names while it is on the stage, else null. The character is given to be
+  // changed: one that rests is woken (RestingCharas.h), so that the next walk visits it.
+  cChara* Resolve(cCharaHandle handle) {
+    cCharaSlot* entry = MutableSlotOf(handle);
+    if (!entry) return nullptr;
+    if (entry->m_bResting) Wake(*entry, handle);
+    return entry->m_pChara;
+  }
+  cNpcChara* ResolveNpc(cCharaHandle handle) {
+    cCharaSlot* entry = MutableSlotOf(handle);
+    if (!entry || !entry->m_bNpc) return nullptr;
+    if (entry->m_bResting) Wake(*entry, handle);
+    return &*entry->m_Node;
+  }
+  // The same, to be read only: a resting character stays at rest.
+  const cChara* Find(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry ? entry->m_pChara : nullptr;
   }
-  cNpcChara* ResolveNpc(cCharaHandle handle) const {
+  const cNpcChara* FindNpc(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
+  }
+  // The appearance walk's own access to the characters it visits: it decides after each visit
+  // whether the character rests (Rest, KeepAwake), so it wakes none.
+  cNpcChara* ResolveVisited(cCharaHandle handle) {
+    cCharaSlot* entry = MutableSlotOf(handle);
+    return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
+  }
+  // A character reached otherwise than through a handle (a search of the list by serial, a
+  // death, a test's own change) is woken here before it changes.
+  void Wake(const cChara& chara) {
+    if (m_Resting.Filed() == 0) return;  // none rests
+    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+    if (entry && entry->m_pChara == &chara && entry->m_bResting) Wake(*entry, chara.m_Self);
   }
   cShotObject* Resolve(cShotHandle handle) const {
     if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_ShotSlots.size()) return nullptr;
@@ -272,8 +300,9 @@ class cStageObjects {
   // the hash names objects by their own serials), the count that numbers what the stage shows
   // (it runs on over the attempts the scene plays, and a replay plays its attempt in a scene of
   // its own; the numbers only let a wait find its object again), the hit pass's
-  // indexes (sorted again by each pass), the block characters' index by position (taken from m_Charas), the count of the faction lists' changes, the
-  // walks, holds and held entries (none between two frames), the objects removed and waiting
+  // indexes (sorted again by each pass), the block characters' index by position (taken from m_Charas), the resting
+  // characters' index with the lists of the ones awake and stirred (taken from m_Charas by the walks), the count of
+  // the faction lists' changes, the walks, holds and held entries (none between two frames), the objects removed and waiting
   // for their storage to go (off the stage), and the report log's one-line-per-kind flags.
   template <class F>
   static void Fields(F&& f) {
@@ -296,6 +325,11 @@ class cStageObjects {
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
+    f(kNotPlay, "m_Resting", &cStageObjects::m_Resting);  // made from m_Charas
+    f(kNotPlay, "m_vAwake", &cStageObjects::m_vAwake);  // the same
+    f(kNotPlay, "m_vStirred", &cStageObjects::m_vStirred);  // the same
+    f(kNotPlay, "m_nRestingVersion", &cStageObjects::m_nRestingVersion);  // counts changes
+    f(kNotPlay, "m_Unresting", &cStageObjects::m_Unresting);  // taken from the lists above
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
@@ -316,6 +350,45 @@ class cStageObjects {
     f(kNotPlay, "m_RemovedItems", &cStageObjects::m_RemovedItems);  // the same
     f(kNotPlay, "m_RemovedShots", &cStageObjects::m_RemovedShots);  // the same
   }
+
+  // The characters that rest (RestingCharas.h). The appearance walk of a sub-step visits the
+  // characters BeginRestingWalk gives it, in list order: the ones awake, the ones woken or come
+  // since the last walk, and the resting ones that the screen at (x, y) may have within their
+  // action range. After its visit each one rests (Rest: filed as it stands now) or stays awake
+  // (KeepAwake). The walk passes over the others.
+  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits);
+  // False, and the character stays awake, when it cannot be filed: an area or its position that
+  // is no whole number within the world's reach, or a body that touches the resting body of a
+  // character of another faction list (the hit pass meets such a pair every sub-step).
+  bool Rest(const cNpcChara& chara);
+  void KeepAwake(const cNpcChara& chara);
+  // Whether the character is filed and not woken since.
+  bool IsResting(cCharaHandle handle) const {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry && entry->m_bResting;
+  }
+  // The characters of faction list `list` that do not rest (the heroes, the ones awake and the
+  // ones woken or come since the last walk), in list order: what the hit pass's indexes read
+  // themselves; the resting ones they take from Resting(). Taken again only when what rests or
+  // the lists have changed; valid until then.
+  const std::vector<cCharaHandle>& Unresting(int list);
+  // The faction list a character on the stage is in (-1: none).
+  int FactionListOf(cCharaHandle handle) const {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry ? entry->m_nFactionList : -1;
+  }
+  const cRestingCharas& Resting() const { return m_Resting; }
+  // The characters that do not rest (the ones awake and the ones woken or come since the last
+  // walk) merged into `list` in list order, each once (`list` comes in any order).
+  void NotResting(std::vector<cCharaHandle>& list) const;
+  // The area stamp the next build takes (TakeAreaStamp).
+  uint64_t AreaStamp() const { return m_nAreaStamp; }
+  // A count of the changes of which characters rest: while it and CharaListsVersion stay,
+  // Unresting gives the same characters.
+  uint64_t RestingVersion() const { return m_nRestingVersion; }
+  // The characters woken or come since the last walk, in the order they were (a pass that meets
+  // the characters of a list in list order looks here for the ones it has yet to meet).
+  const std::vector<cCharaHandle>& Stirred() const { return m_vStirred; }
 
   // The block characters whose hit box may touch `box`, in list order; valid until the next
   // search or change (see BlockCharaIndex.h).
@@ -373,6 +446,7 @@ class cStageObjects {
     int32_t m_nFactionList = -1;  // the faction list it is in
     std::list<cCharaHandle>::iterator m_FactionEntry;
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
+    bool m_bResting = false;  // filed in the resting characters' index and not woken since
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -386,6 +460,15 @@ class cStageObjects {
     if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) return nullptr;
     const cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
     return entry.m_nSerial == handle.m_nSerial && !entry.m_bLeaving ? &entry : nullptr;
+  }
+  cCharaSlot* MutableSlotOf(cCharaHandle handle) { return const_cast<cCharaSlot*>(CharaSlotOf(handle)); }
+  // The resting character of `entry` is woken: it is visited by the next walk and stands for the
+  // hit pass's builds from here as the builds read it (RestingCharas.h).
+  void Wake(cCharaSlot& entry, cCharaHandle handle) {
+    entry.m_bResting = false;
+    ++m_nRestingVersion;
+    m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
+    m_vStirred.push_back(handle);
   }
   // A free slot (the last one freed first).
   template <class Slot>
@@ -413,6 +496,19 @@ class cStageObjects {
   // Derived from the characters, not play state (the state hash leaves it out): the block
   // characters by position.
   cBlockCharaIndex m_BlockIndex;
+  // Derived from the characters, not play state: the ones that rest, by position; the ones the
+  // last walk left awake (in list order); the ones woken or come since.
+  cRestingCharas m_Resting;
+  std::vector<cCharaHandle> m_vAwake;
+  std::vector<cCharaHandle> m_vStirred;
+  uint64_t m_nRestingVersion = 0;  // derived bookkeeping, not play state (RestingVersion)
+  // Unresting's lists, by faction list, and the counts they were taken at.
+  struct cUnresting {
+    std::vector<cCharaHandle> charas;
+    uint64_t restingVersion = 0, listsVersion = 0;
+    bool taken = false;
+  };
+  std::vector<cUnresting> m_Unresting;
   int32_t m_nListHolds = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)

@@ -44,19 +44,19 @@ cTargetParams TargetParams(const cEdCommand& command) {
 }
 
 template <class List>
-cChara* Nearest(double x, double y, List& list, const cTargetParams& t, const cChara& self) {
+const cChara* Nearest(double x, double y, List& list, const cTargetParams& t, const cChara& self) {
   return FindNearestCharaEx(x, y, list, t.range, t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2,
                             t.excludeBlocks, self.m_nSerial);
 }
 
 template <class List>
-cChara* First(List& list, const cTargetParams& t, const cChara& self) {
+const cChara* First(List& list, const cTargetParams& t, const cChara& self) {
   return FindFirstChara(list, t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2, t.excludeBlocks,
                         self.m_nSerial);
 }
 
 // The new target by the command's mode; `keep` stays when the mode is unknown.
-cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
+const cChara* FindTarget(const cChara& chara, const cTargetParams& t, const cChara* keep) {
   cStageScene* scene = g_pStageScene;
   switch (t.mode) {
     case 0: return FirstPlayer();
@@ -65,10 +65,10 @@ cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
       if (!scene) return nullptr;
       const double x = chara.ScreenCentreX(), y = chara.ScreenCentreY();
       if (!t.allFactions) return Nearest(x, y, CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
-      std::vector<cChara*> candidates;
+      std::vector<const cChara*> candidates;
       for (auto& faction : scene->m_Objects.m_CharaByFaction) {
         if (faction.empty()) continue;
-        if (cChara* found = Nearest(x, y, faction, t, chara)) candidates.push_back(found);
+        if (const cChara* found = Nearest(x, y, faction, t, chara)) candidates.push_back(found);
       }
       return candidates.empty() ? nullptr : Nearest(x, y, candidates, t, chara);
     }
@@ -76,7 +76,7 @@ cChara* FindTarget(cChara& chara, const cTargetParams& t, cChara* keep) {
       if (!scene) return nullptr;
       if (!t.allFactions) return First(CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
       for (auto& faction : scene->m_Objects.m_CharaByFaction)
-        if (cChara* found = First(faction, t, chara)) return found;
+        if (const cChara* found = First(faction, t, chara)) return found;
       return nullptr;
     }
     default: return keep;

@@ -16,6 +16,7 @@ void cSubStepCharas::Clear() {
   m_vOrder.clear();
   m_vShown.clear();
   m_vDrawn.clear();
+  m_vVisits.clear();
   m_bDrawnMade = false;
 }
 
@@ -37,7 +38,7 @@ void cSubStepCharas::NoteShown(const cChara& chara) { m_vShown.push_back(chara.m
 void cSubStepCharas::MakeDrawn(const cStageObjects& objects) {
   m_vDrawn.clear();
   for (const cCharaHandle& handle : m_vShown) {
-    const cNpcChara* c = objects.ResolveNpc(handle);
+    const cNpcChara* c = objects.FindNpc(handle);
     if (c && (c->m_bDying || c->m_bOnScreen || c->m_bActive)) m_vDrawn.push_back(handle);
   }
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };

@@ -57,6 +57,10 @@ class cSubStepCharas {
   bool DrawnMade() const { return m_bDrawnMade; }
   const std::vector<cCharaHandle>& Drawn() const { return m_vDrawn; }
 
+  // The appearance walk's list of the characters it visits (cStageObjects::BeginRestingWalk),
+  // kept here so that its storage stays from one walk to the next.
+  std::vector<cCharaHandle>& Visits() { return m_vVisits; }
+
   // Indexed access, so that a pass may go on while characters leave the stage (entries never
   // move during a pass).
   const std::vector<cCharaHandle>& Start() const { return m_vStart; }
@@ -70,5 +74,6 @@ class cSubStepCharas {
   std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
   std::vector<cCharaHandle> m_vShown;  // see NoteShown
   std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
+  std::vector<cCharaHandle> m_vVisits;  // see Visits
   bool m_bDrawnMade = false;
 };

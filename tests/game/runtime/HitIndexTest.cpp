@@ -12,8 +12,6 @@
 
 namespace {
 
-const cHitRect& Body(const cChara& c) { return c.m_HitBody; }
-
 cNpcChara& Add(cStageObjects& objects, double x) {
   cNpcChara c;
   c.m_nFaction = 1;
@@ -21,13 +19,14 @@ cNpcChara& Add(cStageObjects& objects, double x) {
   return objects.AddChara(c);
 }
 
-// The characters of list 1 whose body touches `box`, in list order.
-std::vector<cChara*> Found(cAreaIndex& index, cStageObjects& objects, const cHitRect& box) {
-  index.Build(objects, objects.m_CharaByFaction[1], Body);
-  std::vector<int> positions;
-  index.Touching(box, positions);
+// The characters of list 1 whose area of `kind` touches `box`, in list order.
+std::vector<cChara*> Found(cAreaIndex& index, cStageObjects& objects, const cHitRect& box,
+                           cRestingCharas::AreaKind kind = cRestingCharas::kBodyArea) {
+  index.Build(objects, 1, kind);
+  std::vector<cCharaHandle> handles;
+  index.Touching(objects, box, handles);
   std::vector<cChara*> found;
-  for (int position : positions) found.push_back(index.At(objects, position));
+  for (const cCharaHandle& handle : handles) found.push_back(objects.Resolve(handle));
   return found;
 }
 
@@ -74,15 +73,10 @@ TEST_F(HitIndexOnStageTest, BuildsFindTheCharactersTheirMovesTookAndTheOthersWhe
   cNpcChara& b = add(600);
   cNpcChara& c = add(800);
   const cHitRect near600{590, 410, 640, 420}, near800{790, 410, 840, 420};
-  const auto shotAreaOf = [](const cChara& chara) -> const cHitRect& { return chara.m_ShotArea.rc; };
+  const cRestingCharas::AreaKind Body = cRestingCharas::kBodyArea, shotAreaOf = cRestingCharas::kShotArea;
   cAreaIndex bodies, shotAreas;
-  const auto found = [&](cAreaIndex& index, cAreaIndex::AreaOf area, const cHitRect& box) {
-    index.Build(objects, objects.m_CharaByFaction[1], area);
-    std::vector<int> positions;
-    index.Touching(box, positions);
-    std::vector<cChara*> charas;
-    for (int position : positions) charas.push_back(index.At(objects, position));
-    return charas;
+  const auto found = [&](cAreaIndex& index, cRestingCharas::AreaKind area, const cHitRect& box) {
+    return Found(index, objects, box, area);
   };
   EXPECT_EQ(std::vector<cChara*>{&b}, found(bodies, Body, near600));
   EXPECT_EQ(std::vector<cChara*>{&b}, found(shotAreas, shotAreaOf, near600));
@@ -93,7 +87,7 @@ TEST_F(HitIndexOnStageTest, BuildsFindTheCharactersTheirMovesTookAndTheOthersWhe
   c.m_dY = 480;
   c.ConfineY(2);
   for (cAreaIndex* index : {&bodies, &shotAreas}) {
-    const cAreaIndex::AreaOf area = index == &bodies ? Body : +shotAreaOf;
+    const cRestingCharas::AreaKind area = index == &bodies ? Body : shotAreaOf;
     EXPECT_EQ((std::vector<cChara*>{&a, &b}), found(*index, area, near600));
     EXPECT_TRUE(found(*index, area, near800).empty());
   }

@@ -629,6 +629,8 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   cNpcChara& npc = StageObjects().m_Charas.front();
   m_pScene->PlayFrame();
   ASSERT_EQ(0, npc.m_bActive);  // off the screen, out of its range
+  // Changed from outside the play, it is woken first, as whatever reaches it in play wakes it.
+  StageObjects().Wake(npc);
   npc.m_nInvincible = 3;
   npc.m_lstImmunity.push_back(cImmunity{7, 2});
   npc.m_nLifeTime = 6;

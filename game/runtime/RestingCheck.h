@@ -1,0 +1,24 @@
+// The check the tests run (off in the programs): each appearance walk also looks at every
+// character it passed over and reports each one a visit would have changed or noted, or whose
+// entry in the resting characters' index (RestingCharas.h) no longer is what it stands as: a
+// change that reached a resting character without waking it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class cRestingCheck {
+ public:
+  using Report = void (*)(const char* what);
+  // Null turns the check off.
+  static void Install(Report report);
+  static Report Installed();
+  static bool Enabled();
+  // The comparison the tests make: with `on` no character rests, so every walk visits every
+  // character, as a walk of the whole list does.
+  static void KeepEveryoneAwake(bool on);
+  static bool EveryoneAwake();
+  static void Fault(const char* what, int64_t serial);
+  // The faults reported since the check was installed.
+  static size_t Faults();
+};

@@ -1,0 +1,360 @@
+// The characters that rest: the walks of a sub-step pass over them, and what reaches one of them
+// (a shot, a character of another faction, the screen, a vanish line) wakes it in time, so that a
+// play with resting characters is the play of a walk of every character, frame by frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayBench.h"
+#include "SampleBench.h"
+#include "StageSetupFixture.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/InputState.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/PlayRandom.h"
+#include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
+#include "game/runtime/ShotObject.h"
+#include "game/runtime/StageObjects.h"
+#include "game/runtime/StageScene.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "sample/SampleContent.h"
+
+namespace {
+
+using bench::cKeyStep;
+
+// What became of the characters that rested, seen at the end of each frame: the ones that came
+// on the screen or acted, the ones that lost HP, the ones that left the stage, right after a
+// frame that ended with them resting.
+struct cWoken {
+  int cameIntoPlay = 0;
+  int hurt = 0;
+  int left = 0;
+  int stirred = 0;  // rested no more, whatever woke them
+  size_t mostResting = 0;
+};
+
+// The characters' state at the end of a frame, by serial.
+struct cSeen {
+  bool resting = false;
+  int hp = 0;
+};
+
+class cRestingPlay {
+ public:
+  bool Open() {
+    if (!m_Sample.Open()) return false;
+    m_Input = g_InputStates;
+    m_State = g_PlayState;
+    return true;
+  }
+  bench::cPlayBench& Play() { return m_Sample.Play(); }
+
+  // The stage `make` fills played for `frames` frames from its set-up, the hero running right
+  // when `run`, with resting characters or every character kept awake: the hash of each frame;
+  // `woken` tells what became of resting characters.
+  std::vector<uint64_t> Attempt(const std::function<void()>& make, bool run, int frames, bool resting,
+                                cWoken& woken) {
+    cRestingCheck::KeepEveryoneAwake(!resting);
+    // Every attempt from the scene's own seed (no replay keys: no seed from the clock).
+    g_SystemData.m_bReplaySaveKeys = 0;
+    g_InputStates = m_Input;
+    g_PlayState = m_State;
+    make();
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    EXPECT_TRUE(bench::PrepareBenchScene(*m_pScene));
+    m_pScene->SetStage(0, 1);
+    m_pScene->m_nState = kStagePlay;
+    bench::cPlayBench& play = m_Sample.Play();
+    play.Keys().Clear();
+    if (run) play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), frames);
+    std::map<int64_t, cSeen> seen;
+    play.SetFrame([this, &seen, &woken] {
+      m_pScene->Run();
+      Observe(seen, woken);
+    });
+
+    const size_t start = play.Hashes().size();
+    play.Step(frames);
+    cRestingCheck::KeepEveryoneAwake(false);
+    return std::vector<uint64_t>(play.Hashes().begin() + static_cast<std::ptrdiff_t>(start), play.Hashes().end());
+  }
+
+ private:
+  static void Observe(std::map<int64_t, cSeen>& seen, cWoken& woken) {
+    const cStageObjects& objects = StageObjects();
+    woken.mostResting = std::max(woken.mostResting, objects.Resting().Filed());
+    std::map<int64_t, cSeen> now;
+    for (const cNpcChara& c : objects.m_Charas) {
+      now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
+      const auto before = seen.find(c.m_Self.m_nSerial);
+      if (before == seen.end() || !before->second.resting) continue;
+      if (!objects.IsResting(c.m_Self)) ++woken.stirred;
+      if (c.m_bActive || c.m_bOnScreen) ++woken.cameIntoPlay;
+      if (c.m_nHp < before->second.hp || c.m_bDying) ++woken.hurt;
+    }
+    for (const auto& [serial, state] : seen)
+      if (state.resting && now.find(serial) == now.end()) ++woken.left;
+    seen.swap(now);
+  }
+
+  test::cSampleBench m_Sample;
+  std::unique_ptr<cStageScene> m_pScene;
+  std::vector<cInputState> m_Input;
+  cSaveData m_State;
+};
+
+cEdChara Placed(int entry, int x, int y) {
+  cEdChara chara = g_CommonPalette.m_vChara.at(static_cast<size_t>(entry));
+  chara.m_sX = static_cast<int16_t>(x);
+  chara.m_sY = static_cast<int16_t>(y);
+  chara.m_nHeldItem = -1;
+  return chara;
+}
+
+// A stage of `width` x 15 cells with ground on its last row, the hero at its left, nothing
+// vanishing off the screen, hits guarding an enemy for a while.
+void Ground(int width) {
+  g_Stage.m_nWidth = width;
+  g_Stage.m_nHeight = 15;
+  g_Stage.m_nHitLevel = 4;
+  g_Stage.m_bTimeLimit = 0;
+  g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
+  g_Stage.m_bNoDamageOffScreen = 0;
+  // A hit leaves an enemy guarded for a while: its start counts the guard down.
+  g_Stage.m_nEnemyDamageGuard = g_Stage.m_nEnemySameCharaGuard = 20;
+  g_Stage.m_vBlock.clear();
+  g_Stage.m_vChara.clear();
+  g_Stage.m_vItem.clear();
+  for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
+  for (int x = 0; x < width; ++x) {
+    cEdBlock ground = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
+    ground.m_sX = static_cast<int16_t>(x);
+    ground.m_sY = 14;
+    g_Stage.m_vBlock.push_back(ground);
+  }
+  g_Stage.m_vChara.push_back(Placed(sample::kCharaHero, 2, 13));
+}
+
+// The sample's kinds of character on every other column from `x0` to `x1`, rows 9 to 13, of
+// faction `faction` (with `hp` HP, when given: they then outlive a hit).
+void Pile(int x0, int x1, int faction, int hp = 0) {
+  const int kinds[] = {sample::kCharaWalker, sample::kCharaFlier, sample::kCharaTurret, sample::kCharaMover};
+  int n = 0;
+  for (int x = x0; x <= x1; x += 2) {
+    for (int y = 9; y <= 13; ++y) {
+      cEdChara chara = Placed(kinds[n++ % 4], x, y);
+      chara.m_cFaction = static_cast<char>(faction);
+      if (hp) chara.m_nHP = hp;
+      g_Stage.m_vChara.push_back(chara);
+    }
+  }
+}
+
+// A character that acts wherever it stands ("全範囲").
+cEdChara Everywhere(cEdChara chara) {
+  chara.m_cActionRange = 3;
+  return chara;
+}
+
+// A turret of the hero's faction at (x, y) that fires bursts of shots that hurt and live long
+// enough to fly far off the screen.
+cEdChara ShootingTurret(int x, int y) {
+  cEdShot shot;
+  shot.m_cCount = 24;
+  shot.m_cFormation = 4;  // the burst, all round the turret
+  shot.m_sSpeed = 60;
+  shot.m_bUseLifetime = 1;
+  shot.m_sLifetime = 30;
+  shot.m_nPower = 1;
+  shot.m_bFactionAsUser = 1;
+  cEdChara turret = Everywhere(Placed(sample::kCharaTurret, x, y));
+  turret.m_cFaction = 0;
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {bench::RepeatedFiringFlow(kShotCommandKind, shot)};
+  return turret;
+}
+
+// A walker of faction `faction` that acts wherever it stands and hurts what it touches (placed in
+// a column the pile leaves free, it walks into the pile's characters either way).
+cEdChara Intruder(int x, int faction) {
+  cEdChara walker = Everywhere(Placed(sample::kCharaWalker, x, 13));
+  walker.m_cFaction = static_cast<char>(faction);
+  walker.m_nBodyPower = 1;
+  walker.m_nHP = 1000;
+  return walker;
+}
+
+// A block character of faction 1 at column `x` on the ground whose flow starts when a character
+// rides it ("キャラに乗られている時"), and a walker that acts wherever it stands dropped onto it:
+// the landing fires the flow of the block character, which stands off the screen, out of its
+// range (found by the walker through the block characters' own index, not by a handle).
+void RiddenBlockCharacter(int x) {
+  cEdCommand wait;
+  wait.m_cTable = kTableMove;
+  wait.m_cKind = kMoveWait;
+  wait.m_sTime = 10;
+  cEdFlow ridden;
+  ridden.m_cTrigger = kTriggerRiddenByChara;
+  ridden.m_vCommand = {wait};
+  cEdChara block = Placed(sample::kCharaTurret, x, 13);
+  block.m_cFaction = 1;
+  block.m_cBlock = 1;
+  block.m_vFlow = {ridden};
+  g_Stage.m_vChara.push_back(block);
+  cEdChara walker = Everywhere(Placed(sample::kCharaWalker, x, 9));
+  walker.m_cFaction = 1;
+  g_Stage.m_vChara.push_back(walker);
+}
+
+struct cRestCase {
+  const char* name;
+  std::function<void()> make;
+  bool run;  // the hero runs right
+  int frames;
+  // What must have become of resting characters.
+  std::function<bool(const cWoken&)> happened;
+};
+
+// A stage with resting characters plays as it plays with every character walked: the same state
+// in every frame, whatever reaches them.
+TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharacter) {
+  cRestingPlay play;
+  ASSERT_TRUE(play.Open()) << play.Play().Failure();
+  const cRestCase cases[] = {
+      {"the screen scrolls over a pile",
+       [] {
+         Ground(90);
+         Pile(24, 84, 1);
+       },
+       true, 420,
+       [](const cWoken& w) { return w.cameIntoPlay > 0; }},
+      {"shots fly into a pile off the screen",
+       [] {
+         Ground(70);
+         Pile(30, 60, 1, 5);
+         g_Stage.m_vChara.push_back(ShootingTurret(18, 6));
+       },
+       false, 240, [](const cWoken& w) { return w.hurt > 0; }},
+      {"a character of a later faction walks into a pile",
+       [] {
+         Ground(70);
+         Pile(34, 56, 1, 5);
+         g_Stage.m_vChara.push_back(Intruder(45, 2));
+       },
+       false, 300, [](const cWoken& w) { return w.hurt > 0; }},
+      {"a character of an earlier faction walks into a pile",
+       [] {
+         Ground(70);
+         Pile(34, 56, 3, 5);
+         g_Stage.m_vChara.push_back(Intruder(45, 2));
+       },
+       false, 300, [](const cWoken& w) { return w.hurt > 0; }},
+      {"a pile left behind beyond the vanish line",
+       [] {
+         Ground(90);
+         Pile(24, 84, 0);  // of the hero's faction: the hero runs through it unharmed
+         cEdStageVanish& enemies = g_Stage.m_Vanish[kVanishEnemy];
+         enemies.m_bLeft = 1;
+         enemies.m_nLeftMargin = 1;
+       },
+       true, 420, [](const cWoken& w) { return w.left > 0; }},
+      {"a character lands on a resting block character",
+       [] {
+         Ground(70);
+         Pile(24, 34, 1);
+         Pile(56, 66, 1);
+         RiddenBlockCharacter(45);
+       },
+       false, 120, [](const cWoken& w) { return w.stirred > 0; }},
+  };
+  for (const cRestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cWoken woken, walked;
+    const std::vector<uint64_t> resting = play.Attempt(c.make, c.run, c.frames, true, woken);
+    const std::vector<uint64_t> everyone = play.Attempt(c.make, c.run, c.frames, false, walked);
+    ASSERT_EQ(everyone.size(), resting.size());
+    for (size_t frame = 0; frame < resting.size(); ++frame)
+      ASSERT_EQ(everyone[frame], resting[frame]) << "frame " << frame + 1;
+    EXPECT_GT(woken.mostResting, 50u) << "the pile rested";
+    EXPECT_EQ(0u, walked.mostResting);
+    EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
+                                   << ", left " << woken.left;
+  }
+}
+
+// A character placed far off the screen, on a stage played until it rests (its start has saved
+// its box and the first frame has cleared its flags).
+class RestingOnStageTest : public test::StageSetupFixture {
+ protected:
+  cNpcChara& StartResting() {
+    g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
+    Set();
+    m_pScene->m_nState = kStagePlay;
+    cNpcChara& npc = StageObjects().m_Charas.front();
+    for (int frame = 0; frame < 3 && !StageObjects().IsResting(npc.m_Self); ++frame) m_pScene->PlayFrame();
+    return npc;
+  }
+};
+
+// A character far off the screen rests after the first walk. Read through its handle it stays at
+// rest; reached through it to be changed, it wakes, and the next walk visits it and files it
+// again as it then stands.
+TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneReadDoesNot) {
+  const cCharaHandle handle = StartResting().m_Self;
+  cStageObjects& objects = StageObjects();
+  ASSERT_TRUE(objects.IsResting(handle));
+  const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(handle.m_nSlot);
+  ASSERT_NE(nullptr, entry);
+  EXPECT_EQ(static_cast<int32_t>(objects.m_Charas.front().m_dX), entry->box[0]);
+
+  ASSERT_NE(nullptr, objects.Find(handle));
+  EXPECT_TRUE(objects.IsResting(handle));
+  EXPECT_TRUE(objects.Stirred().empty());
+
+  cChara* chara = objects.Resolve(handle);
+  ASSERT_NE(nullptr, chara);
+  EXPECT_FALSE(objects.IsResting(handle));
+  EXPECT_EQ(std::vector<cCharaHandle>{handle}, objects.Stirred());
+  chara->m_dY -= 64;
+  chara->ConfineY(2);
+  // Its start saves its moved box in the first sub-step; it rests again from the next.
+  m_pScene->PlayFrame();
+  m_pScene->PlayFrame();
+  ASSERT_TRUE(objects.IsResting(handle));
+  EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+}
+
+// The check of the tests finds a change that reached a resting character without waking it: the
+// character moved onto the screen behind the walk's back is passed over within its range.
+TEST_F(RestingOnStageTest, TheCheckFindsAChangeThatDidNotWakeARestingCharacter) {
+  cNpcChara& npc = StartResting();
+  ASSERT_TRUE(StageObjects().IsResting(npc.m_Self));
+  static std::vector<std::string> reports;
+  reports.clear();
+  const cRestingCheck::Report installed = cRestingCheck::Installed();
+  cRestingCheck::Install([](const char* what) { reports.push_back(what); });
+  npc.m_dX = 10 * 32.0 + kMarginCells * 32;
+  npc.ConfineX(2);
+  m_pScene->PlayFrame();
+  cRestingCheck::Install(installed);
+  bool inRange = false;
+  for (const std::string& report : reports) inRange = inRange || report.find("within its action range") != std::string::npos;
+  EXPECT_TRUE(inRange) << (reports.empty() ? std::string("no report") : reports.front());
+}
+
+}  // namespace
