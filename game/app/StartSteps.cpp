@@ -18,6 +18,8 @@ struct StartState {
 };
 StartState s_Start;
 
+constexpr LPARAM kAltDown = 1 << 29;  // a system key's context code: Alt is held
+
 // A close the program asked for is laid to the step under way when it is first seen.
 void NoteProgramClose() {
   if (s_Start.closedIn || ProgramCloseRequests() == s_Start.closes) return;
@@ -39,6 +41,25 @@ void BeginStartSteps() {
   s_Start = StartState{};
   s_Start.stepBoxes = BoxesShown();
   s_Start.closes = ProgramCloseRequests();
+  SetBeforeBoxHook(DropKeysTypedAhead);
+}
+
+void EndStartSteps() { SetBeforeBoxHook(nullptr); }
+
+void DropKeysTypedAhead() {
+  MSG msg;
+  int dropped = 0;
+  HWND closing = nullptr;
+  while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    ++dropped;
+    const bool escape = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+    const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && (msg.lParam & kAltDown);
+    if ((escape || altF4) && msg.hwnd) closing = GetAncestor(msg.hwnd, GA_ROOT);
+  }
+  if (dropped == 0) return;
+  ReportLog("%d key messages typed ahead of a box of the start were dropped%s", dropped,
+            closing ? "; the close among them waits for the start's end" : "");
+  if (closing) PostMessageA(closing, WM_CLOSE, 0, 0);
 }
 
 void SetStartStep(const char* step) {

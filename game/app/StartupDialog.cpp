@@ -96,6 +96,7 @@ bool ChooseDrawingDevice(int& direct3D) {
       OutOfMemoryClose();
       return false;
     }
+    DropKeysTypedAhead();
     const int result = dialog->DoModal(0);
     // A dialog that never came up was not cancelled: the start fails with its box.
     const bool shown = dialog->m_bInitialised != 0;
