@@ -1,6 +1,5 @@
 #include "game/model/KeyConfig.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,9 +24,17 @@ uint16_t U16At(const uint8_t* bytes, int offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-bool IsUsableEntry(const cKeyConfigEntry& entry) {
-  if (entry.nDevice == kKeyboardDevice) return entry.wCode <= kMaxKeyCode;
-  return entry.nDevice >= 0 && entry.nDevice < kMaxJoysticks;
+// Why an entry cannot be used (a device that is neither the keyboard nor a joystick, a key code
+// past the virtual keys), into `why`; false when it can.
+bool UnusableEntry(const cKeyConfigEntry& entry, int index, char* why, size_t size) {
+  if (entry.nDevice == kKeyboardDevice) {
+    if (entry.wCode <= kMaxKeyCode) return false;
+    std::snprintf(why, size, "entry %d names key code %u", index, static_cast<unsigned>(entry.wCode));
+    return true;
+  }
+  if (entry.nDevice >= 0 && entry.nDevice < kMaxJoysticks) return false;
+  std::snprintf(why, size, "entry %d names device %d", index, static_cast<int>(entry.nDevice));
+  return true;
 }
 
 }  // namespace
@@ -44,25 +51,31 @@ int ReadKeyConfig(const char* path, cKeyConfig& config) {
   }
 
   cKeyConfig read;
-  bool repaired = false;
-  for (int i = 0; i < kKeyConfigEntries; ++i) {
+  char why[80] = {};
+  bool damaged = false;
+  for (int i = 0; i < kKeyConfigEntries && !damaged; ++i) {
     cKeyConfigEntry& entry = read.entries[i];
     entry.nDevice = I32At(bytes, i * kEntryBytes);
     entry.wCode = U16At(bytes, i * kEntryBytes + 4);
-    if (!IsUsableEntry(entry)) {
-      entry = cKeyConfigEntry{};
-      repaired = true;
-    }
+    damaged = UnusableEntry(entry, i, why, sizeof why);
   }
   read.nCount = I32At(bytes, kCountOffset);
   read.nJoysticks = I32At(bytes, kJoysticksOffset);
   read.bUse = I32At(bytes, kUseOffset);
-  const int32_t count = std::clamp<int32_t>(read.nCount, kKeyConfigDirections, kKeyConfigEntries);
-  const int32_t joysticks = std::clamp<int32_t>(read.nJoysticks, 0, kMaxJoysticks);
-  repaired |= count != read.nCount || joysticks != read.nJoysticks;
-  read.nCount = count;
-  read.nJoysticks = joysticks;
-  if (repaired) ReportLog("Key configuration %s: values out of range, brought into range", path);
+  if (!damaged && (read.nCount < kKeyConfigDirections || read.nCount > kKeyConfigEntries)) {
+    std::snprintf(why, sizeof why, "entry count %d outside %d-%d", static_cast<int>(read.nCount), kKeyConfigDirections,
+                  kKeyConfigEntries);
+    damaged = true;
+  }
+  if (!damaged && (read.nJoysticks < 0 || read.nJoysticks > kMaxJoysticks)) {
+    std::snprintf(why, sizeof why, "joystick count %d outside 0-%d", static_cast<int>(read.nJoysticks), kMaxJoysticks);
+    damaged = true;
+  }
+  // Only a damaged file (or one of another program) holds values the input code cannot use.
+  if (damaged) {
+    ReportLog("Damaged key configuration %s : %s", path, why);
+    return 0;
+  }
   config = read;
   return 1;
 }

@@ -73,7 +73,9 @@ test::Bytes OptionFile(int32_t colour, int32_t bgm, int32_t volume, int32_t mode
   return b;
 }
 
-TEST_F(GameRecordsTest, OptionsRoundTripAndComeBackIntoTheirRanges) {
+// The options round-trip; a file with a value out of its range is damaged (no save writes one):
+// logged as such, naming the value, and the options stay as they were.
+TEST_F(GameRecordsTest, OptionsRoundTripAndAValueOutOfRangeIsDamage) {
   const char* const path = g_PathTable[kPathOption];
   cGameOption option;
   EXPECT_EQ(0, option.Load(path));  // no file: the defaults stay
@@ -101,20 +103,33 @@ TEST_F(GameRecordsTest, OptionsRoundTripAndComeBackIntoTheirRanges) {
 
   const struct {
     int32_t colour, bgm, volume, mode;
-    int32_t ecolour, ebgm, evolume, emode;
+    const char* logged;
   } cases[] = {
-      {24, 2, 11, 4, 23, 1, 10, 3},
-      {-1, -5, -1, -7, 0, 1, 0, 0},
-      {INT32_MIN, 0, INT32_MAX, 2, 0, 0, 10, 2},
+      {24, 0, 10, 3, "colour 24 outside 0-23"},
+      {-1, 0, 0, 0, "colour -1 outside 0-23"},
+      {0, 2, 10, 3, "music 2 outside 0-1"},
+      {0, -5, 10, 3, "music -5 outside 0-1"},
+      {23, 1, 11, 3, "sound volume 11 outside 0-10"},
+      {23, 1, INT32_MIN, 3, "sound volume -2147483648 outside 0-10"},
+      {23, 1, 10, 4, "ranking registration 4 outside 0-3"},
+      {24, 2, 11, 4, "colour 24 outside 0-23"},  // the first one named, once
   };
+  const std::string report = dir.File("report.txt");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
     ASSERT_TRUE(test::WriteFileBytes(path, OptionFile(c.colour, c.bgm, c.volume, c.mode, "x").Data()));
-    cGameOption clamped;
-    ASSERT_EQ(1, clamped.Load(path));
-    EXPECT_EQ(c.ecolour, clamped.m_nColor) << c.colour;
-    EXPECT_EQ(c.ebgm, clamped.m_bBgm) << c.bgm;
-    EXPECT_EQ(c.evolume, clamped.m_nSeVolume) << c.volume;
-    EXPECT_EQ(c.emode, clamped.m_nRankingMode) << c.mode;
+    cGameOption damaged;
+    damaged.m_nColor = 5;
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(0, damaged.Load(path));
+    EXPECT_EQ(5, damaged.m_nColor);
+    EXPECT_EQ(1, damaged.m_bBgm);
+    EXPECT_EQ(7, damaged.m_nSeVolume);
+    EXPECT_EQ(0, damaged.m_nRankingMode);
+    EXPECT_EQ("aaa", damaged.m_strName);
+    const std::vector<std::string> log = test::ReadLines(report);
+    ASSERT_EQ(lines + 1, log.size());
+    EXPECT_EQ(std::string("Damaged data file ") + path + " : " + c.logged, log.back());
   }
   const int attenuation[] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
   for (int level = 0; level <= 10; ++level) EXPECT_EQ(attenuation[level], SeVolumeAttenuation(level));
@@ -130,7 +145,9 @@ test::Bytes KeyConfigFile(const std::vector<std::pair<int32_t, uint16_t>>& entri
   return b;
 }
 
-TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndKeptUsable) {
+// The key configuration is read at its offsets; one with a value the input code cannot use is
+// damaged (logged as such, naming it) and not used.
+TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndAnUnusableOneIsNotUsed) {
   const char* const path = g_PathTable[kPathKeyConfig];
   cKeyConfig config;
   SetDefaultKeyConfig(config);
@@ -158,23 +175,36 @@ TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndKeptUsable) {
   EXPECT_EQ(2, config.nJoysticks);
   EXPECT_EQ(1, config.bUse);
 
-  // Values that would index past the input tables are brought back.
-  entries[0] = {16, 256};   // no such joystick
-  entries[1] = {-1, 256};
-  entries[2] = {8, 300};    // no such key
-  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 99, 40, 1).Data()));
-  ASSERT_EQ(1, ReadKeyConfig(path, config));
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(kKeyboardDevice, config.entries[i].nDevice) << i;
-    EXPECT_EQ(0, config.entries[i].wCode) << i;
+  // Values that would index past the input tables: the file is damaged, the configuration as it
+  // was (the start then takes the default keys).
+  const struct {
+    int entry;
+    std::pair<int32_t, uint16_t> value;
+    int32_t count, joysticks;
+    const char* logged;
+  } damaged[] = {
+      {0, {16, 256}, 10, 2, "entry 0 names device 16"},  // no such joystick
+      {1, {-1, 256}, 10, 2, "entry 1 names device -1"},
+      {2, {8, 300}, 10, 2, "entry 2 names key code 300"},  // no such key
+      {0, {1, 256}, 13, 2, "entry count 13 outside 4-12"},
+      {0, {1, 256}, 3, 2, "entry count 3 outside 4-12"},
+      {0, {1, 256}, 10, 17, "joystick count 17 outside 0-16"},
+      {0, {1, 256}, 10, -1, "joystick count -1 outside 0-16"},
+  };
+  const std::string report = dir.File("report.txt");
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.logged);
+    std::vector<std::pair<int32_t, uint16_t>> file = entries;
+    file[static_cast<size_t>(c.entry)] = c.value;
+    ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(file, c.count, c.joysticks, 1).Data()));
+    cKeyConfig kept;
+    SetDefaultKeyConfig(kept);
+    EXPECT_EQ(0, ReadKeyConfig(path, kept));
+    EXPECT_EQ(37, kept.entries[0].wCode);
+    EXPECT_EQ(12, kept.nCount);
+    EXPECT_EQ(0, kept.bUse);
+    EXPECT_EQ(std::string("Damaged key configuration ") + path + " : " + c.logged, test::ReadLines(report).back());
   }
-  EXPECT_EQ(1, config.entries[3].nDevice);
-  EXPECT_EQ(12, config.nCount);
-  EXPECT_EQ(16, config.nJoysticks);
-  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, -3, -1, 0).Data()));
-  ASSERT_EQ(1, ReadKeyConfig(path, config));
-  EXPECT_EQ(4, config.nCount);
-  EXPECT_EQ(0, config.nJoysticks);
 
   // A short file is not used and changes nothing.
   test::Bytes shortFile = KeyConfigFile(entries, 12, 1, 1);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ cSaveData Populated() {
   int32_t value = 1;
   for (int32_t* p : scalars) *p = value++;
   s.m_nChallengeOpen = 2;  // as many as the tests' challenge worlds
+  // The switches and the ranking genre within their ranges.
+  s.m_bAutoSave = 1;
+  s.m_bShowRanking = 1;
+  s.m_nRankingGenre = 4;
   s.m_strStageBase = "data\\stgq\\c03.";
   s.m_strName = "たろう";
   s.m_stSaveTime = {2026, 12, 1, 14, 15, 16, 17, 18};
@@ -293,6 +298,54 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
     g_PlayState = before;
     EXPECT_EQ(0, g_PlayState.LoadSlot(10)) << i;
     ExpectSameState(before, g_PlayState);
+  }
+}
+
+// A value no save of this program writes makes the file damaged, logged as such with the field:
+// the play state stays as it was. A save time of all zero (a state never saved to a slot) is none.
+TEST_F(SaveDataTest, AValueOutOfItsRangeMakesTheFileDamaged) {
+  g_SystemData.m_nChallengeWorlds = 2;
+  const cSaveData before = Populated();
+  char path[MAX_PATH];
+  BuildStoryPath(path, 10);
+  const struct {
+    const char* what;
+    void (*change)(cSaveData&);
+    const char* logged;  // null: the file loads
+  } cases[] = {
+      {"slot 99", [](cSaveData& s) { s.m_nSaveSlot = 99; }, "save slot 99 outside -1-98"},
+      {"slot -2", [](cSaveData& s) { s.m_nSaveSlot = -2; }, "save slot -2 outside -1-98"},
+      {"no slot yet", [](cSaveData& s) { s.m_nSaveSlot = -1; }, nullptr},
+      {"genre 5", [](cSaveData& s) { s.m_nRankingGenre = 5; }, "ranking genre 5 outside 0-4"},
+      {"genre -1", [](cSaveData& s) { s.m_nRankingGenre = -1; }, "ranking genre -1 outside 0-4"},
+      {"100 open worlds", [](cSaveData& s) { s.m_nChallengeOpen = 100; }, "open challenge worlds 100 outside 0-99"},
+      {"auto-save 2", [](cSaveData& s) { s.m_bAutoSave = 2; }, "auto-save switch 2 outside 0-1"},
+      {"ranking panel -1", [](cSaveData& s) { s.m_bShowRanking = -1; }, "ranking panel switch -1 outside 0-1"},
+      {"month 13", [](cSaveData& s) { s.m_stSaveTime.wMonth = 13; }, "a save time that is no date"},
+      {"hour 24", [](cSaveData& s) { s.m_stSaveTime.wHour = 24; }, "a save time that is no date"},
+      {"all 0xFFFF", [](cSaveData& s) { memset(&s.m_stSaveTime, 0xFF, sizeof s.m_stSaveTime); },
+       "a save time that is no date"},
+      {"no save time", [](cSaveData& s) { s.m_stSaveTime = {}; }, nullptr},
+  };
+  const std::string report = dir.File("report.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cSaveData stored = Populated();
+    stored.m_strName = "other";
+    c.change(stored);
+    ASSERT_TRUE(test::WriteFileBytes(path, SaveFile(PopulatedLayout(stored)).Data()));
+    g_PlayState = before;
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(c.logged ? 0 : 1, g_PlayState.LoadSlot(10));
+    const std::vector<std::string> log = test::ReadLines(report);
+    if (c.logged) {
+      ExpectSameState(before, g_PlayState);
+      ASSERT_EQ(lines + 1, log.size());
+      EXPECT_EQ(std::string("Damaged data file ") + path + " : " + c.logged, log.back());
+    } else {
+      EXPECT_EQ("other", g_PlayState.m_strName);
+      EXPECT_EQ(lines, log.size());
+    }
   }
 }
 
