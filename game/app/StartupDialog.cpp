@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/app/BootSetting.h"
 #include "game/app/GameObjects.h"
@@ -75,8 +76,12 @@ void cStartupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_GAME_START:
       CtrlsToData();
-      // A failed save keeps the choice for this run; the next start asks again.
-      if (!g_BootSetting.Save(kBootSettingPath)) ReportLog("%s を保存できません", kBootSettingPath);
+      // A failed save keeps the choice for this run; the player is told that the next start does
+      // not know it.
+      if (!g_BootSetting.Save(kBootSettingPath)) {
+        ReportLog("%s を保存できません", kBootSettingPath);
+        ErrorBoxF("%s の保存に失敗しました！", kBootSettingPath);
+      }
       End(1);
       break;
     case IDC_GAME_CANCEL:

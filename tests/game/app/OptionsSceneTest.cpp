@@ -19,6 +19,8 @@
 #include "game/app/GameScenes.h"
 #include "game/app/OptionsScene.h"
 #include "game/graphics/BitmapWriter.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/SaveNotice.h"
 #include "model/ProjectPaths.h"
 
 namespace {
@@ -211,13 +213,25 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
   off[12] = 0;
   EXPECT_EQ(off, test::ReadFileBytes(g_PathTable[kPathOption]));
 
-  // A save that fails is reported; the options stay as they are.
+  // A save that fails is reported and told on the screen, which stays: the options are kept as
+  // they are, and the next cancel leaves. It used to leave as after a good save.
   test::ReportLogCapture log;
   DeleteFileA(g_PathTable[kPathOption]);
   ASSERT_TRUE(CreateDirectoryA(g_PathTable[kPathOption], nullptr));
   Open();
-  EXPECT_TRUE(Leave(kCancelKey));
+  Frame({kCancelKey});
   EXPECT_EQ(std::string(g_PathTable[kPathOption]) + " を保存できません", log.Last());
+  {
+    cDrawRecording recording;
+    Frame();
+    const std::vector<cDrawCall> notice = recording.TextsAt(436);
+    ASSERT_EQ(1u, notice.size());
+    EXPECT_EQ("オプションを保存できませんでした！", notice[0].text);
+  }
+  EXPECT_EQ(kSceneOptions, g_FrameDriver.m_nCurrentScene);
+  EXPECT_EQ(kOptionsChoose, Options()->m_nState);
+  EXPECT_TRUE(Leave(kCancelKey));
+  EXPECT_FALSE(SaveNoticeUp()) << "not carried to the title";
   EXPECT_EQ(0, g_GameOption.m_bBgm);
   RemoveDirectoryA(g_PathTable[kPathOption]);
 }

@@ -14,6 +14,7 @@
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/KeyConfig.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/SystemTextMenu.h"
 #include "model/ProjectPaths.h"
 #include "model/Shot.h"
@@ -356,6 +357,59 @@ TEST(SystemTextMenuTest, TheWindowLeavesRoomAroundTheText) {
   EXPECT_EQ(264, texts[0].x);
   EXPECT_EQ(272, texts[0].y);
   EXPECT_EQ(" しゅうりょう\n つづける\n リトライ\n", texts[0].text);
+}
+
+// A failed save of the player's files raises the notice of that save; a good one leaves what is
+// up. It is drawn as one menu line centred at the screen's bottom (letters as letters in English,
+// whatever the symbol-image switch), and taken down by decide or cancel only.
+TEST(SaveNoticeTest, AFailedSaveRaisesItsLineUntilDecideOrCancel) {
+  ClearSaveNotice();
+  EXPECT_EQ(1, NoteSave(PlayerSave::Story, 1));
+  EXPECT_FALSE(SaveNoticeUp()) << "a good save tells nothing";
+  const struct {
+    PlayerSave what;
+    const char* japanese;
+    const char* english;
+  } saves[] = {
+      {PlayerSave::Ranking, "ランキングを保存できませんでした！", "The ranking could not be saved!"},
+      {PlayerSave::Story, "セーブできませんでした！", "The game could not be saved!"},
+      {PlayerSave::Challenge, "チャレンジの記録を保存できませんでした！", "The challenge record could not be saved!"},
+      {PlayerSave::Options, "オプションを保存できませんでした！", "The options could not be saved!"},
+  };
+  cFont& font = g_Fonts[kFont16];
+  const int lower = font.m_bLower;
+  font.m_bLower = 1;  // the symbol-image switch on
+  for (const auto& c : saves) {
+    for (const int english : {0, 1}) {
+      SCOPED_TRACE(english ? c.english : c.japanese);
+      SetSaveNoticeEnglish(english);
+      EXPECT_EQ(0, NoteSave(c.what, 0));
+      ASSERT_TRUE(SaveNoticeUp());
+      EXPECT_EQ(c.what, SaveNoticeKind());
+      EXPECT_EQ(1, NoteSave(PlayerSave::Options, 1));
+      EXPECT_EQ(c.what, SaveNoticeKind()) << "a good save of another file leaves it";
+      const std::string text = english ? c.english : c.japanese;
+      cDrawRecording recording;
+      DrawSaveNotice();
+      const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+      ASSERT_EQ(1u, texts.size());
+      EXPECT_EQ(text, texts[0].text);
+      EXPECT_EQ(320 - 8 * CountChars(text.c_str()), texts[0].x) << "centred";
+      EXPECT_EQ(436, texts[0].y) << "below the ranking panels";
+      EXPECT_EQ(!english, texts[0].lowerSheet);
+      ASSERT_EQ(1u, recording.Calls(cDrawCall::Kind::Window).size());
+      EXPECT_EQ(1, font.m_bLower) << "the switch is given back";
+      SaveNoticeSeen(4 | 8);
+      EXPECT_TRUE(SaveNoticeUp()) << "other buttons leave it";
+      SaveNoticeSeen(english ? 2 : 1);
+      EXPECT_FALSE(SaveNoticeUp());
+      cDrawRecording nothing;
+      DrawSaveNotice();
+      EXPECT_TRUE(nothing.m_vCalls.empty());
+    }
+  }
+  font.m_bLower = lower;
+  SetSaveNoticeEnglish(0);
 }
 
 TEST(ShotOffsetTest, CloneOffsetsFlipWhenTheUserFacesRight) {
