@@ -48,16 +48,18 @@ void EndStartSteps() { SetBeforeBoxHook(nullptr); }
 
 void DropKeysTypedAhead() {
   MSG msg;
-  int dropped = 0;
+  // Presses only: the key-up and character of a press that has acted (on a dialog's button) are
+  // left over, not typed ahead.
+  int presses = 0;
   HWND closing = nullptr;
   while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    ++dropped;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) ++presses;
     const bool escape = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
     const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && (msg.lParam & kAltDown);
     if ((escape || altF4) && msg.hwnd) closing = GetAncestor(msg.hwnd, GA_ROOT);
   }
-  if (dropped == 0) return;
-  ReportLog("%d key messages typed ahead of a box of the start were dropped%s", dropped,
+  if (presses == 0) return;
+  ReportLog("%d keys typed ahead of a box of the start were dropped%s", presses,
             closing ? "; the close among them waits for the start's end" : "");
   if (closing) PostMessageA(closing, WM_CLOSE, 0, 0);
 }

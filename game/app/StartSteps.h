@@ -11,9 +11,9 @@ void BeginStartSteps();
 void EndStartSteps();
 // A box or dialog of the start takes the keyboard as it shows: keys typed ahead of it and still
 // queued for this thread would go to it, and an Esc or Alt+F4 among them would close it before it
-// is seen. They are taken out, with one report-log line; a close among them is asked of the
-// window the key went to, as the key would have asked it, and there waits for the start's end as
-// every close asked during the start does.
+// is seen. They are taken out, with one report-log line counting the presses; a close among them
+// is asked of the window the key went to, as the key would have asked it, and there waits for
+// the start's end as every close asked during the start does.
 void DropKeysTypedAhead();
 // The step now under way, named in the box and the log line of a start that ends in it (a
 // string that lives as long as the program). Boxes are counted per step: a failure whose step
