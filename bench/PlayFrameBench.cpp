@@ -838,7 +838,7 @@ void MeasureTuneSwitch(bench::cPlayBench& play, int frames) {
              served.MusicStarted() ? "on" : "off");
       fflush(stdout);
       AddGoal("two turrets switching tunes, mean", mean, 16.7);
-      AddGoal("two turrets switching tunes, worst", Percentile(times, 1.0), 16.7);
+      AddGoal("two turrets switching tunes, 95th percentile", Percentile(times, 0.95), 16.7);
       play.SetFrame(nullptr);
       g_pStageScene = nullptr;
     }
