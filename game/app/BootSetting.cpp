@@ -16,10 +16,3 @@ void cBootSetting::RegisterFields(int) {
 }
 
 void cBootSetting::Read(FILE* f) { ReadStaged(*this, f, &cBootSetting::ReadContent); }
-
-void cBootSetting::ReadContent(FILE* f) {
-  cRecord::Read(f);
-  if (DataFileFailed(f)) return;
-  CheckDataFileRange(f, "drawing mode", m_nDrawingMode, 0, 1);
-  CheckDataFileRange(f, "do-not-ask flag", m_bDontAsk, 0, 1);
-}

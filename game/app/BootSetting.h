@@ -11,19 +11,18 @@ constexpr const char* kBootSettingPath = "user_data\\Boot.dat";
 
 class cBootSetting : public cRecord {
  public:
-  int32_t m_nDrawingMode = 1;  // 1 Direct3D, 0 DirectDraw
+  int32_t m_nDrawingMode = 1;  // 1 Direct3D, any other value DirectDraw
   int32_t m_bDontAsk = 0;      // non-zero: the dialog is not shown, the stored mode is used
 
   cBootSetting() { SetDefault(); }
   // Direct3D, the dialog shown.
   void SetDefault();
   void RegisterFields(int version) override;
-  // Read into a copy that is taken over only when the file was whole; a value other than 0 or 1
-  // (which no save of this program writes) makes the file damaged.
+  // Read into a copy that is taken over only when the file was whole.
   void Read(FILE* f) override;
 
  private:
-  void ReadContent(FILE* f);
+  void ReadContent(FILE* f) { cRecord::Read(f); }
 };
 
 extern cBootSetting g_BootSetting;

@@ -24,15 +24,15 @@ uint16_t U16At(const uint8_t* bytes, int offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-// Why an entry cannot be used (a device that is neither the keyboard nor a joystick, a key code
-// past the virtual keys), into `why`; false when it can.
-bool UnusableEntry(const cKeyConfigEntry& entry, int index, char* why, size_t size) {
+// Why an entry names no input at all (a device that is neither the keyboard nor a joystick
+// number, a key code past the virtual keys), into `why`; false when it names one.
+bool ImpossibleEntry(const cKeyConfigEntry& entry, int index, char* why, size_t size) {
   if (entry.nDevice == kKeyboardDevice) {
     if (entry.wCode <= kMaxKeyCode) return false;
     std::snprintf(why, size, "entry %d names key code %u", index, static_cast<unsigned>(entry.wCode));
     return true;
   }
-  if (entry.nDevice >= 0 && entry.nDevice < kMaxJoysticks) return false;
+  if (entry.nDevice >= 0) return false;
   std::snprintf(why, size, "entry %d names device %d", index, static_cast<int>(entry.nDevice));
   return true;
 }
@@ -57,7 +57,7 @@ int ReadKeyConfig(const char* path, cKeyConfig& config) {
     cKeyConfigEntry& entry = read.entries[i];
     entry.nDevice = I32At(bytes, i * kEntryBytes);
     entry.wCode = U16At(bytes, i * kEntryBytes + 4);
-    damaged = UnusableEntry(entry, i, why, sizeof why);
+    damaged = ImpossibleEntry(entry, i, why, sizeof why);
   }
   read.nCount = I32At(bytes, kCountOffset);
   read.nJoysticks = I32At(bytes, kJoysticksOffset);
@@ -67,15 +67,28 @@ int ReadKeyConfig(const char* path, cKeyConfig& config) {
                   kKeyConfigEntries);
     damaged = true;
   }
-  if (!damaged && (read.nJoysticks < 0 || read.nJoysticks > kMaxJoysticks)) {
-    std::snprintf(why, sizeof why, "joystick count %d outside 0-%d", static_cast<int>(read.nJoysticks), kMaxJoysticks);
+  if (!damaged && read.nJoysticks < 0) {
+    std::snprintf(why, sizeof why, "joystick count %d below 0", static_cast<int>(read.nJoysticks));
     damaged = true;
   }
-  // Only a damaged file (or one of another program) holds values the input code cannot use.
   if (damaged) {
     ReportLog("Damaged key configuration %s : %s", path, why);
     return 0;
   }
+  // More joysticks than the input reads, a joystick past them: the file's tool may know more
+  // than this program. Those entries are never pressed, and the count is held to what is read.
+  bool repaired = false;
+  for (cKeyConfigEntry& entry : read.entries) {
+    if (entry.nDevice != kKeyboardDevice && entry.nDevice >= kMaxJoysticks) {
+      entry = cKeyConfigEntry{};
+      repaired = true;
+    }
+  }
+  if (read.nJoysticks > kMaxJoysticks) {
+    read.nJoysticks = kMaxJoysticks;
+    repaired = true;
+  }
+  if (repaired) ReportLog("Key configuration %s: joysticks past %d not read", path, kMaxJoysticks);
   config = read;
   return 1;
 }

@@ -26,10 +26,11 @@ struct cKeyConfig {
 
 // Reads the file field by field at its offsets (entry i: int32 device at 8 i, u16 code at 8 i + 4;
 // count at 96, joysticks at 100, use flag at 104). 1 when the whole file was read; 0, the
-// configuration unchanged, when it does not open, is shorter than 108 bytes, or holds a value the
-// input code cannot use (a damaged file, logged as one): a count outside 4-12, a joystick count
-// outside 0-16, an entry whose device is neither the keyboard nor a joystick 0-15, or a key code
-// above 255.
+// configuration unchanged, when it does not open, is shorter than 108 bytes, or holds a value
+// that names no input (a damaged file, logged as one): a count outside 4-12, a negative joystick
+// count, an entry whose device is neither the keyboard nor a joystick number, or a key code above
+// 255. Joysticks past the 16 the input reads (an entry's device 16 or more, a larger count) are
+// not read: such an entry becomes a keyboard entry that is never pressed, the count 16.
 int ReadKeyConfig(const char* path, cKeyConfig& config);
 
 // The keyboard: the arrow keys, then Z X C V A S D F for buttons 0-7; one joystick; not in use.

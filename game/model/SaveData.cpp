@@ -162,9 +162,6 @@ void cSaveData::ReadContent(FILE* f, int version) {
 void cSaveData::CheckRanges(FILE* f) const {
   CheckDataFileRange(f, "save slot", m_nSaveSlot, -1, kSaveSlots - 1);
   CheckDataFileRange(f, "ranking genre", m_nRankingGenre, 0, kRankingGenreCount - 1);
-  CheckDataFileRange(f, "open challenge worlds", m_nChallengeOpen, 0, kMaxChallengeWorlds);
-  CheckDataFileRange(f, "auto-save switch", m_bAutoSave, 0, 1);
-  CheckDataFileRange(f, "ranking panel switch", m_bShowRanking, 0, 1);
   // No save time (a state never saved to a slot), or a real one.
   static const SYSTEMTIME kNoTime = {};
   FILETIME time;

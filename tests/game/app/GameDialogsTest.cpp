@@ -13,6 +13,7 @@
 
 #include "DialogLayout.h"
 #include "TestSupport.h"
+#include "foundation/DialogSeam.h"
 #include "foundation/SoundTestSupport.h"
 #include "game/app/BootSetting.h"
 #include "game/app/FrameDriver.h"
@@ -235,10 +236,11 @@ TEST_F(GameDialogsTest, OnlyStartGoesOnAndOnlyAnOpenDeviceReadsBootDat) {
   }
   EXPECT_EQ(BootBytes(5, 1), test::ReadFileBytes(kBootSettingPath));
 
-  // A Boot.dat that cannot be saved is reported; the choice holds for this run.
+  // A Boot.dat that cannot be saved is reported and told in a box; the choice holds for this run.
   test::ReportLogCapture log;
   ASSERT_TRUE(DeleteFileA(kBootSettingPath));
   ASSERT_TRUE(RemoveDirectoryA("user_data"));
+  cScopedBoxAnswerer boxes(IDOK);
   const Choice unsaved = Choose(2, [](HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
     Click(dialog, IDC_GAME_START);
@@ -246,6 +248,9 @@ TEST_F(GameDialogsTest, OnlyStartGoesOnAndOnlyAnOpenDeviceReadsBootDat) {
   EXPECT_TRUE(unsaved.started);
   EXPECT_EQ(0, unsaved.direct3D);
   EXPECT_EQ(std::string(kBootSettingPath) + " を保存できません", log.Last());
+  ASSERT_EQ(1, boxes.Count());
+  EXPECT_EQ(std::string(kBootSettingPath) + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_EQ("エラー", boxes.LastCaption());
 }
 
 TEST_F(GameDialogsTest, TheStartUpDialogSpeaksEnglishWhenAsked) {

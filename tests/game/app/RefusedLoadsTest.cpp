@@ -125,8 +125,7 @@ TEST_F(RefusedLoadsTest, ARefusedFileLeavesItsObjectAsItWas) {
          cBootSetting whole;
          ASSERT_EQ(1, whole.Save("user_data\\Boot.dat"));
        },
-       [&] { return boot.Load("user_data\\Boot.dat"); }, [&] { return SavedBytes(boot); }, true,
-       {{8, 2}, {12, -1}}},  // drawing mode, do-not-ask flag
+       [&] { return boot.Load("user_data\\Boot.dat"); }, [&] { return SavedBytes(boot); }, true},
       {"System.ini", {"System.ini"},
        [] {
          const std::string text = "Bpp=16\r\nVSync=1\r\nFreeStage=data\\stgq\\a.stgq\r\nExit\r\n";

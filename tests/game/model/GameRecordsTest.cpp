@@ -176,21 +176,19 @@ TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndAnUnusableOneIsN
   EXPECT_EQ(2, config.nJoysticks);
   EXPECT_EQ(1, config.bUse);
 
-  // Values that would index past the input tables: the file is damaged, the configuration as it
-  // was (the start then takes the default keys).
+  // Values that name no input: the file is damaged, the configuration as it was (the start then
+  // takes the default keys).
   const struct {
     int entry;
     std::pair<int32_t, uint16_t> value;
     int32_t count, joysticks;
     const char* logged;
   } damaged[] = {
-      {0, {16, 256}, 10, 2, "entry 0 names device 16"},  // no such joystick
       {1, {-1, 256}, 10, 2, "entry 1 names device -1"},
       {2, {8, 300}, 10, 2, "entry 2 names key code 300"},  // no such key
       {0, {1, 256}, 13, 2, "entry count 13 outside 4-12"},
       {0, {1, 256}, 3, 2, "entry count 3 outside 4-12"},
-      {0, {1, 256}, 10, 17, "joystick count 17 outside 0-16"},
-      {0, {1, 256}, 10, -1, "joystick count -1 outside 0-16"},
+      {0, {1, 256}, 10, -1, "joystick count -1 below 0"},
   };
   const std::string report = dir.File("report.txt");
   for (const auto& c : damaged) {
@@ -206,6 +204,16 @@ TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndAnUnusableOneIsN
     EXPECT_EQ(0, kept.bUse);
     EXPECT_EQ(std::string("Damaged key configuration ") + path + " : " + c.logged, test::ReadLines(report).back());
   }
+  // Joysticks past the 16 the input reads: not read, the rest of the file used.
+  entries[0] = {16, 256};
+  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 10, 40, 1).Data()));
+  ASSERT_EQ(1, ReadKeyConfig(path, config));
+  EXPECT_EQ(kKeyboardDevice, config.entries[0].nDevice);
+  EXPECT_EQ(0, config.entries[0].wCode);
+  EXPECT_EQ(1, config.entries[1].nDevice);
+  EXPECT_EQ(10, config.nCount);
+  EXPECT_EQ(16, config.nJoysticks);
+  EXPECT_EQ(std::string("Key configuration ") + path + ": joysticks past 16 not read", test::ReadLines(report).back());
 
   // A short file is not used and changes nothing.
   test::Bytes shortFile = KeyConfigFile(entries, 12, 1, 1);

@@ -33,7 +33,7 @@ cSaveData Populated() {
   int32_t value = 1;
   for (int32_t* p : scalars) *p = value++;
   s.m_nChallengeOpen = 2;  // as many as the tests' challenge worlds
-  // The switches and the ranking genre within their ranges.
+  // The switches as a save writes them, the ranking genre within its range.
   s.m_bAutoSave = 1;
   s.m_bShowRanking = 1;
   s.m_nRankingGenre = 4;
@@ -301,8 +301,8 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
   }
 }
 
-// A value no save of this program writes makes the file damaged, logged as such with the field:
-// the play state stays as it was. A save time of all zero (a state never saved to a slot) is none.
+// A value out of its range makes the file damaged, logged as such with the field: the play state
+// stays as it was. A save time of all zero (a state never saved to a slot) is none.
 TEST_F(SaveDataTest, AValueOutOfItsRangeMakesTheFileDamaged) {
   g_SystemData.m_nChallengeWorlds = 2;
   const cSaveData before = Populated();
@@ -318,9 +318,6 @@ TEST_F(SaveDataTest, AValueOutOfItsRangeMakesTheFileDamaged) {
       {"no slot yet", [](cSaveData& s) { s.m_nSaveSlot = -1; }, nullptr},
       {"genre 5", [](cSaveData& s) { s.m_nRankingGenre = 5; }, "ranking genre 5 outside 0-4"},
       {"genre -1", [](cSaveData& s) { s.m_nRankingGenre = -1; }, "ranking genre -1 outside 0-4"},
-      {"100 open worlds", [](cSaveData& s) { s.m_nChallengeOpen = 100; }, "open challenge worlds 100 outside 0-99"},
-      {"auto-save 2", [](cSaveData& s) { s.m_bAutoSave = 2; }, "auto-save switch 2 outside 0-1"},
-      {"ranking panel -1", [](cSaveData& s) { s.m_bShowRanking = -1; }, "ranking panel switch -1 outside 0-1"},
       {"month 13", [](cSaveData& s) { s.m_stSaveTime.wMonth = 13; }, "a save time that is no date"},
       {"hour 24", [](cSaveData& s) { s.m_stSaveTime.wHour = 24; }, "a save time that is no date"},
       {"all 0xFFFF", [](cSaveData& s) { memset(&s.m_stSaveTime, 0xFF, sizeof s.m_stSaveTime); },
