@@ -59,7 +59,7 @@ void DropKeysTypedAhead() {
     if ((escape || altF4) && msg.hwnd) closing = GetAncestor(msg.hwnd, GA_ROOT);
   }
   if (presses == 0) return;
-  ReportLog("%d keys typed ahead of a box of the start were dropped%s", presses,
+  ReportLog("Keys typed ahead of a box of the start dropped: %d%s", presses,
             closing ? "; the close among them waits for the start's end" : "");
   if (closing) PostMessageA(closing, WM_CLOSE, 0, 0);
 }

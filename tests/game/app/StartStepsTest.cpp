@@ -155,7 +155,7 @@ TEST(StartStepsTest, KeysTypedAheadOfAStartBoxAreDroppedAndACloseAmongThemIsAske
     EXPECT_EQ(c.close, closeAsked);
     const std::vector<std::string> log = test::ReadLines(dir.File("Report.txt"));
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(std::string("1 keys typed ahead of a box of the start were dropped") +
+    EXPECT_EQ(std::string("Keys typed ahead of a box of the start dropped: 1") +
                   (c.close ? "; the close among them waits for the start's end" : ""),
               log.back());
     EndStartSteps();
