@@ -21,22 +21,21 @@ namespace {
 
 using SaveDataTest = PlayStateTest;
 
-// A populated play state whose values all differ from the reset ones.
+// A populated play state whose values all differ from the reset ones and from each other (a
+// field read into another's place shows).
 cSaveData Populated() {
   cSaveData s;
-  int32_t* const scalars[] = {&s.m_bCarryOver, &s.m_nMapX,        &s.m_nMapY,        &s.m_nLap,         &s.m_nWorldNo,
-                              &s.m_nStageNo,   &s.m_nStartLives,  &s.m_nLives,       &s.m_nScore,       &s.m_nRunScore,
-                              &s.m_nTotalScore, &s.m_nSumTime,    &s.m_nSumClearTime, &s.m_nSumHP,      &s.m_nSumSP,
-                              &s.m_bStageGroup, &s.m_nBgm,        &s.m_bBgmLoop,     &s.m_nMapDir,      &s.m_bMissReturn,
-                              &s.m_nPrevMapX,  &s.m_nPrevMapY,    &s.m_nChallengeOpen, &s.m_nSaveSlot,  &s.m_bAutoSave,
-                              &s.m_bShowRanking, &s.m_nRankingGenre};
-  int32_t value = 1;
-  for (int32_t* p : scalars) *p = value++;
-  s.m_nChallengeOpen = 2;  // as many as the tests' challenge worlds
-  // The switches as a save writes them, the ranking genre within its range.
-  s.m_bAutoSave = 1;
-  s.m_bShowRanking = 1;
+  // The two with a small range first: as many challenge worlds open as the tests have, the last
+  // ranking genre.
+  s.m_nChallengeOpen = 2;
   s.m_nRankingGenre = 4;
+  int32_t* const scalars[] = {&s.m_bCarryOver,  &s.m_nMapX,     &s.m_nMapY,        &s.m_nLap,     &s.m_nWorldNo,
+                              &s.m_nStageNo,    &s.m_nStartLives, &s.m_nLives,     &s.m_nScore,   &s.m_nRunScore,
+                              &s.m_nTotalScore, &s.m_nSumTime,  &s.m_nSumClearTime, &s.m_nSumHP,   &s.m_nSumSP,
+                              &s.m_bStageGroup, &s.m_nBgm,      &s.m_bBgmLoop,     &s.m_nMapDir,  &s.m_bMissReturn,
+                              &s.m_nPrevMapX,   &s.m_nPrevMapY, &s.m_nSaveSlot,    &s.m_bAutoSave, &s.m_bShowRanking};
+  int32_t value = 5;
+  for (int32_t* p : scalars) *p = value++;
   s.m_strStageBase = "data\\stgq\\c03.";
   s.m_strName = "たろう";
   s.m_stSaveTime = {2026, 12, 1, 14, 15, 16, 17, 18};
@@ -234,7 +233,7 @@ TEST_F(SaveDataTest, ASaveToASlotMarksItInTheSlotListAndLoadsBackWithTheStoryLiv
     int32_t unlimited;
     int32_t savedLives;
     int32_t start, lives;
-  } cases[] = {{0, 8, 7, 8}, {1, 8, kUnlimitedLives, kUnlimitedLives}, {0, kUnlimitedLives, 7, 3}};
+  } cases[] = {{0, 8, 11, 8}, {1, 8, kUnlimitedLives, kUnlimitedLives}, {0, kUnlimitedLives, 11, 3}};
   for (const auto& c : cases) {
     g_PlayState = saved;
     g_PlayState.m_nLives = c.savedLives;
