@@ -24,19 +24,6 @@ uint16_t U16At(const uint8_t* bytes, int offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-// Why an entry names no input at all (a device that is neither the keyboard nor a joystick
-// number, a key code past the virtual keys), into `why`; false when it names one.
-bool ImpossibleEntry(const cKeyConfigEntry& entry, int index, char* why, size_t size) {
-  if (entry.nDevice == kKeyboardDevice) {
-    if (entry.wCode <= kMaxKeyCode) return false;
-    std::snprintf(why, size, "entry %d names key code %u", index, static_cast<unsigned>(entry.wCode));
-    return true;
-  }
-  if (entry.nDevice >= 0) return false;
-  std::snprintf(why, size, "entry %d names device %d", index, static_cast<int>(entry.nDevice));
-  return true;
-}
-
 }  // namespace
 
 int ReadKeyConfig(const char* path, cKeyConfig& config) {
@@ -51,44 +38,46 @@ int ReadKeyConfig(const char* path, cKeyConfig& config) {
   }
 
   cKeyConfig read;
-  char why[80] = {};
-  bool damaged = false;
-  for (int i = 0; i < kKeyConfigEntries && !damaged; ++i) {
-    cKeyConfigEntry& entry = read.entries[i];
-    entry.nDevice = I32At(bytes, i * kEntryBytes);
-    entry.wCode = U16At(bytes, i * kEntryBytes + 4);
-    damaged = ImpossibleEntry(entry, i, why, sizeof why);
-  }
   read.nCount = I32At(bytes, kCountOffset);
-  read.nJoysticks = I32At(bytes, kJoysticksOffset);
-  read.bUse = I32At(bytes, kUseOffset);
-  if (!damaged && (read.nCount < kKeyConfigDirections || read.nCount > kKeyConfigEntries)) {
-    std::snprintf(why, sizeof why, "entry count %d outside %d-%d", static_cast<int>(read.nCount), kKeyConfigDirections,
-                  kKeyConfigEntries);
-    damaged = true;
-  }
-  if (!damaged && read.nJoysticks < 0) {
-    std::snprintf(why, sizeof why, "joystick count %d below 0", static_cast<int>(read.nJoysticks));
-    damaged = true;
-  }
-  if (damaged) {
-    ReportLog("Damaged key configuration %s : %s", path, why);
+  if (read.nCount < kKeyConfigDirections || read.nCount > kKeyConfigEntries) {
+    ReportLog("Damaged key configuration %s : entry count %d outside %d-%d", path, static_cast<int>(read.nCount),
+              kKeyConfigDirections, kKeyConfigEntries);
     return 0;
   }
-  // More joysticks than the input reads, a joystick past them: the file's tool may know more
-  // than this program. Those entries are never pressed, and the count is held to what is read.
-  bool repaired = false;
-  for (cKeyConfigEntry& entry : read.entries) {
-    if (entry.nDevice != kKeyboardDevice && entry.nDevice >= kMaxJoysticks) {
-      entry = cKeyConfigEntry{};
-      repaired = true;
+  // Only the entries in use are read: the file's tool leaves those past the count undefined, and
+  // they stay keyboard entries that are never pressed. So does an entry of a joystick past those
+  // the input reads (the file's tool may know more than this program).
+  bool pastJoysticks = false;
+  for (int i = 0; i < read.nCount; ++i) {
+    cKeyConfigEntry entry;
+    entry.nDevice = I32At(bytes, i * kEntryBytes);
+    entry.wCode = U16At(bytes, i * kEntryBytes + 4);
+    if (entry.nDevice == kKeyboardDevice && entry.wCode > kMaxKeyCode) {
+      ReportLog("Damaged key configuration %s : entry %d names key code %u", path, i,
+                static_cast<unsigned>(entry.wCode));
+      return 0;
     }
+    if (entry.nDevice < 0) {
+      ReportLog("Damaged key configuration %s : entry %d names device %d", path, i, static_cast<int>(entry.nDevice));
+      return 0;
+    }
+    if (entry.nDevice != kKeyboardDevice && entry.nDevice >= kMaxJoysticks)
+      pastJoysticks = true;
+    else
+      read.entries[i] = entry;
   }
+  read.nJoysticks = I32At(bytes, kJoysticksOffset);
+  read.bUse = I32At(bytes, kUseOffset);
+  // More joysticks than the input reads: those are not read. A negative count reads none.
   if (read.nJoysticks > kMaxJoysticks) {
     read.nJoysticks = kMaxJoysticks;
-    repaired = true;
+    pastJoysticks = true;
   }
-  if (repaired) ReportLog("Key configuration %s: joysticks past %d not read", path, kMaxJoysticks);
+  if (pastJoysticks) ReportLog("Key configuration %s: joysticks past %d not read", path, kMaxJoysticks);
+  if (read.nJoysticks < 0) {
+    ReportLog("Key configuration %s: joystick count %d, none read", path, static_cast<int>(read.nJoysticks));
+    read.nJoysticks = 0;
+  }
   config = read;
   return 1;
 }

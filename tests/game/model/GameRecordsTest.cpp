@@ -169,40 +169,71 @@ TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndAnUnusableOneIsN
   ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 10, 2, 1).Data()));
   ASSERT_EQ(1, ReadKeyConfig(path, config));
   for (int i = 0; i < kKeyConfigEntries; ++i) {
-    EXPECT_EQ(entries[i].first, config.entries[i].nDevice) << i;
-    EXPECT_EQ(entries[i].second, config.entries[i].wCode) << i;
+    // The entries past the count (10) are not read: keyboard entries that are never pressed.
+    EXPECT_EQ(i < 10 ? entries[i].first : kKeyboardDevice, config.entries[i].nDevice) << i;
+    EXPECT_EQ(i < 10 ? entries[i].second : 0, config.entries[i].wCode) << i;
   }
   EXPECT_EQ(10, config.nCount);
   EXPECT_EQ(2, config.nJoysticks);
   EXPECT_EQ(1, config.bUse);
 
-  // Values that name no input: the file is damaged, the configuration as it was (the start then
-  // takes the default keys).
+  // Values that name no input in the entries in use: the file is damaged, the configuration as it
+  // was (the start then takes the default keys). Entries past the count are left undefined by the
+  // file's tool: not read, whatever they hold (never pressed). A negative joystick count reads
+  // none.
   const struct {
-    int entry;
+    int from;  // the entries from here to the last hold `value`
     std::pair<int32_t, uint16_t> value;
     int32_t count, joysticks;
-    const char* logged;
-  } damaged[] = {
-      {1, {-1, 256}, 10, 2, "entry 1 names device -1"},
-      {2, {8, 300}, 10, 2, "entry 2 names key code 300"},  // no such key
-      {0, {1, 256}, 13, 2, "entry count 13 outside 4-12"},
-      {0, {1, 256}, 3, 2, "entry count 3 outside 4-12"},
-      {0, {1, 256}, 10, -1, "joystick count -1 below 0"},
+    int used;
+    int32_t usedJoysticks;
+    const char* logged;  // the log line after the file's path; null: no line
+  } cases[] = {
+      {1, {-1, 256}, 10, 2, 0, 0, " : entry 1 names device -1"},
+      {2, {8, 300}, 10, 2, 0, 0, " : entry 2 names key code 300"},  // no such key
+      {7, {-1, 256}, 8, 2, 0, 0, " : entry 7 names device -1"},     // the last in use
+      {0, {1, 256}, 13, 2, 0, 0, " : entry count 13 outside 4-12"},
+      {0, {1, 256}, 3, 2, 0, 0, " : entry count 3 outside 4-12"},
+      {8, {-1, 256}, 8, 2, 1, 2, nullptr},
+      {10, {8, 300}, 10, 2, 1, 2, nullptr},
+      {10, {16, 256}, 10, 2, 1, 2, nullptr},  // a joystick past 16 there is not read either
+      {0, {1, 256}, 12, -1, 1, 0, ": joystick count -1, none read"},
+      {0, {1, 256}, 12, INT32_MIN, 1, 0, ": joystick count -2147483648, none read"},
   };
   const std::string report = dir.File("report.txt");
-  for (const auto& c : damaged) {
-    SCOPED_TRACE(c.logged);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << ", count " << c.count << ", joysticks " << c.joysticks);
     std::vector<std::pair<int32_t, uint16_t>> file = entries;
-    file[static_cast<size_t>(c.entry)] = c.value;
+    for (int i = c.from; i < kKeyConfigEntries; ++i) file[static_cast<size_t>(i)] = c.value;
     ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(file, c.count, c.joysticks, 1).Data()));
-    cKeyConfig kept;
-    SetDefaultKeyConfig(kept);
-    EXPECT_EQ(0, ReadKeyConfig(path, kept));
-    EXPECT_EQ(37, kept.entries[0].wCode);
-    EXPECT_EQ(12, kept.nCount);
-    EXPECT_EQ(0, kept.bUse);
-    EXPECT_EQ(std::string("Damaged key configuration ") + path + " : " + c.logged, test::ReadLines(report).back());
+    cKeyConfig read;
+    SetDefaultKeyConfig(read);
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(c.used, ReadKeyConfig(path, read));
+    const std::vector<std::string> log = test::ReadLines(report);
+    if (c.logged) {
+      ASSERT_EQ(lines + 1, log.size());
+      const char* const prefix = c.used ? "Key configuration " : "Damaged key configuration ";
+      EXPECT_EQ(std::string(prefix) + path + c.logged, log.back());
+    } else {
+      EXPECT_EQ(lines, log.size());
+    }
+    if (!c.used) {
+      EXPECT_EQ(37, read.entries[0].wCode);
+      EXPECT_EQ(12, read.nCount);
+      EXPECT_EQ(0, read.bUse);
+      continue;
+    }
+    EXPECT_EQ(c.count, read.nCount);
+    EXPECT_EQ(c.usedJoysticks, read.nJoysticks);
+    EXPECT_EQ(1, read.bUse);
+    for (int i = 0; i < kKeyConfigEntries; ++i) {
+      // The file's entries in use as they stand; past the count, never pressed.
+      const std::pair<int32_t, uint16_t> expected =
+          i < c.count ? file[static_cast<size_t>(i)] : std::make_pair(kKeyboardDevice, uint16_t{0});
+      EXPECT_EQ(expected.first, read.entries[i].nDevice) << i;
+      EXPECT_EQ(expected.second, read.entries[i].wCode) << i;
+    }
   }
   // Joysticks past the 16 the input reads: not read, the rest of the file used.
   entries[0] = {16, 256};
