@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/CalendarTime.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 #include "game/model/GameObjectRefs.h"
@@ -164,8 +165,7 @@ void cSaveData::CheckRanges(FILE* f) const {
   CheckDataFileRange(f, "ranking genre", m_nRankingGenre, 0, kRankingGenreCount - 1);
   // No save time (a state never saved to a slot), or a real one.
   static const SYSTEMTIME kNoTime = {};
-  FILETIME time;
-  if (memcmp(&m_stSaveTime, &kNoTime, sizeof kNoTime) != 0 && !SystemTimeToFileTime(&m_stSaveTime, &time))
+  if (memcmp(&m_stSaveTime, &kNoTime, sizeof kNoTime) != 0 && !IsCalendarTime(m_stSaveTime))
     MarkDataFileDamaged(f, "a save time that is no date");
 }
 
