@@ -67,6 +67,11 @@ ItemRange RangeOf(int item) {
   }
 }
 
+bool SameOptions(const cGameOption& a, const cGameOption& b) {
+  return a.m_nColor == b.m_nColor && a.m_bBgm == b.m_bBgm && a.m_nSeVolume == b.m_nSeVolume &&
+         a.m_nRankingMode == b.m_nRankingMode && a.m_strName == b.m_strName;
+}
+
 void DrawCursorCell(int cellX, int x, int y) {
   DDBlt(&BackBufferSD, x, y, kCursorCell, kCursorCell, &Sys(kSysAccessory), cellX, 0, 1);
 }
@@ -215,8 +220,10 @@ void cOptionsScene::Leave(int sound) {
   PlaySystemSound(sound);
   if (!NoteSave(PlayerSave::Options, g_GameOption.Save(g_PathTable[kPathOption]))) {
     ReportLog("%s を保存できません", g_PathTable[kPathOption]);
-    if (!m_bNotSavedTold) {
+    // Leaving again with the options just told of leaves: they are kept for this run.
+    if (!m_bNotSavedTold || !SameOptions(m_NotSavedOptions, g_GameOption)) {
       m_bNotSavedTold = 1;
+      m_NotSavedOptions = g_GameOption;
       PlaySystemSound(kSoundError);
       return;
     }

@@ -214,25 +214,34 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
   EXPECT_EQ(off, test::ReadFileBytes(g_PathTable[kPathOption]));
 
   // A save that fails is reported and told on the screen, which stays: the options are kept as
-  // they are, and the next cancel leaves. It used to leave as after a good save.
+  // they are. Each failed save of options changed since is told again; cancel with the options
+  // just told of leaves.
   test::ReportLogCapture log;
   DeleteFileA(g_PathTable[kPathOption]);
   ASSERT_TRUE(CreateDirectoryA(g_PathTable[kPathOption], nullptr));
   Open();
-  Frame({kCancelKey});
-  EXPECT_EQ(std::string(g_PathTable[kPathOption]) + " を保存できません", log.Last());
-  {
+  auto expectTold = [&](const char* what) {
+    SCOPED_TRACE(what);
+    Frame({kCancelKey});
+    EXPECT_EQ(std::string(g_PathTable[kPathOption]) + " を保存できません", log.Last());
     cDrawRecording recording;
     Frame();
-    const std::vector<cDrawCall> notice = recording.TextsAt(436);
+    const std::vector<cDrawCall> notice = recording.TextsAt(kSaveNoticeY);
     ASSERT_EQ(1u, notice.size());
     EXPECT_EQ("オプションを保存できませんでした！", notice[0].text);
-  }
-  EXPECT_EQ(kSceneOptions, g_FrameDriver.m_nCurrentScene);
-  EXPECT_EQ(kOptionsChoose, Options()->m_nState);
+    EXPECT_EQ(kSceneOptions, g_FrameDriver.m_nCurrentScene);
+    EXPECT_EQ(kOptionsChoose, Options()->m_nState);
+  };
+  expectTold("the first failure");
+  Change(kOptionVolume);
+  Press(VK_DOWN);
+  Press(kDecideKey);
+  EXPECT_EQ(6, g_GameOption.m_nSeVolume);
+  expectTold("a failure after a change");
   EXPECT_TRUE(Leave(kCancelKey));
   EXPECT_FALSE(SaveNoticeUp()) << "not carried to the title";
   EXPECT_EQ(0, g_GameOption.m_bBgm);
+  EXPECT_EQ(6, g_GameOption.m_nSeVolume);
   RemoveDirectoryA(g_PathTable[kPathOption]);
 }
 
