@@ -1,6 +1,7 @@
 #include "game/app/StartupDialog.h"
 
 #include <new>
+#include <string>
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
@@ -80,7 +81,10 @@ void cStartupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       // not know it.
       if (!g_BootSetting.Save(kBootSettingPath)) {
         ReportLog("%s を保存できません", kBootSettingPath);
-        ErrorBoxF("%s の保存に失敗しました！", kBootSettingPath);
+        if (g_IniSettings.English)
+          MesBox((std::string(kBootSettingPath) + " could not be saved!").c_str(), "Error", MB_OK);
+        else
+          ErrorBoxF("%s の保存に失敗しました！", kBootSettingPath);
       }
       End(1);
       break;
