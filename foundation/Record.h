@@ -14,11 +14,12 @@
 // damaged (one report-log line naming it); from then on nothing more is read into any member and
 // Load returns 0. A file counts as read whole only when its last byte was read. A file whose
 // version word is above the program's format (kRecordVersion) is refused the same way: its layout
-// is unknown here; the log calls it a newer program's file up to kLastFormatVersion, damaged above. Saving goes through a temporary file beside the target ("<target>.~tvx" and
-// eight hex digits), flushed to the disk before it replaces the target; temporaries of that
-// pattern that a crash left beside a target are removed by the target's next save, and by a
-// program's start in the folders it saves into (RemoveStaleTemporaries). Sets of files saved as one,
-// and the record of their save, are in foundation/DataFileSet.h.
+// is unknown here; the log calls it a newer program's file up to kLastFormatVersion, damaged
+// above. Saving goes through a temporary file beside the target ("<target>.~tvx" and eight hex
+// digits), flushed to the disk before it replaces the target; temporaries of that pattern that a
+// crash left beside a target are removed by the target's next save, and by a program's start in
+// the folders it saves into (RemoveStaleTemporaries). Sets of files saved as one, and the record
+// of their save, are in foundation/DataFileSet.h.
 //
 // The state of a data file (size, position, damaged flag, format version) lives in an entry that
 // OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.

@@ -125,16 +125,9 @@ TEST_F(StoryMenuSceneTest, SavingKeepsTheSlotForTheNextVisitOnTheTopRow) {
 }
 
 // A save that cannot be written sounds the error and says so below the slot list, until decide
-// or cancel there; the slot keeps its state. It used to return to the list as after a good save.
-// A failed write of the auto-save switch says so below the menu.
+// or cancel there; the slot keeps its state. A failed write of the auto-save switch says so below
+// the menu.
 TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenIsToldAndTheSlotKeepsItsState) {
-  // The line of a failed save, at the screen's bottom, in a frame with `keys`; empty for none.
-  const auto noticeAfter = [this](std::initializer_list<int> keys) {
-    cDrawRecording recording;
-    Frame(keys);
-    const std::vector<cDrawCall> texts = recording.TextsAt(436);
-    return texts.empty() ? std::string() : texts[0].text;
-  };
   // A folder where the slot's file would go: the file cannot be written.
   ASSERT_TRUE(CreateDirectoryA(SlotFile(3).c_str(), nullptr));
   g_PlayState.m_nSaveSlot = 1;
@@ -149,10 +142,10 @@ TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenIsToldAndTheSlotKeepsItsState
   EXPECT_EQ(static_cast<WPARAM>(kSoundError), Sounds().back());
   EXPECT_EQ(0, g_SaveSlotList.at(3).m_bValid);
   EXPECT_EQ(1, g_PlayState.m_nSaveSlot) << "the slot saved last stays";
-  EXPECT_EQ("セーブできませんでした！", noticeAfter({}));
-  EXPECT_EQ("セーブできませんでした！", noticeAfter({VK_DOWN})) << "the cursor moves under it";
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({VK_DOWN})) << "the cursor moves under it";
   Frame();
-  EXPECT_EQ("", noticeAfter({kCancelKey})) << "taken down by cancel";
+  EXPECT_EQ("", SaveNoticeAfter({kCancelKey})) << "taken down by cancel";
   EXPECT_EQ(kStoryMenuMain, State());
 
   // The auto-save switch on with the slot saved last unwritable: the menu says so, the switch
@@ -165,7 +158,7 @@ TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenIsToldAndTheSlotKeepsItsState
   Press(kDecideKey);
   EXPECT_EQ(kStoryMenuMain, State());
   EXPECT_EQ(0, g_PlayState.m_bAutoSave);
-  EXPECT_EQ("セーブできませんでした！", noticeAfter({}));
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
   Frame({kDecideKey});
   EXPECT_FALSE(SaveNoticeUp());
   RemoveDirectoryA(SlotFile(3).c_str());

@@ -378,15 +378,9 @@ TEST_F(WorldMapSceneTest, TheAutoSaveAfterAStageWritesTheSlot) {
   const std::vector<WPARAM> sounds = Sounds();
   EXPECT_NE(sounds.end(), std::find(sounds.begin() + static_cast<long>(before), sounds.end(),
                                     static_cast<WPARAM>(kSoundError)));
-  const auto noticeAfter = [this](std::initializer_list<int> keys) {
-    cDrawRecording recording;
-    Frame(keys);
-    const std::vector<cDrawCall> texts = recording.TextsAt(436);
-    return texts.empty() ? std::string() : texts[0].text;
-  };
-  EXPECT_EQ("セーブできませんでした！", noticeAfter({}));
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
   Frame();
-  EXPECT_EQ("", noticeAfter({kCancelKey})) << "taken down by cancel";
+  EXPECT_EQ("", SaveNoticeAfter({kCancelKey})) << "taken down by cancel";
   RemoveDirectoryA("user_data\\story\\Story04.dat");
 }
 

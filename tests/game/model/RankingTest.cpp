@@ -243,7 +243,7 @@ TEST_F(RankingFileTest, ADamagedFileLoadsAsNoFile) {
     EXPECT_EQ(std::string("Damaged data file ") + kChallengeFile + " : " + c.logged,
               test::ReadLines(dir.File("report.txt")).back());
   }
-  // An old file's genres past the fifth are dropped, as before.
+  // An old file's genres past the fifth are dropped.
   ASSERT_TRUE(test::WriteFileBytes(kChallengeFile, RankingFile(180, {1, 1, 0, 1, 1, 1}, 20).Data()));
   EXPECT_EQ(1, cRankingTable::LoadForStage(table, 1, kBase));
   EXPECT_EQ(5u, table.m_vGenres.size());

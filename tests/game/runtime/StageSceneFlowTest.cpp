@@ -418,8 +418,8 @@ TEST_F(StageSceneFlowTest, TheRankingPanelOfF3ClosesWithDecideOrCancel) {
 }
 
 // A registration whose ranking file cannot be written is not shown as made: the file keeps its
-// bytes, the table in memory is what the file holds, and the ranking panel says that it was not
-// saved until it closes. It used to list the new entry with the sign beside it.
+// bytes, the table in memory is what the file holds (the new entry is not listed, no sign beside
+// it), and the ranking panel says that it was not saved until it closes.
 TEST_F(StageSceneFlowTest, ARegistrationThatCannotBeSavedIsToldAndNotMade) {
   test::TempDir folder(true);
   RankFreePlayScore();
