@@ -21,6 +21,10 @@
 //  - 1 500 characters, each asking for the stage's music (Ogg) every frame, served by the game's
 //    main window with the music on: the time of a play frame; before it, the main thread's time
 //    of one start of the Ogg music and of the MIDI music (which has no device under Wine).
+//  - two turrets asking in turn, one a frame, for two Ogg tunes (the sample's and one of the size
+//    of three minutes of music), served by the game's main window with the music on: the main
+//    thread's time of one switch, the time of a play frame, the switches and the main thread's
+//    time in each.
 //  - a 落雷 summon at the summon dialog's maxima on a 512 x 512 stage, missing the map with all
 //    but a few of its attempts (a character of 32 clones: one firing tries up to the stage's
 //    bound, 262 144 characters): the time of the frames that fire.
@@ -36,8 +40,8 @@
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,music,thunder,crowd,bound,flows,still separated by
-//   commas (all by default; crowd includes bound).
+//   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,still
+//   separated by commas (all by default; crowd includes bound).
 #include <windows.h>
 #include <psapi.h>
 
@@ -750,6 +754,110 @@ void MeasureFrameMusic(bench::cPlayBench& play, int frames) {
   g_pStageScene = nullptr;
 }
 
+// The tune-switch stage: two turrets, each asking for its own Ogg music in turn, one of them a
+// frame. A third turret's "常時" flow flips stage variable 1 every frame ("コードの実行"), and the
+// two turrets' "常時" flows, under a condition on that variable (0 for the first, 1 for the
+// second), are one "BGMの再生" each, of BGM `first` and `second`, looped. One logic sub-step a
+// frame, so that the variable flips once a frame.
+void MakeTuneSwitchStage(int first, int second) {
+  cEdCommand flip;
+  flip.m_cTable = kTableMove;
+  flip.m_cKind = kMoveCode;
+  flip.m_strText = "S1 = 1 - S1";
+  cEdFlow flipping;
+  flipping.m_cTrigger = kTriggerAlways;
+  flipping.m_vCommand = {flip};
+  MakeTurretStage(1, flipping);
+  g_Stage.m_nHitLevel = 1;
+  const int bgms[2] = {first, second};
+  for (int n = 0; n < 2; ++n) {
+    cEdCommand music;
+    music.m_cTable = kTableMove;
+    music.m_cKind = kMoveBgm;
+    music.m_vnParam = {bgms[n], 1};
+    cEdCond turn;
+    turn.m_cKind = kCondStageVar;
+    turn.m_sNumber = 1;
+    turn.m_cCompare = 0;  // "である"
+    turn.m_nValue = n;
+    cEdFlow asking;
+    asking.m_cTrigger = kTriggerAlways;
+    asking.m_vCond = {turn};
+    asking.m_vCommand = {music};
+    cEdChara c = At(g_CommonPalette.m_vChara, sample::kCharaTurret, 1 + n, 1);
+    c.m_nHeldItem = -1;
+    c.m_cFlying = kFlightPass;
+    c.m_vFlow = {asking};
+    g_Stage.m_vChara.push_back(c);
+  }
+}
+
+// Two turrets switching between two Ogg tunes every frame (the sample's bgm\Stage.ogg, BGM 1, 64 KB,
+// and media\BenchTune.ogg of the build, three minutes of noise in 2.5 MB, given a BGM of its own
+// here), served by the game's main window with the music on: the main thread's time of one
+// switch, then the time of a play frame, the switches its main window made, and the main
+// thread's time in each music request. A frame's hand-over waits for the music request before it.
+void MeasureTuneSwitch(bench::cPlayBench& play, int frames) {
+  const int second = static_cast<int>(g_Database.m_vBgm.size());
+  cEdBgm tune;
+  tune.m_strName = "三分";
+  tune.m_strFile = "bgm\\BenchTune.ogg";
+  g_Database.m_vBgm.push_back(tune);
+  MakeTuneSwitchStage(1, second);
+  {
+    cServedMainWindow served(play);
+    if (!CopyFileA((test::ProgramFolder() + "\\media\\BenchTune.ogg").c_str(), "bgm\\BenchTune.ogg", FALSE)) {
+      printf("the bench's tune could not be copied\n");
+    } else if (!served.Open()) {
+      printf("the main window could not be made\n");
+    } else {
+      // One switch alone: requests for the two tunes in turn, 16 ms apart, each waited for to its
+      // end (the first two read the files).
+      g_StageBgmLoop = 1;
+      const long long startsBefore = served.MusicRequests();
+      const double startMsBefore = served.MusicMs();
+      for (int i = 0; i < 40; ++i) {
+        SendMessageA(served.Window(), kRequestBgm, kBgmStageMusic, i % 2 ? second : 1);
+        SendMessageA(served.Window(), WM_NULL, 0, 0);
+        Sleep(16);
+      }
+      const long long starts = served.MusicRequests() - startsBefore;
+      printf("one switch of Ogg tune: %.2f ms on the main thread (%lld switches)\n",
+             starts ? (served.MusicMs() - startMsBefore) / static_cast<double>(starts) : 0.0, starts);
+      cStageScene scene;
+      std::vector<double> times;
+      StartTimedPlay(play, scene, times);
+      int switches = 0;
+      int last = g_StageBgmNo;
+      play.SetFrame([&scene, &times, &switches, &last] {
+        const double start = bench::Now();
+        scene.Run();
+        times.push_back(bench::Now() - start);
+        if (g_StageBgmNo != last) ++switches;
+        last = g_StageBgmNo;
+      });
+      const long long requestsBefore = served.MusicRequests();
+      const double msBefore = served.MusicMs();
+      play.Step(frames);
+      const double mean = Mean(times);
+      const long long requests = served.MusicRequests() - requestsBefore;
+      printf("two turrets switching between two Ogg tunes every frame, %d frames: a frame mean %.2f ms, p95 %.2f "
+             "ms, worst %.2f ms; %d switches, %.2f music requests a frame, %.2f ms each on the main thread (music "
+             "%s)\n",
+             frames, mean, Percentile(times, 0.95), Percentile(times, 1.0), switches,
+             static_cast<double>(requests) / frames,
+             requests ? (served.MusicMs() - msBefore) / static_cast<double>(requests) : 0.0,
+             served.MusicStarted() ? "on" : "off");
+      fflush(stdout);
+      AddGoal("two turrets switching tunes, mean", mean, 16.7);
+      AddGoal("two turrets switching tunes, 95th percentile", Percentile(times, 0.95), 16.7);
+      play.SetFrame(nullptr);
+      g_pStageScene = nullptr;
+    }
+  }
+  g_Database.m_vBgm.pop_back();
+}
+
 // The largest stage with one turret firing a 落雷 summon at the summon dialog's maxima every
 // 0.1 s: 127 lines of 999 rows, 999 x 16 dots between lines and between rows, the offsets at
 // -640 dots, lined up on the turret itself, summoning a character of 32 clones. All but a few of
@@ -1065,12 +1173,12 @@ int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
-      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,thunder,crowd,flows,still,";
+      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("music") || part("thunder") || part("crowd") || part("bound") || part("flows")) {
+      part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1090,6 +1198,7 @@ int main(int argc, char** argv) {
     if (part("shots")) MeasureShots(play, std::min(frames, 120));
     if (part("sounds")) MeasureFrameSounds(play, frames);
     if (part("music")) MeasureFrameMusic(play, frames);
+    if (part("tunes")) MeasureTuneSwitch(play, frames);
     if (part("thunder")) MeasureThunder(play, frames);
     if (part("crowd")) MeasureThunderCrowd(play, {1000, 5000, 10000, 20000, 40000}, 60, 20000);
     if (part("crowd") || part("bound")) MeasureRestingBound(play, 60);

@@ -11,14 +11,22 @@
 namespace {
 FullScreenBoxHooks s_Hooks;
 std::atomic<int> s_nBoxes{0};
+std::atomic<void (*)()> s_BeforeBox{nullptr};
+
+void BeforeBox() {
+  ++s_nBoxes;
+  if (void (*hook)() = s_BeforeBox.load()) hook();
+}
 }  // namespace
 
 int BoxesShown() { return s_nBoxes.load(); }
 
+void SetBeforeBoxHook(void (*hook)()) { s_BeforeBox = hook; }
+
 void SetFullScreenBoxHooks(const FullScreenBoxHooks& hooks) { s_Hooks = hooks; }
 
 int MesBox(const char* text, const char* caption, UINT type) {
-  ++s_nBoxes;
+  BeforeBox();
   int answer = 0;
   if (AnswerBox(text, caption, type, answer)) return answer;
   if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())
@@ -27,7 +35,7 @@ int MesBox(const char* text, const char* caption, UINT type) {
 }
 
 int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type) {
-  ++s_nBoxes;
+  BeforeBox();
   int answer = 0;
   if (AnswerBox(text, caption, type, answer)) return answer;
   if (s_Hooks.isFullScreen && s_Hooks.showBox && s_Hooks.isFullScreen())

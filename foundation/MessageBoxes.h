@@ -8,6 +8,9 @@ int MesBox(const char* text, const char* caption, UINT type);
 // How many boxes MesBox and MesBoxOwner have shown (or handed to a test's answerer) since the
 // program started: a step that must not end without a word tells by it whether it said one.
 int BoxesShown();
+// Called on the thread that shows a box, just before MesBox or MesBoxOwner shows it (or hands it
+// to a test's answerer); null for none. The game's start drops the keys typed ahead of its boxes.
+void SetBeforeBoxHook(void (*hook)());
 // A box owned by `owner` (the editor's windows pass theirs).
 int MesBoxOwner(HWND owner, const char* text, const char* caption, UINT type);
 // "エラー" box owned by `owner`, the text formatted into 1024 bytes (cut when longer).

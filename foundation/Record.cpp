@@ -249,6 +249,15 @@ void MarkDataFileDamaged(FILE* f, const char* why) {
   ReportLog("%s %s : %s", d->writing ? "Write failed" : "Damaged data file", d->path.c_str(), why ? why : "");
 }
 
+bool CheckDataFileRange(FILE* f, const char* field, int64_t value, int64_t low, int64_t high) {
+  if (value >= low && value <= high) return true;
+  char why[160];
+  FormatInto(why, sizeof why, "%s %lld outside %lld-%lld", field, static_cast<long long>(value),
+             static_cast<long long>(low), static_cast<long long>(high));
+  MarkDataFileDamaged(f, why);
+  return false;
+}
+
 uint64_t DataFileBytesLeft(FILE* f) {
   const DataFile* d = Entry(f);
   if (!d || d->writing) return 0;
@@ -391,8 +400,13 @@ FILE* OpenDataFileRead(const char* path) {
     DataFile* entry = Entry(f);
     entry->version = static_cast<int>(version);
     g_nFileVersion = static_cast<int>(version);
-    // A newer program's file: its fields and lists are not the ones this program knows.
-    if (version > static_cast<uint32_t>(kRecordVersion)) {
+    // A newer program's file: its fields and lists are not the ones this program knows. A version
+    // no program of these files writes is damage.
+    if (version > static_cast<uint32_t>(kLastFormatVersion)) {
+      char why[64];
+      FormatInto(why, sizeof why, "format version %u, which no program writes", static_cast<unsigned>(version));
+      MarkDataFileDamaged(f, why);
+    } else if (version > static_cast<uint32_t>(kRecordVersion)) {
       entry->failed = true;
       ReportLog("Data file %s refused: format version %u is newer than this program's %d", entry->path.c_str(),
                 static_cast<unsigned>(version), kRecordVersion);

@@ -14,12 +14,12 @@
 // damaged (one report-log line naming it); from then on nothing more is read into any member and
 // Load returns 0. A file counts as read whole only when its last byte was read. A file whose
 // version word is above the program's format (kRecordVersion) is refused the same way: its layout
-// is unknown here. Saving goes through a temporary file beside the target ("<target>.~tvx" and
-// eight hex digits), flushed to the disk before it replaces the target; temporaries of that
-// pattern that a crash left beside a target are removed by the target's next save (a set's, once
-// the set went through), and by a program's start in the folders it saves into
-// (RemoveStaleTemporaries). Sets of files saved as one, and the record of their save, are in
-// foundation/DataFileSet.h.
+// is unknown here; the log calls it a newer program's file up to kLastFormatVersion, damaged
+// above. Saving goes through a temporary file beside the target ("<target>.~tvx" and eight hex
+// digits), flushed to the disk before it replaces the target; temporaries of that pattern that a
+// crash left beside a target are removed by the target's next save (a set's, once the set went
+// through), and by a program's start in the folders it saves into (RemoveStaleTemporaries). Sets
+// of files saved as one, and the record of their save, are in foundation/DataFileSet.h.
 //
 // The state of a data file (size, position, damaged flag, format version) lives in an entry that
 // OpenDataFileRead/Write create and CloseDataFile removes; a FILE* not opened there has none.
@@ -37,6 +37,10 @@ class cRecord;
 
 // The current format version of every data file.
 constexpr int kRecordVersion = 677;
+// The highest format version any program of these files can write: the file names carry the
+// version in three digits (".stgq_677"). A file whose version word lies above it is damaged, not
+// a newer program's.
+constexpr int kLastFormatVersion = 999;
 
 extern int g_nCurrentVersion;  // 677 once start-up has set it (0 before)
 // Version word of the data file this thread opened last for reading, and the version of the file
@@ -200,6 +204,9 @@ bool DataFileFailed(FILE* f);
 int DataFileVersion(FILE* f);
 // Marks a file damaged (a reader that finds impossible content); reported once in the report log.
 void MarkDataFileDamaged(FILE* f, const char* why);
+// A value read from a file that must lie in low..high: true when it does; otherwise the file is
+// marked damaged, the log line naming the field, its value and its range.
+bool CheckDataFileRange(FILE* f, const char* field, int64_t value, int64_t low, int64_t high);
 // Bytes between the read position and the end of the file (0 for an unknown file).
 uint64_t DataFileBytesLeft(FILE* f);
 // 1 when `record` is the record cRecord::Load reads the file into: the file holds that record and

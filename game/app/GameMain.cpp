@@ -169,6 +169,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     return FailStart(mutex);
   }
   ErrorLog("J");
+  EndStartSteps();
   // A close asked from outside during the start (the close box, Esc, a second start) closes now.
   if (TakeCloseKeptDuringStart()) PostMessageA(g_GameWindow.m_hWnd, WM_CLOSE, 0, 0);
 

@@ -30,6 +30,7 @@
 #include "game/graphics/DisplayReport.h"
 #include "game/graphics/Palette.h"
 #include "game/model/KeyConfig.h"
+#include "game/model/SaveNotice.h"
 #include "game/runtime/CharaDrawing.h"
 #include "game/runtime/CharaEffectRenderers.h"
 #include "model/Database.h"
@@ -184,6 +185,7 @@ bool InitGame(const char* commandLine, int showCommand) {
     ReportLogBox("System.ini の読み込みに失敗しました！");
     SetIniDefaults(g_IniSettings, g_SystemData.m_vIniKeys);
   }
+  SetSaveNoticeEnglish(g_IniSettings.English);
   // 10: an open device setting is decided by Boot.dat or the start-up dialog; its Cancel ends
   // the program without a message.
   SetStartStep("描画方式の選択");

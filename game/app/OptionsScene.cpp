@@ -19,6 +19,7 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
+#include "game/model/SaveNotice.h"
 #include "game/runtime/InputState.h"
 #include "model/ProjectPaths.h"
 
@@ -64,6 +65,11 @@ ItemRange RangeOf(int item) {
     case kOptionRanking: return {&o.m_nRankingMode, 0, kRankingModes - 1};
     default: return {nullptr, 0, 0};
   }
+}
+
+bool SameOptions(const cGameOption& a, const cGameOption& b) {
+  return a.m_nColor == b.m_nColor && a.m_bBgm == b.m_bBgm && a.m_nSeVolume == b.m_nSeVolume &&
+         a.m_nRankingMode == b.m_nRankingMode && a.m_strName == b.m_strName;
 }
 
 void DrawCursorCell(int cellX, int x, int y) {
@@ -176,20 +182,20 @@ void cOptionsScene::ChooseItem() {
   g_MenuCursor.Move(input.m_wDir, kOptionsCursorX, kOptionsRowY, 0, kOptionsRowHeight, 1, m_nItemCount);
   PlayCursorSound(input.m_wDir, kAxisAlong, kSoundCursor);
   const int row = std::clamp(g_MenuCursor.Top()->m_nRow, 0, m_nItemCount - 1);
+  SaveNoticeSeen(input.m_wButtons);
   if (input.m_wButtons & kDecide) {
-    PlaySystemSound(kSoundDecide);
     m_nChosenItem = m_anItem[row];
+    if (m_nChosenItem == kOptionBack) {
+      Leave(kSoundDecide);
+      return;
+    }
+    PlaySystemSound(kSoundDecide);
     if (m_nChosenItem == kOptionName) {
       // The dialog runs on the main thread, which suspends this one meanwhile.
       g_bNameEntryDone = 0;
       SendMainRequest(kRequestNameEntry, 0, 0);
       while (!g_bNameEntryDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       RenderScreen(ScreenSurface());
-    } else if (m_nChosenItem == kOptionBack) {
-      g_FrameDriver.m_nRequestedScene = kSceneTitle;
-      m_nStep = kOptionsEntering;
-      m_nState = kOptionsFadeOut;
-      return;
     } else {
       const ItemRange range = RangeOf(m_nChosenItem);
       if (!range.field) return;
@@ -202,14 +208,30 @@ void cOptionsScene::ChooseItem() {
       return;
     }
   } else if (input.m_wButtons & kCancel) {
-    PlaySystemSound(kSoundCancel);
-    g_FrameDriver.m_nRequestedScene = kSceneTitle;
-    m_nStep = kOptionsEntering;
-    m_nState = kOptionsFadeOut;
+    Leave(kSoundCancel);
     return;
   }
   DrawScreen();
   DrawCursorCell(kCursorCellX, kOptionsCursorX, RowY(row));
+  DrawSaveNotice();
+}
+
+void cOptionsScene::Leave(int sound) {
+  PlaySystemSound(sound);
+  if (!NoteSave(PlayerSave::Options, g_GameOption.Save(g_PathTable[kPathOption]))) {
+    ReportLog("%s を保存できません", g_PathTable[kPathOption]);
+    // Leaving again with the options just told of leaves: they are kept for this run.
+    if (!m_bNotSavedTold || !SameOptions(m_NotSavedOptions, g_GameOption)) {
+      m_bNotSavedTold = 1;
+      m_NotSavedOptions = g_GameOption;
+      PlaySystemSound(kSoundError);
+      return;
+    }
+  }
+  ClearSaveNotice();
+  g_FrameDriver.m_nRequestedScene = kSceneTitle;
+  m_nStep = kOptionsEntering;
+  m_nState = kOptionsFadeOut;
 }
 
 void cOptionsScene::ApplyValue() {
@@ -219,6 +241,7 @@ void cOptionsScene::ApplyValue() {
 
 void cOptionsScene::ChangeValue() {
   const cInputState& input = Player1();
+  SaveNoticeSeen(input.m_wButtons);
   int* value = m_pnEditedValue;
   for (const int step : {1, -1}) {
     if (!(input.m_wDir & (step > 0 ? kDirUp : kDirDown))) continue;
@@ -248,14 +271,13 @@ void cOptionsScene::ChangeValue() {
   const int y = RowY(g_MenuCursor.Below() ? g_MenuCursor.Below()->m_nRow : 0);
   DrawCursorCell(kChosenCellX, kOptionsCursorX, y);
   DrawCursorCell(kCursorCellX, kOptionsValueCursorX, y);
+  DrawSaveNotice();
 }
 
 void cOptionsScene::FadeOut() {
   if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, FadeSpeed(), BasePalette, 0)) return;
   DDPalClear(&BackBufferSD, kClearColour);
   RestartMusic();
-  // A failed save keeps the options for this run.
-  if (!g_GameOption.Save(g_PathTable[kPathOption])) ReportLog("%s を保存できません", g_PathTable[kPathOption]);
   g_MenuCursor.Reset();
   g_FrameDriver.m_nPreviousScene = kSceneOptions;
   g_FrameDriver.m_nCurrentScene = g_FrameDriver.m_nRequestedScene;

@@ -2,10 +2,13 @@
 // colour variation of the 8-bit palette, music on or off, the sound-effect volume, the kind of
 // ranking registration and the registered name (through the name-entry dialog). Colour and
 // volume changes apply at once; leaving saves the options, starts or stops the music system to
-// match and returns to the title.
+// match and returns to the title. A save that fails is told on the screen, which stays: the
+// options are kept for this run, and the next back or cancel leaves, unless the options changed
+// since (a failed save of those is told again).
 #pragma once
 
 #include "game/app/FrontEndScene.h"
+#include "game/model/GameOption.h"
 
 struct DDSURFACEDATA;
 
@@ -53,9 +56,14 @@ class cOptionsScene : public cFrontEndScene {
   int* m_pnEditedValue = nullptr;      // the option field being changed
   int m_nMinimum = 0;
   int m_nMaximum = 0;
+  int m_bNotSavedTold = 0;             // a failed save of the options has been told
+  cGameOption m_NotSavedOptions;       // the options of the failed save told last
 
  private:
   void ChooseItem();
+  // Back or cancel (with `sound`): the options saved, then the fade to the title; a failed save
+  // of options not yet told of is told instead, the screen staying.
+  void Leave(int sound);
   void ChangeValue();
   // The chosen item's value applied at once: the palette for the colour, the volumes for the
   // sound volume.

@@ -18,6 +18,7 @@
 #include "game/app/TitleScene.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/StageLoading.h"
 #include "game/runtime/InputState.h"
 #include "model/ProjectPaths.h"
@@ -28,6 +29,9 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kHeadingY = 32;
 constexpr int kTotalScoreY = 88;
+// A failed save's line: between the heading and the total score (the ranking panel takes the
+// bottom).
+constexpr int kNoticeY = 66;
 constexpr int kColumnHeadingX = 32, kColumnHeadingY = 128;
 constexpr int kListX = 32;  // the cursor's column; the labels start a cell further
 constexpr int kLabelX = 64;
@@ -179,6 +183,8 @@ void cStageSelectScene::FadeIn() {
 void cStageSelectScene::ChooseWorld() {
   UpdateCounts();
   const cInputState& input = Player1();
+  // The challenge progress that the stage cleared last could not save is told here.
+  SaveNoticeSeen(input.m_wButtons);
   g_MenuCursor.MoveScroll(input.m_wDir, 1, m_nFirstRow, kListY, kRowHeight, kListX, m_nRowsShown, m_nWorldCount, 1);
   PlayCursorSound(input.m_wDir, kBothAxes, kSoundCursor);
   const int row = CursorRow();
@@ -238,6 +244,7 @@ void cStageSelectScene::ChooseWorld() {
   DrawScreen();
   const MenuCursorLevel& cursor = *g_MenuCursor.Top();
   DDBlt(&BackBufferSD, cursor.m_nX, cursor.m_nY, kCell, kCell, &Sys(kSysAccessory), 0, 0, 1);
+  DrawSaveNotice(kNoticeY);
 }
 
 void cStageSelectScene::FadeOut() { FadeOutToRequestedScene(kSceneStageSelect); }

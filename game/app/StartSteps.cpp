@@ -18,6 +18,8 @@ struct StartState {
 };
 StartState s_Start;
 
+constexpr LPARAM kAltDown = 1 << 29;  // a system key's context code: Alt is held
+
 // A close the program asked for is laid to the step under way when it is first seen.
 void NoteProgramClose() {
   if (s_Start.closedIn || ProgramCloseRequests() == s_Start.closes) return;
@@ -39,6 +41,27 @@ void BeginStartSteps() {
   s_Start = StartState{};
   s_Start.stepBoxes = BoxesShown();
   s_Start.closes = ProgramCloseRequests();
+  SetBeforeBoxHook(DropKeysTypedAhead);
+}
+
+void EndStartSteps() { SetBeforeBoxHook(nullptr); }
+
+void DropKeysTypedAhead() {
+  MSG msg;
+  // Presses only: the key-up and character of a press that has acted (on a dialog's button) are
+  // left over, not typed ahead.
+  int presses = 0;
+  HWND closing = nullptr;
+  while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) ++presses;
+    const bool escape = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+    const bool altF4 = msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && (msg.lParam & kAltDown);
+    if ((escape || altF4) && msg.hwnd) closing = GetAncestor(msg.hwnd, GA_ROOT);
+  }
+  if (presses == 0) return;
+  ReportLog("Keys typed ahead of a box of the start dropped: %d%s", presses,
+            closing ? "; the close among them waits for the start's end" : "");
+  if (closing) PostMessageA(closing, WM_CLOSE, 0, 0);
 }
 
 void SetStartStep(const char* step) {

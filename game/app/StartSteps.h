@@ -4,8 +4,17 @@
 #pragma once
 
 // Begins a start: no step is under way, nothing has been declined, and the closes the program
-// asks for itself (ProgramCloseRequests) are counted from here.
+// asks for itself (ProgramCloseRequests) are counted from here. Until EndStartSteps every box
+// (MesBox) first drops the keys typed ahead of it (DropKeysTypedAhead).
 void BeginStartSteps();
+// The start has come to its end (the game runs): boxes no longer drop keys.
+void EndStartSteps();
+// A box or dialog of the start takes the keyboard as it shows: keys typed ahead of it and still
+// queued for this thread would go to it, and an Esc or Alt+F4 among them would close it before it
+// is seen. They are taken out, with one report-log line counting the presses; a close among them
+// is asked of the window the key went to, as the key would have asked it, and there waits for
+// the start's end as every close asked during the start does.
+void DropKeysTypedAhead();
 // The step now under way, named in the box and the log line of a start that ends in it (a
 // string that lives as long as the program). Boxes are counted per step: a failure whose step
 // showed one has said why.

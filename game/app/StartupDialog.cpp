@@ -1,7 +1,9 @@
 #include "game/app/StartupDialog.h"
 
 #include <new>
+#include <string>
 
+#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/app/BootSetting.h"
 #include "game/app/GameObjects.h"
@@ -75,8 +77,15 @@ void cStartupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_GAME_START:
       CtrlsToData();
-      // A failed save keeps the choice for this run; the next start asks again.
-      if (!g_BootSetting.Save(kBootSettingPath)) ReportLog("%s を保存できません", kBootSettingPath);
+      // A failed save keeps the choice for this run; the player is told that the next start does
+      // not know it.
+      if (!g_BootSetting.Save(kBootSettingPath)) {
+        ReportLog("%s を保存できません", kBootSettingPath);
+        if (g_IniSettings.English)
+          MesBox((std::string(kBootSettingPath) + " could not be saved!").c_str(), "Error", MB_OK);
+        else
+          ErrorBoxF("%s の保存に失敗しました！", kBootSettingPath);
+      }
       End(1);
       break;
     case IDC_GAME_CANCEL:
@@ -96,6 +105,7 @@ bool ChooseDrawingDevice(int& direct3D) {
       OutOfMemoryClose();
       return false;
     }
+    DropKeysTypedAhead();
     const int result = dialog->DoModal(0);
     // A dialog that never came up was not cancelled: the start fails with its box.
     const bool shown = dialog->m_bInitialised != 0;

@@ -16,6 +16,7 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
 #include "game/graphics/ScreenEffects.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/SaveSlots.h"
 #include "game/model/SystemTextMenu.h"
 #include "game/runtime/InputState.h"
@@ -138,6 +139,7 @@ void cStoryMenuScene::FadeIn() {
 
 void cStoryMenuScene::MainMenu() {
   const cInputState& input = Player1();
+  SaveNoticeSeen(input.m_wButtons);
   g_MenuCursor.Move(input.m_wDir, kMenuX, kMenuY, 0, kRowHeight, 1, m_nEntryCount);
   PlayCursorSound(input.m_wDir, kAxisAlong, kSoundCursor);
   if (input.m_wButtons & kDecide) {
@@ -155,6 +157,7 @@ void cStoryMenuScene::MainMenu() {
   }
   DrawMenuScreen();
   DrawCursor(Cursor(), kActiveCursorX);
+  DrawSaveNotice();
 }
 
 void cStoryMenuScene::ReturnToMain() {
@@ -185,6 +188,7 @@ void cStoryMenuScene::SaveMenu() {
     m_nStep = 1;
   }
   if (m_nStep == 1) {
+    SaveNoticeSeen(input.m_wButtons);
     g_MenuCursor.MoveScroll(input.m_wDir, 1, m_nSlotTop, kSlotListY, kRowHeight, kSlotListX, m_nSlotRows, count, 1);
     PlayCursorSound(input.m_wDir, kBothAxes, kSoundCursor);
     if (input.m_wButtons & kDecide) {
@@ -201,6 +205,7 @@ void cStoryMenuScene::SaveMenu() {
     }
     DrawSlotScreen();
     DrawCursor(Cursor(), kActiveCursorX);
+    DrawSaveNotice();
     return;
   }
 
@@ -212,10 +217,11 @@ void cStoryMenuScene::SaveMenu() {
       const int slot = g_MenuCursor.Below() ? g_MenuCursor.Below()->m_nRow : 0;
       const int previous = play.m_nSaveSlot;
       play.m_nSaveSlot = slot;
-      if (play.SaveSlot(slot)) {
+      if (NoteSave(PlayerSave::Story, play.SaveSlot(slot))) {
         PlaySystemSound(kSoundSave);
       } else {
-        // Nothing was written: the slot shows what it held, and the slot saved last stays.
+        // Nothing was written: the slot shows what it held, the slot saved last stays, and the
+        // slot list says that the save failed.
         play.m_nSaveSlot = previous;
         PlaySystemSound(kSoundError);
       }
@@ -260,8 +266,9 @@ void cStoryMenuScene::AutoSaveMenu() {
   if (choice >= 0) {
     PlaySystemSound(kSoundDecide);
     if (choice == 0) {
-      // The slot written now holds the switch as it was; the switch goes on once it is written.
-      if (play.SaveSlot(play.m_nSaveSlot))
+      // The slot written now holds the switch as it was; the switch goes on once it is written
+      // (else the menu says that the save failed).
+      if (NoteSave(PlayerSave::Story, play.SaveSlot(play.m_nSaveSlot)))
         play.m_bAutoSave = 1;
       else
         PlaySystemSound(kSoundError);

@@ -19,6 +19,7 @@
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Fill.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemTextMenu.h"
 #include "game/runtime/InputState.h"
@@ -102,7 +103,8 @@ void cWorldMapScene::Init() {
   if (IsWorldHere()) PrepareWorldInfo();
 
   if (play.m_bAutoSave && g_FrameDriver.m_nPreviousScene == kSceneStage) {
-    if (!play.SaveSlot(play.m_nSaveSlot)) {
+    // A failed auto-save is told on the map.
+    if (!NoteSave(PlayerSave::Story, play.SaveSlot(play.m_nSaveSlot))) {
       PlaySystemSound(kSoundError);
       ReportLog("the story could not be saved to slot %d", play.m_nSaveSlot + 1);
     }
@@ -231,6 +233,7 @@ void cWorldMapScene::EnterConfirmation() {
 
 void cWorldMapScene::Walk() {
   const cInputState& input = Player1();
+  SaveNoticeSeen(input.m_wButtons);
   StepHero(g_MenuCursor, input.m_wDir);
   PlayCursorSound(input.m_wDir, kBothAxes, kSoundCursor);
   UpdateEventHere();
@@ -265,6 +268,7 @@ void cWorldMapScene::Walk() {
     return;
   }
   DrawScreen(1);
+  DrawSaveNotice();
 }
 
 void cWorldMapScene::PutHeroBack(int x, int y) {
@@ -304,6 +308,7 @@ void cWorldMapScene::ConfirmPlay() {
     m_nStep = 1;
   }
   const cInputState& input = Player1();
+  SaveNoticeSeen(input.m_wButtons);
   int widthChars = 0;
   BuildSystemTextMenu(kTermPlayAccept, 2, 1, &widthChars);
   m_nMenuX = std::clamp(GetMenuLeft(InfoCentreX(), kTermPlayAccept, 2, 1), kScreenMargin,
@@ -334,6 +339,7 @@ void cWorldMapScene::ConfirmPlay() {
   DrawSystemTextMenu(m_nMenuX, menuY, kTermPlayAccept, 2, 1);
   const MenuCursorLevel& cursor = Cursor();
   DDBlt(&BackBufferSD, m_nMenuX, menuY + kMenuRowHeight * cursor.m_nRow, 16, 16, &Sys(kSysAccessory), 64, 0, 1);
+  DrawSaveNotice();
 }
 
 void cWorldMapScene::FadeIn() {

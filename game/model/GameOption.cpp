@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/ReportLog.h"
 #include "model/StagedRead.h"
 
 cGameOption::cGameOption() {
@@ -30,17 +29,12 @@ void cGameOption::Read(FILE* f) { ReadStaged(*this, f, &cGameOption::ReadContent
 
 void cGameOption::ReadContent(FILE* f) {
   cRecord::Read(f);
-  if (!DataFileFailed(f)) Validate();
-}
-
-void cGameOption::Validate() {
-  const int32_t kept[] = {m_nColor, m_bBgm, m_nSeVolume, m_nRankingMode};
-  m_nColor = std::clamp<int32_t>(m_nColor, 0, kColourVariations - 1);
-  m_bBgm = m_bBgm ? 1 : 0;
-  m_nSeVolume = std::clamp<int32_t>(m_nSeVolume, 0, kSeVolumeLevels - 1);
-  m_nRankingMode = std::clamp<int32_t>(m_nRankingMode, 0, kRankingModes - 1);
-  if (kept[0] != m_nColor || kept[1] != m_bBgm || kept[2] != m_nSeVolume || kept[3] != m_nRankingMode)
-    ReportLog("Options out of range (%d, %d, %d, %d), brought into range", kept[0], kept[1], kept[2], kept[3]);
+  if (DataFileFailed(f)) return;
+  // Only a damaged file holds a value no save of this program writes (the first one is logged).
+  CheckDataFileRange(f, "colour", m_nColor, 0, kColourVariations - 1);
+  CheckDataFileRange(f, "music", m_bBgm, 0, 1);
+  CheckDataFileRange(f, "sound volume", m_nSeVolume, 0, kSeVolumeLevels - 1);
+  CheckDataFileRange(f, "ranking registration", m_nRankingMode, 0, kRankingModes - 1);
 }
 
 int SeVolumeAttenuation(int level) {

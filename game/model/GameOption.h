@@ -25,11 +25,9 @@ class cGameOption : public cRecord {
   void SetDefault();
   // The four ints in this order, then the name, for every version.
   void RegisterFields(int version) override;
-  // Read into a copy that is taken over only when the file was whole. Every value outside its
-  // range is brought into it (with a report-log line), so that a value from the file never
-  // indexes past a table.
+  // Read into a copy that is taken over only when the file was whole. A value outside its range
+  // (which no save of this program writes) makes the file damaged: the options stay as they were.
   void Read(FILE* f) override;
-  void Validate();
 
  private:
   void ReadContent(FILE* f);

@@ -1,6 +1,5 @@
 #include "game/model/KeyConfig.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,11 +24,6 @@ uint16_t U16At(const uint8_t* bytes, int offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-bool IsUsableEntry(const cKeyConfigEntry& entry) {
-  if (entry.nDevice == kKeyboardDevice) return entry.wCode <= kMaxKeyCode;
-  return entry.nDevice >= 0 && entry.nDevice < kMaxJoysticks;
-}
-
 }  // namespace
 
 int ReadKeyConfig(const char* path, cKeyConfig& config) {
@@ -44,25 +38,46 @@ int ReadKeyConfig(const char* path, cKeyConfig& config) {
   }
 
   cKeyConfig read;
-  bool repaired = false;
-  for (int i = 0; i < kKeyConfigEntries; ++i) {
-    cKeyConfigEntry& entry = read.entries[i];
+  read.nCount = I32At(bytes, kCountOffset);
+  if (read.nCount < kKeyConfigDirections || read.nCount > kKeyConfigEntries) {
+    ReportLog("Damaged key configuration %s : entry count %d outside %d-%d", path, static_cast<int>(read.nCount),
+              kKeyConfigDirections, kKeyConfigEntries);
+    return 0;
+  }
+  // Only the entries in use are read: the file's tool leaves those past the count undefined, and
+  // they stay keyboard entries that are never pressed. So does an entry of a joystick past those
+  // the input reads (the file's tool may know more than this program).
+  bool pastJoysticks = false;
+  for (int i = 0; i < read.nCount; ++i) {
+    cKeyConfigEntry entry;
     entry.nDevice = I32At(bytes, i * kEntryBytes);
     entry.wCode = U16At(bytes, i * kEntryBytes + 4);
-    if (!IsUsableEntry(entry)) {
-      entry = cKeyConfigEntry{};
-      repaired = true;
+    if (entry.nDevice == kKeyboardDevice && entry.wCode > kMaxKeyCode) {
+      ReportLog("Damaged key configuration %s : entry %d names key code %u", path, i,
+                static_cast<unsigned>(entry.wCode));
+      return 0;
     }
+    if (entry.nDevice < 0) {
+      ReportLog("Damaged key configuration %s : entry %d names device %d", path, i, static_cast<int>(entry.nDevice));
+      return 0;
+    }
+    if (entry.nDevice != kKeyboardDevice && entry.nDevice >= kMaxJoysticks)
+      pastJoysticks = true;
+    else
+      read.entries[i] = entry;
   }
-  read.nCount = I32At(bytes, kCountOffset);
   read.nJoysticks = I32At(bytes, kJoysticksOffset);
   read.bUse = I32At(bytes, kUseOffset);
-  const int32_t count = std::clamp<int32_t>(read.nCount, kKeyConfigDirections, kKeyConfigEntries);
-  const int32_t joysticks = std::clamp<int32_t>(read.nJoysticks, 0, kMaxJoysticks);
-  repaired |= count != read.nCount || joysticks != read.nJoysticks;
-  read.nCount = count;
-  read.nJoysticks = joysticks;
-  if (repaired) ReportLog("Key configuration %s: values out of range, brought into range", path);
+  // More joysticks than the input reads: those are not read. A negative count reads none.
+  if (read.nJoysticks > kMaxJoysticks) {
+    read.nJoysticks = kMaxJoysticks;
+    pastJoysticks = true;
+  }
+  if (pastJoysticks) ReportLog("Key configuration %s: joysticks past %d not read", path, kMaxJoysticks);
+  if (read.nJoysticks < 0) {
+    ReportLog("Key configuration %s: joystick count %d, none read", path, static_cast<int>(read.nJoysticks));
+    read.nJoysticks = 0;
+  }
   config = read;
   return 1;
 }

@@ -25,10 +25,15 @@ struct cKeyConfig {
 };
 
 // Reads the file field by field at its offsets (entry i: int32 device at 8 i, u16 code at 8 i + 4;
-// count at 96, joysticks at 100, use flag at 104). Every value is brought into what the input
-// code can use: the count into 4-12, the joysticks into 0-16, an entry with an unknown device or
-// a key code above 255 becomes a keyboard entry that is never pressed. 1 when the whole file was
-// read; 0, the configuration unchanged, when it does not open or is shorter than 108 bytes.
+// count at 96, joysticks at 100, use flag at 104). 1 when the whole file was read; 0, the
+// configuration unchanged, when it does not open, is shorter than 108 bytes, or holds a value
+// that names no input (a damaged file, logged as one): a count outside 4-12, or one of the first
+// count entries with a device that is neither the keyboard nor a joystick number or a key code
+// above 255. The count is read first and only the entries below it are read (the file's tool
+// leaves the others undefined): those past it are keyboard entries that are never pressed.
+// Joysticks past the 16 the input reads (an entry's device 16 or more, a larger count) are not
+// read: such an entry becomes that never-pressed entry, the count 16. A negative joystick count
+// reads none (0).
 int ReadKeyConfig(const char* path, cKeyConfig& config);
 
 // The keyboard: the arrow keys, then Z X C V A S D F for buttons 0-7; one joystick; not in use.

@@ -66,8 +66,17 @@ void cRankingTable::Clear() {
 void cRankingTable::Read(FILE* f) {
   cRecord::Read(f);
   std::vector<cRankingGenre> genres;
-  if (!ReadRecords(f, genres) || !CheckTopRecordEnd(f, this)) return;
+  if (!ReadRecords(f, genres)) return;
   const bool old = g_nFileVersion <= kOldRankingVersion;
+  // What no save of this program writes: more genres or places than a ranking has, flags other
+  // than 0 and 1.
+  if (!old) CheckDataFileRange(f, "genre count", static_cast<int64_t>(genres.size()), 0, kRankingGenreCount);
+  for (const cRankingGenre& genre : genres) {
+    CheckDataFileRange(f, "place count", static_cast<int64_t>(genre.m_vEntries.size()), 0, kRankingEntries);
+    CheckDataFileRange(f, "descending flag", genre.m_bDescending, 0, 1);
+    for (const cRankingEntry& entry : genre.m_vEntries) CheckDataFileRange(f, "used flag", entry.m_bUsed, 0, 1);
+  }
+  if (!CheckTopRecordEnd(f, this)) return;
   if (old && genres.size() > kRankingGenreCount) genres.resize(kRankingGenreCount);
   while (genres.size() < kRankingGenreCount) {
     genres.emplace_back();

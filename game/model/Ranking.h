@@ -62,7 +62,9 @@ class cRankingTable : public cRecord {
   void RegisterFields(int version) override;
   // Files up to version 180 are brought to five genres with genres 3 and 4 descending. A table
   // read with fewer than five genres or a genre with fewer than twenty entries is filled up, so
-  // that every genre and place the game shows exists.
+  // that every genre and place the game shows exists. A file with more genres (from version 181)
+  // or places, or a descending or used flag other than 0 and 1, is damaged: no save of this
+  // program writes one.
   void Read(FILE* f) override;
   void Write(FILE* f) override;
   void Clear();

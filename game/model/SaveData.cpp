@@ -1,11 +1,14 @@
 #include "game/model/SaveData.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include "foundation/CalendarTime.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
 #include "game/model/GameObjectRefs.h"
+#include "game/model/Ranking.h"
 #include "game/model/SaveSlots.h"
 #include "model/ProjectPaths.h"
 #include "model/WorldMap.h"
@@ -138,6 +141,7 @@ void cSaveData::Read(FILE* f) {
   const int version = g_nFileVersion;
   cSaveData read(*this);
   read.ReadContent(f, version);
+  if (!DataFileFailed(f)) read.CheckRanges(f);
   if (!CheckTopRecordEnd(f, this)) return;
   if (version < kRecordVersion) read.Upgrade(version);
   read.Validate();
@@ -154,6 +158,15 @@ void cSaveData::ReadContent(FILE* f, int version) {
   ReadRecords(f, m_vStageResult, kMaxChallengeWorlds);
   ReadFixedList(f, m_vnWorldClear, kWorldNumbers);
   ReadFixedList(f, m_vnCommonVar, kCommonVars);
+}
+
+void cSaveData::CheckRanges(FILE* f) const {
+  CheckDataFileRange(f, "save slot", m_nSaveSlot, -1, kSaveSlots - 1);
+  CheckDataFileRange(f, "ranking genre", m_nRankingGenre, 0, kRankingGenreCount - 1);
+  // No save time (a state never saved to a slot), or a real one.
+  static const SYSTEMTIME kNoTime = {};
+  if (memcmp(&m_stSaveTime, &kNoTime, sizeof kNoTime) != 0 && !IsCalendarTime(m_stSaveTime))
+    MarkDataFileDamaged(f, "a save time that is no date");
 }
 
 void cSaveData::Upgrade(int version) {

@@ -123,7 +123,10 @@ class cSaveData : public cRecord {
   void RegisterFields(int version) override;
   // Reads the whole record (older versions upgraded) and validates it. A damaged file, or a
   // list longer than it may be, leaves the record as it was; a fixed-length list the file holds
-  // shorter is completed with zeros.
+  // shorter is completed with zeros. A value out of its range makes the file damaged as well: a
+  // save slot outside -1-98, a ranking genre outside 0-4, a save time that is neither none (all
+  // zero) nor a date. (The switches count as on when non-zero; more open challenge worlds than
+  // the project has are brought down by Validate.)
   void Read(FILE* f) override;
   // Validates, then writes the current layout.
   void Write(FILE* f) override;
@@ -189,6 +192,8 @@ class cSaveData : public cRecord {
 
  private:
   void ReadContent(FILE* f, int version);
+  // Marks the file damaged at the first value out of its range (the list in Read's comment).
+  void CheckRanges(FILE* f) const;
   void Upgrade(int version);
   // The lives rule of a mode after a load: unlimited lives as the mode says, or a save made
   // with unlimited lives brought to the mode's initial lives.

@@ -19,6 +19,14 @@ int MenuWidthChars(int first, int count, int cursorColumn) {
   return cursorColumn ? widest + 1 : widest;
 }
 
+// The text (of `rows` lines, `widthChars` at the widest) in its window.
+void DrawInWindow(int x, int y, int widthChars, int rows, const char* text) {
+  cFont& font = g_Fonts[kFont16];
+  font.DrawWindow(&BackBufferSD, x - kMenuTextPadding, y - kMenuTextPadding, widthChars * kMenuCell + 2 * kMenuTextPadding,
+                  rows * kMenuCell + 2 * kMenuTextPadding);
+  font.Draw(&BackBufferSD, x, y, text);
+}
+
 }  // namespace
 
 int GetMenuLeft(int centreX, int first, int count, int cursorColumn) {
@@ -40,8 +48,7 @@ void DrawSystemTextMenu(int x, int y, int first, int count, int cursorColumn) {
   if (count <= 0) return;
   int width = 0;
   const std::string text = BuildSystemTextMenu(first, count, cursorColumn, &width);
-  cFont& font = g_Fonts[kFont16];
-  font.DrawWindow(&BackBufferSD, x - kMenuTextPadding, y - kMenuTextPadding, width * kMenuCell + 2 * kMenuTextPadding,
-                  count * kMenuCell + 2 * kMenuTextPadding);
-  font.Draw(&BackBufferSD, x, y, text.c_str());
+  DrawInWindow(x, y, width, count, text.c_str());
 }
+
+void DrawTextBox(int x, int y, const char* text) { DrawInWindow(x, y, CountChars(text), 1, text); }

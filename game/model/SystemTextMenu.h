@@ -19,3 +19,7 @@ constexpr int kMenuTextPadding = 2;
 // count x 16 pixels and the padding around it (so that no text touches the window's frame);
 // nothing for count 0.
 void DrawSystemTextMenu(int x, int y, int first, int count, int cursorColumn);
+
+// Draws one line of text onto the back buffer in the menus' window, its top left at (x, y), the
+// padding around it (the 16-dot font, 16 pixels a character).
+void DrawTextBox(int x, int y, const char* text);

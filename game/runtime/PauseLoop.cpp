@@ -9,6 +9,7 @@
 #include "foundation/CheckedAt.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
+#include "game/model/SaveNotice.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
@@ -118,6 +119,8 @@ int RankingDisplayLoop(cStageScene& scene) {
   cPlayEnvironment& env = PlayEnvironment();
   const int kind = env.GameKind();
   g_PlayState.StepRankingGenre(kind, 0);
+  // A registration that could not be saved was not made: no sign at a place, and the notice.
+  const bool saved = !(SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Ranking);
   // Decide or cancel closes the panel, each with its own sound.
   int sound = kSoundDecide;
   for (;;) {
@@ -144,9 +147,11 @@ int RankingDisplayLoop(cStageScene& scene) {
     }
     scene.DrawFrame(0, 1, 0, 1);
     const int genre = g_PlayState.m_nRankingGenre;
-    env.DrawRankingTable(184, 64, genre, CheckedAt(scene.m_vnRankPos, genre));
+    env.DrawRankingTable(184, 64, genre, saved ? CheckedAt(scene.m_vnRankPos, genre) : -1);
+    DrawSaveNotice();
     env.Present();
   }
+  ClearSaveNotice();
   PlaySystemSound(sound);
   return 1;
 }

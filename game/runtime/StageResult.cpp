@@ -15,6 +15,7 @@
 #include "game/model/GameOption.h"
 #include "game/model/Ranking.h"
 #include "game/model/SaveData.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/StageLoading.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/MainRequests.h"
@@ -290,7 +291,8 @@ int cStageScene::TallyResult() {
         ps.m_nChallengeOpen = ps.m_nWorldNo + 1;
         if (ps.m_nChallengeOpen > g_SystemData.m_nChallengeWorlds) ps.m_nChallengeOpen = g_SystemData.m_nChallengeWorlds;
       }
-      ps.SaveChallenge();
+      // The stage select says so when the progress could not be saved.
+      NoteSave(PlayerSave::Challenge, ps.SaveChallenge());
       ps.m_nStageNo = group;
       return kStageSelectSceneId;
     }
@@ -334,11 +336,16 @@ void cStageScene::RegisterRanking() {
     g_PlayState.m_strName = m_strRankName;
   }
   PlaySystemSound(kSoundRanking);
+  const cRankingTable before = g_RankingTable;
   for (int i = 0; i < kRankingGenres; ++i) {
     if (CheckedAt(m_vnRankPos, i) != -1)
       CheckedAt(g_RankingTable.m_vGenres, i).Insert(m_strRankName.c_str(), CheckedAt(m_vnRankValue, i));
   }
-  cRankingTable::SaveForStage(g_RankingTable, PlayEnvironment().GameKind(), g_PlayState.m_strStageBase.c_str());
+  // A registration that cannot be saved is not made: the table shown is what the file holds, and
+  // the ranking display says that it was not saved.
+  if (!NoteSave(PlayerSave::Ranking, cRankingTable::SaveForStage(g_RankingTable, PlayEnvironment().GameKind(),
+                                                                 g_PlayState.m_strStageBase.c_str())))
+    g_RankingTable = before;
   m_bRanked = 1;
   RunNestedLoop(thRanking, RankingDisplayLoop, *this, true);
 }

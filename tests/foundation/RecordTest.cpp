@@ -492,13 +492,17 @@ TEST_F(RecordTest, AFileIsWholeOnlyWhenItsLastByteWasRead) {
 }
 
 // A file of a newer program: its layout is unknown here, so it is refused before anything is
-// read, with one report-log line naming its version.
+// read, with one report-log line naming its version. A version word above any a program of these
+// files writes (file names carry three digits) is damage, and logged as such.
 TEST_F(RecordTest, AFileNewerThanTheProgramIsRefusedWithItsVersionInTheLog) {
   struct Case {
     uint32_t version;
     const char* logged;
   };
-  const Case cases[] = {{678, "format version 678 is newer"}, {0xFFFFFFFFu, "format version 4294967295 is newer"}};
+  const Case cases[] = {{678, "format version 678 is newer"},
+                        {999, "format version 999 is newer"},
+                        {1000, " : format version 1000, which no program writes"},
+                        {0xFFFFFFFFu, " : format version 4294967295, which no program writes"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     std::vector<uint8_t> bytes = FilledBytes().Data();
@@ -514,6 +518,7 @@ TEST_F(RecordTest, AFileNewerThanTheProgramIsRefusedWithItsVersionInTheLog) {
     ASSERT_EQ(1u, lines.size());
     EXPECT_NE(std::string::npos, lines[0].find(dir.File("new.dat"))) << lines[0];
     EXPECT_NE(std::string::npos, lines[0].find(c.logged)) << lines[0];
+    EXPECT_EQ(c.version > 999, lines[0].rfind("Damaged data file ", 0) == 0) << lines[0];
   }
   // The program's own version, and any older one, still load.
   ASSERT_TRUE(test::WriteFileBytes(dir.File("own.dat"), FilledBytes().Data()));

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -146,6 +147,49 @@ TEST_F(VoxTest, StartedAgainAndAgainItPlaysFromTheStartAndAChangedFileIsReadAgai
   m_pVox->Close();
   ASSERT_TRUE(DeleteFileA(music.c_str()));
   EXPECT_EQ(0, m_pVox->Load(music.c_str()));
+}
+
+// Music switched between files every frame: each start plays its own file from the beginning,
+// whatever the files' formats, and the files played lately are kept: one switched back to opens
+// without being read again (here it could not be: another holds it open without sharing). The
+// file used longest ago is let go once more files than are kept were opened after it.
+TEST_F(VoxTest, SwitchedBetweenFilesEachStartsFromTheBeginningAndTheFilesAreKept) {
+  test::TempDir dir;
+  const std::string stereo = dir.File("stereo.ogg");
+  const std::string mono = dir.File("mono.ogg");
+  ASSERT_TRUE(CopyFileA(Tone().c_str(), stereo.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((test::ProgramFolder() + "\\media\\MonoTone.ogg").c_str(), mono.c_str(), FALSE));
+  constexpr int64_t kMonoFrames = 8820;  // 0.4 seconds at 22050 Hz
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_NE(0, m_pVox->Load((i % 2 ? mono : stereo).c_str())) << i;
+    m_pVox->SetLoop(0);
+    m_pVox->Play();
+    EXPECT_EQ(1, m_pVox->IsPlaying()) << i;
+    EXPECT_LE(m_pVox->GetPosition(), kToneFrames) << i;
+  }
+  ASSERT_TRUE(WaitForEnd(5.0));
+  EXPECT_EQ(kMonoFrames, m_pVox->GetPosition()) << "the last start plays its file to the end";
+
+  const auto holdWithoutSharing = [](const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE held = holdWithoutSharing(stereo);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  ASSERT_NE(0, m_pVox->Load(stereo.c_str())) << "kept: not read again";
+  m_pVox->Play();
+  ASSERT_TRUE(WaitForEnd(5.0));
+  EXPECT_EQ(kToneFrames, m_pVox->GetPosition());
+
+  // Eight other files opened after it: the held file is let go, and opening it would read it.
+  for (int i = 0; i < 8; ++i) {
+    const std::string other = dir.File("other" + std::to_string(i) + ".ogg");
+    ASSERT_TRUE(CopyFileA(Tone().c_str(), other.c_str(), FALSE));
+    ASSERT_NE(0, m_pVox->Load(other.c_str())) << i;
+  }
+  EXPECT_EQ(0, m_pVox->Load(stereo.c_str())) << "let go, and not readable while held";
+  CloseHandle(held);
+  EXPECT_NE(0, m_pVox->Load(stereo.c_str()));
+  m_pVox->Close();
 }
 
 TEST_F(VoxTest, VolumeIsClampedToTheDirectSoundRange) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "PlayBench.h"
@@ -18,6 +19,8 @@
 #include "game/app/GameScenes.h"
 #include "game/app/MainWindow.h"
 #include "game/graphics/BitmapWriter.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/SaveNotice.h"
 
 namespace test {
 
@@ -76,6 +79,13 @@ class FrontEndBenchTest : public ::testing::Test {
     return g_FrameDriver.m_nCurrentScene == id;
   }
   int Row() const { return g_MenuCursor.Top()->m_nRow; }
+  // The line of a failed save at the screen's bottom in a frame with `keys`; empty for none.
+  std::string SaveNoticeAfter(std::initializer_list<int> keys) {
+    cDrawRecording recording;
+    Frame(keys);
+    const std::vector<cDrawCall> texts = recording.TextsAt(kSaveNoticeY);
+    return texts.empty() ? std::string() : texts[0].text;
+  }
   // The sounds asked for so far, in order.
   std::vector<WPARAM> Sounds() {
     std::vector<WPARAM> sounds;

@@ -13,6 +13,7 @@
 
 #include "DialogLayout.h"
 #include "TestSupport.h"
+#include "foundation/DialogSeam.h"
 #include "foundation/SoundTestSupport.h"
 #include "game/app/BootSetting.h"
 #include "game/app/FrameDriver.h"
@@ -235,17 +236,31 @@ TEST_F(GameDialogsTest, OnlyStartGoesOnAndOnlyAnOpenDeviceReadsBootDat) {
   }
   EXPECT_EQ(BootBytes(5, 1), test::ReadFileBytes(kBootSettingPath));
 
-  // A Boot.dat that cannot be saved is reported; the choice holds for this run.
-  test::ReportLogCapture log;
+  // A Boot.dat that cannot be saved is reported and told in a box (English with the English
+  // setting); the choice holds for this run.
   ASSERT_TRUE(DeleteFileA(kBootSettingPath));
   ASSERT_TRUE(RemoveDirectoryA("user_data"));
-  const Choice unsaved = Choose(2, [](HWND dialog) {
-    SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
-    Click(dialog, IDC_GAME_START);
-  });
-  EXPECT_TRUE(unsaved.started);
-  EXPECT_EQ(0, unsaved.direct3D);
-  EXPECT_EQ(std::string(kBootSettingPath) + " を保存できません", log.Last());
+  const struct {
+    int english;
+    const char* text;  // after the path
+    const char* caption;
+  } boxTexts[] = {{0, " の保存に失敗しました！", "エラー"}, {1, " could not be saved!", "Error"}};
+  test::ReportLogCapture log;
+  for (const auto& c : boxTexts) {
+    SCOPED_TRACE(c.caption);
+    g_IniSettings.English = c.english;
+    cScopedBoxAnswerer boxes(IDOK);
+    const Choice unsaved = Choose(2, [](HWND dialog) {
+      SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
+      Click(dialog, IDC_GAME_START);
+    });
+    EXPECT_TRUE(unsaved.started);
+    EXPECT_EQ(0, unsaved.direct3D);
+    EXPECT_EQ(std::string(kBootSettingPath) + " を保存できません", log.Last());
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ(std::string(kBootSettingPath) + c.text, boxes.LastText());
+    EXPECT_EQ(c.caption, boxes.LastCaption());
+  }
 }
 
 TEST_F(GameDialogsTest, TheStartUpDialogSpeaksEnglishWhenAsked) {

@@ -19,6 +19,8 @@
 #include "game/app/GameScenes.h"
 #include "game/app/OptionsScene.h"
 #include "game/graphics/BitmapWriter.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/model/SaveNotice.h"
 #include "model/ProjectPaths.h"
 
 namespace {
@@ -211,14 +213,35 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
   off[12] = 0;
   EXPECT_EQ(off, test::ReadFileBytes(g_PathTable[kPathOption]));
 
-  // A save that fails is reported; the options stay as they are.
+  // A save that fails is reported and told on the screen, which stays: the options are kept as
+  // they are. Each failed save of options changed since is told again; cancel with the options
+  // just told of leaves.
   test::ReportLogCapture log;
   DeleteFileA(g_PathTable[kPathOption]);
   ASSERT_TRUE(CreateDirectoryA(g_PathTable[kPathOption], nullptr));
   Open();
+  auto expectTold = [&](const char* what) {
+    SCOPED_TRACE(what);
+    Frame({kCancelKey});
+    EXPECT_EQ(std::string(g_PathTable[kPathOption]) + " を保存できません", log.Last());
+    cDrawRecording recording;
+    Frame();
+    const std::vector<cDrawCall> notice = recording.TextsAt(kSaveNoticeY);
+    ASSERT_EQ(1u, notice.size());
+    EXPECT_EQ("オプションを保存できませんでした！", notice[0].text);
+    EXPECT_EQ(kSceneOptions, g_FrameDriver.m_nCurrentScene);
+    EXPECT_EQ(kOptionsChoose, Options()->m_nState);
+  };
+  expectTold("the first failure");
+  Change(kOptionVolume);
+  Press(VK_DOWN);
+  Press(kDecideKey);
+  EXPECT_EQ(6, g_GameOption.m_nSeVolume);
+  expectTold("a failure after a change");
   EXPECT_TRUE(Leave(kCancelKey));
-  EXPECT_EQ(std::string(g_PathTable[kPathOption]) + " を保存できません", log.Last());
+  EXPECT_FALSE(SaveNoticeUp()) << "not carried to the title";
   EXPECT_EQ(0, g_GameOption.m_bBgm);
+  EXPECT_EQ(6, g_GameOption.m_nSeVolume);
   RemoveDirectoryA(g_PathTable[kPathOption]);
 }
 

@@ -1,12 +1,14 @@
-// Files the game refuses (cut short, with bytes after their content, of a newer program) change
-// nothing: the options, the boot settings, System.ini's settings and the database set are, after
-// each refused load, what they were before it, byte for byte as they are saved again.
+// Files the game refuses (cut short, with bytes after their content, of a newer program, of a
+// version no program writes, with a value no save writes) change nothing: the options, the boot
+// settings, System.ini's settings and the database set are, after each refused load, what they
+// were before it, byte for byte as they are saved again.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -30,19 +32,27 @@ struct Kind {
   std::function<int()> load;
   std::function<std::vector<uint8_t>()> bytes;
   bool recordFile;  // a record file: its first word is the format version
+  // The 32-bit values at these offsets of the whole file, each set in turn to one no save writes.
+  std::vector<std::pair<size_t, int32_t>> outOfRange = {};
 };
 
 // The damaged copies of a whole file: cut at every `stride`-th length, one byte after its
-// content, and (for a record file) the version word of a newer program.
-std::vector<std::vector<uint8_t>> Damaged(const std::vector<uint8_t>& whole, size_t stride, bool recordFile) {
+// content, (for a record file) the version word of a newer program and one no program writes, and
+// each value of `outOfRange` in its place.
+std::vector<std::vector<uint8_t>> Damaged(const std::vector<uint8_t>& whole, size_t stride, const Kind& kind) {
   std::vector<std::vector<uint8_t>> out;
   for (size_t length = 0; length < whole.size(); length += stride) out.emplace_back(whole.begin(), whole.begin() + length);
-  if (recordFile) {
+  if (kind.recordFile) {
     out.push_back(whole);
     out.back().push_back(0);
+    for (const uint32_t version : {static_cast<uint32_t>(kRecordVersion + 1), 0xFFFFFFFFu}) {
+      out.push_back(whole);
+      std::memcpy(out.back().data(), &version, sizeof version);
+    }
+  }
+  for (const auto& [offset, value] : kind.outOfRange) {
     out.push_back(whole);
-    const uint32_t newer = kRecordVersion + 1;
-    std::memcpy(out.back().data(), &newer, sizeof newer);
+    std::memcpy(out.back().data() + offset, &value, sizeof value);
   }
   return out;
 }
@@ -107,7 +117,9 @@ TEST_F(RefusedLoadsTest, ARefusedFileLeavesItsObjectAsItWas) {
          whole.m_strName = "たろ";
          ASSERT_EQ(1, whole.Save("user_data\\Option.dat"));
        },
-       [&] { return option.Load("user_data\\Option.dat"); }, [&] { return SavedBytes(option); }, true},
+       [&] { return option.Load("user_data\\Option.dat"); }, [&] { return SavedBytes(option); }, true,
+       // colour, music, sound volume, ranking registration
+       {{8, 24}, {12, 2}, {16, -1}, {20, 4}}},
       {"Boot.dat", {"user_data\\Boot.dat"},
        [] {
          cBootSetting whole;
@@ -143,7 +155,7 @@ TEST_F(RefusedLoadsTest, ARefusedFileLeavesItsObjectAsItWas) {
       const std::vector<uint8_t> whole = test::ReadFileBytes(file);
       ASSERT_FALSE(whole.empty()) << file;
       // The database's files are larger: every seventh length of each.
-      for (const std::vector<uint8_t>& damaged : Damaged(whole, kind.files.size() > 1 ? 7 : 1, kind.recordFile)) {
+      for (const std::vector<uint8_t>& damaged : Damaged(whole, kind.files.size() > 1 ? 7 : 1, kind)) {
         ASSERT_TRUE(test::WriteFileBytes(file, damaged));
         EXPECT_EQ(0, kind.load()) << file << ", " << damaged.size() << " bytes";
         EXPECT_EQ(before, kind.bytes()) << file << ", " << damaged.size() << " bytes";

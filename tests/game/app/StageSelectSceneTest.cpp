@@ -16,6 +16,7 @@
 #include "game/app/StageSelectScene.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/Ranking.h"
+#include "game/model/SaveNotice.h"
 #include "game/runtime/StageScene.h"
 #include "model/ProjectPaths.h"
 
@@ -322,6 +323,25 @@ TEST_F(StageSelectSceneTest, ARememberedRowPastAShortenedListIsBroughtIntoIt) {
   EXPECT_EQ(3, g_PlayState.m_nWorldNo);
   EXPECT_EQ(2, g_FrameDriver.m_nStageSelectCursor);
   EXPECT_EQ(0, g_FrameDriver.m_nStageSelectTop);
+}
+
+// The challenge progress that the clear before could not save is told below the list, and the
+// list takes keys as ever; decide or cancel takes the line down.
+TEST_F(StageSelectSceneTest, AChallengeProgressNotSavedIsToldUntilDecideOrCancel) {
+  NoteSave(PlayerSave::Challenge, 0);
+  Open();
+  const auto notice = [](const std::vector<cDrawCall>& calls) {
+    for (const cDrawCall& c : calls)
+      if (c.kind == Kind::Text && c.y == 66) return c.text;
+    return std::string();
+  };
+  EXPECT_EQ("チャレンジの記録を保存できませんでした！", notice(RecordFrame({})));
+  EXPECT_EQ("チャレンジの記録を保存できませんでした！", notice(RecordFrame({VK_DOWN})));
+  EXPECT_EQ(1, Row()) << "the cursor moved under it";
+  Frame();
+  EXPECT_EQ("", notice(RecordFrame({kCancelKey})));
+  EXPECT_FALSE(SaveNoticeUp());
+  EXPECT_EQ(kSceneTitle, g_FrameDriver.m_nRequestedScene) << "the cancel acts as well";
 }
 
 TEST_F(StageSelectSceneTest, CancelReturnsToTheTitle) {

@@ -84,6 +84,7 @@ TEST(StartStepsTest, AFailedStartEndsWithOneBoxAndALineNamingItsStep) {
     }
   }
 
+  EndStartSteps();
   g_hMainWnd = previousMain;
   DestroyWindow(window);
   InitReportLog(nullptr);
@@ -107,7 +108,66 @@ TEST(StartStepsTest, QueuedEndsAreTakenOutBeforeTheBox) {
   PostQuitMessage(0);
   EXPECT_EQ(1, ReportFailedStart());
   EXPECT_FALSE(queuedAtTheBox);
+  EndStartSteps();
   DestroyWindow(window);
+}
+
+// Keys typed ahead of a box of the start, still queued, are taken out before it shows: the box
+// would take them, and an Esc or Alt+F4 among them would close it unseen. Such a close is asked
+// of the key's window instead (where it waits for the start's end), and the log says so. Once
+// the start has ended, boxes leave the keys alone.
+TEST(StartStepsTest, KeysTypedAheadOfAStartBoxAreDroppedAndACloseAmongThemIsAskedOfItsWindow) {
+  test::TempDir dir(true);
+  ASSERT_EQ(1, InitReportLog(dir.File("Report.txt").c_str()));
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  const auto queued = [](UINT first, UINT last) {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, first, last, PM_NOREMOVE) != 0;
+  };
+  bool keysAtTheBox = false;
+  cScopedBoxAnswerer boxes([&](const char*, const char*, UINT) {
+    keysAtTheBox = queued(WM_KEYFIRST, WM_KEYLAST);
+    return IDOK;
+  });
+  const struct {
+    const char* what;
+    UINT message;
+    WPARAM key;
+    LPARAM lParam;
+    bool close;
+  } cases[] = {
+      {"Esc", WM_KEYDOWN, VK_ESCAPE, 0, true},
+      {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 1 << 29, true},
+      {"F4 without Alt", WM_KEYDOWN, VK_F4, 0, false},
+      {"Enter", WM_KEYDOWN, VK_RETURN, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginStartSteps();
+    PostMessageA(window, c.message, c.key, c.lParam);
+    PostMessageA(window, c.message == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, c.key, c.lParam);
+    ErrorBox("読めません！");
+    EXPECT_FALSE(keysAtTheBox);
+    EXPECT_FALSE(queued(WM_KEYFIRST, WM_KEYLAST));
+    MSG msg;
+    const bool closeAsked = PeekMessageA(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+    EXPECT_EQ(c.close, closeAsked);
+    const std::vector<std::string> log = test::ReadLines(dir.File("Report.txt"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(std::string("Keys typed ahead of a box of the start dropped: 1") +
+                  (c.close ? "; the close among them waits for the start's end" : ""),
+              log.back());
+    EndStartSteps();
+  }
+  PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+  ErrorBox("読めません！");
+  EXPECT_TRUE(keysAtTheBox) << "a box after the start leaves the keys";
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  DestroyWindow(window);
+  InitReportLog(nullptr);
 }
 
 }  // namespace

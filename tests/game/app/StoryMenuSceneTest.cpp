@@ -16,6 +16,7 @@
 #include "game/app/StoryMenuScene.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/SaveSlots.h"
 
 namespace {
@@ -123,7 +124,10 @@ TEST_F(StoryMenuSceneTest, SavingKeepsTheSlotForTheNextVisitOnTheTopRow) {
   EXPECT_EQ(15, Menu()->m_nSlotTop);
 }
 
-TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenSoundsTheErrorAndTheSlotKeepsItsState) {
+// A save that cannot be written sounds the error and says so below the slot list, until decide
+// or cancel there; the slot keeps its state. A failed write of the auto-save switch says so below
+// the menu.
+TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenIsToldAndTheSlotKeepsItsState) {
   // A folder where the slot's file would go: the file cannot be written.
   ASSERT_TRUE(CreateDirectoryA(SlotFile(3).c_str(), nullptr));
   g_PlayState.m_nSaveSlot = 1;
@@ -138,6 +142,25 @@ TEST_F(StoryMenuSceneTest, ASaveThatCannotBeWrittenSoundsTheErrorAndTheSlotKeeps
   EXPECT_EQ(static_cast<WPARAM>(kSoundError), Sounds().back());
   EXPECT_EQ(0, g_SaveSlotList.at(3).m_bValid);
   EXPECT_EQ(1, g_PlayState.m_nSaveSlot) << "the slot saved last stays";
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({VK_DOWN})) << "the cursor moves under it";
+  Frame();
+  EXPECT_EQ("", SaveNoticeAfter({kCancelKey})) << "taken down by cancel";
+  EXPECT_EQ(kStoryMenuMain, State());
+
+  // The auto-save switch on with the slot saved last unwritable: the menu says so, the switch
+  // stays off.
+  g_PlayState.m_nSaveSlot = 3;
+  Open();
+  Choose(kStoryEntryAutoSave);
+  Frame();
+  Press(VK_UP);
+  Press(kDecideKey);
+  EXPECT_EQ(kStoryMenuMain, State());
+  EXPECT_EQ(0, g_PlayState.m_bAutoSave);
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
+  Frame({kDecideKey});
+  EXPECT_FALSE(SaveNoticeUp());
   RemoveDirectoryA(SlotFile(3).c_str());
 }
 

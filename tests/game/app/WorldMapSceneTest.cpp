@@ -369,7 +369,8 @@ TEST_F(WorldMapSceneTest, TheAutoSaveAfterAStageWritesTheSlot) {
   Open(kSceneStage);
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("user_data\\story\\Story03.dat"));
 
-  // A slot that cannot be written: the error sound instead of silence.
+  // A slot that cannot be written: the error sound instead of silence, and the map says so at
+  // its bottom until decide or cancel.
   g_PlayState.m_nSaveSlot = 3;
   ASSERT_TRUE(CreateDirectoryA("user_data\\story\\Story04.dat", nullptr));
   const size_t before = Sounds().size();
@@ -377,6 +378,9 @@ TEST_F(WorldMapSceneTest, TheAutoSaveAfterAStageWritesTheSlot) {
   const std::vector<WPARAM> sounds = Sounds();
   EXPECT_NE(sounds.end(), std::find(sounds.begin() + static_cast<long>(before), sounds.end(),
                                     static_cast<WPARAM>(kSoundError)));
+  EXPECT_EQ("セーブできませんでした！", SaveNoticeAfter({}));
+  Frame();
+  EXPECT_EQ("", SaveNoticeAfter({kCancelKey})) << "taken down by cancel";
   RemoveDirectoryA("user_data\\story\\Story04.dat");
 }
 

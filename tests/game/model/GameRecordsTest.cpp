@@ -14,6 +14,7 @@
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/KeyConfig.h"
+#include "game/model/SaveNotice.h"
 #include "game/model/SystemTextMenu.h"
 #include "model/ProjectPaths.h"
 #include "model/Shot.h"
@@ -73,7 +74,9 @@ test::Bytes OptionFile(int32_t colour, int32_t bgm, int32_t volume, int32_t mode
   return b;
 }
 
-TEST_F(GameRecordsTest, OptionsRoundTripAndComeBackIntoTheirRanges) {
+// The options round-trip; a file with a value out of its range is damaged (no save writes one):
+// logged as such, naming the value, and the options stay as they were.
+TEST_F(GameRecordsTest, OptionsRoundTripAndAValueOutOfRangeIsDamage) {
   const char* const path = g_PathTable[kPathOption];
   cGameOption option;
   EXPECT_EQ(0, option.Load(path));  // no file: the defaults stay
@@ -101,20 +104,33 @@ TEST_F(GameRecordsTest, OptionsRoundTripAndComeBackIntoTheirRanges) {
 
   const struct {
     int32_t colour, bgm, volume, mode;
-    int32_t ecolour, ebgm, evolume, emode;
+    const char* logged;
   } cases[] = {
-      {24, 2, 11, 4, 23, 1, 10, 3},
-      {-1, -5, -1, -7, 0, 1, 0, 0},
-      {INT32_MIN, 0, INT32_MAX, 2, 0, 0, 10, 2},
+      {24, 0, 10, 3, "colour 24 outside 0-23"},
+      {-1, 0, 0, 0, "colour -1 outside 0-23"},
+      {0, 2, 10, 3, "music 2 outside 0-1"},
+      {0, -5, 10, 3, "music -5 outside 0-1"},
+      {23, 1, 11, 3, "sound volume 11 outside 0-10"},
+      {23, 1, INT32_MIN, 3, "sound volume -2147483648 outside 0-10"},
+      {23, 1, 10, 4, "ranking registration 4 outside 0-3"},
+      {24, 2, 11, 4, "colour 24 outside 0-23"},  // the first one named, once
   };
+  const std::string report = dir.File("report.txt");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
     ASSERT_TRUE(test::WriteFileBytes(path, OptionFile(c.colour, c.bgm, c.volume, c.mode, "x").Data()));
-    cGameOption clamped;
-    ASSERT_EQ(1, clamped.Load(path));
-    EXPECT_EQ(c.ecolour, clamped.m_nColor) << c.colour;
-    EXPECT_EQ(c.ebgm, clamped.m_bBgm) << c.bgm;
-    EXPECT_EQ(c.evolume, clamped.m_nSeVolume) << c.volume;
-    EXPECT_EQ(c.emode, clamped.m_nRankingMode) << c.mode;
+    cGameOption damaged;
+    damaged.m_nColor = 5;
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(0, damaged.Load(path));
+    EXPECT_EQ(5, damaged.m_nColor);
+    EXPECT_EQ(1, damaged.m_bBgm);
+    EXPECT_EQ(7, damaged.m_nSeVolume);
+    EXPECT_EQ(0, damaged.m_nRankingMode);
+    EXPECT_EQ("aaa", damaged.m_strName);
+    const std::vector<std::string> log = test::ReadLines(report);
+    ASSERT_EQ(lines + 1, log.size());
+    EXPECT_EQ(std::string("Damaged data file ") + path + " : " + c.logged, log.back());
   }
   const int attenuation[] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
   for (int level = 0; level <= 10; ++level) EXPECT_EQ(attenuation[level], SeVolumeAttenuation(level));
@@ -130,7 +146,9 @@ test::Bytes KeyConfigFile(const std::vector<std::pair<int32_t, uint16_t>>& entri
   return b;
 }
 
-TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndKeptUsable) {
+// The key configuration is read at its offsets; one with a value the input code cannot use is
+// damaged (logged as such, naming it) and not used.
+TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndAnUnusableOneIsNotUsed) {
   const char* const path = g_PathTable[kPathKeyConfig];
   cKeyConfig config;
   SetDefaultKeyConfig(config);
@@ -151,30 +169,82 @@ TEST_F(GameRecordsTest, TheKeyConfigurationIsReadAtItsOffsetsAndKeptUsable) {
   ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 10, 2, 1).Data()));
   ASSERT_EQ(1, ReadKeyConfig(path, config));
   for (int i = 0; i < kKeyConfigEntries; ++i) {
-    EXPECT_EQ(entries[i].first, config.entries[i].nDevice) << i;
-    EXPECT_EQ(entries[i].second, config.entries[i].wCode) << i;
+    // The entries past the count (10) are not read: keyboard entries that are never pressed.
+    EXPECT_EQ(i < 10 ? entries[i].first : kKeyboardDevice, config.entries[i].nDevice) << i;
+    EXPECT_EQ(i < 10 ? entries[i].second : 0, config.entries[i].wCode) << i;
   }
   EXPECT_EQ(10, config.nCount);
   EXPECT_EQ(2, config.nJoysticks);
   EXPECT_EQ(1, config.bUse);
 
-  // Values that would index past the input tables are brought back.
-  entries[0] = {16, 256};   // no such joystick
-  entries[1] = {-1, 256};
-  entries[2] = {8, 300};    // no such key
-  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 99, 40, 1).Data()));
-  ASSERT_EQ(1, ReadKeyConfig(path, config));
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(kKeyboardDevice, config.entries[i].nDevice) << i;
-    EXPECT_EQ(0, config.entries[i].wCode) << i;
+  // Values that name no input in the entries in use: the file is damaged, the configuration as it
+  // was (the start then takes the default keys). Entries past the count are left undefined by the
+  // file's tool: not read, whatever they hold (never pressed). A negative joystick count reads
+  // none.
+  const struct {
+    int from;  // the entries from here to the last hold `value`
+    std::pair<int32_t, uint16_t> value;
+    int32_t count, joysticks;
+    int used;
+    int32_t usedJoysticks;
+    const char* logged;  // the log line after the file's path; null: no line
+  } cases[] = {
+      {1, {-1, 256}, 10, 2, 0, 0, " : entry 1 names device -1"},
+      {2, {8, 300}, 10, 2, 0, 0, " : entry 2 names key code 300"},  // no such key
+      {7, {-1, 256}, 8, 2, 0, 0, " : entry 7 names device -1"},     // the last in use
+      {0, {1, 256}, 13, 2, 0, 0, " : entry count 13 outside 4-12"},
+      {0, {1, 256}, 3, 2, 0, 0, " : entry count 3 outside 4-12"},
+      {8, {-1, 256}, 8, 2, 1, 2, nullptr},
+      {10, {8, 300}, 10, 2, 1, 2, nullptr},
+      {10, {16, 256}, 10, 2, 1, 2, nullptr},  // a joystick past 16 there is not read either
+      {0, {1, 256}, 12, -1, 1, 0, ": joystick count -1, none read"},
+      {0, {1, 256}, 12, INT32_MIN, 1, 0, ": joystick count -2147483648, none read"},
+  };
+  const std::string report = dir.File("report.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << ", count " << c.count << ", joysticks " << c.joysticks);
+    std::vector<std::pair<int32_t, uint16_t>> file = entries;
+    for (int i = c.from; i < kKeyConfigEntries; ++i) file[static_cast<size_t>(i)] = c.value;
+    ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(file, c.count, c.joysticks, 1).Data()));
+    cKeyConfig read;
+    SetDefaultKeyConfig(read);
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(c.used, ReadKeyConfig(path, read));
+    const std::vector<std::string> log = test::ReadLines(report);
+    if (c.logged) {
+      ASSERT_EQ(lines + 1, log.size());
+      const char* const prefix = c.used ? "Key configuration " : "Damaged key configuration ";
+      EXPECT_EQ(std::string(prefix) + path + c.logged, log.back());
+    } else {
+      EXPECT_EQ(lines, log.size());
+    }
+    if (!c.used) {
+      EXPECT_EQ(37, read.entries[0].wCode);
+      EXPECT_EQ(12, read.nCount);
+      EXPECT_EQ(0, read.bUse);
+      continue;
+    }
+    EXPECT_EQ(c.count, read.nCount);
+    EXPECT_EQ(c.usedJoysticks, read.nJoysticks);
+    EXPECT_EQ(1, read.bUse);
+    for (int i = 0; i < kKeyConfigEntries; ++i) {
+      // The file's entries in use as they stand; past the count, never pressed.
+      const std::pair<int32_t, uint16_t> expected =
+          i < c.count ? file[static_cast<size_t>(i)] : std::make_pair(kKeyboardDevice, uint16_t{0});
+      EXPECT_EQ(expected.first, read.entries[i].nDevice) << i;
+      EXPECT_EQ(expected.second, read.entries[i].wCode) << i;
+    }
   }
-  EXPECT_EQ(1, config.entries[3].nDevice);
-  EXPECT_EQ(12, config.nCount);
-  EXPECT_EQ(16, config.nJoysticks);
-  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, -3, -1, 0).Data()));
+  // Joysticks past the 16 the input reads: not read, the rest of the file used.
+  entries[0] = {16, 256};
+  ASSERT_TRUE(test::WriteFileBytes(path, KeyConfigFile(entries, 10, 40, 1).Data()));
   ASSERT_EQ(1, ReadKeyConfig(path, config));
-  EXPECT_EQ(4, config.nCount);
-  EXPECT_EQ(0, config.nJoysticks);
+  EXPECT_EQ(kKeyboardDevice, config.entries[0].nDevice);
+  EXPECT_EQ(0, config.entries[0].wCode);
+  EXPECT_EQ(1, config.entries[1].nDevice);
+  EXPECT_EQ(10, config.nCount);
+  EXPECT_EQ(16, config.nJoysticks);
+  EXPECT_EQ(std::string("Key configuration ") + path + ": joysticks past 16 not read", test::ReadLines(report).back());
 
   // A short file is not used and changes nothing.
   test::Bytes shortFile = KeyConfigFile(entries, 12, 1, 1);
@@ -326,6 +396,59 @@ TEST(SystemTextMenuTest, TheWindowLeavesRoomAroundTheText) {
   EXPECT_EQ(264, texts[0].x);
   EXPECT_EQ(272, texts[0].y);
   EXPECT_EQ(" しゅうりょう\n つづける\n リトライ\n", texts[0].text);
+}
+
+// A failed save of the player's files raises the notice of that save; a good one leaves what is
+// up. It is drawn as one menu line centred at the screen's bottom (letters as letters in English,
+// whatever the symbol-image switch), and taken down by decide or cancel only.
+TEST(SaveNoticeTest, AFailedSaveRaisesItsLineUntilDecideOrCancel) {
+  ClearSaveNotice();
+  EXPECT_EQ(1, NoteSave(PlayerSave::Story, 1));
+  EXPECT_FALSE(SaveNoticeUp()) << "a good save tells nothing";
+  const struct {
+    PlayerSave what;
+    const char* japanese;
+    const char* english;
+  } saves[] = {
+      {PlayerSave::Ranking, "ランキングを保存できませんでした！", "The ranking could not be saved!"},
+      {PlayerSave::Story, "セーブできませんでした！", "The game could not be saved!"},
+      {PlayerSave::Challenge, "チャレンジの記録を保存できませんでした！", "The challenge record could not be saved!"},
+      {PlayerSave::Options, "オプションを保存できませんでした！", "The options could not be saved!"},
+  };
+  cFont& font = g_Fonts[kFont16];
+  const int lower = font.m_bLower;
+  font.m_bLower = 1;  // the symbol-image switch on
+  for (const auto& c : saves) {
+    for (const int english : {0, 1}) {
+      SCOPED_TRACE(english ? c.english : c.japanese);
+      SetSaveNoticeEnglish(english);
+      EXPECT_EQ(0, NoteSave(c.what, 0));
+      ASSERT_TRUE(SaveNoticeUp());
+      EXPECT_EQ(c.what, SaveNoticeKind());
+      EXPECT_EQ(1, NoteSave(PlayerSave::Options, 1));
+      EXPECT_EQ(c.what, SaveNoticeKind()) << "a good save of another file leaves it";
+      const std::string text = english ? c.english : c.japanese;
+      cDrawRecording recording;
+      DrawSaveNotice();
+      const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+      ASSERT_EQ(1u, texts.size());
+      EXPECT_EQ(text, texts[0].text);
+      EXPECT_EQ(320 - 8 * CountChars(text.c_str()), texts[0].x) << "centred";
+      EXPECT_EQ(436, texts[0].y) << "below the ranking panels";
+      EXPECT_EQ(!english, texts[0].lowerSheet);
+      ASSERT_EQ(1u, recording.Calls(cDrawCall::Kind::Window).size());
+      EXPECT_EQ(1, font.m_bLower) << "the switch is given back";
+      SaveNoticeSeen(4 | 8);
+      EXPECT_TRUE(SaveNoticeUp()) << "other buttons leave it";
+      SaveNoticeSeen(english ? 2 : 1);
+      EXPECT_FALSE(SaveNoticeUp());
+      cDrawRecording nothing;
+      DrawSaveNotice();
+      EXPECT_TRUE(nothing.m_vCalls.empty());
+    }
+  }
+  font.m_bLower = lower;
+  SetSaveNoticeEnglish(0);
 }
 
 TEST(ShotOffsetTest, CloneOffsetsFlipWhenTheUserFacesRight) {

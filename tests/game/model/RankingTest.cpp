@@ -215,6 +215,38 @@ TEST_F(RankingFileTest, ADamagedFileLoadsAsNoFile) {
   cRankingTable table = Played();
   EXPECT_EQ(0, cRankingTable::LoadForStage(table, 1, kBase));
   ExpectCleared(table);
+
+  // What no save writes: more genres (a file of version 181 on) or places than a ranking has, a
+  // flag other than 0 and 1; logged as damage, naming it.
+  std::vector<uint8_t> usedTwice = whole;
+  usedTwice[36] = 2;  // genre 0's first entry's used flag
+  std::vector<uint8_t> farVersion = whole;
+  farVersion[0] = farVersion[1] = farVersion[2] = farVersion[3] = 0xFF;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* logged;
+  } values[] = {
+      {"six genres", RankingFile(677, {1, 1, 0, 1, 1, 1}, 20).Data(), "genre count 6 outside 0-5"},
+      {"21 places", RankingFile(677, {1, 1, 0, 1, 1}, 21).Data(), "place count 21 outside 0-20"},
+      {"21 places in an old file", RankingFile(180, {1, 1, 0}, 21).Data(), "place count 21 outside 0-20"},
+      {"a descending flag of 2", RankingFile(677, {1, 2, 0, 1, 1}, 20).Data(), "descending flag 2 outside 0-1"},
+      {"a used flag of 2", usedTwice, "used flag 2 outside 0-1"},
+      {"version 4294967295", farVersion, "format version 4294967295, which no program writes"},
+  };
+  for (const auto& c : values) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::WriteFileBytes(kChallengeFile, c.file));
+    table = Played();
+    EXPECT_EQ(0, cRankingTable::LoadForStage(table, 1, kBase));
+    ExpectCleared(table);
+    EXPECT_EQ(std::string("Damaged data file ") + kChallengeFile + " : " + c.logged,
+              test::ReadLines(dir.File("report.txt")).back());
+  }
+  // An old file's genres past the fifth are dropped.
+  ASSERT_TRUE(test::WriteFileBytes(kChallengeFile, RankingFile(180, {1, 1, 0, 1, 1, 1}, 20).Data()));
+  EXPECT_EQ(1, cRankingTable::LoadForStage(table, 1, kBase));
+  EXPECT_EQ(5u, table.m_vGenres.size());
 }
 
 TEST_F(RankingFileTest, AFailedSaveReturns0AndKeepsTheOldFile) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,21 @@ namespace {
 
 using SaveDataTest = PlayStateTest;
 
-// A populated play state whose values all differ from the reset ones.
+// A populated play state whose values all differ from the reset ones and from each other (a
+// field read into another's place shows).
 cSaveData Populated() {
   cSaveData s;
-  int32_t* const scalars[] = {&s.m_bCarryOver, &s.m_nMapX,        &s.m_nMapY,        &s.m_nLap,         &s.m_nWorldNo,
-                              &s.m_nStageNo,   &s.m_nStartLives,  &s.m_nLives,       &s.m_nScore,       &s.m_nRunScore,
-                              &s.m_nTotalScore, &s.m_nSumTime,    &s.m_nSumClearTime, &s.m_nSumHP,      &s.m_nSumSP,
-                              &s.m_bStageGroup, &s.m_nBgm,        &s.m_bBgmLoop,     &s.m_nMapDir,      &s.m_bMissReturn,
-                              &s.m_nPrevMapX,  &s.m_nPrevMapY,    &s.m_nChallengeOpen, &s.m_nSaveSlot,  &s.m_bAutoSave,
-                              &s.m_bShowRanking, &s.m_nRankingGenre};
-  int32_t value = 1;
+  // The two with a small range first: as many challenge worlds open as the tests have, the last
+  // ranking genre.
+  s.m_nChallengeOpen = 2;
+  s.m_nRankingGenre = 4;
+  int32_t* const scalars[] = {&s.m_bCarryOver,  &s.m_nMapX,     &s.m_nMapY,        &s.m_nLap,     &s.m_nWorldNo,
+                              &s.m_nStageNo,    &s.m_nStartLives, &s.m_nLives,     &s.m_nScore,   &s.m_nRunScore,
+                              &s.m_nTotalScore, &s.m_nSumTime,  &s.m_nSumClearTime, &s.m_nSumHP,   &s.m_nSumSP,
+                              &s.m_bStageGroup, &s.m_nBgm,      &s.m_bBgmLoop,     &s.m_nMapDir,  &s.m_bMissReturn,
+                              &s.m_nPrevMapX,   &s.m_nPrevMapY, &s.m_nSaveSlot,    &s.m_bAutoSave, &s.m_bShowRanking};
+  int32_t value = 5;
   for (int32_t* p : scalars) *p = value++;
-  s.m_nChallengeOpen = 2;  // as many as the tests' challenge worlds
   s.m_strStageBase = "data\\stgq\\c03.";
   s.m_strName = "たろう";
   s.m_stSaveTime = {2026, 12, 1, 14, 15, 16, 17, 18};
@@ -229,7 +233,7 @@ TEST_F(SaveDataTest, ASaveToASlotMarksItInTheSlotListAndLoadsBackWithTheStoryLiv
     int32_t unlimited;
     int32_t savedLives;
     int32_t start, lives;
-  } cases[] = {{0, 8, 7, 8}, {1, 8, kUnlimitedLives, kUnlimitedLives}, {0, kUnlimitedLives, 7, 3}};
+  } cases[] = {{0, 8, 11, 8}, {1, 8, kUnlimitedLives, kUnlimitedLives}, {0, kUnlimitedLives, 11, 3}};
   for (const auto& c : cases) {
     g_PlayState = saved;
     g_PlayState.m_nLives = c.savedLives;
@@ -293,6 +297,61 @@ TEST_F(SaveDataTest, AMissingOrDamagedSlotLeavesThePlayStateAsItWas) {
     g_PlayState = before;
     EXPECT_EQ(0, g_PlayState.LoadSlot(10)) << i;
     ExpectSameState(before, g_PlayState);
+  }
+}
+
+// A value out of its range makes the file damaged, logged as such with the field: the play state
+// stays as it was. A save time of all zero (a state never saved to a slot) is none.
+TEST_F(SaveDataTest, AValueOutOfItsRangeMakesTheFileDamaged) {
+  g_SystemData.m_nChallengeWorlds = 2;
+  const cSaveData before = Populated();
+  char path[MAX_PATH];
+  BuildStoryPath(path, 10);
+  const struct {
+    const char* what;
+    void (*change)(cSaveData&);
+    const char* logged;  // null: the file loads
+  } cases[] = {
+      {"slot 99", [](cSaveData& s) { s.m_nSaveSlot = 99; }, "save slot 99 outside -1-98"},
+      {"slot -2", [](cSaveData& s) { s.m_nSaveSlot = -2; }, "save slot -2 outside -1-98"},
+      {"no slot yet", [](cSaveData& s) { s.m_nSaveSlot = -1; }, nullptr},
+      {"genre 5", [](cSaveData& s) { s.m_nRankingGenre = 5; }, "ranking genre 5 outside 0-4"},
+      {"genre -1", [](cSaveData& s) { s.m_nRankingGenre = -1; }, "ranking genre -1 outside 0-4"},
+      {"month 13", [](cSaveData& s) { s.m_stSaveTime.wMonth = 13; }, "a save time that is no date"},
+      {"hour 24", [](cSaveData& s) { s.m_stSaveTime.wHour = 24; }, "a save time that is no date"},
+      {"31 April", [](cSaveData& s) { s.m_stSaveTime.wMonth = 4; s.m_stSaveTime.wDay = 31; },
+       "a save time that is no date"},
+      {"29 February 2025", [](cSaveData& s) { s.m_stSaveTime = {2025, 2, 6, 29, 12, 0, 0, 0}; },
+       "a save time that is no date"},
+      {"29 February 2100", [](cSaveData& s) { s.m_stSaveTime = {2100, 2, 1, 29, 12, 0, 0, 0}; },
+       "a save time that is no date"},
+      {"29 February 2024", [](cSaveData& s) { s.m_stSaveTime = {2024, 2, 4, 29, 12, 0, 0, 0}; }, nullptr},
+      {"29 February 2000", [](cSaveData& s) { s.m_stSaveTime = {2000, 2, 2, 29, 23, 59, 59, 999}; }, nullptr},
+      {"day 0", [](cSaveData& s) { s.m_stSaveTime.wDay = 0; }, "a save time that is no date"},
+      {"second 60", [](cSaveData& s) { s.m_stSaveTime.wSecond = 60; }, "a save time that is no date"},
+      {"all 0xFFFF", [](cSaveData& s) { memset(&s.m_stSaveTime, 0xFF, sizeof s.m_stSaveTime); },
+       "a save time that is no date"},
+      {"no save time", [](cSaveData& s) { s.m_stSaveTime = {}; }, nullptr},
+  };
+  const std::string report = dir.File("report.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cSaveData stored = Populated();
+    stored.m_strName = "other";
+    c.change(stored);
+    ASSERT_TRUE(test::WriteFileBytes(path, SaveFile(PopulatedLayout(stored)).Data()));
+    g_PlayState = before;
+    const size_t lines = test::ReadLines(report).size();
+    EXPECT_EQ(c.logged ? 0 : 1, g_PlayState.LoadSlot(10));
+    const std::vector<std::string> log = test::ReadLines(report);
+    if (c.logged) {
+      ExpectSameState(before, g_PlayState);
+      ASSERT_EQ(lines + 1, log.size());
+      EXPECT_EQ(std::string("Damaged data file ") + path + " : " + c.logged, log.back());
+    } else {
+      EXPECT_EQ("other", g_PlayState.m_strName);
+      EXPECT_EQ(lines, log.size());
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include "game/model/GameOption.h"
 #include "game/model/Ranking.h"
 #include "game/model/SaveData.h"
+#include "game/model/SaveNotice.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/KeySource.h"
 #include "game/runtime/MainRequests.h"
@@ -77,6 +78,18 @@ class StageSceneFlowTest : public test::StageSetupFixture {
     g_SystemData.m_vRanking[kGameFree].m_bEnabled = 1;
     g_SystemData.m_vRanking[kGameFree].m_bbGenres.assign(kRankingGenres, 0);
     g_SystemData.m_vRanking[kGameFree].m_bbGenres[kGenreScore] = 1;
+  }
+  // The clear screen past its wait (it takes the decide button), the result not yet registered
+  // and entering the score genre first with 40.
+  void ClearWithTheScoreRanked() {
+    m_pScene->m_nState = kStageClear;
+    m_pScene->m_nStep = 1;
+    m_pScene->m_nBannerTime = 200;
+    m_pScene->m_bRankIn = 1;
+    m_pScene->m_bRanked = 0;
+    m_pScene->m_vnRankPos.assign(kRankingGenres, -1);
+    m_pScene->m_vnRankPos[kGenreScore] = 0;
+    m_pScene->m_vnRankValue.assign(kRankingGenres, 40);
   }
   // Player 1 holds exactly these buttons now (the latch sees a new press).
   static void Buttons(uint16_t buttons) {
@@ -329,6 +342,8 @@ TEST_F(StageSceneFlowTest, StageGroupsRankingAndTheTallyOfEachMode) {
   test::TempDir folder(true);
   CreateDirectoryA("data", nullptr);
   CreateDirectoryA("data\\stgq", nullptr);
+  CreateDirectoryA("user_data", nullptr);
+  CreateDirectoryA("user_data\\free", nullptr);  // the registration is saved
   g_Stage.m_vRankingFlag.assign(kRankingGenres, 1);
   ASSERT_EQ(1, g_Stage.Save("data\\stgq\\grp-1.stgq_677"));
   ASSERT_EQ(1, g_Stage.Save("data\\stgq\\grp-2.stgq_677"));
@@ -385,14 +400,7 @@ TEST_F(StageSceneFlowTest, TheRankingPanelOfF3ClosesWithDecideOrCancel) {
   } cases[] = {{'Z', kSoundDecide}, {'X', kSoundCancel}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<char>(c.key));
-    m_pScene->m_nState = kStageClear;
-    m_pScene->m_nStep = 1;
-    m_pScene->m_nBannerTime = 200;  // the clear screen takes the decide button
-    m_pScene->m_bRankIn = 1;
-    m_pScene->m_bRanked = 0;
-    m_pScene->m_vnRankPos.assign(kRankingGenres, -1);
-    m_pScene->m_vnRankPos[kGenreScore] = 0;
-    m_pScene->m_vnRankValue.assign(kRankingGenres, 40);
+    ClearWithTheScoreRanked();
     m_Keys.Clear();
     m_Keys.Add(cKeyStep::Keys({VK_F3}));
     m_Keys.Add(cKeyStep::Keys({c.key}), 3);
@@ -407,6 +415,66 @@ TEST_F(StageSceneFlowTest, TheRankingPanelOfF3ClosesWithDecideOrCancel) {
     EXPECT_EQ(1, m_pScene->m_bRanked);
     EXPECT_EQ(kStageClear, m_pScene->m_nState) << "the clear screen stays";
   }
+}
+
+// A registration whose ranking file cannot be written is not shown as made: the file keeps its
+// bytes, the table in memory is what the file holds (the new entry is not listed, no sign beside
+// it), and the ranking panel says that it was not saved until it closes.
+TEST_F(StageSceneFlowTest, ARegistrationThatCannotBeSavedIsToldAndNotMade) {
+  test::TempDir folder(true);
+  RankFreePlayScore();
+  Set();
+  ASSERT_TRUE(CreateDirectoryA("user_data", nullptr));
+  ASSERT_TRUE(CreateDirectoryA("user_data\\free", nullptr));
+  g_PlayState.SetStageFile("data\\stgq\\solo.stgq_677");
+  cRankingTable old;
+  old.m_vGenres[kGenreScore].Insert("OLD", 10);
+  ASSERT_EQ(1, cRankingTable::SaveForStage(old, kGameFree, g_PlayState.m_strStageBase.c_str()));
+  const char* const file = "user_data\\free\\solo.rkg";
+  const std::vector<uint8_t> bytes = test::ReadFileBytes(file);
+  ASSERT_TRUE(SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY));
+  ASSERT_EQ(1, cRankingTable::LoadForStage(g_RankingTable, kGameFree, g_PlayState.m_strStageBase.c_str()));
+
+  ClearWithTheScoreRanked();
+  m_Keys.Clear();
+  m_Keys.Add(cKeyStep::Keys({VK_F3}));
+  m_Keys.Add(cKeyStep::Keys({}), 3);
+  m_Keys.Add(cKeyStep::Keys({'Z'}), 3);
+  m_Keys.BeginPoll();
+  Buttons(0);
+  Sounds();
+  m_Drawing.m_vCalls.clear();
+  m_pScene->StageClear();
+  EXPECT_EQ((std::vector<WPARAM>{kSoundRanking, kSoundDecide}), Sounds());
+  EXPECT_EQ(1, m_pScene->m_bRanked) << "registered once";
+  const std::vector<cDrawCall> notice = m_Drawing.TextsAt(436);
+  ASSERT_FALSE(notice.empty());
+  EXPECT_EQ("ランキングを保存できませんでした！", notice.front().text);
+  EXPECT_FALSE(SaveNoticeUp()) << "taken down with the panel";
+  SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(bytes, test::ReadFileBytes(file));
+  const std::vector<cRankingEntry>& entries = g_RankingTable.m_vGenres[kGenreScore].m_vEntries;
+  EXPECT_EQ("OLD", entries[0].m_strName);
+  EXPECT_EQ(0, entries[1].m_bUsed) << "the entry that was not saved is not in the table";
+}
+
+// A challenge world's clear whose progress cannot be saved goes to the stage select all the
+// same, with the notice of the failed save raised for it to show.
+TEST_F(StageSceneFlowTest, AChallengeProgressThatCannotBeSavedRaisesItsNotice) {
+  test::TempDir folder(true);  // no user_data\challenge: the progress cannot be written
+  m_Values.m_nPlayMode = kPlayModeChallenge;
+  m_Values.m_nGameKind = kGameChallenge;
+  g_SystemData.m_nChallengeWorlds = 2;
+  g_PlayState.m_vStageResult.assign(2, cStageResult());
+  g_PlayState.m_nWorldNo = 1;
+  g_PlayState.m_nRunScore = 70;
+  Set();
+  ClearSaveNotice();
+  EXPECT_EQ(kStageSelectSceneId, m_pScene->TallyResult());
+  ASSERT_TRUE(SaveNoticeUp());
+  EXPECT_EQ(PlayerSave::Challenge, SaveNoticeKind());
+  EXPECT_EQ(1, g_PlayState.m_vStageResult[0].m_bCleared) << "the progress stays for this run";
+  ClearSaveNotice();
 }
 
 TEST_F(StageSceneFlowTest, DrawingOrderMarksAndTheStatusBar) {
