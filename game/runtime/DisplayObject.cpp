@@ -89,6 +89,9 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
                            int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
                            int timeKind, int frames, int pause, cCharaHandle owner, int noOpening, int variables,
                            int autoUpdate, int updateInterval, int window, int useId, int id, int keepWindow) {
+  // A kept window of the same text keeps its size: a measure asks the font's device, dear when
+  // thirty flows show their messages again every logic step.
+  const std::string measured = keepWindow && kind == kDisplayMessage ? m_strText : std::string();
   m_nKind = kind;
   if (text) {
     m_strText = text;
@@ -119,9 +122,11 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
   m_bOpening = timeKind == kDisplayUntilKey && !noOpening;
   if (m_bVariables) SubstituteText();
   if (kind == kDisplayMessage) {
-    const SIZE size = MeasureMessage(m_strText.c_str());
-    m_nWidth = size.cx;
-    m_nHeight = size.cy;
+    if (!keepWindow || m_strText != measured) {
+      const SIZE size = MeasureMessage(m_strText.c_str());
+      m_nWidth = size.cx;
+      m_nHeight = size.cy;
+    }
     if (!keepWindow) CreateWindowSurface();
     if (!WindowShowsText()) Render();
   } else if (kind == kDisplayItemIcon || kind == kDisplayExtraLife) {

@@ -49,19 +49,6 @@ int ItemMessage(cChara& chara, const cEdCommand& command) {
   return ExecItemMessage(chara, running);
 }
 
-// The icons of taken items rising over the hero at once; a take past them shows none. Flows that
-// take an item every frame, up to the bounds on flows, would keep 30,000 (each lives 30 frames),
-// each drawn every frame.
-constexpr size_t kMaxItemIcons = 64;
-
-bool RoomForItemIcon() {
-  if (!g_pStageScene) return true;
-  size_t icons = 0;
-  for (const cDisplayObject& shown : g_pStageScene->m_Objects.m_Display)
-    if (shown.m_nKind == kDisplayItemIcon && ++icons >= kMaxItemIcons) return false;
-  return true;
-}
-
 // The commands of an item for `chara` as they stand, in order (RunItemCommands).
 int RunCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
   if (g_pStageScene) g_pStageScene->m_bItemCommand = 0;
@@ -81,7 +68,7 @@ int RunCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 // every logic step, its flow change holding hundreds of flows, is not copied for each take).
 int TakeItem(const cEdItem& record, int graphic, cChara& chara, bool paletteRecord) {
   const cItemAcquisition acquisition;
-  if (record.m_bShowAbove && RoomForItemIcon())
+  if (record.m_bShowAbove && (!g_pStageScene || g_pStageScene->m_Objects.RoomForItemIcon()))
     if (cHero* hero = dynamic_cast<cHero*>(&chara)) hero->ShowItemGain(record.m_cGraphicSource, graphic, record.m_sFrame);
   PlaySystemSoundOffset(static_cast<uint16_t>(record.m_sSound));
   return paletteRecord ? RunCommands(chara, record.m_vCommand) : RunItemCommands(chara, record.m_vCommand);

@@ -165,7 +165,8 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
       const std::string text =
           p(9) ? SubstituteVariables(command.m_strText, g_PlayState.m_vnCommonVar, scene->m_vnStageVar)
                : command.m_strText;
-      const SIZE size = MeasureMessage(text.c_str());
+      // The same text as shown has the shown size (a measure asks the font's device).
+      const SIZE size = text == found->m_strText ? SIZE{found->m_nWidth, found->m_nHeight} : MeasureMessage(text.c_str());
       if (size.cx == found->m_nWidth && size.cy == found->m_nHeight) {
         reuse = true;
         place = found;
@@ -259,7 +260,8 @@ int ExecEffect(cChara& chara, cRunningCommand& cmd) {
     scene->m_Objects.m_Effects.clear();
     return 0;
   }
-  if (!scene->m_Objects.RoomForEffect()) return 0;
+  // A pausing effect holds the play for its run and is not bound: nothing can add to it meanwhile.
+  if (!Param(cmd, 7) && !scene->m_Objects.RoomForEffect()) return 0;
   const cEdEffect& effect = CheckedAt(g_Database.m_vEffect, n);
   const int width = PercentOf(effect.m_nCellWidth, Param(cmd, 6));
   const int height = PercentOf(effect.m_nCellHeight, Param(cmd, 6));

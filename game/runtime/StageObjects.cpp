@@ -67,8 +67,8 @@ bool cStageObjects::RoomForEffect() {
 
 namespace {
 
-// Whether fewer than kMaxShownWithoutId of `list` are shown without an ID (and, for the display
-// objects, are messages).
+// Whether fewer than kMaxShownWithoutId of `list` are shown without an ID and are what `counts`
+// counts (of the display objects: messages, or icons).
 template <class T, class Counts>
 bool BelowShownBound(const std::list<T>& list, Counts counts) {
   if (list.size() < kMaxShownWithoutId) return true;
@@ -89,6 +89,10 @@ bool cStageObjects::RoomForMessage() {
 bool cStageObjects::RoomForPicture() {
   const bool room = BelowShownBound(m_Pictures, [](const cPictureObject&) { return true; });
   return Room(room, kMaxShownWithoutId, m_bPicturesRefused, "IDのないピクチャー");
+}
+
+bool cStageObjects::RoomForItemIcon() const {
+  return BelowShownBound(m_Display, [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; });
 }
 
 cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {

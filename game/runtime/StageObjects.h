@@ -65,9 +65,9 @@ constexpr size_t kShotBound = 127 * 20 * 15;
 // What the stage shows at once, which the commands could otherwise add every frame without end
 // (each drawn every frame, the oldest living for minutes):
 // - Effect instances, of the effect command and the hit sparks: 500, many times what a fight
-//   shows.
-// - Messages and pictures shown without an ID and without a pause: 64 of each, as many as the
-//   icons of taken items. Those with an ID are at most as many as the IDs (1 000), each
+//   shows. A pausing effect command holds the play for its run and is shown all the same.
+// - Messages and pictures shown without an ID and without a pause, and the icons of taken items:
+//   64 of each (flows that take an item every frame would otherwise keep 30 000 icons). Those with an ID are at most as many as the IDs (1 000), each
 //   replacing its own, and a pausing one leaves when its pause ends.
 constexpr size_t kMaxEffects = 500;
 constexpr size_t kMaxShownWithoutId = 64;
@@ -107,6 +107,10 @@ class cStageObjects {
   bool RoomForEffect();
   bool RoomForMessage();
   bool RoomForPicture();
+  // Whether another icon of a taken item may rise over the hero: kMaxShownWithoutId at once
+  // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
+  // would have shown.
+  bool RoomForItemIcon() const;
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line.
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
   bool ItemsFull() const { return m_Items.size() + m_nMissedItems >= m_nStageBound; }

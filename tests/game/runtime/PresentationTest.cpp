@@ -626,7 +626,7 @@ TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
 
 // The effect command and the hit sparks stop at 500 effects shown at once, with one report-log
 // line; a spark past the bound still takes its place from the play's generator, so the bound
-// changes nothing of the play.
+// changes nothing of the play. A pausing effect holds the play for its run at the bound too.
 TEST_F(PresentationTest, EffectsAndHitSparksStopAtTheirBound) {
   test::TempDir dir;
   ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
@@ -642,6 +642,10 @@ TEST_F(PresentationTest, EffectsAndHitSparksStopAtTheirBound) {
   m_pScene->m_Objects.m_Effects.pop_front();
   AddHitSpark(1, cSparkRect{0, 0, 40, 40}, cSparkRect{20, 10, 60, 30}, 1);
   EXPECT_EQ(500u, m_pScene->m_Objects.m_Effects.size());
+  g_bDrawInPause = false;
+  Run(ExecEffect, Params(kMoveEffect, {1, 0, 0, 0, 0, 0, 100, 1}));
+  EXPECT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(501u, m_pScene->m_Objects.m_Effects.size());
   const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
   ASSERT_EQ(1u, lines.size());
   EXPECT_NE(std::string::npos, lines[0].find("エフェクトが上限の 500 個に達しました")) << lines[0];
