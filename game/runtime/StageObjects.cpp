@@ -67,32 +67,33 @@ bool cStageObjects::RoomForEffect() {
 
 namespace {
 
-// Whether fewer than kMaxShownWithoutId of `list` are shown without an ID and are what `counts`
-// counts (of the display objects: messages, or icons).
+// Whether fewer than `bound` of `list` are shown without an ID and are what `counts` counts (of
+// the display objects: messages, or icons).
 template <class T, class Counts>
-bool BelowShownBound(const std::list<T>& list, Counts counts) {
-  if (list.size() < kMaxShownWithoutId) return true;
+bool BelowShownBound(const std::list<T>& list, size_t bound, Counts counts) {
+  if (list.size() < bound) return true;
   size_t n = 0;
   for (const T& shown : list)
-    if (!shown.m_bUseId && counts(shown) && ++n >= kMaxShownWithoutId) return false;
+    if (!shown.m_bUseId && counts(shown) && ++n >= bound) return false;
   return true;
 }
 
 }  // namespace
 
 bool cStageObjects::RoomForMessage() {
-  const bool room =
-      BelowShownBound(m_Display, [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayMessage; });
+  const bool room = BelowShownBound(m_Display, kMaxShownWithoutId,
+                                    [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayMessage; });
   return Room(room, kMaxShownWithoutId, m_bMessagesRefused, "IDのないメッセージ");
 }
 
 bool cStageObjects::RoomForPicture() {
-  const bool room = BelowShownBound(m_Pictures, [](const cPictureObject&) { return true; });
-  return Room(room, kMaxShownWithoutId, m_bPicturesRefused, "IDのないピクチャー");
+  const bool room = BelowShownBound(m_Pictures, kMaxPicturesWithoutId, [](const cPictureObject&) { return true; });
+  return Room(room, kMaxPicturesWithoutId, m_bPicturesRefused, "IDのないピクチャー");
 }
 
 bool cStageObjects::RoomForItemIcon() const {
-  return BelowShownBound(m_Display, [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; });
+  return BelowShownBound(m_Display, kMaxShownWithoutId,
+                         [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; });
 }
 
 cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {

@@ -66,11 +66,14 @@ constexpr size_t kShotBound = 127 * 20 * 15;
 // (each drawn every frame, the oldest living for minutes):
 // - Effect instances, of the effect command and the hit sparks: 500, many times what a fight
 //   shows. A pausing effect command holds the play for its run and is shown all the same.
-// - Messages and pictures shown without an ID and without a pause, and the icons of taken items:
-//   64 of each (flows that take an item every frame would otherwise keep 30 000 icons). Those with an ID are at most as many as the IDs (1 000), each
+// - Messages shown without an ID and without a pause, and the icons of taken items: 64 of each
+//   (flows that take an item every frame would otherwise keep 30 000 icons). Pictures shown so:
+//   16, a picture being as large as the screen (64 pictures of a sign's size took 28 ms a frame to
+//   draw in the play bench, 30 took 14). Those with an ID are at most as many as the IDs (1 000), each
 //   replacing its own, and a pausing one leaves when its pause ends.
 constexpr size_t kMaxEffects = 500;
 constexpr size_t kMaxShownWithoutId = 64;
+constexpr size_t kMaxPicturesWithoutId = 16;
 
 class cStageObjects {
  public:
@@ -102,8 +105,8 @@ class cStageObjects {
   bool RoomForChara();
   bool RoomForItem();
   bool RoomForShot();
-  // The same for what the stage shows (kMaxEffects, kMaxShownWithoutId): an effect instance, a
-  // message or a picture shown without an ID and without a pause.
+  // The same for what the stage shows (kMaxEffects, kMaxShownWithoutId, kMaxPicturesWithoutId):
+  // an effect instance, a message or a picture shown without an ID and without a pause.
   bool RoomForEffect();
   bool RoomForMessage();
   bool RoomForPicture();

@@ -587,8 +587,8 @@ TEST_F(PresentationTest, AMessageShownAgainRendersNoTextItsWindowShows) {
 }
 
 // Messages and pictures shown without an ID and without a pause, every time their command runs,
-// stop at 64 of each (the report log says so once an attempt); those with an ID and a pausing
-// one are shown all the same, the pausing one leaving when its wait is over.
+// stop at 64 messages and 16 pictures (the report log says so once an attempt); those with an
+// ID and a pausing one are shown all the same, the pausing one leaving when its wait is over.
 TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
   test::TempDir dir;
   ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
@@ -606,22 +606,22 @@ TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
     Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 0, 0}));
   }
   EXPECT_EQ(64u, shown.size());
-  EXPECT_EQ(64u, pictures.size());
+  EXPECT_EQ(16u, pictures.size());
   EXPECT_EQ(64u, WindowsInUse());
   Run(message, Message("paused", 1, 0, 1));
   Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 1, 0, 0, 0}));
   ASSERT_EQ(2u, g_Pauses.size());
   EXPECT_EQ(65u, g_Pauses[0].displays);
   EXPECT_EQ(64u, shown.size());
-  EXPECT_EQ(64u, pictures.size());
+  EXPECT_EQ(16u, pictures.size());
   Run(message, Message("with an ID", 1, 0, 0, 1, 3));
   Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 1, 3}));
   EXPECT_EQ(65u, shown.size());
-  EXPECT_EQ(65u, pictures.size());
+  EXPECT_EQ(17u, pictures.size());
   const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
   ASSERT_EQ(2u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("IDのないメッセージが上限の 64 個に達しました")) << lines[0];
-  EXPECT_NE(std::string::npos, lines[1].find("IDのないピクチャーが上限の 64 個に達しました")) << lines[1];
+  EXPECT_NE(std::string::npos, lines[0].find("IDのないピクチャーが上限の 16 個に達しました")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[1].find("IDのないメッセージが上限の 64 個に達しました")) << lines[1];
 }
 
 // The effect command and the hit sparks stop at 500 effects shown at once, with one report-log
