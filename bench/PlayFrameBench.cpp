@@ -36,12 +36,15 @@
 //  - the hero walking into a coin that takes an item whose flow change adds flows taking that
 //    item again (one flow added, or all replaced by 100): the time of the frames from the take,
 //    as the flows grow to the bounds on them and stay there.
+//  - every kind of flow command and of item command run every frame by 30 characters, and a
+//    summon chain of two characters on a 512 x 512 stage (bench/FlowCommandBench.cpp).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
-//   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,still
-//   separated by commas (all by default; crowd includes bound).
+//   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
+//   chain,still separated by commas (all by default; crowd includes bound). `commands` and `chain`
+//   play 3 000 frames a row unless `frames` is given.
 #include <windows.h>
 #include <psapi.h>
 
@@ -57,6 +60,7 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
+#include "bench/FlowCommandBench.h"
 #include "foundation/MainWindow.h"
 #include "foundation/PassTimers.h"
 #include "foundation/WaveSound.h"
@@ -1160,6 +1164,22 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   SetPlayEnvironment(nullptr);
 }
 
+// Every command kind run every frame (bench/FlowCommandBench.cpp), in Direct3D as the game
+// starts by default, and the summon chain on the largest stage.
+void MeasureCommands(const std::string& project, int frames, bool kinds, bool chain) {
+  bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
+  bench::cPlayBench play(source, bench::BenchDisplay::Direct3D);
+  if (!play.Open()) {
+    printf("the sample project could not be opened (%s)\n", play.Failure().c_str());
+    return;
+  }
+  cPlayValues values;
+  SetPlayEnvironment(&values);
+  if (kinds) bench::MeasureCommandKinds(play, frames, AddGoal);
+  if (chain) bench::MeasureSummonChain(play, std::min(frames, 120), AddGoal);
+  SetPlayEnvironment(nullptr);
+}
+
 std::string ProgramFolder() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -1173,7 +1193,8 @@ int main(int argc, char** argv) {
   const std::string project = argc > 1 && argv[1][0] ? argv[1] : ProgramFolder() + "\\..\\project\\default";
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
-      argc > 3 ? "," + std::string(argv[3]) + "," : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,still,";
+      argc > 3 ? "," + std::string(argv[3]) + ","
+               : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
@@ -1208,6 +1229,7 @@ int main(int argc, char** argv) {
     }
     SetPlayEnvironment(nullptr);
   }
+  if (part("commands") || part("chain")) MeasureCommands(project, argc > 2 ? frames : 3000, part("commands"), part("chain"));
   if (part("still")) {
     printf("\nthe drawing of a still frame of the first stage (ms): %9s %9s %9s %15s\n", "mean", "p95", "worst",
            "frame to frame");

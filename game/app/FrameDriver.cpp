@@ -1,6 +1,9 @@
 #include "game/app/FrameDriver.h"
 
 #include <ddraw.h>
+#include <mmsystem.h>
+
+#include <algorithm>
 
 #include "foundation/FrameTiming.h"
 #include "foundation/MessageBoxes.h"
@@ -16,6 +19,8 @@ int g_bBlitMode = 0;
 cFpsRing g_FpsRing;
 
 namespace {
+
+constexpr int kScreenWidth = 640;
 
 SceneConstructor s_Constructors[kScenes] = {};
 
@@ -146,16 +151,21 @@ void cFrameDriver::EndFrame() {
 
 void cFrameDriver::ShowFrameRate() {
   const uint32_t fps = CountFps(1);
-  const uint32_t work = GetFrameTime(1);
+  const uint32_t work = GetFrameTime(1) + m_nPresentWork;
   if (g_IniSettings.ShowFps == 0) return;
   g_FpsRing.Add(work);
   if (!lpDTCon && !lpDDCon) return;
-  if (g_IniSettings.ShowFps == 2)
-    g_Fonts[kFontSmall].DrawF(&BackBufferSD, 549, 469, "FPS%2d(%2d)", static_cast<int>(fps),
-                              static_cast<int>(g_FpsRing.m_nAverage));
+  char text[64];
+  FormatInto(text, sizeof text, "FPS%2d(%2d)", static_cast<int>(fps), static_cast<int>(g_FpsRing.m_nAverage));
+  const bool small = g_IniSettings.ShowFps == 2;
+  cFont& font = g_Fonts[small ? kFontSmall : kFont16];
+  // A longer figure moves the text left from its place, so that none of it is cut off.
+  const int width = static_cast<int>(font.MeasureText(text).cx);
+  const int x = std::min(small ? 549 : 495, kScreenWidth - width);
+  if (small)
+    font.Draw(&BackBufferSD, x, 469, text);
   else
-    g_Fonts[kFont16].DrawBoxF(&BackBufferSD, 495, 463, 0, 0, "FPS%2d(%2d)", static_cast<int>(fps),
-                              static_cast<int>(g_FpsRing.m_nAverage));
+    font.DrawBox(&BackBufferSD, x, 463, 0, 0, text, 0);
 }
 
 void WaitForFrame() {
@@ -164,8 +174,17 @@ void WaitForFrame() {
 }
 
 void cFrameDriver::Present() {
+  const DWORD start = timeGetTime();
+  DWORD wait = 0;
+  PresentFrame(&wait);
+  m_nPresentWork = timeGetTime() - start - wait;
+}
+
+void cFrameDriver::PresentFrame(DWORD* wait) {
   if (lpDTCon) {
-    if (!DDPresent(m_nFrameRate, 0, nullptr)) SendMessageA(g_hGameWnd, kRequestRestore, 0, 0);
+    const int presented = DDPresent(m_nFrameRate, 0, nullptr);
+    *wait = DDLastPresentWait();
+    if (!presented) SendMessageA(g_hGameWnd, kRequestRestore, 0, 0);
     return;
   }
   if (!lpDDCon) return;
@@ -173,7 +192,11 @@ void cFrameDriver::Present() {
   IDirectDrawSurface7* back = SurfaceOf(BackBufferSD);
   if (!primary || !back) return;
   if (g_DDDisplay.bWindowed) {
-    if (!StageRunsAbove60() && lpDD) lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+    if (!StageRunsAbove60() && lpDD) {
+      const DWORD waitStart = timeGetTime();
+      lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+      *wait = timeGetTime() - waitStart;
+    }
     primary->Blt(&g_DDDisplay.rcClient, back, nullptr, DDBLT_WAIT, nullptr);
   } else if (g_bBlitMode || StageRunsAbove60()) {
     RECT whole = {0, 0, 640, 480};

@@ -35,6 +35,9 @@ class cFrameDriver {
   void BeginFrame();
   // The end of a frame: the frame counted and, with ShowFps, its rate shown; then the present.
   void EndFrame();
+  // The present, its work kept for the next frame's figure (its waits for the frame's time or
+  // the vertical blank left out): what the display does of the frame's drawing (Direct3D's
+  // device and its thread) is done there.
   void Present();
   int RestoreLostSurfaces();
   // Player 1's poll of the frame (the runtime's: by the key configuration or the default mapping).
@@ -63,7 +66,14 @@ class cFrameDriver {
 
  private:
   cScene** Slot(int id);
+  // The frame-work figure: the frame's work since BeginFrame and the last present's work, so
+  // that all of a frame's work is counted, its waits not. With ShowFps, the frame rate and the
+  // mean of that figure drawn at the screen's lower right, the text kept whole inside the
+  // screen however long its figures are.
   void ShowFrameRate();
+  // The present itself; `wait` gets the ms it waited.
+  void PresentFrame(DWORD* wait);
+  uint32_t m_nPresentWork;  // ms of the last present's work
 };
 
 extern cFrameDriver g_FrameDriver;

@@ -1,5 +1,8 @@
 #include "game/graphics/Display.h"
 
+#include <windows.h>
+#include <mmsystem.h>
+
 #include <cstring>
 
 #include "foundation/DialogSeam.h"
@@ -38,6 +41,8 @@ int s_bSimulatedLoss = 0;
 int s_nLastSetupResult = DDINIT_OK;
 // The render target the device was last given through DDSetRenderTarget (null: not known).
 IDirect3DSurface9* s_pCurrentTarget = nullptr;
+// What the last DDPresent waited for its frame's time (DDLastPresentWait).
+uint32_t s_nLastPresentWait = 0;
 
 void HideCursor() {
   while (ShowCursor(FALSE) >= 0) {
@@ -559,11 +564,16 @@ void DDReleaseAll() {
 
 void DDUnInit() { DDReleaseAll(); }
 
+uint32_t DDLastPresentWait() { return s_nLastPresentWait; }
+
 int DDPresent(int fps, int showFps, DDSURFACEDATA* glyphSheet) {
+  s_nLastPresentWait = 0;
   if (!lpDTCon || !lpDevice) return 1;
   if (lpDTCon->bVirtualBackBuffer) DDCopyVirtualBackBuffer(&BackBufferSD, &VirBackBufferSD);
   if (!g_DDDisplay.bVSync) {
+    const DWORD waitStart = timeGetTime();
     while (!PaceFrame(fps, showFps, glyphSheet)) Sleep(1);
+    s_nLastPresentWait = timeGetTime() - waitStart;
   }
   // Drawing functions leave their destination current; the next frame starts on the resting one.
   DDSetRestingTarget();

@@ -134,6 +134,9 @@ void DDUnInit();
 
 // Ends and shows a Direct3D frame; 0 when the device is lost. DirectDraw: 1, nothing done.
 int DDPresent(int fps, int showFps, DDSURFACEDATA* glyphSheet);
+// The milliseconds the last DDPresent waited for its frame's time (the pacing without VSync)
+// before it presented: a wait, not work.
+uint32_t DDLastPresentWait();
 int DDBeginScene();
 void DDEndScene();
 // Makes `surface` the device's render target; no device call when it is the current one already.

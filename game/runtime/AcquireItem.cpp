@@ -18,7 +18,7 @@ constexpr size_t kMaxTakenNesting = 256;
 // A palette item whose commands run while this lives, in the scene's list of them. Refused when
 // they run already (the item is being taken again from its own commands, directly or through
 // other items, which would repeat without end), when the list is as deep as the play follows, or
-// when the acquisition under way has spent its budget of get-items below it (branching takes
+// when the frame's acquisitions have spent their budget of get-items below them (branching takes
 // repeat without end as good as: 2^40 takes of a chain of 40 items each taking the next twice);
 // a take below an acquisition spends one.
 class cTakenItem {
@@ -50,7 +50,7 @@ class cTakenItem {
         m_bRefused = true;
         if (!scene->m_bTakesSpentReported) {
           scene->m_bTakesSpentReported = true;
-          ReportLog("%sのアイテム %d の取得で、一度のアイテムの取得から続く取得が上限の %d 回に達しました。"
+          ReportLog("%sのアイテム %d の取得で、一つのフレームのアイテムの取得から続く取得が上限の %d 回に達しました。"
                     "この試行では、上限を超える取得は行われません",
                     palette, index, kMaxTakesBelow);
         }
@@ -78,7 +78,11 @@ class cTakenItem {
 cItemAcquisition::cItemAcquisition() {
   cStageScene* scene = g_pStageScene;
   if (!scene) return;
-  if (scene->m_nAcquisitions++ == 0) scene->m_nTakesLeft = kMaxTakesBelow;
+  if (scene->m_nTakesFrame != scene->m_nFrame) {
+    scene->m_nTakesFrame = scene->m_nFrame;
+    scene->m_nTakesLeft = kMaxTakesBelow;
+  }
+  ++scene->m_nAcquisitions;
   m_pScene = scene;
 }
 

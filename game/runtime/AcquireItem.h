@@ -6,20 +6,22 @@
 class cChara;
 class cStageScene;
 
-// The get-items one acquisition of an item may set off below it, directly or through other
-// items: without a bound, items 1 to 40 each taking the next one twice would take 2^40 items.
+// The get-items the acquisitions of items of one frame may set off below them, directly or
+// through other items: without a bound, items 1 to 40 each taking the next one twice would take
+// 2^40 items, and a bound on each acquisition alone lets a hundred flows taking such an item
+// every sub-step take a million a frame.
 constexpr int kMaxTakesBelow = 1000;
 
 // The palette item (source 1 the common palette, 2 the stage palette; index) taken by `chara` as
 // an item that has appeared (AcquireItemRecord); 0 when there is no such item. An item
 // whose commands are running (it is taken again from its own commands, directly or through other
 // items) is not taken again, nor is one past 256 get-items nested in each other's commands, nor
-// one past the kMaxTakesBelow get-items the acquisition under way has set off: 0, and the first
-// such get-item of each kind in a stage attempt writes a report-log line.
+// one past the kMaxTakesBelow get-items the acquisitions of the frame have set off: 0, and the
+// first such get-item of each kind in a stage attempt writes a report-log line.
 int AcquirePaletteItem(int source, int index, cChara& chara);
 
 // An acquisition of an item under way (AcquireItem holds one while the item's commands run). The
-// outermost, begun while none is under way, gives the get-items below it their budget.
+// first of a frame gives the get-items below the frame's acquisitions their budget.
 class cItemAcquisition {
  public:
   cItemAcquisition();

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kIconSize = 16;
+// The message windows kept for reuse at most: the windows of a screen of messages.
+constexpr size_t kMaxFreeWindows = 64;
 constexpr int kOpeningFrames = 10;
 constexpr int kIconRiseFrames = 30;
 
@@ -87,6 +89,9 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
                            int cellX, int cellY, int offsetX, int offsetY, int keepOnScreen, int followScreen,
                            int timeKind, int frames, int pause, cCharaHandle owner, int noOpening, int variables,
                            int autoUpdate, int updateInterval, int window, int useId, int id, int keepWindow) {
+  // A kept window of the same text keeps its size: a measure asks the font's device, dear when
+  // thirty flows show their messages again every logic step.
+  const std::string measured = keepWindow && kind == kDisplayMessage ? m_strText : std::string();
   m_nKind = kind;
   if (text) {
     m_strText = text;
@@ -117,11 +122,13 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
   m_bOpening = timeKind == kDisplayUntilKey && !noOpening;
   if (m_bVariables) SubstituteText();
   if (kind == kDisplayMessage) {
-    const SIZE size = MeasureMessage(m_strText.c_str());
-    m_nWidth = size.cx;
-    m_nHeight = size.cy;
+    if (!keepWindow || m_strText != measured) {
+      const SIZE size = MeasureMessage(m_strText.c_str());
+      m_nWidth = size.cx;
+      m_nHeight = size.cy;
+    }
     if (!keepWindow) CreateWindowSurface();
-    Render();
+    if (!WindowShowsText()) Render();
   } else if (kind == kDisplayItemIcon || kind == kDisplayExtraLife) {
     m_nWidth = kIconSize;
     m_nHeight = kIconSize;
@@ -135,6 +142,29 @@ void cDisplayObject::SubstituteText() {
 }
 
 bool cDisplayObject::CreateWindowSurface() {
+  if (g_pStageScene) {
+    std::vector<cFreeWindow>& kept = StageObjects().m_FreeWindows;
+    auto chosen = kept.end();
+    for (auto it = kept.end(); it != kept.begin();) {
+      --it;
+      if (it->m_nWidth != m_nWidth || it->m_nHeight != m_nHeight) continue;
+      if (chosen == kept.end()) chosen = it;
+      if (it->m_strShown == m_strText && it->m_nShownFrame == m_bWindow) {
+        chosen = it;
+        break;
+      }
+    }
+    if (chosen != kept.end()) {
+      m_lpWindow = chosen->m_lpWindow;
+      m_lpWindowDef = chosen->m_lpWindowDef;
+      m_strInWindow = std::move(chosen->m_strShown);
+      m_nInWindowFrame = chosen->m_nShownFrame;
+      kept.erase(chosen);
+      return true;
+    }
+  }
+  m_strInWindow.clear();
+  m_nInWindowFrame = -1;
   int memoryKind = 0;
   if (lpDDCon) {
     int freeMB = 0, totalMB = 0;
@@ -150,12 +180,36 @@ bool cDisplayObject::CreateWindowSurface() {
 }
 
 void cDisplayObject::ReleaseWindow() {
-  if (m_lpWindow) DDDeleteSurfaceFromList(Off_Msg, Off_MsgDef, m_lpWindow);
+  if (m_lpWindow) {
+    std::vector<cFreeWindow>* kept = g_pStageScene ? &StageObjects().m_FreeWindows : nullptr;
+    if (kept && kept->size() >= kMaxFreeWindows) {
+      // The one let go longest ago makes room.
+      DDDeleteSurfaceFromList(Off_Msg, Off_MsgDef, kept->front().m_lpWindow);
+      kept->erase(kept->begin());
+    }
+    if (kept)
+      kept->push_back({m_lpWindow, m_lpWindowDef, m_nWidth, m_nHeight, std::move(m_strInWindow), m_nInWindowFrame});
+    else
+      DDDeleteSurfaceFromList(Off_Msg, Off_MsgDef, m_lpWindow);
+  }
   m_lpWindow = nullptr;
   m_lpWindowDef = nullptr;
+  m_strInWindow.clear();
+  m_nInWindowFrame = -1;
 }
 
-void cDisplayObject::Render() const {
+bool cDisplayObject::WindowShowsText() const {
+  return m_lpWindow && !m_lpWindow->bLost && m_nInWindowFrame == m_bWindow && m_strInWindow == m_strText;
+}
+
+void cDisplayObject::Render() {
+  RenderText();
+  if (!m_lpWindow) return;
+  m_strInWindow = m_strText;
+  m_nInWindowFrame = m_bWindow;
+}
+
+void cDisplayObject::RenderText() const {
   if (!m_lpWindow) return;
   cFont& font = MessageFont();
   if (m_bWindow)
@@ -283,7 +337,7 @@ void cDisplayObject::RefreshText() {
     m_nHeight = size.cy;
     CreateWindowSurface();
   }
-  Render();
+  if (!WindowShowsText()) Render();
 }
 
 int cDisplayObject::Advance(int hold) {
@@ -312,7 +366,7 @@ void cDisplayObject::Draw(DDSURFACEDATA* target, int hold) const {
   switch (m_nKind) {
     case kDisplayMessage: {
       if (m_lpWindow && m_lpWindow->bLost) {
-        Render();
+        RenderText();
         m_lpWindow->bLost = 0;
       }
       if (m_strText.empty()) break;

@@ -6,7 +6,10 @@
 //
 // A message renders its text once into a window surface of its own (an element of Off_Msg, its
 // definition in Off_MsgDef) and from then on only blits it; the text is rendered again when the
-// automatic update changes it or after the surface was re-created on a lost device.
+// automatic update changes it or after the surface was re-created on a lost device. A window a
+// message lets go is kept for the next message of its size (cStageObjects::m_FreeWindows), and a
+// window that shows the text already is not rendered again: a message shown again and again,
+// with an ID or without, costs next to nothing.
 #pragma once
 
 #include <windows.h>
@@ -40,6 +43,15 @@ std::string SubstituteVariables(const std::string& source, const std::vector<int
 std::string FormatTagValue(int32_t value, int digits, bool zeroFill, bool plus);
 // The window size of a message text with the message font: its extent plus 2 each way.
 SIZE MeasureMessage(const char* text);
+
+// A message window that no message shows, with what it shows.
+struct cFreeWindow {
+  DDSURFACEDATA* m_lpWindow = nullptr;
+  DDSURFACEDEF* m_lpWindowDef = nullptr;
+  int32_t m_nWidth = 0, m_nHeight = 0;
+  std::string m_strShown;   // the text rendered into it
+  int32_t m_nShownFrame = -1;  // with (1) or without (0) the window frame; -1 nothing known
+};
 
 // What the position of a display object depends on besides its own fields: the scroll positions
 // and, for the owner-relative kinds, the owner's graphic.
@@ -89,11 +101,15 @@ class cDisplayObject {
   // The view of the stage scene for this object (its owner while it is on the stage).
   cPlacementView CurrentView() const;
 
-  // Renders the text into the window surface.
-  void Render() const;
-  // Releases the window surface (from Off_Msg and Off_MsgDef).
+  // Renders the text into the window surface (kept as what the window shows).
+  void Render();
+  // The window shows the object's text as it is to be shown (a lost surface shows nothing).
+  bool WindowShowsText() const;
+  // Lets the window surface go: kept for a message of its size (up to a bound, the stage's
+  // scene being there), else released from Off_Msg and Off_MsgDef.
   void ReleaseWindow();
-  // A new window surface of the object's size; on failure the main window is asked to close.
+  // A window surface of the object's size: a kept one (the one showing the object's text
+  // first) or a new one; on failure the main window is asked to close.
   bool CreateWindowSurface();
 
   void Visit(cPlayStateVisitor& visitor) const;
@@ -104,6 +120,8 @@ class cDisplayObject {
     f(kNotPlay, "m_nSerial", &cDisplayObject::m_nSerial);  // the scene's count (StageObjects.h)
     f(kNotPlay, "m_lpWindow", &cDisplayObject::m_lpWindow);  // the window surface, drawing only
     f(kNotPlay, "m_lpWindowDef", &cDisplayObject::m_lpWindowDef);  // its definition, drawing only
+    f(kNotPlay, "m_strInWindow", &cDisplayObject::m_strInWindow);  // what the window shows, drawing only
+    f(kNotPlay, "m_nInWindowFrame", &cDisplayObject::m_nInWindowFrame);  // the same
     f(kPlay, "m_nKind", &cDisplayObject::m_nKind);
     f(kPlay, "m_strText", &cDisplayObject::m_strText);
     f(kPlay, "m_strSource", &cDisplayObject::m_strSource);
@@ -140,6 +158,9 @@ class cDisplayObject {
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
   DDSURFACEDATA* m_lpWindow = nullptr;
   DDSURFACEDEF* m_lpWindowDef = nullptr;
+  // The text rendered into the window and whether with the window frame (-1: nothing known).
+  std::string m_strInWindow;
+  int32_t m_nInWindowFrame = -1;
   int32_t m_nKind = 0;
   std::string m_strText;
   std::string m_strSource;
@@ -168,6 +189,8 @@ class cDisplayObject {
 
  private:
   void SubstituteText();
+  // Renders the text into the window surface as it is.
+  void RenderText() const;
   // The corner before latching and keeping on the screen.
   bool PlaceFree(const cPlacementView& view, int* l, int* m) const;
   bool LatchesOnScreen() const;

@@ -55,12 +55,24 @@ void CallFormation(std::list<cShotObject>* shots, cChara& user, cRunningCommand&
   FirePatternTable[formation](shots, &user, &cmd, &detail, &state);
 }
 
+// What a summon makes is at the stage's bound: its formation would make nothing. The refusal is
+// noted as the formation's first attempt would note it (the report log's line), and nothing
+// more is done: at the bound, every character of a chain that summons each other fires again
+// every logic step.
+using RoomTest = bool (cStageObjects::*)();
+
 // A summon: one formation call with clone index 0, speed 1 and angle 0, boxes of `size`. Its
 // attempts at characters and items are one run (StageObjects.h): the formation stops at the
-// stage's bound whether they come to anything or not.
-void FireSummon(cChara& user, cRunningCommand& cmd, const cEdShot& detail, int size) {
+// stage's bound whether they come to anything or not; at the bound already (`full`), it is not
+// called (see RoomTest).
+void FireSummon(cChara& user, cRunningCommand& cmd, const cEdShot& detail, int size, bool full = false,
+                RoomTest room = nullptr) {
   const int code = PrepareFiring(user, detail);
   if (!code) return;
+  if (full && g_pStageScene) {
+    (StageObjects().*room)();
+    return;
+  }
   const cStageObjects::cAttemptRun run(g_pStageScene ? &StageObjects() : nullptr);
   cFiringState state;
   state.m_dSpeed = 1.0;
@@ -138,18 +150,25 @@ void FireShots(std::list<cShotObject>& shots, cChara& user, cRunningCommand& cmd
   }
 }
 
-void FireBlockSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) { FireSummon(user, cmd, detail, 32); }
+void FireBlockSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
+  // A firing toggles each cell once (its formation may reach a cell twice); the next firing
+  // toggles it again.
+  if (g_pStageScene) g_pStageScene->m_vnToggledCells.clear();
+  FireSummon(user, cmd, detail, 32);
+}
 
 void FireCharaSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdChara& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteChara, detail.m_sSummonIndex)
                                                    : CheckedAt(g_CommonPalette.m_vChara, detail.m_sSummonIndex);
-  FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant));
+  const bool full = g_pStageScene && StageObjects().CharasFull();
+  FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForChara);
 }
 
 void FireItemSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdItem& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteItem, detail.m_sSummonIndex)
                                                   : CheckedAt(g_CommonPalette.m_vItem, detail.m_sSummonIndex);
-  FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant));
+  const bool full = g_pStageScene && StageObjects().ItemsFull();
+  FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForItem);
 }
 
 int ExecShot(cChara& chara, cRunningCommand& cmd) {

@@ -49,27 +49,29 @@ int ItemMessage(cChara& chara, const cEdCommand& command) {
   return ExecItemMessage(chara, running);
 }
 
-// The icons of taken items rising over the hero at once; a take past them shows none. Flows that
-// take an item every frame, up to the bounds on flows, would keep 30,000 (each lives 30 frames),
-// each drawn every frame.
-constexpr size_t kMaxItemIcons = 64;
-
-bool RoomForItemIcon() {
-  if (!g_pStageScene) return true;
-  size_t icons = 0;
-  for (const cDisplayObject& shown : g_pStageScene->m_Objects.m_Display)
-    if (shown.m_nKind == kDisplayItemIcon && ++icons >= kMaxItemIcons) return false;
-  return true;
+// The commands of an item for `chara` as they stand, in order (RunItemCommands).
+int RunCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
+  if (g_pStageScene) g_pStageScene->m_bItemCommand = 0;
+  for (const cEdCommand& command : commands) {
+    const int kind = command.m_cKind;
+    if (command.m_cTable != kTableFlow || kind < 0 || kind >= kFlowKindCount) continue;
+    const int result = ItemCommandTable[kind](chara, command);
+    if (chara.m_nHp < 1) return 2;
+    if (result != 0) return result;
+  }
+  return chara.m_nHp < 1 ? 2 : 0;
 }
 
 // `chara` takes an item of `record` shown as graphic `graphic`: its display above the hero, its
-// sound and its commands (which run from a copy of their own).
-int TakeItem(const cEdItem& record, int graphic, cChara& chara) {
+// sound and its commands. An item object's commands run from a copy of their own; a palette's
+// record, which nothing changes during play, runs them as they stand (an item taken by a flow
+// every logic step, its flow change holding hundreds of flows, is not copied for each take).
+int TakeItem(const cEdItem& record, int graphic, cChara& chara, bool paletteRecord) {
   const cItemAcquisition acquisition;
-  if (record.m_bShowAbove && RoomForItemIcon())
+  if (record.m_bShowAbove && (!g_pStageScene || g_pStageScene->m_Objects.RoomForItemIcon()))
     if (cHero* hero = dynamic_cast<cHero*>(&chara)) hero->ShowItemGain(record.m_cGraphicSource, graphic, record.m_sFrame);
   PlaySystemSoundOffset(static_cast<uint16_t>(record.m_sSound));
-  return RunItemCommands(chara, record.m_vCommand);
+  return paletteRecord ? RunCommands(chara, record.m_vCommand) : RunItemCommands(chara, record.m_vCommand);
 }
 
 // Whether a change refused by a bound on flows is the first of the stage attempt, which writes
@@ -97,6 +99,19 @@ bool SpendFrameFlows(cStageScene* scene, int count) {
   }
   scene->m_nFlowsAdded += count;
   return true;
+}
+
+// The flows of `flows` with every flow nested in their commands, at every depth: what a change
+// copies (a command may hold flows of its own, 32 levels deep, and a change copies each of them
+// three times over). Counting stops past `limit`.
+int NestedFlowCount(const std::vector<cEdFlow>& flows, int limit) {
+  int n = 0;
+  for (const cEdFlow& flow : flows) {
+    if (++n > limit) return n;
+    for (const cEdCommand& command : flow.m_vCommand)
+      if (!command.m_vFlow.empty() && (n += NestedFlowCount(command.m_vFlow, limit - n)) > limit) return n;
+  }
+  return n;
 }
 
 // The running flows "変更" with flow ID `id` removes (ID 0: all of them).
@@ -145,8 +160,10 @@ int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred) {
   const int operation = Param(command, 0);
   const int adding = operation == kFlowAdd || operation == kFlowReplace ? static_cast<int>(command.m_vFlow.size()) : 0;
   cStageScene* scene = g_pStageScene;
-  // Counted when issued: a change queued for after the pass is no longer copied past the bound.
-  if (!deferred && adding > 0 && !SpendFrameFlows(scene, adding)) return 0;
+  // Counted when issued, with the flows nested in them: a change queued for after the pass is no
+  // longer copied past the bound.
+  if (!deferred && adding > 0 && !SpendFrameFlows(scene, NestedFlowCount(command.m_vFlow, kMaxFlowsAddedInFrame)))
+    return 0;
   cHero* hero = FirstPlayer();
   if (!deferred && hero && scene && scene->m_pCurChara == hero) {
     // The hero's flow list is being iterated: the change waits for the end of its pass.
@@ -182,25 +199,17 @@ int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred) {
 }
 
 int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
-  if (g_pStageScene) g_pStageScene->m_bItemCommand = 0;
   // The commands may change what the item's record holds: they run from a copy.
   const std::vector<cEdCommand> list = commands;
-  for (const cEdCommand& command : list) {
-    const int kind = command.m_cKind;
-    if (command.m_cTable != kTableFlow || kind < 0 || kind >= kFlowKindCount) continue;
-    const int result = ItemCommandTable[kind](chara, command);
-    if (chara.m_nHp < 1) return 2;
-    if (result != 0) return result;
-  }
-  return chara.m_nHp < 1 ? 2 : 0;
+  return RunCommands(chara, list);
 }
 
 int AcquireItem(cItemObject* item, cChara& chara) {
   if (!item || item->m_nGraphic == 0 || item->m_Item.m_cAcquire == kAcquireNever || !item->m_bAppeared) return 0;
-  return TakeItem(item->m_Item, item->m_nGraphic, chara);
+  return TakeItem(item->m_Item, item->m_nGraphic, chara, false);
 }
 
 int AcquireItemRecord(const cEdItem& record, cChara& chara) {
   if (record.m_sGraphic == 0 || record.m_cAcquire == kAcquireNever) return 0;
-  return TakeItem(record, record.m_sGraphic, chara);
+  return TakeItem(record, record.m_sGraphic, chara, true);
 }

@@ -18,9 +18,11 @@ extern const ItemCommand ItemCommandTable[kFlowKindCount];
 
 // The bounds on the flows the flow change gives a character. Flows that take an item whose flow
 // change adds them again would otherwise multiply without end: each added flow takes the item
-// once more, so a 常時 flow doing so grew elevenfold a frame at 10 sub-steps. A character holds at most kMaxHeldFlows running flows (more than the 999 the
-// editor gives one), and flow changes issued in one frame add at most kMaxFlowsAddedInFrame
-// (flows removed and added again by every run cost as much as new ones).
+// once more, so a 常時 flow doing so grew elevenfold a frame at 10 sub-steps. A character holds at
+// most kMaxHeldFlows running flows (more than the 999 the editor gives one), and flow changes
+// issued in one frame add at most kMaxFlowsAddedInFrame, each flow counted with the flows nested
+// in its commands at every depth, which the change copies with it (flows removed and added again
+// by every run cost as much as new ones).
 constexpr int kMaxHeldFlows = 1000;
 constexpr int kMaxFlowsAddedInFrame = 1000;
 
@@ -39,5 +41,6 @@ int RunItemCommands(cChara& chara, const std::vector<cEdCommand>& commands);
 // no item, it has no graphic, cannot be taken or has not appeared; else the commands' result.
 int AcquireItem(cItemObject* item, cChara& chara);
 // The same for an item of `record` that has appeared, without an item object: a palette item
-// taken by a command or a block is not copied whole for each take.
+// taken by a command or a block is not copied whole for each take, nor are its commands (a
+// palette's records do not change during play).
 int AcquireItemRecord(const cEdItem& record, cChara& chara);

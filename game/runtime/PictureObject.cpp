@@ -65,10 +65,11 @@ int cPictureObject::Advance(int hold) {
   return 0;
 }
 
-void cPictureObject::Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) const {
+void cPictureObject::Draw(DDSURFACEDATA* target, int hold) const {
   if (RunsOut(hold)) return;
   int x = 0, y = 0;
   ScreenPosition(ScrollPos(0), ScrollPos(1), &x, &y);
+  DDSURFACEDATA* surface = m_lpSurface;
   if (!surface) return;
   if (m_bStretch)
     DDBltStretch(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, surface->nWidth, surface->nHeight, 1);

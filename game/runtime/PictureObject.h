@@ -1,6 +1,6 @@
-// A picture of the picture database shown by the picture command. Its surface lives in the
-// picture surface list at the same position as the object in the stage scene's picture list;
-// the caller releases it when the frame's advance reports that the picture has expired.
+// A picture of the picture database shown by the picture command. It draws the surface of its
+// file that the play loaded (the picture surface list keeps one a file and memory kind for the
+// rest of the play, whatever shows it), so a picture shown again costs no load.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,9 @@ class cPictureObject {
  public:
   void Setup(int picture, double x, double y, int width, int height, int followScreen, int front, int scalePercent,
              int timeKind, int frames, int pause, int useId, int id);
-  // One frame's drawing of `surface` onto `target`: nothing in the frame its display time runs
+  // One frame's drawing of its surface onto `target`: nothing in the frame its display time runs
   // out. Changes nothing.
-  void Draw(DDSURFACEDATA* target, DDSURFACEDATA* surface, int hold) const;
+  void Draw(DDSURFACEDATA* target, int hold) const;
   // The frame's count after its drawing, and the latch of its position; 1 when the display time
   // has run out.
   int Advance(int hold);
@@ -32,6 +32,7 @@ class cPictureObject {
   template <class F>
   static void Fields(F&& f) {
     f(kNotPlay, "m_nSerial", &cPictureObject::m_nSerial);  // the scene's count (StageObjects.h)
+    f(kNotPlay, "m_lpSurface", &cPictureObject::m_lpSurface);  // the loaded surface, drawing only
     f(kPlay, "m_nPicture", &cPictureObject::m_nPicture);
     f(kPlay, "m_dX", &cPictureObject::m_dX);
     f(kPlay, "m_dY", &cPictureObject::m_dY);
@@ -52,6 +53,7 @@ class cPictureObject {
   }
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
+  DDSURFACEDATA* m_lpSurface = nullptr;  // an element of the picture surface list
   int16_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;
   int32_t m_nWidth = 0, m_nHeight = 0;
@@ -63,8 +65,7 @@ class cPictureObject {
   int32_t m_bFollowScreen = 0;
   int32_t m_bLatched = 0, m_nLatchX = 0, m_nLatchY = 0;
   int32_t m_bUseId = 0, m_nId = 0;
-  // Shown to its end (marked by the frame's advance after the drawing): it leaves with its
-  // surface right after it (cStageScene::RemoveEnded). Not play state: no hash or copy meets an
-  // ended picture.
+  // Shown to its end (marked by the frame's advance after the drawing): it leaves right after it
+  // (cStageScene::RemoveEnded). Not play state: no hash or copy meets an ended picture.
   bool m_bEnded = false;
 };

@@ -1,7 +1,7 @@
 #include "game/runtime/PresentationCommands.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 #include <new>
 
 #include "foundation/MessageBoxes.h"
@@ -54,32 +54,36 @@ bool LowVideoMemory() {
   return freeMB * 5 < totalMB;
 }
 
-// The position of a picture of the given ID in the picture list, -1 when none has it.
-int FindPicture(const cStageScene& scene, int id) {
-  int i = 0;
-  for (const cPictureObject& picture : scene.m_Objects.m_Pictures) {
-    if (picture.m_bUseId && picture.m_nId == id) return i;
-    ++i;
-  }
-  return -1;
+// The picture of the given ID in the picture list (end when none has it).
+std::list<cPictureObject>::iterator FindPicture(cStageScene& scene, int id) {
+  std::list<cPictureObject>& pictures = scene.m_Objects.m_Pictures;
+  return std::find_if(pictures.begin(), pictures.end(),
+                      [id](const cPictureObject& picture) { return picture.m_bUseId && picture.m_nId == id; });
 }
 
-// Removes the picture at `index` with its surface and the surface's definition.
-void RemovePictureAt(cStageScene& scene, int index) {
-  if (index < 0 || index >= static_cast<int>(g_PictureSurfaces.size())) {
-    ErrorLog("err V[%d] ( %d , %d )", index, static_cast<int>(g_PictureSurfaces.size()),
-             static_cast<int>(sizeof(DDSURFACEDATA)));
-    RequestMainWindowClose();
-    return;
+// The surface of a picture file loaded in this play for the given memory kind: the one loaded
+// before, else loaded now and kept (the stage's set-up lets them go). Null when the file cannot
+// be loaded: the error box is shown and the main window asked to close.
+DDSURFACEDATA* LoadedPicture(const DDSURFACEDEF& def) {
+  auto surface = g_PictureSurfaces.begin();
+  for (const cSysBmpInfo& loaded : g_PictureInfo) {
+    if (surface == g_PictureSurfaces.end()) break;
+    if (loaded.nMemoryKind == def.nMemoryKind && std::strcmp(loaded.szFileName, def.szFileName) == 0) return &*surface;
+    ++surface;
   }
-  DDDeleteSurfaceFromList(g_PictureSurfaces, g_PictureInfo, &*std::next(g_PictureSurfaces.begin(), index));
-  if (index < static_cast<int>(scene.m_Objects.m_Pictures.size()))
-    scene.m_Objects.m_Pictures.erase(std::next(scene.m_Objects.m_Pictures.begin(), index));
-}
-
-template <class T>
-typename std::list<T>::iterator At(std::list<T>& list, int index) {
-  return index < 0 ? list.end() : std::next(list.begin(), std::min<size_t>(index, list.size()));
+  DDSURFACEDATA& made = g_PictureSurfaces.emplace_back();
+  g_PictureInfo.push_back(def);
+  const int rc = DDCreateSurfaceFromFile(&made, def.szFileName, 1, g_DDDisplay.nBpp, def.nMemoryKind, def.nMemoryType,
+                                         0, 0, 0, 0, 0);
+  if (DDCheckResult(rc)) return &made;
+  // The failed entry goes again: the next show tries the file once more.
+  DDReleaseSurface(&made);
+  g_PictureSurfaces.pop_back();
+  g_PictureInfo.pop_back();
+  ErrorLog("%s 読み込み失敗！", def.szFileName);
+  ErrorBoxF("%s 読み込み失敗！", def.szFileName);
+  RequestMainWindowClose();
+  return nullptr;
 }
 
 // Erases the display object of `serial` when it is still in the list (the pause loop may have
@@ -116,6 +120,15 @@ void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool
 }
 
 void RunPauseThread(cStageScene& scene, bool post) {
+  // A wait of no frames and no key (a game wait of 0 s, an effect whose frames last 0 s) ends at
+  // the loop's first frame before it draws anything: it is counted as that frame counts it, and
+  // no thread is started (thirty characters waiting so every frame would otherwise start
+  // thirty threads a frame).
+  cPauseLoopParams& p = scene.m_PauseLoop;
+  if (!p.m_bWaitKey && p.m_nGuard <= 0 && p.m_nFrames <= 0) {
+    if (!scene.m_bQuit) --p.m_nFrames;
+    return;
+  }
   RunNestedLoop(thPause, g_PauseLoopProc ? g_PauseLoopProc : PauseLoop, scene, post);
 }
 
@@ -152,7 +165,8 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
       const std::string text =
           p(9) ? SubstituteVariables(command.m_strText, g_PlayState.m_vnCommonVar, scene->m_vnStageVar)
                : command.m_strText;
-      const SIZE size = MeasureMessage(text.c_str());
+      // The same text as shown has the shown size (a measure asks the font's device).
+      const SIZE size = text == found->m_strText ? SIZE{found->m_nWidth, found->m_nHeight} : MeasureMessage(text.c_str());
       if (size.cx == found->m_nWidth && size.cy == found->m_nHeight) {
         reuse = true;
         place = found;
@@ -165,6 +179,8 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
     }
   } else if (p(15)) {
     return 0;  // an erase without an ID fails
+  } else if (!p(8) && !scene->m_Objects.RoomForMessage()) {
+    return 0;
   }
   cCharaHandle owner;
   if (p(0) >= 1 && p(0) <= 3)
@@ -244,6 +260,8 @@ int ExecEffect(cChara& chara, cRunningCommand& cmd) {
     scene->m_Objects.m_Effects.clear();
     return 0;
   }
+  // A pausing effect holds the play for its run and is not bound: nothing can add to it meanwhile.
+  if (!Param(cmd, 7) && !scene->m_Objects.RoomForEffect()) return 0;
   const cEdEffect& effect = CheckedAt(g_Database.m_vEffect, n);
   const int width = PercentOf(effect.m_nCellWidth, Param(cmd, 6));
   const int height = PercentOf(effect.m_nCellHeight, Param(cmd, 6));
@@ -277,21 +295,20 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
   cStageScene* scene = g_pStageScene;
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   auto p = [&cmd](int index) { return Param(cmd, index); };
+  std::list<cPictureObject>& pictures = scene->m_Objects.m_Pictures;
   if (p(0) == 0) {
-    if (!p(12)) {
-      DDReleaseSurfaceList(g_PictureSurfaces);
-      g_PictureSurfaces.clear();
-      g_PictureInfo.clear();
-      scene->m_Objects.m_Pictures.clear();
-    } else if (const int i = FindPicture(*scene, p(13)); i >= 0) {
-      RemovePictureAt(*scene, i);
-    }
+    // The pictures go; their surfaces stay loaded for the rest of the play.
+    if (!p(12))
+      pictures.clear();
+    else if (const auto found = FindPicture(*scene, p(13)); found != pictures.end())
+      pictures.erase(found);
     return 0;
   }
-  int index = -1;  // -1: appended
+  auto place = pictures.end();  // where the new picture goes (end: appended)
   if (p(12)) {
-    index = FindPicture(*scene, p(13));
-    if (index >= 0) RemovePictureAt(*scene, index);
+    if (const auto found = FindPicture(*scene, p(13)); found != pictures.end()) place = pictures.erase(found);
+  } else if (!p(10) && !scene->m_Objects.RoomForPicture()) {
+    return 0;
   }
   const cEdPicture& entry = CheckedAt(g_Database.m_vPicture, p(0));
   DDSURFACEDEF def = {};
@@ -301,42 +318,23 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
     const bool videoStretch = scene->m_Overlay.m_bFirstCopies != 0;
     def.nMemoryKind = p(7) == 100 || videoStretch ? (LowVideoMemory() ? 1 : 0) : 1;
   }
-  auto surface = g_PictureSurfaces.emplace(At(g_PictureSurfaces, index));
-  auto definition = g_PictureInfo.insert(At(g_PictureInfo, index), def);
-  const int rc = DDCreateSurfaceFromFile(&*surface, def.szFileName, 1, g_DDDisplay.nBpp, def.nMemoryKind,
-                                         def.nMemoryType, 0, 0, 0, 0, 0);
-  if (!DDCheckResult(rc)) {
-    // The lists keep their pairing with the pictures: the failed entry goes again.
-    DDReleaseSurface(&*surface);
-    g_PictureSurfaces.erase(surface);
-    g_PictureInfo.erase(definition);
-    ErrorLog("%s 読み込み失敗！", def.szFileName);
-    ErrorBoxF("%s 読み込み失敗！", def.szFileName);
-    RequestMainWindowClose();
-    return 0;
-  }
+  DDSURFACEDATA* surface = LoadedPicture(def);
+  if (!surface) return 0;
   const int width = PercentOf(surface->nWidth, p(7)), height = PercentOf(surface->nHeight, p(7));
   double x = 0, y = 0;
   PlaceByPositionKind(&x, &y, width, height, &chara, p(1), p(2), p(3), p(4), p(5));
   cPictureObject picture;
   picture.Setup(p(0), x, y, width, height, p(11), p(6), p(7), p(8), p(9) * 6, p(10), p(12), p(13));
+  picture.m_lpSurface = surface;
   picture.m_nSerial = scene->m_Objects.TakeShownSerial();
-  auto shown = scene->m_Objects.m_Pictures.insert(At(scene->m_Objects.m_Pictures, index), picture);
+  const int serial = pictures.insert(place, picture)->m_nSerial;
   if (!p(10)) return 0;
   if (p(8) == kDisplayTimed)
     scene->SetPauseLoop(kPausePicture, 0, p(9) * 6, 0);
   else  // until the advance key; a picture left open until the stage ends waits for the key too
     scene->SetPauseLoop(kPausePicture, 1, 0, 0);
-  const int serial = shown->m_nSerial;
   RunPauseThread(*scene, false);
-  int i = 0;
-  for (const cPictureObject& picture : scene->m_Objects.m_Pictures) {
-    if (picture.m_nSerial == serial) {
-      RemovePictureAt(*scene, i);
-      break;
-    }
-    ++i;
-  }
+  pictures.remove_if([serial](const cPictureObject& shown) { return shown.m_nSerial == serial; });
   return 0;
 }
 
@@ -361,5 +359,9 @@ void ShowExtraLife() {
 }
 
 void AddHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
-  if (g_pStageScene) g_pStageScene->m_Objects.m_Effects.push_back(cEffectInstance::HitSpark(n, a, b, scale));
+  if (!g_pStageScene) return;
+  // Its place is drawn from the play's generator whether it is shown or not: the bound on what
+  // the stage shows changes nothing of the play.
+  cEffectInstance spark = cEffectInstance::HitSpark(n, a, b, scale);
+  if (g_pStageScene->m_Objects.RoomForEffect()) g_pStageScene->m_Objects.m_Effects.push_back(std::move(spark));
 }

@@ -267,21 +267,6 @@ void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint)
 void cStageScene::RemoveEnded() {
   m_Objects.RemoveRequested();
   m_Objects.RemoveEndedShown();
-  auto surface = g_PictureSurfaces.begin();
-  auto info = g_PictureInfo.begin();
-  for (auto it = m_Objects.m_Pictures.begin(); it != m_Objects.m_Pictures.end();) {
-    const bool hasSurface = surface != g_PictureSurfaces.end();
-    if (it->m_bEnded && hasSurface) {
-      DDReleaseSurface(&*surface);
-      it = m_Objects.m_Pictures.erase(it);
-      surface = g_PictureSurfaces.erase(surface);
-      if (info != g_PictureInfo.end()) info = g_PictureInfo.erase(info);
-      continue;
-    }
-    ++it;
-    if (hasSurface) ++surface;
-    if (info != g_PictureInfo.end()) ++info;
-  }
 }
 
 void cStageScene::AdvanceBackgroundScroll() {
@@ -395,23 +380,13 @@ void cStageScene::AdvanceBackBlocks(int still) {
 }
 
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) const {
-  auto surface = g_PictureSurfaces.begin();
-  for (const cPictureObject& picture : m_Objects.m_Pictures) {
-    DDSURFACEDATA* own = surface != g_PictureSurfaces.end() ? &*surface : nullptr;
-    if (own) ++surface;
-    if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
-    picture.Draw(target, own, still);
-  }
+  for (const cPictureObject& picture : m_Objects.m_Pictures)
+    if ((picture.m_bFront ? 1 : 0) == layer && !picture.m_bEnded) picture.Draw(target, still);
 }
 
 void cStageScene::AdvancePictures(int layer, int still) {
-  auto surface = g_PictureSurfaces.begin();
-  for (cPictureObject& picture : m_Objects.m_Pictures) {
-    const bool own = surface != g_PictureSurfaces.end();
-    if (own) ++surface;
-    if ((picture.m_bFront ? 1 : 0) != layer || !own || picture.m_bEnded) continue;
-    if (picture.Advance(still)) picture.m_bEnded = true;
-  }
+  for (cPictureObject& picture : m_Objects.m_Pictures)
+    if ((picture.m_bFront ? 1 : 0) == layer && !picture.m_bEnded && picture.Advance(still)) picture.m_bEnded = true;
 }
 
 void cStageScene::DrawStatusBar(DDSURFACEDATA* target) const {

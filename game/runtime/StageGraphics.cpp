@@ -167,6 +167,7 @@ void cStageScene::ReleaseMessageSurfaces() {
   DDReleaseSurfaceList(Off_Msg);
   Off_Msg.clear();
   Off_MsgDef.clear();
+  m_Objects.m_FreeWindows.clear();
 }
 
 void cStageScene::BuildSightMask() {

@@ -39,6 +39,7 @@ void cStageObjects::Clear() {
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
+  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
 }
 
@@ -66,6 +67,40 @@ bool Room(bool room, size_t bound, bool& refused, const char* what) {
 bool cStageObjects::RoomForChara() { return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ"); }
 bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
 bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
+bool cStageObjects::RoomForEffect() {
+  return Room(m_Effects.size() < kMaxEffects, kMaxEffects, m_bEffectsRefused, "エフェクト");
+}
+
+namespace {
+
+// Whether fewer than `bound` of `list` are shown without an ID and are what `counts` counts (of
+// the display objects: messages, or icons).
+template <class T, class Counts>
+bool BelowShownBound(const std::list<T>& list, size_t bound, Counts counts) {
+  if (list.size() < bound) return true;
+  size_t n = 0;
+  for (const T& shown : list)
+    if (!shown.m_bUseId && counts(shown) && ++n >= bound) return false;
+  return true;
+}
+
+}  // namespace
+
+bool cStageObjects::RoomForMessage() {
+  const bool room = BelowShownBound(m_Display, kMaxShownWithoutId,
+                                    [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayMessage; });
+  return Room(room, kMaxShownWithoutId, m_bMessagesRefused, "IDのないメッセージ");
+}
+
+bool cStageObjects::RoomForPicture() {
+  const bool room = BelowShownBound(m_Pictures, kMaxPicturesWithoutId, [](const cPictureObject&) { return true; });
+  return Room(room, kMaxPicturesWithoutId, m_bPicturesRefused, "IDのないピクチャー");
+}
+
+bool cStageObjects::RoomForItemIcon() const {
+  return BelowShownBound(m_Display, kMaxShownWithoutId,
+                         [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; });
+}
 
 cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {
   if (m_pObjects) ++m_pObjects->m_nAttemptRuns;
@@ -361,6 +396,7 @@ void cStageObjects::RemoveRequested() {
 void cStageObjects::RemoveEndedShown() {
   m_Effects.remove_if([](const cEffectInstance& effect) { return effect.m_bEnded; });
   m_Display.remove_if([](const cDisplayObject& shown) { return shown.m_bEnded; });
+  m_Pictures.remove_if([](const cPictureObject& picture) { return picture.m_bEnded; });
 }
 
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {

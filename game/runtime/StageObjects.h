@@ -63,6 +63,18 @@ constexpr int kFactions = 8;
 //   every cell of the screen.
 constexpr size_t kMaxStageCells = 512 * 512;
 constexpr size_t kShotBound = 127 * 20 * 15;
+// What the stage shows at once, which the commands could otherwise add every frame without end
+// (each drawn every frame, the oldest living for minutes):
+// - Effect instances, of the effect command and the hit sparks: 500, many times what a fight
+//   shows. A pausing effect command holds the play for its run and is shown all the same.
+// - Messages shown without an ID and without a pause, and the icons of taken items: 64 of each
+//   (flows that take an item every frame would otherwise keep 30 000 icons). Pictures shown so:
+//   16, a picture being as large as the screen (64 pictures of a sign's size took 28 ms a frame to
+//   draw in the play bench, 30 took 14). Those with an ID are at most as many as the IDs (1 000), each
+//   replacing its own, and a pausing one leaves when its pause ends.
+constexpr size_t kMaxEffects = 500;
+constexpr size_t kMaxShownWithoutId = 64;
+constexpr size_t kMaxPicturesWithoutId = 16;
 
 class cStageObjects {
  public:
@@ -94,6 +106,15 @@ class cStageObjects {
   bool RoomForChara();
   bool RoomForItem();
   bool RoomForShot();
+  // The same for what the stage shows (kMaxEffects, kMaxShownWithoutId, kMaxPicturesWithoutId):
+  // an effect instance, a message or a picture shown without an ID and without a pause.
+  bool RoomForEffect();
+  bool RoomForMessage();
+  bool RoomForPicture();
+  // Whether another icon of a taken item may rise over the hero: kMaxShownWithoutId at once
+  // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
+  // would have shown.
+  bool RoomForItemIcon() const;
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line.
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
   bool ItemsFull() const { return m_Items.size() + m_nMissedItems >= m_nStageBound; }
@@ -147,8 +168,7 @@ class cStageObjects {
   void RequestRemoval(cNpcChara& chara);
   // The characters whose removal was requested leave, in the order of the requests.
   void RemoveRequested();
-  // The effects and display objects marked ended leave (the pictures go with their surfaces,
-  // cStageScene::RemoveEnded).
+  // The effects, display objects and pictures marked ended leave.
   void RemoveEndedShown();
 
   cItemObject& AddItem(const cItemObject& item);
@@ -338,6 +358,10 @@ class cStageObjects {
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bItemsRefused", &cStageObjects::m_bItemsRefused);  // the same
     f(kNotPlay, "m_bShotsRefused", &cStageObjects::m_bShotsRefused);  // the same
+    f(kNotPlay, "m_bEffectsRefused", &cStageObjects::m_bEffectsRefused);  // the same
+    f(kNotPlay, "m_bMessagesRefused", &cStageObjects::m_bMessagesRefused);  // the same
+    f(kNotPlay, "m_bPicturesRefused", &cStageObjects::m_bPicturesRefused);  // the same
+    f(kNotPlay, "m_FreeWindows", &cStageObjects::m_FreeWindows);  // surfaces of the drawing
     f(kNotPlay, "m_nAttemptRuns", &cStageObjects::m_nAttemptRuns);  // none between frames
     f(kNotPlay, "m_nMissedCharas", &cStageObjects::m_nMissedCharas);  // the same
     f(kNotPlay, "m_nMissedItems", &cStageObjects::m_nMissedItems);  // the same
@@ -422,10 +446,14 @@ class cStageObjects {
   std::vector<std::list<cCharaHandle>> m_CharaByFaction;
   std::vector<std::list<cShotHandle>> m_ShotsByFaction;
   // What the stage shows: effect instances, display objects (messages, icons, wait timers) and
-  // pictures (their surfaces at the same positions in g_PictureSurfaces).
+  // pictures (each drawing a surface of g_PictureSurfaces).
   std::list<cEffectInstance> m_Effects;
   std::list<cDisplayObject> m_Display;
   std::list<cPictureObject> m_Pictures;
+  // Message windows (of Off_Msg) that no message shows any more, the last let go last: the next
+  // message of a window's size takes it, the one already showing its text first, instead of
+  // making a surface and rendering its text again (DisplayObject.cpp). Released with Off_Msg.
+  std::vector<cFreeWindow> m_FreeWindows;
   // A number for a new display object or picture, unique while the scene lives, by which the
   // command that waits on it finds it again after the wait.
   int32_t TakeShownSerial() {
@@ -524,6 +552,9 @@ class cStageObjects {
   bool m_bCharasRefused = false;
   bool m_bItemsRefused = false;
   bool m_bShotsRefused = false;
+  bool m_bEffectsRefused = false;
+  bool m_bMessagesRefused = false;
+  bool m_bPicturesRefused = false;
   // The attempt runs under way, and the attempts of the outermost that made nothing.
   int32_t m_nAttemptRuns = 0;
   size_t m_nMissedCharas = 0;

@@ -213,8 +213,9 @@ void cStageScene::AddStageTotals() {
   const int per = g_SystemData.m_nScorePer1Up;
   if (Unlimited(ps.m_nLives) || !g_SystemData.m_bClear1Up || per == 0) return;
   const int extra = after / per - before / per;
-  for (int k = 0; k < extra; ++k) {
-    if (++ps.m_nLives > kMaxLives) ps.m_nLives = kMaxLives;
+  // Once the lives are at their most, an extra life gives nothing: none is shown or waited for.
+  for (int k = 0; k < extra && ps.m_nLives < kMaxLives; ++k) {
+    ++ps.m_nLives;
     PlaySystemSound(kSoundClear1Up);
     ShowExtraLife();
     const int shown = m_Objects.m_Display.back().m_nSerial;

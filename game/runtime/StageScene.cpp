@@ -65,10 +65,8 @@ cStageScene::~cStageScene() {
   DDReleaseSurfaceVector(g_SwordSurfaces);
   DDReleaseSurfaceVector(g_EffectSurfaces);
   DDReleaseSurfaceVector(g_SceneSurfaces);
-  DDReleaseSurfaceList(g_PictureSurfaces);
-  DDReleaseSurfaceList(Off_Msg);
-  g_PictureSurfaces.clear();
-  g_PictureInfo.clear();
+  ReleasePictures();
+  ReleaseMessageSurfaces();
 }
 
 void cStageScene::Run() {

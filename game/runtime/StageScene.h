@@ -212,6 +212,8 @@ class cStageScene : public cScene {
   void LoadCharaBitmaps();
   void LoadSwordImages();
   void LoadEffectImages();
+  // The pictures shown and the picture surfaces the play loaded; the message windows, the kept
+  // ones too.
   void ReleasePictures();
   void ReleaseMessageSurfaces();
   void BuildSightMask();
@@ -275,7 +277,8 @@ class cStageScene : public cScene {
     f(kNotPlay, "m_vnTakenItems", &cStageScene::m_vnTakenItems);  // none between frames
     f(kNotPlay, "m_bRetakeReported", &cStageScene::m_bRetakeReported);  // whether the report log has its line
     f(kNotPlay, "m_nAcquisitions", &cStageScene::m_nAcquisitions);  // none between frames
-    f(kNotPlay, "m_nTakesLeft", &cStageScene::m_nTakesLeft);  // the budget of the acquisition under way
+    f(kNotPlay, "m_nTakesFrame", &cStageScene::m_nTakesFrame);  // read only in the frame it names
+    f(kNotPlay, "m_nTakesLeft", &cStageScene::m_nTakesLeft);  // the same
     f(kNotPlay, "m_bTakesSpentReported", &cStageScene::m_bTakesSpentReported);  // as m_bRetakeReported
     f(kNotPlay, "m_nFlowsAddedFrame", &cStageScene::m_nFlowsAddedFrame);  // read only in the frame it names
     f(kNotPlay, "m_nFlowsAdded", &cStageScene::m_nFlowsAdded);  // the same
@@ -339,9 +342,11 @@ class cStageScene : public cScene {
   std::vector<int32_t> m_vnTakenItems;
   bool m_bRetakeReported = false;
   // The acquisitions of items under way, each in the commands of the one before (AcquireItem);
-  // 0 between frames. The outermost gives the get-items below it a budget: what is left of it,
-  // and whether its running out was written in this attempt (the set-up clears it).
+  // 0 between frames. The get-items below the acquisitions of frame m_nTakesFrame spend one
+  // budget: what is left of it, and whether its running out was written in this attempt (the
+  // set-up clears all three).
   int32_t m_nAcquisitions = 0;
+  int32_t m_nTakesFrame = -1;
   int32_t m_nTakesLeft = 0;
   bool m_bTakesSpentReported = false;
   // The flows the hero's flow changes issued in frame m_nFlowsAddedFrame add (ChangeHeroFlows,

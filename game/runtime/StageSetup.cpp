@@ -87,6 +87,8 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   m_Objects.Clear();
   m_Objects.SetStageBound(StageCells(g_Stage));
   m_bRetakeReported = false;
+  m_nTakesFrame = -1;
+  m_nTakesLeft = 0;
   m_bTakesSpentReported = false;
   m_nFlowsAddedFrame = -1;
   m_nFlowsAdded = 0;
@@ -257,11 +259,8 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   m_ScreenEffect = cEffectState();
   m_ScreenColour = cScreenColour();
   m_PauseLoop.m_nReserved = 0;
-  DDReleaseSurfaceList(g_PictureSurfaces);
-  g_PictureSurfaces.clear();
-  g_PictureInfo.clear();
-  m_Objects.m_Pictures.clear();
-  DDReleaseSurfaceList(Off_Msg);
+  ReleasePictures();
+  ReleaseMessageSurfaces();
 
   // 21. The sub-steps on which characters meet shots.
   const int n = SubSteps();

@@ -162,6 +162,44 @@ TEST_F(FrameDriverTest, TheFrameRateShowsOnTheDriversFramesAndOnTheNestedFramesO
   lpDDCon = saved;
 }
 
+// A frame-work figure of four digits or more moves the frame rate's text left, so that all of
+// it shows inside the screen; a short one stays at its place.
+TEST_F(FrameDriverTest, TheFrameRateShowsItsFiguresWholeHoweverLong) {
+  DDCON display = {};  // the texts are recorded, not drawn
+  DDCON* const saved = lpDDCon;
+  lpDDCon = &display;
+  const int savedPitch[2] = {g_Fonts[kFontSmall].m_nCharPitch, g_Fonts[kFont16].m_nCharPitch};
+  g_Fonts[kFontSmall].m_nCharPitch = 10;
+  g_Fonts[kFont16].m_nCharPitch = 16;
+  const struct {
+    int showFps;
+    uint32_t average;
+    const char* ends;
+    int x;
+  } cases[] = {{1, 12, "(12)", 495}, {1, 1043, "(1043)", 640 - 11 * 16}, {1, 123456, "(123456)", 640 - 13 * 16},
+               {2, 12, "(12)", 549}, {2, 1043, "(1043)", 640 - 11 * 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.showFps) + ", " + std::to_string(c.average));
+    g_IniSettings.ShowFps = c.showFps;
+    g_FpsRing = {};
+    g_FpsRing.m_nAverage = c.average;
+    cDrawRecording recording;
+    ASSERT_EQ(1, g_FrameDriver.Step());
+    const std::vector<cDrawCall> texts = recording.Calls(cDrawCall::Kind::Text);
+    ASSERT_EQ(1u, texts.size());
+    const std::string& text = texts[0].text;
+    EXPECT_EQ(0u, text.rfind("FPS", 0)) << text;
+    ASSERT_GE(text.size(), std::string(c.ends).size());
+    EXPECT_EQ(c.ends, text.substr(text.size() - std::string(c.ends).size())) << text;
+    EXPECT_EQ(c.x, texts[0].x) << text;
+  }
+  g_IniSettings.ShowFps = 0;
+  g_FpsRing = {};
+  g_Fonts[kFontSmall].m_nCharPitch = savedPitch[0];
+  g_Fonts[kFont16].m_nCharPitch = savedPitch[1];
+  lpDDCon = saved;
+}
+
 TEST(FpsRing, TheAverageStaysZeroUntilSixteenFrames) {
   cFpsRing ring = {};
   for (int i = 0; i < 15; ++i) ring.Add(10 + i);

@@ -448,6 +448,43 @@ TEST_F(HeroTest, AFlowChangeDuringTheHerosTriggersWaitsForItsPass) {
   EXPECT_TRUE(hero.m_RunningFlows.empty());
 }
 
+// The flow changes of a frame add at most 1 000 flows counted with the flows nested in their
+// commands, at every depth (a change copies them all): one flow holding 999 flows in its command
+// fills a frame's budget, as does one holding 993 two levels deep; one holding twice that is
+// never made.
+TEST_F(HeroTest, TheFlowChangesOfAFrameCountTheFlowsNestedInTheirCommands) {
+  const cEdFlow plain = Flow(kTriggerNone, {Command(kMoveWait, 1)});
+  const auto holding = [&plain](size_t n, const cEdFlow& inner) {
+    cEdFlow flow = plain;
+    flow.m_vCommand[0].m_vFlow.assign(n, inner);
+    return flow;
+  };
+  const cEdFlow level1 = holding(31, plain);  // 32 flows
+  const cEdFlow level2 = holding(31, level1);  // 993
+  const struct {
+    const char* name;
+    cEdFlow flow;
+    size_t firstFrame, nextFrame;  // made by ten changes in a frame, then by one in the next
+  } cases[] = {{"a plain flow", plain, 10, 11},
+               {"a flow holding 999 flows", holding(999, plain), 1, 2},
+               {"993 flows two levels deep", level2, 1, 2},
+               {"1 987 flows three levels deep", holding(2, level2), 0, 0}};
+  cHero& hero = Hero();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdCommand add = ItemCommand(kFlowCmdChangeFlow, {0, 0});
+    add.m_vFlow = {c.flow};
+    hero.m_RunningFlows.clear();
+    hero.m_Record.m_vFlow.clear();
+    ++m_pScene->m_nFrame;
+    for (int n = 0; n < 10; ++n) ChangeHeroFlows(hero, add, 0);
+    EXPECT_EQ(c.firstFrame, hero.m_RunningFlows.size());
+    ++m_pScene->m_nFrame;
+    ChangeHeroFlows(hero, add, 0);
+    EXPECT_EQ(c.nextFrame, hero.m_RunningFlows.size());
+  }
+}
+
 }  // namespace
 
 // The sight mask goes over the whole screen with its hole (the middle of the mask) on the hero's

@@ -266,11 +266,11 @@ TEST_F(ItemsTest, AChainOfDistinctItemsRunsWholeUpToTheNestingBound) {
   g_Stage.m_vPaletteItem = saved;
 }
 
-// Get-items that fan out, each item taking others more than once: the takes below one
-// acquisition stop at its budget (without it the first case takes 2^40 items, the second a
-// billion), with one report-log line for the attempt; the next acquisition has a budget of its
-// own.
-TEST_F(ItemsTest, TheGetItemsBelowOneAcquisitionStopAtItsBudget) {
+// Get-items that fan out, each item taking others more than once: the takes below the
+// acquisitions of one frame stop at its budget (without it the first case takes 2^40 items, the
+// second a billion), with one report-log line for the attempt: a second acquisition in the same
+// frame takes its item and nothing below it, and the next frame has a budget of its own.
+TEST_F(ItemsTest, TheGetItemsBelowTheAcquisitionsOfOneFrameStopAtItsBudget) {
   const std::vector<cEdItem> saved = g_Stage.m_vPaletteItem;
   test::TempDir dir;
   ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
@@ -288,18 +288,22 @@ TEST_F(ItemsTest, TheGetItemsBelowOneAcquisitionStopAtItsBudget) {
       for (int n = 0; n < c.takes && e < c.items; ++n) item.m_vCommand.push_back(FlowCommand(kFlowCmdGetItem, {1, e + 1}));
       g_Stage.m_vPaletteItem.push_back(item);
     }
-    for (int acquisition = 0; acquisition < 2; ++acquisition) {
-      m_Sink.Clear();
-      TakeByCommand(1);
-      // The item the flow took and the get-items below it, each asking for its music.
-      EXPECT_EQ(static_cast<size_t>(1 + kMaxTakesBelow), m_Sink.Requests().size());
-      EXPECT_EQ(0, m_pScene->m_nAcquisitions);
-      EXPECT_TRUE(m_pScene->m_vnTakenItems.empty());
+    for (int frame = 0; frame < 2; ++frame) {
+      ++m_pScene->m_nFrame;
+      for (int acquisition = 0; acquisition < 2; ++acquisition) {
+        m_Sink.Clear();
+        TakeByCommand(1);
+        // The item the flow took and the get-items below it, each asking for its music.
+        EXPECT_EQ(static_cast<size_t>(acquisition == 0 ? 1 + kMaxTakesBelow : 1), m_Sink.Requests().size());
+        EXPECT_EQ(0, m_pScene->m_nAcquisitions);
+        EXPECT_TRUE(m_pScene->m_vnTakenItems.empty());
+      }
     }
   }
   const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
   ASSERT_EQ(1u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("一度のアイテムの取得から続く取得が上限の 1000 回に達しました")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[0].find("一つのフレームのアイテムの取得から続く取得が上限の 1000 回に達しました"))
+      << lines[0];
   g_Stage.m_vPaletteItem = saved;
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "CloseCounter.h"
+#include "TestSupport.h"
 #include "RecordingRequestSink.h"
 #include "StatusFixture.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/AnimeTables.h"
@@ -40,8 +42,8 @@ int ShowFrame(cEffectInstance& effect, DDSURFACEDATA* screen, int hold) {
   effect.Draw(screen, hold);
   return effect.Advance(hold);
 }
-int ShowFrame(cPictureObject& picture, DDSURFACEDATA* screen, DDSURFACEDATA* image, int hold) {
-  picture.Draw(screen, image, hold);
+int ShowFrame(cPictureObject& picture, DDSURFACEDATA* screen, int hold) {
+  picture.Draw(screen, hold);
   return picture.Advance(hold);
 }
 
@@ -99,12 +101,8 @@ class PresentationTest : public test::StatusFixture {
   void TearDown() override {
     m_pScene->m_Objects.m_Display.clear();
     m_pScene->m_Objects.m_Effects.clear();
-    m_pScene->m_Objects.m_Pictures.clear();
-    DDReleaseSurfaceList(Off_Msg);
-    Off_Msg.clear();
-    Off_MsgDef.clear();
-    g_PictureSurfaces.clear();
-    g_PictureInfo.clear();
+    m_pScene->ReleasePictures();
+    m_pScene->ReleaseMessageSurfaces();
     g_EffectSurfaces.clear();
     g_EffectStepLists.clear();
     g_Database.m_vEffect.clear();
@@ -133,6 +131,8 @@ class PresentationTest : public test::StatusFixture {
     running.m_pCommand = &m_Commands.back();
     return exec(m_Chara, running);
   }
+  // The message windows that messages show (those of Off_Msg not kept for reuse).
+  size_t WindowsInUse() const { return Off_Msg.size() - m_pScene->m_Objects.m_FreeWindows.size(); }
   int SoundRequests(int n) const {
     int count = 0;
     for (const auto& r : m_Sink.Requests()) count += r.request == kRequestSound && static_cast<int>(r.wParam) == n;
@@ -323,7 +323,7 @@ TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
   ShowFrame(message, &screen, 0);
   EXPECT_EQ("HP 1234", message.m_strText);
   EXPECT_EQ(7 * 16 + 2, message.m_nWidth);
-  EXPECT_EQ(1u, Off_Msg.size());
+  EXPECT_EQ(1u, WindowsInUse());  // the first window is kept for a message of its size
   ASSERT_EQ(&Off_Msg.back(), message.m_lpWindow);
   ASSERT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
   EXPECT_EQ(message.m_lpWindow, recording.Calls(cDrawCall::Kind::Text)[0].target);
@@ -334,11 +334,15 @@ TEST_F(PresentationTest, AutomaticUpdateAndLostWindow) {
   EXPECT_EQ(1u, recording.Calls(cDrawCall::Kind::Text).size());
   EXPECT_EQ(0, message.m_lpWindow->bLost);
   message.ReleaseWindow();
+  EXPECT_EQ(0u, WindowsInUse());
+  EXPECT_EQ(Off_Msg.size(), Off_MsgDef.size());
+  m_pScene->ReleaseMessageSurfaces();
   EXPECT_TRUE(Off_Msg.empty());
   EXPECT_TRUE(Off_MsgDef.empty());
 }
 
-// A game wait of 2.0 s holds play for 120 frames and leaves nothing behind.
+// A game wait of 2.0 s holds play for 120 frames and leaves nothing behind; one of 0 s runs no
+// loop (it would end at its first frame, drawing nothing), its frame counted all the same.
 TEST_F(PresentationTest, GameWaitHoldsPlay) {
   Run(ExecGameWait, Params(kMoveGameWait, {20}));
   ASSERT_EQ(1u, g_Pauses.size());
@@ -346,6 +350,10 @@ TEST_F(PresentationTest, GameWaitHoldsPlay) {
   EXPECT_EQ(0, g_Pauses[0].params.m_bWaitKey);
   EXPECT_EQ(120, g_Pauses[0].frames);
   EXPECT_EQ(1u, g_Pauses[0].displays);
+  EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
+  Run(ExecGameWait, Params(kMoveGameWait, {0}));
+  EXPECT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(-1, m_pScene->m_PauseLoop.m_nFrames) << "as the loop's first frame leaves it";
   EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
 }
 
@@ -363,7 +371,8 @@ TEST_F(PresentationTest, ChainedMessagesOfAFlow) {
   EXPECT_EQ(10, g_Pauses[0].params.m_nGuard);
   EXPECT_EQ(0, g_Pauses[1].params.m_nGuard);
   EXPECT_TRUE(m_pScene->m_Objects.m_Display.empty());
-  EXPECT_TRUE(Off_Msg.empty());
+  EXPECT_EQ(0u, WindowsInUse());
+  EXPECT_EQ(1u, Off_Msg.size()) << "the second message of the first's size took its window";
 }
 
 // A pausing message left open until the stage ends waits for the key as a key message does,
@@ -390,14 +399,14 @@ TEST_F(PresentationTest, MessagesById) {
   ASSERT_EQ(3u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ(middle, at(1));
   EXPECT_EQ("BBBB", at(1)->m_strText);
-  EXPECT_EQ(3u, Off_Msg.size());
+  EXPECT_EQ(3u, WindowsInUse());
   // A longer text: a new window at the same place in the list.
   Run(exec, Message("CCCCCCCC", 1, 0, 0, 1, 5));
   ASSERT_EQ(3u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ("CCCCCCCC", at(1)->m_strText);
   EXPECT_EQ(8 * 16 + 2, at(1)->m_nWidth);
   EXPECT_EQ("last", at(2)->m_strText);
-  EXPECT_EQ(3u, Off_Msg.size());
+  EXPECT_EQ(3u, WindowsInUse());
   // Erasing an unknown ID or without an ID does nothing; erasing by ID removes it and its window.
   Run(exec, Message("", 1, 0, 0, 1, 9, 1));
   Run(exec, Message("", 1, 0, 0, 0, 5, 1));
@@ -405,7 +414,7 @@ TEST_F(PresentationTest, MessagesById) {
   Run(exec, Message("", 1, 0, 0, 1, 5, 1));
   ASSERT_EQ(2u, m_pScene->m_Objects.m_Display.size());
   EXPECT_EQ("last", at(1)->m_strText);
-  EXPECT_EQ(2u, Off_Msg.size());
+  EXPECT_EQ(2u, WindowsInUse());
 }
 
 // Effect 0 empties the list; a pausing effect of 0.5 s and 1.0 s frames holds play for 90 frames
@@ -485,8 +494,8 @@ TEST_F(PresentationTest, HitSparks) {
   EXPECT_DOUBLE_EQ(10 + 10 - 12 + jy, spark.m_dY);
 }
 
-// A picture whose file is missing: its box, the close request, and the lists stay paired; a
-// picture of the same ID was taken out first.
+// A picture whose file is missing: its box, the close request, and nothing of it stays loaded;
+// a picture of the same ID was taken out first.
 TEST_F(PresentationTest, MissingPictureFile) {
   g_Database.m_vPicture.resize(2);
   g_Database.m_vPicture[1].m_strFile = "Picture\\missing.bmp";
@@ -494,8 +503,6 @@ TEST_F(PresentationTest, MissingPictureFile) {
     cPictureObject picture;
     picture.Setup(1, 0, 0, 10, 10, 0, 0, 100, 1, 0, 0, 1, id);
     m_pScene->m_Objects.m_Pictures.push_back(picture);
-    g_PictureSurfaces.emplace_back();
-    g_PictureInfo.push_back(DDSURFACEDEF{});
   }
   std::string box;
   cScopedBoxAnswerer answer([&box](const char* text, const char*, UINT) {
@@ -506,29 +513,155 @@ TEST_F(PresentationTest, MissingPictureFile) {
   EXPECT_EQ("Picture\\missing.bmp 読み込み失敗！", box);
   EXPECT_GE(m_Sink.Closes(), 1);
   ASSERT_EQ(2u, m_pScene->m_Objects.m_Pictures.size());
-  EXPECT_EQ(2u, g_PictureSurfaces.size());
-  EXPECT_EQ(2u, g_PictureInfo.size());
+  EXPECT_TRUE(g_PictureSurfaces.empty());
+  EXPECT_TRUE(g_PictureInfo.empty());
   EXPECT_EQ(3, m_pScene->m_Objects.m_Pictures.front().m_nId);
   EXPECT_EQ(5, m_pScene->m_Objects.m_Pictures.back().m_nId);
   // Picture 0 with the ID erases that one; without an ID every picture.
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 5}));
   ASSERT_EQ(1u, m_pScene->m_Objects.m_Pictures.size());
-  EXPECT_EQ(1u, g_PictureSurfaces.size());
+  EXPECT_EQ(3, m_pScene->m_Objects.m_Pictures.front().m_nId);
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 0, 0}));
   EXPECT_TRUE(m_pScene->m_Objects.m_Pictures.empty());
-  EXPECT_TRUE(g_PictureInfo.empty());
+}
+
+// A picture shown again and again draws the surface its file was loaded into once, whatever its
+// ID and scale: no file is read again (a picture that needed loading would fail here, with its
+// box, as the missing one does).
+TEST_F(PresentationTest, APictureShownAgainDrawsTheSurfaceLoadedOnce) {
+  g_Database.m_vPicture.resize(2);
+  g_Database.m_vPicture[1].m_strFile = "Picture\\sign.bmp";
+  DDSURFACEDEF loaded = {};
+  CopyInto(loaded.szFileName, sizeof loaded.szFileName, "Picture\\sign.bmp");
+  g_PictureInfo.push_back(loaded);
+  DDSURFACEDATA& surface = g_PictureSurfaces.emplace_back();
+  surface.nWidth = 40;
+  surface.nHeight = 20;
+  int boxes = 0;
+  cScopedBoxAnswerer answer([&boxes](const char*, const char*, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  for (int run = 0; run < 100; ++run) {
+    Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 1, 7}));
+    Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 200, 1, 0, 0, 0, 1, 8}));
+  }
+  EXPECT_EQ(0, boxes);
+  EXPECT_EQ(1u, g_PictureSurfaces.size());
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Pictures.size());
+  for (const cPictureObject& picture : m_pScene->m_Objects.m_Pictures) EXPECT_EQ(&surface, picture.m_lpSurface);
+  EXPECT_EQ(40, m_pScene->m_Objects.m_Pictures.front().m_nWidth);
+  EXPECT_EQ(80, m_pScene->m_Objects.m_Pictures.back().m_nWidth);
+  // Erased, the pictures leave their file loaded for the next one.
+  Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 0, 0}));
+  EXPECT_TRUE(m_pScene->m_Objects.m_Pictures.empty());
+  EXPECT_EQ(1u, g_PictureSurfaces.size());
+}
+
+// A message shown again renders its text only where its window does not show it already: one
+// replacing its own of the same ID and text, and a message whose window was let go (its time
+// ran out) and that comes again, take the window as it is; another text of the same size takes
+// a kept window and renders into it.
+TEST_F(PresentationTest, AMessageShownAgainRendersNoTextItsWindowShows) {
+  auto exec = [](cChara& c, cRunningCommand& r) { return ExecMessage(c, r, 0); };
+  cDrawRecording recording;
+  auto renders = [&recording] { return recording.Calls(cDrawCall::Kind::Text).size(); };
+  for (int run = 0; run < 10; ++run) Run(exec, Message("same", 1, 0, 0, 1, 1));
+  EXPECT_EQ(1u, renders());
+  DDSURFACEDATA screen;
+  std::list<cDisplayObject>& shown = m_pScene->m_Objects.m_Display;
+  // 0.1 s without an ID, shown to its end (six frames), three times.
+  for (int run = 0; run < 3; ++run) {
+    Run(exec, Message("gone", 2, 1, 0));
+    ASSERT_EQ(2u, shown.size());
+    while (!ShowFrame(shown.back(), &screen, 0)) {
+    }
+    shown.pop_back();
+  }
+  EXPECT_EQ(2u, renders());
+  EXPECT_EQ(2u, Off_Msg.size());
+  Run(exec, Message("gray", 1, 0, 0));
+  EXPECT_EQ(3u, renders());
+  EXPECT_EQ(2u, Off_Msg.size()) << "the text of the same size took the kept window";
+  EXPECT_EQ(shown.back().m_lpWindow, recording.Calls(cDrawCall::Kind::Text).back().target);
+}
+
+// Messages and pictures shown without an ID and without a pause, every time their command runs,
+// stop at 64 messages and 16 pictures (the report log says so once an attempt); those with an
+// ID and a pausing one are shown all the same, the pausing one leaving when its wait is over.
+TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  g_Database.m_vPicture.resize(2);
+  g_Database.m_vPicture[1].m_strFile = "Picture\\sign.bmp";
+  DDSURFACEDEF loaded = {};
+  CopyInto(loaded.szFileName, sizeof loaded.szFileName, "Picture\\sign.bmp");
+  g_PictureInfo.push_back(loaded);
+  g_PictureSurfaces.emplace_back();
+  auto message = [](cChara& c, cRunningCommand& r) { return ExecMessage(c, r, 0); };
+  const std::list<cDisplayObject>& shown = m_pScene->m_Objects.m_Display;
+  const std::list<cPictureObject>& pictures = m_pScene->m_Objects.m_Pictures;
+  for (int run = 0; run < 100; ++run) {
+    Run(message, Message("many", 1, 0, 0));
+    Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 0, 0}));
+  }
+  EXPECT_EQ(64u, shown.size());
+  EXPECT_EQ(16u, pictures.size());
+  EXPECT_EQ(64u, WindowsInUse());
+  Run(message, Message("paused", 1, 0, 1));
+  Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 1, 0, 0, 0}));
+  ASSERT_EQ(2u, g_Pauses.size());
+  EXPECT_EQ(65u, g_Pauses[0].displays);
+  EXPECT_EQ(64u, shown.size());
+  EXPECT_EQ(16u, pictures.size());
+  Run(message, Message("with an ID", 1, 0, 0, 1, 3));
+  Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 1, 3}));
+  EXPECT_EQ(65u, shown.size());
+  EXPECT_EQ(17u, pictures.size());
+  const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("IDのないピクチャーが上限の 16 個に達しました")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[1].find("IDのないメッセージが上限の 64 個に達しました")) << lines[1];
+}
+
+// The effect command and the hit sparks stop at 500 effects shown at once, with one report-log
+// line; a spark past the bound still takes its place from the play's generator, so the bound
+// changes nothing of the play. A pausing effect holds the play for its run at the bound too.
+TEST_F(PresentationTest, EffectsAndHitSparksStopAtTheirBound) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  for (int run = 0; run < 600; ++run) Run(ExecEffect, Params(kMoveEffect, {1, 0, 0, 0, 0, 0, 100, 0}));
+  EXPECT_EQ(500u, m_pScene->m_Objects.m_Effects.size());
+  g_PlayRandom.Seed(5);
+  AddHitSpark(1, cSparkRect{0, 0, 40, 40}, cSparkRect{20, 10, 60, 30}, 1);
+  const int afterRefused = g_PlayRandom.Next();
+  g_PlayRandom.Seed(5);
+  cEffectInstance::HitSpark(1, cSparkRect{0, 0, 40, 40}, cSparkRect{20, 10, 60, 30}, 1);
+  EXPECT_EQ(g_PlayRandom.Next(), afterRefused);
+  EXPECT_EQ(500u, m_pScene->m_Objects.m_Effects.size());
+  m_pScene->m_Objects.m_Effects.pop_front();
+  AddHitSpark(1, cSparkRect{0, 0, 40, 40}, cSparkRect{20, 10, 60, 30}, 1);
+  EXPECT_EQ(500u, m_pScene->m_Objects.m_Effects.size());
+  g_bDrawInPause = false;
+  Run(ExecEffect, Params(kMoveEffect, {1, 0, 0, 0, 0, 0, 100, 1}));
+  EXPECT_EQ(1u, g_Pauses.size());
+  EXPECT_EQ(501u, m_pScene->m_Objects.m_Effects.size());
+  const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("エフェクトが上限の 500 個に達しました")) << lines[0];
 }
 
 TEST_F(PresentationTest, PictureCountdownAndLatch) {
   DDSURFACEDATA screen, image;
   cPictureObject picture;
   picture.Setup(1, 500.9, 400.9, 20, 10, 1, 0, 100, kDisplayTimed, 2, 0, 0, 0);
+  picture.m_lpSurface = &image;
   cDrawRecording recording;
-  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 0));
+  EXPECT_EQ(0, ShowFrame(picture, &screen, 0));
   m_pScene->m_ScrollX.m_dPos += 40;
-  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 1));  // held: no countdown
-  EXPECT_EQ(0, ShowFrame(picture, &screen, &image, 0));
-  EXPECT_EQ(1, ShowFrame(picture, &screen, &image, 0));
+  EXPECT_EQ(0, ShowFrame(picture, &screen, 1));  // held: no countdown
+  EXPECT_EQ(0, ShowFrame(picture, &screen, 0));
+  EXPECT_EQ(1, ShowFrame(picture, &screen, 0));
   const std::vector<cDrawCall> blits = recording.Calls(cDrawCall::Kind::Blit);
   ASSERT_EQ(3u, blits.size());
   EXPECT_EQ(blits[0].x, blits[2].x);  // it follows the screen

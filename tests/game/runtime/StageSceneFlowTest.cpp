@@ -315,12 +315,15 @@ TEST_F(StageSceneFlowTest, ExtraLivesOnTheClear) {
   Set();
   SetPauseLoopProc(CountWait);
   g_SystemData.m_bClear1Up = 1;
-  g_SystemData.m_nScorePer1Up = 100;
+  // Lives at their most (99) get no more: no sound, no icon, no wait (a life every point of a
+  // large score would otherwise stand the clear still for hours).
   struct Case {
-    int lives, livesAfter, waits;
+    int lives, per, livesAfter, waits;
   };
-  for (const Case& c : {Case{3, 5, 2}, Case{98, 99, 2}, Case{kUnlimitedLives, kUnlimitedLives, 0}}) {
+  for (const Case& c : {Case{3, 100, 5, 2}, Case{98, 100, 99, 1}, Case{99, 100, 99, 0}, Case{3, 1, 99, 96},
+                        Case{kUnlimitedLives, 100, kUnlimitedLives, 0}}) {
     SCOPED_TRACE(c.lives);
+    g_SystemData.m_nScorePer1Up = c.per;
     s_nExtraLifeWaits = 0;
     g_PlayState.m_nLives = c.lives;
     g_PlayState.m_nRunScore = 250;

@@ -569,6 +569,74 @@ TEST_F(SummonTest, KindsEraseSummonAndToggleOncePerCommand) {
   EXPECT_EQ(0, GraphicAt(7, 7));
 }
 
+// A character summon fired while the stage is at its bound makes nothing and tries nothing (its
+// formation is not run), and the report log has its line once, also when the bound was met
+// exactly by the summons before it, which refused nothing.
+TEST_F(SummonTest, ASummonAtTheBoundTriesNothingAndItsLineIsWrittenOnce) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  const cEdChara record = Chara(0, 0, kOperatedByComputer);
+  g_Stage.m_vPaletteChara = {cEdChara(), record};
+  StageObjects().SetStageBound(2);
+  m_pScene->SummonChara(At(14), At(5), 2, 1, m_Detail, record, m_pScene->m_nNextCharaId);
+  m_pScene->SummonChara(At(16), At(5), 2, 1, m_Detail, record, m_pScene->m_nNextCharaId);
+  ASSERT_EQ(2u, StageObjects().CharasAlive());
+  EXPECT_TRUE(test::ReadLines(dir.File("report.txt")).empty());
+  cEdCommand command;
+  command.m_cTable = kTableMove;
+  command.m_cKind = static_cast<char>(kMoveSummonChara);
+  command.m_pShot = std::make_shared<cEdShot>();
+  command.m_pShot->m_cCount = 1;
+  command.m_pShot->m_cSummonPalette = 1;
+  command.m_pShot->m_sSummonIndex = 1;
+  cRunningCommand run;
+  run.m_pCommand = &command;
+  const int32_t id = m_pScene->m_nNextCharaId;
+  for (int firing = 0; firing < 3; ++firing) FireCharaSummons(StageObjects().m_Heroes[0], run, *command.m_pShot);
+  EXPECT_EQ(2u, StageObjects().CharasAlive());
+  EXPECT_EQ(id, m_pScene->m_nNextCharaId);
+  const std::vector<std::string> log = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(1u, log.size());
+  EXPECT_NE(std::string::npos, log[0].find("キャラが上限の 2 個に達しました")) << log[0];
+}
+
+// A toggling block summon toggles a cell once a firing, though its formation reaches the cell
+// twice (two rows of a 落雷 stacked on the hero), and the next firing toggles it back.
+TEST_F(SummonTest, AToggleSummonTogglesItsCellOnceAFiringAndAgainTheNext) {
+  cEdCommand command;
+  command.m_cTable = kTableMove;
+  command.m_cKind = static_cast<char>(kMoveSummonBlock);
+  command.m_pShot = std::make_shared<cEdShot>();
+  cEdShot& d = *command.m_pShot;
+  d.m_cFormation = 3;  // 落雷
+  d.m_cDirection = 7;
+  d.m_cCount = 1;
+  d.m_sFormationParam[0] = 1;
+  d.m_sFormationParam[1] = 2;  // two rows, no gap between them
+  d.m_sFormationParam[2] = 0;
+  d.m_cAimObject = 2;  // on the user
+  d.m_cBlockSummonType = 2;
+  d.m_cSummonPalette = 1;
+  d.m_sSummonIndex = 1;
+  g_Stage.m_vPaletteBlock = {cEdBlock(), m_Block};
+  cRunningCommand run;
+  run.m_pCommand = &command;
+  cHero& hero = StageObjects().m_Heroes[0];
+  const auto filled = [] {
+    std::vector<int> cells;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (GraphicAt(x, y) == 9) cells.push_back(CellIndex(x, y));
+    return cells;
+  };
+  const std::vector<int> before = filled();
+  FireBlockSummons(hero, run, d);
+  const std::vector<int> toggled = filled();
+  EXPECT_EQ(before.size() + 1, toggled.size());
+  FireBlockSummons(hero, run, d);
+  EXPECT_EQ(before, filled());
+}
+
 // A summon reaches 640 dots past any edge of the world (its offsets): the first and last cells
 // of the world on each side take the block; a cell beyond them does nothing at all (no block
 // anywhere, nothing kept for the state hash, nothing that asks the game to close).

@@ -212,6 +212,36 @@ TEST_F(StateCommandsTest, GraphicAnimationsAndCode) {
   EXPECT_EQ(8, m_Chara.m_vnVar[2]);
 }
 
+// A flow that runs アニメの実行 again and again keeps one animation of each table in the
+// character's list, the last one run at the front and shown; another flow's stays beside them,
+// and each flow's end takes its own.
+TEST_F(StateCommandsTest, AnAnimationRunAgainByItsFlowTakesThePlaceOfTheOneBefore) {
+  const std::vector<AnimeStepList> saved = g_AnimeStepLists;
+  g_AnimeStepLists.assign(3, AnimeStepList{{1, 60, 0}, {kAnimeEnd, 0, 0}});
+  g_AnimeStepLists[2] = AnimeStepList{{5, 4, 0}, {6, 4, 0}, {kAnimeLoop, 0, 0}};
+  Build({Flow(kTriggerNone, {Command(kMoveWait, 5)}), Flow(kTriggerNone, {Command(kMoveWait, 5)})});
+  const int first = m_Chara.m_RunningFlows[0].m_nSerial, second = m_Chara.m_RunningFlows[1].m_nSerial;
+  m_pScene->m_pCurFlow = &m_Chara.m_RunningFlows[0];
+  for (int run = 0; run < 100; ++run) {
+    ExecAnime(m_Chara, Params(kMoveAnime, {1}));
+    ExecAnime(m_Chara, Params(kMoveAnime, {2}));
+    m_Chara.SelectPattern(0);  // a frame of the drawing
+  }
+  EXPECT_EQ(2u, m_Chara.m_CommandAnimes.size());
+  EXPECT_EQ(5, m_Chara.PatternAfter(1)) << "the last one run shows, from its first step";
+  m_pScene->m_pCurFlow = &m_Chara.m_RunningFlows[1];
+  ExecAnime(m_Chara, Params(kMoveAnime, {1}));
+  m_pScene->m_pCurFlow = nullptr;
+  ASSERT_EQ(3u, m_Chara.m_CommandAnimes.size());
+  EXPECT_EQ(second, m_Chara.m_CommandAnimes.front().m_nFlowSerial);
+  EXPECT_EQ(1, m_Chara.PatternAfter(1));
+  m_Chara.RemoveCommandAnimes(second);
+  EXPECT_EQ(5, m_Chara.PatternAfter(1));
+  m_Chara.RemoveCommandAnimes(first);
+  EXPECT_TRUE(m_Chara.m_CommandAnimes.empty());
+  g_AnimeStepLists = saved;
+}
+
 // The executor table runs the status operation and the code commands of a flow.
 TEST_F(StateCommandsTest, ExecutorTableEntries) {
   Build({Flow(kTriggerNone, {Params(kMoveStatus, {1, 0, 4, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),

@@ -1,0 +1,509 @@
+// The commands run every frame. Each row is a stage of its own: 40 x 15 cells of the sample's
+// first stage (its backgrounds, 10 sub-steps, no time limit) with the hero on the floor and
+// thirty flying turrets over it, each with one "常時" flow of one command of the row's kind (no
+// run time: the flow runs it and starts again). The item rows give the turrets a flow of
+// "アイテムの取得" of the stage palette's item 1, whose one command is of the row's kind: the hero
+// takes it thirty times each time the flows run. Some rows are the forms of a kind that cost
+// most: a picture or message with an ID and without, until the stage ends or for 0.1 s; an
+// effect or animation whose frames each last 99.9 s; a toggling block summon; a chain of items
+// each taking the next twice; a flow change of a flow that holds 999 flows. The stage clear is
+// left out: it ends the stage at its first run. The game's fonts and the stage's system
+// surfaces are made as the game makes them, so that the messages render their texts and the
+// frame draws what the game draws.
+#include "bench/FlowCommandBench.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "PlayBench.h"
+#include "bench/BenchWindow.h"
+#include "foundation/PassTimers.h"
+#include "game/app/SystemIni.h"
+#include "game/graphics/Display.h"
+#include "game/graphics/Font.h"
+#include "game/model/AnimeTables.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SystemBitmaps.h"
+#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/StageObjects.h"
+#include "game/runtime/StageScene.h"
+#include "model/CommandVocabulary.h"
+#include "model/Database.h"
+#include "model/Flow.h"
+#include "model/Move.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+#include "sample/SampleContent.h"
+
+namespace bench {
+namespace {
+
+constexpr int kTurrets = 30;
+constexpr int kWarmUpFrames = 30;
+constexpr int kStageWidth = 40, kStageHeight = 15;
+constexpr double kFrameGoalMs = 16.7;
+// The growth of the process's committed memory over the second half of a row that still counts
+// as flat: what the allocator's own keeping may add.
+constexpr double kFlatMemoryMB = 2.0;
+
+// The memory the process has committed, MB.
+double CommittedMB() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return static_cast<double>(counters.PagefileUsage) / 1048576.0;
+}
+
+// The game's fonts as its start-up makes them (System.ini's defaults): the messages render
+// their texts with them, the status bar its figures.
+class cBenchFonts {
+ public:
+  cBenchFonts() {
+    SetIniDefaults(g_IniSettings, g_SystemData.m_vIniKeys);
+    FillFontDefs(g_FontDefs);
+    for (FONTDEF& def : g_FontDefs)
+      if (def.bCache == 2) def.bCache = lpDTCon ? g_IniSettings.D3D_FontCache : g_IniSettings.DD_FontCache;
+    if (!CreateFonts(g_Fonts, g_FontDefs, kGameFonts) ||
+        !CreateDigitSheets(g_DigitSheets, g_DigitSheetInfo, kGameFonts, g_Fonts, g_FontDefs))
+      printf("the fonts could not be made\n");
+  }
+  ~cBenchFonts() {
+    for (cFont& font : g_Fonts) font.Release();
+    for (DDSURFACEDATA& sheet : g_DigitSheets) DDReleaseSurface(&sheet);
+  }
+  cBenchFonts(const cBenchFonts&) = delete;
+  cBenchFonts& operator=(const cBenchFonts&) = delete;
+};
+
+// A scene of the stage g_Stage holds, set up with the surfaces its start-up loads (the system
+// surfaces of the stage with its backgrounds, and the per-stage ones), in play, every character
+// acting, no key held; each frame it runs keeps its time from its start to the next one's in
+// `times` and drops the requests it made (the sounds and music, kept by nobody).
+void StartScene(cPlayBench& play, cStageScene& scene, std::vector<double>& times) {
+  g_pStageScene = &scene;
+  PrepareBenchScene(scene);
+  FillBackgroundSlots();
+  const std::vector<int> list = StageSurfaceList(0);
+  if (!DDLoadSurfaces(g_SysSurfaces, list.data(), static_cast<int>(list.size())))
+    printf("the stage's system surfaces could not be loaded\n");
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
+  play.Keys().Clear();
+  play.SetFrame([&play, &scene, &times, last = 0.0]() mutable {
+    const double start = Now();
+    if (last > 0) times.push_back(start - last);
+    last = start;
+    scene.Run();
+    play.Requests().Clear();
+  });
+}
+
+cEdCommand Command(int table, int kind, std::vector<int32_t> params) {
+  cEdCommand command;
+  command.m_cTable = static_cast<char>(table);
+  command.m_cKind = static_cast<char>(kind);
+  params.resize(std::max<size_t>(params.size(), static_cast<size_t>(CommandParamCount(table, kind))), 0);
+  command.m_vnParam = std::move(params);
+  return command;
+}
+
+cEdFlow Always(const cEdCommand& command) {
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerAlways;
+  flow.m_vCommand = {command};
+  return flow;
+}
+
+cEdCommand WithMove(cEdCommand command, int direction, int speed, int extra) {
+  CreateMove(command.m_pMove);
+  command.m_pMove->m_cDirection = static_cast<char>(direction);
+  command.m_pMove->m_sSpeed = static_cast<int16_t>(speed);
+  command.m_pMove->m_sExtraA = static_cast<int16_t>(extra);
+  return command;
+}
+
+// A firing detail: one of something, 0.1 s of life for a shot, 1 s for a summon.
+cEdCommand WithShot(cEdCommand command, int summonIndex) {
+  CreateShot(command.m_pShot);
+  cEdShot& shot = *command.m_pShot;
+  shot.m_cCount = 1;
+  shot.m_sGraphic = 1;
+  shot.m_sSpeed = 20;
+  shot.m_cSize = 1;
+  shot.m_bFactionAsUser = 1;
+  shot.m_bUseLifetime = 1;
+  shot.m_sLifetime = 1;
+  shot.m_bUseRange = 1;
+  shot.m_sRange = 10;
+  shot.m_sOffsetY = 64;  // summons two rows below the turret
+  shot.m_cTrajectory = static_cast<char>(sample::kSwordBlade);
+  shot.m_sSummonIndex = static_cast<int16_t>(summonIndex);
+  return command;
+}
+
+// A row: its name and what the turrets' flow runs; the stage palette's item 1 holds `item`'s
+// commands when the flow takes it. `prepare` changes the project for the row and `restore`
+// puts it back.
+struct cKindRow {
+  std::string name;
+  std::vector<cEdFlow> flows;  // of each turret
+  std::vector<cEdItem> paletteItems;  // the stage palette's items from entry 1
+  std::function<void()> prepare;
+  std::function<void()> restore;
+};
+
+// A row of `command` while the frames of database entry `record` (an animation or an effect) are
+// each shown 99.9 s: what the command starts lives for minutes. The frames and their step tables
+// are put back after the row.
+template <class Record>
+cKindRow LongFramesRow(const char* name, const cEdCommand& command, Record& record,
+                       void (*build)(std::vector<AnimeStepList>&), std::vector<AnimeStepList>& steps) {
+  auto saved = std::make_shared<decltype(record.m_vFrames)>();
+  return {name, {Always(command)}, {},
+          [&record, saved, build, &steps] {
+            *saved = record.m_vFrames;
+            for (auto& frame : record.m_vFrames) frame.m_nTime = 999;
+            build(steps);
+          },
+          [&record, saved, build, &steps] {
+            record.m_vFrames = *saved;
+            build(steps);
+          }};
+}
+
+// The kinds of the movement table, one row each (several for the forms that cost most).
+std::vector<cKindRow> FlowCommandRows() {
+  std::vector<cKindRow> rows;
+  auto row = [&rows](const char* name, const cEdCommand& command) { rows.push_back({name, {Always(command)}, {}, {}, {}}); };
+  auto move = [](int kind, std::vector<int32_t> params = {}) { return Command(kTableMove, kind, std::move(params)); };
+  row("ウエイト", move(kMoveWait));
+  row("直線移動", WithMove(move(kMoveLine), 2, 10, 0));
+  row("地上折り返し移動", WithMove(move(kMoveGroundTurn), 2, 10, 0));
+  row("円移動", WithMove(move(kMoveCircle), 0, 10, 2));
+  row("突撃移動", WithMove(move(kMoveCharge), 2, 10, 0));
+  row("誘導移動", WithMove(move(kMoveHoming), 2, 10, 0));
+  row("画面外回避移動", WithMove(move(kMoveDodge), 2, 10, 0));
+  row("移動の無効化", move(kMoveDisable));
+  row("向き変更", move(kMoveFacing));
+  row("ジャンプ", WithMove(move(kMoveJump), 0, 10, 0));
+  row("ショット", WithShot(move(kMoveShot), 0));
+  row("ソード", WithShot(move(kMoveSword), 0));
+  row("ブロック召喚", WithShot(move(kMoveSummonBlock), sample::kBlockBrick));
+  {
+    cEdCommand toggle = WithShot(move(kMoveSummonBlock), sample::kBlockBrick);
+    toggle.m_pShot->m_cBlockSummonType = 2;
+    row("ブロック召喚 (反転)", toggle);
+  }
+  row("キャラ召喚 (a walker living 1 s)", WithShot(move(kMoveSummonChara), sample::kCharaWalker));
+  row("アイテム召喚 (a coin living 1 s)", WithShot(move(kMoveSummonItem), sample::kPaletteCoin));
+  row("フローの操作 (開始 of itself)", move(kMoveFlowOp, {0, 0, 0}));
+  row("ゲームウエイト (0 s)", move(kMoveGameWait, {0}));
+  for (const bool id : {true, false}) {
+    for (const bool timed : {false, true}) {
+      // 画面中央, ステージ終了まで表示 or 0.1 s, a window.
+      cEdCommand message = move(kMoveMessage, {0, 0, 0, 0, 0, 0, timed ? 2 : 1, 1, 0, 0, 0, 0, id ? 1 : 0, 0, 1, 0, 1});
+      message.m_strText = "メッセージ";
+      rows.push_back({std::string("メッセージ") + (id ? " (ID)" : "") + (timed ? " (0.1 s)" : " (until the end)"),
+                      {}, {}, {}, {}});
+      for (int k = 0; k < kTurrets; ++k) {
+        message.m_vnParam[13] = k;
+        message.m_strText = "メッセージ" + std::to_string(k);
+        rows.back().flows.push_back(Always(message));
+      }
+    }
+  }
+  row("ワープ", WithMove(move(kMoveWarp), 0, 0, 0));
+  row("ターゲットの設定 (最も近いキャラ, 全勢力)", move(kMoveSetTarget, {2, 0, 1, 0, 1}));
+  row("ステータスの操作 (score + 10)", move(kMoveStatus, {0, 0, 0, 2, 3, 1, 0, 10}));
+  row("ステータスの操作2 (透明)", move(kMoveStatus2, {0, 1, 0}));
+  row("アイテムの取得 (the coin)", move(kMoveGetItem, {0, sample::kPaletteCoin}));
+  row("グラフィックの変更", move(kMoveGraphic, {1, sample::kGfxTurret, 0}));
+  row("基本アニメセットの変更", move(kMoveAnimeSet, {sample::kSetStill}));
+  row("アニメの実行", move(kMoveAnime, {sample::kAnimeShotPose}));
+  row("アニメの実行 (entry 0)", move(kMoveAnime, {0}));
+  rows.push_back(LongFramesRow("アニメの実行 (frames of 99.9 s)", move(kMoveAnime, {sample::kAnimeShotPose}),
+                               g_Database.m_vAnime.at(sample::kAnimeShotPose), BuildAnimeStepLists, g_AnimeStepLists));
+  row("エフェクトの実行", move(kMoveEffect, {sample::kEffectSpark, 1, 0, 0, 0, 0, 100, 0}));
+  // The spark's frames each shown 99.9 s: every instance lives for minutes.
+  rows.push_back(LongFramesRow("エフェクトの実行 (frames of 99.9 s)",
+                               move(kMoveEffect, {sample::kEffectSpark, 1, 0, 0, 0, 0, 100, 0}),
+                               g_Database.m_vEffect.at(sample::kEffectSpark), BuildEffectStepLists, g_EffectStepLists));
+  row("キャラエフェクトの実行", move(kMoveCharaEffect, {sample::kCharaEffectBlink, 0, 0}));
+  row("画面エフェクトの実行", move(kMoveScrEffect, {sample::kScrEffectShake, 0, 0}));
+  for (const bool id : {true, false}) {
+    // 画面中央, 100 %, ステージ終了まで表示, no pause.
+    rows.push_back({std::string("ピクチャーの表示") + (id ? " (ID)" : ""), {}, {}, {}, {}});
+    for (int k = 0; k < kTurrets; ++k)
+      rows.back().flows.push_back(
+          Always(move(kMovePicture, {sample::kPictureSign, 0, 0, 0, 0, 0, 0, 100, 1, 1, 0, 0, id ? 1 : 0, k})));
+  }
+  row("画面の色を変更", move(kMoveScreenColor, {255, 0, 0, 50, 0, 10, 0, 1}));
+  row("背景の変更 (反転)", move(kMoveBackground, {1, 2}));
+  row("効果音の再生", move(kMoveSound, {sample::kSoundCoin}));
+  row("BGMの再生", move(kMoveBgm, {sample::kBgmStage, 1}));
+  cEdCommand code = move(kMoveCode);
+  code.m_strText = "hp = hp + 0";
+  row("コードの実行", code);
+  return rows;
+}
+
+// The kinds of the items' table: the turrets take the stage palette's item 1, which runs one
+// command of the kind.
+std::vector<cKindRow> ItemCommandRows() {
+  std::vector<cKindRow> rows;
+  const cEdFlow take = Always(Command(kTableMove, kMoveGetItem, {1, 1}));
+  const cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+  auto row = [&](const std::string& name, std::vector<cEdCommand> commands) {
+    cEdItem item = coin;
+    item.m_cInheritSource = 0;
+    item.m_vCommand = std::move(commands);
+    rows.push_back({"item: " + name, {take}, {item}, {}, {}});
+  };
+  // The flow kinds that mirror a movement kind, with that row's parameters.
+  const struct {
+    int kind;
+    const char* name;
+    std::vector<int32_t> params;
+    const char* text;
+  } kinds[] = {
+      {kFlowCmdGameWait, "ゲームウエイト (0 s)", {0}, ""},
+      {kFlowCmdMessage, "メッセージ (until the end)", {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1}, "メッセージ"},
+      {kFlowCmdWarp, "ワープ", {}, ""},
+      {kFlowCmdSetTarget, "ターゲットの設定", {2, 0, 1, 0, 1}, ""},
+      {kFlowCmdStatus, "ステータスの操作 (score + 10)", {0, 0, 0, 2, 3, 1, 0, 10}, ""},
+      {kFlowCmdStatus2, "ステータスの操作2 (向き固定)", {0, 2, 0}, ""},
+      {kFlowCmdGetItem, "アイテムの取得 (the coin)", {0, sample::kPaletteCoin}, ""},
+      {kFlowCmdGraphic, "グラフィックの変更", {1, sample::kGfxHero, 0}, ""},
+      {kFlowCmdAnimeSet, "基本アニメセットの変更", {sample::kSetHero}, ""},
+      {kFlowCmdAnime, "アニメの実行", {sample::kAnimeShotPose}, ""},
+      {kFlowCmdEffect, "エフェクトの実行", {sample::kEffectSpark, 2, 0, 0, 0, 0, 100, 0}, ""},
+      {kFlowCmdCharaEffect, "キャラエフェクトの実行", {sample::kCharaEffectBlink, 0, 0}, ""},
+      {kFlowCmdScrEffect, "画面エフェクトの実行", {sample::kScrEffectShake, 0, 0}, ""},
+      {kFlowCmdPicture, "ピクチャーの表示", {sample::kPictureSign, 0, 0, 0, 0, 0, 0, 100, 1, 1, 0, 0, 0, 0}, ""},
+      {kFlowCmdScreenColor, "画面の色を変更", {255, 0, 0, 50, 0, 10, 0, 1}, ""},
+      {kFlowCmdBackground, "背景の変更 (反転)", {1, 2}, ""},
+      {kFlowCmdSound, "効果音の再生", {sample::kSoundCoin}, ""},
+      {kFlowCmdBgm, "BGMの再生", {sample::kBgmStage, 1}, ""},
+      {kFlowCmdCode, "コードの実行", {}, "hp = hp + 0"},
+  };
+  for (const auto& k : kinds) {
+    cEdCommand command = Command(kTableFlow, k.kind, k.params);
+    command.m_strText = k.text;
+    if (k.kind == kFlowCmdWarp) command = WithMove(command, 0, 0, 0);
+    row(k.name, {command});
+  }
+  // The flow change: all the hero's flows replaced by one flow of a wait.
+  cEdCommand change = Command(kTableFlow, kFlowCmdChangeFlow, {1, 0});
+  change.m_vFlow = {Always(Command(kTableMove, kMoveWait, {}))};
+  row("フローの変更 (変更 of all for one flow)", {change});
+  // The same with a flow that holds 999 flows in a command of its own: a change copies all of
+  // them.
+  cEdFlow holding = Always(Command(kTableMove, kMoveWait, {}));
+  holding.m_vCommand[0].m_vFlow.assign(999, Always(Command(kTableMove, kMoveWait, {})));
+  change.m_vFlow = {holding};
+  row("フローの変更 (a flow holding 999 flows)", {change});
+  // Items 1 to 10 of the stage palette, each taking the next twice: 1 023 takes a run.
+  rows.push_back({"item: アイテムの取得 (10 items, each taking the next twice)", {take}, {}, {}, {}});
+  for (int e = 1; e <= 10; ++e) {
+    cEdItem item = coin;
+    item.m_cInheritSource = 0;
+    item.m_vCommand.clear();
+    if (e < 10) item.m_vCommand.assign(2, Command(kTableFlow, kFlowCmdGetItem, {1, e + 1}));
+    rows.back().paletteItems.push_back(item);
+  }
+  return rows;
+}
+
+// The row's stage in g_Stage: the floor, the hero at its left, the turrets over it.
+// The rest of the settings are the sample's first stage's (its backgrounds, 10 sub-steps), its
+// time limit off.
+void MakeRowStage(const cKindRow& row) {
+  g_Stage.m_nWidth = kStageWidth;
+  g_Stage.m_nHeight = kStageHeight;
+  g_Stage.m_bTimeLimit = 0;
+  g_Stage.m_vBlock.clear();
+  g_Stage.m_vChara.clear();
+  g_Stage.m_vItem.clear();
+  for (int x = 0; x < kStageWidth; ++x) {
+    cEdBlock ground = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
+    ground.m_sX = static_cast<int16_t>(x);
+    ground.m_sY = kStageHeight - 1;
+    g_Stage.m_vBlock.push_back(ground);
+  }
+  g_Stage.m_vPaletteItem.assign(1, cEdItem());
+  g_Stage.m_vPaletteItem.insert(g_Stage.m_vPaletteItem.end(), row.paletteItems.begin(), row.paletteItems.end());
+  for (int k = 0; k < kTurrets; ++k) {
+    cEdChara turret = g_CommonPalette.m_vChara.at(sample::kCharaTurret);
+    turret.m_sX = static_cast<int16_t>(4 + k % 15);
+    turret.m_sY = static_cast<int16_t>(kStageHeight - 6 + 2 * (k / 15));
+    turret.m_nHeldItem = -1;
+    turret.m_cFlying = kFlightPass;
+    turret.m_vFlow = {row.flows.at(static_cast<size_t>(k) % row.flows.size())};
+    g_Stage.m_vChara.push_back(turret);
+  }
+  cEdChara hero = g_CommonPalette.m_vChara.at(sample::kCharaHero);
+  hero.m_sX = 2;
+  hero.m_sY = kStageHeight - 2;
+  g_Stage.m_vChara.push_back(hero);
+}
+
+// Built with the pass timers: the time of each timed pass a frame since the last call (`frames`
+// frames), under `label`; without a label the count only starts again.
+void PrintPasses(const char* label, int frames) {
+#ifdef TARVIX_PASS_TIMERS
+  const std::vector<pass_timers::cPassTime> passes = pass_timers::Take();
+  if (!label || frames <= 0) return;
+  printf("  %s, the timed passes (ms a frame, calls a frame):\n", label);
+  for (const pass_timers::cPassTime& t : passes)
+    if (t.calls > 0) printf("  %-48s %10.2f %10.1f\n", t.name.c_str(), t.ms / frames, static_cast<double>(t.calls) / frames);
+#else
+  (void)label;
+  (void)frames;
+#endif
+}
+
+struct cRowFigures {
+  double mean = 0, p95 = 0, worst = 0;
+  double startMB = 0, halfMB = 0, endMB = 0;
+  size_t charas = 0, shown = 0, effects = 0, pictures = 0;
+};
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double t : v) sum += t;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+double Rank(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+// Plays the stage g_Stage holds for `frames` frames after the warm-up, every frame's time taken
+// from its start to the next one's; the memory at the start, after half the frames and at the
+// end.
+cRowFigures PlayTimed(cPlayBench& play, int frames, const char* label) {
+  cRowFigures figures;
+  cStageScene scene;
+  std::vector<double> intervals;
+  StartScene(play, scene, intervals);
+  play.Step(kWarmUpFrames);
+  intervals.clear();
+  figures.startMB = CommittedMB();
+  PrintPasses(nullptr, 0);
+  play.Step(frames / 2);
+  figures.halfMB = CommittedMB();
+  play.Step(frames - frames / 2);
+  figures.endMB = CommittedMB();
+  PrintPasses(label, frames);
+  play.SetFrame(nullptr);
+  figures.mean = Mean(intervals);
+  figures.p95 = Rank(intervals, 0.95);
+  figures.worst = Rank(intervals, 1.0);
+  figures.charas = StageObjects().CharasAlive();
+  figures.shown = StageObjects().m_Display.size();
+  figures.effects = StageObjects().m_Effects.size();
+  figures.pictures = StageObjects().m_Pictures.size();
+  g_pStageScene = nullptr;
+  return figures;
+}
+
+}  // namespace
+
+void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
+  const cEdStage savedStage = g_Stage;
+  g_SystemData.m_bReplaySaveKeys = 0;
+  play.KeepHashes(false);
+  const cBenchFonts fonts;
+  std::vector<cKindRow> rows = FlowCommandRows();
+  for (cKindRow& row : ItemCommandRows()) rows.push_back(std::move(row));
+  printf("\nEach command kind run every frame by %d characters, %d frames after %d of warm-up; a frame from its "
+         "start to the next (ms); committed memory (MB)\n",
+         kTurrets, frames, kWarmUpFrames);
+  printf("%-56s %8s %8s %8s %8s %8s %8s %7s %6s %6s %6s\n", "kind", "mean", "p95", "worst", "MB start", "MB half",
+         "MB end", "charas", "shown", "effect", "pict");
+  fflush(stdout);
+  for (const cKindRow& row : rows) {
+    if (row.prepare) row.prepare();
+    MakeRowStage(row);
+    const cRowFigures f = PlayTimed(play, frames, row.name.c_str());
+    if (row.restore) row.restore();
+    printf("%-56s %8.2f %8.2f %8.2f %8.1f %8.1f %8.1f %7zu %6zu %6zu %6zu\n", row.name.c_str(), f.mean, f.p95,
+           f.worst, f.startMB, f.halfMB, f.endMB, f.charas, f.shown, f.effects, f.pictures);
+    fflush(stdout);
+    goal(row.name + ", mean", f.mean, kFrameGoalMs);
+    goal(row.name + ", MB grown in the 2nd half", f.endMB - f.halfMB, kFlatMemoryMB);
+  }
+  play.KeepHashes(true);
+  g_Stage = savedStage;
+}
+
+void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
+  const cEdStage savedStage = g_Stage;
+  g_SystemData.m_bReplaySaveKeys = 0;
+  play.KeepHashes(false);
+  const cBenchFonts fonts;
+  // Stage palette characters 1 and 2: turrets whose flow summons the other one where it stands.
+  cEdChara a = g_CommonPalette.m_vChara.at(sample::kCharaTurret);
+  a.m_cInheritSource = 0;
+  a.m_nHeldItem = -1;
+  a.m_cFlying = kFlightPass;
+  cEdCommand summon = WithShot(Command(kTableMove, kMoveSummonChara, {}), 2);
+  summon.m_pShot->m_cSummonPalette = 1;
+  summon.m_pShot->m_bUseRange = 0;
+  summon.m_pShot->m_sOffsetY = 0;
+  a.m_vFlow = {Always(summon)};
+  cEdChara b = a;
+  b.m_vFlow[0].m_vCommand[0].m_pShot->m_sSummonIndex = 1;
+  cKindRow row{"chain", {a.m_vFlow[0]}, {}, {}, {}};
+  MakeRowStage(row);
+  g_Stage.m_nWidth = g_Stage.m_nHeight = 512;
+  g_Stage.m_vPaletteChara = {cEdChara(), a, b};
+  cStageScene scene;
+  std::vector<double> times;
+  StartScene(play, scene, times);
+  printf("\n512 x 512, %d turrets whose \"常時\" flow summons the other kind (bound %zu characters); times in ms\n",
+         kTurrets, StageObjects().StageBound());
+  printf("%8s %10s %10s %10s %10s\n", "frame", "charas", "frame ms", "MB", "seconds");
+  fflush(stdout);
+  const double begin = Now();
+  int frame = 0;
+  double growthWorst = 0;
+  // The growth: until the bound is reached (or 3 000 frames).
+  while (!StageObjects().CharasFull() && frame < 3000) {
+    play.Step(1);
+    ++frame;
+    if (!times.empty()) growthWorst = std::max(growthWorst, times.back());
+    if (frame % 6 == 0)
+      printf("%8d %10zu %10.2f %10.1f %10.1f\n", frame, StageObjects().CharasAlive(), times.empty() ? 0.0 : times.back(),
+             CommittedMB(), (Now() - begin) / 1000);
+    fflush(stdout);
+  }
+  times.clear();
+  const double startMB = CommittedMB();
+  PrintPasses(nullptr, 0);
+  play.Step(frames);
+  const double endMB = CommittedMB();
+  PrintPasses("at the bound", frames);
+  printf("at the bound, %d frames: %zu characters, a frame mean %.2f ms, p95 %.2f, worst %.2f; private memory %.1f -> "
+         "%.1f MB; the growth's worst frame %.2f ms, %d frames\n",
+         frames, StageObjects().CharasAlive(), Mean(times), Rank(times, 0.95), Rank(times, 1.0), startMB, endMB,
+         growthWorst, frame);
+  fflush(stdout);
+  goal("summon chain on 512 x 512 at its bound, mean", Mean(times), kFrameGoalMs);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  play.KeepHashes(true);
+  g_Stage = savedStage;
+}
+
+}  // namespace bench
