@@ -56,10 +56,9 @@ void CallFormation(std::list<cShotObject>* shots, cChara& user, cRunningCommand&
 }
 
 // What a summon makes is at its bound (the stage's; for characters, the acting characters' too):
-// its formation would make nothing. The refusal is
-// noted as the formation's first attempt would note it (the report log's line), and nothing
-// more is done: at the bound, every character of a chain that summons each other fires again
-// every logic step.
+// its formation would make nothing. The refusal is noted as the formation's first attempt would
+// note it (the report log's line), and nothing more is done: at the bound, every character of a
+// chain that summons each other fires again every logic step.
 using RoomTest = bool (cStageObjects::*)();
 
 // A summon: one formation call with clone index 0, speed 1 and angle 0, boxes of `size`. Its
