@@ -471,15 +471,16 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   cStageScene scene;
   std::vector<double> times;
   StartScene(play, scene, times);
-  printf("\n512 x 512, %d turrets whose \"常時\" flow summons the other kind (bound %zu characters); times in ms\n",
-         kTurrets, StageObjects().StageBound());
+  printf("\n512 x 512, %d turrets whose \"常時\" flow summons the other kind (bounds: %zu characters, %zu acting); "
+         "times in ms\n",
+         kTurrets, StageObjects().StageBound(), kActingBound);
   printf("%8s %10s %10s %10s %10s\n", "frame", "charas", "frame ms", "MB", "seconds");
   fflush(stdout);
   const double begin = Now();
   int frame = 0;
   double growthWorst = 0;
-  // The growth: until the bound is reached (or 3 000 frames).
-  while (!StageObjects().CharasFull() && frame < 3000) {
+  // The growth: until a bound is reached (or 3 000 frames).
+  while (!StageObjects().NoRoomForChara() && frame < 3000) {
     play.Step(1);
     ++frame;
     if (!times.empty()) growthWorst = std::max(growthWorst, times.back());
@@ -491,15 +492,18 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   times.clear();
   const double startMB = CommittedMB();
   PrintPasses(nullptr, 0);
-  play.Step(frames);
+  play.Step(frames / 2);
+  const double halfMB = CommittedMB();
+  play.Step(frames - frames / 2);
   const double endMB = CommittedMB();
   PrintPasses("at the bound", frames);
-  printf("at the bound, %d frames: %zu characters, a frame mean %.2f ms, p95 %.2f, worst %.2f; private memory %.1f -> "
-         "%.1f MB; the growth's worst frame %.2f ms, %d frames\n",
-         frames, StageObjects().CharasAlive(), Mean(times), Rank(times, 0.95), Rank(times, 1.0), startMB, endMB,
-         growthWorst, frame);
+  printf("at the bound, %d frames: %zu characters, %zu acting, a frame mean %.2f ms, p95 %.2f, worst %.2f; private "
+         "memory %.1f -> %.1f -> %.1f MB; the growth's worst frame %.2f ms, %d frames\n",
+         frames, StageObjects().CharasAlive(), StageObjects().Acting(), Mean(times), Rank(times, 0.95),
+         Rank(times, 1.0), startMB, halfMB, endMB, growthWorst, frame);
   fflush(stdout);
   goal("summon chain on 512 x 512 at its bound, mean", Mean(times), kFrameGoalMs);
+  goal("summon chain on 512 x 512 at its bound, MB grown in the 2nd half", endMB - halfMB, kFlatMemoryMB);
   play.SetFrame(nullptr);
   g_pStageScene = nullptr;
   play.KeepHashes(true);

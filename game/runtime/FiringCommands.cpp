@@ -55,10 +55,10 @@ void CallFormation(std::list<cShotObject>* shots, cChara& user, cRunningCommand&
   FirePatternTable[formation](shots, &user, &cmd, &detail, &state);
 }
 
-// What a summon makes is at the stage's bound: its formation would make nothing. The refusal is
-// noted as the formation's first attempt would note it (the report log's line), and nothing
-// more is done: at the bound, every character of a chain that summons each other fires again
-// every logic step.
+// What a summon makes is at its bound (the stage's; for characters, the acting characters' too):
+// its formation would make nothing. The refusal is noted as the formation's first attempt would
+// note it (the report log's line), and nothing more is done: at the bound, every character of a
+// chain that summons each other fires again every logic step.
 using RoomTest = bool (cStageObjects::*)();
 
 // A summon: one formation call with clone index 0, speed 1 and angle 0, boxes of `size`. Its
@@ -96,7 +96,7 @@ using FireRoutine = void (*)(cChara& chara, cRunningCommand& cmd, const cEdShot&
 using FullTest = bool (*)(const cStageObjects& objects);
 
 bool NeverFull(const cStageObjects&) { return false; }
-bool CharasFull(const cStageObjects& objects) { return objects.CharasFull(); }
+bool NoCharaRoom(const cStageObjects& objects) { return objects.NoRoomForChara(); }
 bool ItemsFull(const cStageObjects& objects) { return objects.ItemsFull(); }
 bool ShotsFull(const cStageObjects& objects) { return objects.ShotsFull(); }
 
@@ -160,7 +160,7 @@ void FireBlockSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail)
 void FireCharaSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdChara& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteChara, detail.m_sSummonIndex)
                                                    : CheckedAt(g_CommonPalette.m_vChara, detail.m_sSummonIndex);
-  const bool full = g_pStageScene && StageObjects().CharasFull();
+  const bool full = g_pStageScene && StageObjects().NoRoomForChara();
   FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForChara);
 }
 
@@ -181,7 +181,7 @@ int ExecShot(cChara& chara, cRunningCommand& cmd) {
 }
 
 int ExecBlockSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireBlockSummons, NeverFull); }
-int ExecCharaSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireCharaSummons, CharasFull); }
+int ExecCharaSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireCharaSummons, NoCharaRoom); }
 int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireItemSummons, ItemsFull); }
 
 int ExecSword(cChara& chara, cRunningCommand& cmd) {

@@ -589,6 +589,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     StartCharaSubStep(scene, *c);
     if (c->m_bActive) step.NoteActive(*c);
   }
+  // The characters that act in this sub-step: what the bound on acting characters counts.
+  objects.SetActing(step.ActiveOthers().size() + step.ActiveBlocks().size());
   for (auto it = objects.m_Items.begin(); it != objects.m_Items.end();) {
     ItemAppearance(*it);
     if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
@@ -700,8 +702,14 @@ void cStageScene::MissEnding() {
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this, false);
-  for (const cCharaHandle& handle : m_SubStepCharas.Start())
-    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*this, *c);
+  size_t acting = 0;
+  for (const cCharaHandle& handle : m_SubStepCharas.Start()) {
+    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) {
+      DecideActive(*this, *c);
+      acting += c->m_bActive ? 1 : 0;
+    }
+  }
+  m_Objects.SetActing(acting);
   m_SubStepCharas.Begin();
   for (cItemObject& item : m_Objects.m_Items) ItemAppearance(item);
   UpdateShotAppearance();

@@ -38,7 +38,8 @@ void cStageObjects::Clear() {
   m_vStirred.clear();
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
-  m_bCharasRefused = m_bItemsRefused = m_bShotsRefused = false;
+  m_nActing = 0;
+  m_bCharasRefused = m_bActingRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
 }
@@ -51,20 +52,28 @@ void cStageObjects::ReleaseRemoved() {
 
 namespace {
 
-// `room` passed on; the first refusal of an attempt (at `bound`) writes its line.
-bool Room(bool room, size_t bound, bool& refused, const char* what) {
+// `room` passed on; the first refusal of an attempt (at `bound` of `what`) writes its line, which
+// says what is not made (`made`: `what` itself unless named).
+bool Room(bool room, size_t bound, bool& refused, const char* what, const char* made = nullptr) {
   if (room) return true;
   if (!refused) {
     refused = true;
-    ReportLog("%sが上限の %d 個に達しました。この試行では、上限を超える%sは作られません", what, static_cast<int>(bound),
-              what);
+    if (made)
+      ReportLog("%sが上限の %d 個に達しました。この試行では、その数が上限にある間、%sは作られません", what,
+                static_cast<int>(bound), made);
+    else
+      ReportLog("%sが上限の %d 個に達しました。この試行では、上限を超える%sは作られません", what,
+                static_cast<int>(bound), what);
   }
   return false;
 }
 
 }  // namespace
 
-bool cStageObjects::RoomForChara() { return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ"); }
+bool cStageObjects::RoomForChara() {
+  return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ") &&
+         Room(!ActingFull(), kActingBound, m_bActingRefused, "行動中のキャラ", "キャラ");
+}
 bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
 bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
 bool cStageObjects::RoomForEffect() {

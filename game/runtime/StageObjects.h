@@ -22,7 +22,8 @@
 // CharasAlive, ItemsAlive and ShotsAlive count what is on the stage. What the play makes
 // (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
 // stage's bound the object is not made (the stage's own placements are never refused), and a
-// summon's attempts that make nothing count against the bound for the rest of its firing. Each
+// summon's attempts that make nothing count against the bound for the rest of its firing. A
+// character is not made either while the characters acting number kActingBound. Each
 // shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
@@ -63,6 +64,13 @@ constexpr int kFactions = 8;
 //   every cell of the screen.
 constexpr size_t kMaxStageCells = 512 * 512;
 constexpr size_t kShotBound = 127 * 20 * 15;
+// - Characters acting: 1 000. Characters that rest off the screen cost next to nothing and are
+//   bounded by the stage's cells alone; the ones that act cost their work every logic step and
+//   their drawing every frame, so two characters that summon each other where they stand would
+//   otherwise put the whole stage's bound on the screen (262 144 acting: two seconds a frame).
+//   In the play bench at 10 logic sub-steps a frame, 1 000 acting summons took 15 ms a frame,
+//   1 500 took 19 and 3 000 took 44.
+constexpr size_t kActingBound = 1000;
 // What the stage shows at once, which the commands could otherwise add every frame without end
 // (each drawn every frame, the oldest living for minutes):
 // - Effect instances, of the effect command and the hit sparks: 500, many times what a fight
@@ -115,8 +123,11 @@ class cStageObjects {
   // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
   // would have shown.
   bool RoomForItemIcon() const;
-  // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line.
+  // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
+  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the acting bound).
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
+  bool ActingFull() const { return m_nActing >= kActingBound; }
+  bool NoRoomForChara() const { return CharasFull() || ActingFull(); }
   bool ItemsFull() const { return m_Items.size() + m_nMissedItems >= m_nStageBound; }
   bool ShotsFull() const { return m_Shots.size() >= kShotBound; }
   // A run of attempts at characters and items that may come to nothing (one summon command's
@@ -141,6 +152,17 @@ class cStageObjects {
   void MissedItem() {
     if (m_nAttemptRuns > 0) ++m_nMissedItems;
   }
+  // The characters acting, as the start of each logic sub-step decides them (its activity: the
+  // ones that pass their appearance gate and act), told by the start; no character acts before
+  // the first. A character the play makes after that start counts as acting until the next one
+  // when it lands within its action range of the screen or in a group (the next start may find
+  // it acting), so that one firing does not go past the bound either; one that lands out of its
+  // range does not count.
+  void SetActing(size_t acting) { m_nActing = acting; }
+  void CountMade(const cNpcChara& chara) {
+    if (chara.m_Record.m_bGroup || chara.IsOnScreenAxes(chara.m_bSkipRangeX, chara.m_bSkipRangeY)) ++m_nActing;
+  }
+  size_t Acting() const { return m_nActing; }
   // A test's stand-in for the allocator running out: when set, called as each character, item
   // or shot comes; it may throw std::bad_alloc.
   std::function<void()> m_AllocationProbe;
@@ -355,7 +377,11 @@ class cStageObjects {
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
+    // Taken from the characters' activity (play) by each sub-step's start, before anything of
+    // the sub-step reads it, and counted on from the characters made after it.
+    f(kNotPlay, "m_nActing", &cStageObjects::m_nActing);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
+    f(kNotPlay, "m_bActingRefused", &cStageObjects::m_bActingRefused);  // the same
     f(kNotPlay, "m_bItemsRefused", &cStageObjects::m_bItemsRefused);  // the same
     f(kNotPlay, "m_bShotsRefused", &cStageObjects::m_bShotsRefused);  // the same
     f(kNotPlay, "m_bEffectsRefused", &cStageObjects::m_bEffectsRefused);  // the same
@@ -548,8 +574,10 @@ class cStageObjects {
     m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
   }
   size_t m_nStageBound = kMaxStageCells;
+  size_t m_nActing = 0;  // see SetActing
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
+  bool m_bActingRefused = false;
   bool m_bItemsRefused = false;
   bool m_bShotsRefused = false;
   bool m_bEffectsRefused = false;

@@ -217,16 +217,19 @@ class BoundsTest : public PlayFrameTest {
   // 0.1 s: without a bound its number doubles with every firing.
   static cEdChara SelfSummoner() {
     cEdChara summoner = Chara(5, 5, kOperatedByComputer);
+    summoner.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, SummonOf(1))};
+    return summoner;
+  }
+  // A summon of stage palette character `entry` from the user's centre.
+  static cEdShot SummonOf(int entry) {
     cEdShot d;
     d.m_cCount = 1;
     d.m_cFormation = 4;  // the burst: from the user's centre
     d.m_cDirection = 0;
     d.m_cSummonPalette = 1;
-    d.m_sSummonIndex = 1;
+    d.m_sSummonIndex = static_cast<int16_t>(entry);
     d.m_cFactionMode = 0;
-    const cEdFlow flow = bench::RepeatedFiringFlow(kMoveSummonChara, d);
-    summoner.m_vFlow = {flow};
-    return summoner;
+    return d;
   }
   void SetUp() override {
     PlayFrameTest::SetUp();
@@ -256,6 +259,66 @@ TEST_F(BoundsTest, ASelfSummoningCharacterStopsAtTheStagesBound) {
   Frames(120);
   EXPECT_EQ(600u, m_pScene->m_Objects.CharasAlive());
   EXPECT_EQ(2u, ReportLines().size());
+}
+
+// On a stage of 128 x 48 cells (a bound of 6 144 characters) the self-summons stand on the
+// screen, every one acting: they stop at the bound on acting characters, exactly (the ones a
+// firing makes on the screen count at once: the firing that would double them past the bound is
+// cut short), with one report-log line for the attempt; at the bound they go on acting.
+TEST_F(BoundsTest, ASummonChainOnALargeStageStopsAtTheActingBound) {
+  g_Stage.m_nWidth = 128;
+  g_Stage.m_nHeight = 48;
+  Start();
+  int frames = 0;
+  while (!m_pScene->m_Objects.ActingFull() && frames < 300) {
+    m_pScene->PlayFrame();
+    ++frames;
+  }
+  Frames(60);
+  EXPECT_EQ(kActingBound, m_pScene->m_Objects.CharasAlive());
+  EXPECT_EQ(kActingBound, m_pScene->m_Objects.Acting());
+  size_t acting = 0;
+  for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
+  EXPECT_EQ(kActingBound, acting);
+  const std::vector<std::string> lines = ReportLines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("行動中のキャラが上限の " + std::to_string(kActingBound) + " 個に達しました"))
+      << lines[0];
+}
+
+// Summons that land off the screen, out of their action range, do not count as acting: 20
+// turrets on the screen, each putting a character of 32 clones 640 dots to its right every 0.1 s,
+// pile it up past the acting bound while 20 act, and nothing is refused.
+TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
+  g_Stage.m_nWidth = 128;
+  g_Stage.m_nHeight = 48;
+  for (int x = 40; x < 128; ++x) AddBlock(x, 6);
+  cEdChara piled = Chara(0, 0, kOperatedByComputer);
+  piled.m_cCloneCount = 32;
+  cEdShot d = SummonOf(2);
+  d.m_sOffsetX = 640;
+  d.m_bMirrorX = 0;
+  cEdChara turret = Chara(0, 5, kOperatedByComputer);
+  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
+  g_Stage.m_vPaletteChara = {cEdChara(), turret, piled};
+  for (int k = 0; k < 20; ++k) {
+    turret.m_sX = static_cast<int16_t>(4 + k / 2);
+    turret.m_sY = static_cast<int16_t>(4 + k % 2);
+    if (k == 0)
+      g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;  // in place of the fixture's self-summoner
+    else
+      g_Stage.m_vChara.push_back(turret);
+  }
+  Start();
+  int frames = 0;
+  while (m_pScene->m_Objects.CharasAlive() < kActingBound + 1000 && frames < 300) {
+    m_pScene->PlayFrame();
+    ++frames;
+  }
+  EXPECT_GE(m_pScene->m_Objects.CharasAlive(), kActingBound + 1000);
+  EXPECT_EQ(20u, m_pScene->m_Objects.Acting());
+  EXPECT_GT(m_pScene->m_Objects.Resting().Filed(), kActingBound);
+  EXPECT_TRUE(ReportLines().empty());
 }
 
 // The self-summons with the summon dialog's sound ("効果音" 1): hundreds of characters firing in

@@ -221,6 +221,21 @@ void RiddenBlockCharacter(int x) {
   g_Stage.m_vChara.push_back(walker);
 }
 
+// A turret at (x, 13) that summons a copy of itself (stage palette entry 1) onto its own place
+// every 0.1 s: the copies double with each firing, all on the screen and acting, up to the bound
+// on acting characters.
+void SummonChain(int x) {
+  cEdShot d;
+  d.m_cCount = 1;
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_cSummonPalette = 1;
+  d.m_sSummonIndex = 1;
+  cEdChara turret = Placed(sample::kCharaTurret, x, 13);
+  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
+  g_Stage.m_vPaletteChara = {turret, turret};
+  g_Stage.m_vChara.push_back(turret);
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -281,6 +296,18 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          RiddenBlockCharacter(45);
        },
        false, 120, [](const cWoken& w) { return w.stirred > 0; }},
+      // The bound counts the characters that act, not the ones walked: with every character
+      // kept awake the pile would count too, and the chain would stop short.
+      {"a summon chain meets the acting bound beside a resting pile",
+       [] {
+         Ground(100);
+         Pile(40, 96, 1);
+         SummonChain(10);
+       },
+       false, 90,
+       [](const cWoken&) {
+         return StageObjects().Acting() == kActingBound && StageObjects().CharasAlive() > kActingBound + 100;
+       }},
   };
   for (const cRestCase& c : cases) {
     SCOPED_TRACE(c.name);
