@@ -14,13 +14,6 @@ bool SameBox(const cHitRect& a, const cHitRect& b) {
 
 }  // namespace
 
-int cBlockCharaIndex::Square(double v) {
-  // Outside the grid (and a position that is no number) counts in the edge squares.
-  if (!(v >= 0)) return 0;
-  if (v >= static_cast<double>(kSide << kShift)) return kSide - 1;
-  return static_cast<int>(v) >> kShift;
-}
-
 void cBlockCharaIndex::Clear() {
   for (int32_t id = 0; id < static_cast<int32_t>(m_Entries.size()); ++id)
     if (m_Entries[static_cast<size_t>(id)].chara) Leave(id, m_Entries[static_cast<size_t>(id)]);

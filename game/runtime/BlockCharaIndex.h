@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/runtime/HitRect.h"
+#include "game/runtime/WorldSquares.h"
 
 class cNpcChara;
 
@@ -44,15 +45,15 @@ class cBlockCharaIndex {
   size_t Size() const { return m_Entries.size() - m_vnFree.size(); }
 
  private:
-  static constexpr int kShift = 7;    // 128-pixel squares
-  static constexpr int kSide = 256;   // squares a side: 32 768 pixels, past the largest world
+  static constexpr int kShift = kWorldSquareShift;
+  static constexpr int kSide = kWorldSquareSide;
   struct Entry {
     cNpcChara* chara = nullptr;
     int64_t order = 0;
     cHitRect box;
     uint8_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the squares the box reaches
   };
-  static int Square(double v);
+  static int Square(double v) { return WorldSquare(v); }
   void Take(Entry& entry);
   // The entry `id` goes into or out of the squares `where` reaches.
   void Enter(int32_t id, const Entry& where);

@@ -13,13 +13,6 @@ bool Overlaps(const int32_t a[4], const cHitRect& box) {
 
 }  // namespace
 
-int cRestingCharas::Square(double v) {
-  // Outside the grid (and a position that is no number) counts in the edge squares.
-  if (!(v >= 0)) return 0;
-  if (v >= static_cast<double>(kSide << kShift)) return kSide - 1;
-  return static_cast<int>(v) >> kShift;
-}
-
 void cRestingCharas::Clear() {
   for (cListGrid& grid : m_Lists) {
     for (std::vector<cEntry>& square : grid.squares) square.clear();

@@ -33,6 +33,7 @@
 
 #include "game/runtime/HitRect.h"
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/WorldSquares.h"
 
 class cRestingCharas {
  public:
@@ -89,8 +90,8 @@ class cRestingCharas {
   void Beyond(const cLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
 
  private:
-  static constexpr int kShift = 7;  // 128-pixel squares
-  static constexpr int kSide = 256;  // squares a side: 32 768 pixels, past the largest world
+  static constexpr int kShift = kWorldSquareShift;
+  static constexpr int kSide = kWorldSquareSide;
   static constexpr int kAny = kSide;  // the column (row) of the characters that skip that axis
   struct cPlace {
     int32_t list = -1;
@@ -102,7 +103,7 @@ class cRestingCharas {
     std::vector<std::vector<cEntry>> squares;  // (kSide + 1) x (kSide + 1), made on its first entry
     size_t filed = 0;
   };
-  static int Square(double v);
+  static int Square(double v) { return WorldSquare(v); }
   static int SquareIndex(int x, int y) { return x + y * (kSide + 1); }
   const cPlace* Place(int32_t slot) const {
     if (slot < 0 || static_cast<size_t>(slot) >= m_vPlaces.size()) return nullptr;
