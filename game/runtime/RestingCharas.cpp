@@ -140,8 +140,13 @@ bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) cons
     if (other == list) continue;
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
            [&](const std::vector<cEntry>& entries) {
-             for (const cEntry& e : entries)
-               if (Overlaps(e.area[kBodyArea], body)) touches = true;
+             if (touches) return;  // the first touch answers; the squares left are passed over
+             for (const cEntry& e : entries) {
+               if (Overlaps(e.area[kBodyArea], body)) {
+                 touches = true;
+                 return;
+               }
+             }
            });
   }
   return touches;
