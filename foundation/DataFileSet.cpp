@@ -959,7 +959,9 @@ cSetStart::cSetStart(const char* record, const char* const* targets, size_t coun
     }
     Settle(names);
   }
-  if (!Unsettled()) return;
+  // A set another program is using is its save's: this start neither reads its record nor
+  // counts its files as kept.
+  if (!Unsettled() || m_Result == InterruptedSet::Busy) return;
   if (Exists(m_Record)) m_Kept.push_back(m_Record);
   for (const std::string& target : names) AddTemporariesBeside(target, m_Kept);
   // In the record's place, what no save can carry (TakeKeptRecord) and so no start or save ever
