@@ -137,13 +137,15 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
   return text;
 }
 
-int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown) {
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown, bool* busy) {
   if (failureShown) *failureShown = false;
+  if (busy) *busy = false;
   const std::unique_ptr<cSetStart> start = MakeDatabaseStart();
   if (start->Result() == InterruptedSet::Busy) {
     // Another program is using the set: its files are not read, and the program cannot go on.
     ErrorBox(DatabaseStartText(*start).c_str());
     if (failureShown) *failureShown = true;
+    if (busy) *busy = true;
     return 0;
   }
   if (sweep && !start->Unsettled()) {

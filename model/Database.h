@@ -64,9 +64,9 @@ std::string DatabaseStartText(const cSetStart& start);
 // start that has something to tell: then one box says both and ends with `failureText`, the
 // program's own words for a start that cannot go on, and `failureShown` is set (the caller shows
 // no box of its own). A start that found the set's lock held by another program (which may be
-// saving the files) reads none of them: its text alone is an error box, `failureShown` is set,
-// and the result is 0. 1 when the ten files loaded.
-int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown);
+// saving the files) reads none of them: its text alone is an error box, `failureShown` and
+// `busy` are set, and the result is 0. 1 when the ten files loaded.
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown, bool* busy = nullptr);
 
 // What a database save that failed has to tell (cEdDatabase::SaveAll).
 struct cDatabaseSaveFailure {
