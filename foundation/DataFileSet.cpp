@@ -710,9 +710,12 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     if (failedPaths) failedPaths->push_back(path);
   };
   m_Unreplaceable.clear();
+  const cSetLock lock(m_Record);
   for (const Member& member : m_Members) {
-    // Every target that cannot be replaced now is named before anything is written.
-    const bool replaceable = CanBeReplaced(member.target);
+    // Every target that cannot be replaced now is named before anything is written: looked at
+    // under the lock, as a program that read the set under it (a start) has let its files go. A set
+    // another program is using is its save's: that alone is told.
+    const bool replaceable = lock.Busy() || CanBeReplaced(member.target);
     if (!replaceable) {
       ReportLog("Write failed %s : it cannot be replaced now (another program holds it open, it is read-only, or it "
                 "is a folder)",
@@ -721,7 +724,6 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     }
     if (!member.whole || !replaceable) fail(member.target);
   }
-  const cSetLock lock(m_Record);
   if (whole && lock.Busy()) {
     ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
     m_bOtherSaving = true;

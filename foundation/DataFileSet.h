@@ -119,7 +119,9 @@ class cDataFileSet {
   const std::vector<std::string>& Stuck() const { return m_Stuck; }
   // The targets of the last Commit that could not be replaced then (paths, in `failedPaths` too):
   // another program held them open without letting them be replaced, or they were read-only or
-  // folders. Each is named before anything is written.
+  // folders. Each is named before anything is written, as found once the set's lock is held (a
+  // start that read the set under it has let its files go); none while another program was using
+  // the set (OtherSaving).
   const std::vector<std::string>& Unreplaceable() const { return m_Unreplaceable; }
 
  private:

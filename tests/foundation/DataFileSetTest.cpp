@@ -371,15 +371,17 @@ TEST_F(DataFileSetTest, AnEmptyFileWhereARecordOrATargetStoodIsNothingThere) {
 }
 
 // While another program holds the set's lock (its save of the set under way: its record, copies
-// and temporaries in place) for as long as a start or a save waits for it (shortened here): the
-// start touches and reads nothing and counts nothing as kept; the save writes nothing, says that
-// another program is using the set, and never removes the other program's record or any file
-// beside the targets.
+// and temporaries in place, a target open) for as long as a start or a save waits for it
+// (shortened here): the start touches and reads nothing and counts nothing as kept; the save
+// writes nothing, says only that another program is using the set (no target as one it could not
+// replace), and never removes the other program's record or any file beside the targets.
 TEST_F(DataFileSetTest, ALockHeldByAnotherProgramLeavesItsSaveAlone) {
   KillASaveAfterTheFirstReplace();
   const std::string lock = dir.File("set.~lck");
   HANDLE held = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  HANDLE open = CreateFileA(targets[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, open);
   const cScopedSetLockWait wait(50);
   for (bool save : {false, true}) {
     SCOPED_TRACE(save ? "a save" : "a start");
@@ -396,6 +398,7 @@ TEST_F(DataFileSetTest, ALockHeldByAnotherProgramLeavesItsSaveAlone) {
       EXPECT_EQ(0, set.Commit(&failed));
       EXPECT_TRUE(set.OtherSaving());
       EXPECT_TRUE(failed.empty());
+      EXPECT_TRUE(set.Unreplaceable().empty());
       EXPECT_TRUE(set.Stuck().empty());
     } else {
       const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
@@ -407,6 +410,7 @@ TEST_F(DataFileSetTest, ALockHeldByAnotherProgramLeavesItsSaveAlone) {
     EXPECT_LT(GetTickCount() - begun, 5000u) << "the wait a test sets";
     EXPECT_TRUE(before == Files()) << "the other program's record and files as they were";
   }
+  CloseHandle(open);
   CloseHandle(held);
   EXPECT_EQ(InterruptedSet::Finished, Start()) << "its save, once the lock is let go";
   EXPECT_TRUE(ReadsTheNewSet());
@@ -871,6 +875,38 @@ TEST_F(DataFileSetTest, AStartWaitsForASaveThatHoldsTheLockBeforeItLooksForTheRe
   WaitForSingleObject(thread, 10000);
   CloseHandle(thread);
   CloseHandle(saver.holding);
+}
+
+// A save during another program's start, which holds the set's lock while it reads the set's
+// files (open, shared as fopen shares a file it reads): the save waits for the lock and then
+// replaces every target, instead of failing on a file that the start lets go with the lock.
+TEST_F(DataFileSetTest, ASaveWaitsForAStartThatIsReadingTheSet) {
+  struct Reader {
+    decltype(this) test;
+    HANDLE reading;
+  } reader = {this, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        Reader& r = *static_cast<Reader*>(p);
+        const char* const names[] = {r.test->targets[0].c_str(), r.test->targets[1].c_str(),
+                                     r.test->targets[2].c_str()};
+        const cSetStart start(r.test->record.c_str(), names, kFiles);
+        FILE* f = fopen(r.test->targets[0].c_str(), "rb");
+        SetEvent(r.reading);
+        Sleep(300);
+        if (f) fclose(f);
+        return 0;
+      },
+      &reader, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(reader.reading, 10000));
+  std::vector<std::string> failed;
+  EXPECT_EQ(1, SaveSet(&failed)) << (failed.empty() ? "" : failed.front());
+  EXPECT_TRUE(ReadsTheNewSet());
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  CloseHandle(reader.reading);
 }
 
 // A killed save whose temporaries are not all whole (one cut short or gone): the next start undoes
