@@ -240,7 +240,8 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
 // A save killed after its first replace (the first target holds its new content, the second's new
 // content is only in its whole temporary, the third is new): while every new content is there, a
 // start never undoes it. With a target it needs held open by another program, whatever the
-// sharing, read-only, or a folder in its place, it either finishes the save (a target that
+// sharing, read-only, or a folder in its place, or with the whole temporary of the second held
+// open (a virus scanner reading it), it either finishes the save (a target that
 // already holds its new content, held with a sharing that lets it be read) or leaves every file
 // as it is, keeps the record and says that a file is in use; once the file is let go, the next
 // start finishes the save.
@@ -248,7 +249,7 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
   enum class Hold { None, Read, ReadWrite, ReadOnly, Folder };
   const struct {
     const char* name;
-    int file;   // 0: already replaced; 1: not yet replaced; 2: new, not yet made
+    int file;   // 0: already replaced; 1: not yet replaced; 2: new, not yet made; 3: the temporary of 1
     Hold hold;
     InterruptedSet result;
   } cases[] = {
@@ -260,12 +261,15 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
       {"not yet replaced, held with read and write sharing", 1, Hold::ReadWrite, InterruptedSet::Unresolved},
       {"not yet replaced, read-only", 1, Hold::ReadOnly, InterruptedSet::Unresolved},
       {"not yet made, a folder in its place", 2, Hold::Folder, InterruptedSet::Unresolved},
+      {"the temporary of one not yet replaced, held with no sharing", 3, Hold::None, InterruptedSet::Unresolved},
+      {"the temporary of one not yet replaced, held with read sharing", 3, Hold::Read, InterruptedSet::Unresolved},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KillASaveAfterTheFirstReplace();
     const auto before = Files();
-    const std::string& target = targets[c.file];
+    const std::string target = c.file < kFiles ? targets[c.file] : TemporaryReading(1, 101);
+    ASSERT_FALSE(target.empty());
     HANDLE held = INVALID_HANDLE_VALUE;
     switch (c.hold) {
       case Hold::None:
