@@ -41,10 +41,10 @@ extern const char kDatabaseFolder[];
 
 // At each program's start, before any file of data\database\ is read, a cSetStart on the ten
 // files (made by MakeDatabaseStart and kept until the databases are read): it finishes a save of
-// the ten files that a killed program left half done, or, when its new contents are not all
-// whole, gives every file its old content back. A record naming anything but the ten files and
-// the temporaries its save made is refused, and a start that cannot settle the save removes
-// nothing there.
+// the ten files that a killed program left half done, or, when one of its new contents is
+// missing, gives every file its old content back (never while every new content is there). A
+// record naming anything but the ten files and the temporaries its save made is refused, and a
+// start that cannot settle the save removes nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
 // What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
 // of a save's old and new contents, why, what the user can safely do (close the program that holds
