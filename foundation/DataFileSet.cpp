@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -74,15 +75,41 @@ Content ContentOfBytes(const std::vector<uint8_t>& bytes) {
   return Content{bytes.size(), HashBytes(kHashStart, bytes.data(), bytes.size())};
 }
 
-// Whether a file can be read and holds `content`: its size is compared first, and no more bytes
-// than the content has are read.
-bool Holds(const std::string& path, const Content& content) {
+// Whether a file holds a content, as far as can be told now.
+enum class Found {
+  No,       // nothing there, a folder, or a file of another size or other bytes
+  Unknown,  // a file of its size that cannot be read now (held open by another program, no access)
+  Yes
+};
+
+// Whether a file holds `content`: its size is compared first (read from the folder, which a
+// program that holds the file open does not keep from being read), and no more bytes than the
+// content has are read.
+Found Holding(const std::string& path, const Content& content) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Found::No : Found::Unknown;
+  }
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
       (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) != content.size)
-    return false;
+    return Found::No;
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path.c_str(), bytes, content.size) && ContentOfBytes(bytes) == content;
+  if (!ReadWholeFile(path.c_str(), bytes, content.size)) return Found::Unknown;
+  return ContentOfBytes(bytes) == content ? Found::Yes : Found::No;
+}
+
+// Whether nothing stands at a name of a set (its record, a target), or an empty file: what a
+// removal cut short between its two steps leaves there (RemoveName: an empty file renamed over
+// the name, then removed). No save writes an empty record or an empty file of a set.
+bool NothingAt(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  return !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) &&
+         data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
 // The kind of a path that a record names or that stands in a record's place.
@@ -107,6 +134,13 @@ PathKind KindOf(const std::string& path) {
   const bool disk = GetFileType(h) == FILE_TYPE_DISK;
   CloseHandle(h);
   return disk ? PathKind::Plain : PathKind::Other;
+}
+
+// Whether a folder of the disk stands at a path (not a link to one).
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // Whether a file that is there could be renamed away or replaced now: it is not read-only and no
@@ -175,8 +209,10 @@ static_assert(kMostOwnSetRecordBytes ==
                   4 + 12 + 4 + kMostSetFiles * (3 * (4 + kPathSize) + 2 * 12 + 4 * 8) + 4 + 4 + 8,
               "the largest record's own part");
 static_assert(kMostOwnSetRecordBytes < kMostSetRecordBytes / 4, "room for kept records");
-// How long a commit or a start waits for another program's hold of the set's lock.
-constexpr DWORD kSetLockWaitMs = 10000;
+// How long a commit or a start waits for another program's hold of the set's lock (a test's
+// cScopedSetLockWait shortens it).
+constexpr uint32_t kSetLockWaitMs = 10000;
+std::atomic<uint32_t> s_SetLockWaitMs{kSetLockWaitMs};
 
 // An unsigned number of sizeof(T) bytes, little-endian.
 template <class T>
@@ -303,7 +339,8 @@ bool IsTemporaryOf(const std::string& path, const std::string& target) {
 // Why a record names a file not the set's own or not the one its save made (null when it names
 // only those): every target one of `targets` exactly, every temporary and copy a temporary of the
 // save pattern beside its target, no file twice, every named file that is there a regular file (no
-// folder, link or device), and every temporary and copy that is there the file its save wrote.
+// folder, link or device; a folder in a target's place only keeps that target from being
+// replaced), and every temporary and copy that is there the file its save wrote.
 const char* ForeignFile(const std::vector<SetRecordFile>& files, const std::vector<std::string>& targets) {
   std::vector<std::string> named;
   for (const SetRecordFile& file : files) {
@@ -313,7 +350,8 @@ const char* ForeignFile(const std::vector<SetRecordFile>& files, const std::vect
     for (const std::string* path : {&file.target, &file.temp, &file.copy}) {
       if (path->empty()) continue;
       const PathKind kind = KindOf(*path);
-      if (kind == PathKind::Other) return "names a file that is not a regular file";
+      if (kind == PathKind::Other && !(path == &file.target && IsFolder(*path)))
+        return "names a file that is not a regular file";
       if (kind == PathKind::Plain && path != &file.target) {
         FileIdentity identity;
         if (!IdentityOf(*path, identity) || identity != (path == &file.temp ? file.tempId : file.copyId))
@@ -420,6 +458,8 @@ InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownReco
     case PathKind::Plain:
       break;
   }
+  // An empty file is what a removal of a record cut short leaves (NothingAt): no record to carry.
+  if (NothingAt(path)) return InPlace::Nothing;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMostKeptRecordBytes)
@@ -523,7 +563,7 @@ class cSetLock {
         }
         removed = RemoveName(m_Path);
       }
-      if (GetTickCount() - start >= kSetLockWaitMs) {
+      if (GetTickCount() - start >= s_SetLockWaitMs.load()) {
         m_State = m_Error == ERROR_SHARING_VIOLATION ? State::Busy : State::Blocked;
         return;
       }
@@ -626,9 +666,7 @@ class cCommitFaults {
   explicit cCommitFaults(const std::vector<cDataFileSet::Member>& members) : m_Members(members) {}
   bool EndsBefore(size_t member) const { return At(member, SaveFaultStep::Kill); }
   bool EndsAfter(size_t member) const { return At(member, SaveFaultStep::KillAfter); }
-  bool FailsReplace(size_t member) const {
-    return m_Members[member].faulty && FaultFailsReplace(m_Members[member].fault);
-  }
+  bool FailsReplace(size_t member) const { return m_Members[member].fault.FailsReplace(); }
   bool FailsPutBack(size_t failed) const {
     return At(failed, SaveFaultStep::PutBack) || At(failed, SaveFaultStep::Keep);
   }
@@ -636,7 +674,7 @@ class cCommitFaults {
 
  private:
   bool At(size_t member, SaveFaultStep step) const {
-    return member < m_Members.size() && m_Members[member].faulty && m_Members[member].fault == step;
+    return member < m_Members.size() && m_Members[member].fault.At(step);
   }
   const std::vector<cDataFileSet::Member>& m_Members;
 };
@@ -650,7 +688,7 @@ cDataFileSet::~cDataFileSet() {
 }
 
 FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, false, SaveFaultStep::Create});
+  m_Members.push_back(Member{path ? path : "", "", false, cSaveFault()});
   return OpenSetSave(path, this, m_Members.size() - 1, m_Members.back().temp);
 }
 
@@ -671,9 +709,21 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     whole = false;
     if (failedPaths) failedPaths->push_back(path);
   };
-  for (const Member& member : m_Members)
-    if (!member.whole) fail(member.target);
+  m_Unreplaceable.clear();
   const cSetLock lock(m_Record);
+  for (const Member& member : m_Members) {
+    // Every target that cannot be replaced now is named before anything is written: looked at
+    // under the lock, as a program that read the set under it (a start) has let its files go. A set
+    // another program is using is its save's: that alone is told.
+    const bool replaceable = lock.Busy() || CanBeReplaced(member.target);
+    if (!replaceable) {
+      ReportLog("Write failed %s : it cannot be replaced now (another program holds it open, it is read-only, or it "
+                "is a folder)",
+                member.target.c_str());
+      m_Unreplaceable.push_back(member.target);
+    }
+    if (!member.whole || !replaceable) fail(member.target);
+  }
   if (whole && lock.Busy()) {
     ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
     m_bOtherSaving = true;
@@ -713,7 +763,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       break;
     }
     file.next = ContentOfBytes(written);
-    if (!Exists(member.target)) continue;
+    if (NothingAt(member.target)) continue;  // an empty file there too: no old content to keep
     if (!CopyAside(member.target, file.copy, file.copyId, file.old)) {
       ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(),
                 GetLastError());
@@ -852,54 +902,90 @@ const char* ReadSetRecord(const std::string& path, const std::vector<std::string
 
 struct Followed {
   InterruptedSet result = InterruptedSet::Unresolved;
-  bool fileInUse = false;  // unresolved only because a file could not be replaced now
+  bool fileInUse = false;  // unresolved only because a file could not be read or replaced now
   bool partway = false;    // unresolved after it changed files of the set: a replace failed on the way
 };
 
 // Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
-// Nothing is touched unless the way taken can be gone to its end as things stand.
+// Nothing is touched unless the way taken can be gone to its end as things stand. A save is
+// undone only when a new content is known to be missing (in neither its target nor a whole
+// temporary): while every new content is there, or may be there in a file that cannot be read
+// now, it is finished, or, when a file it needs cannot be replaced now (held open by another
+// program with any sharing, read-only, a folder in its place), left as it is.
 Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
-  auto holdsNew = [](const SetRecordFile& file) { return Holds(file.target, file.next); };
-  auto holdsOld = [](const SetRecordFile& file) {
-    return file.copy.empty() ? !Exists(file.target) : Holds(file.target, file.old);
+  // What each file holds, found before anything is touched.
+  struct State {
+    bool nothing;        // nothing (or an empty file) at the target
+    Found newInTarget;   // the new content
+    Found newInTemp;
+    Found oldInTarget;   // the old content (a target that did not exist: nothing there)
+    Found oldInCopy;
   };
-  // The contents each way needs: every new content in its target or a whole temporary; every old
-  // content in its target or a whole copy (a target that did not exist: the new one to remove).
-  auto newThere = [&](const SetRecordFile& file) { return holdsNew(file) || Holds(file.temp, file.next); };
-  auto oldThere = [&](const SetRecordFile& file) {
-    return holdsOld(file) || (file.copy.empty() ? holdsNew(file) : Holds(file.copy, file.old));
+  std::vector<State> states;
+  for (const SetRecordFile& file : files) {
+    State state;
+    state.nothing = NothingAt(file.target);
+    state.newInTarget = Holding(file.target, file.next);
+    state.newInTemp = Holding(file.temp, file.next);
+    if (file.copy.empty()) {
+      state.oldInTarget = state.nothing ? Found::Yes : Found::No;
+      state.oldInCopy = Found::No;
+    } else {
+      state.oldInTarget = Holding(file.target, file.old);
+      state.oldInCopy = Holding(file.copy, file.old);
+    }
+    states.push_back(state);
+  }
+  const size_t count = files.size();
+  auto each = [count](const std::function<bool(size_t)>& test) {
+    for (size_t i = 0; i < count; ++i)
+      if (!test(i)) return false;
+    return true;
   };
-  // Forward when every target holds its new content or can take it from a whole temporary.
-  auto canFinish = [&](const SetRecordFile& file) {
-    return holdsNew(file) ||
-           (Holds(file.temp, file.next) && CanBeReplaced(file.temp) && CanBeReplaced(file.target));
+  // Where each way's contents are: every new content in its target or a whole temporary; every
+  // old content in its target or a whole copy (a target that did not exist: the new one to remove).
+  auto newAt = [&](size_t i) { return std::max(states[i].newInTarget, states[i].newInTemp); };
+  auto oldAt = [&](size_t i) {
+    if (files[i].copy.empty()) return states[i].nothing ? Found::Yes : states[i].newInTarget;
+    return std::max(states[i].oldInTarget, states[i].oldInCopy);
   };
-  // Back when every target holds its old content or can have it back: from a whole copy, or, for
-  // a target that did not exist, by removing the new one.
-  auto canUndo = [&](const SetRecordFile& file) {
-    if (holdsOld(file)) return true;
-    if (file.copy.empty()) return holdsNew(file) && CanBeReplaced(file.target);
-    return Holds(file.copy, file.old) && CanBeReplaced(file.copy) && CanBeReplaced(file.target);
+  // Forward: every target holds its new content or can take it from a whole temporary.
+  auto canFinish = [&](size_t i) {
+    return states[i].newInTarget == Found::Yes ||
+           (states[i].newInTemp == Found::Yes && CanBeReplaced(files[i].temp) && CanBeReplaced(files[i].target));
   };
+  // Back: every target holds its old content or can have it back: from a whole copy, or, for a
+  // target that did not exist, by removing the new one.
+  auto canUndo = [&](size_t i) {
+    if (states[i].oldInTarget == Found::Yes) return true;
+    if (files[i].copy.empty()) return states[i].newInTarget == Found::Yes && CanBeReplaced(files[i].target);
+    return states[i].oldInCopy == Found::Yes && CanBeReplaced(files[i].copy) && CanBeReplaced(files[i].target);
+  };
+  const bool newWhole = each([&](size_t i) { return newAt(i) != Found::No; });
   Followed followed;
   InterruptedSet& result = followed.result;
   size_t changed = 0;  // targets replaced or removed on a way that then failed
-  if (std::all_of(files.begin(), files.end(), canFinish)) {
+  if (newWhole && each(canFinish)) {
     result = InterruptedSet::Finished;
-    for (const SetRecordFile& file : files) {
-      if (holdsNew(file)) continue;
-      if (!ReplaceTarget(file.temp, file.target)) {
-        ReportLog("%s could not be replaced (%lu)", file.target.c_str(), GetLastError());
+    for (size_t i = 0; i < count; ++i) {
+      if (states[i].newInTarget == Found::Yes) continue;
+      if (!ReplaceTarget(files[i].temp, files[i].target)) {
+        ReportLog("%s could not be replaced (%lu)", files[i].target.c_str(), GetLastError());
         result = InterruptedSet::Unresolved;
         break;
       }
       ++changed;
     }
-  }
-  if (result != InterruptedSet::Finished && std::all_of(files.begin(), files.end(), canUndo)) {
+  } else if (!newWhole && each(canUndo)) {
     result = InterruptedSet::Undone;
-    for (const SetRecordFile& file : files) {
-      if (holdsOld(file)) continue;
+    for (size_t i = 0; i < count; ++i) {
+      const SetRecordFile& file = files[i];
+      if (states[i].oldInTarget == Found::Yes) {
+        // An empty file where a target that did not exist stood goes too (what is left of it
+        // counts as nothing, so it is no failure when it stays).
+        if (file.copy.empty() && Exists(file.target)) RemoveName(file.target);
+        continue;
+      }
       // A target the save made goes as a name: a link of the host there, never the file it leads to.
       if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
         ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), GetLastError());
@@ -911,15 +997,16 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
   }
   if (result == InterruptedSet::Unresolved) {
     followed.partway = changed > 0;
-    followed.fileInUse = changed == 0 && (std::all_of(files.begin(), files.end(), newThere) ||
-                                          std::all_of(files.begin(), files.end(), oldThere));
+    followed.fileInUse = changed == 0 && (newWhole || each([&](size_t i) { return oldAt(i) != Found::No; }));
     ReportLog(
         "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
         "and its temporaries stay as they are now for a later save of the set or a later start",
         record.c_str(),
-        changed > 0             ? "a replace failed on the way"
-        : followed.fileInUse    ? "a file it needs is in use by another program or read-only"
-                                : "a content it needs is missing");
+        changed > 0 ? "a replace failed on the way"
+        : followed.fileInUse
+            ? "a file it needs cannot be read or replaced now: another program holds it open, it is read-only, or a "
+              "folder stands in its place"
+            : "a content it needs is missing");
     return followed;
   }
   for (const SetRecordFile& file : files)
@@ -975,6 +1062,15 @@ void cSetStart::Settle(const std::vector<std::string>& targets) {
   // A record that carries one an earlier start kept puts it back when its save is undone, and the
   // start goes on with that one: each is smaller than the record that carried it.
   while (KindOf(m_Record) != PathKind::Missing) {
+    if (NothingAt(m_Record)) {
+      // An empty file that a removal of the record cut short left: no record, and it goes.
+      if (RemoveFile(m_Record))
+        ReportLog("Removed %s : an empty file that a cut-short removal left", m_Record.c_str());
+      else
+        ReportLog("%s : an empty file that a cut-short removal left, taken as no record, could not be removed (%lu)",
+                  m_Record.c_str(), GetLastError());
+      return;
+    }
     SetRecord record;
     if (const char* why = ReadSetRecord(m_Record, targets, record)) {
       ReportLog(
@@ -1023,3 +1119,7 @@ void cSetStart::Release() { m_Lock.reset(); }
 InterruptedSet FinishInterruptedSet(const char* record, const char* const* targets, size_t count) {
   return cSetStart(record, targets, count).Result();
 }
+
+cScopedSetLockWait::cScopedSetLockWait(uint32_t ms) : m_Before(s_SetLockWaitMs.exchange(ms)) {}
+
+cScopedSetLockWait::~cScopedSetLockWait() { s_SetLockWaitMs = m_Before; }

@@ -2,16 +2,24 @@
 // program's start does with a record that a killed save left.
 //
 // Every target's new content goes to its own temporary first (OpenDataFileWrite's pattern), and
-// Commit replaces the targets only when every temporary is whole. A target that cannot be
-// replaced has the targets replaced before it put back, so a failed set leaves every old file.
+// Commit replaces the targets only when every temporary is whole and no target is one that cannot
+// be replaced now (each such is named before anything is written). A target whose replace fails
+// all the same has the targets replaced before it put back, so a failed set leaves every old file.
 // The temporaries of a set not committed are removed when it ends.
 //
 // Across a kill as well the set is all or nothing: once every temporary is whole and flushed and
 // the old contents are copied aside, a record of the set (its targets, temporaries and copies with
 // the size and hash of each new and old content) is written, flushed and renamed into place before
 // the first replace, and removed after the last replace (or after a failed set was rolled back).
-// A start that finds the record finishes the replaces, or, when a temporary is not whole, puts the
-// old contents back (cSetStart).
+// A start that finds the record finishes the replaces, or, when a new content is missing (its
+// temporary not whole, and its target not holding it), puts the old contents back (cSetStart).
+// While every new content is there a start never puts the old ones back: when a file it needs
+// cannot be replaced now, it leaves the set as it is and keeps the record.
+//
+// An empty file at the record's name or at a target's is what a removal cut short between its two
+// steps leaves (RemoveName: an empty file renamed over the name, then removed); no save writes an
+// empty record or an empty file of a set, so a save and a start take it as nothing there (a start
+// removes one at the record's name, and one at a target that did not exist when it undoes).
 //
 // A record that a start kept (it could not settle the save it tells of: refused, unresolved, or
 // the lock taken) may be all that can still mend the set. A save never removes it, nor a file
@@ -109,6 +117,12 @@ class cDataFileSet {
   // set no larger than a save carries (a read-only one only when it is a record a save wrote), or
   // a folder in the lock's place.
   const std::vector<std::string>& Stuck() const { return m_Stuck; }
+  // The targets of the last Commit that could not be replaced then (paths, in `failedPaths` too):
+  // another program held them open without letting them be replaced, or they were read-only or
+  // folders. Each is named before anything is written, as found once the set's lock is held (a
+  // start that read the set under it has let its files go); none while another program was using
+  // the set (OtherSaving).
+  const std::vector<std::string>& Unreplaceable() const { return m_Unreplaceable; }
 
  private:
   friend int CloseDataFile(FILE* f);
@@ -118,8 +132,7 @@ class cDataFileSet {
     std::string target;
     std::string temp;  // empty once removed or taken over
     bool whole = false;
-    bool faulty = false;                          // a test's fault on this file (cScopedSaveFault)...
-    SaveFaultStep fault = SaveFaultStep::Create;  // ...at this step
+    cSaveFault fault;  // a test's fault on this file (cScopedSaveFault)
   };
   void RemoveTemporaries();
 
@@ -127,16 +140,18 @@ class cDataFileSet {
   std::vector<Member> m_Members;
   bool m_bOtherSaving = false;
   std::vector<std::string> m_Stuck;
+  std::vector<std::string> m_Unreplaceable;
 };
 
 // What a start found of a set's save (cSetStart).
 enum class InterruptedSet {
   None,        // no record: no save of the set was cut off
   Finished,    // every temporary was whole: every target now holds its new content
-  Undone,      // a temporary was not whole: every target holds its old content again
+  Undone,      // a new content was missing: every target holds its old content again
   Refused,     // the record was damaged, of the earlier layout, or named a file not the set's own or
                // not the one its save made: nothing was followed
-  Unresolved,  // neither the new nor the old contents could all be had: the files stay as they are
+  Unresolved,  // the way the save must go could not be gone (a file it needs cannot be read or
+               // replaced now, or a content is missing): the files stay as they are
   Busy         // another program still holds the set's lock: nothing was touched
 };
 
@@ -144,23 +159,27 @@ class cSetLock;
 
 // A program's start on a set of files saved as one, before it reads a file of the set: takes the
 // set's lock (waiting as long as a commit does), then finishes the replaces of a save that a
-// killed program left, as its record tells, or, when a temporary named there is not whole, gives
-// every target its old content back; the temporaries and the copies of the old contents that the
-// record names and the record itself are then removed (a read-only record too). Each file of the
-// set is judged by its content (the sizes and hashes in the record), not by its name. The lock is
-// held until Release (once the start has read the set's files) or the end of the object. A record
-// that carries one an earlier start kept: finished, the temporaries beside the targets go with it;
-// undone, the kept one is put back in its place and the start goes on with it.
+// killed program left, as its record tells, or, when a new content named there is missing (its
+// temporary not whole and its target not holding it), gives every target its old content back;
+// the temporaries and the copies of the old contents that the record names and the record itself
+// are then removed (a read-only record too). While no new content is known to be missing the save
+// is never undone: a file it needs that cannot be read or replaced now (held open by another
+// program with any sharing, read-only, a folder in a target's place) leaves it Unresolved. Each
+// file of the set is judged by its content (the sizes and hashes in the record), not by its name.
+// The lock is held until Release (once the start has read the set's files) or the end of the
+// object. A record that carries one an earlier start kept: finished, the temporaries beside the
+// targets go with it; undone, the kept one is put back in its place and the start goes on with it.
 //
 // A record may name only the set's own files: the targets given here, exactly as given (each
 // directly in the record's folder), and beside each target its temporary and the copy of its old
 // content with the names a save gives them ("<target>.~tvx" and eight hex digits). A record that
 // is damaged, of the earlier layout, larger than its layout allows (it is not read then), not a
 // regular file, not the file its save wrote (its identity differs), or that names anything else
-// (a device, a sub-folder, another file), or a temporary or copy that is a link, not a regular
-// file or not the file its save made (its identity differs), is refused: nothing it names is
-// touched. Before it touches a file the start makes sure that the way it takes can be gone to its
-// end; when neither way can (a target held open, a content missing), the files stay as they are.
+// (a device, a sub-folder, another file), a target that is a link or a device, or a temporary or
+// copy that is a link, not a regular file or not the file its save made (its identity differs), is
+// refused: nothing it names is touched. Before it touches a file the start makes sure that the way
+// it takes can be gone to its end; when it cannot (a target held open, a content missing), the
+// files stay as they are.
 // A start that finished or undid the save settles it; a start that refused the record, could not
 // resolve the save or did not get the lock (Unsettled) removes nothing: the record and every
 // temporary beside the set's files stay for a later save of the set, which carries them until
@@ -181,8 +200,9 @@ class cSetStart {
     return m_Result == InterruptedSet::Refused || m_Result == InterruptedSet::Unresolved ||
            m_Result == InterruptedSet::Busy;
   }
-  // Unresolved only because a file the way needs could not be replaced now (another program holds
-  // it open, or it is read-only): a start after that is no longer so can settle the save.
+  // Unresolved only because a file the way needs could not be read or replaced now (another
+  // program holds it open, it is read-only, or a folder stands in a target's place): a start after
+  // that is no longer so can settle the save.
   bool FileInUse() const { return m_bFileInUse; }
   // Unresolved after the start had begun to change the set's files: a replace (or the putting
   // back of a record a save carried) failed on the way. The record stays; a later start tries
@@ -213,3 +233,16 @@ class cSetStart {
 
 // A start on the set and its release at once (cSetStart): the outcome.
 InterruptedSet FinishInterruptedSet(const char* record, const char* const* targets, size_t count);
+
+// Tests only: while one lives, a commit or a start gives up on another holder of a set's lock
+// after `ms` milliseconds instead of ten seconds. The shipped programs never make one.
+class cScopedSetLockWait {
+ public:
+  explicit cScopedSetLockWait(uint32_t ms);
+  ~cScopedSetLockWait();
+  cScopedSetLockWait(const cScopedSetLockWait&) = delete;
+  cScopedSetLockWait& operator=(const cScopedSetLockWait&) = delete;
+
+ private:
+  uint32_t m_Before;
+};

@@ -37,8 +37,6 @@ bool RemoveName(const std::string& path);
 // Removes the temporaries of the save pattern beside `target` that no save holds open (each
 // removal one report-log line); the number removed.
 int RemoveTemporariesBeside(const std::string& target);
-// Whether a test's fault at `step` makes the rename that replaces a target fail.
-bool FaultFailsReplace(SaveFaultStep step);
 
 // FNV-1a of 64 bits, continued from `h` over `n` bytes (kHashStart to begin).
 constexpr uint64_t kHashStart = 14695981039346656037ull;

@@ -88,10 +88,6 @@ bool RemoveName(const std::string& path) {
   return DeleteFileA(path.c_str()) != 0;
 }
 
-bool FaultFailsReplace(SaveFaultStep step) {
-  return step == SaveFaultStep::Replace || step == SaveFaultStep::PutBack || step == SaveFaultStep::Keep;
-}
-
 uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
   const unsigned char* bytes = static_cast<const unsigned char*>(p);
   for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
@@ -120,8 +116,7 @@ struct DataFile {
   const cRecord* top = nullptr;  // reading: the record cRecord::Load reads the whole file into
   cDataFileSet* set = nullptr;   // writing: the set whose Commit replaces the target
   size_t member = 0;             // writing: the file's place in that set
-  SaveFaultStep fault = SaveFaultStep::Create;  // writing: a test's fault at this step...
-  bool faulty = false;                          // ...when set
+  cSaveFault fault;              // writing: a test's fault on this save
 };
 
 // The entries of the open files. A thread keeps the entry it used last (most reads go to one
@@ -215,14 +210,6 @@ struct SaveFault {
 std::mutex s_FaultMutex;
 SaveFault s_Fault;
 
-// Counts a save being opened; true (with its step) when a test's fault hits it.
-bool TakeSaveFault(SaveFaultStep& step) {
-  std::lock_guard<std::mutex> lock(s_FaultMutex);
-  if (!s_Fault.installed || s_Fault.opened++ != s_Fault.save) return false;
-  step = s_Fault.step;
-  return true;
-}
-
 // Whether a target may be replaced: a read-only file or a folder of that name never is.
 bool IsReplaceable(const std::string& target) {
   const DWORD attributes = GetFileAttributesA(target.c_str());
@@ -297,7 +284,7 @@ bool WriteRaw(FILE* f, const void* p, size_t n) {
   DataFile* d = Entry(f);
   if (!d || d->failed || !d->writing) return false;
   if (n == 0) return true;
-  if ((d->faulty && d->fault == SaveFaultStep::Write) || fwrite(p, 1, n, f) != n) {
+  if (d->fault.FailsWrite() || fwrite(p, 1, n, f) != n) {
     MarkDataFileDamaged(f, "write error");
     return false;
   }
@@ -418,9 +405,8 @@ FILE* OpenDataFileRead(const char* path) {
 // Opens the temporary of a save; the entry belongs to `set` when one is given.
 static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   if (!path || !*path || !PathFits(path)) return nullptr;
-  SaveFaultStep fault = SaveFaultStep::Create;
-  const bool faulty = TakeSaveFault(fault);
-  if (faulty && fault == SaveFaultStep::Create) return nullptr;
+  const cSaveFault fault = cSaveFault::Take();
+  if (fault.FailsCreate()) return nullptr;
   // The temporary stands beside the target, so the final move is a rename. What earlier saves
   // left beside a target of a set goes only once the set went through (its Commit): a start may
   // have kept it there.
@@ -437,7 +423,6 @@ static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   d->set = set;
   d->member = member;
   d->fault = fault;
-  d->faulty = faulty;
   AddEntry(std::move(d));
   WriteU32(f, static_cast<uint32_t>(g_nCurrentVersion));
   return f;
@@ -476,18 +461,17 @@ int CloseDataFile(FILE* f) {
   bool ok = !d->failed;
   // Every byte on the disk before the rename: a power cut never leaves an empty target.
   if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (ok && (_commit(_fileno(f)) != 0 || (d->faulty && d->fault == SaveFaultStep::Flush))) ok = false;
+  if (ok && (_commit(_fileno(f)) != 0 || d->fault.FailsFlush())) ok = false;
   if (fclose(f) != 0) ok = false;
   if (ok && !IsReplaceable(d->path)) ok = false;
   if (ok && d->set) {
     // The set's Commit replaces the target, together with the others.
     cDataFileSet::Member& member = d->set->m_Members[d->member];
     member.whole = true;
-    member.faulty = d->faulty;
     member.fault = d->fault;
     return 1;
   }
-  if (ok && ((d->faulty && FaultFailsReplace(d->fault)) || !ReplaceTarget(d->temp, d->path))) ok = false;
+  if (ok && (d->fault.FailsReplace() || !ReplaceTarget(d->temp, d->path))) ok = false;
   if (!ok) {
     DeleteFileA(d->temp.c_str());
     if (d->set) d->set->m_Members[d->member].temp.clear();
@@ -530,6 +514,15 @@ cScopedSaveFault::cScopedSaveFault(SaveFaultStep step, int save) {
 cScopedSaveFault::~cScopedSaveFault() {
   std::lock_guard<std::mutex> lock(s_FaultMutex);
   s_Fault = SaveFault{};
+}
+
+cSaveFault cSaveFault::Take() {
+  cSaveFault fault;
+  std::lock_guard<std::mutex> lock(s_FaultMutex);
+  if (!s_Fault.installed || s_Fault.opened++ != s_Fault.save) return fault;
+  fault.m_bSet = true;
+  fault.m_Step = s_Fault.step;
+  return fault;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -196,6 +196,27 @@ class cScopedSaveFault {
   cScopedSaveFault& operator=(const cScopedSaveFault&) = delete;
 };
 
+// The fault one save carries (none in a shipped program): taken when the save opens, and asked by
+// every step of the save, of a single file and of a set's file (its commit through cCommitFaults),
+// whether it fails there.
+class cSaveFault {
+ public:
+  // Counts a save being opened: the fault a cScopedSaveFault installed for it, else none.
+  static cSaveFault Take();
+  bool At(SaveFaultStep step) const { return m_bSet && m_Step == step; }
+  bool FailsCreate() const { return At(SaveFaultStep::Create); }
+  bool FailsWrite() const { return At(SaveFaultStep::Write); }
+  bool FailsFlush() const { return At(SaveFaultStep::Flush); }
+  // The rename that replaces the target (PutBack and Keep fail it too, and more after it).
+  bool FailsReplace() const {
+    return At(SaveFaultStep::Replace) || At(SaveFaultStep::PutBack) || At(SaveFaultStep::Keep);
+  }
+
+ private:
+  bool m_bSet = false;
+  SaveFaultStep m_Step = SaveFaultStep::Create;
+};
+
 // Read/write state of an open data file; a file not opened by OpenDataFileRead/Write counts as
 // failed (nothing is read from it or written to it).
 bool DataFileFailed(FILE* f);

@@ -1,5 +1,7 @@
 #include "model/Database.h"
 
+#include <algorithm>
+
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "model/BuildFlavour.h"
@@ -28,38 +30,48 @@ std::unique_ptr<cSetStart> MakeDatabaseStart() {
   return std::make_unique<cSetStart>(kDatabaseSaveRecord, DatabaseFiles, kDatabaseLists);
 }
 
+namespace {
+
+// What keeps a file of data\database\ from being replaced, as the boxes of a start and of a save
+// say it, and what the user can do about it.
+const char kHeldFiles[] = "が別のプログラムに開かれているか、読み取り専用になっているか、同じ名前のフォルダに置き換わっています";
+const char kLetGo[] = "そのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから";
+
+void AddLines(std::string& text, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) text += "\n" + path;
+}
+
+}  // namespace
+
 std::string DatabaseStartText(const cSetStart& start) {
+  // Another program is using the set (it may be saving it): nothing was looked at, nothing read.
+  if (start.Result() == InterruptedSet::Busy)
+    return "別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。";
   std::string text;
+  const std::vector<std::string>& stuck = start.Stuck();
   if (start.Unsettled()) {
-    switch (start.Result()) {
-      case InterruptedSet::Busy:
-        text =
-            "別のプログラムがデータベースを使用していたため、途中で終わった保存がないか確かめられませんでした。\n"
-            "そのプログラムを閉じてから起動し直すと、確かめられます。";
-        break;
-      case InterruptedSet::Unresolved:
-        text = "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした";
-        if (start.FileInUse())
-          text +=
-              "。data\\database\\ のファイルを別のプログラムが開いているか、読み取り専用になっています。\n"
-              "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、保存を完了するか取り消せます。";
-        else if (start.StoppedPartway())
-          text +=
-              "。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
-              "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
-              "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。";
-        else
-          text += "（必要なファイルが足りません）。";
-        break;
-      default:
-        text = std::string("データベースの保存記録 ") + kDatabaseSaveRecord +
-               " が壊れているか、古い形式か、保存が作ったものでないファイルを指しているため、使いませんでした。";
-        break;
+    if (start.Result() == InterruptedSet::Unresolved) {
+      text = "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした";
+      if (start.FileInUse())
+        text += std::string("。data\\database\\ のファイル") + kHeldFiles + "。\n" + kLetGo +
+                "起動し直すと、保存を完了するか取り消せます。";
+      else if (start.StoppedPartway())
+        text +=
+            "。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
+            "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
+            "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。";
+      else
+        text += "（必要なファイルが足りません）。";
+    } else {
+      text = std::string("データベースの保存記録 ") + kDatabaseSaveRecord +
+             " が壊れているか、古い形式か、保存が作ったものでないファイルを指しているため、使いませんでした。";
     }
     text += "\n\ndata\\database\\ のデータベースのファイルは、保存前と保存後の内容が混ざっているおそれがあります。";
+    // What was kept for a later start or save; what no save can go past is told apart below.
     int temporaries = 0;
     bool record = false;
     for (const std::string& path : start.Kept()) {
+      if (std::find(stuck.begin(), stuck.end(), path) != stuck.end()) continue;
       if (path == kDatabaseSaveRecord)
         record = true;
       else
@@ -70,24 +82,72 @@ std::string DatabaseStartText(const cSetStart& start) {
       if (record) text += std::string("\n") + kDatabaseSaveRecord;
       if (temporaries > 0) text += "\nデータベースのファイルの一時ファイル（.~tvx）" + std::to_string(temporaries) + " 個";
     }
+    // A save fails at once while any of them stands: they go first.
+    std::string save = "\n\n";
+    if (!stuck.empty()) {
+      text += "\n\n次のものがあるため、データベースを保存できません。手で取り除いてください：";
+      AddLines(text, stuck);
+      save += "取り除いてから";
+    }
     // The game saves no databases: its user saves them in the editor.
     if constexpr (kGameBuild)
-      text += "\n\nエディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
+      save += "エディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
     else
-      text += "\n\nデータベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
-    text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
-  }
-  if (!start.Stuck().empty()) {
-    if (!text.empty()) text += "\n\n";
-    text += "次のものは削除できないので、手で取り除いてください：";
-    for (const std::string& path : start.Stuck()) text += "\n" + path;
+      save += "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+    text += save;
+    if (record || temporaries > 0)
+      text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+  } else if (!stuck.empty()) {
+    text = "次のものは削除できないので、手で取り除いてください：";
+    AddLines(text, stuck);
   }
   return text;
 }
 
-int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown) {
+std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
+  if (failure.otherSaving)
+    return "別のプログラムがデータベースを使用しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。";
+  std::string text;
+  if (!failure.stuck.empty()) {
+    text = "データベースを保存できませんでした！\n次のものがあるため保存できません。手で取り除いてから、もう一度保存してください：";
+    AddLines(text, failure.stuck);
+    return text;
+  }
+  text = "次のファイルに保存できませんでした！";
+  AddLines(text, failure.failed);
+  if (!failure.unreplaceable.empty()) {
+    if (failure.unreplaceable == failure.failed) {
+      text += std::string("\n\nこれらのファイル") + kHeldFiles + "。";
+    } else {
+      text += std::string("\n\n次のファイル") + kHeldFiles + "：";
+      AddLines(text, failure.unreplaceable);
+    }
+    text += std::string("\n") + kLetGo + "、もう一度保存してください。";
+  }
+  if (!failure.kept.empty()) {
+    text += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
+    for (const std::string& path : failure.kept) {
+      text += "\n" + path;
+      // A copy that could not be renamed stays a temporary of the save, which goes at the next
+      // start or with the next save of its file.
+      const std::string target = SaveTemporaryTarget(path);
+      if (!target.empty()) text += "\n（次の起動時か、" + target + " の次の保存で削除されます）";
+    }
+  }
+  return text;
+}
+
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown, bool* busy) {
   if (failureShown) *failureShown = false;
+  if (busy) *busy = false;
   const std::unique_ptr<cSetStart> start = MakeDatabaseStart();
+  if (start->Result() == InterruptedSet::Busy) {
+    // Another program is using the set: its files are not read, and the program cannot go on.
+    ErrorBox(DatabaseStartText(*start).c_str());
+    if (failureShown) *failureShown = true;
+    if (busy) *busy = true;
+    return 0;
+  }
   if (sweep && !start->Unsettled()) {
     const char* const folders[] = {kDatabaseFolder, nullptr};
     RemoveStaleTemporaries(folders);
@@ -189,9 +249,8 @@ int cEdDatabase::LoadAll(std::string* failedPath) {
   return 1;
 }
 
-int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths,
-                         bool* otherSaving, std::vector<std::string>* stuckPaths) {
-  if (otherSaving) *otherSaving = false;
+int cEdDatabase::SaveAll(cDatabaseSaveFailure* failure) {
+  if (failure) *failure = cDatabaseSaveFailure();
   FixEffectKinds();
   cDataFileSet files(kDatabaseSaveRecord);
   ForEachList([&](auto& list, const char* path) {
@@ -200,16 +259,19 @@ int cEdDatabase::SaveAll(std::vector<std::string>* failedPaths, std::vector<std:
   });
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
-  if (otherSaving) *otherSaving = files.OtherSaving();
-  if (stuckPaths) stuckPaths->insert(stuckPaths->end(), files.Stuck().begin(), files.Stuck().end());
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
   if (kept.empty())
     ReportLog("The database was not saved: every list file keeps what it held");
   else
     ReportLog("The database was not saved: the old content of %d list files could not be put back and is kept aside",
               static_cast<int>(kept.size()));
-  if (failedPaths) failedPaths->insert(failedPaths->end(), failed.begin(), failed.end());
-  if (keptPaths) keptPaths->insert(keptPaths->end(), kept.begin(), kept.end());
+  if (failure) {
+    failure->failed = failed;
+    failure->unreplaceable = files.Unreplaceable();
+    failure->kept = kept;
+    failure->stuck = files.Stuck();
+    failure->otherSaving = files.OtherSaving();
+  }
   return 0;
 }
 

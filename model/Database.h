@@ -41,17 +41,20 @@ extern const char kDatabaseFolder[];
 
 // At each program's start, before any file of data\database\ is read, a cSetStart on the ten
 // files (made by MakeDatabaseStart and kept until the databases are read): it finishes a save of
-// the ten files that a killed program left half done, or, when its new contents are not all
-// whole, gives every file its old content back. A record naming anything but the ten files and
-// the temporaries its save made is refused, and a start that cannot settle the save removes
-// nothing there.
+// the ten files that a killed program left half done, or, when one of its new contents is
+// missing, gives every file its old content back (never while every new content is there). A
+// record naming anything but the ten files and the temporaries its save made is refused, and a
+// start that cannot settle the save removes nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
 // What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
 // of a save's old and new contents, why, what the user can safely do (close the program that holds
-// a file and start again, where that would settle the save or, after a start that stopped
-// partway, try it again; a save of the databases keeps what is loaded and ends the mix: in the game's
-// build, a save in the editor), and what was kept in data\database\; and what no save or start
-// removes there, for the user to take away.
+// a file, take off a read-only attribute or a folder, and start again, where that would settle the
+// save or, after a start that stopped partway, try it again; a save of the databases keeps what
+// is loaded and ends the mix: in the game's build, a save in the editor), and what was kept in
+// data\database\; and what no save or start removes there, for the user to take away (named
+// once: when a save cannot go past it, the box says so and that the save ends the mix once it is
+// taken away). A start that found the set's lock held by another program: only that, and to start
+// again once that program is done.
 std::string DatabaseStartText(const cSetStart& start);
 // The databases at a program's start: the database start (MakeDatabaseStart), with the editor
 // (`sweep`) the temporaries that earlier saves left in data\database\ removed when it settled the
@@ -60,8 +63,32 @@ std::string DatabaseStartText(const cSetStart& start);
 // "データベース" when it has one; when one failed, the loader's box naming it, except after a
 // start that has something to tell: then one box says both and ends with `failureText`, the
 // program's own words for a start that cannot go on, and `failureShown` is set (the caller shows
-// no box of its own). 1 when the ten files loaded.
-int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown);
+// no box of its own). A start that found the set's lock held by another program (which may be
+// saving the files) reads none of them: its text alone is an error box, `failureShown` and
+// `busy` are set, and the result is 0. 1 when the ten files loaded.
+int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown, bool* busy = nullptr);
+
+// What a database save that failed has to tell (cEdDatabase::SaveAll).
+struct cDatabaseSaveFailure {
+  // Every list file not saved, in list order (the record's or the lock's path last when that
+  // could not be written).
+  std::vector<std::string> failed;
+  // Those of them that could not be replaced then: another program held them open, or they were
+  // read-only or folders.
+  std::vector<std::string> unreplaceable;
+  // Where the old content of a file replaced before the failure stays, when it could not be put back.
+  std::vector<std::string> kept;
+  // What stands in the place of the set's record or lock and no save can go past, for the user to
+  // take away (nothing was written).
+  std::vector<std::string> stuck;
+  // Another program held the set's lock for as long as a save waits (nothing was written).
+  bool otherSaving = false;
+};
+// The box of a failed database save: that another program is using the databases; or what to
+// take away by hand; or every file not saved, what keeps those that could not be replaced from
+// it and what the user can do (as a start's box says it), and where old contents that could not
+// be put back stay.
+std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure);
 
 class cEdDatabase : public cRecord {
  public:
@@ -93,15 +120,16 @@ class cEdDatabase : public cRecord {
   // only when all ten temporaries are whole (cDataFileSet), with the set's record
   // (kDatabaseSaveRecord) written before the first replace and removed after the last, so that
   // a save cut off by a kill is finished or undone at the next start. When one cannot be
-  // written, every file keeps what it held: the paths that failed go to the report log and to
-  // `failedPaths`. A file whose old content could not be put back holds the new one, and the copy
-  // that keeps the old content goes to the report log and to `keptPaths`. When another program
-  // held the set's lock for as long as a save waits (it was using the databases), nothing was
-  // written and `otherSaving` is set (no path failed). When what stands in the place of the set's
-  // record or lock is no record a save can carry (cDataFileSet::Stuck), nothing was written and
-  // its path goes to `stuckPaths`, for the user to take away. 1 when all ten were written.
-  int SaveAll(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr,
-              bool* otherSaving = nullptr, std::vector<std::string>* stuckPaths = nullptr);
+  // written, every file keeps what it held: every path that failed goes to the report log and to
+  // `failure` (those that could not be replaced, held open by another program, read-only or
+  // folders, are named before anything is written). A file whose old content could not be put
+  // back holds the new one, and the copy that keeps the old content goes to the report log and to
+  // `failure`. When another program held the set's lock for as long as a save waits (it was using
+  // the databases), nothing was written and `failure` says so (no path failed). When what stands in
+  // the place of the set's record or lock is no record a save can carry (cDataFileSet::Stuck),
+  // nothing was written and its path goes to `failure`, for the user to take away. 1 when all ten
+  // were written.
+  int SaveAll(cDatabaseSaveFailure* failure = nullptr);
 
   // Entry 0 of CharaEffect and of ScrEffect stands for no effect: kind 0. A list without entries
   // gets that entry back (a file may store none).

@@ -76,12 +76,16 @@ int EditorInit() {
   if (!g_EditConfig.Load(kEditConfigFile)) ErrorLog("EditConfig.Load 失敗");
   g_nToolbarRowHeight = g_EditConfig.m_nToolBarHeight;
   g_nStatusBarHeight = g_EditConfig.m_nStatusBarHeight;
-  bool failureShown = false;
-  const int loaded = LoadProject(kProjectLoadFailure, &failureShown);
+  bool failureShown = false, busy = false;
+  const int loaded = LoadProject(kProjectLoadFailure, &failureShown, &busy);
   if (!loaded) {
     if (!failureShown) ErrorBox(kProjectLoadFailure);
-    g_EditConfig.m_strLastStage.clear();
-    g_EditConfig.Save(kEditConfigFile);
+    // A project that failed to load forgets its last stage; one whose databases another program
+    // was using is as it was, and the next start opens that stage again.
+    if (!busy) {
+      g_EditConfig.m_strLastStage.clear();
+      g_EditConfig.Save(kEditConfigFile);
+    }
     return 0;
   }
   ReopenLastStage(g_EditConfig.m_strLastStage);

@@ -100,15 +100,16 @@ void ApplyTransparentColour(const cEdSystemData& systemData) {
   SetTransparentColor(bgr);
 }
 
-int LoadProject(const char* failureText, bool* failureShown) {
+int LoadProject(const char* failureText, bool* failureShown, bool* busy) {
   if (failureShown) *failureShown = false;
+  if (busy) *busy = false;
   if (!LoadListFile(g_VarNames, kVarNamesFile)) {
     ReportLoadFailure(kVarNamesFile);
     return 0;
   }
   // Under the database set's lock, held only while the ten files are read: a database save that
   // a killed program left half done is finished, or undone, from its record first.
-  if (!LoadDatabasesAtStart(true, failureText, failureShown)) return 0;
+  if (!LoadDatabasesAtStart(true, failureText, failureShown, busy)) return 0;
   const struct {
     cRecord& record;
     const char* path;

@@ -10,8 +10,10 @@ class cEdSystemData;
 // The databases are read as a program's start reads them (LoadDatabasesAtStart, which also
 // removes what earlier saves left in data\database\ when it settled the set). 1 when everything
 // loaded; 0 at the first failure, after one box naming what failed; when that box also said
-// `failureText` (the start's own words for a project it cannot open), `failureShown` is set.
-int LoadProject(const char* failureText = nullptr, bool* failureShown = nullptr);
+// `failureText` (the start's own words for a project it cannot open), `failureShown` is set. When
+// another program was using the databases, the box said only that (`failureShown` set) and `busy`
+// is set: nothing of the project was read, and nothing is wrong with it.
+int LoadProject(const char* failureText = nullptr, bool* failureShown = nullptr, bool* busy = nullptr);
 // When data\stgq holds no Default.stgq_NNN, copies the newest one of default\stgq there (never
 // over a file). Nothing found in either place is no error.
 void CopyDefaultStage();

@@ -85,32 +85,9 @@ void cDatabaseWindow::Apply() {
   for (int pass = 0; pass < 2; ++pass)
     for (cDatabasePageBase* page : m_lpPage)
       if (page) page->StoreToDatabase();
-  std::vector<std::string> failed, kept, stuck;
-  bool otherSaving = false;
-  if (g_Database.SaveAll(&failed, &kept, &otherSaving, &stuck)) return;
-  if (otherSaving) {
-    ErrorBox("別のプログラムがデータベースを使用しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。");
-    return;
-  }
-  if (!stuck.empty()) {
-    std::string text = "データベースを保存できませんでした！\n次のものがあるため保存できません。手で取り除いてから、もう一度保存してください：";
-    for (const std::string& path : stuck) text += "\n" + path;
-    ErrorBox(text.c_str());
-    return;
-  }
-  std::string paths;
-  for (const std::string& path : failed) paths += "\n" + path;
-  if (!kept.empty()) {
-    paths += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
-    for (const std::string& path : kept) {
-      paths += "\n" + path;
-      // A copy that could not be renamed stays a temporary of the save, which goes at the next
-      // start or with the next save of its file.
-      const std::string target = SaveTemporaryTarget(path);
-      if (!target.empty()) paths += "\n（次の起動時か、" + target + " の次の保存で削除されます）";
-    }
-  }
-  ErrorBoxF("次のファイルに保存できませんでした！%s", paths.c_str());
+  cDatabaseSaveFailure failure;
+  if (g_Database.SaveAll(&failure)) return;
+  ErrorBox(DatabaseSaveFailureText(failure).c_str());
 }
 
 void cDatabaseWindow::Animate(int tick) {

@@ -39,9 +39,10 @@ class DataFileSetTest : public RecordTest {
     DeleteFileA(targets[2].c_str());  // the third is new
   }
   // Saves the set: record i gets m_nInt = first + i. The set's Commit result.
-  // What the commit gave up on, for the user to take away, goes to `stuck`.
+  // What the commit gave up on, for the user to take away, goes to `stuck`; the targets it could
+  // not replace to `unreplaceable`.
   int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr, int first = 100,
-              std::vector<std::string>* stuck = nullptr) {
+              std::vector<std::string>* stuck = nullptr, std::vector<std::string>* unreplaceable = nullptr) {
     cDataFileSet set(record.c_str());
     for (int i = 0; i < kFiles; ++i) {
       cSample s = Filled();
@@ -51,6 +52,7 @@ class DataFileSetTest : public RecordTest {
     }
     const int result = set.Commit(failed, kept);
     if (stuck) *stuck = set.Stuck();
+    if (unreplaceable) *unreplaceable = set.Unreplaceable();
     return result;
   }
   // Files of the folder: their names (the report log aside).
@@ -233,6 +235,189 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
     EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
   }
   EXPECT_EQ(4, LogLinesWith("was finished; every file of the set holds its new content"));
+}
+
+// A save killed after its first replace (the first target holds its new content, the second's new
+// content is only in its whole temporary, the third is new): while every new content is there, a
+// start never undoes it. With a target it needs held open by another program, whatever the
+// sharing, read-only, or a folder in its place, or with the whole temporary of the second held
+// open (a virus scanner reading it), it either finishes the save (a target that
+// already holds its new content, held with a sharing that lets it be read) or leaves every file
+// as it is, keeps the record and says that a file is in use; once the file is let go, the next
+// start finishes the save.
+TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUndoes) {
+  enum class Hold { None, Read, ReadWrite, ReadOnly, Folder };
+  const struct {
+    const char* name;
+    int file;   // 0: already replaced; 1: not yet replaced; 2: new, not yet made; 3: the temporary of 1
+    Hold hold;
+    InterruptedSet result;
+  } cases[] = {
+      {"already replaced, held with no sharing", 0, Hold::None, InterruptedSet::Unresolved},
+      {"already replaced, held with read sharing", 0, Hold::Read, InterruptedSet::Finished},
+      {"already replaced, held with read and write sharing", 0, Hold::ReadWrite, InterruptedSet::Finished},
+      {"not yet replaced, held with no sharing", 1, Hold::None, InterruptedSet::Unresolved},
+      {"not yet replaced, held with read sharing", 1, Hold::Read, InterruptedSet::Unresolved},
+      {"not yet replaced, held with read and write sharing", 1, Hold::ReadWrite, InterruptedSet::Unresolved},
+      {"not yet replaced, read-only", 1, Hold::ReadOnly, InterruptedSet::Unresolved},
+      {"not yet made, a folder in its place", 2, Hold::Folder, InterruptedSet::Unresolved},
+      {"the temporary of one not yet replaced, held with no sharing", 3, Hold::None, InterruptedSet::Unresolved},
+      {"the temporary of one not yet replaced, held with read sharing", 3, Hold::Read, InterruptedSet::Unresolved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KillASaveAfterTheFirstReplace();
+    const auto before = Files();
+    const std::string target = c.file < kFiles ? targets[c.file] : TemporaryReading(1, 101);
+    ASSERT_FALSE(target.empty());
+    HANDLE held = INVALID_HANDLE_VALUE;
+    switch (c.hold) {
+      case Hold::None:
+      case Hold::Read:
+      case Hold::ReadWrite: {
+        const DWORD share = c.hold == Hold::None   ? 0
+                            : c.hold == Hold::Read ? FILE_SHARE_READ
+                                                   : FILE_SHARE_READ | FILE_SHARE_WRITE;
+        held = CreateFileA(target.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        break;
+      }
+      case Hold::ReadOnly:
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        break;
+      case Hold::Folder:
+        ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+        break;
+    }
+    {
+      const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
+      const cSetStart start(record.c_str(), names, kFiles);
+      EXPECT_EQ(c.result, start.Result());
+      if (c.result == InterruptedSet::Unresolved) {
+        EXPECT_TRUE(start.FileInUse());
+        EXPECT_FALSE(start.StoppedPartway());
+        EXPECT_EQ(5u, start.Kept().size()) << "the record and the four temporaries";
+      }
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryA(target.c_str());
+    if (c.result == InterruptedSet::Unresolved) {
+      EXPECT_TRUE(before == Files()) << "every file as it was";
+      EXPECT_EQ(InterruptedSet::Finished, Start()) << "once the file is let go";
+    }
+    EXPECT_TRUE(ReadsTheNewSet());
+    EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
+  }
+  EXPECT_EQ(0, LogLinesWith("was undone"));
+}
+
+// An empty file where a record or a target stood is what a removal cut short between its two steps
+// leaves (an empty file renamed over the name, then removed); no save writes one, so a start and
+// a save take it as nothing there: at the record's name a start removes it and finds no save to
+// settle, and a save writes its record over it; at a target a killed save had made, whose undoing
+// a start had begun, the next start finishes the undoing and removes it; at a new target before a
+// save, no old content of it is kept, and a start that undoes that save leaves nothing there.
+TEST_F(DataFileSetTest, AnEmptyFileWhereARecordOrATargetStoodIsNothingThere) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool save;              // a save comes next; else a start
+    InterruptedSet result;  // the start's
+  } cases[] = {
+      {"at the record's name, before a start", [&] { ASSERT_TRUE(test::WriteFileBytes(record, {})); }, false,
+       InterruptedSet::None},
+      {"at the record's name, before a save", [&] { ASSERT_TRUE(test::WriteFileBytes(record, {})); }, true,
+       InterruptedSet::None},
+      {"at a target a killed save made, its undoing cut short",
+       [&] {
+         {
+           cScopedSaveFault fault(SaveFaultStep::KillAfter, 2);
+           EXPECT_EQ(0, SaveSet());
+         }
+         // The start that undid it: the first two targets given their copies, the third removed
+         // as far as its first step.
+         for (int i : {0, 1}) {
+           const std::string copy = TemporaryHolding(i, i == 0 ? std::vector<uint8_t>{1, 1} : std::vector<uint8_t>{2, 2, 2});
+           ASSERT_FALSE(copy.empty());
+           ASSERT_TRUE(MoveFileExA(copy.c_str(), targets[i].c_str(), MOVEFILE_REPLACE_EXISTING));
+         }
+         ASSERT_TRUE(test::WriteFileBytes(targets[2], {}));
+       },
+       false, InterruptedSet::Undone},
+      {"at a new target before a save that a start then undoes",
+       [&] {
+         ASSERT_TRUE(test::WriteFileBytes(targets[2], {}));
+         {
+           cScopedSaveFault fault(SaveFaultStep::KillAfter, 1);
+           EXPECT_EQ(0, SaveSet());
+         }
+         CutShortTheTemporaryReading(2, 102);
+       },
+       false, InterruptedSet::Undone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : Names()) DeleteFileA(dir.File(name).c_str());
+    WriteOldFiles();
+    c.make();
+    if (c.save) {
+      EXPECT_EQ(1, SaveSet());
+      EXPECT_TRUE(ReadsTheNewSet());
+      EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
+    } else {
+      EXPECT_EQ(c.result, Start());
+      EXPECT_TRUE(HoldsTheOldSet());
+      EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names()) << "nothing left beside them";
+    }
+  }
+  EXPECT_EQ(1, LogLinesWith("an empty file that a cut-short removal left"));
+}
+
+// While another program holds the set's lock (its save of the set under way: its record, copies
+// and temporaries in place, a target open) for as long as a start or a save waits for it
+// (shortened here): the start touches and reads nothing and counts nothing as kept; the save
+// writes nothing, says only that another program is using the set (no target as one it could not
+// replace), and never removes the other program's record or any file beside the targets.
+TEST_F(DataFileSetTest, ALockHeldByAnotherProgramLeavesItsSaveAlone) {
+  KillASaveAfterTheFirstReplace();
+  const std::string lock = dir.File("set.~lck");
+  HANDLE held = CreateFileA(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  HANDLE open = CreateFileA(targets[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, open);
+  const cScopedSetLockWait wait(50);
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "a save" : "a start");
+    const auto before = Files();
+    const DWORD begun = GetTickCount();
+    if (save) {
+      std::vector<std::string> failed;
+      cDataFileSet set(record.c_str());
+      for (int i = 0; i < kFiles; ++i) {
+        cDataFile file(set.Open(targets[i].c_str()));
+        ASSERT_TRUE(file);
+        WriteU32(file.Get(), 7);
+      }
+      EXPECT_EQ(0, set.Commit(&failed));
+      EXPECT_TRUE(set.OtherSaving());
+      EXPECT_TRUE(failed.empty());
+      EXPECT_TRUE(set.Unreplaceable().empty());
+      EXPECT_TRUE(set.Stuck().empty());
+    } else {
+      const char* const names[] = {targets[0].c_str(), targets[1].c_str(), targets[2].c_str()};
+      const cSetStart start(record.c_str(), names, kFiles);
+      EXPECT_EQ(InterruptedSet::Busy, start.Result());
+      EXPECT_TRUE(start.Kept().empty());
+      EXPECT_TRUE(start.Stuck().empty());
+    }
+    EXPECT_LT(GetTickCount() - begun, 5000u) << "the wait a test sets";
+    EXPECT_TRUE(before == Files()) << "the other program's record and files as they were";
+  }
+  CloseHandle(open);
+  CloseHandle(held);
+  EXPECT_EQ(InterruptedSet::Finished, Start()) << "its save, once the lock is let go";
+  EXPECT_TRUE(ReadsTheNewSet());
 }
 
 // A start that refuses a killed save's record (a hash byte flipped, the record read-only) removes
@@ -696,6 +881,38 @@ TEST_F(DataFileSetTest, AStartWaitsForASaveThatHoldsTheLockBeforeItLooksForTheRe
   CloseHandle(saver.holding);
 }
 
+// A save during another program's start, which holds the set's lock while it reads the set's
+// files (open, shared as fopen shares a file it reads): the save waits for the lock and then
+// replaces every target, instead of failing on a file that the start lets go with the lock.
+TEST_F(DataFileSetTest, ASaveWaitsForAStartThatIsReadingTheSet) {
+  struct Reader {
+    decltype(this) test;
+    HANDLE reading;
+  } reader = {this, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        Reader& r = *static_cast<Reader*>(p);
+        const char* const names[] = {r.test->targets[0].c_str(), r.test->targets[1].c_str(),
+                                     r.test->targets[2].c_str()};
+        const cSetStart start(r.test->record.c_str(), names, kFiles);
+        FILE* f = fopen(r.test->targets[0].c_str(), "rb");
+        SetEvent(r.reading);
+        Sleep(300);
+        if (f) fclose(f);
+        return 0;
+      },
+      &reader, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(reader.reading, 10000));
+  std::vector<std::string> failed;
+  EXPECT_EQ(1, SaveSet(&failed)) << (failed.empty() ? "" : failed.front());
+  EXPECT_TRUE(ReadsTheNewSet());
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  CloseHandle(reader.reading);
+}
+
 // A killed save whose temporaries are not all whole (one cut short or gone): the next start undoes
 // it, and every target holds its old content again (the new third file gone), with nothing left
 // beside them.
@@ -808,7 +1025,6 @@ TEST(SetRecord, ADamagedRecordOrOneNamingFilesNotTheSetsOwnIsNeverFollowed) {
       {"larger than the layout allows", [&] { return resized(0, kMostSetRecordBytes + 1); }, nullptr},
       {"a changed size of the new content", [&] { return changed(8 + 4 + 32, 1); }, nullptr},
       {"another tag", [&] { return changed(0, 0x20); }, nullptr},
-      {"empty", [] { return std::vector<uint8_t>(); }, nullptr},
   };
   // The set's own file, and the files the rows name in its place.
   const char* const targets[] = {inside.c_str()};
@@ -877,15 +1093,20 @@ TEST(SetRecord, ARecordThatIsAFolderIsRefusedAndAReadOnlyOneOfASettledSaveGoes) 
   EXPECT_EQ(fresh, test::ReadFileBytes(target));
 }
 
-// A target that cannot be replaced (read-only, or a folder of that name) fails the set before
-// any target is replaced.
+// Targets that cannot be replaced (held open by another program, here with read sharing;
+// read-only; a folder of that name) fail the set before any target is replaced, and every one of
+// them is named.
 TEST_F(DataFileSetTest, ATargetThatCannotBeReplacedFailsTheSetBeforeAnyReplace) {
   const std::vector<uint8_t> old0 = test::ReadFileBytes(targets[0]), old1 = test::ReadFileBytes(targets[1]);
   ASSERT_TRUE(SetFileAttributesA(targets[1].c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(CreateDirectoryA(targets[2].c_str(), nullptr));
-  std::vector<std::string> failed;
-  EXPECT_EQ(0, SaveSet(&failed));
-  EXPECT_EQ((std::vector<std::string>{targets[1], targets[2]}), failed);
+  HANDLE held = CreateFileA(targets[0].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  std::vector<std::string> failed, unreplaceable;
+  EXPECT_EQ(0, SaveSet(&failed, nullptr, 100, nullptr, &unreplaceable));
+  CloseHandle(held);
+  EXPECT_EQ((std::vector<std::string>{targets[0], targets[1], targets[2]}), failed);
+  EXPECT_EQ(failed, unreplaceable);
   EXPECT_EQ(old0, test::ReadFileBytes(targets[0]));
   EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
   SetFileAttributesA(targets[1].c_str(), FILE_ATTRIBUTE_NORMAL);

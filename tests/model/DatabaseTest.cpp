@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "DatabaseFixture.h"
@@ -247,6 +248,10 @@ int DatabaseFolderFiles() {
   return files;
 }
 
+// Every list file that cannot be replaced is named, whatever keeps it (held open by another
+// program with any sharing, read-only, a folder of its name), before anything is written: the
+// save's failure and its box name them all, with what keeps them and what the user can do, and
+// the report log names each.
 TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEveryFailedFile) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -254,20 +259,40 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
   ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbEffect]));
   ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbEffect], nullptr));
   const std::vector<std::vector<uint8_t>> old = ReadLists();
-
+  // Held open by other programs: with read sharing, with none, with read and write sharing.
+  const struct {
+    DatabaseList list;
+    DWORD share;
+  } holds[] = {{kDbAnimeSet, FILE_SHARE_READ}, {kDbAnime, 0}, {kDbSwordType, FILE_SHARE_READ | FILE_SHARE_WRITE}};
+  std::vector<HANDLE> held;
+  for (const auto& hold : holds) {
+    held.push_back(CreateFileA(DatabaseFiles[hold.list], GENERIC_READ, hold.share, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << DatabaseFiles[hold.list];
+  }
   Fill(db);
-  std::vector<std::string> failed;
-  EXPECT_EQ(0, db.SaveAll(&failed));
-  EXPECT_EQ((std::vector<std::string>{"data\\database\\Effect.dat", "data\\database\\Sound.dat"}), failed);
-  EXPECT_EQ(old, ReadLists()) << "every file keeps what it held, those after the failures too";
+  cDatabaseSaveFailure failure;
+  EXPECT_EQ(0, db.SaveAll(&failure));
+  for (HANDLE h : held) CloseHandle(h);
+  const std::vector<std::string> named = {DatabaseFiles[kDbAnimeSet], DatabaseFiles[kDbAnime],
+                                          DatabaseFiles[kDbSwordType], DatabaseFiles[kDbEffect],
+                                          DatabaseFiles[kDbSound]};
+  EXPECT_EQ(named, failure.failed);
+  EXPECT_EQ(named, failure.unreplaceable);
+  EXPECT_EQ(old, ReadLists()) << "every file keeps what it held";
+  EXPECT_EQ(9, DatabaseFolderFiles()) << "no temporary left beside the nine files";
+  SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_NORMAL);
   std::vector<std::string> lines = ReportLines();
-  for (const std::string& path : failed) {
+  for (const std::string& path : named) {
     bool reported = false;
     for (const std::string& line : lines) reported |= line.find(path) != std::string::npos;
     EXPECT_TRUE(reported) << path;
   }
-  EXPECT_EQ(9, DatabaseFolderFiles()) << "no temporary left beside the nine files";
-  SetFileAttributesA(DatabaseFiles[kDbSound], FILE_ATTRIBUTE_NORMAL);
+  std::string text = "次のファイルに保存できませんでした！";
+  for (const std::string& path : named) text += "\n" + path;
+  text +=
+      "\n\nこれらのファイルが別のプログラムに開かれているか、読み取り専用になっているか、同じ名前のフォルダに置き換わっ"
+      "ています。\nそのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから、もう一度保存してください。";
+  EXPECT_EQ(text, DatabaseSaveFailureText(failure));
 }
 
 // A save failing at any of its ten files, at any step (creating, writing, flushing the temporary,
@@ -280,12 +305,13 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   for (SaveFaultStep step : {SaveFaultStep::Create, SaveFaultStep::Write, SaveFaultStep::Flush, SaveFaultStep::Replace}) {
     for (int list = 0; list < kDatabaseLists; ++list) {
       SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step) << ", " << DatabaseFiles[list]);
-      std::vector<std::string> failed;
+      cDatabaseSaveFailure failure;
       {
         cScopedSaveFault fault(step, list);
-        EXPECT_EQ(0, db.SaveAll(&failed));
+        EXPECT_EQ(0, db.SaveAll(&failure));
       }
-      EXPECT_EQ(std::vector<std::string>{DatabaseFiles[list]}, failed);
+      EXPECT_EQ(std::vector<std::string>{DatabaseFiles[list]}, failure.failed);
+      EXPECT_EQ(std::string("次のファイルに保存できませんでした！\n") + DatabaseFiles[list], DatabaseSaveFailureText(failure));
       EXPECT_EQ(old, ReadLists());
       EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "no temporary left";
     }
@@ -293,6 +319,27 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   EXPECT_EQ(1, db.SaveAll());
   EXPECT_NE(old, ReadLists());
   EXPECT_EQ(SavedLists(db), ReadLists());
+}
+
+// A save that fails at a file another program holds open and at another file that cannot be
+// written: its box names both, and says what keeps the one held from being replaced.
+TEST_F(DatabaseTest, TheSaveBoxSaysWhatKeepsOnlyTheFilesThatCouldNotBeReplaced) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  HANDLE held = CreateFileA(DatabaseFiles[kDbAnime], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  cDatabaseSaveFailure failure;
+  {
+    cScopedSaveFault fault(SaveFaultStep::Write, kDbBgm);
+    EXPECT_EQ(0, db.SaveAll(&failure));
+  }
+  CloseHandle(held);
+  EXPECT_EQ(std::string("次のファイルに保存できませんでした！\n") + DatabaseFiles[kDbAnime] + "\n" + DatabaseFiles[kDbBgm] +
+                "\n\n次のファイルが別のプログラムに開かれているか、読み取り専用になっているか、同じ名前のフォルダに置き"
+                "換わっています：\n" +
+                DatabaseFiles[kDbAnime] +
+                "\nそのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから、もう一度保存してください。",
+            DatabaseSaveFailureText(failure));
 }
 
 // A save killed after each of its ten replaces in turn: the next start finishes it, and the
@@ -338,13 +385,19 @@ TEST_F(DatabaseTest, ASaveKilledAfterAnyOfItsReplacesLeavesAWholeSetForTheNextSt
   }
 }
 
-// A save that waits in vain for the set's lock (a program's start holds it while it reads the
-// databases) writes nothing and says that another program is saving, not that a file failed.
-TEST_F(DatabaseTest, ASaveThatCannotGetTheLockSaysAnotherProgramIsSaving) {
+// While another program holds the set's lock (its start is reading the databases, or it is saving
+// them) for as long as a save or a start waits for it (shortened here): a save writes nothing and
+// its box says that another program is using the databases, not that a file failed; a start reads
+// none of the files and its one box says only that another program is using them and to start
+// again once it is done, and the program cannot go on.
+TEST_F(DatabaseTest, WhileAnotherProgramHoldsTheLockASaveWritesNothingAndAStartReadsNothing) {
   cEdDatabase db;
   Fill(db);
   const std::vector<std::vector<uint8_t>> old = SaveAndReadFiles(db);
   db.m_vBgm.emplace_back();
+  const cEdDatabase program = g_Database;
+  g_Database.SetDefault();
+  const cScopedSetLockWait wait(50);
   struct Holder {
     HANDLE holding, done;
   } holder = {CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
@@ -360,18 +413,30 @@ TEST_F(DatabaseTest, ASaveThatCannotGetTheLockSaysAnotherProgramIsSaving) {
       &holder, 0, nullptr);
   ASSERT_NE(nullptr, thread);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(holder.holding, 10000));
-  std::vector<std::string> failed, kept;
-  bool otherSaving = false;
-  EXPECT_EQ(0, db.SaveAll(&failed, &kept, &otherSaving));
+  cDatabaseSaveFailure failure;
+  EXPECT_EQ(0, db.SaveAll(&failure));
+  cScopedBoxAnswerer boxes;
+  bool failureShown = false;
+  EXPECT_EQ(0, LoadDatabasesAtStart(true, "開始できません。", &failureShown));
   SetEvent(holder.done);
   WaitForSingleObject(thread, 10000);
   for (HANDLE h : {thread, holder.holding, holder.done}) CloseHandle(h);
-  EXPECT_TRUE(otherSaving);
-  EXPECT_TRUE(failed.empty()) << failed.front();
+  EXPECT_TRUE(failure.otherSaving);
+  EXPECT_TRUE(failure.failed.empty()) << failure.failed.front();
+  EXPECT_EQ("別のプログラムがデータベースを使用しているため、保存できませんでした。\nしばらくしてからもう一度保存してください。",
+            DatabaseSaveFailureText(failure));
+  EXPECT_TRUE(failureShown);
+  EXPECT_EQ(1, boxes.Count());
+  EXPECT_EQ("エラー", boxes.LastCaption());
+  EXPECT_EQ("別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。",
+            boxes.LastText());
+  EXPECT_EQ(cEdDatabase().m_vAnimeSet.size(), g_Database.m_vAnimeSet.size()) << "no file was read";
+  EXPECT_EQ(cEdDatabase().m_vBgm.size(), g_Database.m_vBgm.size()) << "no file was read";
   EXPECT_EQ(old, ReadLists());
   EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "nothing left beside the ten files";
-  EXPECT_EQ(1, db.SaveAll(&failed, &kept, &otherSaving));
-  EXPECT_FALSE(otherSaving);
+  EXPECT_EQ(1, db.SaveAll(&failure));
+  EXPECT_FALSE(failure.otherSaving);
+  g_Database = program;
 }
 
 // At a program's start the set's lock goes before any box (a save in another program never waits
@@ -489,6 +554,61 @@ TEST_F(DatabaseTest, AStartThatStopsPartwaySaysSo) {
   }
   CloseHandle(held);
   EXPECT_EQ(InterruptedSet::Refused, MakeDatabaseStart()->Result());
+}
+
+// What no save can go past and the user must take away by hand (a file of other bytes in the
+// record's place; a folder in the lock's place beside a damaged record a start kept) is named once,
+// as that, not as kept: the box says that the databases cannot be saved while it stands, and that
+// a save ends the mix once it is taken away.
+TEST_F(DatabaseTest, WhatMustBeTakenAwayByHandIsNamedOnceAndBeforeTheSave) {
+  const std::string lock = "data\\database\\Database.~lck";
+  const std::string why =
+      std::string("データベースの保存記録 ") + kDatabaseSaveRecord +
+      " が壊れているか、古い形式か、保存が作ったものでないファイルを指しているため、使いませんでした。\n\ndata\\database\\ "
+      "のデータベースのファイルは、保存前と保存後の内容が混ざっているおそれがあります。";
+  const std::string save = "取り除いてからデータベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::function<std::string(int temporaries)> text;
+  } cases[] = {
+      {"a file of other bytes as the record",
+       [] { ASSERT_TRUE(test::WriteFileBytes(kDatabaseSaveRecord, {'n', 'o', 't', 'e'})); },
+       [&](int) {
+         return why + "\n\n次のものがあるため、データベースを保存できません。手で取り除いてください：\n" + kDatabaseSaveRecord +
+                "\n\n" + save;
+       }},
+      {"a folder as the lock, a damaged record",
+       [&] {
+         KillDatabaseSaveAndDamageItsRecord();
+         ASSERT_TRUE(CreateDirectoryA(lock.c_str(), nullptr));
+       },
+       [&](int temporaries) {
+         return why + "\n\n次のファイルを消さずに残しました：\n" + kDatabaseSaveRecord +
+                "\nデータベースのファイルの一時ファイル（.~tvx）" + std::to_string(temporaries) +
+                " 個\n\n次のものがあるため、データベースを保存できません。手で取り除いてください：\n" + lock + "\n\n" + save +
+                "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdDatabase db;
+    SaveAndReadFiles(db);
+    c.make();
+    int temporaries = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("data\\database\\*.~tvx*", &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      do ++temporaries;
+      while (FindNextFileA(find, &found));
+      FindClose(find);
+    }
+    EXPECT_EQ(c.text(temporaries), DatabaseStartText(*MakeDatabaseStart()));
+    cDatabaseSaveFailure failure;
+    EXPECT_EQ(0, db.SaveAll(&failure)) << "no save goes past it";
+    RemoveDirectoryA(lock.c_str());
+    DeleteFileA(kDatabaseSaveRecord);
+  }
 }
 
 // A CharaEffect or ScrEffect file that stores no records loads with its entry 0 (no effect) back:

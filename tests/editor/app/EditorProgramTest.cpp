@@ -243,7 +243,7 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
   };
   // What the whole new set of a killed save holds, for the rows that settle it in the end.
   std::vector<std::vector<uint8_t>> killedFresh;
-  const char* const kInUse = "そのプログラムを閉じるか読み取り専用を外してから起動し直すと";
+  const char* const kInUse = "そのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから起動し直すと";
   const char* const kSaveEndsTheMix = "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります";
   const struct {
     const char* name;

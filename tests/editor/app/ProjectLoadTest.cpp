@@ -12,8 +12,10 @@
 #include "editor/framework/EditorBitmaps.h"
 #include "editor/model/EditConfig.h"
 #include "editor/stage/StageDocument.h"
+#include "foundation/DataFileSet.h"
 #include "foundation/DialogSeam.h"
 #include "model/Database.h"
+#include "model/LoadFailure.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
 
@@ -66,23 +68,61 @@ TEST_F(ProjectLoadTest, BackgroundsThatCannotBeLoadedAreTolerated) {
   g_Stage.m_vBack.clear();
 }
 
-TEST_F(ProjectLoadTest, AMissingSystemFileIsReportedAndTheStartGivesUpWithoutALastStage) {
-  ASSERT_TRUE(DeleteFileA("data\\System.dat"));
+// A start given up on a failed project load forgets the remembered stage (e_data\EditConfig.dat
+// is saved without it); one given up because another program was using the databases (it held
+// their lock for as long as a start waits, shortened here) says only that, in one box, and leaves
+// the remembered stage and the file as they were.
+TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailedToLoad) {
+  const std::string lastStage = "data\\stgq\\Stage1.stgq_677";
+  const struct {
+    const char* name;
+    const char* missing;  // a file of the project taken away
+    bool lockHeld;        // another program holds the databases' lock
+    std::vector<std::string> texts;
+    std::string remembered;
+  } cases[] = {
+      {"the databases' lock held by another program", nullptr, true,
+       {"別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。"},
+       lastStage},
+      {"a missing System.dat", "data\\System.dat", false,
+       {LoadFailureText("data\\System.dat"),
+        "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！"},
+       ""},
+  };
   CreateDirectoryA("e_data", nullptr);
-  g_EditConfig.m_strLastStage = "data\\stgq\\Stage1.stgq_677";
-  std::vector<std::string> texts;
-  cScopedBoxAnswerer boxes([&](const char* text, const char*, UINT) {
-    texts.push_back(text);
-    return IDOK;
-  });
-  EXPECT_EQ(0, EditorInit());
-  ASSERT_EQ(2u, texts.size());
-  EXPECT_EQ(0u, texts[0].find("data\\System.dat の読み込みに失敗しました！"));
-  EXPECT_EQ("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！", texts[1]);
-  cEditConfig saved;
-  ASSERT_EQ(1, saved.Load(kEditConfigFile));
-  EXPECT_EQ("", saved.m_strLastStage);
-  EditorShutdown();
+  const cScopedSetLockWait wait(50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEditConfig remembered;
+    remembered.m_strLastStage = lastStage;
+    ASSERT_EQ(1, remembered.Save(kEditConfigFile));
+    const std::vector<uint8_t> before = test::ReadFileBytes(kEditConfigFile);
+    if (c.missing) {
+      ASSERT_TRUE(DeleteFileA(c.missing));
+    }
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (c.lockHeld) {
+      lock = CreateFileA("data\\database\\Database.~lck", GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    }
+    std::vector<std::string> texts;
+    {
+      cScopedBoxAnswerer boxes([&](const char* text, const char*, UINT) {
+        texts.push_back(text);
+        return IDOK;
+      });
+      EXPECT_EQ(0, EditorInit());
+    }
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    EXPECT_EQ(c.texts, texts);
+    cEditConfig saved;
+    ASSERT_EQ(1, saved.Load(kEditConfigFile));
+    EXPECT_EQ(c.remembered, saved.m_strLastStage);
+    if (!c.remembered.empty()) {
+      EXPECT_EQ(before, test::ReadFileBytes(kEditConfigFile)) << "not written";
+    }
+    EditorShutdown();
+  }
 }
 
 TEST_F(ProjectLoadTest, TheNewestDefaultStageIsCopiedOnlyWhenDataHasNone) {
