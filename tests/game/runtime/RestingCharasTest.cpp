@@ -634,6 +634,20 @@ TEST_F(RestingOnStageTest, EveryCommandThatReachesARestingTargetWakesItFirst) {
   }
 }
 
+// Only a character the index files rests: one that cannot be filed (here a character a test
+// keeps, registered but in no faction list) stays awake, else every walk would pass it over.
+TEST_F(RestingOnStageTest, OnlyAFiledCharacterRests) {
+  StartResting();
+  cStageObjects& objects = StageObjects();
+  cNpcChara kept;
+  objects.Register(kept);
+  ASSERT_EQ(-1, objects.FactionListOf(kept.m_Self));
+  EXPECT_FALSE(objects.Rest(kept));
+  EXPECT_FALSE(objects.IsResting(kept.m_Self));
+  EXPECT_FALSE(objects.Resting().IsFiled(kept.m_Self.m_nSlot));
+  objects.Unregister(kept);
+}
+
 // A block summoned into the cell of a resting character gives it its grace from being crushed:
 // the summon, which meets it without a handle, wakes it first.
 TEST_F(RestingOnStageTest, ABlockSummonedOntoARestingCharacterWakesItFirst) {
