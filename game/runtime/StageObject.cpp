@@ -1,6 +1,7 @@
 #include "game/runtime/StageObject.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
@@ -248,7 +249,7 @@ int cStageObject::BoxInsideWorld(double left, double top, double right, double b
 }
 
 cVanishLines VanishLines(const cEdStageVanish& v) {
-  const double off = std::nan(""), sx = AxisX().m_dPos, sy = AxisY().m_dPos;
+  const double off = std::numeric_limits<double>::quiet_NaN(), sx = AxisX().m_dPos, sy = AxisY().m_dPos;
   const auto line = [off](bool on, double at) { return on ? static_cast<double>(static_cast<int>(at)) : off; };
   return cVanishLines{line(v.m_bLeft, sx - 32.0 * v.m_nLeftMargin),
                       line(v.m_bRight, 32.0 * v.m_nRightMargin + sx + kViewWidth),
