@@ -87,14 +87,17 @@ int cChara::SelectPattern(int paused) {
 int cChara::PatternAfter(int paused) const {
   const int base = paused ? m_Anime.GetPattern() : m_Anime.PeekStep();
   // A held animation whose command has come stays in front; of those, the one whose command
-  // came last. An animation that ends with the tick has left; one that is ending is not chosen.
+  // came last. An animation that ends with the tick has left, and so has one that stands at its
+  // end already while the frame is held (one whose start skipped all its frames: the next tick
+  // takes it away, and a clear or a pause holds every frame after it); one that is ending is not
+  // chosen.
   int best = INT_MAX;
   int chosen = 0;
   bool hasChosen = false, found = false;
   for (const cCommandAnime& a : m_CommandAnimes) {
     if (a.m_bEnding) continue;
     const int pattern = paused ? a.m_Anime.GetPattern() : a.m_Anime.PeekStep();
-    if (!paused && pattern == kAnimeEnd) continue;
+    if (pattern == kAnimeEnd) continue;
     const int c = paused ? a.m_nLead : a.m_nLead - 1;
     if (found) {
       if (c <= 0 && best <= 0 && c > best) {

@@ -343,18 +343,6 @@ SubStepEnd OtherCharas(cStageScene& scene) {
   return kGoOn;
 }
 
-// A side of the vanish settings that is off asks for no line.
-cRestingCharas::cLines VanishLines(const cEdStageVanish& v) {
-  const double off = std::nan(""), sx = AxisX().m_dPos, sy = AxisY().m_dPos;
-  const auto line = [off](bool on, double at) { return on ? static_cast<double>(static_cast<int>(at)) : off; };
-  return cRestingCharas::cLines{line(v.m_bLeft, sx - 32.0 * v.m_nLeftMargin),
-                                line(v.m_bRight, 32.0 * v.m_nRightMargin + sx + kViewWidth),
-                                line(v.m_bTop, sy - 32.0 * v.m_nTopMargin),
-                                line(v.m_bBottom, 32.0 * v.m_nBottomMargin + sy + kViewHeight),
-                                static_cast<double>(AxisX().m_nWorldSize - 1),
-                                static_cast<double>(AxisY().m_nWorldSize - 1)};
-}
-
 // The first sub-step's removal of what left the screen, by the stage's vanish settings. Of the
 // resting characters only the ones the index finds beyond a line can go (ShouldVanish); the
 // others are all looked at.
@@ -457,15 +445,9 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     if (!VisitChangesNothing(c)) fault("passed over, but a visit would change it");
     if (c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
-    const double box[4] = {std::floor(c.m_dX), std::floor(c.m_dY), std::ceil(c.m_dRight), std::ceil(c.m_dBottom)};
-    const cHitRect* areas[2] = {&c.m_HitBody, &c.m_ShotArea.rc};
-    bool same = entry->skipX == (c.m_bSkipRangeX ? 1 : 0) && entry->skipY == (c.m_bSkipRangeY ? 1 : 0);
-    for (int i = 0; i < 4; ++i) same = same && entry->box[i] == box[i];
-    for (int k = 0; k < 2; ++k) {
-      const double v[4] = {areas[k]->left, areas[k]->top, areas[k]->right, areas[k]->bottom};
-      for (int i = 0; i < 4; ++i) same = same && entry->area[k][i] == v[i];
-    }
-    if (!same) fault("changed while it rested, without being woken");
+    cRestingCharas::cEntry now;
+    if (!cStageObjects::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
+      fault("changed while it rested, without being woken");
   }
 }
 
@@ -517,6 +499,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart) {
     cNpcChara* found = objects.ResolveVisited(visits[i]);
     if (!found) continue;
     cNpcChara& c = *found;
+    if (objects.IsResting(c.m_Self)) cRestingCheck::CheckUnchanged(c);  // the screen reaches it
     if (frameStart) {
       if (!c.m_bDying) c.ClearFlowFrameFlags();
       c.ClearScreenLock();

@@ -1,9 +1,6 @@
 #include "game/runtime/RestingCharas.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "game/runtime/StageObject.h"
 
 namespace {
 
@@ -38,9 +35,17 @@ void cRestingCharas::Widen(const cEntry& entry) {
   widen(m_nReach[1 + kShotArea], entry.area[kShotArea]);
 }
 
-void cRestingCharas::File(const cEntry& entry) {
+bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
+  if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
+      block != other.block)
+    return false;
+  return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
+         std::equal(area[1], area[1] + 4, other.area[1]);
+}
+
+bool cRestingCharas::File(const cEntry& entry) {
   const int32_t slot = entry.handle.m_nSlot;
-  if (slot < 0 || entry.list < 0) return;
+  if (slot < 0 || entry.list < 0) return false;
   Unfile(slot);
   if (m_Lists.size() <= static_cast<size_t>(entry.list)) m_Lists.resize(static_cast<size_t>(entry.list) + 1);
   cListGrid& grid = m_Lists[static_cast<size_t>(entry.list)];
@@ -61,6 +66,7 @@ void cRestingCharas::File(const cEntry& entry) {
   Widen(entry);
   ++grid.filed;
   ++m_nFiled;
+  return true;
 }
 
 void cRestingCharas::Unfile(int32_t slot) {
@@ -110,15 +116,12 @@ void cRestingCharas::Around(int list, double x0, double y0, double x1, double y1
 }
 
 void cRestingCharas::InRangeOfScreen(double x, double y, std::vector<cCharaHandle>& out) const {
-  // IsOnScreenAxes: right >= x && x + kViewWidth > left, and the same down the screen.
   const double x1 = x + kViewWidth, y1 = y + kViewHeight;
   for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list) {
     Around(list, x, y, x1, y1, m_nReach[0], [&](const std::vector<cEntry>& entries) {
-      for (const cEntry& e : entries) {
-        if (!e.skipX && !(e.box[2] >= x && x1 > e.box[0])) continue;
-        if (!e.skipY && !(e.box[3] >= y && y1 > e.box[1])) continue;
-        out.push_back(e.handle);
-      }
+      for (const cEntry& e : entries)
+        if (ScreenReaches(x, y, e.box[0], e.box[1], e.box[2], e.box[3], e.skipX != 0, e.skipY != 0))
+          out.push_back(e.handle);
     });
   }
 }
@@ -152,7 +155,7 @@ bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) cons
   return touches;
 }
 
-void cRestingCharas::Beyond(const cLines& lines, bool blocks, std::vector<cCharaHandle>& out) const {
+void cRestingCharas::Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const {
   if (m_nFiled == 0) return;
   const int32_t* reach = m_nReach[0];
   const int side = 1 << kShift;
@@ -171,9 +174,7 @@ void cRestingCharas::Beyond(const cLines& lines, bool blocks, std::vector<cChara
   const auto visit = [&](int x, int y) {
     for (const cEntry& e : (*squares)[static_cast<size_t>(SquareIndex(x, y))]) {
       if ((e.block != 0) != blocks) continue;
-      if (e.box[2] <= lines.left || e.box[0] >= lines.right || e.box[1] >= lines.bottom || e.box[3] <= lines.top ||
-          e.box[0] <= 0 || e.box[2] >= lines.worldRight || e.box[1] <= 0 || e.box[3] >= lines.worldBottom)
-        out.push_back(e.handle);
+      if (lines.Beyond(e.box[0], e.box[1], e.box[2], e.box[3])) out.push_back(e.handle);
     }
   };
   const auto row = [&](int y) {

@@ -11,7 +11,9 @@
 // (a handle resolved for change, a search by serial, a death) wakes it first (cStageObjects), and
 // the next walk visits it. What would make a resting character act without anything reaching it
 // is the screen coming within its action range, which the walk asks of the index each sub-step
-// (InRangeOfScreen).
+// (InRangeOfScreen). One field of a resting character may change without waking it: its target
+// (m_Target), which the death of the character it names lets go of; nothing of the walks reads
+// it, and a handle that names a character no longer there reaches none anyway.
 //
 // Each entry keeps what the character was when it was filed (its hit box, its body and the area
 // shots hit, its faction list, its serial), so the index answers without reading the character.
@@ -33,6 +35,7 @@
 
 #include "game/runtime/HitRect.h"
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/ScreenLines.h"
 #include "game/runtime/WorldSquares.h"
 
 class cRestingCharas {
@@ -50,10 +53,13 @@ class cRestingCharas {
     int32_t area[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
     uint8_t skipX = 0, skipY = 0;  // the axes its action range skips
     uint8_t block = 0;             // a block character
+
+    bool SameAs(const cEntry& other) const;
   };
 
   void Clear();
-  void File(const cEntry& entry);
+  // False, and nothing filed, for an entry without a slot or a faction list.
+  bool File(const cEntry& entry);
   void Unfile(int32_t slot);
   bool IsFiled(int32_t slot) const { return Place(slot) != nullptr; }
   // The entry of a filed character, else null.
@@ -71,23 +77,18 @@ class cRestingCharas {
   }
 
   // The resting characters the screen at (x, y) may have within their action range (and so on
-  // the screen): every one whose box reaches the screen on the axes its range does not skip.
-  // Appended to `out` unordered.
+  // the screen): every one whose box the screen reaches on the axes its range does not skip
+  // (ScreenReaches). Appended to `out` unordered.
   void InRangeOfScreen(double x, double y, std::vector<cCharaHandle>& out) const;
   // The characters of faction list `list` whose area of `kind` touches `box` and which stood as
   // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered.
   void Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body`.
   bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
-  // The resting characters whose box may lie beyond one of the lines (its right edge at or left
-  // of `left`, its left edge at or right of `right`, its top at or below `bottom`, its bottom at
-  // or above `top`; a line not asked for is a NaN) or touch an edge of the world (at 0, or at
-  // `worldRight` and `worldBottom` or past them), the block characters or the others by
-  // `blocks`: appended to `out` unordered.
-  struct cLines {
-    double left, right, top, bottom, worldRight, worldBottom;
-  };
-  void Beyond(const cLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
+  // The resting characters whose box may lie beyond one of the lines or touch an edge of the
+  // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
+  // `out` unordered.
+  void Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
 
  private:
   static constexpr int kShift = kWorldSquareShift;

@@ -1,11 +1,15 @@
 // The check the tests run (off in the programs): each appearance walk also looks at every
 // character it passed over and reports each one a visit would have changed or noted, or whose
-// entry in the resting characters' index (RestingCharas.h) no longer is what it stands as: a
-// change that reached a resting character without waking it.
+// entry in the resting characters' index (RestingCharas.h) no longer is what it stands as; and a
+// resting character that is woken, or that the screen reaches, is reported when its play state
+// is no longer what it was when it came to rest (but for the fields RestingCharas.h lets
+// change): a change that reached a resting character without waking it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+class cNpcChara;
 
 class cRestingCheck {
  public:
@@ -19,6 +23,10 @@ class cRestingCheck {
   static void KeepEveryoneAwake(bool on);
   static bool EveryoneAwake();
   static void Fault(const char* what, int64_t serial);
+  // The character comes to rest as it stands now (nothing is kept while the check is off).
+  static void NoteRest(const cNpcChara& chara);
+  // A fault when the resting character has changed since it came to rest.
+  static void CheckUnchanged(const cNpcChara& chara);
   // The faults reported since the check was installed.
   static size_t Faults();
 };

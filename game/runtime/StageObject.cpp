@@ -1,6 +1,7 @@
 #include "game/runtime/StageObject.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
@@ -232,11 +233,7 @@ void cStageObject::ScreenRect(int32_t out[4]) const {
 }
 
 int cStageObject::IsOnScreenAxes(int skipX, int skipY) const {
-  const double sx = AxisX().m_dPos;
-  const double sy = AxisY().m_dPos;
-  if (!skipX && !(m_dRight >= sx && sx + kViewWidth > m_dX)) return 0;
-  if (!skipY && !(m_dBottom >= sy && sy + kViewHeight > m_dY)) return 0;
-  return 1;
+  return ScreenReaches(AxisX().m_dPos, AxisY().m_dPos, m_dX, m_dY, m_dRight, m_dBottom, skipX != 0, skipY != 0);
 }
 
 int cStageObject::IsInsideBounds(int wholeWorld) const {
@@ -251,17 +248,20 @@ int cStageObject::BoxInsideWorld(double left, double top, double right, double b
   return left >= 0 && right < AxisX().m_nWorldSize && top >= 0 && bottom < AxisY().m_nWorldSize;
 }
 
+cVanishLines VanishLines(const cEdStageVanish& v) {
+  const double off = std::numeric_limits<double>::quiet_NaN(), sx = AxisX().m_dPos, sy = AxisY().m_dPos;
+  const auto line = [off](bool on, double at) { return on ? static_cast<double>(static_cast<int>(at)) : off; };
+  return cVanishLines{line(v.m_bLeft, sx - 32.0 * v.m_nLeftMargin),
+                      line(v.m_bRight, 32.0 * v.m_nRightMargin + sx + kViewWidth),
+                      line(v.m_bTop, sy - 32.0 * v.m_nTopMargin),
+                      line(v.m_bBottom, 32.0 * v.m_nBottomMargin + sy + kViewHeight),
+                      static_cast<double>(AxisX().m_nWorldSize - 1),
+                      static_cast<double>(AxisY().m_nWorldSize - 1)};
+}
+
 int cStageObject::ShouldVanish(const cEdStageVanish& v) const {
   if (m_bOnScreen) return 0;
-  const double sx = AxisX().m_dPos;
-  const double sy = AxisY().m_dPos;
-  if (v.m_bLeft && static_cast<int>(sx - 32.0 * v.m_nLeftMargin) >= m_dRight) return 1;
-  if (v.m_bRight && static_cast<int>(32.0 * v.m_nRightMargin + sx + kViewWidth) <= m_dX) return 1;
-  if (v.m_bBottom && static_cast<int>(32.0 * v.m_nBottomMargin + sy + kViewHeight) <= m_dY) return 1;
-  if (v.m_bTop && static_cast<int>(sy - 32.0 * v.m_nTopMargin) >= m_dBottom) return 1;
-  if (m_dX <= 0 || m_dRight >= AxisX().m_nWorldSize - 1 || m_dY <= 0 || m_dBottom >= AxisY().m_nWorldSize - 1)
-    return 1;
-  return 0;
+  return VanishLines(v).Beyond(m_dX, m_dY, m_dRight, m_dBottom) ? 1 : 0;
 }
 
 int cStageObject::RangeReaches(int pos, int size, int lo, int hi, int margin, int behind, int ahead,

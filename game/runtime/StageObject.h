@@ -11,6 +11,7 @@
 
 #include "foundation/Anime.h"
 #include "game/runtime/PlayFields.h"
+#include "game/runtime/ScreenLines.h"
 
 class cEdStageVanish;
 class cPlayStateVisitor;
@@ -38,10 +39,6 @@ enum ContactCode {
   kContactBelowArea = 5,
   kContactWorldBottom = 6,
 };
-
-// The view's size in pixels.
-constexpr int kViewWidth = 640;
-constexpr int kViewHeight = 480;
 
 // The hit box an object is set up with: its corner's offset from the graphic's corner, and its
 // size, in pixels.
@@ -235,6 +232,9 @@ cScrollAxis& AxisY();
 bool IsAxisActive(const cScrollAxis& axis);
 
 double PerSecondToPerSubStep(double v);
+
+// The lines of a vanish setting where the screen stands now (a side it leaves off asks for none).
+cVanishLines VanishLines(const cEdStageVanish& vanish);
 
 // An animation's play position for the state hash ("name.table", "name.frame", "name.tick").
 void VisitAnime(cPlayStateVisitor& visitor, const char* name, const cAnime& anime);

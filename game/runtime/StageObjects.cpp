@@ -245,6 +245,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   const cCharaHandle self = chara.m_Self;
   if (Find(self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
+  if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
   m_Resting.Unfile(self.m_nSlot);
@@ -305,6 +306,24 @@ void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   MergeInOrder(visits, stirred);
 }
 
+bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
+  out = cRestingCharas::cEntry();
+  out.handle = chara.m_Self;
+  out.list = list;
+  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
+                         std::ceil(chara.m_dBottom)};
+  bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
+               WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]);
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    out.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
+  out.skipX = chara.m_bSkipRangeX ? 1 : 0;
+  out.skipY = chara.m_bSkipRangeY ? 1 : 0;
+  out.block = chara.m_Record.m_cBlock ? 1 : 0;
+  return whole;
+}
+
 bool cStageObjects::Rest(const cNpcChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
@@ -314,27 +333,15 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
     return false;
   }
   cRestingCharas::cEntry filed;
-  filed.handle = chara.m_Self;
-  filed.list = entry->m_nFactionList;
-  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
-                         std::ceil(chara.m_dBottom)};
-  bool whole = WholeRect(chara.m_HitBody, filed.area[cRestingCharas::kBodyArea]) &&
-               WholeRect(chara.m_ShotArea.rc, filed.area[cRestingCharas::kShotArea]);
-  for (int i = 0; i < 4; ++i) {
-    whole = whole && Whole(box[i]);
-    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
-  }
-  filed.skipX = chara.m_bSkipRangeX ? 1 : 0;
-  filed.skipY = chara.m_bSkipRangeY ? 1 : 0;
-  filed.block = chara.m_Record.m_cBlock ? 1 : 0;
+  const bool whole = RestingEntry(chara, entry->m_nFactionList, filed);
   m_Resting.Unfile(chara.m_Self.m_nSlot);
-  if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) {
+  if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
     KeepAwake(chara);
     return false;
   }
-  m_Resting.File(filed);
   entry->m_bResting = true;
   ++m_nRestingVersion;
+  cRestingCheck::NoteRest(chara);
   return true;
 }
 

@@ -48,6 +48,7 @@
 #include "game/runtime/ObjectNumbers.h"
 #include "game/runtime/PictureObject.h"
 #include "game/runtime/RestingCharas.h"
+#include "game/runtime/RestingCheck.h"
 #include "game/runtime/ShotObject.h"
 
 class cPlayStateVisitor;
@@ -408,9 +409,14 @@ class cStageObjects {
   // (KeepAwake). The walk passes over the others.
   void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits);
   // False, and the character stays awake, when it cannot be filed: an area or its position that
-  // is no whole number within the world's reach, or a body that touches the resting body of a
-  // character of another faction list (the hit pass meets such a pair every sub-step).
+  // is no whole number within the world's reach, a body that touches the resting body of a
+  // character of another faction list (the hit pass meets such a pair every sub-step), or no
+  // faction list to file it in. Only a filed character rests.
   bool Rest(const cNpcChara& chara);
+  // What the index keeps of the character as it stands now, filed in faction list `list`: false
+  // when a position or an area is no whole number within the world's reach (it is then not
+  // filed).
+  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
   void KeepAwake(const cNpcChara& chara);
   // Whether the character is filed and not woken since.
   bool IsResting(cCharaHandle handle) const {
@@ -519,6 +525,7 @@ class cStageObjects {
   // The resting character of `entry` is woken: it is visited by the next walk and stands for the
   // hit pass's builds from here as the builds read it (RestingCharas.h).
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
+    cRestingCheck::CheckUnchanged(*entry.m_Node);
     entry.m_bResting = false;
     ++m_nRestingVersion;
     m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);

@@ -49,6 +49,7 @@ int FlagCharasInCell(int index, int cx, int cy, const cEdShot& detail) {
   }
   for (cNpcChara& chara : StageObjects().m_Charas) {
     if (chara.m_bDead || !chara.m_bAppeared || !inCell(chara)) continue;
+    StageObjects().Wake(chara);  // reached without a handle: a resting one changes awake
     chara.m_nCrushGrace = 2;
     if (detail.m_bFailIfEnemy) return 1;
   }

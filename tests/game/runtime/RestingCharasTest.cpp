@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,7 +27,9 @@
 #include "game/runtime/StageObjects.h"
 #include "game/runtime/StageScene.h"
 #include "model/CommandVocabulary.h"
+#include "model/Condition.h"
 #include "model/Flow.h"
+#include "model/Move.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
@@ -63,11 +67,11 @@ class cRestingPlay {
   }
   bench::cPlayBench& Play() { return m_Sample.Play(); }
 
-  // The stage `make` fills played for `frames` frames from its set-up, the hero running right
-  // when `run`, with resting characters or every character kept awake: the hash of each frame;
+  // The stage `make` fills played for `frames` frames from its set-up, the keys `held` held all
+  // the time, with resting characters or every character kept awake: the hash of each frame;
   // `woken` tells what became of resting characters.
-  std::vector<uint64_t> Attempt(const std::function<void()>& make, bool run, int frames, bool resting,
-                                cWoken& woken) {
+  std::vector<uint64_t> Attempt(const std::function<void()>& make, const std::vector<int>& held, int frames,
+                                bool resting, cWoken& woken) {
     cRestingCheck::KeepEveryoneAwake(!resting);
     // Every attempt from the scene's own seed (no replay keys: no seed from the clock).
     g_SystemData.m_bReplaySaveKeys = 0;
@@ -81,7 +85,11 @@ class cRestingPlay {
     m_pScene->m_nState = kStagePlay;
     bench::cPlayBench& play = m_Sample.Play();
     play.Keys().Clear();
-    if (run) play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), frames);
+    if (!held.empty()) {
+      cKeyStep keys;
+      keys.keys = held;
+      play.Keys().Add(keys, frames);
+    }
     std::map<int64_t, cSeen> seen;
     play.SetFrame([this, &seen, &woken] {
       m_pScene->Run();
@@ -126,11 +134,11 @@ cEdChara Placed(int entry, int x, int y) {
   return chara;
 }
 
-// A stage of `width` x 15 cells with ground on its last row, the hero at its left, nothing
-// vanishing off the screen, hits guarding an enemy for a while.
-void Ground(int width) {
+// A stage of `width` x `height` cells with ground on its last row, the hero at its left on the
+// ground, nothing vanishing off the screen, hits guarding an enemy for a while.
+void Ground(int width, int height = 15) {
   g_Stage.m_nWidth = width;
-  g_Stage.m_nHeight = 15;
+  g_Stage.m_nHeight = height;
   g_Stage.m_nHitLevel = 4;
   g_Stage.m_bTimeLimit = 0;
   g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
@@ -144,25 +152,128 @@ void Ground(int width) {
   for (int x = 0; x < width; ++x) {
     cEdBlock ground = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
     ground.m_sX = static_cast<int16_t>(x);
-    ground.m_sY = 14;
+    ground.m_sY = static_cast<int16_t>(height - 1);
     g_Stage.m_vBlock.push_back(ground);
   }
-  g_Stage.m_vChara.push_back(Placed(sample::kCharaHero, 2, 13));
+  g_Stage.m_vChara.push_back(Placed(sample::kCharaHero, 2, height - 2));
 }
 
-// The sample's kinds of character on every other column from `x0` to `x1`, rows 9 to 13, of
-// faction `faction` (with `hp` HP, when given: they then outlive a hit).
-void Pile(int x0, int x1, int faction, int hp = 0) {
+// The hero (the stage's first character) moved to cell (x, y).
+void HeroAt(int x, int y) {
+  g_Stage.m_vChara[0].m_sX = static_cast<int16_t>(x);
+  g_Stage.m_vChara[0].m_sY = static_cast<int16_t>(y);
+}
+
+// Vanish setting `kind` (kVanishEnemy, ...) takes away what lies `margin` cells beyond the
+// screen's side `side` (and what touches the world's edge).
+enum Side { kLeftSide, kRightSide, kTopSide, kBottomSide };
+void VanishBeyond(int kind, Side side, int margin) {
+  cEdStageVanish& v = g_Stage.m_Vanish[static_cast<size_t>(kind)];
+  (side == kLeftSide ? v.m_bLeft : side == kRightSide ? v.m_bRight : side == kTopSide ? v.m_bTop : v.m_bBottom) = 1;
+  (side == kLeftSide     ? v.m_nLeftMargin
+   : side == kRightSide  ? v.m_nRightMargin
+   : side == kTopSide    ? v.m_nTopMargin
+                         : v.m_nBottomMargin) = margin;
+}
+
+// The sample's kinds of character on every other column from `x0` to `x1`, five rows from `y0`,
+// of faction `faction` (with `hp` HP, when given: they then outlive a hit), each changed by
+// `change` when one is given.
+void Pile(int x0, int x1, int faction, int hp = 0, int y0 = 9, const std::function<void(cEdChara&)>& change = {}) {
   const int kinds[] = {sample::kCharaWalker, sample::kCharaFlier, sample::kCharaTurret, sample::kCharaMover};
   int n = 0;
   for (int x = x0; x <= x1; x += 2) {
-    for (int y = 9; y <= 13; ++y) {
+    for (int y = y0; y < y0 + 5; ++y) {
       cEdChara chara = Placed(kinds[n++ % 4], x, y);
       chara.m_cFaction = static_cast<char>(faction);
       if (hp) chara.m_nHP = hp;
+      if (change) change(chara);
       g_Stage.m_vChara.push_back(chara);
     }
   }
+}
+
+// A pile member that stays where it is placed until it acts: in the air it does not fall.
+void Hovering(cEdChara& chara) { chara.m_cFlying = kFlightPass; }
+
+// A "常時" flow of a wait of `tenths` tenths of a second and then `command`.
+cEdFlow AfterAWait(int tenths, const cEdCommand& command) {
+  cEdCommand wait;
+  wait.m_cTable = kTableMove;
+  wait.m_cKind = kMoveWait;
+  wait.m_sTime = static_cast<int16_t>(tenths);
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerAlways;
+  flow.m_vCommand = {wait, command};
+  return flow;
+}
+
+// The hero warps to stage cell (x, y) (ワープ, 目標座標で指定, a cell of the stage).
+cEdCommand WarpTo(int x, int y) {
+  cEdCommand warp;
+  warp.m_cTable = kTableMove;
+  warp.m_cKind = kMoveWarp;
+  CreateMove(warp.m_pMove);
+  warp.m_pMove->m_cSetupType = 2;
+  warp.m_pMove->m_cTargetType = 1;
+  warp.m_pMove->m_sTargetX = static_cast<int16_t>(x);
+  warp.m_pMove->m_sTargetY = static_cast<int16_t>(y);
+  return warp;
+}
+
+// ステータスの操作: stage variable `index` = `value`.
+cEdCommand SetStageVariable(int index, int value) {
+  cEdCommand set;
+  set.m_cTable = kTableMove;
+  set.m_cKind = kMoveStatus;
+  set.m_vnParam = {1, 1, index, 0, 0, 0, 0, value};
+  set.m_vnParam.resize(18, 0);
+  return set;
+}
+
+// Flying turrets on three edges of the world (in the stage's margin, placed from the stage's
+// edge cells with offsets: a character stands half a pixel off the world's left edge at best),
+// off the screen and out of their range, that appear once stage variable 0 is 1: they come to
+// rest touching the edge in the walk that lets them appear.
+constexpr int kEdgeCharas = 30;
+void OnTheWorldsEdges(int width, int height) {
+  cEdCond appear;
+  appear.m_cKind = kCondStageVar;
+  appear.m_sNumber = 0;
+  appear.m_nValue = 1;
+  appear.m_cCompare = 0;
+  cEdChara turret = g_CommonPalette.m_vChara.at(sample::kCharaTurret);
+  Hovering(turret);
+  const cHitBoxShape box = cNpcChara::HitBox(turret);
+  const int worldRight = (width + 2 * kMarginCells) * 32 - 1, worldBottom = (height + 2 * kMarginCells) * 32 - 1;
+  const auto edge = [&](int x, int y, int dx, int dy) {
+    cEdChara chara = Placed(sample::kCharaTurret, x, y);
+    chara.m_cFaction = 0;
+    Hovering(chara);
+    chara.m_sOffsetX = static_cast<int16_t>(dx);
+    chara.m_sOffsetY = static_cast<int16_t>(dy);
+    chara.m_vCond = {appear};
+    chara.m_bOnceTrue = 1;
+    g_Stage.m_vChara.push_back(chara);
+  };
+  const int top = -(kMarginCells * 32 + box.offsetY);
+  const int bottom = worldBottom - ((height - 1 + kMarginCells) * 32 + box.offsetY + box.height - 1);
+  // Its right edge half a pixel short of the world's width.
+  const int right = worldRight - ((width - 1 + kMarginCells) * 32 + box.offsetX + box.width - 1);
+  for (int i = 0; i < kEdgeCharas / 3; ++i) {
+    edge(width - 1, 1 + i, right, 0);
+    edge(4 + 2 * i, 0, 0, top);
+    edge(4 + 2 * i, height - 1, 0, bottom);
+  }
+}
+
+// The characters that touch an edge of the world.
+int OnAnEdge() {
+  int n = 0;
+  for (const cNpcChara& c : StageObjects().m_Charas)
+    if (c.m_dX <= 0 || c.m_dY <= 0 || c.m_dRight >= AxisX().m_nWorldSize - 1 || c.m_dBottom >= AxisY().m_nWorldSize - 1)
+      ++n;
+  return n;
 }
 
 // A character that acts wherever it stands ("全範囲").
@@ -236,10 +347,25 @@ void SummonChain(int x) {
   g_Stage.m_vChara.push_back(turret);
 }
 
+const std::vector<int> kRight = {VK_RIGHT}, kLeft = {VK_LEFT}, kStill = {};
+
+// Resting characters left the stage.
+bool LeftBehind(const cWoken& w) { return w.left > 0; }
+
+// A stage 90 cells wide and `height` tall for the hero to run right past a pile of his faction
+// from row `row`, each changed by `change`, with the left line of vanish setting `kind`.
+std::function<void()> PastAPile(int height, int row, int kind, std::function<void(cEdChara&)> change) {
+  return [=] {
+    Ground(90, height);
+    Pile(12, 44, 0, 0, row, change);
+    VanishBeyond(kind, kLeftSide, 1);
+  };
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
-  bool run;  // the hero runs right
+  std::vector<int> held;  // the keys held
   int frames;
   // What must have become of resting characters.
   std::function<bool(const cWoken&)> happened;
@@ -256,7 +382,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          Ground(90);
          Pile(24, 84, 1);
        },
-       true, 420,
+       kRight, 420,
        [](const cWoken& w) { return w.cameIntoPlay > 0; }},
       {"shots fly into a pile off the screen",
        [] {
@@ -264,30 +390,80 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          Pile(30, 60, 1, 5);
          g_Stage.m_vChara.push_back(ShootingTurret(18, 6));
        },
-       false, 240, [](const cWoken& w) { return w.hurt > 0; }},
+       kStill, 240, [](const cWoken& w) { return w.hurt > 0; }},
       {"a character of a later faction walks into a pile",
        [] {
          Ground(70);
          Pile(34, 56, 1, 5);
          g_Stage.m_vChara.push_back(Intruder(45, 2));
        },
-       false, 300, [](const cWoken& w) { return w.hurt > 0; }},
+       kStill, 300, [](const cWoken& w) { return w.hurt > 0; }},
       {"a character of an earlier faction walks into a pile",
        [] {
          Ground(70);
          Pile(34, 56, 3, 5);
          g_Stage.m_vChara.push_back(Intruder(45, 2));
        },
-       false, 300, [](const cWoken& w) { return w.hurt > 0; }},
-      {"a pile left behind beyond the vanish line",
+       kStill, 300, [](const cWoken& w) { return w.hurt > 0; }},
+      {"a pile left behind beyond the left vanish line",
        [] {
          Ground(90);
          Pile(24, 84, 0);  // of the hero's faction: the hero runs through it unharmed
-         cEdStageVanish& enemies = g_Stage.m_Vanish[kVanishEnemy];
-         enemies.m_bLeft = 1;
-         enemies.m_nLeftMargin = 1;
+         VanishBeyond(kVanishEnemy, kLeftSide, 1);
        },
-       true, 420, [](const cWoken& w) { return w.left > 0; }},
+       kRight, 420, LeftBehind},
+      {"a pile left behind beyond the right vanish line",
+       [] {
+         Ground(90);
+         HeroAt(87, 13);
+         Pile(46, 84, 0, 0, 4, Hovering);
+         VanishBeyond(kVanishEnemy, kRightSide, 1);
+       },
+       kLeft, 420, LeftBehind},
+      {"the hero falls down a stage taller than the screen, a pile left beyond the top vanish line",
+       [] {
+         Ground(40, 60);
+         HeroAt(2, 1);
+         Pile(6, 36, 0, 0, 2, Hovering);
+         VanishBeyond(kVanishEnemy, kTopSide, 1);
+       },
+       kStill, 240, LeftBehind},
+      {"the hero warps up a stage taller than the screen, a pile left beyond the bottom vanish line",
+       [] {
+         Ground(50, 60);
+         Pile(6, 46, 0, 0, 52, Hovering);
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(10, WarpTo(2, 1)));
+         VanishBeyond(kVanishEnemy, kBottomSide, 1);
+       },
+       kStill, 120, LeftBehind},
+      {"block characters left behind beyond their left vanish line",
+       PastAPile(15, 3, kVanishEnemyBlock,
+                 [](cEdChara& c) {
+                   Hovering(c);
+                   c.m_cBlock = 1;
+                 }),
+       kRight, 360, LeftBehind},
+      {"characters in range by their X alone left behind beyond the left vanish line",
+       PastAPile(15, 9, kVanishEnemy, [](cEdChara& c) { c.m_cActionRange = 1; }), kRight, 360, LeftBehind},
+      {"characters in range by their Y alone, high over the screen, left behind beyond the left vanish line",
+       PastAPile(45, 2, kVanishEnemy,
+                 [](cEdChara& c) {
+                   Hovering(c);
+                   c.m_cActionRange = 2;
+                 }),
+       kRight, 360, LeftBehind},
+      {"characters come to rest on the world's edges",
+       [] {
+         Ground(40);
+         Pile(26, 36, 0);
+         OnTheWorldsEdges(40, 15);
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(3, SetStageVariable(0, 1)));
+         VanishBeyond(kVanishEnemy, kTopSide, 99);  // a line that takes none away: the edges alone do
+       },
+       kStill, 60,
+       [](const cWoken&) {
+         return OnAnEdge() == 0 && StageObjects().CharasAlive() == g_Stage.m_vChara.size() - 1 - kEdgeCharas;
+       }},
       {"a character lands on a resting block character",
        [] {
          Ground(70);
@@ -295,7 +471,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          Pile(56, 66, 1);
          RiddenBlockCharacter(45);
        },
-       false, 120, [](const cWoken& w) { return w.stirred > 0; }},
+       kStill, 120, [](const cWoken& w) { return w.stirred > 0; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -304,7 +480,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          Pile(40, 96, 1);
          SummonChain(10);
        },
-       false, 90,
+       kStill, 90,
        [](const cWoken&) {
          return StageObjects().Acting() == kActingBound && StageObjects().CharasAlive() > kActingBound + 100;
        }},
@@ -312,8 +488,8 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
   for (const cRestCase& c : cases) {
     SCOPED_TRACE(c.name);
     cWoken woken, walked;
-    const std::vector<uint64_t> resting = play.Attempt(c.make, c.run, c.frames, true, woken);
-    const std::vector<uint64_t> everyone = play.Attempt(c.make, c.run, c.frames, false, walked);
+    const std::vector<uint64_t> resting = play.Attempt(c.make, c.held, c.frames, true, woken);
+    const std::vector<uint64_t> everyone = play.Attempt(c.make, c.held, c.frames, false, walked);
     ASSERT_EQ(everyone.size(), resting.size());
     for (size_t frame = 0; frame < resting.size(); ++frame)
       ASSERT_EQ(everyone[frame], resting[frame]) << "frame " << frame + 1;
@@ -364,6 +540,131 @@ TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneR
   m_pScene->PlayFrame();
   ASSERT_TRUE(objects.IsResting(handle));
   EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+}
+
+// A command a character runs on its target, and what it made of the target (null: it left).
+struct cTargetCase {
+  const char* name;
+  cEdCommand command;
+  std::function<bool(const cNpcChara* target, const cNpcChara& actor)> done;
+};
+
+cEdCommand MoveKind(int kind, std::vector<int32_t> params) {
+  cEdCommand command;
+  command.m_cTable = kTableMove;
+  command.m_cKind = static_cast<char>(kind);
+  command.m_vnParam = std::move(params);
+  command.m_vnParam.resize(static_cast<size_t>(std::max(CommandParamCount(kTableMove, kind), 0)), 0);
+  return command;
+}
+
+// ステータスの操作 on the target's character field `field` with operator `op` and constant `value`.
+cEdCommand OnTargetsField(int field, int op, int value) { return MoveKind(kMoveStatus, {0, 0, 0, 1, field, op, 0, value}); }
+
+// Every command that reaches its character's target, run on a resting one far off the screen:
+// the target is woken before it changes, so that no walk passes over a character changed behind
+// its back (the check of the tests, RestingCheckOn.cpp, reports one when the screen reaches it,
+// when it is woken later or at the end here), and the next walk visits it.
+TEST_F(RestingOnStageTest, EveryCommandThatReachesARestingTargetWakesItFirst) {
+  cEdCommand code = MoveKind(kMoveCode, {});
+  code.m_strText = "tg.hp = 1";
+  cEdCommand warp = MoveKind(kMoveWarp, {});
+  CreateMove(warp.m_pMove);
+  warp.m_pMove->m_cSetupType = 1;  // ターゲットからの方向と距離で指定: in front of it
+  warp.m_pMove->m_sDistance = 2;
+  const cTargetCase cases[] = {
+      {"its HP lowered", OnTargetsField(1, 2, 3), [](const cNpcChara* t, const cNpcChara&) { return t && t->m_nHp == 7; }},
+      {"its HP taken", OnTargetsField(1, 0, 0), [](const cNpcChara* t, const cNpcChara&) { return !t || t->m_bDying; }},
+      {"its Z (the layer it is drawn in)", OnTargetsField(6, 0, 7),
+       [](const cNpcChara* t, const cNpcChara&) { return t && t->m_Record.m_cZ == 7; }},
+      {"its mark number", OnTargetsField(7, 0, 5),
+       [](const cNpcChara* t, const cNpcChara&) { return t && t->m_Record.m_sMark == 5; }},
+      {"状態変化2: it vanishes", MoveKind(kMoveStatus2, {1, 0, 0}), [](const cNpcChara* t, const cNpcChara&) { return !t; }},
+      {"状態変化2: it grows (its box and position)", MoveKind(kMoveStatus2, {1, 5, 3}),
+       [](const cNpcChara* t, const cNpcChara&) { return t && t->m_Record.m_cGiant == 3; }},
+      {"状態変化2: it turns transparent (its graphic)", MoveKind(kMoveStatus2, {1, 1, 1}),
+       [](const cNpcChara* t, const cNpcChara&) { return t && t->m_Record.m_bTransparent == 1; }},
+      {"コードの実行: its HP", code, [](const cNpcChara* t, const cNpcChara&) { return t && t->m_nHp == 1; }},
+      {"ワープ beside it (its position read)", warp,
+       [](const cNpcChara* t, const cNpcChara& a) { return t && std::abs(a.m_dX - t->m_dX) < 4 * 32; }},
+  };
+  for (const cTargetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A character on the screen takes the resting one (キャラID 7) as its target, and half a
+    // second later runs the command on it.
+    cEdCommand target = MoveKind(kMoveSetTarget, {3, 0, 1, 0, 1, 0, 0, 0, 1, 7});
+    cEdCommand wait = MoveKind(kMoveWait, {});
+    wait.m_sTime = 5;
+    cEdCommand stay = wait;
+    stay.m_sTime = 999;
+    cEdFlow flow;
+    flow.m_cTrigger = kTriggerAlways;
+    flow.m_vCommand = {target, wait, c.command, stay};
+    g_Stage.m_vChara.clear();
+    AddHero(2, 5);
+    cEdChara actor = Chara(8, 5, kOperatedByComputer);
+    actor.m_cActionRange = 3;
+    actor.m_cFlying = kFlightPass;
+    actor.m_vFlow = {flow};
+    g_Stage.m_vChara.push_back(actor);
+    cEdChara resting = Chara(35, 5, kOperatedByComputer);
+    resting.m_cCharaId = 7;
+    resting.m_cFaction = 2;
+    resting.m_cFlying = kFlightPass;
+    g_Stage.m_vChara.push_back(resting);
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    Set();
+    m_pScene->m_nState = kStagePlay;
+    cStageObjects& objects = StageObjects();
+    const cCharaHandle restingOne = objects.m_Charas.back().m_Self, acting = objects.m_Charas.front().m_Self;
+    const size_t faults = cRestingCheck::Faults();
+    bool rested = false;
+    for (int frame = 0; frame < 45; ++frame) {
+      m_pScene->PlayFrame();
+      rested = rested || objects.IsResting(restingOne);
+    }
+    EXPECT_TRUE(rested);
+    for (const cNpcChara& chara : objects.m_Charas)
+      if (objects.IsResting(chara.m_Self)) cRestingCheck::CheckUnchanged(chara);
+    EXPECT_EQ(faults, cRestingCheck::Faults()) << "the target changed while it rested";
+    const cNpcChara* actorNow = objects.FindNpc(acting);
+    ASSERT_NE(nullptr, actorNow);
+    EXPECT_TRUE(c.done(objects.FindNpc(restingOne), *actorNow));
+  }
+}
+
+// Only a character the index files rests: one that cannot be filed (here a character a test
+// keeps, registered but in no faction list) stays awake, else every walk would pass it over.
+TEST_F(RestingOnStageTest, OnlyAFiledCharacterRests) {
+  StartResting();
+  cStageObjects& objects = StageObjects();
+  cNpcChara kept;
+  objects.Register(kept);
+  ASSERT_EQ(-1, objects.FactionListOf(kept.m_Self));
+  EXPECT_FALSE(objects.Rest(kept));
+  EXPECT_FALSE(objects.IsResting(kept.m_Self));
+  EXPECT_FALSE(objects.Resting().IsFiled(kept.m_Self.m_nSlot));
+  objects.Unregister(kept);
+}
+
+// A block summoned into the cell of a resting character gives it its grace from being crushed:
+// the summon, which meets it without a handle, wakes it first.
+TEST_F(RestingOnStageTest, ABlockSummonedOntoARestingCharacterWakesItFirst) {
+  cNpcChara& npc = StartResting();
+  ASSERT_TRUE(StageObjects().IsResting(npc.m_Self));
+  const size_t faults = cRestingCheck::Faults();
+  cEdShot detail;
+  cEdBlock block;
+  block.m_sGraphic = 9;
+  block.m_cType = kBlockSolid;
+  m_pScene->SummonBlock(npc.m_dX, npc.m_dY, detail, block);
+  EXPECT_EQ(2, npc.m_nCrushGrace);
+  EXPECT_FALSE(StageObjects().IsResting(npc.m_Self));
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  for (const cNpcChara& chara : StageObjects().m_Charas)
+    if (StageObjects().IsResting(chara.m_Self)) cRestingCheck::CheckUnchanged(chara);
+  EXPECT_EQ(faults, cRestingCheck::Faults()) << "changed while it rested";
 }
 
 // The check of the tests finds a change that reached a resting character without waking it: the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,10 +12,14 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "PlayBench.h"
+#include "SampleBench.h"
 #include "RecordingRequestSink.h"
 #include "TestSupport.h"
 #include "foundation/ReportLog.h"
+#include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
+#include "game/graphics/SurfacePixels.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/CommandDispatch.h"
@@ -30,6 +35,7 @@
 #include "model/Stage.h"
 #include "model/SwordRecords.h"
 #include "model/SystemData.h"
+#include "sample/SampleContent.h"
 
 namespace {
 
@@ -669,6 +675,145 @@ TEST_F(ShotFlightTest, TheSwordIsDrawnFromItsOwnTypesSurfaces) {
   m_pScene->m_Overlay.m_bFirstCopies = 0;
   g_SwordSurfaces.swap(surfaces);
 }
+
+// ---- a character's sword on the screen ----
+
+// The sample on the bench's display, Direct3D or DirectDraw: a turret in the open swings the
+// sample's sword (ロングソード, the hero's settings: Z 0, so its hilt lies behind the turret) as
+// its flow runs. Each of the three positions is drawn, by pixels, where the sword type puts it
+// beside the turret, facing either way and enlarged; a transparent sword draws nothing.
+class SwordPixelsTest : public ::testing::TestWithParam<bench::BenchDisplay> {
+ protected:
+  struct cPicture {
+    int changed = 0;                      // pixels the sword changes
+    int box[4] = {INT_MAX, INT_MAX, -1, -1};  // where they lie
+  };
+  // What the sword changes in the frame the scene draws now: drawn with and without it.
+  static cPicture SwordsPixels(cStageScene& scene, cShotObject& sword) {
+    const auto frame = [&scene] {
+      scene.Draw(1, 1, 0, 0);
+      DDEndScene();
+      return test::ReadPixels(&BackBufferSD, 0xFFFFFF);
+    };
+    const std::vector<uint32_t> with = frame();
+    const uint8_t transparent = sword.m_Shot.m_bTransparent;
+    sword.m_Shot.m_bTransparent = 1;
+    const std::vector<uint32_t> without = frame();
+    sword.m_Shot.m_bTransparent = transparent;
+    cPicture p;
+    for (size_t i = 0; i < with.size() && i < without.size(); ++i) {
+      if (with[i] == without[i]) continue;
+      const int x = static_cast<int>(i) % BackBufferSD.nWidth, y = static_cast<int>(i) / BackBufferSD.nWidth;
+      ++p.changed;
+      p.box[0] = std::min(p.box[0], x);
+      p.box[1] = std::min(p.box[1], y);
+      p.box[2] = std::max(p.box[2], x);
+      p.box[3] = std::max(p.box[3], y);
+    }
+    return p;
+  }
+};
+
+TEST_P(SwordPixelsTest, ACharactersSwordIsDrawnAtEachPositionOrNotAtAllWhenTransparent) {
+  bench::cFolderProject project(test::cSampleBench::SampleFolder(), "data\\stgq\\stage1.stgq_677",
+                                test::cSampleBench::SampleFolder() + "\\..\\bmp");
+  bench::cPlayBench play(project, GetParam());
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cEdCommand sword;
+  for (const cEdFlow& flow : g_CommonPalette.m_vChara.at(sample::kCharaHero).m_vFlow)
+    for (const cEdCommand& command : flow.m_vCommand)
+      if (command.m_cKind == kSwordCommandKind) sword = command;
+  ASSERT_NE(nullptr, sword.GetShot());
+  sword.m_sAnime = 0;  // the hero's pose has no cell of the turret's
+  const cEdSwordType& type = g_Database.m_vSwordType.at(sample::kSwordBlade);
+  const cEdStage stage = g_Stage;
+  cStageScene scene;
+  g_pStageScene = &scene;
+  ASSERT_TRUE(bench::PrepareBenchScene(scene));
+  FillBackgroundSlots();
+  const std::vector<int> surfaces = StageSurfaceList(0);
+  ASSERT_TRUE(DDLoadSurfaces(g_SysSurfaces, surfaces.data(), static_cast<int>(surfaces.size())));
+  play.SetFrame([&] {
+    scene.Run();
+    play.Requests().Clear();
+  });
+  const struct {
+    int facingRight, size, transparent;
+  } cases[] = {{0, 1, 0}, {1, 2, 0}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "facing right " << c.facingRight << ", size " << c.size << ", transparent "
+                                    << c.transparent);
+    g_Stage = stage;
+    g_Stage.m_bTimeLimit = 0;
+    g_Stage.m_vChara.clear();
+    g_Stage.m_vItem.clear();
+    cEdChara turret = g_CommonPalette.m_vChara.at(sample::kCharaTurret);
+    turret.m_sX = 10;
+    turret.m_sY = 6;
+    turret.m_nHeldItem = -1;
+    turret.m_cFlying = kFlightPass;
+    turret.m_cFaceRight = static_cast<char>(c.facingRight);
+    cEdCommand swing = sword;
+    swing.m_pShot = std::make_shared<cEdShot>(*sword.GetShot());
+    swing.m_pShot->m_cSize = static_cast<char>(c.size);
+    swing.m_pShot->m_bTransparent = static_cast<uint8_t>(c.transparent);
+    cEdFlow flow;
+    flow.m_cTrigger = kTriggerAlways;
+    flow.m_vCommand = {swing};
+    turret.m_vFlow = {flow};
+    g_Stage.m_vChara.push_back(turret);
+    cEdChara hero = g_CommonPalette.m_vChara.at(sample::kCharaHero);
+    hero.m_sX = 2;
+    hero.m_sY = 12;
+    g_Stage.m_vChara.push_back(hero);
+    scene.SetStage(0, 1);
+    scene.m_nState = kStagePlay;
+    std::vector<int> seen;
+    for (int frame = 0; frame < 18; ++frame) {
+      play.Step(1);
+      ASSERT_EQ(1u, StageObjects().m_Shots.size());
+      cShotObject& blade = StageObjects().m_Shots.front();
+      ASSERT_TRUE(blade.IsSword());
+      if (frame % 6 != 2) continue;  // once a position
+      seen.push_back(blade.m_nSwordPos);
+      const cEdSwordPos& pos = type.m_vPositions.at(static_cast<size_t>(blade.m_nSwordPos));
+      const cChara& user = *blade.User();
+      int32_t at[4], beside[4];
+      blade.ScreenRect(at);
+      user.ScreenRect(beside);
+      // The position's offset from the turret's centre (mirrored when it faces right), enlarged.
+      const int ox = c.facingRight && pos.m_bMirrorX ? -pos.m_nOffsetX : pos.m_nOffsetX;
+      EXPECT_EQ((beside[0] + beside[2]) / 2 + ox * c.size, (at[0] + at[2]) / 2);
+      EXPECT_EQ((beside[1] + beside[3]) / 2 + pos.m_nOffsetY * c.size, (at[1] + at[3]) / 2);
+      const cPicture p = SwordsPixels(scene, blade);
+      if (c.transparent) {
+        EXPECT_EQ(0, p.changed);
+        continue;
+      }
+      // A blade line of about 130 pixels a swing, four times that enlarged, the part behind the
+      // turret's own picture hidden.
+      EXPECT_GE(p.changed, 100 * c.size * c.size) << "position " << blade.m_nSwordPos;
+      EXPECT_GE(p.box[0], at[0]);
+      EXPECT_GE(p.box[1], at[1]);
+      EXPECT_LE(p.box[2], at[2]);
+      EXPECT_LE(p.box[3], at[3]);
+      // The swing of the position's own cell: raised (taller than wide) or to the front (wider).
+      const int w = p.box[2] - p.box[0], h = p.box[3] - p.box[1];
+      if (pos.m_nDirection == kSwordUp)
+        EXPECT_GT(h, w) << "position " << blade.m_nSwordPos;
+      else
+        EXPECT_GT(w, h) << "position " << blade.m_nSwordPos;
+    }
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), seen);
+  }
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  g_Stage = stage;
+  EXPECT_EQ(0, play.CloseMessages());
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SwordPixelsTest,
+                         ::testing::Values(bench::BenchDisplay::Direct3D, bench::BenchDisplay::DirectDraw));
 
 // ---- executors ----
 

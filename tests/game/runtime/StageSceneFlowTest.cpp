@@ -789,6 +789,52 @@ TEST(SampleStageTest, AKeyScriptPlaysTheFirstStageToItsGoal) {
   EXPECT_EQ(before.m_nLives, g_PlayState.m_nLives);
 }
 
+// The hero fires in the frame he touches the goal: his shot's pose (the shot is the first command
+// of its flow, and the pose has no frame that runs the command) is skipped to its end as it
+// starts, and the clear holds every frame after that one. The clear screen shows him where he
+// stands, drawn from his own cell of his sheet.
+TEST(SampleStageTest, TheClearScreenShowsTheHeroWhoFiredAsHeTouchedTheGoal) {
+  SampleStage sample;
+  ASSERT_TRUE(sample.Open()) << sample.Play().Failure();
+  sample.Values().m_bEditorTestPlay = 1;  // no banners: the play starts at once
+  cEdItem* goal = nullptr;
+  for (size_t i = 0; i < g_Stage.m_vItem.size(); ++i)
+    if (g_Stage.m_vItem[i].m_strName == "ゴール") goal = &g_Stage.m_vItem[i];
+  ASSERT_NE(nullptr, goal);
+  const cEdChara* hero = nullptr;
+  for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i)
+    if (g_Stage.m_vChara[i].m_cOperation == kOperatedByPlayer) hero = &g_Stage.m_vChara[i];
+  ASSERT_NE(nullptr, hero);
+  goal->m_sX = hero->m_sX;  // where the hero stands: touched in the first frame
+  goal->m_sY = hero->m_sY;
+  cStageScene& scene = sample.Scene();
+  sample.Play().Keys().Add(cKeyStep::Keys({'X'}), 10);
+  int frames = 0;
+  while (scene.m_nState != kStageClear && frames < 10) {
+    sample.Play().Step(1);
+    ++frames;
+  }
+  ASSERT_EQ(kStageClear, scene.m_nState);
+  EXPECT_EQ(1u, StageObjects().m_Shots.size()) << "he fired in the frame of the clear";
+  sample.Play().Step(3);  // the clear screen's own frames
+  const cHero& cleared = StageObjects().m_Heroes[0];
+  ASSERT_FALSE(cleared.m_CommandAnimes.empty()) << "the pose of the shot stays through the held frames";
+  const int pattern = cleared.PatternAfter(1);
+  EXPECT_GE(pattern, 0);
+  cDrawRecording drawing;
+  scene.Draw(0, 1, 0, 0);
+  int32_t rc[4];
+  cleared.ScreenRect(rc);
+  int shown = 0;
+  for (const cDrawCall& blit : drawing.Calls(cDrawCall::Kind::Blit)) {
+    if (blit.x != rc[0] || blit.y != rc[1] || blit.w != 32 || blit.h != 32) continue;
+    EXPECT_EQ(pattern * 32, blit.sx) << "his own cell";
+    ++shown;
+  }
+  EXPECT_EQ(1, shown) << "the hero is drawn on the clear screen";
+  EXPECT_EQ(0, sample.Play().CloseMessages());
+}
+
 // A wait's loop as the play ran it: who asked (the mode), the frame of play it came in and the
 // polls of the keys when it began and when it ended.
 struct cSeenWait {
