@@ -102,6 +102,9 @@ class cChara : public cStageObject {
   void SetBodyHitArea(int bottomAligned, int width, int height);
 
   // Command animations (CommandAnimes.cpp).
+  // Adds an animation a command of a running flow starts (held: its cue's; not held: アニメの実行's),
+  // letting go of the ones the same flow started from the same tables that can no longer be shown.
+  void AddCommandAnime(const cCommandAnime& anime);
   void RemoveCommandAnimes(int flowSerial);
   void EndCommandAnimes(int flowSerial);
   void ResumeCommandAnimes(int flowSerial);

@@ -2,6 +2,7 @@
 // flow operations, the end of the pass on death and the command animations' start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "FlowFixture.h"
@@ -178,6 +179,57 @@ TEST_F(FlowRunnerTest, CommandAnimationsStartOnTheirCue) {
     // Not again once the flow has moved on.
     m_Chara.UpdateFlows(0);
     EXPECT_EQ(1u, m_Chara.m_CommandAnimes.size());
+  }
+  g_AnimeStepLists = saved;
+}
+
+// A flow that ends and starts again starts its command's animation again with each run. The
+// character keeps only the ones that can still be shown, and shows what it would show with every
+// one kept: a list that keeps them all, stepped beside it, gives the same pattern every frame.
+TEST_F(FlowRunnerTest, ACommandAnimationStartedAgainKeepsOnlyWhatCanStillBeShown) {
+  const std::vector<AnimeStepList> saved = g_AnimeStepLists;
+  // Six ticks before the command's frame, the command's frame, then a long one.
+  g_AnimeStepLists.assign(2, AnimeStepList{{1, 3, 0}, {2, 3, 0}, {3, 4, 1}, {4, 600, 1}, {kAnimeEnd, 0, 0}});
+  const struct Case {
+    int subSteps, time, lead;
+  } cases[] = {
+      {1, 0, 0},   // a run a frame, the animation starting at its command's frame
+      {10, 0, 0},  // ten logic steps a frame
+      {1, 1, 6},   // runs of 6 frames, the command's frame 6 frames in: the one before plays on meanwhile
+      {1, 1, 3},
+      {2, 2, 6},
+  };
+  for (const Case& c : cases) {
+    SetSubSteps(c.subSteps);
+    Build({Flow(kTriggerAlways, {Command(kMoveWait, c.time)})});
+    cCommandAnimeCue cue;
+    cue.m_nAnime = 1;
+    cue.m_nSkip = static_cast<int16_t>(6 - c.lead);
+    cue.m_nLead = static_cast<int16_t>(c.lead);
+    cue.m_nCmdTicks = static_cast<int16_t>(c.time * 6);
+    m_Chara.m_RunningFlows[0].m_AnimeCues = {cue};
+    m_Chara.m_CommandAnimes.clear();
+    cChara pile;  // every animation started, kept as they were before the rule
+    pile.m_Anime = m_Chara.m_Anime;
+    size_t most = 0, started = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+      Frame(0, 0, 0);
+      for (int s = 0; s < c.subSteps; ++s) {
+        const cCommandAnime* before = m_Chara.m_CommandAnimes.empty() ? nullptr : &m_Chara.m_CommandAnimes.back();
+        SubStep();
+        if (!m_Chara.m_CommandAnimes.empty() && &m_Chara.m_CommandAnimes.back() != before) {
+          pile.m_CommandAnimes.push_back(m_Chara.m_CommandAnimes.back());
+          ++started;
+        }
+        most = std::max(most, m_Chara.m_CommandAnimes.size());
+      }
+      const int shown = m_Chara.SelectPattern(0);
+      ASSERT_EQ(pile.SelectPattern(0), shown) << "frame " << frame << ", case " << c.subSteps << " " << c.time << " " << c.lead;
+      ASSERT_EQ(pile.PatternAfter(1), m_Chara.PatternAfter(1)) << frame;
+    }
+    EXPECT_GE(started, 20u) << c.time;
+    EXPECT_GE(pile.m_CommandAnimes.size(), 20u) << c.time;
+    EXPECT_LE(most, 3u) << "case " << c.subSteps << " " << c.time << " " << c.lead;
   }
   g_AnimeStepLists = saved;
 }
