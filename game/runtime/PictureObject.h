@@ -1,6 +1,6 @@
 // A picture of the picture database shown by the picture command. It draws the surface of its
-// file that the play loaded (the picture surface list keeps one a file and memory kind for the
-// rest of the play, whatever shows it), so a picture shown again costs no load.
+// file that the play loaded and keeps (KeptPictures.h: one a file and memory kind, kept while a
+// picture draws it and otherwise within a budget), so a picture shown again costs no load.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,7 @@ class cPictureObject {
   }
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
-  DDSURFACEDATA* m_lpSurface = nullptr;  // an element of the picture surface list
+  DDSURFACEDATA* m_lpSurface = nullptr;  // a kept surface, never let go while the picture is shown
   int16_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;
   int32_t m_nWidth = 0, m_nHeight = 0;
