@@ -8,6 +8,7 @@
 #include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
+struct cKeyedBlit;
 class cPlayStateVisitor;
 
 class cPictureObject {
@@ -17,6 +18,8 @@ class cPictureObject {
   // One frame's drawing of its surface onto `target`: nothing in the frame its display time runs
   // out. Changes nothing.
   void Draw(DDSURFACEDATA* target, int hold) const;
+  // The blit Draw makes; false when it draws nothing.
+  bool Blit(int hold, cKeyedBlit* blit) const;
   // The frame's count after its drawing, and the latch of its position; 1 when the display time
   // has run out.
   int Advance(int hold);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CloseCounter.h"
@@ -18,6 +19,7 @@
 #include "game/model/AnimeTables.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/KeptPictures.h"
+#include "game/runtime/KeyedBlits.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/StateCommands.h"
@@ -684,6 +686,35 @@ TEST_F(PresentationTest, PicturesWithoutAnIdAreBoundByTheAreaTheyDraw) {
       Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, c.scale, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(c.shown, m_pScene->m_Objects.m_Pictures.size()) << c.width << " x " << c.height << " at " << c.scale;
   }
+}
+
+// A run of effects or pictures leaves out each blit that a later one repeats exactly: thirty
+// pictures of one file in one place are drawn once, the last of them, and the order of the rest
+// stays.
+TEST_F(PresentationTest, ABlitALaterOneRepeatsIsLeftOut) {
+  DDSURFACEDATA sign, spark, screen;
+  auto blit = [](DDSURFACEDATA* source, int x, int sourceX) {
+    cKeyedBlit b;
+    b.source = source;
+    b.x = x;
+    b.y = 10;
+    b.width = b.height = 32;
+    b.sourceX = sourceX;
+    return b;
+  };
+  const cKeyedBlit a = blit(&sign, 0, 0), b = blit(&spark, 0, 32), c = blit(&spark, 0, 64), d = blit(&spark, 5, 32);
+  std::vector<cKeyedBlit> run(30, a);
+  run.insert(run.begin() + 1, {b, c, d, b});
+  run.push_back(c);
+  cDrawRecording recording;
+  DrawKeyedBlits(&screen, run);
+  std::vector<std::pair<const DDSURFACEDATA*, int>> drawn;  // source and its x
+  for (const cDrawCall& call : recording.Calls(cDrawCall::Kind::Blit)) {
+    EXPECT_EQ(&screen, call.target);
+    drawn.emplace_back(call.source, call.sx + 1000 * call.x);
+  }
+  const std::vector<std::pair<const DDSURFACEDATA*, int>> expected = {{&spark, 5032}, {&spark, 32}, {&sign, 0}, {&spark, 64}};
+  EXPECT_EQ(expected, drawn);
 }
 
 // The effect command and the hit sparks stop at 500 effects shown at once, with one report-log
