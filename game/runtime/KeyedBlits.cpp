@@ -30,12 +30,13 @@ void DrawKeyedBlit(DDSURFACEDATA* target, const cKeyedBlit& b) {
 
 void DrawKeyedBlits(DDSURFACEDATA* target, std::vector<cKeyedBlit>& blits) {
   if (blits.size() > 1) {
-    // From the last: a blit already met is repeated later, and goes.
+    // From the last: a blit already met is repeated later, and goes, when the later one covers
+    // it whole.
     std::unordered_set<cKeyedBlit, cBlitHash> later;
     later.reserve(blits.size());
     size_t kept = blits.size();
     for (size_t i = blits.size(); i-- > 0;)
-      if (later.insert(blits[i]).second) blits[--kept] = blits[i];
+      if (!DDKeyedCopyIsWhole(blits[i].source) || later.insert(blits[i]).second) blits[--kept] = blits[i];
     blits.erase(blits.begin(), blits.begin() + static_cast<std::ptrdiff_t>(kept));
   }
   for (const cKeyedBlit& blit : blits) DrawKeyedBlit(target, blit);

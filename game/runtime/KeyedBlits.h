@@ -1,7 +1,10 @@
 // The colour-keyed blits of a run of effects or pictures, drawn onto one target in their order,
 // leaving out each blit that a later one of the run repeats exactly (the same source rectangle
-// at the same place and size). A colour-keyed blit either writes a pixel or leaves it, so the
-// later one writes every pixel the earlier one would, after it: what the run draws is the same.
+// at the same place and size) where the copy writes a pixel whole or leaves it
+// (DDKeyedCopyIsWhole): the later one then writes every pixel the earlier one would, after it, so
+// what the run draws is the same. A source with partly transparent pixels (a picture or effect
+// file of 32 bits with its own alpha, in Direct3D) is drawn every time: each copy of it blends
+// over the one before.
 // Thirty characters that each show one picture in the screen's centre, or start an effect where
 // they stand every frame, draw each picture and each frame of the effect once.
 #pragma once
