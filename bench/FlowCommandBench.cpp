@@ -5,11 +5,14 @@
 // "アイテムの取得" of the stage palette's item 1, whose one command is of the row's kind: the hero
 // takes it thirty times each time the flows run. Some rows are the forms of a kind that cost
 // most: a picture or message with an ID and without, until the stage ends or for 0.1 s; an
-// effect or animation whose frames each last 99.9 s; a toggling block summon; a chain of items
-// each taking the next twice; a flow change of a flow that holds 999 flows. The stage clear is
-// left out: it ends the stage at its first run. The game's fonts and the stage's system
-// surfaces are made as the game makes them, so that the messages render their texts and the
-// frame draws what the game draws.
+// effect or animation whose frames each last 99.9 s (and a movement command carrying such an
+// animation); a toggling block summon; a chain of items each taking the next twice; a flow
+// change of a flow that holds 999 flows. The last movement rows run several kinds in a flow that
+// ends and starts again: a sound, an effect, a message and a picture in one flow, the same in a
+// flow of a frame's length, and two flows a turret flipping a stage variable under conditions.
+// The stage clear is left out: it ends the stage at its first run. The game's fonts and the
+// stage's system surfaces are made as the game makes them, so that the messages render their
+// texts and the frame draws what the game draws.
 #include "bench/FlowCommandBench.h"
 
 #include <windows.h>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -154,10 +158,11 @@ cEdCommand WithShot(cEdCommand command, int summonIndex) {
 // puts it back.
 struct cKindRow {
   std::string name;
-  std::vector<cEdFlow> flows;  // of each turret
+  std::vector<cEdFlow> flows;  // of the turrets, `flowsEach` to a turret in turn
   std::vector<cEdItem> paletteItems;  // the stage palette's items from entry 1
   std::function<void()> prepare;
   std::function<void()> restore;
+  size_t flowsEach = 1;
 };
 
 // A row of `command` while the frames of database entry `record` (an animation or an effect) are
@@ -177,6 +182,57 @@ cKindRow LongFramesRow(const char* name, const cEdCommand& command, Record& reco
             record.m_vFrames = *saved;
             build(steps);
           }};
+}
+
+cEdCommand WithAnime(cEdCommand command, int anime) {
+  command.m_sAnime = static_cast<int16_t>(anime);
+  return command;
+}
+
+// What one run of a flow of the restarting rows shows, as turret `k`'s: a sound, an effect, a
+// message and a picture, both with ID k, until the stage ends.
+std::vector<cEdCommand> ShowingCommands(int k) {
+  auto move = [](int kind, std::vector<int32_t> params) { return Command(kTableMove, kind, std::move(params)); };
+  cEdCommand message = move(kMoveMessage, {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, k, 1, 0, 1});
+  message.m_strText = "メッセージ" + std::to_string(k);
+  return {move(kMoveSound, {sample::kSoundCoin}), move(kMoveEffect, {sample::kEffectSpark, 1, 0, 0, 0, 0, 100, 0}),
+          message, move(kMovePicture, {sample::kPictureSign, 0, 0, 0, 0, 0, 0, 100, 1, 1, 0, 0, 1, k})};
+}
+
+// Flows that end and start again with several kinds in a run: the four showing commands in one
+// flow (a run of four logic steps); the same with six waits of 0 s more, a run of ten steps, so
+// that the flow starts again every frame; and the flip: two flows a turret under a condition on
+// stage variable 1, one setting it to 1 when it is 0 and the other to 0 when it is 1, each run
+// showing the four.
+std::vector<cKindRow> RestartingFlowRows() {
+  std::vector<cKindRow> rows;
+  rows.push_back({"restarting: 効果音, エフェクト, メッセージ (ID), ピクチャー (ID)", {}, {}, {}, {}});
+  rows.push_back({"restarting every frame: the same and 6 ウエイト (0 s)", {}, {}, {}, {}});
+  rows.push_back({"the flip: 2 flows flipping S1, each run the same four", {}, {}, {}, {}, 2});
+  for (int k = 0; k < kTurrets; ++k) {
+    cEdFlow flow;
+    flow.m_cTrigger = kTriggerAlways;
+    flow.m_vCommand = ShowingCommands(k);
+    rows[0].flows.push_back(flow);
+    flow.m_vCommand.insert(flow.m_vCommand.end(), 6, Command(kTableMove, kMoveWait, {}));
+    rows[1].flows.push_back(flow);
+    for (int value = 0; value < 2; ++value) {
+      cEdCond turn;
+      turn.m_cKind = kCondStageVar;
+      turn.m_sNumber = 1;
+      turn.m_cCompare = 0;  // "である"
+      turn.m_nValue = value;
+      cEdCommand set = Command(kTableMove, kMoveCode, {});
+      set.m_strText = value == 0 ? "S1 = 1" : "S1 = 0";
+      cEdFlow flip;
+      flip.m_cTrigger = kTriggerAlways;
+      flip.m_vCond = {turn};
+      flip.m_vCommand = ShowingCommands(k);
+      flip.m_vCommand.insert(flip.m_vCommand.begin(), set);
+      rows[2].flows.push_back(flip);
+    }
+  }
+  return rows;
 }
 
 // The kinds of the movement table, one row each (several for the forms that cost most).
@@ -245,6 +301,20 @@ std::vector<cKindRow> FlowCommandRows() {
       rows.back().flows.push_back(
           Always(move(kMovePicture, {sample::kPictureSign, 0, 0, 0, 0, 0, 0, 100, 1, 1, 0, 0, id ? 1 : 0, k})));
   }
+  {
+    // The command's own animation, its first frame the one of "コマンドを実行する": it starts with
+    // each run of the flow and plays for minutes.
+    cEdAnime& pose = g_Database.m_vAnime.at(sample::kAnimeShotPose);
+    cKindRow carried = LongFramesRow("直線移動 with an animation (frames of 99.9 s)",
+                                     WithAnime(WithMove(move(kMoveLine), 2, 10, 0), sample::kAnimeShotPose), pose,
+                                     BuildAnimeStepLists, g_AnimeStepLists);
+    carried.prepare = [&pose, lengthen = carried.prepare] {
+      lengthen();
+      pose.m_vFrames.at(0).m_bRunCommand = 1;
+      BuildAnimeStepLists(g_AnimeStepLists);
+    };
+    rows.push_back(carried);
+  }
   row("画面の色を変更", move(kMoveScreenColor, {255, 0, 0, 50, 0, 10, 0, 1}));
   row("背景の変更 (反転)", move(kMoveBackground, {1, 2}));
   row("効果音の再生", move(kMoveSound, {sample::kSoundCoin}));
@@ -252,6 +322,7 @@ std::vector<cKindRow> FlowCommandRows() {
   cEdCommand code = move(kMoveCode);
   code.m_strText = "hp = hp + 0";
   row("コードの実行", code);
+  for (cKindRow& restarting : RestartingFlowRows()) rows.push_back(std::move(restarting));
   return rows;
 }
 
@@ -346,7 +417,9 @@ void MakeRowStage(const cKindRow& row) {
     turret.m_sY = static_cast<int16_t>(kStageHeight - 6 + 2 * (k / 15));
     turret.m_nHeldItem = -1;
     turret.m_cFlying = kFlightPass;
-    turret.m_vFlow = {row.flows.at(static_cast<size_t>(k) % row.flows.size())};
+    turret.m_vFlow.clear();
+    for (size_t f = 0; f < row.flowsEach; ++f)
+      turret.m_vFlow.push_back(row.flows.at((static_cast<size_t>(k) * row.flowsEach + f) % row.flows.size()));
     g_Stage.m_vChara.push_back(turret);
   }
   cEdChara hero = g_CommonPalette.m_vChara.at(sample::kCharaHero);
@@ -373,7 +446,7 @@ void PrintPasses(const char* label, int frames) {
 struct cRowFigures {
   double mean = 0, p95 = 0, worst = 0;
   double startMB = 0, halfMB = 0, endMB = 0;
-  size_t charas = 0, shown = 0, effects = 0, pictures = 0;
+  size_t charas = 0, shown = 0, effects = 0, pictures = 0, animes = 0;
 };
 
 double Mean(const std::vector<double>& v) {
@@ -413,6 +486,7 @@ cRowFigures PlayTimed(cPlayBench& play, int frames, const char* label) {
   figures.shown = StageObjects().m_Display.size();
   figures.effects = StageObjects().m_Effects.size();
   figures.pictures = StageObjects().m_Pictures.size();
+  for (const cNpcChara& c : StageObjects().m_Charas) figures.animes += c.m_CommandAnimes.size();
   g_pStageScene = nullptr;
   return figures;
 }
@@ -429,16 +503,29 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
   printf("\nEach command kind run every frame by %d characters, %d frames after %d of warm-up; a frame from its "
          "start to the next (ms); committed memory (MB)\n",
          kTurrets, frames, kWarmUpFrames);
-  printf("%-56s %8s %8s %8s %8s %8s %8s %7s %6s %6s %6s\n", "kind", "mean", "p95", "worst", "MB start", "MB half",
-         "MB end", "charas", "shown", "effect", "pict");
+  printf("%-56s %8s %8s %8s %8s %8s %8s %7s %6s %6s %6s %6s\n", "kind", "mean", "p95", "worst", "MB start",
+         "MB half", "MB end", "charas", "shown", "effect", "pict", "anime");
   fflush(stdout);
+  // TARVIX_BENCH_ROWS: only the rows whose names hold one of its texts (separated by '|').
+  const char* only = getenv("TARVIX_BENCH_ROWS");
+  const auto chosen = [only](const std::string& name) {
+    if (!only || !*only) return true;
+    const std::string texts = only;
+    for (size_t from = 0; from <= texts.size();) {
+      const size_t to = std::min(texts.find('|', from), texts.size());
+      if (to > from && name.find(texts.substr(from, to - from)) != std::string::npos) return true;
+      from = to + 1;
+    }
+    return false;
+  };
   for (const cKindRow& row : rows) {
+    if (!chosen(row.name)) continue;
     if (row.prepare) row.prepare();
     MakeRowStage(row);
     const cRowFigures f = PlayTimed(play, frames, row.name.c_str());
     if (row.restore) row.restore();
-    printf("%-56s %8.2f %8.2f %8.2f %8.1f %8.1f %8.1f %7zu %6zu %6zu %6zu\n", row.name.c_str(), f.mean, f.p95,
-           f.worst, f.startMB, f.halfMB, f.endMB, f.charas, f.shown, f.effects, f.pictures);
+    printf("%-56s %8.2f %8.2f %8.2f %8.1f %8.1f %8.1f %7zu %6zu %6zu %6zu %6zu\n", row.name.c_str(), f.mean, f.p95,
+           f.worst, f.startMB, f.halfMB, f.endMB, f.charas, f.shown, f.effects, f.pictures, f.animes);
     fflush(stdout);
     goal(row.name + ", mean", f.mean, kFrameGoalMs);
     goal(row.name + ", MB grown in the 2nd half", f.endMB - f.halfMB, kFlatMemoryMB);

@@ -85,6 +85,14 @@ int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
   return DDCopyLockedPixels(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
 }
 
+bool DDKeyedCopyIsWhole(const DDSURFACEDATA* src) {
+  if (!src) return false;
+  if (!lpDTCon) return true;
+  if (src->lpMirrorOwner) src = src->lpMirrorOwner;
+  const bool opaqueVertex = (lpDTCon->VertexColor >> 24) == 0xFF || lpDTCon->AlphaOp == D3DTOP_SELECTARG1;
+  return src->lpDT && src->lpDT->bWholeTexels && opaqueVertex;
+}
+
 int DDBltColoredD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
                     int sh, int flags, const int colourAndOp[2]) {
   if (colourAndOp) {

@@ -32,6 +32,13 @@ void DDMirrorSourceRect(DDSURFACEDATA* src, int* sx, int* sy, int* sw, int* sh);
 int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags);
 int DDBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
                  int flags);
+// Whether a colour-keyed copy (flags 1) from `src`, with the vertex colour and operations of the
+// moment, writes each pixel of its rectangle whole or leaves it as it was, so that a second copy of
+// the same source rectangle to the same place writes over the first entirely: always in
+// DirectDraw mode; in Direct3D mode for a file texture without partly transparent texels (a
+// 32-bit file may bring its own alpha) drawn with an opaque vertex colour or with the texture's
+// own alpha.
+bool DDKeyedCopyIsWhole(const DDSURFACEDATA* src);
 // Direct3D: DDBlt with vertex colour colourAndOp[0] and colour operation colourAndOp[1], both
 // reset afterwards. DirectDraw: plain DDBlt.
 int DDBltColored(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,

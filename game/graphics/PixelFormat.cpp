@@ -122,18 +122,23 @@ void CopyPixels(const PixelBuffer& dst, int x, int y, int w, int h, const PixelB
   }
 }
 
-void ClearKeyedTexels(const PixelBuffer& t, int bpp) {
+bool ClearKeyedTexels(const PixelBuffer& t, int bpp) {
+  bool whole = true;
   for (int y = 0; y < t.height; ++y) {
     if (bpp == 32) {
       uint32_t* row = static_cast<uint32_t*>(t.bits) + static_cast<ptrdiff_t>(y) * t.pitch;
-      for (int x = 0; x < t.width; ++x)
-        if ((row[x] >> 24) == 0) row[x] = 0;
+      for (int x = 0; x < t.width; ++x) {
+        const uint32_t alpha = row[x] >> 24;
+        if (alpha == 0) row[x] = 0;
+        else if (alpha != 0xFF) whole = false;
+      }
     } else if (bpp == 16) {
       uint16_t* row = static_cast<uint16_t*>(t.bits) + static_cast<ptrdiff_t>(y) * t.pitch;
       for (int x = 0; x < t.width; ++x)
         if (!(row[x] & 0x8000)) row[x] = 0;
     }
   }
+  return whole;
 }
 
 void BuildPaletteIndexMap(uint8_t* map, const PixelBuffer& pixels, int bytesPerPixel, IndexMapMode mode,

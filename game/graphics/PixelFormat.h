@@ -65,8 +65,9 @@ void CopyPixels(const PixelBuffer& dst, int x, int y, int w, int h, const PixelB
                 int sh, int bpp, bool skipKeyed, bool toR5G6B5);
 
 // Keyed texels of a file texture (alpha 0) become transparent black, whatever colour the
-// loader left in them. 16 bits: A1R5G5B5; 32 bits: A8R8G8B8.
-void ClearKeyedTexels(const PixelBuffer& texels, int bpp);
+// loader left in them. 16 bits: A1R5G5B5; 32 bits: A8R8G8B8. True when every texel is then
+// opaque or transparent; false when some are partly transparent (a 32-bit file's own alpha).
+bool ClearKeyedTexels(const PixelBuffer& texels, int bpp);
 
 // How a surface's pixels are matched against the palette by BuildPaletteIndexMap.
 enum class IndexMapMode {

@@ -34,6 +34,7 @@ struct DTDATA {
   int bColorKey;
   int bRenderTarget;
   BYTE* lpIndexMap;
+  int bWholeTexels;  // a file texture whose every texel is opaque or transparent (DDKeyedCopyIsWhole)
 };
 
 // The DirectDraw part of a surface.

@@ -52,14 +52,16 @@ HRESULT LoadTexture(const char* path, int texW, int texH, DWORD usage, D3DPOOL p
                                       TextureColourKey(), nullptr, nullptr, texture);
 }
 
-// Keyed texels become transparent black (D3DX implementations differ in the colour they keep).
+// Keyed texels become transparent black (D3DX implementations differ in the colour they keep);
+// notes whether the others are all opaque.
 void ClearKeyedTexels(DTDATA* dt) {
+  dt->bWholeTexels = 0;
   D3DLOCKED_RECT locked = {};
   if (FAILED(dt->lpSurface->LockRect(&locked, nullptr, 0))) return;
   const int bpp = dt->Desc.Format == D3DFMT_A1R5G5B5 ? 16 : 32;
-  pixel::ClearKeyedTexels({locked.pBits, locked.Pitch / (bpp / 8), static_cast<int>(dt->Desc.Width),
-                           static_cast<int>(dt->Desc.Height)},
-                          bpp);
+  dt->bWholeTexels = pixel::ClearKeyedTexels({locked.pBits, locked.Pitch / (bpp / 8), static_cast<int>(dt->Desc.Width),
+                                              static_cast<int>(dt->Desc.Height)},
+                                             bpp);
   dt->lpSurface->UnlockRect();
 }
 

@@ -102,6 +102,10 @@ class cChara : public cStageObject {
   void SetBodyHitArea(int bottomAligned, int width, int height);
 
   // Command animations (CommandAnimes.cpp).
+  // Adds an animation a command of a running flow starts (held: its cue's; not held: アニメの実行's),
+  // letting go of the earlier ones of the same flow whose leaving changes nothing shown, whatever
+  // the list comes to hold: a flow started again every frame keeps a few instead of one a run.
+  void AddCommandAnime(const cCommandAnime& anime);
   void RemoveCommandAnimes(int flowSerial);
   void EndCommandAnimes(int flowSerial);
   void ResumeCommandAnimes(int flowSerial);
@@ -344,6 +348,9 @@ class cChara : public cStageObject {
 
  private:
   void ResetState();
+  // The held command animations that nothing the list can come to hold would choose otherwise
+  // without (CommandAnimes.cpp) go.
+  void LetGoOfUnseenCommandAnimes();
 };
 
 // The impulse pair of an impact `e` split along (dirX, dirY) by the Manhattan share.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/model/AnimeTables.h"
 #include "game/model/GameObjectRefs.h"
+#include "game/runtime/KeyedBlits.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageObject.h"
@@ -65,11 +65,11 @@ int cEffectInstance::Advance(int hold) {
   return (m_bPause || !hold) && m_Anime.Step() == kAnimeEnd;
 }
 
-void cEffectInstance::Draw(DDSURFACEDATA* target, int hold) const {
+bool cEffectInstance::Blit(int hold, cKeyedBlit* blit) const {
   const cEdEffect& effect = EffectRecord(m_nEffect);
-  if (effect.m_vFrames.empty()) return;
+  if (effect.m_vFrames.empty()) return false;
   const int pattern = m_bPause || !hold ? m_Anime.PeekStep() : m_Anime.GetPattern();
-  if (pattern < 0) return;  // the end mark among them
+  if (pattern < 0) return false;  // the end mark among them
   double scrollX = 0, scrollY = 0;
   bool videoStretch = false;
   if (g_pStageScene) {
@@ -77,15 +77,28 @@ void cEffectInstance::Draw(DDSURFACEDATA* target, int hold) const {
     scrollY = g_pStageScene->m_ScrollY.m_dPos;
     videoStretch = lpDDCon && g_pStageScene->m_Overlay.m_bFirstCopies;
   }
-  const int x = static_cast<int>(m_dX - scrollX), y = static_cast<int>(m_dY - scrollY);
+  *blit = cKeyedBlit();
+  blit->x = static_cast<int>(m_dX - scrollX);
+  blit->y = static_cast<int>(m_dY - scrollY);
+  blit->width = m_nWidth;
+  blit->height = m_nHeight;
   const int first = 2 * m_nEffect - 2;
   if (m_bStretch) {
-    DDSURFACEDATA* source = &CheckedAt(g_EffectSurfaces, videoStretch ? first : first + 1);
-    DDBltStretch(target, x, y, m_nWidth, m_nHeight, source, pattern * effect.m_nCellWidth, 0, effect.m_nCellWidth,
-                 effect.m_nCellHeight, 1);
+    blit->source = &CheckedAt(g_EffectSurfaces, videoStretch ? first : first + 1);
+    blit->sourceX = pattern * effect.m_nCellWidth;
+    blit->sourceW = effect.m_nCellWidth;
+    blit->sourceH = effect.m_nCellHeight;
+    blit->stretch = true;
   } else {
-    DDBlt(target, x, y, m_nWidth, m_nHeight, &CheckedAt(g_EffectSurfaces, first), pattern * m_nWidth, 0, 1);
+    blit->source = &CheckedAt(g_EffectSurfaces, first);
+    blit->sourceX = pattern * m_nWidth;
   }
+  return true;
+}
+
+void cEffectInstance::Draw(DDSURFACEDATA* target, int hold) const {
+  cKeyedBlit blit;
+  if (Blit(hold, &blit)) DrawKeyedBlit(target, blit);
 }
 
 void cEffectInstance::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -9,6 +9,7 @@
 #include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
+struct cKeyedBlit;
 class cPlayStateVisitor;
 
 // An overlap rectangle of two hit areas: left, top, right, bottom.
@@ -32,6 +33,8 @@ class cEffectInstance {
   // One frame's drawing, the animation one tick on unless held (`hold` without the instance's
   // pause flag); nothing in the frame it ends. Changes nothing.
   void Draw(DDSURFACEDATA* target, int hold) const;
+  // The blit Draw makes; false when it draws nothing.
+  bool Blit(int hold, cKeyedBlit* blit) const;
   // The frame's tick after its drawing; 1 when the animation has ended (or the effect has no
   // frames).
   int Advance(int hold);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/graphics/Blit.h"
 #include "game/graphics/Surface.h"
 #include "game/runtime/DisplayObject.h"
+#include "game/runtime/KeyedBlits.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
 
@@ -65,16 +65,24 @@ int cPictureObject::Advance(int hold) {
   return 0;
 }
 
+bool cPictureObject::Blit(int hold, cKeyedBlit* blit) const {
+  if (RunsOut(hold) || !m_lpSurface) return false;
+  *blit = cKeyedBlit();
+  ScreenPosition(ScrollPos(0), ScrollPos(1), &blit->x, &blit->y);
+  blit->source = m_lpSurface;
+  blit->width = m_nWidth;
+  blit->height = m_nHeight;
+  if (m_bStretch) {
+    blit->sourceW = m_lpSurface->nWidth;
+    blit->sourceH = m_lpSurface->nHeight;
+    blit->stretch = true;
+  }
+  return true;
+}
+
 void cPictureObject::Draw(DDSURFACEDATA* target, int hold) const {
-  if (RunsOut(hold)) return;
-  int x = 0, y = 0;
-  ScreenPosition(ScrollPos(0), ScrollPos(1), &x, &y);
-  DDSURFACEDATA* surface = m_lpSurface;
-  if (!surface) return;
-  if (m_bStretch)
-    DDBltStretch(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, surface->nWidth, surface->nHeight, 1);
-  else
-    DDBlt(target, x, y, m_nWidth, m_nHeight, surface, 0, 0, 1);
+  cKeyedBlit blit;
+  if (Blit(hold, &blit)) DrawKeyedBlit(target, blit);
 }
 
 void cPictureObject::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -1,6 +1,6 @@
 // A picture of the picture database shown by the picture command. It draws the surface of its
-// file that the play loaded (the picture surface list keeps one a file and memory kind for the
-// rest of the play, whatever shows it), so a picture shown again costs no load.
+// file that the play loaded and keeps (KeptPictures.h: one a file and memory kind, kept while a
+// picture draws it and otherwise within a budget), so a picture shown again costs no load.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "game/runtime/PlayFields.h"
 
 struct DDSURFACEDATA;
+struct cKeyedBlit;
 class cPlayStateVisitor;
 
 class cPictureObject {
@@ -17,6 +18,8 @@ class cPictureObject {
   // One frame's drawing of its surface onto `target`: nothing in the frame its display time runs
   // out. Changes nothing.
   void Draw(DDSURFACEDATA* target, int hold) const;
+  // The blit Draw makes; false when it draws nothing.
+  bool Blit(int hold, cKeyedBlit* blit) const;
   // The frame's count after its drawing, and the latch of its position; 1 when the display time
   // has run out.
   int Advance(int hold);
@@ -53,7 +56,7 @@ class cPictureObject {
   }
 
   int32_t m_nSerial = 0;  // given by the stage's owner of the objects when it is shown
-  DDSURFACEDATA* m_lpSurface = nullptr;  // an element of the picture surface list
+  DDSURFACEDATA* m_lpSurface = nullptr;  // a kept surface, never let go while the picture is shown
   int16_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;
   int32_t m_nWidth = 0, m_nHeight = 0;

@@ -1,10 +1,8 @@
 #include "game/runtime/PresentationCommands.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
-#include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/DisplayReport.h"
@@ -13,6 +11,7 @@
 #include "game/model/SaveData.h"
 #include "game/runtime/FlowConditions.h"
 #include "game/runtime/Hero.h"
+#include "game/runtime/KeptPictures.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/RunningFlow.h"
 #include "game/runtime/SceneEffectStarts.h"
@@ -59,31 +58,6 @@ std::list<cPictureObject>::iterator FindPicture(cStageScene& scene, int id) {
   std::list<cPictureObject>& pictures = scene.m_Objects.m_Pictures;
   return std::find_if(pictures.begin(), pictures.end(),
                       [id](const cPictureObject& picture) { return picture.m_bUseId && picture.m_nId == id; });
-}
-
-// The surface of a picture file loaded in this play for the given memory kind: the one loaded
-// before, else loaded now and kept (the stage's set-up lets them go). Null when the file cannot
-// be loaded: the error box is shown and the main window asked to close.
-DDSURFACEDATA* LoadedPicture(const DDSURFACEDEF& def) {
-  auto surface = g_PictureSurfaces.begin();
-  for (const cSysBmpInfo& loaded : g_PictureInfo) {
-    if (surface == g_PictureSurfaces.end()) break;
-    if (loaded.nMemoryKind == def.nMemoryKind && std::strcmp(loaded.szFileName, def.szFileName) == 0) return &*surface;
-    ++surface;
-  }
-  DDSURFACEDATA& made = g_PictureSurfaces.emplace_back();
-  g_PictureInfo.push_back(def);
-  const int rc = DDCreateSurfaceFromFile(&made, def.szFileName, 1, g_DDDisplay.nBpp, def.nMemoryKind, def.nMemoryType,
-                                         0, 0, 0, 0, 0);
-  if (DDCheckResult(rc)) return &made;
-  // The failed entry goes again: the next show tries the file once more.
-  DDReleaseSurface(&made);
-  g_PictureSurfaces.pop_back();
-  g_PictureInfo.pop_back();
-  ErrorLog("%s 読み込み失敗！", def.szFileName);
-  ErrorBoxF("%s 読み込み失敗！", def.szFileName);
-  RequestMainWindowClose();
-  return nullptr;
 }
 
 // Erases the display object of `serial` when it is still in the list (the pause loop may have
@@ -304,12 +278,6 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
       pictures.erase(found);
     return 0;
   }
-  auto place = pictures.end();  // where the new picture goes (end: appended)
-  if (p(12)) {
-    if (const auto found = FindPicture(*scene, p(13)); found != pictures.end()) place = pictures.erase(found);
-  } else if (!p(10) && !scene->m_Objects.RoomForPicture()) {
-    return 0;
-  }
   const cEdPicture& entry = CheckedAt(g_Database.m_vPicture, p(0));
   DDSURFACEDEF def = {};
   CopyInto(def.szFileName, sizeof def.szFileName, entry.m_strFile.c_str());
@@ -318,9 +286,16 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
     const bool videoStretch = scene->m_Overlay.m_bFirstCopies != 0;
     def.nMemoryKind = p(7) == 100 || videoStretch ? (LowVideoMemory() ? 1 : 0) : 1;
   }
-  DDSURFACEDATA* surface = LoadedPicture(def);
+  // A file that cannot be loaded shows nothing (and the picture of the ID stays).
+  DDSURFACEDATA* surface = TakePictureSurface(def, pictures);
   if (!surface) return 0;
   const int width = PercentOf(surface->nWidth, p(7)), height = PercentOf(surface->nHeight, p(7));
+  auto place = pictures.end();  // where the new picture goes (end: appended)
+  if (p(12)) {
+    if (const auto found = FindPicture(*scene, p(13)); found != pictures.end()) place = pictures.erase(found);
+  } else if (!p(10) && !scene->m_Objects.RoomForPicture(width, height)) {
+    return 0;
+  }
   double x = 0, y = 0;
   PlaceByPositionKind(&x, &y, width, height, &chara, p(1), p(2), p(3), p(4), p(5));
   cPictureObject picture;

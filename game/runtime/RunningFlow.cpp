@@ -254,7 +254,7 @@ void cChara::StartCommandAnimations() {
       anime.m_Anime.Build(std::vector<AnimeStepList>{steps});
       anime.m_Anime.Set(0, 1);
       for (int t = 0; t < cue.m_nSkip; ++t) anime.m_Anime.Step();
-      m_CommandAnimes.push_back(anime);
+      AddCommandAnime(anime);
     }
   }
 }

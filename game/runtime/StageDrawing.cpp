@@ -5,6 +5,7 @@
 // animation and the screen colour.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/CheckedAt.h"
 #include "foundation/FrameTiming.h"
@@ -21,6 +22,7 @@
 #include "game/runtime/GraphicLookup.h"
 #include "game/runtime/Hero.h"
 #include "game/runtime/ItemObject.h"
+#include "game/runtime/KeyedBlits.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
@@ -184,8 +186,11 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
   if (const cHero* hero = FirstPlayer()) hero->DrawViewMask(back);
   DrawPictures(back, 1, still);
   PASS_TIMER_START(effects, "draw: effects and display objects");
+  std::vector<cKeyedBlit> blits;
+  blits.reserve(m_Objects.m_Effects.size());
   for (const cEffectInstance& effect : m_Objects.m_Effects)
-    if (!effect.m_bEnded) effect.Draw(back, still);
+    if (cKeyedBlit blit; !effect.m_bEnded && effect.Blit(still, &blit)) blits.push_back(blit);
+  DrawKeyedBlits(back, blits);
   for (const cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.Draw(back, still);
   PASS_TIMER_STOP(effects);
@@ -380,8 +385,11 @@ void cStageScene::AdvanceBackBlocks(int still) {
 }
 
 void cStageScene::DrawPictures(DDSURFACEDATA* target, int layer, int still) const {
+  std::vector<cKeyedBlit> blits;
   for (const cPictureObject& picture : m_Objects.m_Pictures)
-    if ((picture.m_bFront ? 1 : 0) == layer && !picture.m_bEnded) picture.Draw(target, still);
+    if (cKeyedBlit blit; (picture.m_bFront ? 1 : 0) == layer && !picture.m_bEnded && picture.Blit(still, &blit))
+      blits.push_back(blit);
+  DrawKeyedBlits(target, blits);
 }
 
 void cStageScene::AdvancePictures(int layer, int still) {

@@ -101,9 +101,23 @@ bool cStageObjects::RoomForMessage() {
   return Room(room, kMaxShownWithoutId, m_bMessagesRefused, "IDのないメッセージ");
 }
 
-bool cStageObjects::RoomForPicture() {
-  const bool room = BelowShownBound(m_Pictures, kMaxPicturesWithoutId, [](const cPictureObject&) { return true; });
-  return Room(room, kMaxPicturesWithoutId, m_bPicturesRefused, "IDのないピクチャー");
+bool cStageObjects::RoomForPicture(int width, int height) {
+  int64_t area = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+  size_t count = 1;
+  for (const cPictureObject& shown : m_Pictures) {
+    if (shown.m_bUseId) continue;
+    area += static_cast<int64_t>(std::max(shown.m_nWidth, 0)) * std::max(shown.m_nHeight, 0);
+    ++count;
+  }
+  // One picture alone is shown whatever its size.
+  if ((count == 1 || area <= kMaxPictureAreaWithoutId) && count <= kMaxShownWithoutId) return true;
+  if (!m_bPicturesRefused) {
+    m_bPicturesRefused = true;
+    ReportLog("IDのないピクチャーが上限 (%d 個、または画面 2 枚分の面積) に達しました。"
+              "この試行では、上限を超えるIDのないピクチャーは表示されません",
+              static_cast<int>(kMaxShownWithoutId));
+  }
+  return false;
 }
 
 bool cStageObjects::RoomForItemIcon() const {

@@ -78,12 +78,14 @@ constexpr size_t kActingBound = 1000;
 //   shows. A pausing effect command holds the play for its run and is shown all the same.
 // - Messages shown without an ID and without a pause, and the icons of taken items: 64 of each
 //   (flows that take an item every frame would otherwise keep 30 000 icons). Pictures shown so:
-//   16, a picture being as large as the screen (64 pictures of a sign's size took 28 ms a frame to
-//   draw in the play bench, 30 took 14). Those with an ID are at most as many as the IDs (1 000), each
-//   replacing its own, and a pausing one leaves when its pause ends.
+//   as many as cover twice the screen's area as drawn (a picture's cost is the pixels it draws:
+//   64 pictures of the sample's sign, 352 x 96, took 28 ms a frame in the play bench, 30 took
+//   14), and 64 at most, so that a status bar of small pictures is shown whole. Those with an ID
+//   are at most as many as the IDs (1 000), each replacing its own, and a pausing one leaves
+//   when its pause ends.
 constexpr size_t kMaxEffects = 500;
 constexpr size_t kMaxShownWithoutId = 64;
-constexpr size_t kMaxPicturesWithoutId = 16;
+constexpr int64_t kMaxPictureAreaWithoutId = 2 * 640 * 480;
 
 class cStageObjects {
  public:
@@ -115,11 +117,12 @@ class cStageObjects {
   bool RoomForChara();
   bool RoomForItem();
   bool RoomForShot();
-  // The same for what the stage shows (kMaxEffects, kMaxShownWithoutId, kMaxPicturesWithoutId):
-  // an effect instance, a message or a picture shown without an ID and without a pause.
+  // The same for what the stage shows (kMaxEffects, kMaxShownWithoutId, kMaxPictureAreaWithoutId):
+  // an effect instance, a message or a picture of width x height (as drawn) shown without an ID
+  // and without a pause.
   bool RoomForEffect();
   bool RoomForMessage();
-  bool RoomForPicture();
+  bool RoomForPicture(int width, int height);
   // Whether another icon of a taken item may rise over the hero: kMaxShownWithoutId at once
   // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
   // would have shown.

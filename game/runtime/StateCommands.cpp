@@ -192,15 +192,7 @@ void ExecAnime(cChara& chara, const cEdCommand& command) {
   const AnimeStepList steps = CheckedAt(g_AnimeStepLists, P(command, 0));
   anime.m_Anime.Build(std::vector<AnimeStepList>{steps});
   anime.m_Anime.Set(0, 1);
-  // An animation this flow ran before with the same tables (equal tables are one shared copy) is
-  // never shown again: the new one stands before it, shows in its place (the first one not held
-  // of the list) and lasts as long from later on, and the flow's end takes both. Left in the list, such animations would pile
-  // up, one a run, for as long as the flow runs the command.
-  chara.m_CommandAnimes.remove_if([&anime](const cCommandAnime& earlier) {
-    return !earlier.m_bHold && earlier.m_nFlowSerial == anime.m_nFlowSerial &&
-           &earlier.m_Anime.Tables() == &anime.m_Anime.Tables();
-  });
-  chara.m_CommandAnimes.push_front(anime);
+  chara.AddCommandAnime(anime);
 }
 
 void ExecCode(cChara& chara, const cEdCommand& command) { ExecuteCode(command.m_strText, chara); }

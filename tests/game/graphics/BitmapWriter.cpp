@@ -30,6 +30,13 @@ bool WriteBmp24(const std::string& path, int width, int height, const std::vecto
   return WriteFileBytes(path, b.Data());
 }
 
+bool WriteBmp32(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  Bytes b = Header(width, height, 32, 0, static_cast<uint32_t>(width * height * 4));
+  for (int y = height - 1; y >= 0; --y)
+    for (int x = 0; x < width; ++x) b.U32(pixels[static_cast<size_t>(y * width + x)]);
+  return WriteFileBytes(path, b.Data());
+}
+
 bool WriteBmp8(const std::string& path, int width, int height, const std::vector<uint32_t>& palette,
                const std::vector<uint8_t>& indices) {
   const int stride = (width + 3) & ~3;

@@ -116,6 +116,28 @@ TEST(PixelFormat, LockedCopySkipsTransparentPixelsAndScales) {
   EXPECT_EQ(0x1234, d16[2]) << "0x1FFF has bits 15 and 13 clear";
 }
 
+// A file texture's keyed texels become transparent black, and the clearing tells whether every
+// texel is then opaque or transparent (only those keep a keyed copy whole).
+TEST(PixelFormat, KeyedTexelsAreClearedAndPartlyTransparentOnesTold) {
+  const struct Case {
+    std::vector<uint32_t> texels, cleared;
+    bool whole;
+  } cases[] = {
+      {{0x00FF00FF, 0xFF112233, 0x00000001, 0xFF445566}, {0, 0xFF112233, 0, 0xFF445566}, true},
+      {{0x00FF00FF, 0x80112233, 0xFF445566, 0x01000000}, {0, 0x80112233, 0xFF445566, 0x01000000}, false},
+      {{0xFE000000, 0xFF000000, 0xFF000000, 0xFF000000}, {0xFE000000, 0xFF000000, 0xFF000000, 0xFF000000}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> texels = c.texels;
+    EXPECT_EQ(c.whole, pixel::ClearKeyedTexels({texels.data(), 2, 2, 2}, 32)) << std::hex << c.texels[1];
+    EXPECT_EQ(c.cleared, texels);
+  }
+  // 16 bits (A1R5G5B5): one bit of alpha, every texel whole.
+  std::vector<uint16_t> t16 = {0x7FFF, 0x8001, 0x1234, 0xFFFF};
+  EXPECT_TRUE(pixel::ClearKeyedTexels({t16.data(), 2, 2, 2}, 16));
+  EXPECT_EQ((std::vector<uint16_t>{0, 0x8001, 0, 0xFFFF}), t16);
+}
+
 TEST(PixelFormat, PaletteIndexMapsFindTheFirstEntryOfAColour) {
   PALETTEENTRY palette[256] = {};
   palette[1] = {255, 0, 0, 0};

@@ -2,7 +2,10 @@
 // commands that show them: game waits, messages, effects and pictures with their waits.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CloseCounter.h"
@@ -15,6 +18,8 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/FireTrigger.h"
+#include "game/runtime/KeptPictures.h"
+#include "game/runtime/KeyedBlits.h"
 #include "game/runtime/PlayStateHash.h"
 #include "game/runtime/PresentationCommands.h"
 #include "game/runtime/StateCommands.h"
@@ -119,6 +124,19 @@ class PresentationTest : public test::StatusFixture {
     command.m_vnParam = std::move(params);
     command.m_strText = text;
     return command;
+  }
+  // Picture 1 of the database shows "Picture\\sign.bmp", kept loaded as a surface of the given
+  // size (a stand-in without device objects): showing it loads nothing.
+  static DDSURFACEDATA& KeepSign(int width, int height) {
+    g_Database.m_vPicture.resize(2);
+    g_Database.m_vPicture[1].m_strFile = "Picture\\sign.bmp";
+    DDSURFACEDEF loaded = {};
+    CopyInto(loaded.szFileName, sizeof loaded.szFileName, "Picture\\sign.bmp");
+    g_PictureInfo.push_back(loaded);
+    DDSURFACEDATA& surface = g_PictureSurfaces.emplace_back();
+    surface.nWidth = width;
+    surface.nHeight = height;
+    return surface;
   }
   // A message command: position, display time, time, pause, ID flag, ID, erase; the rest 0.
   static cEdCommand Message(const char* text, int timeKind, int time, int pause, int useId = 0, int id = 0,
@@ -494,9 +512,11 @@ TEST_F(PresentationTest, HitSparks) {
   EXPECT_DOUBLE_EQ(10 + 10 - 12 + jy, spark.m_dY);
 }
 
-// A picture whose file is missing: its box, the close request, and nothing of it stays loaded;
-// a picture of the same ID was taken out first.
-TEST_F(PresentationTest, MissingPictureFile) {
+// A picture whose file cannot be loaded is skipped: no box, no close, one report-log line however
+// often it is shown, and the picture of its ID stays as it was.
+TEST_F(PresentationTest, APictureThatCannotBeLoadedIsSkippedWithOneLine) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
   g_Database.m_vPicture.resize(2);
   g_Database.m_vPicture[1].m_strFile = "Picture\\missing.bmp";
   for (int id : {3, 4, 5}) {
@@ -504,39 +524,64 @@ TEST_F(PresentationTest, MissingPictureFile) {
     picture.Setup(1, 0, 0, 10, 10, 0, 0, 100, 1, 0, 0, 1, id);
     m_pScene->m_Objects.m_Pictures.push_back(picture);
   }
-  std::string box;
-  cScopedBoxAnswerer answer([&box](const char* text, const char*, UINT) {
-    box = text;
+  int boxes = 0;
+  cScopedBoxAnswerer answer([&boxes](const char*, const char*, UINT) {
+    ++boxes;
     return IDOK;
   });
-  Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 4}));
-  EXPECT_EQ("Picture\\missing.bmp 読み込み失敗！", box);
-  EXPECT_GE(m_Sink.Closes(), 1);
-  ASSERT_EQ(2u, m_pScene->m_Objects.m_Pictures.size());
-  EXPECT_TRUE(g_PictureSurfaces.empty());
-  EXPECT_TRUE(g_PictureInfo.empty());
-  EXPECT_EQ(3, m_pScene->m_Objects.m_Pictures.front().m_nId);
-  EXPECT_EQ(5, m_pScene->m_Objects.m_Pictures.back().m_nId);
+  for (int run = 0; run < 10; ++run) {
+    Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 4}));
+    Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 0, 0}));
+  }
+  EXPECT_EQ(0, boxes);
+  EXPECT_EQ(0, m_Sink.Closes());
+  ASSERT_EQ(3u, m_pScene->m_Objects.m_Pictures.size());
+  EXPECT_EQ(4, (++m_pScene->m_Objects.m_Pictures.begin())->m_nId);
+  const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("Picture\\missing.bmp を読み込めませんでした")) << lines[0];
   // Picture 0 with the ID erases that one; without an ID every picture.
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 1, 5}));
-  ASSERT_EQ(1u, m_pScene->m_Objects.m_Pictures.size());
+  ASSERT_EQ(2u, m_pScene->m_Objects.m_Pictures.size());
   EXPECT_EQ(3, m_pScene->m_Objects.m_Pictures.front().m_nId);
   Run(ExecPicture, Params(kMovePicture, {0, 0, 0, 0, 0, 0, 0, 100, 0, 10, 0, 0, 0, 0}));
   EXPECT_TRUE(m_pScene->m_Objects.m_Pictures.empty());
 }
 
+// The kept picture surfaces stay within their budget: the one used longest ago goes first, and
+// one that a shown picture draws stays whatever it takes.
+TEST_F(PresentationTest, KeptPicturesGoUsedLongestAgoFirstWithinTheirBudget) {
+  const char* files[] = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+  std::vector<DDSURFACEDEF> defs;
+  for (const char* file : files) {
+    DDSURFACEDEF def = {};
+    CopyInto(def.szFileName, sizeof def.szFileName, file);
+    defs.push_back(def);
+    g_PictureInfo.push_back(def);
+    DDSURFACEDATA& surface = g_PictureSurfaces.emplace_back();
+    surface.nWidth = surface.nHeight = 512;  // 1 MiB each
+  }
+  EXPECT_EQ(1u << 20, PictureSurfaceBytes(g_PictureSurfaces.front()));
+  std::list<cPictureObject> shown(1);
+  shown.front().m_lpSurface = &*std::next(g_PictureSurfaces.begin(), 2);  // c.bmp is drawn
+  DDSURFACEDATA* a = &g_PictureSurfaces.front();
+  EXPECT_EQ(a, TakePictureSurface(defs[0], shown)) << "a kept one is taken as it is, now the last used";
+  KeepPicturesWithin(2u << 20, shown);
+  std::vector<std::string> kept;
+  for (const DDSURFACEDEF& def : g_PictureInfo) kept.push_back(def.szFileName);
+  EXPECT_EQ((std::vector<std::string>{"c.bmp", "a.bmp"}), kept);
+  ASSERT_EQ(2u, g_PictureSurfaces.size());
+  EXPECT_EQ(a, &g_PictureSurfaces.back());
+  KeepPicturesWithin(0, shown);
+  ASSERT_EQ(1u, g_PictureSurfaces.size());
+  EXPECT_EQ(shown.front().m_lpSurface, &g_PictureSurfaces.front()) << "the drawn one stays";
+}
+
 // A picture shown again and again draws the surface its file was loaded into once, whatever its
-// ID and scale: no file is read again (a picture that needed loading would fail here, with its
-// box, as the missing one does).
+// ID and scale: no file is read again (a picture that needed loading would fail here, as the
+// missing one does).
 TEST_F(PresentationTest, APictureShownAgainDrawsTheSurfaceLoadedOnce) {
-  g_Database.m_vPicture.resize(2);
-  g_Database.m_vPicture[1].m_strFile = "Picture\\sign.bmp";
-  DDSURFACEDEF loaded = {};
-  CopyInto(loaded.szFileName, sizeof loaded.szFileName, "Picture\\sign.bmp");
-  g_PictureInfo.push_back(loaded);
-  DDSURFACEDATA& surface = g_PictureSurfaces.emplace_back();
-  surface.nWidth = 40;
-  surface.nHeight = 20;
+  DDSURFACEDATA& surface = KeepSign(40, 20);
   int boxes = 0;
   cScopedBoxAnswerer answer([&boxes](const char*, const char*, UINT) {
     ++boxes;
@@ -587,17 +632,13 @@ TEST_F(PresentationTest, AMessageShownAgainRendersNoTextItsWindowShows) {
 }
 
 // Messages and pictures shown without an ID and without a pause, every time their command runs,
-// stop at 64 messages and 16 pictures (the report log says so once an attempt); those with an
-// ID and a pausing one are shown all the same, the pausing one leaving when its wait is over.
+// stop at 64 messages and at the pictures that cover twice the screen (18 of 352 x 96; the report
+// log says so once an attempt); those with an ID and a pausing one are shown all the same, the
+// pausing one leaving when its wait is over.
 TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
   test::TempDir dir;
   ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
-  g_Database.m_vPicture.resize(2);
-  g_Database.m_vPicture[1].m_strFile = "Picture\\sign.bmp";
-  DDSURFACEDEF loaded = {};
-  CopyInto(loaded.szFileName, sizeof loaded.szFileName, "Picture\\sign.bmp");
-  g_PictureInfo.push_back(loaded);
-  g_PictureSurfaces.emplace_back();
+  KeepSign(352, 96);
   auto message = [](cChara& c, cRunningCommand& r) { return ExecMessage(c, r, 0); };
   const std::list<cDisplayObject>& shown = m_pScene->m_Objects.m_Display;
   const std::list<cPictureObject>& pictures = m_pScene->m_Objects.m_Pictures;
@@ -606,22 +647,74 @@ TEST_F(PresentationTest, MessagesAndPicturesWithoutAnIdStopAtTheirBound) {
     Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 0, 0}));
   }
   EXPECT_EQ(64u, shown.size());
-  EXPECT_EQ(16u, pictures.size());
+  EXPECT_EQ(18u, pictures.size());
   EXPECT_EQ(64u, WindowsInUse());
   Run(message, Message("paused", 1, 0, 1));
   Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 0, 10, 1, 0, 0, 0}));
   ASSERT_EQ(2u, g_Pauses.size());
   EXPECT_EQ(65u, g_Pauses[0].displays);
   EXPECT_EQ(64u, shown.size());
-  EXPECT_EQ(16u, pictures.size());
+  EXPECT_EQ(18u, pictures.size());
   Run(message, Message("with an ID", 1, 0, 0, 1, 3));
   Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 1, 3}));
   EXPECT_EQ(65u, shown.size());
-  EXPECT_EQ(17u, pictures.size());
+  EXPECT_EQ(19u, pictures.size());
   const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
   ASSERT_EQ(2u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("IDのないピクチャーが上限の 16 個に達しました")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[0].find("IDのないピクチャーが上限 (64 個、または画面 2 枚分の面積) に達しました"))
+      << lines[0];
   EXPECT_NE(std::string::npos, lines[1].find("IDのないメッセージが上限の 64 個に達しました")) << lines[1];
+}
+
+// Pictures shown without an ID are bound by the area they draw: a status bar of twenty small
+// pictures is shown whole, large ones stop at twice the screen's area, one alone is shown
+// whatever its size, and small ones stop at 64.
+TEST_F(PresentationTest, PicturesWithoutAnIdAreBoundByTheAreaTheyDraw) {
+  DDSURFACEDATA& surface = KeepSign(0, 0);
+  const struct Case {
+    int width, height, scale, runs;
+    size_t shown;
+  } cases[] = {
+      {32, 32, 100, 20, 20},  {640, 480, 100, 10, 2}, {320, 240, 200, 10, 2},
+      {1600, 1200, 100, 5, 1}, {8, 8, 100, 100, 64},
+  };
+  for (const Case& c : cases) {
+    surface.nWidth = c.width;
+    surface.nHeight = c.height;
+    m_pScene->m_Objects.m_Pictures.clear();
+    for (int run = 0; run < c.runs; ++run)
+      Run(ExecPicture, Params(kMovePicture, {1, 0, 0, 0, 0, 0, 0, c.scale, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(c.shown, m_pScene->m_Objects.m_Pictures.size()) << c.width << " x " << c.height << " at " << c.scale;
+  }
+}
+
+// A run of effects or pictures leaves out each blit that a later one repeats exactly: thirty
+// pictures of one file in one place are drawn once, the last of them, and the order of the rest
+// stays.
+TEST_F(PresentationTest, ABlitALaterOneRepeatsIsLeftOut) {
+  DDSURFACEDATA sign, spark, screen;
+  auto blit = [](DDSURFACEDATA* source, int x, int sourceX) {
+    cKeyedBlit b;
+    b.source = source;
+    b.x = x;
+    b.y = 10;
+    b.width = b.height = 32;
+    b.sourceX = sourceX;
+    return b;
+  };
+  const cKeyedBlit a = blit(&sign, 0, 0), b = blit(&spark, 0, 32), c = blit(&spark, 0, 64), d = blit(&spark, 5, 32);
+  std::vector<cKeyedBlit> run(30, a);
+  run.insert(run.begin() + 1, {b, c, d, b});
+  run.push_back(c);
+  cDrawRecording recording;
+  DrawKeyedBlits(&screen, run);
+  std::vector<std::pair<const DDSURFACEDATA*, int>> drawn;  // source and its x
+  for (const cDrawCall& call : recording.Calls(cDrawCall::Kind::Blit)) {
+    EXPECT_EQ(&screen, call.target);
+    drawn.emplace_back(call.source, call.sx + 1000 * call.x);
+  }
+  const std::vector<std::pair<const DDSURFACEDATA*, int>> expected = {{&spark, 5032}, {&spark, 32}, {&sign, 0}, {&spark, 64}};
+  EXPECT_EQ(expected, drawn);
 }
 
 // The effect command and the hit sparks stop at 500 effects shown at once, with one report-log
