@@ -417,6 +417,15 @@ cRowFigures PlayTimed(cPlayBench& play, int frames, const char* label) {
   return figures;
 }
 
+// The end of a case played on a stage of its own: the frames hand nothing to it any more, the
+// play's hashes are kept again and the stage it replaced is back.
+void EndStage(cPlayBench& play, const cEdStage& savedStage) {
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  play.KeepHashes(true);
+  g_Stage = savedStage;
+}
+
 }  // namespace
 
 void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
@@ -504,10 +513,72 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   fflush(stdout);
   goal("summon chain on 512 x 512 at its bound, mean", Mean(times), kFrameGoalMs);
   goal("summon chain on 512 x 512 at its bound, MB grown in the 2nd half", endMB - halfMB, kFlatMemoryMB);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
-  play.KeepHashes(true);
-  g_Stage = savedStage;
+  EndStage(play, savedStage);
+}
+
+void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal) {
+  const cEdStage savedStage = g_Stage;
+  g_SystemData.m_bReplaySaveKeys = 0;
+  play.KeepHashes(false);
+  const cBenchFonts fonts;
+  cEdCommand fire = WithShot(Command(kTableMove, kMoveShot, {}), 0);
+  cEdShot& shot = *fire.m_pShot;
+  shot.m_bUseLifetime = 0;
+  shot.m_bUseRange = 0;
+  shot.m_sOffsetY = 0;
+  shot.m_cTrajectory = 0;
+  shot.m_sSpeed = 40;
+  shot.m_bAimAtObject = 1;
+  shot.m_cAimObject = 1;  // the hero
+  shot.m_sSpreadAngle = 10;
+  shot.m_cCloneCount = 9;  // ten shots a run, each with a spread of its own
+  shot.m_nPower = 1;
+  shot.m_sEffect = sample::kEffectSpark;
+  cKindRow row{"storm", {Always(fire)}, {}, {}, {}};
+  MakeRowStage(row);
+  g_Stage.m_vChara[g_Stage.m_vChara.size() - 1].m_nHP = 999999;  // the hero, placed last
+  // The turrets stand beside him: six columns of five from two cells to his right.
+  for (int k = 0; k < kTurrets; ++k) {
+    g_Stage.m_vChara[static_cast<size_t>(k)].m_sX = static_cast<int16_t>(4 + k % 6);
+    g_Stage.m_vChara[static_cast<size_t>(k)].m_sY = static_cast<int16_t>(kStageHeight - 7 + k / 6);
+  }
+  // The shots that miss him leave at the screen's edges: the storm keeps its size.
+  cEdStageVanish& vanish = g_Stage.m_Vanish[kVanishEnemyShot];
+  vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 1;
+  vanish.m_nLeftMargin = vanish.m_nRightMargin = vanish.m_nTopMargin = vanish.m_nBottomMargin = 0;
+  cStageScene scene;
+  std::vector<double> times;
+  StartScene(play, scene, times);
+  play.Step(kWarmUpFrames);
+  times.clear();
+  const double startMB = CommittedMB();
+  const int32_t firedBefore = scene.m_nNextShotId;
+  size_t alive = 0, effects = 0;
+  PrintPasses(nullptr, 0);
+  double halfMB = startMB;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame == frames / 2) {
+      PrintPasses(nullptr, 0);
+      halfMB = CommittedMB();
+    }
+    play.Step(1);
+    alive += StageObjects().ShotsAlive();
+    effects += StageObjects().m_Effects.size();
+  }
+  const double endMB = CommittedMB();
+  PrintPasses("storm, the second half", frames - frames / 2);
+  const double n = frames > 0 ? frames : 1;
+  printf("\n%d turrets firing ten shots a frame at the hero (speed 40, spread 10, power 1, spark), %d frames "
+         "after %d: a frame mean %.2f ms, p95 %.2f, worst %.2f (from one frame's start to the next); %.0f shots "
+         "fired a frame, %.0f alive and %.0f effects shown on average, the hero's HP %d; committed memory %.1f -> "
+         "%.1f -> %.1f MB\n",
+         kTurrets, frames, kWarmUpFrames, Mean(times), Rank(times, 0.95), Rank(times, 1.0),
+         (scene.m_nNextShotId - firedBefore) / n, static_cast<double>(alive) / n, static_cast<double>(effects) / n,
+         StageObjects().m_Heroes.empty() ? 0 : StageObjects().m_Heroes[0].m_nHp, startMB, halfMB, endMB);
+  fflush(stdout);
+  goal("300 shots a frame at the hero from 30 turrets, mean", Mean(times), kFrameGoalMs);
+  goal("300 shots a frame at the hero from 30 turrets, MB grown in the 2nd half", endMB - halfMB, kFlatMemoryMB);
+  EndStage(play, savedStage);
 }
 
 }  // namespace bench

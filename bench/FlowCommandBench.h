@@ -22,4 +22,11 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal);
 // stage's bound and `frames` frames at it.
 void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal);
 
+// A storm of shots: thirty turrets beside the hero, each with a "常時" flow of one shot command
+// that fires ten shots aimed at him (speed 40, a spread of 10 degrees each, power 1, the spark as
+// the hit effect) every frame, 300 shots a frame; the hero's HP 999 999, the shots that miss him
+// vanishing off the screen. `frames` frames after a warm-up: the frame's mean, p95 and worst, the
+// shots alive and the memory at the start, the middle and the end.
+void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal);
+
 }  // namespace bench

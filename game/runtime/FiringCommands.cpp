@@ -1,6 +1,7 @@
 #include "game/runtime/FiringCommands.h"
 
 #include "foundation/CheckedAt.h"
+#include "foundation/PassTimers.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/MoveCommands.h"
@@ -128,6 +129,7 @@ int ResolveFiringDirection(int direction, const cChara& user, int inputDir) {
 }
 
 void FireShots(std::list<cShotObject>& shots, cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
+  PASS_TIMER("logic: firing shots");
   const int code = PrepareFiring(user, detail);
   if (!code) return;
   cFiringState state;

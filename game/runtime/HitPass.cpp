@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/PassTimers.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/Hero.h"
@@ -348,9 +349,15 @@ int cStageScene::CheckHits() {
   const cStageObjects::cListHold hold(m_Objects);
   const bool shotStep =
       g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
-  if (shotStep)
+  if (shotStep) {
+    PASS_TIMER("logic: hits, shots against characters");
     if (const int r = ShotsAgainstCharas(*this, rules)) return r;
-  if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  }
+  {
+    PASS_TIMER("logic: hits, characters against characters");
+    if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  }
+  PASS_TIMER("logic: hits, shots against shots");
   ShotsAgainstShots(*this);
   return 0;
 }

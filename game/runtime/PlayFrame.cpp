@@ -598,7 +598,10 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     else
       ++it;
   }
-  scene.UpdateShotAppearance();
+  {
+    PASS_TIMER("logic: shots' appearance");
+    scene.UpdateShotAppearance();
+  }
   if (hero) {
     StartCharaSubStep(scene, *hero);
     hero->SaveFacing();
@@ -626,7 +629,10 @@ SubStepEnd LogicSubStep(cStageScene& scene, int i) {
     end = OtherCharas(scene);
     if (end != kGoOn) return end;
   }
-  UpdateShots();
+  {
+    PASS_TIMER("logic: shots");
+    UpdateShots();
+  }
   if (i == 1 && alive()) VanishOffScreen(scene);
   if (alive()) {
     SubStepEnd end = ByResult(AcquireBlockItem(*hero));
