@@ -72,7 +72,7 @@ bool Room(bool room, size_t bound, bool& refused, const char* what, const char* 
 
 bool cStageObjects::RoomForChara() {
   return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ") &&
-         Room(!ActingFull(), kActingBound, m_bActingRefused, "行動中のキャラ", "キャラ");
+         Room(!ActingFull(), kActingBound, m_bActingRefused, "召喚された行動中のキャラ", "召喚でキャラ");
 }
 bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
 bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }

@@ -23,7 +23,8 @@
 // (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
 // stage's bound the object is not made (the stage's own placements are never refused), and a
 // summon's attempts that make nothing count against the bound for the rest of its firing. A
-// character is not made either while the characters acting number kActingBound. Each
+// summon makes no character either while the characters that summons made and that act number
+// kActingBound. Each
 // shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
@@ -64,12 +65,14 @@ constexpr int kFactions = 8;
 //   every cell of the screen.
 constexpr size_t kMaxStageCells = 512 * 512;
 constexpr size_t kShotBound = 127 * 20 * 15;
-// - Characters acting: 1 000. Characters that rest off the screen cost next to nothing and are
-//   bounded by the stage's cells alone; the ones that act cost their work every logic step and
-//   their drawing every frame, so two characters that summon each other where they stand would
-//   otherwise put the whole stage's bound on the screen (262 144 acting: two seconds a frame).
-//   In the play bench at 10 logic sub-steps a frame, 1 000 acting summons took 15 ms a frame,
-//   1 500 took 19 and 3 000 took 44.
+// - Characters that summons made and that act: 1 000. Characters that rest off the screen cost
+//   next to nothing and are bounded by the stage's cells alone; the ones that act cost their work
+//   every logic step and their drawing every frame, so two characters that summon each other
+//   where they stand would otherwise put the whole stage's bound on the screen (262 144 acting:
+//   two seconds a frame). In the play bench at 10 logic sub-steps a frame, 1 000 acting summons
+//   took 15 ms a frame, 1 500 took 19 and 3 000 took 44. The characters the stage places are the
+//   maker's own design and are not counted: however many of them act, a summon comes while fewer
+//   than 1 000 summoned characters act.
 constexpr size_t kActingBound = 1000;
 // What the stage shows at once, which the commands could otherwise add every frame without end
 // (each drawn every frame, the oldest living for minutes):
@@ -124,7 +127,8 @@ class cStageObjects {
   // would have shown.
   bool RoomForItemIcon() const;
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
-  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the acting bound).
+  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on acting
+  // summons).
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
   bool ActingFull() const { return m_nActing >= kActingBound; }
   bool NoRoomForChara() const { return CharasFull() || ActingFull(); }
@@ -152,17 +156,32 @@ class cStageObjects {
   void MissedItem() {
     if (m_nAttemptRuns > 0) ++m_nMissedItems;
   }
-  // The characters acting, as the start of each logic sub-step decides them (its activity: the
-  // ones that pass their appearance gate and act), told by the start; no character acts before
-  // the first. A character the play makes after that start counts as acting until the next one
-  // when it lands within its action range of the screen or in a group (the next start may find
-  // it acting), so that one firing does not go past the bound either; one that lands out of its
-  // range does not count.
-  void SetActing(size_t acting) { m_nActing = acting; }
-  void CountMade(const cNpcChara& chara) {
+  // The characters made by a summon that act, as the start of each logic sub-step decides them
+  // (its activity: the ones that pass their appearance gate and act), counted by the start from
+  // the characters it finds acting (SetActing); none acts before the first. A character a summon
+  // makes after that start (Summoned) counts as acting until the next one when it lands within
+  // its action range of the screen or in a group (the next start may find it acting), so that one
+  // firing does not go past the bound either; one that lands out of its range does not count.
+  // The characters the stage places never count.
+  void SetActing(const std::vector<cCharaHandle>& others, const std::vector<cCharaHandle>& blocks) {
+    m_nActing = SummonedAmong(others) + SummonedAmong(blocks);
+  }
+  void Summoned(const cNpcChara& chara) {
+    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+    if (!entry) return;
+    entry->m_bSummoned = true;
     if (chara.m_Record.m_bGroup || chara.IsOnScreenAxes(chara.m_bSkipRangeX, chara.m_bSkipRangeY)) ++m_nActing;
   }
   size_t Acting() const { return m_nActing; }
+  // How many of the characters were made by a summon.
+  size_t SummonedAmong(const std::vector<cCharaHandle>& charas) const {
+    size_t n = 0;
+    for (const cCharaHandle& handle : charas) {
+      const cCharaSlot* entry = CharaSlotOf(handle);
+      n += entry && entry->m_bSummoned ? 1 : 0;
+    }
+    return n;
+  }
   // A test's stand-in for the allocator running out: when set, called as each character, item
   // or shot comes; it may throw std::bad_alloc.
   std::function<void()> m_AllocationProbe;
@@ -377,8 +396,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
-    // Taken from the characters' activity (play) by each sub-step's start, before anything of
-    // the sub-step reads it, and counted on from the characters made after it.
+    // Taken from the summoned characters' activity (play) by each sub-step's start, before
+    // anything of the sub-step reads it, and counted on from the characters summoned after it.
     f(kNotPlay, "m_nActing", &cStageObjects::m_nActing);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bActingRefused", &cStageObjects::m_bActingRefused);  // the same
@@ -501,6 +520,7 @@ class cStageObjects {
     std::list<cCharaHandle>::iterator m_FactionEntry;
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
+    bool m_bSummoned = false;  // made by a summon: counted by the bound on acting summons
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
