@@ -66,11 +66,20 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         indexes.m_Shots[u].Build(objects, u, cRestingCharas::kShotArea);
         indexed[u] = true;
       }
-      for (auto sit = shots.begin(); sit != shots.end();) {
-        const cShotHandle handle = *sit;
-        ++sit;
-        cShotObject* shot = objects.Resolve(handle);
-        if (!shot || !rules.Shown(*shot)) continue;
+      // The shots of list t in list order, the ones fired meanwhile at the end: the walk of the
+      // shots' order meets them as a walk of the list would.
+      const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+      for (size_t at = 0; at < order.size(); ++at) {
+        if (at + kShotLookAhead < order.size())
+          if (const cShotObject* ahead = order[at + kShotLookAhead].shot; ahead && order[at + kShotLookAhead].list == t) {
+            __builtin_prefetch(&ahead->m_bOnScreen);
+            __builtin_prefetch(&ahead->m_Shot.m_nPower);
+            __builtin_prefetch(&ahead->m_rcHit.rc);
+            __builtin_prefetch(&ahead->m_Self);
+          }
+        cShotObject* shot = order[at].shot;
+        if (order[at].list != t || !shot || !rules.Shown(*shot)) continue;
+        const cShotHandle handle = shot->m_Self;
         const bool harmless =
             shot->m_Shot.m_nPower == 0 && shot->m_Shot.m_cImpact == 0 && shot->m_Shot.m_cItemSource == 0;
         bool ends = false;

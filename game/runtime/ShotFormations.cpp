@@ -488,12 +488,14 @@ bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
     case kShotCommandKind: {
       if (!shots) return true;
       if (!scene->m_Objects.RoomForShot()) return false;
-      cShotObject shot;
+      // Made in its own node, which joins the shots as it is (a storm makes thousands a frame).
+      std::list<cShotObject> made(1);
+      cShotObject& shot = made.front();
       shot.Init(scene->m_nNextShotId, user, kShotCommandKind, detail, s);
       // Only the shots that aim at or home on the target keep it.
       const bool homing = detail.m_cTrajectory == kTrajAimTarget || detail.m_cTrajectory == kTrajHomeTarget;
       if (!homing || !shot.HomingTarget()) shot.m_HomingTarget = cCharaHandle();
-      scene->m_Objects.AddShot(shot);
+      scene->m_Objects.AdoptShot(made);
       ++scene->m_nNextShotId;
       break;
     }

@@ -500,9 +500,13 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
 }
 
 void cStageScene::UpdateShotAppearance() {
-  for (cShotObject& shot : m_Objects.m_Shots) {
-    shot.m_bAppeared = 1;
-    shot.m_bOnScreen = shot.IsOnScreen();
+  const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kShotLookAhead < order.size()) AskForShot(order[i + kShotLookAhead].shot, 64);  // the object's front: position and flags
+    cShotObject* shot = order[i].shot;
+    if (!shot) continue;
+    shot->m_bAppeared = 1;
+    shot->m_bOnScreen = shot->IsOnScreen();
   }
 }
 
@@ -510,10 +514,27 @@ void UpdateShots() {
   cStageScene* scene = g_pStageScene;
   if (!scene) return;
   cStageObjects& objects = scene->m_Objects;
-  for (auto it = objects.m_Shots.begin(); it != objects.m_Shots.end();) {
-    cShotObject& shot = *it;
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+  // No shot comes during the pass: the ones that leave leave gaps.
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kShotLookAhead < order.size())
+      if (const cShotObject* ahead = order[i + kShotLookAhead].shot) {
+        // What a flying shot's step reads: position, velocity, its detail's switches, its own
+        // counts and velocity, its hit rectangle.
+        AskForShot(ahead, 64);
+        __builtin_prefetch(&ahead->m_dVX);
+        __builtin_prefetch(&ahead->m_nHitWidth);
+        __builtin_prefetch(&ahead->m_Shot.m_bSyncScroll);
+        __builtin_prefetch(&ahead->m_Shot.m_bUseLifetime);
+        __builtin_prefetch(&ahead->m_dShotVX);
+        __builtin_prefetch(&ahead->m_nTime);
+        __builtin_prefetch(&ahead->m_rcHit.offset);
+      }
+    cShotObject* found = order[i].shot;
+    if (!found) continue;
+    cShotObject& shot = *found;
     if (shot.Update()) {
-      it = objects.RemoveShot(it);
+      objects.RemoveShot(shot);
       continue;
     }
     shot.ApplyGravity();
@@ -524,14 +545,10 @@ void UpdateShots() {
           g_Stage.m_Vanish[shot.m_nOperation == kOperatedByComputer ? kVanishEnemyShot : kVanishHeroShot];
       const bool on = vanish.m_bLeft || vanish.m_bRight || vanish.m_bTop || vanish.m_bBottom;
       if (on && shot.ShouldVanish(vanish)) {
-        it = objects.RemoveShot(it);
+        objects.RemoveShot(shot);
         continue;
       }
     }
-    if (shot.HitsBlock()) {
-      it = objects.RemoveShot(it);
-      continue;
-    }
-    ++it;
+    if (shot.HitsBlock()) objects.RemoveShot(shot);
   }
 }

@@ -4,6 +4,7 @@
 // its life time or a contact. UpdateShots is the play frame's shot pass of one logic sub-step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -156,3 +157,14 @@ class cShotObject : public cStageObject {
 // The shots' pass of one logic sub-step: update, gravity and moves, the vanish and block tests;
 // removed shots leave the stage.
 void UpdateShots();
+
+// The walks of every shot (cStageObjects::ShotOrder) ask for the shot so many places ahead: the
+// lines of the object from its start up to `bytes` (the shots lie apart in memory, each over
+// eleven lines).
+constexpr size_t kShotLookAhead = 6;
+inline void AskForShot(const cShotObject* shot, size_t bytes) {
+  if (!shot) return;
+  const char* base = reinterpret_cast<const char*>(shot);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(base + offset);
+  __builtin_prefetch(base + bytes - 1);
+}

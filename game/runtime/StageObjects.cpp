@@ -31,6 +31,8 @@ void cStageObjects::Clear() {
   m_vnAreasMoved.clear();
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
+  m_ShotOrder.clear();
+  m_nShotGaps = 0;
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
@@ -48,6 +50,18 @@ void cStageObjects::ReleaseRemoved() {
   m_RemovedCharas.clear();
   m_RemovedItems.clear();
   m_RemovedShots.clear();
+  if (m_nShotGaps > 0) CloseShotGaps();
+}
+
+void cStageObjects::CloseShotGaps() {
+  size_t kept = 0;
+  for (const cShotEntry& entry : m_ShotOrder) {
+    if (!entry.shot) continue;
+    m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nOrder = kept;
+    m_ShotOrder[kept++] = entry;
+  }
+  m_ShotOrder.resize(kept);
+  m_nShotGaps = 0;
 }
 
 namespace {
@@ -430,6 +444,16 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
 cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Shots.push_back(shot);
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::AdoptShot(std::list<cShotObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Shots.splice(m_Shots.end(), made, made.begin());
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::EnlistShot() {
   const ShotNode node = std::prev(m_Shots.end());
   cShotObject& added = *node;
   const int32_t slot = TakeSlot(m_ShotSlots, m_vnFreeShotSlots);
@@ -442,6 +466,8 @@ cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
   entry.m_nFactionList = FactionList(added.m_nFaction, 12);
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
+  entry.m_nOrder = m_ShotOrder.size();
+  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, added.m_Shot.m_cVanishByShot != 0});
   return added;
 }
 
@@ -460,6 +486,8 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   else
     m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
   m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
+  m_ShotOrder[entry.m_nOrder].shot = nullptr;
+  ++m_nShotGaps;
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);
 }

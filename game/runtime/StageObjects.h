@@ -219,6 +219,9 @@ class cStageObjects {
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
   cShotObject& AddShot(const cShotObject& shot);
+  // The shot `made` holds (a list of that one) joins the shots as AddShot's copy would, its node
+  // moved there.
+  cShotObject& AdoptShot(std::list<cShotObject>& made);
   ShotNode RemoveShot(ShotNode node);
   void RemoveShot(cShotObject& shot);
   // Every shot leaves the stage.
@@ -351,6 +354,17 @@ class cStageObjects {
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
+  // The shots in list order, for the walks that visit every shot: each shot with its faction list
+  // and whether it has "ショットに当たると消滅", or a gap (a null shot) where one left the stage
+  // since the last fixed point (ReleaseRemoved closes the gaps). The shots lie apart in memory:
+  // a walk of this array asks for the shots some places ahead, which a walk of the list cannot.
+  // A shot added meanwhile is at its end; an entry stays where it is until the next fixed point.
+  struct cShotEntry {
+    cShotObject* shot;
+    int32_t list;
+    bool vanishByShot;
+  };
+  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
 
   // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -383,6 +397,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeCharaSlots", &cStageObjects::m_vnFreeCharaSlots);  // bookkeeping
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
+    f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
+    f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
@@ -528,6 +544,7 @@ class cStageObjects {
     ShotNode m_Node;
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
+    size_t m_nOrder = 0;  // its entry in m_ShotOrder
   };
 
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
@@ -562,6 +579,13 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
+  // The shots in list order (ShotOrder) and the gaps in it.
+  std::vector<cShotEntry> m_ShotOrder;
+  size_t m_nShotGaps = 0;
+  // The shot at the end of the shot list is registered and listed (AddShot).
+  cShotObject& EnlistShot();
+  // The gaps of ShotOrder are closed, the order of the shots kept.
+  void CloseShotGaps();
   // The serial of the next registration. It only grows within an attempt (the block characters'
   // search and the drawing order by it): at 64 bits an attempt that registers a million objects
   // a second would take some 290,000 years to wrap it.
