@@ -38,14 +38,14 @@
 //    as the flows grow to the bounds on them and stay there.
 //  - every kind of flow command and of item command run every frame by 30 characters, a summon
 //    chain of two characters on a 512 x 512 stage, and a storm of 300 shots a frame fired at the
-//    hero by 30 turrets (bench/FlowCommandBench.cpp).
+//    hero by 30 turrets, of one faction and of two (bench/FlowCommandBench.cpp).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
 //   chain,storm,still separated by commas (all by default; crowd includes bound). `commands` and
-//   `chain` play 3 000 frames a row unless `frames` is given, `storm` 600.
+//   `chain` play 3 000 frames a row unless `frames` is given, `storm` 600 (its crossfire 120).
 #include <windows.h>
 #include <psapi.h>
 
@@ -80,6 +80,7 @@
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StageObjects.h"
 #include "model/CommandVocabulary.h"
@@ -495,6 +496,8 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   scene.m_nState = kStagePlay;
   EveryoneActs();
   play.Keys().Clear();
+  // The hash of every frame reads every shot: the play's hash is taken at the end alone.
+  play.KeepHashes(false);
   std::vector<double> times;
   size_t alive = 0, most = 0;
 #ifdef TARVIX_PASS_TIMERS
@@ -531,15 +534,16 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   for (double t : times) sum += t;
   printf("%d turrets x 127 shots every 0.1 s, %d sub-steps, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
          "%.2f ms; shots alive mean %.0f, most %zu (bound %zu); made %.0f and removed %.0f a frame; %zu turrets "
-         "left\n",
+         "left; the play's hash at the end %016llx\n",
          turrets, SubSteps(), frames, times.empty() ? 0.0 : sum / static_cast<double>(times.size()),
          Percentile(times, 0.95), Percentile(times, 1.0),
          times.empty() ? 0.0 : static_cast<double>(alive) / static_cast<double>(times.size()), most, kShotBound, made,
-         removed, StageObjects().m_Charas.size());
+         removed, StageObjects().m_Charas.size(), static_cast<unsigned long long>(HashPlayState()));
   fflush(stdout);
   AddGoal("300 turrets x 127 shots, up to the bound of 38 100 alive, mean",
           times.empty() ? 0.0 : sum / static_cast<double>(times.size()), 16.7);
   play.SetFrame(nullptr);
+  play.KeepHashes(true);
   g_pStageScene = nullptr;
 }
 
