@@ -33,6 +33,8 @@ void cStageObjects::Clear() {
   m_vnFreeShotSlots.clear();
   m_ShotOrder.clear();
   m_nShotGaps = 0;
+  m_vnShotsIn.assign(kFactions, 0);
+  m_vnVanishingIn.assign(kFactions, 0);
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
@@ -467,7 +469,10 @@ cShotObject& cStageObjects::EnlistShot() {
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
   entry.m_nOrder = m_ShotOrder.size();
-  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, added.m_Shot.m_cVanishByShot != 0});
+  const bool vanishing = added.m_Shot.m_cVanishByShot != 0;
+  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
+  ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
   return added;
 }
 
@@ -486,7 +491,10 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   else
     m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
   m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
-  m_ShotOrder[entry.m_nOrder].shot = nullptr;
+  cShotEntry& order = m_ShotOrder[entry.m_nOrder];
+  --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  order.shot = nullptr;
   ++m_nShotGaps;
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);

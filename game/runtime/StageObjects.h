@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/CheckedAt.h"
 #include "game/runtime/BlockCharaIndex.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/DisplayObject.h"
@@ -365,6 +366,10 @@ class cStageObjects {
     bool vanishByShot;
   };
   const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
+  // The shots on the stage in faction list `list`, and of them the ones with
+  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
+  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
+  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
 
   // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -399,6 +404,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
     f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
+    f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
+    f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
@@ -582,6 +589,9 @@ class cStageObjects {
   // The shots in list order (ShotOrder) and the gaps in it.
   std::vector<cShotEntry> m_ShotOrder;
   size_t m_nShotGaps = 0;
+  // The shots of each faction list, and the ones that vanish on a shot's touch (ShotsIn).
+  std::vector<size_t> m_vnShotsIn = std::vector<size_t>(kFactions);
+  std::vector<size_t> m_vnVanishingIn = std::vector<size_t>(kFactions);
   // The shot at the end of the shot list is registered and listed (AddShot).
   cShotObject& EnlistShot();
   // The gaps of ShotOrder are closed, the order of the shots kept.
