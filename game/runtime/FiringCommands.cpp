@@ -198,8 +198,8 @@ int ExecSword(cChara& chara, cRunningCommand& cmd) {
     cFiringState state;
     state.m_nWidth = first.m_nWidth;
     state.m_nHeight = first.m_nHeight;
-    cShotObject sword;
-    sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, *detail, state);
+    cShotObject sword(SharedDetail(cmd, *detail));
+    sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, sword.m_Shot, state);
     cShotObject& added = scene->m_Objects.AddShot(sword);
     added.m_HomingTarget = cCharaHandle();
     added.FollowUser(0);

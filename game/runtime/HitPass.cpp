@@ -68,18 +68,17 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       for (size_t at = 0; at < order.size(); ++at) {
         if (at + kShotLookAhead < order.size())
           if (const cShotObject* ahead = order[at + kShotLookAhead].shot; ahead && order[at + kShotLookAhead].list == t) {
-            __builtin_prefetch(&ahead->m_bOnScreen);
-            __builtin_prefetch(&ahead->m_Shot.m_nPower);
+            AskForFront(ahead);
             __builtin_prefetch(&ahead->m_rcHit.rc);
-            __builtin_prefetch(&ahead->m_Self);
           }
         cShotObject* shot = order[at].shot;
         if (order[at].list != t || !shot || !rules.Shown(*shot)) continue;
+        indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
+        if (indexes.m_Found.empty()) continue;
         const cShotHandle handle = shot->m_Self;
         const bool harmless =
-            shot->m_Shot.m_nPower == 0 && shot->m_Shot.m_cImpact == 0 && shot->m_Shot.m_cItemSource == 0;
+            shot->Detail().m_nPower == 0 && shot->Detail().m_cImpact == 0 && shot->Detail().m_cItemSource == 0;
         bool ends = false;
-        indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
         // The characters found stay the pass's own: a death flow's wait draws, it never runs a pass.
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each step looks its objects up again: a death flow may have removed either.
@@ -101,13 +100,13 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           }
           shot = objects.Resolve(handle);
           if (!shot) break;
-          const bool pierces = IsBlock(c) ? shot->m_Shot.m_cPassBlockCharas == 1 : shot->m_Shot.m_cPassCharas == 1;
+          const bool pierces = IsBlock(c) ? shot->Detail().m_cPassBlockCharas == 1 : shot->Detail().m_cPassCharas == 1;
           if (shot->IsSword() || pierces)
             shot->m_HitCharas.push_back(c.m_nSerial);
           else
             ends = true;
-          if (shot->m_Shot.m_cItemSource != 0)
-            if (const int r = AcquirePaletteItem(shot->m_Shot.m_cItemSource, shot->m_Shot.m_sItemIndex,
+          if (shot->Detail().m_cItemSource != 0)
+            if (const int r = AcquirePaletteItem(shot->Detail().m_cItemSource, shot->Detail().m_sItemIndex,
                                                  CheckedAt(objects.m_Heroes, P1)))
               return r;
         }
@@ -300,11 +299,11 @@ void ShotsAgainstShots(cStageScene& scene) {
           if (!pp || !op) continue;
           cShotObject& p = *pp;
           cShotObject& o = *op;
-          const bool pSwitch = p.m_Shot.m_cVanishByShot != 0, oSwitch = o.m_Shot.m_cVanishByShot != 0;
+          const bool pSwitch = p.Detail().m_cVanishByShot != 0, oSwitch = o.Detail().m_cVanishByShot != 0;
           bool oVanishes = false;
           if (pSwitch && oSwitch) {
-            const int vp = static_cast<signed char>(p.m_Shot.m_cVanishValue);
-            const int vo = static_cast<signed char>(o.m_Shot.m_cVanishValue);
+            const int vp = static_cast<signed char>(p.Detail().m_cVanishValue);
+            const int vo = static_cast<signed char>(o.Detail().m_cVanishValue);
             pVanishes = pVanishes || vo >= vp;
             oVanishes = vo <= vp;
           } else {

@@ -139,10 +139,10 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
     }
     const std::vector<cStageObjects::cShotEntry>& shots = objects.ShotOrder();
     for (size_t i = 0; i < shots.size(); ++i) {
-      if (i + kShotLookAhead < shots.size()) AskForShot(shots[i + kShotLookAhead].shot, 64);
+      if (i + kShotLookAhead < shots.size()) AskForDrawing(shots[i + kShotLookAhead].shot);
       if (!shots[i].shot) continue;
       auto& shot = *shots[i].shot;
-      if (shot.IsOnScreen() && inLayer(shot.m_Shot.m_cZ)) visit.Shot(shot);
+      if (shot.IsOnScreen() && inLayer(shot.Detail().m_cZ)) visit.Shot(shot);
     }
   }
 }

@@ -469,7 +469,7 @@ cShotObject& cStageObjects::EnlistShot() {
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
   entry.m_nOrder = m_ShotOrder.size();
-  const bool vanishing = added.m_Shot.m_cVanishByShot != 0;
+  const bool vanishing = added.Detail().m_cVanishByShot != 0;
   m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
   ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
   if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];

@@ -137,13 +137,14 @@ class InteractionsTest : public test::StageFixture {
     s.m_dRight = x + w - 1;
     s.m_dBottom = y + h - 1;
     s.m_rcHit.rc = cHitRect{x, y, x + w - 1, y + h - 1};
-    s.m_Shot.m_nPower = power;
-    s.m_Shot.m_cImpact = 0;
-    s.m_Shot.m_cItemSource = 0;
-    s.m_Shot.m_sEffect = 0;
-    s.m_Shot.m_cPassCharas = s.m_Shot.m_cPassBlockCharas = 0;
-    s.m_Shot.m_cVanishByShot = static_cast<char>(vanishByShot);
-    s.m_Shot.m_cVanishValue = static_cast<char>(vanishValue);
+    cEdShot& detail = s.OwnDetail();
+    detail.m_nPower = power;
+    detail.m_cImpact = 0;
+    detail.m_cItemSource = 0;
+    detail.m_sEffect = 0;
+    detail.m_cPassCharas = detail.m_cPassBlockCharas = 0;
+    detail.m_cVanishByShot = static_cast<char>(vanishByShot);
+    detail.m_cVanishValue = static_cast<char>(vanishValue);
     return StageObjects().AddShot(s);
   }
 
@@ -321,7 +322,7 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
          EXPECT_EQ(kNone, Fired(other));
          EXPECT_EQ(10, block.m_nHp);
          cShotObject& piercing = AddShot(0, 400, 400);
-         piercing.m_Shot.m_cPassCharas = 1;  // not the block characters' switch
+         piercing.OwnDetail().m_cPassCharas = 1;  // not the block characters' switch
          m_pScene->CheckHits();
          EXPECT_EQ(9, block.m_nHp);
          EXPECT_EQ(0u, ShotCount());
