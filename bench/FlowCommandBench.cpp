@@ -597,7 +597,9 @@ void PlayStorm(cPlayBench& play, int frames, int drawFrames, const std::string& 
     last = start;
     scene.Draw(1, 1, 0, 0);
   });
+  PrintPasses(nullptr, 0);
   play.Step(drawFrames);
+  PrintPasses((name + ", the last frame drawn again").c_str(), drawFrames);
   const double n = frames > 0 ? frames : 1;
   printf("\n%s, %d frames after %d: a frame mean %.2f ms, p95 %.2f, worst %.2f (from one frame's start to the "
          "next); %.0f shots fired a frame, %.0f alive and %.0f effects shown on average, the hero's HP %d; "

@@ -189,26 +189,27 @@ class alignas(64) cShotObject final : public cStageObject {
 void UpdateShots();
 
 // The walks of every shot (cStageObjects::ShotOrder) ask for the shot so many places ahead (the
-// shots lie apart in memory): the lines that hold what the walk reads of it.
+// shots lie apart in memory): the lines that hold what the walk reads of it. Always inlined: the
+// compiler takes a function that only asks for memory for one without effect and drops its calls.
 constexpr size_t kShotLookAhead = 6;
-inline void AskForLines(const void* first, const void* last) {
+[[gnu::always_inline]] inline void AskForLines(const void* first, const void* last) {
   const char* at = static_cast<const char*>(first);
   const char* end = static_cast<const char*>(last);
   for (; at < end; at += 64) __builtin_prefetch(at);
   __builtin_prefetch(end);
 }
 // Its front: the position and the flags of appearance.
-inline void AskForFront(const cShotObject* shot) {
+[[gnu::always_inline]] inline void AskForFront(const cShotObject* shot) {
   if (shot) AskForLines(shot, &shot->m_bOnScreen);
 }
 // What its step reads and writes.
-inline void AskForStep(const cShotObject* shot) {
+[[gnu::always_inline]] inline void AskForStep(const cShotObject* shot) {
   if (!shot) return;
   AskForLines(shot, &shot->m_nCellBottom);
   AskForLines(&shot->m_rcHit, &shot->m_nSteps);
 }
 // What its drawing reads: the front, the facing, the graphic and its animation.
-inline void AskForDrawing(const cShotObject* shot) {
+[[gnu::always_inline]] inline void AskForDrawing(const cShotObject* shot) {
   if (!shot) return;
   AskForLines(shot, &shot->m_bFacingRight);
   AskForLines(&shot->m_Anime, &shot->m_nGfxHeight);
