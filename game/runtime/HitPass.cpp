@@ -226,7 +226,6 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   return 0;
 }
 
-// Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
 // Which shots of a faction list take part: all of them, the ones that vanish on a shot's touch
 // ("ショットに当たると消滅"), or the others.
 enum class ShotKind { All, Vanishing, Staying };
@@ -269,6 +268,7 @@ void TouchingPairs(cStageObjects& objects, int first, ShotKind firstKind, int se
   });
 }
 
+// Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
 // Shots against the shots of the other factions, list j against each list k after it. A pair is
 // looked at only when one of the two vanishes on a shot's touch and their boxes touch: those
 // pairs are found by position (TouchingPairs), then met as a walk of every pair of the two lists
