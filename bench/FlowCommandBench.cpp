@@ -34,6 +34,8 @@
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/ShotObject.h"
 #include "game/runtime/StageObjects.h"
 #include "game/runtime/StageScene.h"
 #include "model/CommandVocabulary.h"
@@ -491,6 +493,15 @@ cRowFigures PlayTimed(cPlayBench& play, int frames, const char* label) {
   return figures;
 }
 
+// The end of a case played on a stage of its own: the frames hand nothing to it any more, the
+// play's hashes are kept again and the stage it replaced is back.
+void EndStage(cPlayBench& play, const cEdStage& savedStage) {
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  play.KeepHashes(true);
+  g_Stage = savedStage;
+}
+
 }  // namespace
 
 void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
@@ -591,10 +602,122 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   fflush(stdout);
   goal("summon chain on 512 x 512 at its bound, mean", Mean(times), kFrameGoalMs);
   goal("summon chain on 512 x 512 at its bound, MB grown in the 2nd half", endMB - halfMB, kFlatMemoryMB);
+  EndStage(play, savedStage);
+}
+
+namespace {
+
+// The storm's shot: ten aimed at the hero (speed 40, a spread of 10 degrees each, power 1, the
+// spark as the hit effect), vanishing on a shot's touch when `vanishByShot`.
+cEdCommand StormShot(bool vanishByShot) {
+  cEdCommand fire = WithShot(Command(kTableMove, kMoveShot, {}), 0);
+  cEdShot& shot = *fire.m_pShot;
+  shot.m_bUseLifetime = 0;
+  shot.m_bUseRange = 0;
+  shot.m_sOffsetY = 0;
+  shot.m_cTrajectory = 0;
+  shot.m_sSpeed = 40;
+  shot.m_bAimAtObject = 1;
+  shot.m_cAimObject = 1;  // the hero
+  shot.m_sSpreadAngle = 10;
+  shot.m_cCloneCount = 9;  // ten shots a run, each with a spread of its own
+  shot.m_nPower = 1;
+  shot.m_sEffect = sample::kEffectSpark;
+  shot.m_cVanishByShot = vanishByShot ? 1 : 0;
+  return fire;
+}
+
+// The storm's stage: the turrets of `row` beside the hero (six columns of five from two cells to
+// his right, each running its row flow in turn), the hero's HP 999 999, the shots that miss him
+// leaving at the screen's edges, so that the storm keeps its size. With `twoFactions` every
+// second turret is of faction 2 (the others of the enemy's, 1), and the turrets are not hit by
+// shots ("無敵" 2), so that the two factions' shots cross without ending the turrets.
+void MakeStormStage(const cKindRow& row, bool twoFactions) {
+  MakeRowStage(row);
+  g_Stage.m_vChara[g_Stage.m_vChara.size() - 1].m_nHP = 999999;  // the hero, placed last
+  for (int k = 0; k < kTurrets; ++k) {
+    cEdChara& turret = g_Stage.m_vChara[static_cast<size_t>(k)];
+    turret.m_sX = static_cast<int16_t>(4 + k % 6);
+    turret.m_sY = static_cast<int16_t>(kStageHeight - 7 + k / 6);
+    if (twoFactions) {
+      turret.m_cFaction = static_cast<char>(k % 2 == 0 ? 1 : 2);
+      turret.m_cInvincible = 2;
+    }
+  }
+  cEdStageVanish& vanish = g_Stage.m_Vanish[kVanishEnemyShot];
+  vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 1;
+  vanish.m_nLeftMargin = vanish.m_nRightMargin = vanish.m_nTopMargin = vanish.m_nBottomMargin = 0;
+}
+
+// Plays the storm's stage g_Stage holds, `frames` frames after the warm-up, then draws its last
+// frame again `drawFrames` times as it stands: the drawing alone with its present.
+void PlayStorm(cPlayBench& play, int frames, int drawFrames, const std::string& name, const std::string& what,
+               const GoalSink& goal) {
+  cStageScene scene;
+  std::vector<double> times;
+  StartScene(play, scene, times);
+  play.Step(kWarmUpFrames);
+  times.clear();
+  const double startMB = CommittedMB();
+  const int32_t firedBefore = scene.m_nNextShotId;
+  size_t alive = 0, effects = 0;
+  PrintPasses(nullptr, 0);
+  double halfMB = startMB;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame == frames / 2) {
+      PrintPasses(nullptr, 0);
+      halfMB = CommittedMB();
+    }
+    play.Step(1);
+    alive += StageObjects().ShotsAlive();
+    effects += StageObjects().m_Effects.size();
+  }
+  const double endMB = CommittedMB();
+  PrintPasses((name + ", the second half").c_str(), frames - frames / 2);
+  const unsigned long long hash = HashPlayState();
+  size_t onScreen = 0;
+  for (const cShotObject& shot : StageObjects().m_Shots) onScreen += shot.IsOnScreen() ? 1 : 0;
+  std::vector<double> draws;
+  play.SetFrame([&draws, &scene, last = 0.0]() mutable {
+    const double start = Now();
+    if (last > 0) draws.push_back(start - last);
+    last = start;
+    scene.Draw(1, 1, 0, 0);
+  });
+  PrintPasses(nullptr, 0);
+  play.Step(drawFrames);
+  PrintPasses((name + ", the last frame drawn again").c_str(), drawFrames);
+  const double n = frames > 0 ? frames : 1;
+  printf("\n%s, %d frames after %d: a frame mean %.2f ms, p95 %.2f, worst %.2f (from one frame's start to the "
+         "next); %.0f shots fired a frame, %.0f alive and %.0f effects shown on average, the hero's HP %d; "
+         "committed memory %.1f -> %.1f -> %.1f MB; the play's hash at the end %016llx. The last frame drawn "
+         "again %d times as it stands (%zu shots on the screen, %zu effects): %.2f ms a frame, p95 %.2f\n",
+         what.c_str(), frames, kWarmUpFrames, Mean(times), Rank(times, 0.95), Rank(times, 1.0),
+         (scene.m_nNextShotId - firedBefore) / n, static_cast<double>(alive) / n, static_cast<double>(effects) / n,
+         StageObjects().m_Heroes.empty() ? 0 : StageObjects().m_Heroes[0].m_nHp, startMB, halfMB, endMB, hash,
+         drawFrames, onScreen, StageObjects().m_Effects.size(), Mean(draws), Rank(draws, 0.95));
+  fflush(stdout);
+  goal(what + ", mean", Mean(times), kFrameGoalMs);
+  goal(what + ", MB grown in the 2nd half", endMB - halfMB, kFlatMemoryMB);
   play.SetFrame(nullptr);
   g_pStageScene = nullptr;
-  play.KeepHashes(true);
-  g_Stage = savedStage;
+}
+
+}  // namespace
+
+void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal) {
+  const cEdStage savedStage = g_Stage;
+  g_SystemData.m_bReplaySaveKeys = 0;
+  play.KeepHashes(false);
+  const cBenchFonts fonts;
+  constexpr int kDrawFrames = 60;
+  MakeStormStage(cKindRow{"storm", {Always(StormShot(false))}, {}, {}, {}}, false);
+  PlayStorm(play, std::min(frames, 600), kDrawFrames, "storm", "300 shots a frame at the hero from 30 turrets", goal);
+  // Two factions: the pass of shots against shots meets every pair of their shots that touch.
+  MakeStormStage(cKindRow{"crossfire", {Always(StormShot(false)), Always(StormShot(true))}, {}, {}, {}}, true);
+  PlayStorm(play, std::min(frames, 120), kDrawFrames, "crossfire",
+            "300 shots a frame at the hero from 30 turrets of two factions, one's vanishing on shots", goal);
+  EndStage(play, savedStage);
 }
 
 }  // namespace bench

@@ -22,4 +22,14 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal);
 // stage's bound and `frames` frames at it.
 void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal);
 
+// A storm of shots: thirty turrets beside the hero, each with a "常時" flow of one shot command
+// that fires ten shots aimed at him (speed 40, a spread of 10 degrees each, power 1, the spark as
+// the hit effect) every frame, 300 shots a frame; the hero's HP 999 999, the shots that miss him
+// vanishing off the screen. `frames` frames (at most 600) after a warm-up: the frame's mean, p95
+// and worst, the shots alive, the memory at the start, the middle and the end, the play's hash at
+// the end, and the last frame drawn again as it stands (the drawing alone). Then the crossfire:
+// the same with every second turret of faction 2, whose shots vanish on a shot's touch
+// ("ショットに当たると消滅"), and the turrets not hit by shots, at most 120 frames.
+void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal);
+
 }  // namespace bench

@@ -36,15 +36,16 @@
 //  - the hero walking into a coin that takes an item whose flow change adds flows taking that
 //    item again (one flow added, or all replaced by 100): the time of the frames from the take,
 //    as the flows grow to the bounds on them and stay there.
-//  - every kind of flow command and of item command run every frame by 30 characters, and a
-//    summon chain of two characters on a 512 x 512 stage (bench/FlowCommandBench.cpp).
+//  - every kind of flow command and of item command run every frame by 30 characters, a summon
+//    chain of two characters on a 512 x 512 stage, and a storm of 300 shots a frame fired at the
+//    hero by 30 turrets, of one faction and of two (bench/FlowCommandBench.cpp).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,still separated by commas (all by default; crowd includes bound). `commands` and `chain`
-//   play 3 000 frames a row unless `frames` is given.
+//   chain,storm,still separated by commas (all by default; crowd includes bound). `commands` and
+//   `chain` play 3 000 frames a row unless `frames` is given, `storm` 600 (its crossfire 120).
 #include <windows.h>
 #include <psapi.h>
 
@@ -79,6 +80,7 @@
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/PlayStateHash.h"
 #include "game/runtime/StageScene.h"
 #include "game/runtime/StageObjects.h"
 #include "model/CommandVocabulary.h"
@@ -494,9 +496,18 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   scene.m_nState = kStagePlay;
   EveryoneActs();
   play.Keys().Clear();
+  // The hash of every frame reads every shot: the play's hash is taken at the end alone.
+  play.KeepHashes(false);
   std::vector<double> times;
   size_t alive = 0, most = 0;
+#ifdef TARVIX_PASS_TIMERS
+  cPassTable passes;
+  bool timing = false;
+#endif
   play.SetFrame([&] {
+#ifdef TARVIX_PASS_TIMERS
+    if (timing) passes.Frame();
+#endif
     const double start = bench::Now();
     scene.Run();
     times.push_back(bench::Now() - start);
@@ -508,20 +519,31 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   alive = 0;
   const int32_t madeBefore = scene.m_nNextShotId;
   const size_t aliveBefore = StageObjects().ShotsAlive();
+#ifdef TARVIX_PASS_TIMERS
+  passes.Start();
+  timing = true;
+#endif
   play.Step(frames);
+#ifdef TARVIX_PASS_TIMERS
+  passes.Frame();
+  passes.Print("shots");
+#endif
   const double made = static_cast<double>(scene.m_nNextShotId - madeBefore) / frames;
   const double removed = made - (static_cast<double>(StageObjects().ShotsAlive()) - static_cast<double>(aliveBefore)) / frames;
   double sum = 0;
   for (double t : times) sum += t;
   printf("%d turrets x 127 shots every 0.1 s, %d sub-steps, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
          "%.2f ms; shots alive mean %.0f, most %zu (bound %zu); made %.0f and removed %.0f a frame; %zu turrets "
-         "left\n",
+         "left; the play's hash at the end %016llx\n",
          turrets, SubSteps(), frames, times.empty() ? 0.0 : sum / static_cast<double>(times.size()),
          Percentile(times, 0.95), Percentile(times, 1.0),
          times.empty() ? 0.0 : static_cast<double>(alive) / static_cast<double>(times.size()), most, kShotBound, made,
-         removed, StageObjects().m_Charas.size());
+         removed, StageObjects().m_Charas.size(), static_cast<unsigned long long>(HashPlayState()));
   fflush(stdout);
+  AddGoal("300 turrets x 127 shots, up to the bound of 38 100 alive, mean",
+          times.empty() ? 0.0 : sum / static_cast<double>(times.size()), 16.7);
   play.SetFrame(nullptr);
+  play.KeepHashes(true);
   g_pStageScene = nullptr;
 }
 
@@ -1166,7 +1188,7 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
 
 // Every command kind run every frame (bench/FlowCommandBench.cpp), in Direct3D as the game
 // starts by default, and the summon chain on the largest stage.
-void MeasureCommands(const std::string& project, int frames, bool kinds, bool chain) {
+void MeasureCommands(const std::string& project, int frames, bool kinds, bool chain, bool storm) {
   bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
   bench::cPlayBench play(source, bench::BenchDisplay::Direct3D);
   if (!play.Open()) {
@@ -1177,6 +1199,7 @@ void MeasureCommands(const std::string& project, int frames, bool kinds, bool ch
   SetPlayEnvironment(&values);
   if (kinds) bench::MeasureCommandKinds(play, frames, AddGoal);
   if (chain) bench::MeasureSummonChain(play, std::min(frames, 120), AddGoal);
+  if (storm) bench::MeasureShotStorm(play, std::min(frames, 600), AddGoal);
   SetPlayEnvironment(nullptr);
 }
 
@@ -1194,7 +1217,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
       argc > 3 ? "," + std::string(argv[3]) + ","
-               : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,still,";
+               : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,storm,still,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
@@ -1229,7 +1252,8 @@ int main(int argc, char** argv) {
     }
     SetPlayEnvironment(nullptr);
   }
-  if (part("commands") || part("chain")) MeasureCommands(project, argc > 2 ? frames : 3000, part("commands"), part("chain"));
+  if (part("commands") || part("chain") || part("storm"))
+    MeasureCommands(project, argc > 2 ? frames : 3000, part("commands"), part("chain"), part("storm"));
   if (part("still")) {
     printf("\nthe drawing of a still frame of the first stage (ms): %9s %9s %9s %15s\n", "mean", "p95", "worst",
            "frame to frame");

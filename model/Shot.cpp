@@ -55,8 +55,6 @@ cEdShot::cEdShot() {
   SetDefault();
 }
 
-cEdShot::cEdShot(const cEdShot& other) : cEdShot() { *this = other; }
-
 void cEdShot::SetDefault() {
   Clear();
   m_bReverseRotation = 1;

@@ -73,9 +73,9 @@ class cEdShot : public cRecord {
   uint8_t m_bScoreZero;
   uint8_t m_bReverseFacing;
 
-  // A new detail has the defaults of a new command.
+  // A new detail has the defaults of a new command; a copy has the values of the original.
   cEdShot();
-  cEdShot(const cEdShot& other);
+  cEdShot(const cEdShot& other) = default;
   cEdShot& operator=(const cEdShot& other) = default;
 
   void SetDefault();

@@ -86,8 +86,9 @@ int cChara::TakeHitFromChara(cChara& attacker) {
 }
 
 int cChara::TakeHitFromShot(const cShotObject& shot) {
-  return TakeHit(*this, shot.m_Shot.m_nPower, static_cast<signed char>(shot.m_Shot.m_cImpact), shot.m_Shot.m_sEffect,
-                 shot.m_rcHit.rc, [&] { ApplyImpact(shot); });
+  const cEdShot& detail = shot.Detail();
+  return TakeHit(*this, detail.m_nPower, static_cast<signed char>(detail.m_cImpact), detail.m_sEffect, shot.m_rcHit.rc,
+                 [&] { ApplyImpact(shot); });
 }
 
 int cChara::Die() {

@@ -1,6 +1,7 @@
 #include "game/runtime/FiringCommands.h"
 
 #include "foundation/CheckedAt.h"
+#include "foundation/PassTimers.h"
 #include "game/runtime/Chara.h"
 #include "game/runtime/MainRequests.h"
 #include "game/runtime/MoveCommands.h"
@@ -128,6 +129,7 @@ int ResolveFiringDirection(int direction, const cChara& user, int inputDir) {
 }
 
 void FireShots(std::list<cShotObject>& shots, cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
+  PASS_TIMER("logic: firing shots");
   const int code = PrepareFiring(user, detail);
   if (!code) return;
   cFiringState state;
@@ -196,8 +198,8 @@ int ExecSword(cChara& chara, cRunningCommand& cmd) {
     cFiringState state;
     state.m_nWidth = first.m_nWidth;
     state.m_nHeight = first.m_nHeight;
-    cShotObject sword;
-    sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, *detail, state);
+    cShotObject sword(SharedDetail(cmd, *detail));
+    sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, sword.m_Shot, state);
     cShotObject& added = scene->m_Objects.AddShot(sword);
     added.m_HomingTarget = cCharaHandle();
     added.FollowUser(0);

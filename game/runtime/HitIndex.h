@@ -17,11 +17,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/runtime/HitRect.h"
 #include "game/runtime/ObjectHandle.h"
 #include "game/runtime/RestingCharas.h"
+#include "game/runtime/ShotGrid.h"
 
 class cChara;
 class cStageObjects;
@@ -66,10 +68,14 @@ class cAreaIndex {
 
 // The hit pass's indexes, kept between passes so that a pass allocates nothing once the lists
 // have been seen and each index starts from its last order: one per faction for the areas shots
-// hit, one for the bodies, the characters found, and the characters of a list a pass meets.
+// hit, one for the bodies, the characters found, and the characters of a list a pass meets; for
+// the shots against shots, the grid of the shots of one list and the pairs that touch (the
+// places of the two shots in the shots' order).
 struct cHitIndexes {
   cAreaIndex m_Shots[8];
   cAreaIndex m_Bodies[8];
   std::vector<cCharaHandle> m_Found;
   std::vector<cCharaHandle> m_Met;
+  cShotGrid m_ShotGrid;
+  std::vector<std::pair<uint32_t, uint32_t>> m_ShotPairs;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/PassTimers.h"
 #include "game/runtime/AcquireItem.h"
 #include "game/runtime/FireTrigger.h"
 #include "game/runtime/Hero.h"
@@ -30,10 +31,6 @@ bool HasHit(const cShotObject& s, int serial) {
   for (int32_t hit : s.m_HitCharas)
     if (hit == serial) return true;
   return false;
-}
-
-bool BoxesTouch(const cStageObject& a, const cStageObject& b) {
-  return a.m_dX <= b.m_dRight && a.m_dRight >= b.m_dX && a.m_dY <= b.m_dBottom && a.m_dBottom >= b.m_dY;
 }
 
 // The outcome of a hit that took a character's last HP: the sound of a computer-operated
@@ -65,15 +62,23 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         indexes.m_Shots[u].Build(objects, u, cRestingCharas::kShotArea);
         indexed[u] = true;
       }
-      for (auto sit = shots.begin(); sit != shots.end();) {
-        const cShotHandle handle = *sit;
-        ++sit;
-        cShotObject* shot = objects.Resolve(handle);
-        if (!shot || !rules.Shown(*shot)) continue;
-        const bool harmless =
-            shot->m_Shot.m_nPower == 0 && shot->m_Shot.m_cImpact == 0 && shot->m_Shot.m_cItemSource == 0;
-        bool ends = false;
+      // The shots of list t in list order, the ones fired meanwhile at the end: the walk of the
+      // shots' order meets them as a walk of the list would.
+      const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+      for (size_t at = 0; at < order.size(); ++at) {
+        if (at + kShotLookAhead < order.size())
+          if (const cShotObject* ahead = order[at + kShotLookAhead].shot; ahead && order[at + kShotLookAhead].list == t) {
+            AskForFront(ahead);
+            __builtin_prefetch(&ahead->m_rcHit.rc);
+          }
+        cShotObject* shot = order[at].shot;
+        if (order[at].list != t || !shot || !rules.Shown(*shot)) continue;
         indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
+        if (indexes.m_Found.empty()) continue;
+        const cShotHandle handle = shot->m_Self;
+        const bool harmless =
+            shot->Detail().m_nPower == 0 && shot->Detail().m_cImpact == 0 && shot->Detail().m_cItemSource == 0;
+        bool ends = false;
         // The characters found stay the pass's own: a death flow's wait draws, it never runs a pass.
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each step looks its objects up again: a death flow may have removed either.
@@ -95,13 +100,13 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           }
           shot = objects.Resolve(handle);
           if (!shot) break;
-          const bool pierces = IsBlock(c) ? shot->m_Shot.m_cPassBlockCharas == 1 : shot->m_Shot.m_cPassCharas == 1;
+          const bool pierces = IsBlock(c) ? shot->Detail().m_cPassBlockCharas == 1 : shot->Detail().m_cPassCharas == 1;
           if (shot->IsSword() || pierces)
             shot->m_HitCharas.push_back(c.m_nSerial);
           else
             ends = true;
-          if (shot->m_Shot.m_cItemSource != 0)
-            if (const int r = AcquirePaletteItem(shot->m_Shot.m_cItemSource, shot->m_Shot.m_sItemIndex,
+          if (shot->Detail().m_cItemSource != 0)
+            if (const int r = AcquirePaletteItem(shot->Detail().m_cItemSource, shot->Detail().m_sItemIndex,
                                                  CheckedAt(objects.m_Heroes, P1)))
               return r;
         }
@@ -221,31 +226,84 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   return 0;
 }
 
+// Which shots of a faction list take part: all of them, the ones that vanish on a shot's touch
+// ("ショットに当たると消滅"), or the others.
+enum class ShotKind { All, Vanishing, Staying };
+
+size_t ShotsOfKind(const cStageObjects& objects, int list, ShotKind kind) {
+  const size_t vanishing = objects.VanishingIn(list);
+  return kind == ShotKind::All ? objects.ShotsIn(list) : kind == ShotKind::Vanishing ? vanishing : objects.ShotsIn(list) - vanishing;
+}
+
+// Calls f(place) for the place in the shots' order of each shot of `list` of `kind`, in order.
+template <class F>
+void EachShotOfKind(const std::vector<cStageObjects::cShotEntry>& order, int list, ShotKind kind, F&& f) {
+  for (uint32_t at = 0; at < order.size(); ++at) {
+    const cStageObjects::cShotEntry& e = order[at];
+    if (e.list != list || !e.shot || (kind == ShotKind::Vanishing && !e.vanishByShot) ||
+        (kind == ShotKind::Staying && e.vanishByShot))
+      continue;
+    f(at);
+  }
+}
+
+cShotGrid::cBox BoxOf(const cStageObject& o, uint32_t id) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom, id}; }
+
+// The pairs (a shot of list `first` of kind `firstKind`, one of `second` of `secondKind`) whose
+// boxes touch, added to `pairs` by their places in the shots' order: the fewer shots go into the
+// grid, the others look there.
+void TouchingPairs(cStageObjects& objects, int first, ShotKind firstKind, int second, ShotKind secondKind,
+                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+  const bool firstFiled = ShotsOfKind(objects, first, firstKind) <= ShotsOfKind(objects, second, secondKind);
+  cShotGrid& grid = objects.m_HitIndexes.m_ShotGrid;
+  grid.Boxes().clear();
+  EachShotOfKind(order, firstFiled ? first : second, firstFiled ? firstKind : secondKind,
+                 [&](uint32_t at) { grid.Boxes().push_back(BoxOf(*order[at].shot, at)); });
+  grid.Build();
+  EachShotOfKind(order, firstFiled ? second : first, firstFiled ? secondKind : firstKind, [&](uint32_t at) {
+    grid.Touching(BoxOf(*order[at].shot, at), [&](uint32_t filed) {
+      pairs.emplace_back(firstFiled ? filed : at, firstFiled ? at : filed);
+    });
+  });
+}
+
 // Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
+// Shots against the shots of the other factions, list j against each list k after it. A pair is
+// looked at only when one of the two vanishes on a shot's touch and their boxes touch: those
+// pairs are found by position (TouchingPairs), then met as a walk of every pair of the two lists
+// meets them (each shot of j in list order against the shots of k in list order), so what
+// vanishes is what such a walk makes vanish. A shot of k vanishes at once; one of j at the end of
+// its pairs with list k.
 void ShotsAgainstShots(cStageScene& scene) {
   cStageObjects& objects = scene.m_Objects;
+  bool vanishing = false;
+  for (int list = 0; list < kFactions; ++list) vanishing = vanishing || objects.VanishingIn(list) > 0;
+  if (!vanishing) return;
+  std::vector<std::pair<uint32_t, uint32_t>>& pairs = objects.m_HitIndexes.m_ShotPairs;
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
   for (int j = 0; j < kFactions; ++j) {
-    std::list<cShotHandle>& first = CheckedAt(objects.m_ShotsByFaction, j);
-    for (int k = j + 1; k < kFactions && !first.empty(); ++k) {
-      std::list<cShotHandle>& second = CheckedAt(objects.m_ShotsByFaction, k);
-      if (second.empty()) continue;
-      for (auto pit = first.begin(); pit != first.end();) {
-        cShotObject* pp = objects.Resolve(*pit);
-        ++pit;
-        if (!pp) continue;
-        cShotObject& p = *pp;
+    for (int k = j + 1; k < kFactions; ++k) {
+      if (objects.ShotsIn(j) == 0 || objects.ShotsIn(k) == 0) continue;
+      if (objects.VanishingIn(j) == 0 && objects.VanishingIn(k) == 0) continue;
+      pairs.clear();
+      if (objects.VanishingIn(j) > 0) TouchingPairs(objects, j, ShotKind::Vanishing, k, ShotKind::All, pairs);
+      if (objects.VanishingIn(k) > 0) TouchingPairs(objects, j, ShotKind::Staying, k, ShotKind::Vanishing, pairs);
+      std::sort(pairs.begin(), pairs.end());
+      for (size_t at = 0; at < pairs.size();) {
+        const uint32_t first = pairs[at].first;
+        cShotObject* pp = order[first].shot;
         bool pVanishes = false;
-        for (auto oit = second.begin(); oit != second.end();) {
-          cShotObject* op = objects.Resolve(*oit);
-          ++oit;
-          if (!op) continue;
+        for (; at < pairs.size() && pairs[at].first == first; ++at) {
+          cShotObject* op = order[pairs[at].second].shot;
+          if (!pp || !op) continue;
+          cShotObject& p = *pp;
           cShotObject& o = *op;
-          const bool pSwitch = p.m_Shot.m_cVanishByShot != 0, oSwitch = o.m_Shot.m_cVanishByShot != 0;
-          if ((!pSwitch && !oSwitch) || !BoxesTouch(p, o)) continue;
+          const bool pSwitch = p.Detail().m_cVanishByShot != 0, oSwitch = o.Detail().m_cVanishByShot != 0;
           bool oVanishes = false;
           if (pSwitch && oSwitch) {
-            const int vp = static_cast<signed char>(p.m_Shot.m_cVanishValue);
-            const int vo = static_cast<signed char>(o.m_Shot.m_cVanishValue);
+            const int vp = static_cast<signed char>(p.Detail().m_cVanishValue);
+            const int vo = static_cast<signed char>(o.Detail().m_cVanishValue);
             pVanishes = pVanishes || vo >= vp;
             oVanishes = vo <= vp;
           } else {
@@ -254,7 +312,7 @@ void ShotsAgainstShots(cStageScene& scene) {
           }
           if (oVanishes) objects.RemoveShot(o);
         }
-        if (pVanishes) objects.RemoveShot(p);
+        if (pVanishes && pp) objects.RemoveShot(*pp);
       }
     }
   }
@@ -348,9 +406,15 @@ int cStageScene::CheckHits() {
   const cStageObjects::cListHold hold(m_Objects);
   const bool shotStep =
       g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
-  if (shotStep)
+  if (shotStep) {
+    PASS_TIMER("logic: hits, shots against characters");
     if (const int r = ShotsAgainstCharas(*this, rules)) return r;
-  if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  }
+  {
+    PASS_TIMER("logic: hits, characters against characters");
+    if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  }
+  PASS_TIMER("logic: hits, shots against shots");
   ShotsAgainstShots(*this);
   return 0;
 }

@@ -176,7 +176,7 @@ void cChara::ApplyImpact(const cChara& attacker) {
 
 void cChara::ApplyImpact(const cShotObject& shot) {
   // A sword pushes along its facing only, a shot along its flight.
-  const int impact = static_cast<signed char>(shot.m_Shot.m_cImpact);
+  const int impact = static_cast<signed char>(shot.Detail().m_cImpact);
   if (shot.IsSword())
     ApplyImpulse(impact, shot.FacingSign(), 0);
   else

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -88,6 +89,12 @@ template <class T>
 struct IsHandle : std::false_type {};
 template <class Tag>
 struct IsHandle<cObjectHandle<Tag>> : std::true_type {};
+
+// A record several objects share (each object's own by its values, as a copy would be).
+template <class T>
+struct IsSharedRecord : std::false_type {};
+template <class R>
+struct IsSharedRecord<std::shared_ptr<const R>> : std::is_base_of<cRecord, R> {};
 
 template <class T>
 struct IsPair : std::false_type {};
@@ -153,6 +160,8 @@ void VisitField(cPlayStateVisitor& v, const char* name, const T& value) {
     }
   } else if constexpr (std::is_base_of<cRecord, T>::value) {
     VisitRecord(v, name, value);
+  } else if constexpr (IsSharedRecord<T>::value) {
+    if (value) VisitRecord(v, name, *value);
   } else if constexpr (HasVisit<T>::value) {
     cVisitScope scope(v, name);
     value.Visit(v);

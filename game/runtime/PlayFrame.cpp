@@ -572,8 +572,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     StartCharaSubStep(scene, *c);
     if (c->m_bActive) step.NoteActive(*c);
   }
-  // The characters that act in this sub-step: what the bound on acting characters counts.
-  objects.SetActing(step.ActiveOthers().size() + step.ActiveBlocks().size());
+  // The characters that act in this sub-step: the bound on acting summons counts the summoned.
+  objects.SetActing(step.ActiveOthers(), step.ActiveBlocks());
   for (auto it = objects.m_Items.begin(); it != objects.m_Items.end();) {
     ItemAppearance(*it);
     if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
@@ -581,7 +581,10 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     else
       ++it;
   }
-  scene.UpdateShotAppearance();
+  {
+    PASS_TIMER("logic: shots' appearance");
+    scene.UpdateShotAppearance();
+  }
   if (hero) {
     StartCharaSubStep(scene, *hero);
     hero->SaveFacing();
@@ -609,7 +612,10 @@ SubStepEnd LogicSubStep(cStageScene& scene, int i) {
     end = OtherCharas(scene);
     if (end != kGoOn) return end;
   }
-  UpdateShots();
+  {
+    PASS_TIMER("logic: shots");
+    UpdateShots();
+  }
   if (i == 1 && alive()) VanishOffScreen(scene);
   if (alive()) {
     SubStepEnd end = ByResult(AcquireBlockItem(*hero));
@@ -685,14 +691,14 @@ void cStageScene::MissEnding() {
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this, false);
-  size_t acting = 0;
+  std::vector<cCharaHandle> acting;
   for (const cCharaHandle& handle : m_SubStepCharas.Start()) {
     if (cNpcChara* c = m_Objects.ResolveNpc(handle)) {
       DecideActive(*this, *c);
-      acting += c->m_bActive ? 1 : 0;
+      if (c->m_bActive) acting.push_back(handle);
     }
   }
-  m_Objects.SetActing(acting);
+  m_Objects.SetActing(acting, {});
   m_SubStepCharas.Begin();
   for (cItemObject& item : m_Objects.m_Items) ItemAppearance(item);
   UpdateShotAppearance();

@@ -478,6 +478,11 @@ void FormationSurround(std::list<cShotObject>* shots, cChara* user, cRunningComm
   }
 }
 
+std::shared_ptr<const cEdShot> SharedDetail(const cRunningCommand& cmd, const cEdShot& detail) {
+  if (cmd.m_pCommand && cmd.m_pCommand->m_pShot.get() == &detail) return cmd.m_pCommand->m_pShot;
+  return std::make_shared<cEdShot>(detail);
+}
+
 bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user, cRunningCommand& cmd,
                    const cEdShot& detail) {
   cStageScene* scene = g_pStageScene;
@@ -488,12 +493,15 @@ bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
     case kShotCommandKind: {
       if (!shots) return true;
       if (!scene->m_Objects.RoomForShot()) return false;
-      cShotObject shot;
-      shot.Init(scene->m_nNextShotId, user, kShotCommandKind, detail, s);
+      // Made in its own node, which joins the shots as it is (a storm makes thousands a frame),
+      // with the command's own detail.
+      std::list<cShotObject> made;
+      cShotObject& shot = made.emplace_back(SharedDetail(cmd, detail));
+      shot.Init(scene->m_nNextShotId, user, kShotCommandKind, shot.m_Shot, s);
       // Only the shots that aim at or home on the target keep it.
       const bool homing = detail.m_cTrajectory == kTrajAimTarget || detail.m_cTrajectory == kTrajHomeTarget;
       if (!homing || !shot.HomingTarget()) shot.m_HomingTarget = cCharaHandle();
-      scene->m_Objects.AddShot(shot);
+      scene->m_Objects.AdoptShot(made);
       ++scene->m_nNextShotId;
       break;
     }

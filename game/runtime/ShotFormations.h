@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class cChara;
 class cEdShot;
@@ -78,6 +79,9 @@ void PlaceAtAngle(cFiringState& state, const cChara& user, int angle);
 
 // The angle from the world point (x, y) toward the user's target; may replace m_dSpeed.
 int ComputeAimAngle(double x, double y, const cChara& user, const cEdShot& detail, cFiringState& state);
+// The detail the shots of a firing hold: the command's own, shared, when `detail` is it (as the
+// firing commands give it), else a copy of `detail`.
+std::shared_ptr<const cEdShot> SharedDetail(const cRunningCommand& cmd, const cEdShot& detail);
 // Creates one object at (m_nX, m_nY) by the kind of the running command's record. False when the
 // stage's bound on that kind refused it (StageObjects.h): the formation makes no more.
 bool FireOneObject(std::list<cShotObject>* shots, cFiringState& state, cChara& user, cRunningCommand& cmd,

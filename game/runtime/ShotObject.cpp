@@ -42,16 +42,25 @@ size_t SheetCopy(size_t first, size_t secondOffset) {
 }
 
 // The world pixels at index (x, y): the block there, 0 outside the map.
-int StopsAt(int x, int y, int faction) {
-  const int pitchShift = g_pStageScene ? g_pStageScene->m_ScrollX.m_nPitchShift : 0;
-  const int index = (x >> 5) + ((y >> 5) << pitchShift);
-  if (x < 0 || y < 0 || index < 0 || index >= StageObjects().m_BlockMap.Size()) return 0;
-  return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction) != kBlockPass;
+int StopsAt(const cShotStage& stage, int x, int y, int faction) {
+  const int index = (x >> 5) + ((y >> 5) << stage.pitchShift);
+  if (x < 0 || y < 0 || index < 0 || index >= stage.blocks.Size()) return 0;
+  return stage.blocks.Cell(index).GetHitKind(faction) != kBlockPass;
 }
 
 }  // namespace
 
-cShotObject::cShotObject() { m_Shot.m_cSize = 1; }
+cShotStage::cShotStage()
+    : ax(AxisX()),
+      ay(AxisY()),
+      compatAutoScroll(g_SystemData.m_bCompatAutoScroll != 0),
+      speedLimit(SpeedLimitPerSubStep()),
+      blocks(StageObjects().m_BlockMap),
+      pitchShift(g_pStageScene->m_ScrollX.m_nPitchShift) {}
+
+cShotObject::cShotObject() : m_Shot(std::make_shared<cEdShot>()) {}
+
+cShotObject::cShotObject(std::shared_ptr<const cEdShot> detail) : m_Shot(std::move(detail)) {}
 
 cShotObject::cShotObject(const cShotObject& other) : cStageObject() { CopyFrom(other); }
 
@@ -84,9 +93,18 @@ void cShotObject::UpdateHitAreasY() {
   m_rcHit.rc.bottom = m_rcHit.rc.top + m_rcHit.offset[3] - 1;
 }
 
-void cShotObject::Init(int64_t serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state) {
+cEdShot& cShotObject::OwnDetail() {
+  if (m_Shot.use_count() != 1) m_Shot = std::make_shared<cEdShot>(*m_Shot);
+  // Every detail is made changeable (a command's, or a copy as above): held as constant only so
+  // that it is changed here alone.
+  return const_cast<cEdShot&>(*m_Shot);
+}
+
+void cShotObject::Init(int64_t serial, cChara& user, int kind, std::shared_ptr<const cEdShot> shared,
+                       const cFiringState& state) {
   const double n = SubStepsD();
-  m_Shot = detail;
+  m_Shot = std::move(shared);
+  const cEdShot& detail = *m_Shot;
   m_nShotId = serial;
   m_nKind = kind;
   const int faction = detail.m_bFactionAsUser ? user.m_nFaction : detail.m_cFaction;
@@ -178,10 +196,10 @@ void cShotObject::PointAcceleration(double vx, double vy) {
   }
 }
 
-void cShotObject::ScrollPart(int consultOldSwitch) {
-  const bool sync = m_Shot.m_bSyncScroll && !(consultOldSwitch && g_SystemData.m_bCompatAutoScroll);
-  const cScrollAxis& ax = AxisX();
-  const cScrollAxis& ay = AxisY();
+void cShotObject::ScrollPart(const cShotStage& stage, int consultOldSwitch) {
+  const bool sync = m_Shot->m_bSyncScroll && !(consultOldSwitch && stage.compatAutoScroll);
+  const cScrollAxis& ax = stage.ax;
+  const cScrollAxis& ay = stage.ay;
   if (sync) {
     m_dVX = ax.m_bAtLimit ? 0 : ax.m_dAutoSpeed;
     if (m_bFlying) m_dVY = ay.m_bAtLimit ? 0 : ay.m_dAutoSpeed;
@@ -200,7 +218,7 @@ const cChara* cShotObject::User() const { return g_pStageScene ? StageObjects().
 
 int cShotObject::FollowUser(int advance) {
   const cChara* user = User();
-  const cEdSwordType* type = SwordTypeOf(m_Shot);
+  const cEdSwordType* type = SwordTypeOf(*m_Shot);
   if (!user || !type || type->m_vPositions.empty()) return 1;
   // The positions follow one another by their display times.
   const int n = SubSteps();
@@ -215,7 +233,7 @@ int cShotObject::FollowUser(int advance) {
   if (index >= type->m_vPositions.size()) return 1;
   m_nSwordPos = static_cast<int>(index);
   const cEdSwordPos& pos = type->m_vPositions[index];
-  const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
+  const int scale = m_Shot->m_cSize > 1 ? m_Shot->m_cSize : 1;
   m_nGfxWidth = pos.m_nWidth * scale;
   m_nGfxHeight = pos.m_nHeight * scale;
   m_bFacingRight = user->m_bFacingRight;
@@ -231,9 +249,9 @@ int cShotObject::FollowUser(int advance) {
   return 0;
 }
 
-int cShotObject::Update() {
+int cShotObject::Update(const cShotStage& stage) {
   if (IsSword()) return FollowUser(1);
-  ScrollPart(1);
+  ScrollPart(stage, 1);
   const double scrollX = m_dVX, scrollY = m_dVY;
   RunTrajectory();
   if (m_bAccel) {
@@ -246,21 +264,21 @@ int cShotObject::Update() {
   m_dVX = scrollX + m_dShotVX;
   if (m_bFlying) m_dVY = scrollY + m_dShotVY;
 
-  if (m_Shot.m_bUseLifetime && --m_nTime <= 0) return 1;
+  if (m_Shot->m_bUseLifetime && --m_nTime <= 0) return 1;
   if (m_dVX > 0)
     m_bFacingRight = 1;
   else if (m_dVX < 0)
     m_bFacingRight = 0;
-  if (m_Shot.m_bUseRange) {
+  if (m_Shot->m_bUseRange) {
     if (m_nRange > 0) --m_nRange;
     if (m_nRange <= 0) {
-      if (!m_Shot.m_bNoVanishAtEnd) return 1;
+      if (!m_Shot->m_bNoVanishAtEnd) return 1;
       // It stands at the end of its range from now on.
       m_dShotVX = m_dShotVY = 0;
       m_nTrajectory = kTrajStraight;
-      const cScrollAxis& ax = AxisX();
-      const cScrollAxis& ay = AxisY();
-      if (m_Shot.m_bSyncScroll) {
+      const cScrollAxis& ax = stage.ax;
+      const cScrollAxis& ay = stage.ay;
+      if (m_Shot->m_bSyncScroll) {
         if (!ax.m_bAtLimit) m_dVX = ax.m_dAutoSpeed;
         if (m_bFlying && !ay.m_bAtLimit) m_dVY = ay.m_dAutoSpeed;
       } else {
@@ -272,11 +290,11 @@ int cShotObject::Update() {
 }
 
 void cShotObject::FirstSubStepSpeed(int homing) {
-  const double s = (m_Shot.m_sSpeed + m_sCloneIndex * m_Shot.m_sSpeedClone) * 0.1 / SubStepsD();
+  const double s = (m_Shot->m_sSpeed + m_sCloneIndex * m_Shot->m_sSpeedClone) * 0.1 / SubStepsD();
   m_dSpeed = s;
   auto toSteps = [s](int p) { return p != 0 && s != 0 ? Trunc(16.0 * p / s) : 0; };
-  m_nChangeStep = toSteps(m_Shot.m_sTrajectoryParam[0]);
-  if (homing) m_nHomingEndStep = toSteps(m_Shot.m_sTrajectoryParam[1]);
+  m_nChangeStep = toSteps(m_Shot->m_sTrajectoryParam[0]);
+  if (homing) m_nHomingEndStep = toSteps(m_Shot->m_sTrajectoryParam[1]);
 }
 
 const cChara* cShotObject::FindTrajectoryTarget() {
@@ -288,7 +306,7 @@ const cChara* cShotObject::FindTrajectoryTarget() {
     case kTrajHomeNearest:
     case kTrajHomeNearestNext: {
       if (!g_pStageScene) return nullptr;
-      const int faction = m_Shot.m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
+      const int faction = m_Shot->m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
       return FindNearestCharaFromCentre(*this, CheckedAt(g_pStageScene->m_Objects.m_CharaByFaction, faction));
     }
     case kTrajAimTarget:
@@ -307,7 +325,7 @@ namespace {
 void VelocityToward(const cShotObject& shot, const cChara& target, double& vx, double& vy) {
   int dir = 0;
   ComputeHomingVelocity(vx, vy, dir, &target, shot.ScreenCentreX(), shot.ScreenCentreY(), target.ScreenCentreX(),
-                        target.ScreenCentreY(), shot.m_dSpeed, shot.m_Shot.m_bSyncScroll, 1, 0);
+                        target.ScreenCentreY(), shot.m_dSpeed, shot.m_Shot->m_bSyncScroll, 1, 0);
 }
 }  // namespace
 
@@ -362,14 +380,15 @@ int cShotObject::RunTrajectory() {
     }
     case kTrajWave: {
       const double n = SubStepsD();
-      const double amplitude = m_Shot.m_sTrajectoryParam[0];
-      const double f = m_Shot.m_sTrajectoryParam[1];
+      const double amplitude = m_Shot->m_sTrajectoryParam[0];
+      const double f = m_Shot->m_sTrajectoryParam[1];
       if (m_nSteps == 0) {
         m_nSteps = 1;
-        m_Shot.m_sTrajectoryParam[0] = static_cast<int16_t>(m_Shot.m_sTrajectoryParam[0] * 16);
+        cEdShot& own = OwnDetail();
+        own.m_sTrajectoryParam[0] = static_cast<int16_t>(own.m_sTrajectoryParam[0] * 16);
         // A wave speed of 0 has no phase: the shot flies without displacement.
         if (f == 0) return 0;
-        const double start = m_Shot.m_sTrajectoryParam[2] + (m_bFacingRight ? 0 : 180);
+        const double start = m_Shot->m_sTrajectoryParam[2] + (m_bFacingRight ? 0 : 180);
         m_dWavePhase = start / f * n;
         double dir = std::atan2(m_dShotVY, m_dShotVX);
         if (dir < 0) dir += 2 * kPi;
@@ -408,8 +427,8 @@ int cShotObject::RunTrajectory() {
   }
 }
 
-int cShotObject::HitsBlock() const {
-  if (m_Shot.m_cPassBlocks == 1) return 0;
+int cShotObject::HitsBlock(const cShotStage& stage) const {
+  if (m_Shot->m_cPassBlocks == 1) return 0;
   const int left = static_cast<int>(m_dX), top = static_cast<int>(m_dY);
   const int right = static_cast<int>(m_dRight), bottom = static_cast<int>(m_dBottom);
   if (m_nHitWidth > 32) {
@@ -417,25 +436,25 @@ int cShotObject::HitsBlock() const {
       const int py = y < bottom ? y : bottom;
       for (int x = left;; x += 32) {
         const int px = x < right ? x : right;
-        if (StopsAt(px, py, m_nFaction)) return 1;
+        if (StopsAt(stage, px, py, m_nFaction)) return 1;
         if (px == right) break;
       }
       if (py == bottom) break;
     }
     return 0;
   }
-  return StopsAt(left, top, m_nFaction) || StopsAt(left, bottom, m_nFaction) || StopsAt(right, top, m_nFaction) ||
-         StopsAt(right, bottom, m_nFaction);
+  return StopsAt(stage, left, top, m_nFaction) || StopsAt(stage, left, bottom, m_nFaction) ||
+         StopsAt(stage, right, top, m_nFaction) || StopsAt(stage, right, bottom, m_nFaction);
 }
 
-void cShotObject::StepShotX() {
+void cShotObject::StepShotX(const cShotStage& stage) {
   m_dVX += m_dPushX;
   if (m_dVX == 0) return;
-  const double limit = SpeedLimitPerSubStep();
+  const double limit = stage.speedLimit;
   if (m_dVX > limit) m_dVX = limit;
   if (m_dVX < -limit) m_dVX = -limit;
   m_dX += m_dVX;
-  const int world = AxisX().m_nWorldSize;
+  const int world = stage.ax.m_nWorldSize;
   if (m_dX < 0)
     m_dX = 0;
   else if (m_dX + m_nHitWidth - 1 >= world)
@@ -446,30 +465,46 @@ void cShotObject::StepShotX() {
   m_nCellRight = static_cast<int>(m_dRight) >> 5;
 }
 
-void cShotObject::StepShotY() {
+void cShotObject::StepShotY(const cShotStage& stage) {
   m_dVY += m_dPushY;
   if (m_dVY == 0) return;
-  StepY(2);
+  // The base's StepY(2) without its contact code: the speed limit, then held inside the world.
+  const double limit = stage.speedLimit;
+  if (m_dVY > limit)
+    m_dVY = limit;
+  else if (m_dVY < -limit)
+    m_dVY = -limit;
+  m_dY += m_dVY;
+  const int h = m_nHitHeight;
+  const int world = stage.ay.m_nWorldSize;
+  if (m_dY < 0)
+    m_dY = 0;
+  else if (m_dY + h - 1 >= world)
+    m_dY = world - h;
+  m_dBottom = h + m_dY - 1;
+  UpdateHitAreasY();
+  m_nCellTop = static_cast<int>(m_dY) >> 5;
+  m_nCellBottom = static_cast<int>(m_dBottom) >> 5;
 }
 
 void cShotObject::Advance(int hold) {
-  if (m_Shot.m_bTransparent) return;
+  if (m_Shot->m_bTransparent) return;
   UpdateScreenRect();
   if (IsSword()) return;
   if (!hold) m_Anime.Step();
 }
 
 void cShotObject::Draw(DDSURFACEDATA* target, int hold) const {
-  if (m_Shot.m_bTransparent) return;
+  if (m_Shot->m_bTransparent) return;
   int32_t rc[4];
   ScreenRect(rc);
-  const int scale = m_Shot.m_cSize > 1 ? m_Shot.m_cSize : 1;
+  const int scale = m_Shot->m_cSize > 1 ? m_Shot->m_cSize : 1;
   const size_t facing = m_bFacingRight ? 1 : 0;
   if (IsSword()) {
-    const cEdSwordType* type = SwordTypeOf(m_Shot);
+    const cEdSwordType* type = SwordTypeOf(*m_Shot);
     if (!type || type->m_vPositions.empty()) return;
     // Four surfaces per sword type: left, right, then the second copies of both.
-    const size_t first = static_cast<size_t>(static_cast<unsigned char>(m_Shot.m_cTrajectory)) * 4 + facing;
+    const size_t first = static_cast<size_t>(static_cast<unsigned char>(m_Shot->m_cTrajectory)) * 4 + facing;
     const size_t surface = SheetCopy(first, 2);
     if (surface >= g_SwordSurfaces.size()) return;
     const cEdSwordPos& pos = CheckedAt(type->m_vPositions, m_nSwordPos);
@@ -500,9 +535,13 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
 }
 
 void cStageScene::UpdateShotAppearance() {
-  for (cShotObject& shot : m_Objects.m_Shots) {
-    shot.m_bAppeared = 1;
-    shot.m_bOnScreen = shot.IsOnScreen();
+  const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kShotLookAhead < order.size()) AskForFront(order[i + kShotLookAhead].shot);
+    cShotObject* shot = order[i].shot;
+    if (!shot) continue;
+    shot->m_bAppeared = 1;
+    shot->m_bOnScreen = shot->IsOnScreen();
   }
 }
 
@@ -510,28 +549,34 @@ void UpdateShots() {
   cStageScene* scene = g_pStageScene;
   if (!scene) return;
   cStageObjects& objects = scene->m_Objects;
-  for (auto it = objects.m_Shots.begin(); it != objects.m_Shots.end();) {
-    cShotObject& shot = *it;
-    if (shot.Update()) {
-      it = objects.RemoveShot(it);
+  const cShotStage stage;
+  // The vanishing off the screen is tested on the first sub-step.
+  const cEdStageVanish* vanish[2] = {nullptr, nullptr};  // the enemies' shots, the others'
+  if (scene->m_nSubStep == 1) {
+    for (int i = 0; i < 2; ++i) {
+      const cEdStageVanish& v = g_Stage.m_Vanish[i == 0 ? kVanishEnemyShot : kVanishHeroShot];
+      if (v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom) vanish[i] = &v;
+    }
+  }
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+  // No shot comes during the pass: the ones that leave leave gaps.
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kShotLookAhead < order.size()) AskForStep(order[i + kShotLookAhead].shot);
+    cShotObject* found = order[i].shot;
+    if (!found) continue;
+    cShotObject& shot = *found;
+    if (shot.Update(stage)) {
+      objects.RemoveShot(shot);
       continue;
     }
     shot.ApplyGravity();
-    shot.StepShotY();
-    shot.StepShotX();
-    if (scene->m_nSubStep == 1) {
-      const cEdStageVanish& vanish =
-          g_Stage.m_Vanish[shot.m_nOperation == kOperatedByComputer ? kVanishEnemyShot : kVanishHeroShot];
-      const bool on = vanish.m_bLeft || vanish.m_bRight || vanish.m_bTop || vanish.m_bBottom;
-      if (on && shot.ShouldVanish(vanish)) {
-        it = objects.RemoveShot(it);
+    shot.StepShotY(stage);
+    shot.StepShotX(stage);
+    if (const cEdStageVanish* v = vanish[shot.m_nOperation == kOperatedByComputer ? 0 : 1])
+      if (shot.ShouldVanish(*v)) {
+        objects.RemoveShot(shot);
         continue;
       }
-    }
-    if (shot.HitsBlock()) {
-      it = objects.RemoveShot(it);
-      continue;
-    }
-    ++it;
+    if (shot.HitsBlock(stage)) objects.RemoveShot(shot);
   }
 }

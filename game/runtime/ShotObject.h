@@ -1,11 +1,16 @@
 // The run-time shot: fired by the shot command (and, as a sword, by the sword command) from a
-// character. It owns a copy of its shot detail, flies along one of the ten trajectories with its
-// own velocity on top of the scroll part, hits characters and blocks, and ends after its range,
-// its life time or a contact. UpdateShots is the play frame's shot pass of one logic sub-step.
+// character. It holds its shot detail, flies along one of the ten trajectories with its own
+// velocity on top of the scroll part, hits characters and blocks, and ends after its range, its
+// life time or a contact. UpdateShots is the play frame's shot pass of one logic sub-step.
+//
+// The detail is the firing command's own, shared by every shot the command fires (a storm fires
+// thousands a frame); a shot that changes its detail (the wave trajectory scales its amplitude at
+// its first step) takes a copy of its own first, so each shot's detail is as a copy would be.
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "game/runtime/HitRect.h"
@@ -13,8 +18,10 @@
 #include "game/runtime/StageObject.h"
 #include "model/Shot.h"
 
+class cBlockMap;
 class cChara;
 class cPlayStateVisitor;
+class cScrollAxis;
 struct cFiringState;
 struct DDSURFACEDATA;
 
@@ -50,9 +57,25 @@ struct cShotHitRect {
   }
 };
 
-class cShotObject : public cStageObject {
+// What a shot's step reads of the stage being played (g_pStageScene), taken once for a pass over
+// every shot: nothing of it changes during the pass.
+struct cShotStage {
+  cShotStage();
+  const cScrollAxis& ax;
+  const cScrollAxis& ay;
+  bool compatAutoScroll;  // the system's old auto-scroll switch
+  double speedLimit;      // per logic sub-step
+  cBlockMap& blocks;
+  int pitchShift;         // of the block map's rows
+};
+
+// A shot starts a line of memory (64 bytes): its step reads four lines of it (the base's first two,
+// its own first two), not five or six.
+class alignas(64) cShotObject final : public cStageObject {
  public:
   cShotObject();
+  // A shot of `detail` (shared, not copied), the rest as a new shot's: Init then sets it up.
+  explicit cShotObject(std::shared_ptr<const cEdShot> detail);
   cShotObject(const cShotObject& other);
   cShotObject& operator=(const cShotObject& other);
   ~cShotObject() override = default;
@@ -63,18 +86,24 @@ class cShotObject : public cStageObject {
   void UpdateHitAreasX() override;
   void UpdateHitAreasY() override;
 
-  // Set-up from the detail and the firing state; `serial` is the shot's own number, `kind` the
-  // command kind (11 shot, 12 sword).
-  void Init(int64_t serial, cChara& user, int kind, const cEdShot& detail, const cFiringState& state);
+  // Set-up from the detail (shared, not copied) and the firing state; `serial` is the shot's own
+  // number, `kind` the command kind (11 shot, 12 sword).
+  void Init(int64_t serial, cChara& user, int kind, std::shared_ptr<const cEdShot> detail, const cFiringState& state);
+  // The shot's detail; the detail to change, made the shot's own copy first while another holds
+  // it too.
+  const cEdShot& Detail() const { return *m_Shot; }
+  cEdShot& OwnDetail();
   // One logic sub-step; 1 when the shot must be removed.
-  int Update();
+  int Update() { return Update(cShotStage()); }
+  int Update(const cShotStage& stage);
   void PointAcceleration(double vx, double vy);
   void TurnTowardTarget(const cChara& target);
   // 1 when the hit box touches a block that stops the shot.
-  int HitsBlock() const;
+  int HitsBlock() const { return HitsBlock(cShotStage()); }
+  int HitsBlock(const cShotStage& stage) const;
   // The shot's own moves (instead of the base class's).
-  void StepShotX();
-  void StepShotY();
+  void StepShotX(const cShotStage& stage);
+  void StepShotY(const cShotStage& stage);
   // Draws the shot at its screen rectangle as the frame shows it: a shot's animation one tick on
   // unless `hold`. Changes nothing; Advance then places it and takes the tick.
   void Draw(DDSURFACEDATA* target, int hold) const;
@@ -82,7 +111,7 @@ class cShotObject : public cStageObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // The shot's own fields, all play state (PlayFields.h): its detail too, which it owns.
+  // The shot's own fields, all play state (PlayFields.h): its detail too, by its values.
   template <class F>
   static void Fields(F&& f) {
     f(kPlay, "m_Self", &cShotObject::m_Self);
@@ -120,39 +149,69 @@ class cShotObject : public cStageObject {
   const cChara* HomingTarget() const;
   const cChara* User() const;
 
-  cShotHandle m_Self;           // the shot's own registration (none off the stage)
-  cEdShot m_Shot;
-  cCharaHandle m_HomingTarget;  // the user's target when it was fired
-  cCharaHandle m_User;          // the character that fired it
-  int64_t m_nShotId = 0;  // the scene's count of shots (m_nNextShotId)
-  int32_t m_nKind = kShotCommandKind;
-  int32_t m_nSteps = 0;
   double m_dSpeed = 0;
+  // What a step of a flying shot reads and writes, in the two lines after the base's (the shots
+  // lie apart in memory: each line of one is a wait); the hit pass reads the hit rectangle.
+  cShotHitRect m_rcHit;
+  std::shared_ptr<const cEdShot> m_Shot;  // the detail (Detail): never null
   double m_dShotVX = 0;
   double m_dShotVY = 0;
-  int32_t m_bAccel = 0;
-  double m_dAccel = 0;
-  int32_t m_nRange = 0;
-  int32_t m_nTime = 0;
+  int32_t m_nKind = kShotCommandKind;
   int32_t m_nTrajectory = 0;
+  int32_t m_bAccel = 0;
+  int32_t m_nTime = 0;
+  int32_t m_nRange = 0;
+  int32_t m_nSteps = 0;
+  cShotHandle m_Self;           // the shot's own registration (none off the stage)
   int32_t m_nChangeStep = 0;
   int32_t m_nHomingEndStep = 0;
   int32_t m_bDone = 0;
+  // The sword: sub-steps since it was drawn out and the position shown now.
+  int32_t m_nSwordPos = 0;
+  double m_dAccel = 0;
+  cCharaHandle m_HomingTarget;  // the user's target when it was fired
+  cCharaHandle m_User;          // the character that fired it
+  int64_t m_nShotId = 0;  // the scene's count of shots (m_nNextShotId)
   double m_dWavePhase = 0;
   double m_dWaveDirX = 0;
   double m_dWaveDirY = 0;
-  cShotHitRect m_rcHit;
   std::vector<int32_t> m_HitCharas;  // serials of the characters already hit
-  // The sword: sub-steps since it was drawn out and the position shown now.
-  int32_t m_nSwordPos = 0;
 
  private:
   int RunTrajectory();
   void FirstSubStepSpeed(int homing);
   const cChara* FindTrajectoryTarget();
-  void ScrollPart(int consultOldSwitch);
+  void ScrollPart(const cShotStage& stage, int consultOldSwitch);
 };
 
 // The shots' pass of one logic sub-step: update, gravity and moves, the vanish and block tests;
 // removed shots leave the stage.
 void UpdateShots();
+
+// The walks of every shot (cStageObjects::ShotOrder) ask for the shot so many places ahead (the
+// shots lie apart in memory): the lines that hold what the walk reads of it. Always inlined: the
+// compiler takes a function that only asks for memory for one without effect and drops its calls.
+constexpr size_t kShotLookAhead = 6;
+[[gnu::always_inline]] inline void AskForLines(const void* first, const void* last) {
+  const char* at = static_cast<const char*>(first);
+  const char* end = static_cast<const char*>(last);
+  for (; at < end; at += 64) __builtin_prefetch(at);
+  __builtin_prefetch(end);
+}
+// Its front: the position and the flags of appearance.
+[[gnu::always_inline]] inline void AskForFront(const cShotObject* shot) {
+  if (shot) AskForLines(shot, &shot->m_bOnScreen);
+}
+// What its step reads and writes.
+[[gnu::always_inline]] inline void AskForStep(const cShotObject* shot) {
+  if (!shot) return;
+  AskForLines(shot, &shot->m_nCellBottom);
+  AskForLines(&shot->m_rcHit, &shot->m_nSteps);
+}
+// What its drawing reads: the front, the facing, the graphic and its animation.
+[[gnu::always_inline]] inline void AskForDrawing(const cShotObject* shot) {
+  if (!shot) return;
+  AskForLines(shot, &shot->m_bFacingRight);
+  AskForLines(&shot->m_Anime, &shot->m_nGfxHeight);
+  __builtin_prefetch(&shot->m_Shot);
+}

@@ -139,8 +139,13 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
         if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
       }
     }
-    for (auto& shot : objects.m_Shots)
-      if (inLayer(shot.m_Shot.m_cZ) && shot.IsOnScreen()) visit.Shot(shot);
+    const std::vector<cStageObjects::cShotEntry>& shots = objects.ShotOrder();
+    for (size_t i = 0; i < shots.size(); ++i) {
+      if (i + kShotLookAhead < shots.size()) AskForDrawing(shots[i + kShotLookAhead].shot);
+      if (!shots[i].shot) continue;
+      auto& shot = *shots[i].shot;
+      if (shot.IsOnScreen() && inLayer(shot.Detail().m_cZ)) visit.Shot(shot);
+    }
   }
 }
 

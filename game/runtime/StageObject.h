@@ -172,7 +172,8 @@ class cStageObject {
   int32_t m_nSerial = 0;
   int32_t m_nLifeTime = INT_MAX;
   // What the walks of every object each sub-step read (appearance, position, flight), kept
-  // together: the objects lie apart in memory and each line of one is a wait.
+  // together, and after them what the steps of the objects read and write (velocity, facing, hit
+  // size, faction, cells): the objects lie apart in memory and each line of one is a wait.
   double m_dX = 0;
   double m_dY = 0;
   double m_dRight = 0;
@@ -182,11 +183,22 @@ class cStageObject {
   int32_t m_bOnScreen = 0;
   uint8_t m_cBlockMode = 0;
   uint8_t m_bAppearLatched = 0;
-  int32_t m_bFacingRight = 0;
   int16_t m_sCloneIndex = 0;
-  int32_t m_nGraphic = 0;
+  double m_dVX = 0;
+  double m_dVY = 0;
+  double m_dPushX = 0;
+  double m_dPushY = 0;
+  int32_t m_bFacingRight = 0;
+  int32_t m_nHitWidth = 0;
+  int32_t m_nHitHeight = 0;
+  int32_t m_nFaction = 0;
+  int32_t m_nCellLeft = 0;
+  int32_t m_nCellTop = 0;
+  int32_t m_nCellRight = 0;
+  int32_t m_nCellBottom = 0;
   cAnime m_Anime;
   int32_t m_rcScreen[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  int32_t m_nGraphic = 0;
   int32_t m_nGfxOffsetX = 0;
   int32_t m_nGfxOffsetY = 0;
   int32_t m_nGfxWidth = 0;
@@ -197,23 +209,12 @@ class cStageObject {
   int32_t m_nBaseGfxHeight = 0;
   int32_t m_nOperation = 0;
   int32_t m_nPlayer = 0;
-  int32_t m_nFaction = 0;
-  int32_t m_nCellLeft = 0;
-  int32_t m_nCellTop = 0;
-  int32_t m_nCellRight = 0;
-  int32_t m_nCellBottom = 0;
-  double m_dVX = 0;
-  double m_dVY = 0;
-  double m_dPushX = 0;
-  double m_dPushY = 0;
-  double m_dFriction = 0;
   int32_t m_bFrictionX = 0;
   int32_t m_bFrictionY = 0;
   int32_t m_bScrollSync = 0;
-  int32_t m_nHitWidth = 0;
-  int32_t m_nHitHeight = 0;
   int32_t m_nBaseHitWidth = 0;
   int32_t m_nBaseHitHeight = 0;
+  double m_dFriction = 0;
 
   // Passes through blocks: no probe touches it.
   bool PassesBlocks() const { return m_bFlying && m_cBlockMode == kBlockModePass; }

@@ -31,6 +31,10 @@ void cStageObjects::Clear() {
   m_vnAreasMoved.clear();
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
+  m_ShotOrder.clear();
+  m_nShotGaps = 0;
+  m_vnShotsIn.assign(kFactions, 0);
+  m_vnVanishingIn.assign(kFactions, 0);
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
@@ -48,6 +52,18 @@ void cStageObjects::ReleaseRemoved() {
   m_RemovedCharas.clear();
   m_RemovedItems.clear();
   m_RemovedShots.clear();
+  if (m_nShotGaps > 0) CloseShotGaps();
+}
+
+void cStageObjects::CloseShotGaps() {
+  size_t kept = 0;
+  for (const cShotEntry& entry : m_ShotOrder) {
+    if (!entry.shot) continue;
+    m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nOrder = kept;
+    m_ShotOrder[kept++] = entry;
+  }
+  m_ShotOrder.resize(kept);
+  m_nShotGaps = 0;
 }
 
 namespace {
@@ -72,7 +88,7 @@ bool Room(bool room, size_t bound, bool& refused, const char* what, const char* 
 
 bool cStageObjects::RoomForChara() {
   return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ") &&
-         Room(!ActingFull(), kActingBound, m_bActingRefused, "行動中のキャラ", "キャラ");
+         Room(!ActingFull(), kActingBound, m_bActingRefused, "召喚された行動中のキャラ", "召喚でキャラ");
 }
 bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
 bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
@@ -451,6 +467,16 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
 cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Shots.push_back(shot);
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::AdoptShot(std::list<cShotObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Shots.splice(m_Shots.end(), made, made.begin());
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::EnlistShot() {
   const ShotNode node = std::prev(m_Shots.end());
   cShotObject& added = *node;
   const int32_t slot = TakeSlot(m_ShotSlots, m_vnFreeShotSlots);
@@ -463,6 +489,11 @@ cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
   entry.m_nFactionList = FactionList(added.m_nFaction, 12);
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
+  entry.m_nOrder = m_ShotOrder.size();
+  const bool vanishing = added.Detail().m_cVanishByShot != 0;
+  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
+  ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
   return added;
 }
 
@@ -481,6 +512,11 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   else
     m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
   m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
+  cShotEntry& order = m_ShotOrder[entry.m_nOrder];
+  --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  order.shot = nullptr;
+  ++m_nShotGaps;
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);
 }

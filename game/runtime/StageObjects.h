@@ -23,7 +23,8 @@
 // (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
 // stage's bound the object is not made (the stage's own placements are never refused), and a
 // summon's attempts that make nothing count against the bound for the rest of its firing. A
-// character is not made either while the characters acting number kActingBound. Each
+// summon makes no character either while the characters that summons made and that act number
+// kActingBound. Each
 // shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
@@ -36,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/CheckedAt.h"
 #include "game/runtime/BlockCharaIndex.h"
 #include "game/runtime/BlockMap.h"
 #include "game/runtime/DisplayObject.h"
@@ -65,12 +67,14 @@ constexpr int kFactions = 8;
 //   every cell of the screen.
 constexpr size_t kMaxStageCells = 512 * 512;
 constexpr size_t kShotBound = 127 * 20 * 15;
-// - Characters acting: 1 000. Characters that rest off the screen cost next to nothing and are
-//   bounded by the stage's cells alone; the ones that act cost their work every logic step and
-//   their drawing every frame, so two characters that summon each other where they stand would
-//   otherwise put the whole stage's bound on the screen (262 144 acting: two seconds a frame).
-//   In the play bench at 10 logic sub-steps a frame, 1 000 acting summons took 15 ms a frame,
-//   1 500 took 19 and 3 000 took 44.
+// - Characters that summons made and that act: 1 000. Characters that rest off the screen cost
+//   next to nothing and are bounded by the stage's cells alone; the ones that act cost their work
+//   every logic step and their drawing every frame, so two characters that summon each other
+//   where they stand would otherwise put the whole stage's bound on the screen (262 144 acting:
+//   two seconds a frame). In the play bench at 10 logic sub-steps a frame, 1 000 acting summons
+//   took 15 ms a frame, 1 500 took 19 and 3 000 took 44. The characters the stage places are the
+//   maker's own design and are not counted: however many of them act, a summon comes while fewer
+//   than 1 000 summoned characters act.
 constexpr size_t kActingBound = 1000;
 // What the stage shows at once, which the commands could otherwise add every frame without end
 // (each drawn every frame, the oldest living for minutes):
@@ -128,7 +132,8 @@ class cStageObjects {
   // would have shown.
   bool RoomForItemIcon() const;
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
-  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the acting bound).
+  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on acting
+  // summons).
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
   bool ActingFull() const { return m_nActing >= kActingBound; }
   bool NoRoomForChara() const { return CharasFull() || ActingFull(); }
@@ -156,17 +161,32 @@ class cStageObjects {
   void MissedItem() {
     if (m_nAttemptRuns > 0) ++m_nMissedItems;
   }
-  // The characters acting, as the start of each logic sub-step decides them (its activity: the
-  // ones that pass their appearance gate and act), told by the start; no character acts before
-  // the first. A character the play makes after that start counts as acting until the next one
-  // when it lands within its action range of the screen or in a group (the next start may find
-  // it acting), so that one firing does not go past the bound either; one that lands out of its
-  // range does not count.
-  void SetActing(size_t acting) { m_nActing = acting; }
-  void CountMade(const cNpcChara& chara) {
+  // The characters made by a summon that act, as the start of each logic sub-step decides them
+  // (its activity: the ones that pass their appearance gate and act), counted by the start from
+  // the characters it finds acting (SetActing); none acts before the first. A character a summon
+  // makes after that start (Summoned) counts as acting until the next one when it lands within
+  // its action range of the screen or in a group (the next start may find it acting), so that one
+  // firing does not go past the bound either; one that lands out of its range does not count.
+  // The characters the stage places never count.
+  void SetActing(const std::vector<cCharaHandle>& others, const std::vector<cCharaHandle>& blocks) {
+    m_nActing = SummonedAmong(others) + SummonedAmong(blocks);
+  }
+  void Summoned(const cNpcChara& chara) {
+    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+    if (!entry) return;
+    entry->m_bSummoned = true;
     if (chara.m_Record.m_bGroup || chara.IsOnScreenAxes(chara.m_bSkipRangeX, chara.m_bSkipRangeY)) ++m_nActing;
   }
   size_t Acting() const { return m_nActing; }
+  // How many of the characters were made by a summon.
+  size_t SummonedAmong(const std::vector<cCharaHandle>& charas) const {
+    size_t n = 0;
+    for (const cCharaHandle& handle : charas) {
+      const cCharaSlot* entry = CharaSlotOf(handle);
+      n += entry && entry->m_bSummoned ? 1 : 0;
+    }
+    return n;
+  }
   // A test's stand-in for the allocator running out: when set, called as each character, item
   // or shot comes; it may throw std::bad_alloc.
   std::function<void()> m_AllocationProbe;
@@ -204,6 +224,9 @@ class cStageObjects {
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
   cShotObject& AddShot(const cShotObject& shot);
+  // The shot `made` holds (a list of that one) joins the shots as AddShot's copy would, its node
+  // moved there.
+  cShotObject& AdoptShot(std::list<cShotObject>& made);
   ShotNode RemoveShot(ShotNode node);
   void RemoveShot(cShotObject& shot);
   // Every shot leaves the stage.
@@ -336,6 +359,21 @@ class cStageObjects {
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
+  // The shots in list order, for the walks that visit every shot: each shot with its faction list
+  // and whether it has "ショットに当たると消滅", or a gap (a null shot) where one left the stage
+  // since the last fixed point (ReleaseRemoved closes the gaps). The shots lie apart in memory:
+  // a walk of this array asks for the shots some places ahead, which a walk of the list cannot.
+  // A shot added meanwhile is at its end; an entry stays where it is until the next fixed point.
+  struct cShotEntry {
+    cShotObject* shot;
+    int32_t list;
+    bool vanishByShot;
+  };
+  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
+  // The shots on the stage in faction list `list`, and of them the ones with
+  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
+  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
+  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
 
   // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -368,6 +406,10 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeCharaSlots", &cStageObjects::m_vnFreeCharaSlots);  // bookkeeping
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
+    f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
+    f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
+    f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
+    f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
@@ -381,8 +423,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
-    // Taken from the characters' activity (play) by each sub-step's start, before anything of
-    // the sub-step reads it, and counted on from the characters made after it.
+    // Taken from the summoned characters' activity (play) by each sub-step's start, before
+    // anything of the sub-step reads it, and counted on from the characters summoned after it.
     f(kNotPlay, "m_nActing", &cStageObjects::m_nActing);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bActingRefused", &cStageObjects::m_bActingRefused);  // the same
@@ -510,6 +552,7 @@ class cStageObjects {
     std::list<cCharaHandle>::iterator m_FactionEntry;
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
+    bool m_bSummoned = false;  // made by a summon: counted by the bound on acting summons
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -517,6 +560,7 @@ class cStageObjects {
     ShotNode m_Node;
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
+    size_t m_nOrder = 0;  // its entry in m_ShotOrder
   };
 
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
@@ -552,6 +596,16 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
+  // The shots in list order (ShotOrder) and the gaps in it.
+  std::vector<cShotEntry> m_ShotOrder;
+  size_t m_nShotGaps = 0;
+  // The shots of each faction list, and the ones that vanish on a shot's touch (ShotsIn).
+  std::vector<size_t> m_vnShotsIn = std::vector<size_t>(kFactions);
+  std::vector<size_t> m_vnVanishingIn = std::vector<size_t>(kFactions);
+  // The shot at the end of the shot list is registered and listed (AddShot).
+  cShotObject& EnlistShot();
+  // The gaps of ShotOrder are closed, the order of the shots kept.
+  void CloseShotGaps();
   // The serial of the next registration. It only grows within an attempt (the block characters'
   // search and the drawing order by it): at 64 bits an attempt that registers a million objects
   // a second would take some 290,000 years to wrap it.

@@ -105,7 +105,7 @@ bool cStageScene::SummonChara(double x, double y, int faction, int facing, const
       continue;
     }
     if (detail.m_bUseRange) added->m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-    m_Objects.CountMade(*added);
+    m_Objects.Summoned(*added);
     AdvanceObjectNumber(idCounter);
   }
   return true;

@@ -148,11 +148,12 @@ void AddDeclared(const std::string& statement, std::vector<std::string>& names) 
   }
 }
 
-// The data members class `name` declares in `source`, in order.
+// The data members class `name` declares in `source`, in order (its head may ask for an alignment).
 std::vector<std::string> DeclaredMembers(const std::string& source, const std::string& name) {
   const std::string text = StripComments(source);
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex("\\b(class|struct)\\s+" + name + "\\b[^;{]*\\{"))) return {};
+  const std::string alignment = "(alignas\\s*\\([^)]*\\)\\s*)?";
+  if (!std::regex_search(text, m, std::regex("\\b(class|struct)\\s+" + alignment + name + "\\b[^;{]*\\{"))) return {};
   std::vector<std::string> names;
   std::string statement;
   for (size_t i = static_cast<size_t>(m.position(0) + m.length(0)); i < text.size(); ++i) {
@@ -269,6 +270,8 @@ TEST(FieldListTest, TheReaderFindsEveryKindOfDeclaration) {
   const std::vector<std::string> expected = {"m_nA",    "m_nB",  "m_nC",  "m_adGrid", "m_Axis",   "m_vn",
                                              "m_Probe", "m_Trail", "m_pCell", "m_pszName", "m_nHidden"};
   EXPECT_EQ(expected, DeclaredMembers(source, "cSample"));
+  EXPECT_EQ(std::vector<std::string>{"m_nLine"},
+            DeclaredMembers("class alignas(64) cAligned final : public cBase { int32_t m_nLine = 0; };", "cAligned"));
 }
 
 TEST(FieldListTest, EachPlayClassListsEveryMemberItDeclaresOnce) {

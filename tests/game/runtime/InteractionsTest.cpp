@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,10 @@ class InteractionsTest : public test::StageFixture {
     return placed;
   }
 
-  cShotObject& AddShot(int faction, double x, double y, int power = 1, int w = 16, int h = 16) {
+  // A shot of `faction` whose hit box starts at (x, y); `vanishValue` 1-byte: with `vanishByShot`,
+  // "ショットに当たると消滅" and its "消滅値".
+  cShotObject& AddShot(int faction, double x, double y, int power = 1, int w = 16, int h = 16, int vanishByShot = 0,
+                       int vanishValue = 0) {
     cShotObject s;
     s.m_nFaction = faction;
     s.m_nShotId = ++m_nSerial;
@@ -133,13 +137,14 @@ class InteractionsTest : public test::StageFixture {
     s.m_dRight = x + w - 1;
     s.m_dBottom = y + h - 1;
     s.m_rcHit.rc = cHitRect{x, y, x + w - 1, y + h - 1};
-    s.m_Shot.m_nPower = power;
-    s.m_Shot.m_cImpact = 0;
-    s.m_Shot.m_cItemSource = 0;
-    s.m_Shot.m_sEffect = 0;
-    s.m_Shot.m_cPassCharas = s.m_Shot.m_cPassBlockCharas = 0;
-    s.m_Shot.m_cVanishByShot = 0;
-    s.m_Shot.m_cVanishValue = 0;
+    cEdShot& detail = s.OwnDetail();
+    detail.m_nPower = power;
+    detail.m_cImpact = 0;
+    detail.m_cItemSource = 0;
+    detail.m_sEffect = 0;
+    detail.m_cPassCharas = detail.m_cPassBlockCharas = 0;
+    detail.m_cVanishByShot = static_cast<char>(vanishByShot);
+    detail.m_cVanishValue = static_cast<char>(vanishValue);
     return StageObjects().AddShot(s);
   }
 
@@ -273,12 +278,8 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
                                Pair{1, 5, 1, 3, 0, 1, true, false}, Pair{1, 9, 0, 0, 0, 1, false, true},
                                Pair{0, 0, 1, -9, 0, 1, true, false}, Pair{1, 3, 1, 3, 2, 2, true, true}}) {
            ClearStage();
-           cShotObject& a = AddShot(p.pFaction, 400, 400);
-           a.m_Shot.m_cVanishByShot = static_cast<char>(p.pSwitch);
-           a.m_Shot.m_cVanishValue = static_cast<char>(p.pValue);
-           cShotObject& b = AddShot(p.oFaction, 405, 405);
-           b.m_Shot.m_cVanishByShot = static_cast<char>(p.oSwitch);
-           b.m_Shot.m_cVanishValue = static_cast<char>(p.oValue);
+           cShotObject& a = AddShot(p.pFaction, 400, 400, 1, 16, 16, p.pSwitch, p.pValue);
+           cShotObject& b = AddShot(p.oFaction, 405, 405, 1, 16, 16, p.oSwitch, p.oValue);
            const int aId = a.m_nShotId, bId = b.m_nShotId;
            m_pScene->CheckHits();
            bool aLeft = false, bLeft = false;
@@ -321,7 +322,7 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
          EXPECT_EQ(kNone, Fired(other));
          EXPECT_EQ(10, block.m_nHp);
          cShotObject& piercing = AddShot(0, 400, 400);
-         piercing.m_Shot.m_cPassCharas = 1;  // not the block characters' switch
+         piercing.OwnDetail().m_cPassCharas = 1;  // not the block characters' switch
          m_pScene->CheckHits();
          EXPECT_EQ(9, block.m_nHp);
          EXPECT_EQ(0u, ShotCount());
@@ -368,6 +369,75 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
     SCOPED_TRACE(c.name);
     ClearStage();
     c.run();
+  }
+}
+
+// A shot in the walk of every pair below.
+struct cPairShot {
+  int faction;
+  double x, y, right, bottom;
+  int vanishByShot, vanishValue;
+  int64_t id = 0;
+  bool left = true;
+};
+
+// What the pass of shots against shots leaves when it meets every pair of two factions' shots:
+// list j against each list k after it, each shot of j in turn against the shots of k still there,
+// one of k vanishing at once, one of j after its walk of list k.
+void WalkEveryPair(std::vector<cPairShot>& shots) {
+  const auto touch = [](const cPairShot& a, const cPairShot& b) {
+    return a.x <= b.right && a.right >= b.x && a.y <= b.bottom && a.bottom >= b.y;
+  };
+  for (int j = 0; j < kFactions; ++j)
+    for (int k = j + 1; k < kFactions; ++k)
+      for (cPairShot& p : shots) {
+        if (p.faction != j || !p.left) continue;
+        bool pVanishes = false;
+        for (cPairShot& o : shots) {
+          if (o.faction != k || !o.left || (!p.vanishByShot && !o.vanishByShot) || !touch(p, o)) continue;
+          if (p.vanishByShot && o.vanishByShot) {
+            pVanishes = pVanishes || o.vanishValue >= p.vanishValue;
+            o.left = o.vanishValue > p.vanishValue;
+          } else {
+            pVanishes = pVanishes || p.vanishByShot;
+            o.left = !o.vanishByShot;
+          }
+        }
+        if (pVanishes) p.left = false;
+      }
+}
+
+// Crowds of shots of four factions crossing one another, of every size (giant ones, swords of
+// no width, tall ones), some vanishing on a shot's touch with values that often tie: the pass
+// leaves exactly what a walk of every pair leaves.
+TEST_F(InteractionsTest, ShotsAgainstShotsLeaveWhatAWalkOfEveryPairLeaves) {
+  struct Case {
+    int shots, vanishingPercent;
+    double spread;
+  };
+  for (const Case c : {Case{60, 50, 100}, Case{400, 20, 300}, Case{400, 90, 200}, Case{600, 3, 600}}) {
+    ClearStage();
+    std::mt19937 random(static_cast<unsigned>(c.shots + c.vanishingPercent));
+    std::vector<cPairShot> shots;
+    for (int n = 0; n < c.shots; ++n) {
+      const double x = static_cast<double>(random() % static_cast<unsigned>(c.spread));
+      const double y = static_cast<double>(random() % static_cast<unsigned>(c.spread));
+      const int kind = static_cast<int>(random() % 10);
+      const int w = kind == 0 ? 96 : kind == 1 ? 0 : kind == 2 ? 2 : 16, h = kind == 2 ? 200 : kind == 0 ? 96 : 16;
+      const int vanishing = static_cast<int>(random() % 100) < c.vanishingPercent ? 1 : 0;
+      cPairShot shot{static_cast<int>(random() % 4), x, y, x + w - 1, y + h - 1, vanishing,
+                     static_cast<int>(random() % 5) - 2};
+      shot.id = AddShot(shot.faction, x, y, 1, w, h, shot.vanishByShot, shot.vanishValue).m_nShotId;
+      shots.push_back(shot);
+    }
+    WalkEveryPair(shots);
+    m_pScene->CheckHits();
+    std::vector<int64_t> expected, left;
+    for (const cPairShot& shot : shots)
+      if (shot.left) expected.push_back(shot.id);
+    for (const cShotObject& shot : m_pScene->m_Objects.m_Shots) left.push_back(shot.m_nShotId);
+    EXPECT_EQ(expected, left) << c.shots << " shots, " << c.vanishingPercent << "% vanishing";
+    EXPECT_LT(left.size(), shots.size()) << "some vanish";
   }
 }
 

@@ -262,9 +262,10 @@ TEST_F(BoundsTest, ASelfSummoningCharacterStopsAtTheStagesBound) {
 }
 
 // On a stage of 128 x 48 cells (a bound of 6 144 characters) the self-summons stand on the
-// screen, every one acting: they stop at the bound on acting characters, exactly (the ones a
-// firing makes on the screen count at once: the firing that would double them past the bound is
-// cut short), with one report-log line for the attempt; at the bound they go on acting.
+// screen, every one acting: they stop at the bound on acting summons, exactly (the ones a firing
+// makes on the screen count at once: the firing that would double them past the bound is cut
+// short; the placed summoner is not counted), with one report-log line for the attempt; at the
+// bound they go on acting.
 TEST_F(BoundsTest, ASummonChainOnALargeStageStopsAtTheActingBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
@@ -275,20 +276,49 @@ TEST_F(BoundsTest, ASummonChainOnALargeStageStopsAtTheActingBound) {
     ++frames;
   }
   Frames(60);
-  EXPECT_EQ(kActingBound, m_pScene->m_Objects.CharasAlive());
+  EXPECT_EQ(kActingBound + 1, m_pScene->m_Objects.CharasAlive());
   EXPECT_EQ(kActingBound, m_pScene->m_Objects.Acting());
   size_t acting = 0;
   for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
-  EXPECT_EQ(kActingBound, acting);
+  EXPECT_EQ(kActingBound + 1, acting);
   const std::vector<std::string> lines = ReportLines();
   ASSERT_EQ(1u, lines.size());
   EXPECT_NE(std::string::npos, lines[0].find("行動中のキャラが上限の " + std::to_string(kActingBound) + " 個に達しました"))
       << lines[0];
 }
 
+// The characters the stage places are its maker's design and leave the summons their room:
+// beside 1 200 placed characters acting wherever they stand ("全範囲"), a turret's summon of one
+// character every 0.1 s comes each time, and nothing is refused.
+TEST_F(BoundsTest, PlacedCharactersActingLeaveRoomForSummons) {
+  g_Stage.m_nWidth = 128;
+  g_Stage.m_nHeight = 48;
+  cEdChara placed = Chara(0, 0, kOperatedByComputer);
+  placed.m_cActionRange = 3;  // 全範囲
+  placed.m_cFlying = kFlightPass;
+  cEdChara turret = Chara(6, 5, kOperatedByComputer);
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, SummonOf(2))};
+  cEdChara minion = Chara(0, 0, kOperatedByComputer);
+  minion.m_cFlying = kFlightPass;
+  g_Stage.m_vPaletteChara = {cEdChara(), turret, minion};
+  g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;  // in place of the fixture's self-summoner
+  for (int n = 0; n < 1200; ++n) {
+    placed.m_sX = static_cast<int16_t>(30 + n % 90);
+    placed.m_sY = static_cast<int16_t>(2 + 3 * (n / 90));
+    g_Stage.m_vChara.push_back(placed);
+  }
+  Start();
+  Frames(24);  // four firings: at the first frame, then every 6 frames
+  EXPECT_EQ(1201u + 4u, m_pScene->m_Objects.CharasAlive());
+  EXPECT_EQ(4u, m_pScene->m_Objects.Acting());
+  EXPECT_TRUE(ReportLines().empty());
+}
+
 // Summons that land off the screen, out of their action range, do not count as acting: 20
 // turrets on the screen, each putting a character of 32 clones 640 dots to its right every 0.1 s,
-// pile it up past the acting bound while 20 act, and nothing is refused.
+// pile it up past the acting bound while the 20 (placed, so not counted) act, none of the pile
+// counts, and nothing is refused.
 TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
@@ -316,7 +346,10 @@ TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
     ++frames;
   }
   EXPECT_GE(m_pScene->m_Objects.CharasAlive(), kActingBound + 1000);
-  EXPECT_EQ(20u, m_pScene->m_Objects.Acting());
+  EXPECT_EQ(0u, m_pScene->m_Objects.Acting());
+  size_t acting = 0;
+  for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
+  EXPECT_EQ(20u, acting);
   EXPECT_GT(m_pScene->m_Objects.Resting().Filed(), kActingBound);
   EXPECT_TRUE(ReportLines().empty());
 }

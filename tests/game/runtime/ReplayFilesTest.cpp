@@ -471,7 +471,7 @@ TEST(ReplayPlayTest, ALiveAttemptWithRandSpreadsAndSparksSavedWithF1PlaysAgainFr
     live.Run();
     liveDumps.push_back(DumpPlayState());
     size_t fireballs = 0;
-    for (const cShotObject& shot : live.m_Objects.m_Shots) fireballs += shot.m_Shot.m_sGraphic == sample::kShotFire;
+    for (const cShotObject& shot : live.m_Objects.m_Shots) fireballs += shot.Detail().m_sGraphic == sample::kShotFire;
     spread = spread || fireballs >= 2;
     sparked = sparked || !live.m_Objects.m_Effects.empty();
     for (const cNpcChara& chara : StageObjects().m_Charas) {

@@ -512,6 +512,25 @@ TEST_F(ShotFlightTest, WaveStartsUpwardEitherWay) {
   EXPECT_DOUBLE_EQ(-2.0, flat.m_dShotVX);
 }
 
+// A shot holds its command's detail without a copy of its own; the wave's first step scales its
+// amplitude in a copy that becomes the shot's alone: the command and the other shots keep theirs,
+// as if each shot had its own copy from the start.
+TEST_F(ShotFlightTest, AShotsDetailIsTheCommandsUntilTheShotChangesIt) {
+  cShotObject& first = FireOne(kTrajWave, 20, 4, 4, 0);
+  cShotObject& second = FireOne(kTrajWave, 20, 4, 4, 0);
+  EXPECT_EQ(m_Command.m_pShot.get(), &first.Detail());
+  EXPECT_EQ(m_Command.m_pShot.get(), &second.Detail());
+  first.Update();
+  EXPECT_EQ(64, first.Detail().m_sTrajectoryParam[0]);
+  EXPECT_EQ(4, Detail().m_sTrajectoryParam[0]);
+  EXPECT_EQ(4, second.Detail().m_sTrajectoryParam[0]);
+  second.Update();
+  EXPECT_EQ(64, second.Detail().m_sTrajectoryParam[0]);
+  EXPECT_EQ(64, first.Detail().m_sTrajectoryParam[0]);
+  EXPECT_EQ(4, Detail().m_sTrajectoryParam[0]);
+  EXPECT_NE(&first.Detail(), &second.Detail());
+}
+
 TEST_F(ShotFlightTest, SpeedZeroRangeAndTheStandingEnd) {
   // Speed 0 with 加速度: the acceleration has no direction; the shot stays.
   Detail().m_bUseAccel = 1;
@@ -593,7 +612,7 @@ TEST_F(ShotFlightTest, HomingTargetLetsGoBothWays) {
 
 TEST_F(ShotFlightTest, ImpactAlongTheFlightOrTheSwordsFacing) {
   cShotObject& shot = FireOne(kTrajStraight, 20);
-  shot.m_Shot.m_cImpact = 4;
+  shot.OwnDetail().m_cImpact = 4;
   shot.Update();
   test::cWorldChara hit;
   hit.ApplyImpact(shot);
@@ -636,7 +655,7 @@ TEST_F(ShotFlightTest, DrawnFromTheShotSheetCellOfItsFacing) {
     EXPECT_EQ(15 * 16, blit.sy);
   }
   m_pScene->m_Overlay.m_bFirstCopies = 0;
-  shot.m_Shot.m_bTransparent = 1;
+  shot.OwnDetail().m_bTransparent = 1;
   cDrawRecording recording;
   shot.Draw(&g_SysSurfaces[kSysStageBack], 1);
   EXPECT_TRUE(recording.m_vCalls.empty());
@@ -657,8 +676,8 @@ TEST_F(ShotFlightTest, TheSwordIsDrawnFromItsOwnTypesSurfaces) {
   g_SwordSurfaces.swap(surfaces);
   cShotObject& sword = FireOne(kTrajStraight, 0);
   sword.m_nKind = kSwordCommandKind;
-  sword.m_Shot.m_cTrajectory = 1;
-  sword.m_Shot.m_bTransparent = 0;
+  sword.OwnDetail().m_cTrajectory = 1;
+  sword.OwnDetail().m_bTransparent = 0;
   const struct {
     int firstCopies;
     int facingRight;

@@ -1,0 +1,67 @@
+// Boxes by the cells of a grid laid over them: the hit pass finds the shots of one faction that
+// touch a shot of another without comparing every pair (HitPass.cpp, shots against shots).
+//
+// The cell's side follows the boxes' mean size, and the grid holds at most a few cells a box
+// (a wider spread makes the cells larger). A box over more than 16 cells, or with an edge that is
+// no finite number, is kept apart and met by every search. A box is met once a search, in the
+// cell where the top left corner of the two boxes' common part lies. Two boxes touch as the hit
+// pass has them touch (edges included), whatever order a box's edges come in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class cShotGrid {
+ public:
+  struct cBox {
+    double left, top, right, bottom;  // edges included
+    uint32_t id;
+  };
+  // The boxes to file, which the caller fills before Build (their edges are numbers).
+  std::vector<cBox>& Boxes() { return m_Boxes; }
+  // The grid over the boxes.
+  void Build();
+  // Calls met(id) for each box of the build that touches `box`.
+  template <class Met>
+  void Touching(const cBox& box, Met&& met) const;
+
+  static bool Touch(const cBox& a, const cBox& b) {
+    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+  }
+
+ private:
+  int Column(double x) const;
+  int Row(double y) const;
+
+  double m_dLeft = 0, m_dTop = 0, m_dCell = 1;
+  int m_nColumns = 0, m_nRows = 0;
+  std::vector<cBox> m_Boxes;
+  std::vector<uint32_t> m_vnCellStart;  // each cell's first entry of m_vnInCells; one past the last cell
+  std::vector<uint32_t> m_vnInCells;    // the boxes of each cell, cell after cell
+  std::vector<uint32_t> m_vnWide;       // the boxes over more than 16 cells
+  std::vector<uint32_t> m_vnNext;       // Build's own
+};
+
+template <class Met>
+void cShotGrid::Touching(const cBox& box, Met&& met) const {
+  for (uint32_t n : m_vnWide)
+    if (Touch(box, m_Boxes[n])) met(m_Boxes[n].id);
+  if (m_nColumns == 0) return;
+  const int c0 = Column(box.left < box.right ? box.left : box.right);
+  const int c1 = Column(box.left < box.right ? box.right : box.left);
+  const int r0 = Row(box.top < box.bottom ? box.top : box.bottom);
+  const int r1 = Row(box.top < box.bottom ? box.bottom : box.top);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(c);
+      for (uint32_t at = m_vnCellStart[cell]; at < m_vnCellStart[cell + 1]; ++at) {
+        const cBox& other = m_Boxes[m_vnInCells[at]];
+        if (!Touch(box, other)) continue;
+        // Met in one cell alone: the one that holds the top left corner of the common part (which
+        // lies in the cells of both boxes).
+        const double left = box.left > other.left ? box.left : other.left;
+        const double top = box.top > other.top ? box.top : other.top;
+        if (Column(left) == c && Row(top) == r) met(other.id);
+      }
+    }
+}
