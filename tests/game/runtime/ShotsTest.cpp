@@ -715,10 +715,10 @@ class SwordPixelsTest : public ::testing::TestWithParam<bench::BenchDisplay> {
       return test::ReadPixels(&BackBufferSD, 0xFFFFFF);
     };
     const std::vector<uint32_t> with = frame();
-    const uint8_t transparent = sword.m_Shot.m_bTransparent;
-    sword.m_Shot.m_bTransparent = 1;
+    const uint8_t transparent = sword.Detail().m_bTransparent;
+    sword.OwnDetail().m_bTransparent = 1;
     const std::vector<uint32_t> without = frame();
-    sword.m_Shot.m_bTransparent = transparent;
+    sword.OwnDetail().m_bTransparent = transparent;
     cPicture p;
     for (size_t i = 0; i < with.size() && i < without.size(); ++i) {
       if (with[i] == without[i]) continue;
