@@ -174,9 +174,7 @@ bool PrepareBenchScene(cStageScene& scene) {
   return true;
 }
 
-namespace {
-
-cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {}) {
+cEdCommand MoveCommand(int kind, std::vector<int32_t> params) {
   cEdCommand command;
   command.m_cTable = kTableMove;
   command.m_cKind = static_cast<char>(kind);
@@ -190,8 +188,6 @@ cEdFlow AlwaysFlow(std::vector<cEdCommand> commands) {
   flow.m_vCommand = std::move(commands);
   return flow;
 }
-
-}  // namespace
 
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
   cEdCommand command = MoveCommand(kind);
