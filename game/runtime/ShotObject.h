@@ -122,7 +122,7 @@ class cShotObject : public cStageObject {
 
   cShotHandle m_Self;           // the shot's own registration (none off the stage)
   cEdShot m_Shot;
-  cCharaHandle m_HomingTarget;  // the user's target when it was fired
+  cFollowHandle m_HomingTarget;  // the user's target when it was fired
   cCharaHandle m_User;          // the character that fired it
   int64_t m_nShotId = 0;  // the scene's count of shots (m_nNextShotId)
   int32_t m_nKind = kShotCommandKind;

@@ -288,6 +288,26 @@ class cStageObjects {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
   }
+  // A reference that follows `chara` (null: none), and what one names while the character has
+  // not died since it was taken (Resolve wakes it, Find leaves it at rest).
+  cFollowHandle Follow(const cChara* chara) const {
+    if (!chara) return cFollowHandle();
+    const cCharaSlot* entry = CharaSlotOf(chara->m_Self);
+    return cFollowHandle{chara->m_Self, entry ? entry->m_nDeaths : 0};
+  }
+  cChara* Resolve(const cFollowHandle& follow) {
+    const cCharaSlot* entry = CharaSlotOf(follow.m_Handle);
+    return entry && entry->m_nDeaths == follow.m_nDeaths ? Resolve(follow.m_Handle) : nullptr;
+  }
+  const cChara* Find(const cFollowHandle& follow) const {
+    const cCharaSlot* entry = CharaSlotOf(follow.m_Handle);
+    return entry && entry->m_nDeaths == follow.m_nDeaths ? entry->m_pChara : nullptr;
+  }
+  // The character dies: every reference that follows it names nothing from here.
+  void LetGo(const cChara& chara) {
+    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+    if (entry && entry->m_pChara == &chara) ++entry->m_nDeaths;
+  }
   // The appearance walk's own access to the characters it visits: it decides after each visit
   // whether the character rests (Rest, KeepAwake), so it wakes none.
   cNpcChara* ResolveVisited(cCharaHandle handle) {
@@ -501,6 +521,7 @@ class cStageObjects {
     std::list<cCharaHandle>::iterator m_FactionEntry;
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
+    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
