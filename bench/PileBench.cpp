@@ -58,9 +58,8 @@ constexpr double kFlatMemoryMB = 2.0;
 // they make (a dying walker stays for its death's animation).
 constexpr size_t kRoom = 1000;
 
-// A command with every parameter its kind reads (those not given 0), with `shot` as its detail.
+// A command with `shot` as its detail.
 cEdCommand Command(int kind, std::vector<int32_t> params, const cEdShot* shot = nullptr) {
-  params.resize(std::max<size_t>(params.size(), static_cast<size_t>(CommandParamCount(kTableMove, kind))), 0);
   cEdCommand command = MoveCommand(kind, std::move(params));
   if (shot) command.m_pShot = std::make_shared<cEdShot>(*shot);
   return command;

@@ -459,7 +459,9 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     const double box[4] = {std::floor(c.m_dX), std::floor(c.m_dY), std::ceil(c.m_dRight), std::ceil(c.m_dBottom)};
     const cHitRect* areas[2] = {&c.m_HitBody, &c.m_ShotArea.rc};
-    bool same = entry->skipX == (c.m_bSkipRangeX ? 1 : 0) && entry->skipY == (c.m_bSkipRangeY ? 1 : 0);
+    bool same = entry->skipX == (c.m_bSkipRangeX ? 1 : 0) && entry->skipY == (c.m_bSkipRangeY ? 1 : 0) &&
+                entry->centre[0] == c.m_rcScreen[0] + c.m_nGfxWidth / 2 &&
+                entry->centre[1] == c.m_rcScreen[1] + c.m_nGfxHeight / 2;
     for (int i = 0; i < 4; ++i) same = same && entry->box[i] == box[i];
     for (int k = 0; k < 2; ++k) {
       const double v[4] = {areas[k]->left, areas[k]->top, areas[k]->right, areas[k]->bottom};

@@ -21,6 +21,7 @@ void cRestingCharas::Clear() {
   m_vPlaces.clear();
   m_vnWokenAt.clear();
   m_nFiled = 0;
+  m_Centres.Clear();
   for (auto& reach : m_nReach) std::fill(reach, reach + 4, 0);
   m_nMaxX = m_nMaxY = 0;
 }
@@ -58,6 +59,7 @@ void cRestingCharas::File(const cEntry& entry) {
   m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, static_cast<int32_t>(entries.size())};
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   entries.push_back(entry);
+  m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1]);
   Widen(entry);
   ++grid.filed;
   ++m_nFiled;
@@ -74,6 +76,7 @@ void cRestingCharas::Unfile(int32_t slot) {
     m_vPlaces[static_cast<size_t>(entries[at].handle.m_nSlot)].at = static_cast<int32_t>(at);
   }
   entries.pop_back();
+  m_Centres.Unfile(slot);
   m_vPlaces[static_cast<size_t>(slot)] = cPlace();
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   --grid.filed;

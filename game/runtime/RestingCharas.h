@@ -33,6 +33,7 @@
 
 #include "game/runtime/HitRect.h"
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/RestingCentres.h"
 #include "game/runtime/WorldSquares.h"
 
 class cRestingCharas {
@@ -50,6 +51,7 @@ class cRestingCharas {
     int32_t area[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
     uint8_t skipX = 0, skipY = 0;  // the axes its action range skips
     uint8_t block = 0;             // a block character
+    int32_t centre[2] = {0, 0};    // its graphic's centre on the screen (RestingCentres.h)
   };
 
   void Clear();
@@ -88,6 +90,8 @@ class cRestingCharas {
     double left, right, top, bottom, worldRight, worldBottom;
   };
   void Beyond(const cLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
+  // The filed characters by their graphic's centre on the screen.
+  const cRestingCentres& Centres() const { return m_Centres; }
 
  private:
   static constexpr int kShift = kWorldSquareShift;
@@ -121,6 +125,7 @@ class cRestingCharas {
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
+  cRestingCentres m_Centres;
   // The furthest any filed box and area reach from the corner they are filed by (left, top,
   // right, bottom: how far left, up, right and down), by kind: 0 the box, then each AreaKind.
   // They only grow until Clear: a wider reach only makes a search look at more squares.

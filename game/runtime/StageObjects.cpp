@@ -26,6 +26,7 @@ void cStageObjects::Clear() {
   m_ShotsByFaction.assign(kFactions, {});
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
+  m_vListedApart.clear();
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
@@ -146,6 +147,10 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
   if (entry.m_nFactionList < 0) return;
+  if (!entry.m_bNpc) {
+    const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
+    if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
+  }
   if (m_nListHolds > 0)
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else
@@ -200,7 +205,9 @@ void cStageObjects::Unregister(cChara& chara) {
 void cStageObjects::List(cChara& chara) {
   if (Find(chara.m_Self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
-  if (entry.m_nFactionList < 0) List(entry, chara.m_Self, chara.m_nFaction);
+  if (entry.m_nFactionList >= 0) return;
+  List(entry, chara.m_Self, chara.m_nFaction);
+  if (!entry.m_bNpc) m_vListedApart.push_back(chara.m_Self);
 }
 
 cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
@@ -327,6 +334,8 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
   filed.skipX = chara.m_bSkipRangeX ? 1 : 0;
   filed.skipY = chara.m_bSkipRangeY ? 1 : 0;
   filed.block = chara.m_Record.m_cBlock ? 1 : 0;
+  filed.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
+  filed.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
   m_Resting.Unfile(chara.m_Self.m_nSlot);
   if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) {
     KeepAwake(chara);
@@ -368,8 +377,8 @@ const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
   };
-  for (const cHero& hero : m_Heroes)
-    if (listed(hero.m_Self)) out.push_back(hero.m_Self);
+  for (const cCharaHandle& handle : m_vListedApart)
+    if (listed(handle)) out.push_back(handle);
   for (const cCharaHandle& handle : m_vAwake)
     if (listed(handle)) out.push_back(handle);
   if (!std::is_sorted(out.begin(), out.end(), BySerial)) std::sort(out.begin(), out.end(), BySerial);

@@ -392,6 +392,7 @@ class cStageObjects {
     f(kNotPlay, "m_vStirred", &cStageObjects::m_vStirred);  // the same
     f(kNotPlay, "m_nRestingVersion", &cStageObjects::m_nRestingVersion);  // counts changes
     f(kNotPlay, "m_Unresting", &cStageObjects::m_Unresting);  // taken from the lists above
+    f(kNotPlay, "m_vListedApart", &cStageObjects::m_vListedApart);  // the same
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
@@ -437,8 +438,9 @@ class cStageObjects {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bResting;
   }
-  // The characters of faction list `list` that do not rest (the heroes, the ones awake and the
-  // ones woken or come since the last walk), in list order: what the hit pass's indexes read
+  // The characters of faction list `list` that do not rest (the heroes and any other listed
+  // character that is not in the character list, the ones awake and the ones woken or come since
+  // the last walk), in list order: what the hit pass's indexes read
   // themselves; the resting ones they take from Resting(). Taken again only when what rests or
   // the lists have changed; valid until then.
   const std::vector<cCharaHandle>& Unresting(int list);
@@ -584,6 +586,9 @@ class cStageObjects {
     bool taken = false;
   };
   std::vector<cUnresting> m_Unresting;
+  // The characters in faction lists that are not in the character list (the heroes, a test's
+  // own): they never rest.
+  std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)

@@ -1,5 +1,6 @@
 #include "PlayBench.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -178,6 +179,7 @@ cEdCommand MoveCommand(int kind, std::vector<int32_t> params) {
   cEdCommand command;
   command.m_cTable = kTableMove;
   command.m_cKind = static_cast<char>(kind);
+  params.resize(std::max<size_t>(params.size(), static_cast<size_t>(CommandParamCount(kTableMove, kind))), 0);
   command.m_vnParam = std::move(params);
   return command;
 }

@@ -83,7 +83,8 @@ class cPlayBench {
 // failed.
 bool PrepareBenchScene(cStageScene& scene);
 
-// A command of movement kind `kind` with `params`, and a "常時" flow of `commands`.
+// A command of movement kind `kind` with `params` (those not given 0), and a "常時" flow of
+// `commands`.
 cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {});
 cEdFlow AlwaysFlow(std::vector<cEdCommand> commands);
 

@@ -16,6 +16,7 @@
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/CharaSearch.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
@@ -236,6 +237,22 @@ void SummonChain(int x) {
   g_Stage.m_vChara.push_back(turret);
 }
 
+// A turret of the hero's faction at (x, y) that acts wherever it stands and runs `commands` every
+// frame.
+cEdChara Running(int x, int y, std::vector<cEdCommand> commands) {
+  cEdChara turret = Everywhere(Placed(sample::kCharaTurret, x, y));
+  turret.m_cFaction = 0;
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {bench::AlwaysFlow(std::move(commands))};
+  return turret;
+}
+
+// "ターゲットの設定": the nearest character of `faction` (of every faction with `all`), in `range`
+// (0 the ones on the screen first, 1 all, 2 the screen only), itself left out.
+cEdCommand NearestTarget(int faction, int all, int range) {
+  return bench::MoveCommand(kMoveSetTarget, {2, faction, all, range, 1});
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -296,6 +313,32 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          RiddenBlockCharacter(45);
        },
        false, 120, [](const cWoken& w) { return w.stirred > 0; }},
+      // The nearest of faction 1 rests far beyond a pile of faction 2, and the last turret makes
+      // the one it finds vanish ("ステータスの操作2" of the target: 消滅), so the next search
+      // finds another.
+      {"turrets search for the nearest of a pile every frame",
+       [] {
+         Ground(90);
+         Pile(24, 44, 2);
+         Pile(64, 84, 1);
+         g_Stage.m_vChara.push_back(Running(4, 6, {NearestTarget(1, 0, 0)}));
+         g_Stage.m_vChara.push_back(Running(8, 6, {NearestTarget(1, 0, 1)}));
+         g_Stage.m_vChara.push_back(Running(12, 6, {NearestTarget(0, 1, 1)}));
+         g_Stage.m_vChara.push_back(Running(16, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus2, {1, 0, 0})}));
+       },
+       true, 240, [](const cWoken& w) { return w.left > 0; }},
+      {"shots home on the nearest of a pile",
+       [] {
+         Ground(70);
+         Pile(30, 60, 1, 5);
+         cEdChara turret = ShootingTurret(18, 6);
+         cEdShot& shot = *turret.m_vFlow[0].m_vCommand[0].m_pShot;
+         shot.m_cTrajectory = static_cast<char>(kTrajHomeNearest);
+         shot.m_sTrajectoryParam[1] = 999;  // homing for its whole life
+         shot.m_sTrajectoryParam[2] = 1;    // on faction 1
+         g_Stage.m_vChara.push_back(turret);
+       },
+       false, 240, [](const cWoken& w) { return w.hurt > 0; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -364,6 +407,74 @@ TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneR
   m_pScene->PlayFrame();
   ASSERT_TRUE(objects.IsResting(handle));
   EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+}
+
+// The search for the nearest character of a faction list finds what a walk of the whole list
+// finds, ties to the first in list order, in every mode and with every filter, while most of the
+// list rests off the screen: a few characters on the screen, a pile with four stacked on one cell
+// and one far beyond the squares' reach, and two resting ones woken and moved. The searches
+// wake nobody.
+TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
+  g_Stage.m_nWidth = 512;
+  const auto add = [](int x, int y, int n) {
+    cEdChara c = Chara(x, y, kOperatedByComputer);
+    c.m_cCharaId = static_cast<char>(n % 3);
+    c.m_cInvincible = static_cast<char>(n % 5 == 1 ? 1 : n % 5 == 2 ? 2 : 0);
+    c.m_cBlock = static_cast<char>(n % 7 == 3 ? 1 : 0);
+    g_Stage.m_vChara.push_back(c);
+  };
+  int n = 0;
+  for (const auto& at : {std::pair<int, int>{5, 3}, {10, 8}, {15, 2}}) add(at.first, at.second, n++);
+  for (int x = 30; x < 512; x += 7)
+    for (int y = 1; y < 14; y += 3) add(x, y, n++);
+  for (int k = 0; k < 4; ++k) add(61, 7, n++);
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  ASSERT_GT(objects.Resting().FiledIn(1), 300u);
+  // Two resting characters woken (as a handle resolved for change wakes them) and moved on the
+  // screen: the index's entries of them no longer stand.
+  int moved = 0;
+  for (cNpcChara& c : objects.m_Charas) {
+    if (!objects.IsResting(c.m_Self) || c.m_dX < 40 * 32.0 || moved == 2) continue;
+    objects.Resolve(c.m_Self)->m_rcScreen[0] -= 900 + 300 * moved++;
+  }
+  ASSERT_EQ(2, moved);
+  const size_t stirred = objects.Stirred().size();
+
+  // The points: every centre, the middle between each two in list order (as near to both), and
+  // points far off every side.
+  std::vector<std::pair<double, double>> points = {{-100000, 240}, {100000, 240}, {320, -100000}, {320, 100000}};
+  const cChara* last = nullptr;
+  for (const cCharaHandle& handle : objects.m_CharaByFaction[1]) {
+    const cChara* c = objects.Find(handle);
+    points.push_back({c->ScreenCentreX(), c->ScreenCentreY()});
+    if (last)
+      points.push_back({(c->ScreenCentreX() + last->ScreenCentreX()) / 2, (c->ScreenCentreY() + last->ScreenCentreY()) / 2});
+    last = c;
+  }
+  const cCharaFilter filters[] = {{},
+                                  {1, 2, 0, 0, 0, 0, 0},
+                                  {0, 0, 1, 0, 0, 0, objects.m_Charas.back().m_nSerial},
+                                  {0, 0, 0, 1, 0, 0, 0},
+                                  {0, 0, 0, 0, 1, 1, 0},
+                                  {1, 9, 0, 0, 0, 0, 0}};
+  int compared = 0;
+  for (const auto& point : points) {
+    for (int mode = -1; mode <= 3; ++mode) {
+      for (const cCharaFilter& f : filters) {
+        const cChara* walked = FindNearestCharaEx(point.first, point.second, objects.m_CharaByFaction[1], mode, f.byId, f.id,
+                                                  f.excludeSerial, f.excludeInvincible1, f.excludeInvincible2,
+                                                  f.excludeBlockCharas, f.serial);
+        const cChara* found = FindNearestOfList(objects, 1, point.first, point.second, mode, f);
+        ASSERT_EQ(walked, found) << "at (" << point.first << ", " << point.second << "), mode " << mode << ", filter "
+                                 << compared % 6;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
 }
 
 // The check of the tests finds a change that reached a resting character without waking it: the
