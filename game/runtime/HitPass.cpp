@@ -132,16 +132,16 @@ void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std
   met.erase(std::unique(met.begin(), met.end()), met.end());
 }
 
-// The characters of list `list` woken or come since `stirred` places of the owner's list of them
-// that lie after `after` in list order join `met` after place `at`, in list order: a walk of the
-// list meets them there.
+// The characters of list `list` (of any list for -1) woken or come since `stirred` places of the
+// owner's list of them that lie after `after` in list order join `met` after place `at`, in list
+// order: a walk of the list meets them there.
 void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t at, size_t& stirred,
                  std::vector<cCharaHandle>& met) {
   const std::vector<cCharaHandle>& now = objects.Stirred();
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
   for (; stirred < now.size(); ++stirred) {
     const cCharaHandle handle = now[stirred];
-    if (handle.m_nSerial <= after || objects.FactionListOf(handle) != list) continue;
+    if (handle.m_nSerial <= after || (list >= 0 && objects.FactionListOf(handle) != list)) continue;
     const auto from = met.begin() + static_cast<std::ptrdiff_t>(std::min(at, met.size()));
     const auto place = std::lower_bound(from, met.end(), handle, bySerial);
     if (place == met.end() || !(*place == handle)) met.insert(place, handle);
@@ -390,19 +390,34 @@ int cStageScene::RunDeathSweep() {
     }
     return 1;
   }
-  // A death flow may wait, and the wait's drawing may end deaths (this one's too): the walk holds
-  // no list place across KillChara.
-  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+  // Only a character that does not rest can be flagged dead or be without HP (one rests only
+  // with neither: cStageObjects::Rest). They are met in list order, with the ones that come or
+  // wake meanwhile (a death flow's doing) after the one met last, as a walk of the list meets
+  // them. A death flow may wait, and the wait's drawing may end deaths (this one's too): each is
+  // looked up again when it is met.
+  std::vector<cCharaHandle> met;
+  m_Objects.NotResting(met);
+  size_t stirred = m_Objects.Stirred().size();
+  int64_t last = 0;
+  for (size_t at = 0;; ++at) {
+    MeetStirred(m_Objects, -1, last, at, stirred, met);
+    if (at >= met.size()) break;
+    last = met[at].m_nSerial;
+    cNpcChara* c = m_Objects.ResolveNpc(met[at]);
+    if (!c) continue;
     if (c->m_bDead) {
-      walk.RemoveCurrent();
+      m_Objects.RemoveChara(*c);
       continue;
     }
     if (c->m_bDying || c->m_nHp > 0) continue;
+    const cCharaHandle handle = c->m_Self;
     const int r = KillChara(*c);
+    // Its death flow may have removed it already.
+    cNpcChara* killed = m_Objects.ResolveNpc(handle);
     if (!g_SystemData.m_bStatusDeathEffect) {
-      walk.RemoveCurrent();
+      if (killed) m_Objects.RemoveChara(*killed);
     } else if (r == 1) {
-      walk.RemoveCurrent();
+      if (killed) m_Objects.RemoveChara(*killed);
       return 1;
     } else {
       PlaySystemSound(kSoundEnemyDeath);

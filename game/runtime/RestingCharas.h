@@ -7,7 +7,8 @@
 // change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): it passes its
 // appearance gate without asking a condition, stands out of its action range and off the screen,
 // is in no group, not dying, not acting and not about to, with nothing counting down and nothing
-// left over from a frame or a step. While it rests nothing of it changes: whatever reaches it
+// left over from a frame or a step; and it has HP left and is not flagged dead (the death sweep
+// looks only at the characters that do not rest: cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it
 // (a handle resolved for change, a search by serial, a death) wakes it first (cStageObjects), and
 // the next walk visits it. What would make a resting character act without anything reaching it
 // is the screen coming within its action range, which the walk asks of the index each sub-step

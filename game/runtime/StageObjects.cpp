@@ -316,7 +316,9 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
-  if (cRestingCheck::EveryoneAwake()) {
+  // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
+  // one flagged dead or without HP stays awake until it is swept.
+  if (cRestingCheck::EveryoneAwake() || chara.m_bDead || chara.m_nHp <= 0) {
     KeepAwake(chara);
     return false;
   }

@@ -339,6 +339,16 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          g_Stage.m_vChara.push_back(turret);
        },
        false, 240, [](const cWoken& w) { return w.hurt > 0; }},
+      // The death sweep after a command took the HP of another character ("ステータスの
+      //操作" of the target: its HP, field 1, set to 0).
+      {"a command takes the HP of the nearest of a pile every frame",
+       [] {
+         Ground(70);
+         Pile(30, 60, 1);
+         g_Stage.m_vChara.push_back(
+             Running(4, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus, {0, 0, 0, 1, 1, 0, 0, 0})}));
+       },
+       false, 240, [](const cWoken& w) { return w.left > 0; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -407,6 +417,29 @@ TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneR
   m_pScene->PlayFrame();
   ASSERT_TRUE(objects.IsResting(handle));
   EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+}
+
+// A character without HP, or flagged dead, that no sweep has met yet stays awake: the death
+// sweep, which looks only at the characters that do not rest, meets it whenever it runs.
+TEST_F(RestingOnStageTest, ACharacterWithoutHpOrFlaggedDeadStaysAwakeForTheDeathSweep) {
+  for (const bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "flagged dead" : "without HP");
+    cNpcChara& npc = StartResting();
+    ASSERT_TRUE(StageObjects().IsResting(npc.m_Self));
+    const cCharaHandle handle = npc.m_Self;
+    cNpcChara* reached = StageObjects().ResolveNpc(handle);
+    if (dead)
+      reached->m_bDead = 1;
+    else
+      reached->m_nHp = 0;
+    m_pScene->PlayFrame();
+    m_pScene->PlayFrame();
+    ASSERT_NE(nullptr, StageObjects().FindNpc(handle));
+    EXPECT_FALSE(StageObjects().IsResting(handle));
+    EXPECT_EQ(0, m_pScene->RunDeathSweep());
+    const cNpcChara* swept = StageObjects().FindNpc(handle);
+    EXPECT_TRUE(!swept || swept->m_bDying) << "the sweep met it";
+  }
 }
 
 // The search for the nearest character of a faction list finds what a walk of the whole list
