@@ -263,6 +263,20 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
 }
 
+// A resting block character has had its sub-step's start since it last moved (it rests only
+// with its starting box where it stands), so inside a frame's logic, where every move of a block
+// character takes its box again at once: its box stands in the index.
+void cStageObjects::KeepBlockCharas() {
+  if (m_Resting.Filed() == 0) {
+    m_BlockIndex.Keep(true);
+    return;
+  }
+  for (const std::vector<cCharaHandle>* list : {&m_vAwake, &m_vStirred})
+    for (const cCharaHandle& handle : *list)
+      if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+  m_BlockIndex.KeepAsTaken();
+}
+
 void cStageObjects::BlockCharaMoved(const cChara& chara) {
   if (Resolve(chara.m_Self) == &chara) BlockCharaMoved(chara.m_Self);
 }

@@ -471,10 +471,11 @@ class cStageObjects {
   // A block character of the block characters' pass has moved: its box is taken again.
   void BlockCharaMoved(cCharaHandle handle);
   // The span of a frame's logic, in which the block characters' boxes are kept where they move
-  // (every box is taken again at its start).
+  // (at its start every box is taken again that may have changed: a resting block character's
+  // was taken when it was filed, and it has not moved since).
   class cBlockCharaFrame {
    public:
-    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.m_BlockIndex.Keep(true); }
+    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.KeepBlockCharas(); }
     ~cBlockCharaFrame() { m_Objects.m_BlockIndex.Keep(false); }
     cBlockCharaFrame(const cBlockCharaFrame&) = delete;
     cBlockCharaFrame& operator=(const cBlockCharaFrame&) = delete;
@@ -547,6 +548,8 @@ class cStageObjects {
     m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
     m_vStirred.push_back(handle);
   }
+  // The boxes of the block characters that do not rest taken again, and the index kept from here.
+  void KeepBlockCharas();
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);

@@ -442,6 +442,35 @@ TEST_F(RestingOnStageTest, ACharacterWithoutHpOrFlaggedDeadStaysAwakeForTheDeath
   }
 }
 
+// At the start of a frame's logic the block characters' boxes are taken again where they may have
+// changed: a block character that does not rest, moved between two frames (as a test moves one),
+// is found where it went while another character rests.
+TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetweenTwoFrames) {
+  cEdChara block = Chara(30, 10, kOperatedByComputer);
+  block.m_cBlock = 1;
+  block.m_cFlying = kFlightPass;
+  g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
+  g_Stage.m_vChara.push_back(block);
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  cStageObjects& objects = StageObjects();
+  for (int frame = 0; frame < 3 && !objects.IsResting(objects.m_Charas.front().m_Self); ++frame) m_pScene->PlayFrame();
+  ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
+  cNpcChara& moving = objects.m_Charas.back();
+  ASSERT_TRUE(moving.m_Record.m_cBlock);
+  // A life time keeps it from resting.
+  objects.ResolveNpc(moving.m_Self)->m_nLifeTime = 100000;
+  m_pScene->PlayFrame();
+  ASSERT_FALSE(objects.IsResting(moving.m_Self));
+  const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
+  moving.m_dX += 128;
+  moving.m_dRight += 128;
+  const cHitRect after{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
+  const cStageObjects::cBlockCharaFrame frame(objects);
+  EXPECT_EQ(std::vector<cNpcChara*>{&moving}, objects.BlockCharasTouching(after));
+  EXPECT_TRUE(objects.BlockCharasTouching(before).empty());
+}
+
 // The search for the nearest character of a faction list finds what a walk of the whole list
 // finds, ties to the first in list order, in every mode and with every filter, while most of the
 // list rests off the screen: a few characters on the screen, a pile with four stacked on one cell
