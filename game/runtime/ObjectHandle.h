@@ -23,9 +23,11 @@ struct cObjectHandle {
 
 struct cCharaHandleTag;
 struct cShotHandleTag;
-// A character (the hero included) and a shot.
+struct cItemHandleTag;
+// A character (the hero included), a shot and an item.
 using cCharaHandle = cObjectHandle<cCharaHandleTag>;
 using cShotHandle = cObjectHandle<cShotHandleTag>;
+using cItemHandle = cObjectHandle<cItemHandleTag>;
 
 // A reference that follows a character: a character's target, the character a shot homes on. It
 // names the character as its handle does until the character dies: the death lets go of whoever

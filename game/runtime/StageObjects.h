@@ -193,10 +193,46 @@ class cStageObjects {
   // The effects, display objects and pictures marked ended leave.
   void RemoveEndedShown();
 
+  // A copy of `item` at the end of the items, registered.
   cItemObject& AddItem(const cItemObject& item);
   // The item `made` holds joins the items as AddItem's copy would, its node moved there.
   cItemObject& AdoptItem(std::list<cItemObject>& made);
   ItemNode RemoveItem(ItemNode node);
+  void RemoveItem(cItemObject& item);
+  // The item a handle names while it is on the stage, else null.
+  const cItemObject* FindItem(cItemHandle handle) const {
+    const cItemSlot* entry = ItemSlotOf(handle);
+    return entry ? &*entry->m_Node : nullptr;
+  }
+  cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
+
+  // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
+  // appearance asks no condition, with no life time counting down, that the hero does not touch,
+  // changes in no walk of a sub-step until the screen reaches it or the hero's item area does.
+  // The walk of a sub-step's start visits the items BeginItemWalk gives it, in list order (the
+  // ones that do not rest and the resting ones the screen at (x, y) may reach), and after each
+  // visit the item rests (RestItem, false when it cannot: it stays awake) or stays awake
+  // (KeepItemAwake). Only its removal changes a resting item otherwise; an item the hero touches
+  // is woken (WakeItem), and the next walk visits it.
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y);
+  bool RestItem(const cItemObject& item);
+  void KeepItemAwake(const cItemObject& item);
+  void WakeItem(cItemHandle handle);
+  bool IsItemResting(cItemHandle handle) const {
+    const cItemSlot* entry = ItemSlotOf(handle);
+    return entry && entry->m_bResting;
+  }
+  // The items that do not rest merged into `list` in list order, each once.
+  void ItemsNotResting(std::vector<cItemHandle>& list) const;
+  // The resting items whose box may touch `box`, and the ones whose box may lie beyond the lines
+  // (as cRestingCharas::Beyond), appended to `out` unordered.
+  void RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const;
+  void RestingItemsBeyond(const cRestingCharas::cLines& lines, std::vector<cItemHandle>& out) const;
+  // The items woken or come since the last item walk, in the order they were.
+  const std::vector<cItemHandle>& StirredItems() const { return m_vStirredItems; }
+  const cRestingCharas& RestingItems() const { return m_RestingItems; }
+  // The items the last item walk was given.
+  const std::vector<cItemHandle>& ItemVisits() const { return m_vItemVisits; }
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
   cShotObject& AddShot(const cShotObject& shot);
@@ -384,6 +420,13 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeCharaSlots", &cStageObjects::m_vnFreeCharaSlots);  // bookkeeping
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
+    f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
+    f(kNotPlay, "m_vnFreeItemSlots", &cStageObjects::m_vnFreeItemSlots);  // bookkeeping
+    f(kNotPlay, "m_nNextItemSerial", &cStageObjects::m_nNextItemSerial);  // bookkeeping
+    f(kNotPlay, "m_RestingItems", &cStageObjects::m_RestingItems);  // made from m_Items
+    f(kNotPlay, "m_vAwakeItems", &cStageObjects::m_vAwakeItems);  // the same
+    f(kNotPlay, "m_vStirredItems", &cStageObjects::m_vStirredItems);  // the same
+    f(kNotPlay, "m_vItemVisits", &cStageObjects::m_vItemVisits);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
@@ -526,6 +569,11 @@ class cStageObjects {
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
   };
+  struct cItemSlot {
+    int64_t m_nSerial = 0;
+    ItemNode m_Node;
+    bool m_bResting = false;  // filed in the resting items' index and not woken since
+  };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
     int64_t m_nSerial = 0;
@@ -540,6 +588,16 @@ class cStageObjects {
     return entry.m_nSerial == handle.m_nSerial && !entry.m_bLeaving ? &entry : nullptr;
   }
   cCharaSlot* MutableSlotOf(cCharaHandle handle) { return const_cast<cCharaSlot*>(CharaSlotOf(handle)); }
+  const cItemSlot* ItemSlotOf(cItemHandle handle) const {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_ItemSlots.size()) return nullptr;
+    const cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
+    return entry.m_nSerial == handle.m_nSerial ? &entry : nullptr;
+  }
+  // The item at the end of the items is registered (AddItem).
+  cItemObject& EnlistItem();
+  // The handles the resting items' index gives back (it files characters: an item's slot and
+  // serial stand in a character handle's place there).
+  static void ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out);
   // The resting character of `entry` is woken: it is visited by the next walk and stands for the
   // hit pass's builds from here as the builds read it (RestingCharas.h).
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
@@ -568,6 +626,16 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
+  std::vector<cItemSlot> m_ItemSlots;
+  std::vector<int32_t> m_vnFreeItemSlots;
+  int64_t m_nNextItemSerial = 1;  // the serial of the next item's registration (list order)
+  // Derived from the items, not play state: the ones that rest, by position (the characters'
+  // kind of index, with one list); the ones the last item walk left awake (in list order); the
+  // ones woken or come since; the walk's own list.
+  cRestingCharas m_RestingItems;
+  std::vector<cItemHandle> m_vAwakeItems;
+  std::vector<cItemHandle> m_vStirredItems;
+  std::vector<cItemHandle> m_vItemVisits;
   // The serial of the next registration. It only grows within an attempt (the block characters'
   // search and the drawing order by it): at 64 bits an attempt that registers a million objects
   // a second would take some 290,000 years to wrap it.

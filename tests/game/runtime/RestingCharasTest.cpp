@@ -18,6 +18,7 @@
 #include "game/model/SaveData.h"
 #include "game/runtime/CharaSearch.h"
 #include "game/runtime/InputState.h"
+#include "game/runtime/MoveCommands.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/RestingCharas.h"
@@ -27,6 +28,7 @@
 #include "game/runtime/StageScene.h"
 #include "model/CommandVocabulary.h"
 #include "model/Flow.h"
+#include "model/Move.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
@@ -46,6 +48,8 @@ struct cWoken {
   int left = 0;
   int stirred = 0;  // rested no more, whatever woke them
   size_t mostResting = 0;
+  size_t mostItemsResting = 0;
+  size_t fewestItems = SIZE_MAX;
 };
 
 // The characters' state at the end of a frame, by serial.
@@ -99,6 +103,8 @@ class cRestingPlay {
   static void Observe(std::map<int64_t, cSeen>& seen, cWoken& woken) {
     const cStageObjects& objects = StageObjects();
     woken.mostResting = std::max(woken.mostResting, objects.Resting().Filed());
+    woken.mostItemsResting = std::max(woken.mostItemsResting, objects.RestingItems().Filed());
+    woken.fewestItems = std::min(woken.fewestItems, objects.ItemsAlive());
     std::map<int64_t, cSeen> now;
     for (const cNpcChara& c : objects.m_Charas) {
       now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
@@ -162,6 +168,22 @@ void Pile(int x0, int x1, int faction, int hp = 0) {
       chara.m_cFaction = static_cast<char>(faction);
       if (hp) chara.m_nHP = hp;
       g_Stage.m_vChara.push_back(chara);
+    }
+  }
+}
+
+// The sample's coins on every other column from `x0` to `x1`, rows 9 to 13, taken once or
+// (`always`) each time the hero touches them anew; with `coinToss` each appears only while a
+// random 0 or 1 equals common variable 0 (asked every sub-step, a draw from the play's generator).
+void Coins(int x0, int x1, bool always = false, bool coinToss = false) {
+  cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+  if (always) coin.m_cAcquire = kAcquireAlways;
+  if (coinToss) coin.m_vCond = bench::CoinTossBlocks(1, 0, 0, 0).front().m_vCond;
+  for (int x = x0; x <= x1; x += 2) {
+    for (int y = 9; y <= 13; ++y) {
+      coin.m_sX = static_cast<int16_t>(x);
+      coin.m_sY = static_cast<int16_t>(y);
+      g_Stage.m_vItem.push_back(coin);
     }
   }
 }
@@ -349,6 +371,22 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
              Running(4, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus, {0, 0, 0, 1, 1, 0, 0, 0})}));
        },
        false, 240, [](const cWoken& w) { return w.left > 0; }},
+      // The items rest as the characters do: the hero runs through coins (taken once), coins
+      // he touches anew each time, coins that appear on a coin toss and coins left behind
+      // beyond the vanish line.
+      {"the hero runs through piles of coins",
+       [] {
+         Ground(100);
+         Pile(74, 96, 1);
+         Coins(24, 36);
+         Coins(38, 50, true);
+         Coins(52, 64, false, true);
+         cEdStageVanish& items = g_Stage.m_Vanish[kVanishItem];
+         items.m_bLeft = 1;
+         items.m_nLeftMargin = 2;
+       },
+       true, 420,
+       [](const cWoken& w) { return w.mostItemsResting > 50 && w.fewestItems < 140 && StageObjects().ItemsAlive() < 100; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -373,7 +411,9 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
     EXPECT_GT(woken.mostResting, 50u) << "the pile rested";
     EXPECT_EQ(0u, walked.mostResting);
     EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
-                                   << ", left " << woken.left;
+                                   << ", left " << woken.left << ", items resting at most "
+                                   << woken.mostItemsResting << ", items at the fewest " << woken.fewestItems;
+    EXPECT_EQ(0u, walked.mostItemsResting);
   }
 }
 
@@ -469,6 +509,77 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   const cStageObjects::cBlockCharaFrame frame(objects);
   EXPECT_EQ(std::vector<cNpcChara*>{&moving}, objects.BlockCharasTouching(after));
   EXPECT_TRUE(objects.BlockCharasTouching(before).empty());
+}
+
+// An item placed far off the screen, rested by the set-up's walk, and the hero's item area put on
+// it (as a warp would put the hero there before the screen follows).
+class RestingItemTest : public test::StageSetupFixture {
+ protected:
+  const cItemObject& Placed(int acquire) {
+    cEdItem item = Item(35, 5);
+    item.m_cAcquire = static_cast<char>(acquire);
+    g_Stage.m_vItem.push_back(item);
+    Set();
+    const cItemObject& placed = StageObjects().m_Items.front();
+    EXPECT_TRUE(StageObjects().IsItemResting(placed.m_Self));
+    return placed;
+  }
+  static void TouchWithItemArea(const cItemObject& item) {
+    StageObjects().m_Heroes[0].m_ItemArea.rc = cHitRect{item.m_dX, item.m_dY, item.m_dRight, item.m_dBottom};
+  }
+  static void LetGoWithItemArea() { StageObjects().m_Heroes[0].m_ItemArea.rc = cHitRect{0, 0, 1, 1}; }
+};
+
+// The touch pass meets a resting item the hero's item area reaches: it is taken.
+TEST_F(RestingItemTest, TheHeroTakesARestingItemHisItemAreaReaches) {
+  const cItemHandle handle = Placed(kAcquireOnce).m_Self;
+  TouchWithItemArea(*StageObjects().FindItem(handle));
+  m_pScene->TouchItems();
+  EXPECT_EQ(nullptr, StageObjects().FindItem(handle));
+}
+
+// An item the hero touches anew each time stays awake while the hero touches it, off the screen
+// too, so that the touch pass meets it when he lets go.
+TEST_F(RestingItemTest, AnItemTheHeroTouchesStaysAwakeUntilHeLetsGo) {
+  const cItemObject& item = Placed(kAcquireAlways);
+  const cItemHandle handle = item.m_Self;
+  const cHero& hero = StageObjects().m_Heroes[0];
+  TouchWithItemArea(item);
+  m_pScene->TouchItems();
+  ASSERT_FALSE(hero.IsNotTouching(item.m_nSerial));
+  m_pScene->UpdateAppearance();
+  EXPECT_FALSE(StageObjects().IsItemResting(handle));
+  LetGoWithItemArea();
+  m_pScene->TouchItems();
+  EXPECT_TRUE(hero.IsNotTouching(item.m_nSerial));
+  m_pScene->UpdateAppearance();
+  EXPECT_TRUE(StageObjects().IsItemResting(handle));
+}
+
+// The touch pass meets the resting items where an item's warp takes the hero: the item there,
+// later in list order, is taken in the same pass.
+TEST_F(RestingItemTest, AnItemsWarpTakesTheHeroToTheRestingItemsWhereHeLands) {
+  cEdCommand warp;
+  warp.m_cTable = kTableFlow;
+  warp.m_cKind = kFlowCmdWarp;
+  CreateMove(warp.m_pMove);
+  warp.m_pMove->m_cSetupType = 0;  // a direction and a distance
+  warp.m_pMove->m_cDirection = kDirCodeRight;
+  warp.m_pMove->m_sDistance = 20;  // 20 x 16 dots: 10 cells
+  cEdItem first = Item(25, 5), second = Item(35, 5);
+  first.m_vCommand = {warp};
+  g_Stage.m_vItem.push_back(first);
+  g_Stage.m_vItem.push_back(second);
+  Set();
+  cStageObjects& objects = StageObjects();
+  const cItemHandle a = objects.m_Items.front().m_Self, b = objects.m_Items.back().m_Self;
+  ASSERT_TRUE(objects.IsItemResting(a) && objects.IsItemResting(b));
+  cHero& hero = objects.m_Heroes[0];
+  hero.m_dX += objects.FindItem(a)->m_dX - hero.m_dX;
+  hero.ClampX();
+  m_pScene->TouchItems();
+  EXPECT_EQ(nullptr, objects.FindItem(a));
+  EXPECT_EQ(nullptr, objects.FindItem(b)) << "the hero landed on it";
 }
 
 // The search for the nearest character of a faction list finds what a walk of the whole list
