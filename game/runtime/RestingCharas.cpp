@@ -137,6 +137,14 @@ void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint
   });
 }
 
+void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const {
+  for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list)
+    Around(list, box.left, box.top, box.right, box.bottom, m_nReach[0], [&](const std::vector<cEntry>& entries) {
+      for (const cEntry& e : entries)
+        if (Overlaps(e.box, box)) out.push_back(e.handle);
+    });
+}
+
 bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) const {
   bool touches = false;
   for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {

@@ -80,6 +80,8 @@ class cRestingCharas {
   // The characters of faction list `list` whose area of `kind` touches `box` and which stood as
   // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered.
   void Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built, std::vector<cCharaHandle>& out) const;
+  // The characters of every list whose box may touch `box`, appended to `out` unordered.
+  void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body`.
   bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
   // The resting characters whose box may lie beyond one of the lines (its right edge at or left

@@ -269,6 +269,24 @@ cEdChara Running(int x, int y, std::vector<cEdCommand> commands) {
   return turret;
 }
 
+// A turret at (x, 6) that summons a brick every frame 20 cells to its right and 4 down (into
+// the pile's row 10), the summon undone when an enemy stands there with `failIfEnemy`.
+cEdChara BlockSummoner(int x, bool failIfEnemy) {
+  cEdShot d;
+  d.m_cCount = 1;
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_sOffsetX = 20 * 32;
+  d.m_sOffsetY = 4 * 32;
+  d.m_bMirrorX = 0;
+  d.m_cBlockSummonType = 0;  // summon
+  d.m_bFailIfEnemy = failIfEnemy ? 1 : 0;
+  d.m_cSummonPalette = 0;
+  d.m_sSummonIndex = sample::kBlockBrick;
+  cEdCommand summon = bench::MoveCommand(kMoveSummonBlock);
+  summon.m_pShot = std::make_shared<cEdShot>(d);
+  return Running(x, 6, {summon});
+}
+
 // "ターゲットの設定": the nearest character of `faction` (of every faction with `all`), in `range`
 // (0 the ones on the screen first, 1 all, 2 the screen only), itself left out.
 cEdCommand NearestTarget(int faction, int all, int range) {
@@ -371,6 +389,23 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
              Running(4, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus, {0, 0, 0, 1, 1, 0, 0, 0})}));
        },
        false, 240, [](const cWoken& w) { return w.left > 0; }},
+      // A block summoned into a cell gives the characters in it their crush grace, or is undone
+      // by one of them: the resting ones are found there.
+      {"blocks are summoned into the cells of a resting pile",
+       [] {
+         Ground(70);
+         Pile(24, 44, 1);
+         g_Stage.m_vChara.push_back(BlockSummoner(14, false));
+         g_Stage.m_vChara.push_back(BlockSummoner(16, true));
+       },
+       false, 60,
+       [](const cWoken&) {
+         const auto brick = [](int x, int y) {
+           const int index = (x + kMarginCells) + ((y + kMarginCells) << g_pStageScene->m_ScrollX.m_nPitchShift);
+           return StageObjects().m_BlockMap.Cell(index).Block().m_sGraphic != 0;
+         };
+         return brick(34, 10) && !brick(36, 10);
+       }},
       // The items rest as the characters do: the hero runs through coins (taken once), coins
       // he touches anew each time, coins that appear on a coin toss and coins left behind
       // beyond the vanish line.
