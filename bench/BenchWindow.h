@@ -1,7 +1,11 @@
-// What the display benchmarks share: a millisecond clock and their 640 x 480 window.
+// What the display benchmarks share: a millisecond clock, the mean and percentiles of times, and
+// their 640 x 480 window.
 #pragma once
 
 #include <windows.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace bench {
 
@@ -15,6 +19,20 @@ inline double Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// The value at fraction `p` of the sorted values (0 with none), and the mean.
+inline double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
+}
+
+inline double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
 // A visible window with a 640 x 480 client area, shown and with its first messages handled.

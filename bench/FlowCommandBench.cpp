@@ -59,14 +59,6 @@ constexpr double kFrameGoalMs = 16.7;
 // as flat: what the allocator's own keeping may add.
 constexpr double kFlatMemoryMB = 2.0;
 
-// The memory the process has committed, MB.
-double CommittedMB() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-  return static_cast<double>(counters.PagefileUsage) / 1048576.0;
-}
-
 // The game's fonts as its start-up makes them (System.ini's defaults): the messages render
 // their texts with them, the status bar its figures.
 class cBenchFonts {
@@ -451,12 +443,6 @@ struct cRowFigures {
   size_t charas = 0, shown = 0, effects = 0, pictures = 0, animes = 0;
 };
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double t : v) sum += t;
-  return v.empty() ? 0 : sum / static_cast<double>(v.size());
-}
-
 double Rank(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -503,6 +489,13 @@ void EndStage(cPlayBench& play, const cEdStage& savedStage) {
 }
 
 }  // namespace
+
+double CommittedMB() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return static_cast<double>(counters.PagefileUsage) / 1048576.0;
+}
 
 void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
   const cEdStage savedStage = g_Stage;

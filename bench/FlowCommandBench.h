@@ -12,6 +12,9 @@ class cPlayBench;
 // Where a figure with a goal goes (the bench's table of goals): its name, the figure, the goal.
 using GoalSink = std::function<void(const std::string& figure, double value, double goal)>;
 
+// The memory the process has committed, MB.
+double CommittedMB();
+
 // Each kind in turn on a stage of its own, `frames` frames after a warm-up: a row of the mean and
 // worst frame (from one frame's start to the next, the present included) and the memory the
 // process holds at the start, the middle and the end; then the goals of every row.

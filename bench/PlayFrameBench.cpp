@@ -39,13 +39,16 @@
 //  - every kind of flow command and of item command run every frame by 30 characters, a summon
 //    chain of two characters on a 512 x 512 stage, and a storm of 300 shots a frame fired at the
 //    hero by 30 turrets, of one faction and of two (bench/FlowCommandBench.cpp).
+//  - deaths, searches for the nearest character and homing shots beside piles of resting
+//    characters, and a pile of items with items summoned beside it (bench/PileBench.cpp).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,storm,still separated by commas (all by default; crowd includes bound). `commands` and
-//   `chain` play 3 000 frames a row unless `frames` is given, `storm` 600 (its crossfire 120).
+//   chain,storm,still,deaths,nearest,homing,items separated by commas (all by default; crowd
+//   includes bound). `commands` and `chain` play 3 000 frames a row unless `frames` is given,
+//   `storm` 600 (its crossfire 120).
 #include <windows.h>
 #include <psapi.h>
 
@@ -62,6 +65,7 @@
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
 #include "bench/FlowCommandBench.h"
+#include "bench/PileBench.h"
 #include "foundation/MainWindow.h"
 #include "foundation/PassTimers.h"
 #include "foundation/WaveSound.h"
@@ -205,18 +209,8 @@ void MakeLargestStage() {
   g_Stage.m_vChara.push_back(At(g_CommonPalette.m_vChara, sample::kCharaHero, 1, 1));
 }
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[index];
-}
-
-double Mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double v : values) sum += v;
-  return values.empty() ? 0 : sum / static_cast<double>(values.size());
-}
+using bench::Mean;
+using bench::Percentile;
 
 // The figures that have a goal, printed together at the end.
 struct cGoal {
@@ -1217,12 +1211,14 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
   const std::string parts =
       argc > 3 ? "," + std::string(argv[3]) + ","
-               : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,storm,still,";
+               : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,storm,still,"
+                 "deaths,nearest,homing,items,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
-      part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows")) {
+      part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows") ||
+      part("deaths") || part("nearest") || part("homing") || part("items")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1250,6 +1246,10 @@ int main(int argc, char** argv) {
       MeasureFlowBound(play, "coin adding a flow that takes it again", 0, 1, frames);
       MeasureFlowBound(play, "coin replacing all flows by 100 that take it", 1, 100, frames);
     }
+    if (part("deaths")) bench::MeasureDeathsBesidePiles(play, frames, AddGoal);
+    if (part("nearest")) bench::MeasureSearchesBesidePiles(play, frames, AddGoal);
+    if (part("homing")) bench::MeasureHomingBesidePile(play, frames, AddGoal);
+    if (part("items")) bench::MeasureItemPiles(play, frames, AddGoal);
     SetPlayEnvironment(nullptr);
   }
   if (part("commands") || part("chain") || part("storm"))

@@ -8,8 +8,8 @@
 // squares. Each entry keeps that box, so a search reads no character whose box does not touch.
 //
 // The boxes hold while the play keeps them, which the stage's owner of the objects states
-// (cStageObjects::cBlockCharaFrame): from the start of a frame's logic, where every box is taken
-// again, to its end. Within it a block character moves only in the block characters' pass, which
+// (cStageObjects::cBlockCharaFrame): from the start of a frame's logic, where every box that may
+// have changed is taken again (a resting block character's has not), to its end. Within it a block character moves only in the block characters' pass, which
 // takes its box again after it, and by a scale change, which does so at once; a block character
 // that comes or goes comes into or leaves the index with it. Outside that span (a test that
 // places characters itself, anything between frames) a search gives every block character in
@@ -37,6 +37,9 @@ class cBlockCharaIndex {
   void Update(int32_t entry);
   // Every box taken again, and kept from here (`keep`) or no longer kept.
   void Keep(bool keep);
+  // Kept from here as the boxes were last taken: the caller has taken again every box that may
+  // have changed since.
+  void KeepAsTaken() { m_bKept = true; }
   bool Kept() const { return m_bKept; }
 
   // The block characters whose box may touch `box`, in list order: those whose box touches it

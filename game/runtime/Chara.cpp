@@ -167,7 +167,9 @@ void cChara::Visit(cPlayStateVisitor& v) const {
 
 cChara* cChara::Target() const { return g_pStageScene ? StageObjects().Resolve(m_Target) : nullptr; }
 
-void cChara::SetTarget(const cChara* target) { m_Target = target ? target->m_Self : cCharaHandle(); }
+void cChara::SetTarget(const cChara* target) {
+  m_Target = g_pStageScene ? StageObjects().Follow(target) : cFollowHandle{target ? target->m_Self : cCharaHandle(), 0};
+}
 
 cNpcChara* cChara::RiddenChara() const { return g_pStageScene ? StageObjects().ResolveNpc(m_Ride) : nullptr; }
 

@@ -273,7 +273,7 @@ class cChara : public cStageObject {
   cNpcChara* RiddenChara() const;
 
   cCharaHandle m_Self;    // the character's own registration (none off the stage)
-  cCharaHandle m_Target;  // the hero at creation
+  cFollowHandle m_Target;  // the hero at creation
   // What the walks of every character each sub-step read (the start's immunity, contacts and
   // step box, the frame's flags, the dying flag), kept together before the record, whose
   // appearance conditions and group they read too: the characters lie apart in memory and each

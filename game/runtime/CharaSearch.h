@@ -1,6 +1,6 @@
 // The searches for a character in a list of characters (held by value or by pointer): the first
 // one that passes the filters, and the nearest one to a point by the distance of the graphic
-// centres on the screen.
+// centres on the screen; the nearest one of a faction list of the stage.
 #pragma once
 
 #include <climits>
@@ -75,12 +75,20 @@ const cChara* FindNearestCharaEx(double x, double y, List& list, int mode, int b
   return search(0);
 }
 
-template <class List>
-const cChara* FindNearestChara(double x, double y, List& list) {
-  return FindNearestCharaEx(x, y, list, g_Stage.m_bNoDamageOffScreen ? 2 : 0, 0, 0, 0, 0, 1, 0, 0);
-}
+class cStageObjects;
 
-template <class List>
-const cChara* FindNearestCharaFromCentre(const cStageObject& self, List& list) {
-  return FindNearestChara(self.ScreenCentreX(), self.ScreenCentreY(), list);
-}
+// The faction list of `faction`, checked as an index of the lists is: one outside them is
+// reported (closing the play) and list 0 is searched.
+int CheckedList(cStageObjects& objects, int faction);
+
+// The same search in faction list `list` of the stage (0 to 7): the characters that do not rest
+// are each looked at, the resting ones are found around (x, y) (RestingCentres.h). A resting
+// character is off the screen (it rests only there). What it finds is what a walk of the list
+// finds: the first in list order of the nearest.
+const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, double y, int mode,
+                                const cCharaFilter& filter);
+
+// The nearest character of faction list `list` to the centre of `self`'s graphic: on the screen
+// only when the stage hurts nothing off the screen, else the ones on the screen first; the
+// invincible of the second kind left out.
+const cChara* FindNearestCharaFromCentre(const cStageObject& self, int list);

@@ -104,34 +104,13 @@ int cChara::Die() {
   if ((g_pStageScene && g_pStageScene->m_nEndRequest == 1) || itemResult == 1) return 1;
 
   // Whoever follows it lets go of it: the characters that target it and the shots homing on it.
-  if (g_pStageScene) {
-    cStageObjects& objects = StageObjects();
-    const auto letGo = [this](cChara& follower) {
-      if (&follower != this && follower.m_Target == m_Self && !m_Self.IsNone()) follower.m_Target = cCharaHandle();
-    };
-    for (cHero& hero : objects.m_Heroes) letGo(hero);
-    for (cNpcChara& chara : objects.m_Charas) letGo(chara);
-    for (cShotObject& shot : objects.m_Shots)
-      if (shot.m_HomingTarget == m_Self && !m_Self.IsNone()) shot.m_HomingTarget = cCharaHandle();
-  }
-  m_Target = cCharaHandle();
+  if (g_pStageScene) StageObjects().LetGo(*this);
+  m_Target = cFollowHandle();
 
   m_bDying = 1;
   if (g_pStageScene) g_pStageScene->m_SubStepCharas.NoteShown(*this);
   StartDeathEffect();
   return 0;
-}
-
-cChara* FindCharaBySerial(int serial) {
-  for (cHero& hero : StageObjects().m_Heroes)
-    if (hero.m_nSerial == serial) return &hero;
-  for (cNpcChara& chara : StageObjects().m_Charas) {
-    if (chara.m_nSerial != serial) continue;
-    // Found to be changed, as a handle resolves it.
-    StageObjects().Wake(chara);
-    return &chara;
-  }
-  return nullptr;
 }
 
 void cStageScene::CountDownImmunity(cChara& chara) { chara.CountDownImmunity(); }

@@ -201,7 +201,7 @@ int ExecSword(cChara& chara, cRunningCommand& cmd) {
     cShotObject sword(SharedDetail(cmd, *detail));
     sword.Init(scene->m_nNextShotId, chara, kSwordCommandKind, sword.m_Shot, state);
     cShotObject& added = scene->m_Objects.AddShot(sword);
-    added.m_HomingTarget = cCharaHandle();
+    added.m_HomingTarget = cFollowHandle();
     added.FollowUser(0);
     ++scene->m_nNextShotId;
   }

@@ -137,20 +137,24 @@ void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std
   met.erase(std::unique(met.begin(), met.end()), met.end());
 }
 
-// The characters of list `list` woken or come since `stirred` places of the owner's list of them
-// that lie after `after` in list order join `met` after place `at`, in list order: a walk of the
-// list meets them there.
+// `handle`, when it lies after `after` in list order, joins `met` (in list order from place `at`)
+// after place `at`, once: a walk of the list meets it there.
+template <class Handle>
+void MeetAfter(int64_t after, size_t at, const Handle& handle, std::vector<Handle>& met) {
+  if (handle.m_nSerial <= after) return;
+  const auto bySerial = [](const Handle& a, const Handle& b) { return a.m_nSerial < b.m_nSerial; };
+  const auto from = met.begin() + static_cast<std::ptrdiff_t>(std::min(at, met.size()));
+  const auto place = std::lower_bound(from, met.end(), handle, bySerial);
+  if (place == met.end() || !(*place == handle)) met.insert(place, handle);
+}
+
+// The characters of list `list` (of any list for -1) woken or come since `stirred` places of the
+// owner's list of them join `met` after place `at` when they lie after `after` (MeetAfter).
 void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t at, size_t& stirred,
                  std::vector<cCharaHandle>& met) {
   const std::vector<cCharaHandle>& now = objects.Stirred();
-  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
-  for (; stirred < now.size(); ++stirred) {
-    const cCharaHandle handle = now[stirred];
-    if (handle.m_nSerial <= after || objects.FactionListOf(handle) != list) continue;
-    const auto from = met.begin() + static_cast<std::ptrdiff_t>(std::min(at, met.size()));
-    const auto place = std::lower_bound(from, met.end(), handle, bySerial);
-    if (place == met.end() || !(*place == handle)) met.insert(place, handle);
-  }
+  for (; stirred < now.size(); ++stirred)
+    if (list < 0 || objects.FactionListOf(now[stirred]) == list) MeetAfter(after, at, now[stirred], met);
 }
 
 // The body contact of characters of two factions.
@@ -419,12 +423,42 @@ int cStageScene::CheckHits() {
   return 0;
 }
 
+namespace {
+
+bool SameRect(const cHitRect& a, const cHitRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
 int cStageScene::TouchItems() {
   cHero* hero = FirstPlayer();
   if (!hero) return 0;
-  // The hero's trigger and the item's commands run flows that may wait: the walk holds no list
-  // place across them.
-  for (cStageObjects::cItemWalk walk(m_Objects); cItemObject* item = walk.Get(); walk.Next()) {
+  // The items met in list order: the ones that do not rest and the resting ones the hero's item
+  // area may touch (a resting item touches nothing else: its visit would change nothing). The
+  // hero's trigger and the item's commands run flows that may wait, summon items and move the
+  // hero: the items that come or wake meanwhile, and the resting ones the hero's item area then
+  // reaches, join after the one met last, and each is looked up again where it is met.
+  std::vector<cItemHandle> met, more;
+  cHitRect area = hero->m_ItemArea.rc;
+  m_Objects.RestingItemsTouching(area, met);
+  m_Objects.ItemsNotResting(met);
+  size_t stirred = m_Objects.StirredItems().size();
+  int64_t last = 0;
+  for (size_t at = 0;; ++at) {
+    const std::vector<cItemHandle>& now = m_Objects.StirredItems();
+    more.assign(now.begin() + static_cast<std::ptrdiff_t>(std::min(stirred, now.size())), now.end());
+    stirred = now.size();
+    if (!SameRect(area, hero->m_ItemArea.rc)) {
+      area = hero->m_ItemArea.rc;
+      m_Objects.RestingItemsTouching(area, more);
+    }
+    for (const cItemHandle& handle : more) MeetAfter(last, at, handle, met);
+    if (at >= met.size()) break;
+    const cItemHandle handle = met[at];
+    last = handle.m_nSerial;
+    cItemObject* item = m_Objects.FindItem(handle);
+    if (!item) continue;
     const int type = item->m_Item.m_cAcquire;
     if (!item->m_bAppeared || type == kAcquireNever) continue;
     const cHitRect box{item->m_dX, item->m_dY, item->m_dRight, item->m_dBottom};
@@ -432,14 +466,18 @@ int cStageScene::TouchItems() {
       if (type == kAcquireAlways) hero->RemoveTouching(item->m_nSerial);
       continue;
     }
+    // Touched, it changes: the next walk visits it.
+    m_Objects.WakeItem(handle);
     FireTrigger(*hero, kTriggerHitItem);
-    if (walk.Left()) continue;
+    item = m_Objects.FindItem(handle);
+    if (!item) continue;
     if (type == kAcquireAlways) {
       if (!hero->IsNotTouching(item->m_nSerial)) continue;
       hero->m_lstTouchingItems.push_back(item->m_nSerial);
     }
     const int r = AcquireItem(item, *hero);
-    if (type == kAcquireOnce) walk.RemoveCurrent();
+    if (type == kAcquireOnce)
+      if (cItemObject* taken = m_Objects.FindItem(handle)) m_Objects.RemoveItem(*taken);
     if (r) return r;
   }
   return 0;
@@ -454,19 +492,34 @@ int cStageScene::RunDeathSweep() {
     }
     return 1;
   }
-  // A death flow may wait, and the wait's drawing may end deaths (this one's too): the walk holds
-  // no list place across KillChara.
-  for (cStageObjects::cCharaWalk walk(m_Objects); cNpcChara* c = walk.Get(); walk.Next()) {
+  // Only a character that does not rest can be flagged dead or be without HP (one rests only
+  // with neither: cStageObjects::Rest). They are met in list order, with the ones that come or
+  // wake meanwhile (a death flow's doing) after the one met last, as a walk of the list meets
+  // them. A death flow may wait, and the wait's drawing may end deaths (this one's too): each is
+  // looked up again when it is met.
+  std::vector<cCharaHandle> met;
+  m_Objects.NotResting(met);
+  size_t stirred = m_Objects.Stirred().size();
+  int64_t last = 0;
+  for (size_t at = 0;; ++at) {
+    MeetStirred(m_Objects, -1, last, at, stirred, met);
+    if (at >= met.size()) break;
+    last = met[at].m_nSerial;
+    cNpcChara* c = m_Objects.ResolveNpc(met[at]);
+    if (!c) continue;
     if (c->m_bDead) {
-      walk.RemoveCurrent();
+      m_Objects.RemoveChara(*c);
       continue;
     }
     if (c->m_bDying || c->m_nHp > 0) continue;
+    const cCharaHandle handle = c->m_Self;
     const int r = KillChara(*c);
+    // Its death flow may have removed it already.
+    cNpcChara* killed = m_Objects.ResolveNpc(handle);
     if (!g_SystemData.m_bStatusDeathEffect) {
-      walk.RemoveCurrent();
+      if (killed) m_Objects.RemoveChara(*killed);
     } else if (r == 1) {
-      walk.RemoveCurrent();
+      if (killed) m_Objects.RemoveChara(*killed);
       return 1;
     } else {
       PlaySystemSound(kSoundEnemyDeath);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "game/runtime/ObjectHandle.h"
 #include "game/runtime/StageObject.h"
 #include "model/Item.h"
 
@@ -39,15 +40,18 @@ class cItemObject : public cStageObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // The item's own fields, both play state (PlayFields.h): its record too, which it owns.
+  // The item's own fields (PlayFields.h): its record, which it owns, and whether it was summoned
+  // are play state; its registration with the stage's owner is bookkeeping.
   template <class F>
   static void Fields(F&& f) {
     f(kPlay, "m_Item", &cItemObject::m_Item);
     f(kPlay, "m_bSummoned", &cItemObject::m_bSummoned);
+    f(kNotPlay, "m_Self", &cItemObject::m_Self);
   }
 
   cEdItem m_Item;
   int32_t m_bSummoned = 0;
+  cItemHandle m_Self;  // the item's own registration (none off the stage)
 };
 
 // The record of palette `source` (1 common, 2 stage) at `index`; null for another source or an

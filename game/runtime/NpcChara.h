@@ -93,9 +93,6 @@ class cNpcChara : public cChara {
 
 class cStageObjects;
 
-// The stage's hero or non-hero character with that serial; null when there is none.
-cChara* FindCharaBySerial(int serial);
-
 // The new character `made` holds: when its hit box lies inside the world it is confined to it
 // and goes to the end of the stage's characters (its screen rectangle refreshed); it, or null
 // when it lies outside (it stays in `made`, dropped with it). With `unblocked` a character whose

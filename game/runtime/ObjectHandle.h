@@ -23,6 +23,20 @@ struct cObjectHandle {
 
 struct cCharaHandleTag;
 struct cShotHandleTag;
-// A character (the hero included) and a shot.
+struct cItemHandleTag;
+// A character (the hero included), a shot and an item.
 using cCharaHandle = cObjectHandle<cCharaHandleTag>;
 using cShotHandle = cObjectHandle<cShotHandleTag>;
+using cItemHandle = cObjectHandle<cItemHandleTag>;
+
+// A reference that follows a character: a character's target, the character a shot homes on. It
+// names the character as its handle does until the character dies: the death lets go of whoever
+// follows it (cStageObjects::LetGo), at no cost however many do. A reference taken after the
+// death, while the character plays it, names it until it leaves the stage.
+struct cFollowHandle {
+  cCharaHandle m_Handle;
+  // The deaths of the character's registration when the reference was taken.
+  int32_t m_nDeaths = 0;
+
+  bool IsNone() const { return m_Handle.IsNone(); }
+};

@@ -54,11 +54,12 @@ template <class Use>
 constexpr bool kIsCopiedUse = !std::is_same<std::decay_t<Use>, cPlayCopiedApartUse>::value;
 
 // The special values of the hash (PlayStateHash.cpp): a character by the serial of what its
-// handle names (0 for none), a shot by its shot number (0 for none), a block map cell by its
+// handle (or a reference that follows it) names (0 for none), a shot by its shot number (0 for none), a block map cell by its
 // index (-1 for none), a text by its hash, a record by its registered values (the scalars and
 // strings of its file form; its lists and sub-records are not walked).
 void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cCharaHandle& handle);
 void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cShotHandle& handle);
+void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cFollowHandle& handle);
 void VisitCell(cPlayStateVisitor& visitor, const char* name, const cMapCell* cell);
 void VisitText(cPlayStateVisitor& visitor, const char* name, const std::string& text);
 void VisitRecord(cPlayStateVisitor& visitor, const char* name, const cRecord& record);
@@ -89,6 +90,8 @@ template <class T>
 struct IsHandle : std::false_type {};
 template <class Tag>
 struct IsHandle<cObjectHandle<Tag>> : std::true_type {};
+template <>
+struct IsHandle<cFollowHandle> : std::true_type {};
 
 // A record several objects share (each object's own by its values, as a copy would be).
 template <class T>

@@ -344,8 +344,8 @@ SubStepEnd OtherCharas(cStageScene& scene) {
 }
 
 // The first sub-step's removal of what left the screen, by the stage's vanish settings. Of the
-// resting characters only the ones the index finds beyond a line can go (ShouldVanish); the
-// others are all looked at.
+// resting characters and items only the ones their index finds beyond a line can go
+// (ShouldVanish); the others are all looked at.
 void VanishOffScreen(cStageScene& scene) {
   const bool enemies = scene.m_bVanishEnemy != 0, blocks = scene.m_bVanishBlockEnemy != 0;
   if (enemies || blocks) {
@@ -365,12 +365,13 @@ void VanishOffScreen(cStageScene& scene) {
     }
   }
   if (scene.m_bVanishItem) {
-    for (auto it = scene.m_Objects.m_Items.begin(); it != scene.m_Objects.m_Items.end();) {
-      if (it->ShouldVanish(g_Stage.m_Vanish[kVanishItem]))
-        it = scene.m_Objects.RemoveItem(it);
-      else
-        ++it;
-    }
+    cStageObjects& objects = scene.m_Objects;
+    std::vector<cItemHandle> candidates;
+    objects.RestingItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
+    objects.ItemsNotResting(candidates);
+    for (const cItemHandle& handle : candidates)
+      if (cItemObject* item = objects.FindItem(handle))
+        if (item->ShouldVanish(g_Stage.m_Vanish[kVanishItem])) objects.RemoveItem(*item);
   }
 }
 
@@ -529,6 +530,64 @@ void ItemAppearance(cItemObject& item) {
   item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
 }
 
+// Whether a visit of the item walk would leave the item as it is: it asks no condition to
+// appear, has no life time counting down, stands off the screen, and the hero does not touch it
+// (the touch pass tells the hero so only while it is awake).
+bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
+  if (!item.m_bSummoned && !item.m_Item.m_vCond.empty() && !(item.m_Item.m_bOnceTrue && item.m_bAppearLatched))
+    return false;
+  if (item.m_nLifeTime != INT_MAX || item.m_bOnScreen) return false;
+  return !hero || hero->IsNotTouching(item.m_nSerial);
+}
+
+// The check of the tests (cRestingCheck) for the items: every item the walk passed over rests,
+// a visit would change nothing of it (the screen does not reach it) and its entry is its box.
+void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle> visited, const cHero* hero) {
+  const auto bySerial = [](const cItemHandle& a, const cItemHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(visited.begin(), visited.end(), bySerial);
+  for (const cItemObject& item : objects.m_Items) {
+    if (std::binary_search(visited.begin(), visited.end(), item.m_Self, bySerial)) continue;
+    const auto fault = [&item](const char* what) { cRestingCheck::Fault(what, item.m_nSerial); };
+    const cRestingCharas::cEntry* entry = objects.RestingItems().EntryOf(item.m_Self.m_nSlot);
+    if (!entry || entry->handle.m_nSerial != item.m_Self.m_nSerial) {
+      fault("an item passed over without being filed");
+      continue;
+    }
+    if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
+    if (item.IsOnScreen()) fault("an item passed over on the screen");
+    if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
+    const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
+                           std::ceil(item.m_dBottom)};
+    for (int i = 0; i < 4; ++i)
+      if (entry->box[i] != box[i]) {
+        fault("an item changed while it rested, without being woken");
+        break;
+      }
+  }
+}
+
+// The items' walk of a sub-step: each item's appearance and, with `lifeTimes` (while the hero
+// lives), its life time. It visits the items that do not rest and the resting ones the screen
+// may reach, in list order; after its visit each one rests or stays awake.
+void WalkItems(cStageScene& scene, bool lifeTimes) {
+  cStageObjects& objects = scene.m_Objects;
+  const cHero* hero = FirstPlayer();
+  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos)) {
+    cItemObject* item = objects.FindItem(handle);
+    if (!item) continue;
+    ItemAppearance(*item);
+    if (lifeTimes && item->m_nLifeTime != INT_MAX && --item->m_nLifeTime < 0) {
+      objects.RemoveItem(*item);
+      continue;
+    }
+    if (ItemVisitChangesNothing(*item, hero))
+      objects.RestItem(*item);
+    else
+      objects.KeepItemAwake(*item);
+  }
+  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.ItemVisits(), hero);
+}
+
 // The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
 // places further on in `list` (an acting one's screen rectangle too).
 [[gnu::always_inline]] inline void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list,
@@ -574,13 +633,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   }
   // The characters that act in this sub-step: the bound on acting summons counts the summoned.
   objects.SetActing(step.ActiveOthers(), step.ActiveBlocks());
-  for (auto it = objects.m_Items.begin(); it != objects.m_Items.end();) {
-    ItemAppearance(*it);
-    if (heroAlive && it->m_nLifeTime != INT_MAX && --it->m_nLifeTime < 0)
-      it = objects.RemoveItem(it);
-    else
-      ++it;
-  }
+  WalkItems(scene, heroAlive);
   {
     PASS_TIMER("logic: shots' appearance");
     scene.UpdateShotAppearance();
@@ -700,7 +753,7 @@ void cStageScene::UpdateAppearance() {
   }
   m_Objects.SetActing(acting, {});
   m_SubStepCharas.Begin();
-  for (cItemObject& item : m_Objects.m_Items) ItemAppearance(item);
+  WalkItems(*this, false);
   UpdateShotAppearance();
 }
 

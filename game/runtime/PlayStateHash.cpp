@@ -96,6 +96,11 @@ void VisitHandle(cPlayStateVisitor& v, const char* name, const cCharaHandle& han
   v.Serial(name, chara ? chara->m_nSerial : 0);
 }
 
+void VisitHandle(cPlayStateVisitor& v, const char* name, const cFollowHandle& handle) {
+  const cChara* chara = g_pStageScene ? StageObjects().Find(handle) : nullptr;
+  v.Serial(name, chara ? chara->m_nSerial : 0);
+}
+
 void VisitHandle(cPlayStateVisitor& v, const char* name, const cShotHandle& handle) {
   const cShotObject* shot = g_pStageScene ? StageObjects().Resolve(handle) : nullptr;
   v.Serial(name, shot ? shot->m_nShotId : 0);

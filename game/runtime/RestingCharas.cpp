@@ -18,6 +18,7 @@ void cRestingCharas::Clear() {
   m_vPlaces.clear();
   m_vnWokenAt.clear();
   m_nFiled = 0;
+  m_Centres.Clear();
   for (auto& reach : m_nReach) std::fill(reach, reach + 4, 0);
   m_nMaxX = m_nMaxY = 0;
 }
@@ -37,7 +38,7 @@ void cRestingCharas::Widen(const cEntry& entry) {
 
 bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
   if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
-      block != other.block)
+      block != other.block || !std::equal(centre, centre + 2, other.centre))
     return false;
   return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
          std::equal(area[1], area[1] + 4, other.area[1]);
@@ -63,6 +64,7 @@ bool cRestingCharas::File(const cEntry& entry) {
   m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, static_cast<int32_t>(entries.size())};
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   entries.push_back(entry);
+  m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1]);
   Widen(entry);
   ++grid.filed;
   ++m_nFiled;
@@ -80,6 +82,7 @@ void cRestingCharas::Unfile(int32_t slot) {
     m_vPlaces[static_cast<size_t>(entries[at].handle.m_nSlot)].at = static_cast<int32_t>(at);
   }
   entries.pop_back();
+  m_Centres.Unfile(slot);
   m_vPlaces[static_cast<size_t>(slot)] = cPlace();
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   --grid.filed;
@@ -135,6 +138,14 @@ void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint
       if (woken == 0 || woken > built) out.push_back(e.handle);
     }
   });
+}
+
+void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const {
+  for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list)
+    Around(list, box.left, box.top, box.right, box.bottom, m_nReach[0], [&](const std::vector<cEntry>& entries) {
+      for (const cEntry& e : entries)
+        if (Overlaps(e.box, box)) out.push_back(e.handle);
+    });
 }
 
 bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) const {

@@ -7,7 +7,8 @@
 // change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): it passes its
 // appearance gate without asking a condition, stands out of its action range and off the screen,
 // is in no group, not dying, not acting and not about to, with nothing counting down and nothing
-// left over from a frame or a step. While it rests nothing of it changes: whatever reaches it
+// left over from a frame or a step; and it has HP left and is not flagged dead (the death sweep
+// looks only at the characters that do not rest: cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it
 // (a handle resolved for change, a search by serial, a death) wakes it first (cStageObjects), and
 // the next walk visits it. What would make a resting character act without anything reaching it
 // is the screen coming within its action range, which the walk asks of the index each sub-step
@@ -35,6 +36,7 @@
 
 #include "game/runtime/HitRect.h"
 #include "game/runtime/ObjectHandle.h"
+#include "game/runtime/RestingCentres.h"
 #include "game/runtime/ScreenLines.h"
 #include "game/runtime/WorldSquares.h"
 
@@ -53,6 +55,7 @@ class cRestingCharas {
     int32_t area[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
     uint8_t skipX = 0, skipY = 0;  // the axes its action range skips
     uint8_t block = 0;             // a block character
+    int32_t centre[2] = {0, 0};    // its graphic's centre on the screen (RestingCentres.h)
 
     bool SameAs(const cEntry& other) const;
   };
@@ -83,12 +86,16 @@ class cRestingCharas {
   // The characters of faction list `list` whose area of `kind` touches `box` and which stood as
   // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered.
   void Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built, std::vector<cCharaHandle>& out) const;
+  // The characters of every list whose box may touch `box`, appended to `out` unordered.
+  void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body`.
   bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.
   void Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
+  // The filed characters by their graphic's centre on the screen.
+  const cRestingCentres& Centres() const { return m_Centres; }
 
  private:
   static constexpr int kShift = kWorldSquareShift;
@@ -122,6 +129,7 @@ class cRestingCharas {
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
+  cRestingCentres m_Centres;
   // The furthest any filed box and area reach from the corner they are filed by (left, top,
   // right, bottom: how far left, up, right and down), by kind: 0 the box, then each AreaKind.
   // They only grow until Clear: a wider reach only makes a search look at more squares.

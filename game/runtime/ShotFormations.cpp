@@ -500,7 +500,7 @@ bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user,
       shot.Init(scene->m_nNextShotId, user, kShotCommandKind, shot.m_Shot, s);
       // Only the shots that aim at or home on the target keep it.
       const bool homing = detail.m_cTrajectory == kTrajAimTarget || detail.m_cTrajectory == kTrajHomeTarget;
-      if (!homing || !shot.HomingTarget()) shot.m_HomingTarget = cCharaHandle();
+      if (!homing || !shot.HomingTarget()) shot.m_HomingTarget = cFollowHandle();
       scene->m_Objects.AdoptShot(made);
       ++scene->m_nNextShotId;
       break;

@@ -307,7 +307,7 @@ const cChara* cShotObject::FindTrajectoryTarget() {
     case kTrajHomeNearestNext: {
       if (!g_pStageScene) return nullptr;
       const int faction = m_Shot->m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
-      return FindNearestCharaFromCentre(*this, CheckedAt(g_pStageScene->m_Objects.m_CharaByFaction, faction));
+      return FindNearestCharaFromCentre(*this, CheckedList(g_pStageScene->m_Objects, faction));
     }
     case kTrajAimTarget:
     case kTrajHomeTarget:

@@ -169,7 +169,7 @@ class alignas(64) cShotObject final : public cStageObject {
   // The sword: sub-steps since it was drawn out and the position shown now.
   int32_t m_nSwordPos = 0;
   double m_dAccel = 0;
-  cCharaHandle m_HomingTarget;  // the user's target when it was fired
+  cFollowHandle m_HomingTarget;  // the user's target when it was fired
   cCharaHandle m_User;          // the character that fired it
   int64_t m_nShotId = 0;  // the scene's count of shots (m_nNextShotId)
   double m_dWavePhase = 0;

@@ -99,8 +99,8 @@ int StatusValue(int item, int* maximum) {
 constexpr size_t kDrawLookAhead = 6;
 
 // The objects the drawing shows, in its order: in each Z layer (all in one without the stage's
-// Z switch) the hero, the items on the screen, the non-hero characters and the shots on the
-// screen. `visit` is called as Hero, Item, Chara and Shot; each condition is read when the walk
+// Z switch) the hero, the items on the screen (of the ones that do not rest), the non-hero
+// characters and the shots on the screen. `visit` is called as Hero, Item, Chara and Shot; each condition is read when the walk
 // reaches the object, so that an advance may change what follows (a miss sets the stage up
 // again), as the drawing met it when it advanced the objects itself.
 // Of the non-hero characters only the dying ones, those on the screen and the active ones are
@@ -118,8 +118,13 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
     if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
-    for (auto& item : objects.m_Items)
-      if (inLayer(item.m_Item.m_cZ) && item.m_bOnScreen) visit.Item(item);
+    // A resting item is off the screen: the items on it are among the ones that do not rest.
+    std::vector<cItemHandle> items;
+    objects.ItemsNotResting(items);
+    for (const cItemHandle& handle : items) {
+      auto* item = objects.FindItem(handle);
+      if (item && inLayer(item->m_Item.m_cZ) && item->m_bOnScreen) visit.Item(*item);
+    }
     if (scene.m_SubStepCharas.DrawnMade()) {
       const std::vector<cCharaHandle>& drawn = scene.m_SubStepCharas.Drawn();
       for (size_t i = 0; i < drawn.size(); ++i) {

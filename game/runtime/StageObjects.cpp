@@ -17,6 +17,12 @@ void cStageObjects::Clear() {
   m_Heroes.clear();
   m_Charas.clear();
   m_Items.clear();
+  m_ItemSlots.clear();
+  m_vnFreeItemSlots.clear();
+  m_nNextItemSerial = 1;
+  m_RestingItems.Clear();
+  m_vAwakeItems.clear();
+  m_vStirredItems.clear();
   // A walk under way ends.
   for (cCharaWalk* walk : m_CharaWalks) walk->m_Node = m_Charas.end();
   for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
@@ -26,6 +32,7 @@ void cStageObjects::Clear() {
   m_ShotsByFaction.assign(kFactions, {});
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
+  m_vListedApart.clear();
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
@@ -176,6 +183,10 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
   if (entry.m_nFactionList < 0) return;
+  if (!entry.m_bNpc) {
+    const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
+    if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
+  }
   if (m_nListHolds > 0)
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else
@@ -230,7 +241,9 @@ void cStageObjects::Unregister(cChara& chara) {
 void cStageObjects::List(cChara& chara) {
   if (Find(chara.m_Self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
-  if (entry.m_nFactionList < 0) List(entry, chara.m_Self, chara.m_nFaction);
+  if (entry.m_nFactionList >= 0) return;
+  List(entry, chara.m_Self, chara.m_nFaction);
+  if (!entry.m_bNpc) m_vListedApart.push_back(chara.m_Self);
 }
 
 cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
@@ -287,6 +300,20 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   m_vnFreeCharaSlots.push_back(self.m_nSlot);
 }
 
+// A resting block character has had its sub-step's start since it last moved (it rests only
+// with its starting box where it stands), so inside a frame's logic, where every move of a block
+// character takes its box again at once: its box stands in the index.
+void cStageObjects::KeepBlockCharas() {
+  if (m_Resting.Filed() == 0) {
+    m_BlockIndex.Keep(true);
+    return;
+  }
+  for (const std::vector<cCharaHandle>* list : {&m_vAwake, &m_vStirred})
+    for (const cCharaHandle& handle : *list)
+      if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+  m_BlockIndex.KeepAsTaken();
+}
+
 void cStageObjects::BlockCharaMoved(const cChara& chara) {
   if (Resolve(chara.m_Self) == &chara) BlockCharaMoved(chara.m_Self);
 }
@@ -297,15 +324,19 @@ void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
 
 namespace {
 
-bool BySerial(const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; }
+template <class Handle>
+bool BySerial(const Handle& a, const Handle& b) {
+  return a.m_nSerial < b.m_nSerial;
+}
 
-// `more` sorted and merged into the sorted `list`, each character once.
-void MergeInOrder(std::vector<cCharaHandle>& list, std::vector<cCharaHandle>& more) {
+// `more` sorted and merged into the sorted `list`, each object once.
+template <class Handle>
+void MergeInOrder(std::vector<Handle>& list, std::vector<Handle>& more) {
   if (more.empty()) return;
-  if (!std::is_sorted(more.begin(), more.end(), BySerial)) std::sort(more.begin(), more.end(), BySerial);
+  if (!std::is_sorted(more.begin(), more.end(), BySerial<Handle>)) std::sort(more.begin(), more.end(), BySerial<Handle>);
   const size_t middle = list.size();
   list.insert(list.end(), more.begin(), more.end());
-  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), BySerial);
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), BySerial<Handle>);
   list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
@@ -351,6 +382,8 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.skipX = chara.m_bSkipRangeX ? 1 : 0;
   out.skipY = chara.m_bSkipRangeY ? 1 : 0;
   out.block = chara.m_Record.m_cBlock ? 1 : 0;
+  out.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
+  out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
   return whole;
 }
 
@@ -358,7 +391,9 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
-  if (cRestingCheck::EveryoneAwake()) {
+  // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
+  // one flagged dead or without HP stays awake until it is swept.
+  if (cRestingCheck::EveryoneAwake() || chara.m_bDead || chara.m_nHp <= 0) {
     KeepAwake(chara);
     return false;
   }
@@ -405,11 +440,12 @@ const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
   };
-  for (const cHero& hero : m_Heroes)
-    if (listed(hero.m_Self)) out.push_back(hero.m_Self);
+  for (const cCharaHandle& handle : m_vListedApart)
+    if (listed(handle)) out.push_back(handle);
   for (const cCharaHandle& handle : m_vAwake)
     if (listed(handle)) out.push_back(handle);
-  if (!std::is_sorted(out.begin(), out.end(), BySerial)) std::sort(out.begin(), out.end(), BySerial);
+  if (!std::is_sorted(out.begin(), out.end(), BySerial<cCharaHandle>))
+    std::sort(out.begin(), out.end(), BySerial<cCharaHandle>);
   std::vector<cCharaHandle> stirred;
   for (const cCharaHandle& handle : m_vStirred)
     if (listed(handle)) stirred.push_back(handle);
@@ -448,20 +484,124 @@ void cStageObjects::RemoveEndedShown() {
 cItemObject& cStageObjects::AddItem(const cItemObject& item) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Items.push_back(item);
-  return m_Items.back();
+  return EnlistItem();
 }
 
 cItemObject& cStageObjects::AdoptItem(std::list<cItemObject>& made) {
   if (m_AllocationProbe) m_AllocationProbe();
   m_Items.splice(m_Items.end(), made, made.begin());
-  return m_Items.back();
+  return EnlistItem();
+}
+
+cItemObject& cStageObjects::EnlistItem() {
+  const ItemNode node = std::prev(m_Items.end());
+  const int32_t slot = TakeSlot(m_ItemSlots, m_vnFreeItemSlots);
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(slot)];
+  entry = cItemSlot();
+  entry.m_nSerial = m_nNextItemSerial++;
+  entry.m_Node = node;
+  node->m_Self = cItemHandle{slot, entry.m_nSerial};
+  // The next walk visits it.
+  m_vStirredItems.push_back(node->m_Self);
+  return *node;
 }
 
 cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
   const ItemNode next = std::next(node);
+  const cItemHandle self = node->m_Self;
+  if (ItemSlotOf(self)) {
+    m_RestingItems.Unfile(self.m_nSlot);
+    m_ItemSlots[static_cast<size_t>(self.m_nSlot)] = cItemSlot();
+    m_vnFreeItemSlots.push_back(self.m_nSlot);
+  }
   for (cItemWalk* walk : m_ItemWalks) walk->Leaving(node);
   m_RemovedItems.splice(m_RemovedItems.end(), m_Items, node);
   return next;
+}
+
+void cStageObjects::RemoveItem(cItemObject& item) {
+  if (const cItemSlot* entry = ItemSlotOf(item.m_Self))
+    if (&*entry->m_Node == &item) RemoveItem(entry->m_Node);
+}
+
+void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out) {
+  for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
+}
+
+const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y) {
+  // The items woken since the last walk leave the index (the ones that rest still are filed
+  // again as they stand now), the ones that left the stage are dropped.
+  std::vector<cItemHandle> stirred;
+  stirred.swap(m_vStirredItems);
+  for (const cItemHandle& handle : stirred)
+    if (ItemSlotOf(handle)) m_RestingItems.Unfile(handle.m_nSlot);
+  std::vector<cCharaHandle> reached;
+  m_RestingItems.InRangeOfScreen(x, y, reached);
+  ItemHandles(reached, stirred);
+  m_vItemVisits.swap(m_vAwakeItems);
+  m_vAwakeItems.clear();
+  MergeInOrder(m_vItemVisits, stirred);
+  return m_vItemVisits;
+}
+
+bool cStageObjects::RestItem(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return false;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  if (entry.m_bResting) return true;  // filed, and nothing has reached it since
+  cRestingCharas::cEntry filed;
+  filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
+  filed.list = 0;
+  const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
+                         std::ceil(item.m_dBottom)};
+  bool whole = true;
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
+  for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
+  m_RestingItems.Unfile(item.m_Self.m_nSlot);
+  if (!whole || cRestingCheck::EveryoneAwake() || !m_RestingItems.File(filed)) {
+    KeepItemAwake(item);
+    return false;
+  }
+  entry.m_bResting = true;
+  return true;
+}
+
+void cStageObjects::KeepItemAwake(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return;
+  if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
+  m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)].m_bResting = false;
+  m_vAwakeItems.push_back(item.m_Self);
+}
+
+void cStageObjects::WakeItem(cItemHandle handle) {
+  if (!IsItemResting(handle)) return;
+  m_ItemSlots[static_cast<size_t>(handle.m_nSlot)].m_bResting = false;
+  m_vStirredItems.push_back(handle);
+}
+
+void cStageObjects::ItemsNotResting(std::vector<cItemHandle>& list) const {
+  std::vector<cItemHandle> more = m_vStirredItems;
+  more.insert(more.end(), list.begin(), list.end());
+  list = m_vAwakeItems;
+  MergeInOrder(list, more);
+}
+
+void cStageObjects::RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const {
+  if (m_RestingItems.Filed() == 0) return;
+  std::vector<cCharaHandle> found;
+  m_RestingItems.Touching(0, cRestingCharas::kBodyArea, box, UINT64_MAX, found);
+  ItemHandles(found, out);
+}
+
+void cStageObjects::RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const {
+  if (m_RestingItems.Filed() == 0) return;
+  std::vector<cCharaHandle> found;
+  m_RestingItems.Beyond(lines, false, found);
+  ItemHandles(found, out);
 }
 
 cShotObject& cStageObjects::AddShot(const cShotObject& shot) {

@@ -217,10 +217,46 @@ class cStageObjects {
   // The effects, display objects and pictures marked ended leave.
   void RemoveEndedShown();
 
+  // A copy of `item` at the end of the items, registered.
   cItemObject& AddItem(const cItemObject& item);
   // The item `made` holds joins the items as AddItem's copy would, its node moved there.
   cItemObject& AdoptItem(std::list<cItemObject>& made);
   ItemNode RemoveItem(ItemNode node);
+  void RemoveItem(cItemObject& item);
+  // The item a handle names while it is on the stage, else null.
+  const cItemObject* FindItem(cItemHandle handle) const {
+    const cItemSlot* entry = ItemSlotOf(handle);
+    return entry ? &*entry->m_Node : nullptr;
+  }
+  cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
+
+  // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
+  // appearance asks no condition, with no life time counting down, that the hero does not touch,
+  // changes in no walk of a sub-step until the screen reaches it or the hero's item area does.
+  // The walk of a sub-step's start visits the items BeginItemWalk gives it, in list order (the
+  // ones that do not rest and the resting ones the screen at (x, y) may reach), and after each
+  // visit the item rests (RestItem, false when it cannot: it stays awake) or stays awake
+  // (KeepItemAwake). Only its removal changes a resting item otherwise; an item the hero touches
+  // is woken (WakeItem), and the next walk visits it.
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y);
+  bool RestItem(const cItemObject& item);
+  void KeepItemAwake(const cItemObject& item);
+  void WakeItem(cItemHandle handle);
+  bool IsItemResting(cItemHandle handle) const {
+    const cItemSlot* entry = ItemSlotOf(handle);
+    return entry && entry->m_bResting;
+  }
+  // The items that do not rest merged into `list` in list order, each once.
+  void ItemsNotResting(std::vector<cItemHandle>& list) const;
+  // The resting items whose box may touch `box`, and the ones whose box may lie beyond the lines
+  // (as cRestingCharas::Beyond), appended to `out` unordered.
+  void RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const;
+  void RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const;
+  // The items woken or come since the last item walk, in the order they were.
+  const std::vector<cItemHandle>& StirredItems() const { return m_vStirredItems; }
+  const cRestingCharas& RestingItems() const { return m_RestingItems; }
+  // The items the last item walk was given.
+  const std::vector<cItemHandle>& ItemVisits() const { return m_vItemVisits; }
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
   cShotObject& AddShot(const cShotObject& shot);
@@ -314,6 +350,26 @@ class cStageObjects {
   const cNpcChara* FindNpc(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bNpc ? &*entry->m_Node : nullptr;
+  }
+  // A reference that follows `chara` (null: none), and what one names while the character has
+  // not died since it was taken (Resolve wakes it, Find leaves it at rest).
+  cFollowHandle Follow(const cChara* chara) const {
+    if (!chara) return cFollowHandle();
+    const cCharaSlot* entry = CharaSlotOf(chara->m_Self);
+    return cFollowHandle{chara->m_Self, entry ? entry->m_nDeaths : 0};
+  }
+  cChara* Resolve(const cFollowHandle& follow) {
+    const cCharaSlot* entry = CharaSlotOf(follow.m_Handle);
+    return entry && entry->m_nDeaths == follow.m_nDeaths ? Resolve(follow.m_Handle) : nullptr;
+  }
+  const cChara* Find(const cFollowHandle& follow) const {
+    const cCharaSlot* entry = CharaSlotOf(follow.m_Handle);
+    return entry && entry->m_nDeaths == follow.m_nDeaths ? entry->m_pChara : nullptr;
+  }
+  // The character dies: every reference that follows it names nothing from here.
+  void LetGo(const cChara& chara) {
+    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+    if (entry && entry->m_pChara == &chara) ++entry->m_nDeaths;
   }
   // The appearance walk's own access to the characters it visits: it decides after each visit
   // whether the character rests (Rest, KeepAwake), so it wakes none.
@@ -410,6 +466,13 @@ class cStageObjects {
     f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
     f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
     f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
+    f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
+    f(kNotPlay, "m_vnFreeItemSlots", &cStageObjects::m_vnFreeItemSlots);  // bookkeeping
+    f(kNotPlay, "m_nNextItemSerial", &cStageObjects::m_nNextItemSerial);  // bookkeeping
+    f(kNotPlay, "m_RestingItems", &cStageObjects::m_RestingItems);  // made from m_Items
+    f(kNotPlay, "m_vAwakeItems", &cStageObjects::m_vAwakeItems);  // the same
+    f(kNotPlay, "m_vStirredItems", &cStageObjects::m_vStirredItems);  // the same
+    f(kNotPlay, "m_vItemVisits", &cStageObjects::m_vItemVisits);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
@@ -418,6 +481,7 @@ class cStageObjects {
     f(kNotPlay, "m_vStirred", &cStageObjects::m_vStirred);  // the same
     f(kNotPlay, "m_nRestingVersion", &cStageObjects::m_nRestingVersion);  // counts changes
     f(kNotPlay, "m_Unresting", &cStageObjects::m_Unresting);  // taken from the lists above
+    f(kNotPlay, "m_vListedApart", &cStageObjects::m_vListedApart);  // the same
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
@@ -468,8 +532,9 @@ class cStageObjects {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bResting;
   }
-  // The characters of faction list `list` that do not rest (the heroes, the ones awake and the
-  // ones woken or come since the last walk), in list order: what the hit pass's indexes read
+  // The characters of faction list `list` that do not rest (the heroes and any other listed
+  // character that is not in the character list, the ones awake and the ones woken or come since
+  // the last walk), in list order: what the hit pass's indexes read
   // themselves; the resting ones they take from Resting(). Taken again only when what rests or
   // the lists have changed; valid until then.
   const std::vector<cCharaHandle>& Unresting(int list);
@@ -500,10 +565,11 @@ class cStageObjects {
   // A block character of the block characters' pass has moved: its box is taken again.
   void BlockCharaMoved(cCharaHandle handle);
   // The span of a frame's logic, in which the block characters' boxes are kept where they move
-  // (every box is taken again at its start).
+  // (at its start every box is taken again that may have changed: a resting block character's
+  // was taken when it was filed, and it has not moved since).
   class cBlockCharaFrame {
    public:
-    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.m_BlockIndex.Keep(true); }
+    explicit cBlockCharaFrame(cStageObjects& objects) : m_Objects(objects) { objects.KeepBlockCharas(); }
     ~cBlockCharaFrame() { m_Objects.m_BlockIndex.Keep(false); }
     cBlockCharaFrame(const cBlockCharaFrame&) = delete;
     cBlockCharaFrame& operator=(const cBlockCharaFrame&) = delete;
@@ -553,6 +619,12 @@ class cStageObjects {
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on acting summons
+    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
+  };
+  struct cItemSlot {
+    int64_t m_nSerial = 0;
+    ItemNode m_Node;
+    bool m_bResting = false;  // filed in the resting items' index and not woken since
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -569,6 +641,16 @@ class cStageObjects {
     return entry.m_nSerial == handle.m_nSerial && !entry.m_bLeaving ? &entry : nullptr;
   }
   cCharaSlot* MutableSlotOf(cCharaHandle handle) { return const_cast<cCharaSlot*>(CharaSlotOf(handle)); }
+  const cItemSlot* ItemSlotOf(cItemHandle handle) const {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_ItemSlots.size()) return nullptr;
+    const cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
+    return entry.m_nSerial == handle.m_nSerial ? &entry : nullptr;
+  }
+  // The item at the end of the items is registered (AddItem).
+  cItemObject& EnlistItem();
+  // The handles the resting items' index gives back (it files characters: an item's slot and
+  // serial stand in a character handle's place there).
+  static void ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out);
   // The resting character of `entry` is woken: it is visited by the next walk and stands for the
   // hit pass's builds from here as the builds read it (RestingCharas.h).
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
@@ -578,6 +660,8 @@ class cStageObjects {
     m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
     m_vStirred.push_back(handle);
   }
+  // The boxes of the block characters that do not rest taken again, and the index kept from here.
+  void KeepBlockCharas();
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
@@ -596,6 +680,16 @@ class cStageObjects {
   std::vector<int32_t> m_vnFreeCharaSlots;
   std::vector<cShotSlot> m_ShotSlots;
   std::vector<int32_t> m_vnFreeShotSlots;
+  std::vector<cItemSlot> m_ItemSlots;
+  std::vector<int32_t> m_vnFreeItemSlots;
+  int64_t m_nNextItemSerial = 1;  // the serial of the next item's registration (list order)
+  // Derived from the items, not play state: the ones that rest, by position (the characters'
+  // kind of index, with one list); the ones the last item walk left awake (in list order); the
+  // ones woken or come since; the walk's own list.
+  cRestingCharas m_RestingItems;
+  std::vector<cItemHandle> m_vAwakeItems;
+  std::vector<cItemHandle> m_vStirredItems;
+  std::vector<cItemHandle> m_vItemVisits;
   // The shots in list order (ShotOrder) and the gaps in it.
   std::vector<cShotEntry> m_ShotOrder;
   size_t m_nShotGaps = 0;
@@ -627,6 +721,9 @@ class cStageObjects {
     bool taken = false;
   };
   std::vector<cUnresting> m_Unresting;
+  // The characters in faction lists that are not in the character list (the heroes, a test's
+  // own): they never rest.
+  std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)

@@ -1,6 +1,7 @@
 // The summons of the commands: a character, an item or a block put onto the stage during play.
 #include <algorithm>
 #include <list>
+#include <vector>
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/BlockMap.h"
@@ -35,22 +36,28 @@ void PutBlock(int index, const cEdBlock& block, uint8_t latch) {
 }
 
 // The characters in the cell the new block now fills get their crush grace; 1 when one of them
-// is protected by a fail switch of the summon.
+// is protected by a fail switch of the summon. Of the characters, in list order, the ones that do
+// not rest and the resting ones whose box the index finds in the cell are looked at (a resting
+// one found is woken: it changes).
 int FlagCharasInCell(int index, int cx, int cy, const cEdShot& detail) {
   const double left = cx * 32.0, top = cy * 32.0, right = left + 31.9, bottom = top + 31.9;
-  auto inCell = [&](cChara& chara) {
+  cStageObjects& objects = StageObjects();
+  auto inCell = [&](const cChara& chara) {
     return chara.m_dX <= right && chara.m_dRight >= left && chara.m_dY <= bottom && chara.m_dBottom >= top &&
-           StageObjects().m_BlockMap.Cell(index).GetHitKind(chara.m_nFaction) != kBlockPass;
+           objects.m_BlockMap.Cell(index).GetHitKind(chara.m_nFaction) != kBlockPass;
   };
-  for (cHero& hero : StageObjects().m_Heroes) {
+  for (cHero& hero : objects.m_Heroes) {
     if (hero.m_bDead || !inCell(hero)) continue;
     hero.m_nCrushGrace = 2;
     if (detail.m_bFailIfHero) return 1;
   }
-  for (cNpcChara& chara : StageObjects().m_Charas) {
-    if (chara.m_bDead || !chara.m_bAppeared || !inCell(chara)) continue;
-    StageObjects().Wake(chara);  // reached without a handle: a resting one changes awake
-    chara.m_nCrushGrace = 2;
+  std::vector<cCharaHandle> candidates;
+  objects.Resting().BoxesTouching(cHitRect{left, top, right, bottom}, candidates);
+  objects.NotResting(candidates);
+  for (const cCharaHandle& handle : candidates) {
+    const cNpcChara* seen = objects.FindNpc(handle);
+    if (!seen || seen->m_bDead || !seen->m_bAppeared || !inCell(*seen)) continue;
+    objects.ResolveNpc(handle)->m_nCrushGrace = 2;
     if (detail.m_bFailIfEnemy) return 1;
   }
   return 0;

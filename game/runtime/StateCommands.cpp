@@ -43,10 +43,8 @@ cTargetParams TargetParams(const cEdCommand& command) {
           P(command, 5), P(command, 6), P(command, 7), P(command, 8), P(command, 9)};
 }
 
-template <class List>
-const cChara* Nearest(double x, double y, List& list, const cTargetParams& t, const cChara& self) {
-  return FindNearestCharaEx(x, y, list, t.range, t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2,
-                            t.excludeBlocks, self.m_nSerial);
+cCharaFilter Filter(const cTargetParams& t, const cChara& self) {
+  return cCharaFilter{t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2, t.excludeBlocks, self.m_nSerial};
 }
 
 template <class List>
@@ -64,13 +62,17 @@ const cChara* FindTarget(const cChara& chara, const cTargetParams& t, const cCha
     case 2: {
       if (!scene) return nullptr;
       const double x = chara.ScreenCentreX(), y = chara.ScreenCentreY();
-      if (!t.allFactions) return Nearest(x, y, CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
+      cStageObjects& objects = scene->m_Objects;
+      const cCharaFilter filter = Filter(t, chara);
+      if (!t.allFactions) return FindNearestOfList(objects, CheckedList(objects, t.faction), x, y, t.range, filter);
       std::vector<const cChara*> candidates;
-      for (auto& faction : scene->m_Objects.m_CharaByFaction) {
-        if (faction.empty()) continue;
-        if (const cChara* found = Nearest(x, y, faction, t, chara)) candidates.push_back(found);
+      for (int faction = 0; faction < kFactions; ++faction) {
+        if (objects.m_CharaByFaction[static_cast<size_t>(faction)].empty()) continue;
+        if (const cChara* found = FindNearestOfList(objects, faction, x, y, t.range, filter)) candidates.push_back(found);
       }
-      return candidates.empty() ? nullptr : Nearest(x, y, candidates, t, chara);
+      return candidates.empty() ? nullptr
+                                : FindNearestCharaEx(x, y, candidates, t.range, t.byId, t.id, t.excludeSelf, t.excludeInv1,
+                                                     t.excludeInv2, t.excludeBlocks, chara.m_nSerial);
     }
     case 3: {
       if (!scene) return nullptr;

@@ -477,6 +477,58 @@ TEST_F(InteractionsTest, Damage) {
   }
 }
 
+// What the state hash reads of a character's target: the serial of the one it names, 0 for none.
+int64_t HashedTarget(const cChara& c) {
+  struct cTargetReader : cPlayStateVisitor {
+    int64_t target = -1;
+    void Int(const char* name, int64_t value) override {
+      if (std::string(name) == "m_Target") target = value;
+    }
+    void Real(const char*, double) override {}
+  } reader;
+  c.Visit(reader);
+  return reader.target;
+}
+
+// A death lets go of the characters that target the one that dies and of the shots homing on it,
+// without a write to any of them; one that targets it while it plays its death, and a shot fired
+// at it then, name it until it leaves the stage; a shot fired after the death from a target taken
+// before it names nothing.
+TEST_F(InteractionsTest, ADeathLetsGoOfWhoFollowedItAndNotOfWhoFollowsItAfter) {
+  g_SystemData.m_bStatusDeathEffect = 1;  // the one that dies stays for its death's animation
+  cNpcChara& dying = AddChara(1, 400, 400);
+  cNpcChara& before = AddChara(2, 600, 400);
+  cNpcChara& after = AddChara(2, 700, 400);
+  before.SetTarget(&dying);
+  cShotObject& homing = AddShot(2, 800, 400);
+  homing.m_HomingTarget = before.m_Target;
+  const cFollowHandle taken = before.m_Target;
+  ASSERT_EQ(&dying, before.Target());
+  ASSERT_EQ(dying.m_nSerial, HashedTarget(before));
+
+  EXPECT_EQ(0, m_pScene->DefeatChara(dying));
+  ASSERT_EQ(1, dying.m_bDying);
+  ASSERT_EQ(&dying, StageObjects().Find(dying.m_Self)) << "it plays its death on the stage";
+  EXPECT_EQ(nullptr, before.Target());
+  EXPECT_EQ(nullptr, homing.HomingTarget());
+  EXPECT_EQ(0, HashedTarget(before));
+  EXPECT_TRUE(taken.m_Handle == before.m_Target.m_Handle) << "the death wrote nothing to its follower";
+
+  after.SetTarget(&dying);
+  EXPECT_EQ(&dying, after.Target());
+  EXPECT_EQ(dying.m_nSerial, HashedTarget(after));
+  cShotObject& firedAfter = AddShot(2, 800, 400);
+  firedAfter.m_HomingTarget = after.m_Target;
+  cShotObject& firedFromBefore = AddShot(2, 800, 400);
+  firedFromBefore.m_HomingTarget = taken;
+  EXPECT_EQ(&dying, firedAfter.HomingTarget());
+  EXPECT_EQ(nullptr, firedFromBefore.HomingTarget());
+
+  StageObjects().RemoveChara(dying);
+  EXPECT_EQ(nullptr, after.Target());
+  EXPECT_EQ(nullptr, firedAfter.HomingTarget());
+}
+
 TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage) {
   cEdCommand clear;
   clear.m_cTable = kTableFlow;

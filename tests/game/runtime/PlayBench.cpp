@@ -1,5 +1,6 @@
 #include "PlayBench.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -174,12 +175,11 @@ bool PrepareBenchScene(cStageScene& scene) {
   return true;
 }
 
-namespace {
-
-cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {}) {
+cEdCommand MoveCommand(int kind, std::vector<int32_t> params) {
   cEdCommand command;
   command.m_cTable = kTableMove;
   command.m_cKind = static_cast<char>(kind);
+  params.resize(std::max<size_t>(params.size(), static_cast<size_t>(CommandParamCount(kTableMove, kind))), 0);
   command.m_vnParam = std::move(params);
   return command;
 }
@@ -190,8 +190,6 @@ cEdFlow AlwaysFlow(std::vector<cEdCommand> commands) {
   flow.m_vCommand = std::move(commands);
   return flow;
 }
-
-}  // namespace
 
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
   cEdCommand command = MoveCommand(kind);

@@ -83,6 +83,11 @@ class cPlayBench {
 // failed.
 bool PrepareBenchScene(cStageScene& scene);
 
+// A command of movement kind `kind` with `params` (those not given 0), and a "常時" flow of
+// `commands`.
+cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {});
+cEdFlow AlwaysFlow(std::vector<cEdCommand> commands);
+
 // A "常時" flow of one command of movement kind `kind` (a firing or a summon), 0.1 s long, so
 // that it fires every 0.1 s with `detail`.
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail);

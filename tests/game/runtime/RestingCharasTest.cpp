@@ -18,7 +18,9 @@
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/CharaSearch.h"
 #include "game/runtime/InputState.h"
+#include "game/runtime/MoveCommands.h"
 #include "game/runtime/NpcChara.h"
 #include "game/runtime/PlayRandom.h"
 #include "game/runtime/RestingCharas.h"
@@ -49,6 +51,8 @@ struct cWoken {
   int left = 0;
   int stirred = 0;  // rested no more, whatever woke them
   size_t mostResting = 0;
+  size_t mostItemsResting = 0;
+  size_t fewestItems = SIZE_MAX;
 };
 
 // The characters' state at the end of a frame, by serial.
@@ -106,6 +110,8 @@ class cRestingPlay {
   static void Observe(std::map<int64_t, cSeen>& seen, cWoken& woken) {
     const cStageObjects& objects = StageObjects();
     woken.mostResting = std::max(woken.mostResting, objects.Resting().Filed());
+    woken.mostItemsResting = std::max(woken.mostItemsResting, objects.RestingItems().Filed());
+    woken.fewestItems = std::min(woken.fewestItems, objects.ItemsAlive());
     std::map<int64_t, cSeen> now;
     for (const cNpcChara& c : objects.m_Charas) {
       now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
@@ -276,6 +282,22 @@ int OnAnEdge() {
   return n;
 }
 
+// The sample's coins on every other column from `x0` to `x1`, rows 9 to 13, taken once or
+// (`always`) each time the hero touches them anew; with `coinToss` each appears only while a
+// random 0 or 1 equals common variable 0 (asked every sub-step, a draw from the play's generator).
+void Coins(int x0, int x1, bool always = false, bool coinToss = false) {
+  cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+  if (always) coin.m_cAcquire = kAcquireAlways;
+  if (coinToss) coin.m_vCond = bench::CoinTossBlocks(1, 0, 0, 0).front().m_vCond;
+  for (int x = x0; x <= x1; x += 2) {
+    for (int y = 9; y <= 13; ++y) {
+      coin.m_sX = static_cast<int16_t>(x);
+      coin.m_sY = static_cast<int16_t>(y);
+      g_Stage.m_vItem.push_back(coin);
+    }
+  }
+}
+
 // A character that acts wherever it stands ("全範囲").
 cEdChara Everywhere(cEdChara chara) {
   chara.m_cActionRange = 3;
@@ -360,6 +382,40 @@ std::function<void()> PastAPile(int height, int row, int kind, std::function<voi
     Pile(12, 44, 0, 0, row, change);
     VanishBeyond(kind, kLeftSide, 1);
   };
+}
+
+// A turret of the hero's faction at (x, y) that acts wherever it stands and runs `commands` every
+// frame.
+cEdChara Running(int x, int y, std::vector<cEdCommand> commands) {
+  cEdChara turret = Everywhere(Placed(sample::kCharaTurret, x, y));
+  turret.m_cFaction = 0;
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {bench::AlwaysFlow(std::move(commands))};
+  return turret;
+}
+
+// A turret at (x, 6) that summons a brick every frame 20 cells to its right and 4 down (into
+// the pile's row 10), the summon undone when an enemy stands there with `failIfEnemy`.
+cEdChara BlockSummoner(int x, bool failIfEnemy) {
+  cEdShot d;
+  d.m_cCount = 1;
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_sOffsetX = 20 * 32;
+  d.m_sOffsetY = 4 * 32;
+  d.m_bMirrorX = 0;
+  d.m_cBlockSummonType = 0;  // summon
+  d.m_bFailIfEnemy = failIfEnemy ? 1 : 0;
+  d.m_cSummonPalette = 0;
+  d.m_sSummonIndex = sample::kBlockBrick;
+  cEdCommand summon = bench::MoveCommand(kMoveSummonBlock);
+  summon.m_pShot = std::make_shared<cEdShot>(d);
+  return Running(x, 6, {summon});
+}
+
+// "ターゲットの設定": the nearest character of `faction` (of every faction with `all`), in `range`
+// (0 the ones on the screen first, 1 all, 2 the screen only), itself left out.
+cEdCommand NearestTarget(int faction, int all, int range) {
+  return bench::MoveCommand(kMoveSetTarget, {2, faction, all, range, 1});
 }
 
 struct cRestCase {
@@ -472,6 +528,75 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          RiddenBlockCharacter(45);
        },
        kStill, 120, [](const cWoken& w) { return w.stirred > 0; }},
+      // The nearest of faction 1 rests far beyond a pile of faction 2, and the last turret makes
+      // the one it finds vanish ("ステータスの操作2" of the target: 消滅), so the next search
+      // finds another.
+      {"turrets search for the nearest of a pile every frame",
+       [] {
+         Ground(90);
+         Pile(24, 44, 2);
+         Pile(64, 84, 1);
+         g_Stage.m_vChara.push_back(Running(4, 6, {NearestTarget(1, 0, 0)}));
+         g_Stage.m_vChara.push_back(Running(8, 6, {NearestTarget(1, 0, 1)}));
+         g_Stage.m_vChara.push_back(Running(12, 6, {NearestTarget(0, 1, 1)}));
+         g_Stage.m_vChara.push_back(Running(16, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus2, {1, 0, 0})}));
+       },
+       kRight, 240, [](const cWoken& w) { return w.left > 0; }},
+      {"shots home on the nearest of a pile",
+       [] {
+         Ground(70);
+         Pile(30, 60, 1, 5);
+         cEdChara turret = ShootingTurret(18, 6);
+         cEdShot& shot = *turret.m_vFlow[0].m_vCommand[0].m_pShot;
+         shot.m_cTrajectory = static_cast<char>(kTrajHomeNearest);
+         shot.m_sTrajectoryParam[1] = 999;  // homing for its whole life
+         shot.m_sTrajectoryParam[2] = 1;    // on faction 1
+         g_Stage.m_vChara.push_back(turret);
+       },
+       kStill, 240, [](const cWoken& w) { return w.hurt > 0; }},
+      // The death sweep after a command took the HP of another character ("ステータスの
+      //操作" of the target: its HP, field 1, set to 0).
+      {"a command takes the HP of the nearest of a pile every frame",
+       [] {
+         Ground(70);
+         Pile(30, 60, 1);
+         g_Stage.m_vChara.push_back(
+             Running(4, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus, {0, 0, 0, 1, 1, 0, 0, 0})}));
+       },
+       kStill, 240, [](const cWoken& w) { return w.left > 0; }},
+      // A block summoned into a cell gives the characters in it their crush grace, or is undone
+      // by one of them: the resting ones are found there.
+      {"blocks are summoned into the cells of a resting pile",
+       [] {
+         Ground(70);
+         Pile(24, 44, 1);
+         g_Stage.m_vChara.push_back(BlockSummoner(14, false));
+         g_Stage.m_vChara.push_back(BlockSummoner(16, true));
+       },
+       kStill, 60,
+       [](const cWoken&) {
+         const auto brick = [](int x, int y) {
+           const int index = (x + kMarginCells) + ((y + kMarginCells) << g_pStageScene->m_ScrollX.m_nPitchShift);
+           return StageObjects().m_BlockMap.Cell(index).Block().m_sGraphic != 0;
+         };
+         return brick(34, 10) && !brick(36, 10);
+       }},
+      // The items rest as the characters do: the hero runs through coins (taken once), coins
+      // he touches anew each time, coins that appear on a coin toss and coins left behind
+      // beyond the vanish line.
+      {"the hero runs through piles of coins",
+       [] {
+         Ground(100);
+         Pile(74, 96, 1);
+         Coins(24, 36);
+         Coins(38, 50, true);
+         Coins(52, 64, false, true);
+         cEdStageVanish& items = g_Stage.m_Vanish[kVanishItem];
+         items.m_bLeft = 1;
+         items.m_nLeftMargin = 2;
+       },
+       kRight, 420,
+       [](const cWoken& w) { return w.mostItemsResting > 50 && w.fewestItems < 140 && StageObjects().ItemsAlive() < 100; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -496,7 +621,9 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
     EXPECT_GT(woken.mostResting, 50u) << "the pile rested";
     EXPECT_EQ(0u, walked.mostResting);
     EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
-                                   << ", left " << woken.left;
+                                   << ", left " << woken.left << ", items resting at most "
+                                   << woken.mostItemsResting << ", items at the fewest " << woken.fewestItems;
+    EXPECT_EQ(0u, walked.mostItemsResting);
   }
 }
 
@@ -665,6 +792,197 @@ TEST_F(RestingOnStageTest, ABlockSummonedOntoARestingCharacterWakesItFirst) {
   for (const cNpcChara& chara : StageObjects().m_Charas)
     if (StageObjects().IsResting(chara.m_Self)) cRestingCheck::CheckUnchanged(chara);
   EXPECT_EQ(faults, cRestingCheck::Faults()) << "changed while it rested";
+}
+
+// A character without HP, or flagged dead, that no sweep has met yet stays awake: the death
+// sweep, which looks only at the characters that do not rest, meets it whenever it runs.
+TEST_F(RestingOnStageTest, ACharacterWithoutHpOrFlaggedDeadStaysAwakeForTheDeathSweep) {
+  for (const bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "flagged dead" : "without HP");
+    cNpcChara& npc = StartResting();
+    ASSERT_TRUE(StageObjects().IsResting(npc.m_Self));
+    const cCharaHandle handle = npc.m_Self;
+    cNpcChara* reached = StageObjects().ResolveNpc(handle);
+    if (dead)
+      reached->m_bDead = 1;
+    else
+      reached->m_nHp = 0;
+    m_pScene->PlayFrame();
+    m_pScene->PlayFrame();
+    ASSERT_NE(nullptr, StageObjects().FindNpc(handle));
+    EXPECT_FALSE(StageObjects().IsResting(handle));
+    EXPECT_EQ(0, m_pScene->RunDeathSweep());
+    const cNpcChara* swept = StageObjects().FindNpc(handle);
+    EXPECT_TRUE(!swept || swept->m_bDying) << "the sweep met it";
+  }
+}
+
+// At the start of a frame's logic the block characters' boxes are taken again where they may have
+// changed: a block character that does not rest, moved between two frames (as a test moves one),
+// is found where it went while another character rests.
+TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetweenTwoFrames) {
+  cEdChara block = Chara(30, 10, kOperatedByComputer);
+  block.m_cBlock = 1;
+  block.m_cFlying = kFlightPass;
+  g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
+  g_Stage.m_vChara.push_back(block);
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  cStageObjects& objects = StageObjects();
+  for (int frame = 0; frame < 3 && !objects.IsResting(objects.m_Charas.front().m_Self); ++frame) m_pScene->PlayFrame();
+  ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
+  cNpcChara& moving = objects.m_Charas.back();
+  ASSERT_TRUE(moving.m_Record.m_cBlock);
+  // A life time keeps it from resting.
+  objects.ResolveNpc(moving.m_Self)->m_nLifeTime = 100000;
+  m_pScene->PlayFrame();
+  ASSERT_FALSE(objects.IsResting(moving.m_Self));
+  const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
+  moving.m_dX += 128;
+  moving.m_dRight += 128;
+  const cHitRect after{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
+  const cStageObjects::cBlockCharaFrame frame(objects);
+  EXPECT_EQ(std::vector<cNpcChara*>{&moving}, objects.BlockCharasTouching(after));
+  EXPECT_TRUE(objects.BlockCharasTouching(before).empty());
+}
+
+// An item placed far off the screen, rested by the set-up's walk, and the hero's item area put on
+// it (as a warp would put the hero there before the screen follows).
+class RestingItemTest : public test::StageSetupFixture {
+ protected:
+  const cItemObject& Placed(int acquire) {
+    cEdItem item = Item(35, 5);
+    item.m_cAcquire = static_cast<char>(acquire);
+    g_Stage.m_vItem.push_back(item);
+    Set();
+    const cItemObject& placed = StageObjects().m_Items.front();
+    EXPECT_TRUE(StageObjects().IsItemResting(placed.m_Self));
+    return placed;
+  }
+  static void TouchWithItemArea(const cItemObject& item) {
+    StageObjects().m_Heroes[0].m_ItemArea.rc = cHitRect{item.m_dX, item.m_dY, item.m_dRight, item.m_dBottom};
+  }
+  static void LetGoWithItemArea() { StageObjects().m_Heroes[0].m_ItemArea.rc = cHitRect{0, 0, 1, 1}; }
+};
+
+// The touch pass meets a resting item the hero's item area reaches: it is taken.
+TEST_F(RestingItemTest, TheHeroTakesARestingItemHisItemAreaReaches) {
+  const cItemHandle handle = Placed(kAcquireOnce).m_Self;
+  TouchWithItemArea(*StageObjects().FindItem(handle));
+  m_pScene->TouchItems();
+  EXPECT_EQ(nullptr, StageObjects().FindItem(handle));
+}
+
+// An item the hero touches anew each time stays awake while the hero touches it, off the screen
+// too, so that the touch pass meets it when he lets go.
+TEST_F(RestingItemTest, AnItemTheHeroTouchesStaysAwakeUntilHeLetsGo) {
+  const cItemObject& item = Placed(kAcquireAlways);
+  const cItemHandle handle = item.m_Self;
+  const cHero& hero = StageObjects().m_Heroes[0];
+  TouchWithItemArea(item);
+  m_pScene->TouchItems();
+  ASSERT_FALSE(hero.IsNotTouching(item.m_nSerial));
+  m_pScene->UpdateAppearance();
+  EXPECT_FALSE(StageObjects().IsItemResting(handle));
+  LetGoWithItemArea();
+  m_pScene->TouchItems();
+  EXPECT_TRUE(hero.IsNotTouching(item.m_nSerial));
+  m_pScene->UpdateAppearance();
+  EXPECT_TRUE(StageObjects().IsItemResting(handle));
+}
+
+// The touch pass meets the resting items where an item's warp takes the hero: the item there,
+// later in list order, is taken in the same pass.
+TEST_F(RestingItemTest, AnItemsWarpTakesTheHeroToTheRestingItemsWhereHeLands) {
+  cEdCommand warp;
+  warp.m_cTable = kTableFlow;
+  warp.m_cKind = kFlowCmdWarp;
+  CreateMove(warp.m_pMove);
+  warp.m_pMove->m_cSetupType = 0;  // a direction and a distance
+  warp.m_pMove->m_cDirection = kDirCodeRight;
+  warp.m_pMove->m_sDistance = 20;  // 20 x 16 dots: 10 cells
+  cEdItem first = Item(25, 5), second = Item(35, 5);
+  first.m_vCommand = {warp};
+  g_Stage.m_vItem.push_back(first);
+  g_Stage.m_vItem.push_back(second);
+  Set();
+  cStageObjects& objects = StageObjects();
+  const cItemHandle a = objects.m_Items.front().m_Self, b = objects.m_Items.back().m_Self;
+  ASSERT_TRUE(objects.IsItemResting(a) && objects.IsItemResting(b));
+  cHero& hero = objects.m_Heroes[0];
+  hero.m_dX += objects.FindItem(a)->m_dX - hero.m_dX;
+  hero.ClampX();
+  m_pScene->TouchItems();
+  EXPECT_EQ(nullptr, objects.FindItem(a));
+  EXPECT_EQ(nullptr, objects.FindItem(b)) << "the hero landed on it";
+}
+
+// The search for the nearest character of a faction list finds what a walk of the whole list
+// finds, ties to the first in list order, in every mode and with every filter, while most of the
+// list rests off the screen: a few characters on the screen, a pile with four stacked on one cell
+// and one far beyond the squares' reach, and two resting ones woken and moved. The searches
+// wake nobody.
+TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
+  g_Stage.m_nWidth = 512;
+  const auto add = [](int x, int y, int n) {
+    cEdChara c = Chara(x, y, kOperatedByComputer);
+    c.m_cCharaId = static_cast<char>(n % 3);
+    c.m_cInvincible = static_cast<char>(n % 5 == 1 ? 1 : n % 5 == 2 ? 2 : 0);
+    c.m_cBlock = static_cast<char>(n % 7 == 3 ? 1 : 0);
+    g_Stage.m_vChara.push_back(c);
+  };
+  int n = 0;
+  for (const auto& at : {std::pair<int, int>{5, 3}, {10, 8}, {15, 2}}) add(at.first, at.second, n++);
+  for (int x = 30; x < 512; x += 7)
+    for (int y = 1; y < 14; y += 3) add(x, y, n++);
+  for (int k = 0; k < 4; ++k) add(61, 7, n++);
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  ASSERT_GT(objects.Resting().FiledIn(1), 300u);
+  // Two resting characters woken (as a handle resolved for change wakes them) and moved on the
+  // screen: the index's entries of them no longer stand.
+  int moved = 0;
+  for (cNpcChara& c : objects.m_Charas) {
+    if (!objects.IsResting(c.m_Self) || c.m_dX < 40 * 32.0 || moved == 2) continue;
+    objects.Resolve(c.m_Self)->m_rcScreen[0] -= 900 + 300 * moved++;
+  }
+  ASSERT_EQ(2, moved);
+  const size_t stirred = objects.Stirred().size();
+
+  // The points: every centre, the middle between each two in list order (as near to both), and
+  // points far off every side.
+  std::vector<std::pair<double, double>> points = {{-100000, 240}, {100000, 240}, {320, -100000}, {320, 100000}};
+  const cChara* last = nullptr;
+  for (const cCharaHandle& handle : objects.m_CharaByFaction[1]) {
+    const cChara* c = objects.Find(handle);
+    points.push_back({c->ScreenCentreX(), c->ScreenCentreY()});
+    if (last)
+      points.push_back({(c->ScreenCentreX() + last->ScreenCentreX()) / 2, (c->ScreenCentreY() + last->ScreenCentreY()) / 2});
+    last = c;
+  }
+  const cCharaFilter filters[] = {{},
+                                  {1, 2, 0, 0, 0, 0, 0},
+                                  {0, 0, 1, 0, 0, 0, objects.m_Charas.back().m_nSerial},
+                                  {0, 0, 0, 1, 0, 0, 0},
+                                  {0, 0, 0, 0, 1, 1, 0},
+                                  {1, 9, 0, 0, 0, 0, 0}};
+  int compared = 0;
+  for (const auto& point : points) {
+    for (int mode = -1; mode <= 3; ++mode) {
+      for (const cCharaFilter& f : filters) {
+        const cChara* walked = FindNearestCharaEx(point.first, point.second, objects.m_CharaByFaction[1], mode, f.byId, f.id,
+                                                  f.excludeSerial, f.excludeInvincible1, f.excludeInvincible2,
+                                                  f.excludeBlockCharas, f.serial);
+        const cChara* found = FindNearestOfList(objects, 1, point.first, point.second, mode, f);
+        ASSERT_EQ(walked, found) << "at (" << point.first << ", " << point.second << "), mode " << mode << ", filter "
+                                 << compared % 6;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
 }
 
 // The check of the tests finds a change that reached a resting character without waking it: the

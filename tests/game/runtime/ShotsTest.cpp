@@ -334,7 +334,7 @@ TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
   Detail().m_cDirection = 0;
   Detail().m_sFormationParam[0] = 30;
   for (int formation : {2, 4}) {
-    StageObjects().m_Items.clear();
+    for (auto it = StageObjects().m_Items.begin(); it != StageObjects().m_Items.end();) it = StageObjects().RemoveItem(it);
     Detail().m_cFormation = static_cast<char>(formation);
     FireItemSummons(m_Chara, m_Run, Detail());
     ASSERT_EQ(3u, StageObjects().m_Items.size()) << formation;

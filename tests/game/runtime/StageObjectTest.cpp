@@ -242,7 +242,7 @@ TEST_F(CharaSearchTest, TheNearestCandidatePassesEveryFilter) {
   m_Charas[1].m_Record.m_cInvincible = 2;
   EXPECT_EQ(&m_Charas[2], FindNearestCharaEx(0, 0, m_List, 1, 0, 0, 0, 0, 1, 0, 0));
   EXPECT_EQ(&m_Charas[1], FindNearestCharaEx(0, 0, m_List, 1, 0, 0, 0, 1, 0, 0, 0));
-  EXPECT_EQ(&m_Charas[2], FindNearestChara(0, 0, m_List));  // never finds "無敵" 2
+  EXPECT_EQ(&m_Charas[2], FindNearestCharaEx(0, 0, m_List, 0, 0, 0, 0, 0, 1, 0, 0));  // as a shot aims: never "無敵" 2
   m_Charas[2].m_Record.m_cBlock = 1;
   EXPECT_EQ(&m_Charas[0], FindNearestCharaEx(0, 0, m_List, 1, 0, 0, 0, 0, 1, 1, 0));
   m_Charas[0].m_bDead = 1;

@@ -1,0 +1,315 @@
+// Events beside a pile of resting objects. Each row is a 512 x 512 stage (the largest: its bound
+// is 262 144 characters and 262 144 items) with the hero on a floor at the left of the first
+// screen and thirty flying turrets of faction 1 over him, and a pile placed off the first screen:
+// walkers of faction 2 without flows (or coins), one on each cell from the top row down, the
+// first screen and a margin around it left free, past the last cell stacked on the far column.
+// Nothing vanishes off the screen and there is no time limit. What acts is the turrets and what
+// they make; the pile rests.
+//  - deaths: each turret summons a walker every frame (a "常時" flow of one "キャラ召喚" without a
+//    run time) whose own "常時" flow sets its HP to 0: thirty deaths a frame.
+//  - searches: each turret runs "ターゲットの設定" (最も近いキャラ of faction 2, the ones on the
+//    screen first, itself left out) every frame; nobody of faction 2 is on the screen, so each
+//    search looks at the pile.
+//  - homing: ten turrets fire ten shots every 0.1 s that live 1 s and home on the nearest
+//    character of faction 2 (harmless): a thousand shots, each searching every sub-step.
+//  - items: the pile at the items' bound with nothing acting but the hero; then the turrets each
+//    summon a coin every frame without a life time, 640 dots to their right (off the screen),
+//    from a pile 3 000 short of the bound: the coins pile up to it and are refused there.
+// Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
+// warm-up, the process's committed memory at the start, the middle and the end of the frames,
+// and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
+#include "bench/PileBench.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayBench.h"
+#include "bench/BenchWindow.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/NpcChara.h"
+#include "game/runtime/ShotObject.h"
+#include "game/runtime/StageObjects.h"
+#include "game/runtime/StageScene.h"
+#include "model/CommandVocabulary.h"
+#include "model/Flow.h"
+#include "model/PaletteFiles.h"
+#include "model/Shot.h"
+#include "model/Stage.h"
+#include "sample/SampleContent.h"
+
+namespace bench {
+namespace {
+
+constexpr int kSize = 512;
+constexpr size_t kBound = static_cast<size_t>(kSize) * kSize;
+constexpr int kTurrets = 30;
+constexpr int kWarmUpFrames = 30;
+constexpr int kPileFaction = 2;
+constexpr double kFrameGoalMs = 16.7;
+constexpr double kFlatMemoryMB = 2.0;
+// What the rows beside the largest pile leave of the characters' bound: the turrets and what
+// they make (a dying walker stays for its death's animation).
+constexpr size_t kRoom = 1000;
+
+// A command with `shot` as its detail.
+cEdCommand Command(int kind, std::vector<int32_t> params, const cEdShot* shot = nullptr) {
+  cEdCommand command = MoveCommand(kind, std::move(params));
+  if (shot) command.m_pShot = std::make_shared<cEdShot>(*shot);
+  return command;
+}
+
+cEdChara PaletteChara(int entry) {
+  cEdChara chara = g_CommonPalette.m_vChara.at(static_cast<size_t>(entry));
+  chara.m_nHeldItem = -1;
+  chara.m_cCloneCount = 0;
+  return chara;
+}
+
+cEdChara At(cEdChara chara, int x, int y) {
+  chara.m_sX = static_cast<int16_t>(x);
+  chara.m_sY = static_cast<int16_t>(y);
+  return chara;
+}
+
+// The 512 x 512 stage with the hero on a floor at (2, 7) and `flows` given in turn to the first
+// `turrets` of the thirty places over him (columns 4 to 18, rows 3 and 4).
+void MakeStage(const std::vector<cEdFlow>& flows, int turrets = kTurrets) {
+  g_Stage.m_nWidth = g_Stage.m_nHeight = kSize;
+  g_Stage.m_nHitLevel = 10;
+  g_Stage.m_bTimeLimit = 0;
+  g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
+  g_Stage.m_bNoDamageOffScreen = 0;
+  for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
+  g_Stage.m_vBlock.clear();
+  g_Stage.m_vChara.clear();
+  g_Stage.m_vItem.clear();
+  g_Stage.m_vPaletteChara.clear();
+  g_Stage.m_vPaletteItem.clear();
+  for (int x = 0; x < 4; ++x) {
+    cEdBlock ground = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
+    ground.m_sX = static_cast<int16_t>(x);
+    ground.m_sY = 8;
+    g_Stage.m_vBlock.push_back(ground);
+  }
+  for (int n = 0; n < turrets; ++n) {
+    cEdChara turret = At(PaletteChara(sample::kCharaTurret), 4 + n % 15, 3 + n / 15);
+    turret.m_cFlying = kFlightPass;
+    turret.m_cFaction = 1;
+    turret.m_vFlow = {flows[static_cast<size_t>(n) % flows.size()]};
+    g_Stage.m_vChara.push_back(turret);
+  }
+  g_Stage.m_vChara.push_back(At(PaletteChara(sample::kCharaHero), 2, 7));
+}
+
+// The places of a pile of `count`, in order: every cell off the first screen and its margin from
+// the top row down, then the far column again and again.
+template <class Place>
+void PlacePile(size_t count, Place&& place) {
+  size_t placed = 0;
+  for (int y = 0; y < kSize && placed < count; ++y)
+    for (int x = 0; x < kSize && placed < count; ++x)
+      if (x >= 32 || y >= 24) {
+        place(x, y);
+        ++placed;
+      }
+  for (int y = 0; placed < count; y = (y + 1) % kSize, ++placed) place(kSize - 1, y);
+}
+
+void CharaPile(size_t count) {
+  cEdChara walker = PaletteChara(sample::kCharaWalker);
+  walker.m_vFlow.clear();
+  walker.m_cFaction = static_cast<char>(kPileFaction);
+  g_Stage.m_vChara.reserve(g_Stage.m_vChara.size() + count);
+  PlacePile(count, [&](int x, int y) { g_Stage.m_vChara.push_back(At(walker, x, y)); });
+}
+
+void ItemPile(size_t count) {
+  cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+  g_Stage.m_vItem.reserve(count);
+  PlacePile(count, [&](int x, int y) {
+    coin.m_sX = static_cast<int16_t>(x);
+    coin.m_sY = static_cast<int16_t>(y);
+    g_Stage.m_vItem.push_back(coin);
+  });
+}
+
+// The figures of a row's frames.
+struct cRowFigures {
+  std::vector<double> times;
+  double startMB = 0, halfMB = 0, endMB = 0;
+};
+
+// Plays the stage g_Stage holds `frames` frames after `warmUp`, no key held; `frame` is called
+// after each of the `frames` frames.
+cRowFigures PlayRow(cPlayBench& play, int warmUp, int frames, const std::function<void()>& frame = {}) {
+  cRowFigures figures;
+  cStageScene scene;
+  g_pStageScene = &scene;
+  if (!PrepareBenchScene(scene)) printf("the per-stage surfaces could not be loaded\n");
+  scene.SetStage(0, 1);
+  scene.m_nState = kStagePlay;
+  play.Keys().Clear();
+  play.KeepHashes(false);
+  bool timing = false;
+  play.SetFrame([&] {
+    const double start = Now();
+    scene.Run();
+    if (timing) figures.times.push_back(Now() - start);
+    play.Requests().Clear();
+    if (timing && frame) frame();
+  });
+  play.Step(warmUp);
+  timing = true;
+  figures.startMB = CommittedMB();
+  play.Step(frames / 2);
+  figures.halfMB = CommittedMB();
+  play.Step(frames - frames / 2);
+  figures.endMB = CommittedMB();
+  play.KeepHashes(true);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+  return figures;
+}
+
+void PrintHeader(const char* title) {
+  printf("\n%s; times in ms, memory committed in MB\n", title);
+  printf("%-44s %9s %9s %9s %9s %8s %8s %8s  %s\n", "row", "resting", "mean", "p95", "worst", "MB start", "MB half",
+         "MB end", "made");
+  fflush(stdout);
+}
+
+void PrintRow(const std::string& row, size_t resting, const cRowFigures& f, const std::string& made,
+              const GoalSink& goal) {
+  printf("%-44s %9zu %9.2f %9.2f %9.2f %8.1f %8.1f %8.1f  %s\n", row.c_str(), resting, Mean(f.times),
+         Percentile(f.times, 0.95), Percentile(f.times, 1.0), f.startMB, f.halfMB, f.endMB, made.c_str());
+  fflush(stdout);
+  goal(row + ", mean", Mean(f.times), kFrameGoalMs);
+  goal(row + ", MB more over the second half", f.endMB - f.halfMB, kFlatMemoryMB);
+}
+
+// The piles of the rows of characters.
+std::vector<size_t> CharaPiles() { return {0, 25000, 100000, kBound - kTurrets - kRoom}; }
+
+}  // namespace
+
+void MeasureDeathsBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 characters dying every frame beside a pile of resting characters, 512 x 512");
+  cEdShot summon;
+  summon.m_cCount = 1;
+  summon.m_cFormation = 4;  // the burst: from the turret's centre
+  summon.m_cSummonPalette = 1;
+  summon.m_sSummonIndex = 1;
+  const cEdFlow flow = AlwaysFlow({Command(kMoveSummonChara, {}, &summon)});
+  cEdChara dying = PaletteChara(sample::kCharaWalker);
+  // ステータスの操作: its own HP (field 1) set to 0.
+  dying.m_vFlow = {AlwaysFlow({Command(kMoveStatus, {0, 0, 0, 0, 1, 0, 0, 0})})};
+  dying.m_nScore = 1;  // the deaths are counted by the score
+  for (size_t pile : CharaPiles()) {
+    MakeStage({flow});
+    g_Stage.m_vPaletteChara = {cEdChara(), dying};
+    CharaPile(pile);
+    int32_t score = -1;
+    int32_t scored = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+      if (score < 0) score = g_PlayState.m_nScore;
+      scored = g_PlayState.m_nScore - score;
+    });
+    char made[64];
+    snprintf(made, sizeof(made), "%.1f deaths a frame", static_cast<double>(scored) / std::max(1, frames - 1));
+    PrintRow("30 deaths a frame beside " + std::to_string(pile), pile, f, made, goal);
+  }
+}
+
+void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 searches for the nearest character every frame beside a pile of resting characters, 512 x 512");
+  // ターゲットの設定: 最も近いキャラ of faction 2, one faction, the ones on the screen first, itself left out.
+  const cEdFlow flow = AlwaysFlow({Command(kMoveSetTarget, {2, kPileFaction, 0, 0, 1})});
+  for (size_t pile : CharaPiles()) {
+    MakeStage({flow});
+    CharaPile(pile);
+    size_t targeting = 0;
+    int played = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+      // The targets are looked up after the last frame: a handle resolved wakes what it names.
+      if (++played < frames) return;
+      for (const cNpcChara& c : StageObjects().m_Charas) {
+        if (c.m_Record.m_cFaction != 1) break;  // the turrets come first
+        const cChara* target = c.Target();
+        targeting += target && target->m_nFaction == kPileFaction ? 1 : 0;
+      }
+    });
+    PrintRow("30 nearest searches a frame beside " + std::to_string(pile), pile, f,
+             std::to_string(targeting) + " turrets targeting the pile", goal);
+  }
+}
+
+void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("1 000 shots homing on the nearest character beside a pile of resting characters, 512 x 512");
+  cEdShot shot;
+  shot.m_cCount = 10;
+  shot.m_cFormation = 4;  // the burst, all round the turret
+  shot.m_sGraphic = sample::kShotEnemy;
+  shot.m_sSpeed = 20;
+  shot.m_cSize = 1;
+  shot.m_bUseLifetime = 1;
+  shot.m_sLifetime = 10;  // 1 s
+  shot.m_bFactionAsUser = 1;
+  shot.m_cTrajectory = static_cast<char>(kTrajHomeNearest);
+  shot.m_sTrajectoryParam[0] = 0;    // homing from the start
+  shot.m_sTrajectoryParam[1] = 999;  // to the end of its life
+  shot.m_sTrajectoryParam[2] = kPileFaction;
+  shot.m_nPower = 0;
+  const cEdFlow flow = RepeatedFiringFlow(kShotCommandKind, shot);
+  const size_t pile = 100000;
+  MakeStage({flow}, 10);
+  CharaPile(pile);
+  size_t shots = 0, frameCount = 0;
+  // A shot lives a second: the thousand are alive after it.
+  const cRowFigures f = PlayRow(play, 60, frames, [&] {
+    shots += StageObjects().ShotsAlive();
+    ++frameCount;
+  });
+  PrintRow("1 000 homing shots beside " + std::to_string(pile), pile, f,
+           std::to_string(frameCount ? shots / frameCount : 0) + " shots alive a frame", goal);
+}
+
+void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("a pile of resting items, and 30 items summoned every frame beside one, 512 x 512");
+  {
+    MakeStage({}, 0);
+    ItemPile(kBound);
+    size_t items = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] { items = StageObjects().ItemsAlive(); });
+    PrintRow("a pile of " + std::to_string(kBound) + " items", kBound, f, std::to_string(items) + " items", goal);
+  }
+  {
+    cEdShot summon;
+    summon.m_cCount = 1;
+    summon.m_cFormation = 4;
+    summon.m_cSummonPalette = 0;
+    summon.m_sSummonIndex = sample::kPaletteCoin;
+    summon.m_sOffsetX = 640;  // off the screen to the right
+    summon.m_bUseRange = 0;   // no life time
+    const cEdFlow flow = AlwaysFlow({Command(kMoveSummonItem, {}, &summon)});
+    MakeStage({flow});
+    const size_t pile = kBound - 3000;
+    ItemPile(pile);
+    size_t half = 0, items = 0;
+    int played = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+      items = StageObjects().ItemsAlive();
+      if (++played == frames / 2) half = items;
+    });
+    PrintRow("30 item summons a frame beside " + std::to_string(pile), pile, f,
+             std::to_string(half) + " items at the middle, " + std::to_string(items) + " at the end", goal);
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,26 @@
+// The play bench's events beside a pile of resting objects on the largest stage: deaths,
+// searches for the nearest character and homing shots beside a pile of characters, and a pile of
+// items with items summoned beside it (PileBench.cpp).
+#pragma once
+
+#include "bench/FlowCommandBench.h"
+
+namespace bench {
+
+class cPlayBench;
+
+// Thirty characters dying every frame beside piles of 0, 25 000, 100 000 resting characters and
+// one as large as the stage's bound leaves room for: each pile `frames` frames after a warm-up.
+void MeasureDeathsBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
+
+// Thirty searches for the nearest character every frame beside the same piles.
+void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
+
+// A thousand shots homing on the nearest character beside a pile of 100 000.
+void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal);
+
+// A pile of items at the stage's bound; then thirty items summoned every frame beside a pile,
+// piling up to that bound and refused at it.
+void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal);
+
+}  // namespace bench
