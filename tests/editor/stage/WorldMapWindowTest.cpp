@@ -248,6 +248,58 @@ TEST_F(WorldMapWindowTest, ExitAsksFirstAndSavesOrGoesBackToTheFile) {
   }
 }
 
+// A switch of mode, either way, and a template chosen on the event palette change nothing of the
+// map: its close asks nothing. A new number of templates is a change, and the close asks.
+TEST_F(WorldMapWindowTest, ASwitchOfModeOrAChosenTemplateIsNoChangeANewTemplateCountIs) {
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int asked;
+  } cases[] = {
+      {"event mode", [] { Command(IDM_WM_EVENT_MODE); }, 0},
+      {"event mode and back", [] { Command(IDM_WM_EVENT_MODE); Command(IDM_WM_CHIP_MODE); }, 0},
+      {"Space twice", [] { Command(IDM_WM_SPACE_KEY); Command(IDM_WM_SPACE_KEY); }, 0},
+      {"a template chosen",
+       [] {
+         Command(IDM_WM_EVENT_MODE);
+         const HWND palette = g_pWorldEventPalette->m_hWnd;
+         const HWND list = GetDlgItem(palette, IDC_WEP_LIST);
+         SendMessageA(list, LB_SETSEL, FALSE, -1);
+         SendMessageA(list, LB_SETSEL, TRUE, 2);
+         SendMessageA(list, LB_SETCARETINDEX, 2, 0);
+         SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+         EXPECT_EQ(2, g_WorldMapEditState.m_nPaletteIndex);
+       },
+       0},
+      {"a new template count",
+       [] {
+         Command(IDM_WM_EVENT_MODE);
+         DialogScript count("データ数", [](HWND box) {
+           Type(box, IDC_INPUT_EDIT, "5");
+           Post(box, IDC_INPUT_OK);
+         });
+         const HWND palette = g_pWorldEventPalette->m_hWnd;
+         SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_COUNT, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(palette, IDC_WEP_COUNT)));
+         EXPECT_TRUE(count.Join());
+         EXPECT_EQ(5u, g_WorldMap.m_vTemplates.size());
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_WorldMap.m_vTemplates.assign(3, World(0));  // every close goes back to the file
+    Open();
+    c.act();
+    Pump();
+    cScopedBoxAnswerer no(IDNO);
+    Command(IDM_WM_EXIT);
+    EXPECT_EQ(c.asked, no.Count()) << no.LastText();
+    EXPECT_EQ(nullptr, g_pWorldMapWindow ? g_pWorldMapWindow->m_hWnd : nullptr) << "closed";
+    DeleteWorldMapWindow();
+  }
+}
+
 TEST_F(WorldMapWindowTest, AStrokeIsOneUndoStepFromItsFirstCellAndNeedsAPressInTheView) {
   g_WorldMap.SetDefault();
   cWorldMapWindow& window = Open();
