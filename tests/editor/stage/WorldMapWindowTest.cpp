@@ -633,6 +633,67 @@ TEST_F(WorldMapWindowTest, SpaceSwitchesToEventsAndCtrlIOnTheListInsertsAsTheMen
   EXPECT_EQ("10 8 7 11 12 ", worlds());
 }
 
+// ワールドマップの設定 opened with its keys (Alt+S, W) on the map in event mode, after the event
+// palette's データ数 box: the dialog is in front with the focus on its first box (横幅), typed
+// digits go into it and Escape closes it, the map as it was; three times over.
+TEST_F(WorldMapWindowTest, TheSettingsOpenedWithTheirKeysTakeTypedKeysAtOnce) {
+  Open();
+  Command(IDM_WM_EVENT_MODE);
+  Pump();
+  std::atomic<bool> escaped{false};
+  DialogScript count("データ数", [&escaped](HWND box) {
+    test::PressKey(VK_ESCAPE);
+    for (int i = 0; i < 300 && IsWindow(box); ++i) Sleep(10);
+    escaped = true;
+  });
+  const HWND palette = g_pWorldEventPalette->m_hWnd;
+  SetForegroundWindow(palette);
+  PostMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_COUNT, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(palette, IDC_WEP_COUNT)));
+  test::PumpManaged(g_ModelessManager, [&escaped] { return escaped.load(); }, 8000);
+  ASSERT_TRUE(count.Join()) << "the データ数 box came";
+  const int width = g_WorldMap.m_nWidth;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const HWND map = g_pWorldMapWindow->m_hWnd;
+    SetForegroundWindow(map);
+    SetFocus(map);
+    Pump();
+    std::atomic<bool> front{false}, first{false}, closed{false};
+    std::string typed;
+    DialogScript settings("ワールドマップの設定", [&](HWND d) {
+      const HWND edit = GetDlgItem(d, IDC_WS_WIDTH);
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      for (int i = 0; i < 100 && !(GetForegroundWindow() == d && GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info) &&
+                                   info.hwndFocus == edit);
+           ++i)
+        Sleep(10);
+      front = GetForegroundWindow() == d;
+      first = info.hwndFocus == edit;
+      test::TypeCharacter(L'3');
+      test::TypeCharacter(L'5');
+      for (int i = 0; i < 100 && Text(d, IDC_WS_WIDTH) != "35"; ++i) Sleep(10);
+      typed = Text(d, IDC_WS_WIDTH);
+      test::PressKey(VK_ESCAPE);
+      for (int i = 0; i < 300 && IsWindow(d); ++i) Sleep(10);
+      closed = !IsWindow(d);
+    });
+    test::SendKey(VK_MENU, false);
+    test::PressKey('S');
+    test::SendKey(VK_MENU, true);
+    test::PressKey('W');
+    test::PumpManaged(g_ModelessManager, [&closed] { return closed.load(); }, 10000);
+    EXPECT_TRUE(settings.Join()) << "the dialog came";
+    EXPECT_TRUE(front) << "in front";
+    EXPECT_TRUE(first) << "the focus on 横幅";
+    EXPECT_EQ("35", typed);
+    EXPECT_TRUE(closed) << "Escape closes it";
+    EXPECT_EQ(width, g_WorldMap.m_nWidth) << "the map as it was";
+    Pump();
+  }
+}
+
 // The right button on the map while the editor runs its own loop and idle pass, with the stage
 // editor behind the map reading the buttons at its ticks as it does for a user: in chip mode a
 // right click picks and opens no menu, and is not kept for later once the map is in event mode;
