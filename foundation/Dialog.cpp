@@ -31,6 +31,9 @@ NotifyCall NotifyCallOf(int type, int code) {
   }
 }
 
+// Posted by a top-level dialog to itself when it is shown: TakeKeys, after the showing is done.
+constexpr UINT kTakeKeysMessage = WM_APP + 0x3C2;
+
 // The scroll message and code that a navigation key posts to its dialog.
 struct NavScroll {
   WPARAM key;
@@ -181,6 +184,21 @@ void cDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   m_PrevMouse = m_Mouse;
 }
 
+void cDialog::TakeKeys() {
+  if (!m_hWnd || !IsWindowVisible(m_hWnd) || GetActiveWindow() != m_hWnd) return;
+  const HWND focus = GetFocus();
+  const HWND target = focus && IsChild(m_hWnd, focus) ? focus : GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+  if (!target) return;
+  // A window made active before it was shown (a dialog is) may never have asked the system for
+  // the keys while it could be given them (a window hidden just before had them): the focus moves
+  // away and back, and the move asks again.
+  m_bTakingKeys = 1;
+  SetFocus(m_hWnd);
+  if (GetFocus() != target) SetFocus(target);
+  m_bTakingKeys = 0;
+  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(target, EM_SETSEL, 0, -1);
+}
+
 void cDialog::PlaceScrollBars() {
   if ((m_nScrollFlags & kScrollHorizontal) && m_HScroll.m_hWnd)
     MoveWindow(m_HScroll.m_hWnd, m_nDrawX, m_nDrawY + m_nDrawHeight, m_nDrawWidth, GetSystemMetrics(SM_CYHSCROLL),
@@ -200,7 +218,7 @@ void cDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (call == NotifyCall::None) continue;
     if (call == NotifyCall::Change)
       control->OnChange();
-    else
+    else if (!m_bTakingKeys)
       control->OnKillFocus();
     break;
   }
@@ -298,6 +316,12 @@ LRESULT cDialog::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case kHookKeyMessage:
       SendMessageA(hWnd, WM_KEYDOWN, wParam, lParam);
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam && !(GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD)) PostMessageA(hWnd, kTakeKeysMessage, 0, 0);
+      break;
+    case kTakeKeysMessage:
+      TakeKeys();
       break;
     default:
       break;

@@ -100,6 +100,8 @@ class cDialog : public cWindow {
 
   int m_bModeless = 0;
   int m_nModalFlags = 0;
+  // Set while TakeKeys moves the focus: the controls' leave handlers do not run for that move.
+  int m_bTakingKeys = 0;
   // The window was the active one when it was last activated or deactivated while shown: it
   // is closing (or hidden) in use, and its opener takes the activation back when it goes.
   int m_bHeldActivation = 0;
@@ -117,6 +119,10 @@ class cDialog : public cWindow {
 
  private:
   void PlaceScrollBars();
+  // Once the window is shown and active, whichever way it was opened (a click, a menu key, an
+  // accelerator): the keyboard focus on the control that has it, or on the first control, set
+  // anew, so that the system gives the window the keys at once.
+  void TakeKeys();
   // Removes the first posted `message` of this window carrying `key`; the others go back into
   // the queue in their order.
   int DropPosted(UINT message, WPARAM key);

@@ -235,7 +235,7 @@ int BytesToEditUnits(const std::string& text, int bytes) {
 cEditState ApplyEditLimits(const cEditLimits& limits, const cEditState& now, const cEditState& previous,
                            bool programmatic, bool backspaceHeld) {
   cEditState taken = now;
-  if (!programmatic && limits.nMaxLines == 1) DropControlChars(taken);
+  if (!programmatic && limits.bOneLine) DropControlChars(taken);
   const bool limitLines = limits.nMaxLines > 0;
   const bool limitLength = limits.nMaxLineLength > 0;
   const bool limitWhole = limits.nMaxLength > 0;
@@ -321,14 +321,17 @@ void cEditStrCtrl::OnChange() {
   if (m_bInChange || !m_hDlg) return;
   ++m_bInChange;
   cEditState now;
+  const HWND edit = GetDlgItem(m_hDlg, m_wId);
   // The whole text: a paste longer than the limits is cut here, on a whole character.
-  now.text = WindowText(GetDlgItem(m_hDlg, m_wId));
+  now.text = WindowText(edit);
   DWORD start = 0, end = 0;
   if (m_hWnd) SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   now.selStart = EditUnitsToBytes(now.text, static_cast<int>(start));
   now.selEnd = EditUnitsToBytes(now.text, static_cast<int>(end));
 
-  const cEditLimits limits{m_nMaxLineLength, m_nMaxLines, m_bCharMode, m_nMaxLength - 1};
+  // One line or more is the edit's own: its style, not the limits its descriptor gives.
+  const int oneLine = edit && !(GetWindowLongA(edit, GWL_STYLE) & ES_MULTILINE) ? 1 : 0;
+  const cEditLimits limits{m_nMaxLineLength, m_nMaxLines, m_bCharMode, m_nMaxLength - 1, oneLine};
   const cEditState previous{m_strPrev, m_nPrevSelStart, m_nPrevSelEnd};
   const bool backspace = (GetKeyState(VK_BACK) & 0x8000) != 0;
   const cEditState shown = ApplyEditLimits(limits, now, previous, m_bProgrammatic != 0, backspace);

@@ -75,6 +75,7 @@ struct cEditLimits {
   int nMaxLines = 0;
   int bCharMode = 0;
   int nMaxLength = 0;  // the whole text, in the lengths' unit; 0: no limit
+  int bOneLine = 0;    // the edit has no multi-line style
 };
 struct cEditState {
   std::string text;
@@ -85,8 +86,8 @@ struct cEditState {
 // (attach), not from typing; `backspaceHeld`: the change came with Backspace down.
 // A change by the user that leaves the limits keeps as much of what it put in as fits, cut on
 // a whole character (a line break counts as one): a paste is cut at the limit, a key typed
-// into a full field does nothing. A one-line edit takes no control characters from the user
-// (typed or pasted): they are dropped.
+// into a full field does nothing. A one-line edit (one without the multi-line style, whatever
+// its limits) takes no control characters from the user (typed or pasted): they are dropped.
 cEditState ApplyEditLimits(const cEditLimits& limits, const cEditState& now, const cEditState& previous,
                            bool programmatic, bool backspaceHeld);
 

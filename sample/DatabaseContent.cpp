@@ -78,7 +78,11 @@ cEdEffect Effect(const char* name, const char* file, int cells, int time) {
 void FillDatabase(cEdDatabase& db) {
   db.SetDefault();
 
+  // The entries the defaults give keep their sample within the range of the pages' boxes, which
+  // start at graphic 1: a page that stores them untouched writes what they hold.
+  for (cEdAnime& anime : db.m_vAnimeSet[0].m_vAnimes) anime.m_sSampleNo = kGfxHero;
   db.m_vAnime.resize(kAnimeActionA + 1);
+  db.m_vAnime[kAnimeActionA].m_sSampleNo = kGfxHero;
   db.m_vAnime.push_back(Anime("ショットの構え", {{kHeroShot, 2}}));
   db.m_vAnime.push_back(Anime("ソードの構え", {{kHeroSword, 3}}));
 

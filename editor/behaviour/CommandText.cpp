@@ -78,6 +78,22 @@ void AppendName(std::string& out, const std::string& name) {
   out += name;
 }
 
+// " " and a text the user wrote (a message's lines, a code line) on one line: each line break
+// (CR LF, or a lone CR or LF) and every other control character becomes a blank, which a list
+// row would otherwise show as boxes.
+void AppendOneLine(std::string& out, const std::string& text) {
+  out += ' ';
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsDBCSPair(text.c_str() + i)) {
+      out.append(text, i++, 2);
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += c < 0x20 || c == 0x7F ? ' ' : text[i];
+  }
+}
+
 // " 「NNN name」": a three-digit number and a name.
 void AppendNumberedName(std::string& out, int number, const std::string& name) {
   AppendFormat(out, " 「%03d ", number);
@@ -261,7 +277,7 @@ void RenderMessage(std::string& out, const cEdCommand& c) {
   if (erase)
     out += " メッセージの消去";
   else
-    AppendName(out, c.m_strText);
+    AppendOneLine(out, c.m_strText);
 }
 
 void RenderWarp(std::string& out, const cEdCommand& c) {
@@ -426,7 +442,7 @@ void RenderBgm(std::string& out, const cEdCommand& c) {
 
 void RenderCode(std::string& out, const cEdCommand& c) {
   AppendHead(out, c, 0);
-  AppendName(out, c.m_strText);
+  AppendOneLine(out, c.m_strText);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // "P-30 ◆ ウエイト ◆". One renderer per kind appends the line of a command to a text; it reads the
 // command and the project's tables (labels, databases, palettes, variable names) and changes
 // nothing. Drawing a list line never fails: an index outside its table or list gives an empty
-// name, a parameter the command does not hold reads 0, and texts of any length are kept whole.
+// name, a parameter the command does not hold reads 0, and texts of any length are kept whole,
+// on one line (a message's line breaks and other control characters show as blanks).
 #pragma once
 
 #include <cstdarg>

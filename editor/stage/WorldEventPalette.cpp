@@ -80,7 +80,6 @@ void cWorldEventPalette::Update() {
     st.m_nPatternWidth = 1;
     st.m_nPatternHeight = 1;
   }
-  g_StageDocument.m_bWorldMapModified = 1;
 }
 
 void cWorldEventPalette::Refill() {
@@ -110,31 +109,40 @@ void cWorldEventPalette::OnCommand(WPARAM wParam, LPARAM lParam) {
   cListCtrl<cEdWorldEvent>& list = m_List.m_Ctrl;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
+  // Only what changes the templates (which the map's file holds) is a change of the map: the
+  // choice of a template is the pen's.
+  bool changed = false;
   if (id == IDC_WEP_LIST && code == LBN_SELCHANGE) {
     list.ReadSelection();
     Update();
   } else if ((id == IDC_WEP_LIST && code == LBN_DBLCLK) || (id == IDC_WEP_EDIT && code == BN_CLICKED)) {
-    EditSelected();
+    changed = EditSelected() != 0;
     Update();
   } else if ((id == IDC_WEP_INSERT && code == BN_CLICKED) || id == IDM_WEP_NEW_INSERT || id == IDM_WEP_INSERT_KEY) {
-    InsertAndEdit();
+    changed = InsertAndEdit() != 0;
     Update();
   } else if (id == IDC_WEP_DELETE && code == BN_CLICKED) {
-    list.Delete(-1, 0);
+    changed = list.Delete(-1, 0) != 0;
     Update();
   } else if (id == IDC_WEP_COUNT && code == BN_CLICKED) {
     int count = static_cast<int>(g_WorldMap.m_vTemplates.size());
     if (m_lpManager) m_lpManager->EnableAll(0);
     const int ok = InputValue(this, m_lpManager, &count, 1, kMaxEventTemplates, "データ数", &m_Count.m_Ctrl, 0);
     if (m_lpManager) m_lpManager->EnableAll(1);
-    if (ok) list.SetCount(count);
+    const bool other = count != static_cast<int>(g_WorldMap.m_vTemplates.size());
+    if (ok) changed = list.SetCount(count) != 0 && other;
     Update();
   } else if (id == IDC_WEP_EDIT_PLACED || id == IDC_WEP_EDIT_BEFORE || id == IDC_WEP_AUTO_NUMBER) {
     m_EditPlaced.m_Ctrl.CtrlToData();
     m_EditBefore.m_Ctrl.CtrlToData();
     m_AutoNumber.m_Ctrl.CtrlToData();
   }
-  if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam)) Update();
+  const bool copy = id == IDM_WEP_COPY_KEY || id == IDM_WM_EVENT_COPY;
+  if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam)) {
+    changed = changed || !copy;
+    Update();
+  }
+  if (changed) g_StageDocument.m_bWorldMapModified = 1;
   if ((id == IDM_WEP_COPY_KEY || id == IDM_WEP_CUT_KEY || id == IDM_WM_EVENT_CUT || id == IDM_WM_EVENT_COPY) &&
       list.GetDataIndex() != -1 && !list.m_vClipboard.empty()) {
     g_WorldMapEditState.m_bClipboardValid = 1;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kEditId = 300;
 
-// A multi-line edit inside a stand-in window (shown, never activated).
+// A multi-line edit (or a one-line one, MakeEdit) inside a stand-in window (shown, never
+// activated).
 class EditFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -18,9 +19,13 @@ class EditFixture : public ::testing::Test {
     window.m_nX = 20;
     window.m_nY = 20;
     ASSERT_TRUE(window.Create("edit"));
-    edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 300, 200,
-                           window.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
-                           GetModuleHandleA(nullptr), nullptr);
+    MakeEdit(true);
+  }
+  void MakeEdit(bool multiLine) {
+    if (edit) DestroyWindow(edit);
+    const DWORD style = multiLine ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+    edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, window.m_hWnd,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, edit);
   }
   void TearDown() override { HoldBackspace(false); }
@@ -126,6 +131,7 @@ TEST_F(EditFixture, OnChangeTable) {
 // length in bytes or characters): the part that fits the field stays, cut on a whole character;
 // control characters never reach a one-line field.
 TEST_F(EditFixture, TypedOrPastedTextKeepsWhatFitsTheField) {
+  MakeEdit(false);
   struct Case {
     const char* name;
     int charMode, maxLength;  // the field's length as its descriptor gives it (characters or bytes)
@@ -167,6 +173,34 @@ TEST_F(EditFixture, TypedOrPastedTextKeepsWhatFitsTheField) {
     EXPECT_EQ(std::make_pair(c.shownCaret, c.shownCaret), Selection());
     ctrl.CtrlToData();
     EXPECT_EQ(c.shown, bound) << "the read keeps all of it";
+  }
+}
+
+// Whether a field is one line is the edit's own style, whatever lines its descriptor allows: a
+// one-line edit drops the control characters pasted into it also where the descriptor leaves the
+// line count at its default (the code command's field), and a multi-line edit keeps its tabs.
+TEST_F(EditFixture, ControlCharactersAreDroppedByEveryOneLineEdit) {
+  const struct {
+    const char* name;
+    bool multiLine;
+    int maxLines;  // as the descriptor gives it (0: the default)
+    const char* shown;
+  } cases[] = {
+      {"one-line edit, one line", false, 1, "abcdef"},
+      {"one-line edit, lines left at the default", false, 0, "abcdef"},
+      {"multi-line edit, lines left at the default", true, 0, "ab\x01\tcd\x1b\tef"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeEdit(c.multiLine);
+    std::string bound;
+    cEditStrCtrl ctrl;
+    Attach(ctrl, &bound, 0, 0, c.maxLines, 200);
+    ctrl.OnChange();
+    SetWindowTextA(edit, "ab\x01\tcd\x1b\tef");
+    Select(10, 10);
+    ctrl.OnChange();
+    EXPECT_EQ(c.shown, Text());
   }
 }
 

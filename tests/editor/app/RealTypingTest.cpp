@@ -16,6 +16,7 @@
 #include "editor/app/BitmapConvertDialog.h"
 #include "editor/behaviour/CommandPanel.h"
 #include "editor/behaviour/KeyCondDialog.h"
+#include "editor/behaviour/SoundCodeDialogs.h"
 #include "editor/framework/EditorState.h"
 #include "editor/framework/FreeMemory.h"
 #include "editor/framework/InputBox.h"
@@ -321,7 +322,8 @@ std::string PasteInto(HWND edit, const std::string& clip, const Loop& loop) {
 
 // A paste longer than a field's limit is cut there on a whole character (a 12-character name of
 // the database keeps 12 of 64 characters), and control characters pasted into a one-line field
-// never reach it nor the file it is stored in.
+// (the code command's too, whose descriptor leaves the line count at its default) never reach it
+// nor the file it is stored in.
 TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlCharacters) {
   const std::string controls = "ab\x01\x07\x1b\x7f" "cd\tef";
   std::string shown;
@@ -349,6 +351,20 @@ TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlChar
             [&variable] { InputString(nullptr, nullptr, &variable, 12, 1, "変数名の入力", nullptr, 0); });
   };
 
+  cEdCommand code;
+  cCommandDialog* codeDialog = nullptr;
+  const auto codeLine = [this, &shown, &code, &codeDialog](const std::string& clip) {
+    code = cEdCommand();
+    cScopedBoxAnswerer refusal;  // a code the check refuses keeps the dialog open: closed below
+    InModal([&codeDialog] { return codeDialog ? codeDialog->m_hWnd : nullptr; },
+            [&](HWND d) { shown = PasteInto(GetDlgItem(d, IDC_CODE_TEXT), clip, ModalLoop(d)); },
+            [this, &code, &codeDialog] {
+              CommandEditContext context;
+              context.lpCommand = &code;
+              RunCommandDialogOf<cCmdCodeDialog>({IDD_CMD_CODE, &m_Owner, context, nullptr, nullptr, &codeDialog});
+            });
+  };
+
   const struct {
     const char* name;
     std::string clip;
@@ -370,6 +386,8 @@ TEST_F(RealTypingTest, APasteIntoATextFieldIsCutAtItsLimitAndLosesItsControlChar
        [&event] { return event.m_vPages.empty() ? std::string() : event.m_vPages[0].m_strWorldName; }},
       {"変数名の入力 (12 文字)", std::string(20, 'x'), std::string(12, 'x'), variableName,
        [&variable] { return variable; }},
+      {"コードの実行: 制御文字", "hp\x01 = hp\x07 + 10\x1b", "hp = hp + 10", codeLine,
+       [&code] { return code.m_strText; }},
   };
   for (const auto& field : fields) {
     SCOPED_TRACE(field.name);

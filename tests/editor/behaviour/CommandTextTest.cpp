@@ -214,6 +214,10 @@ std::vector<LineCase> LineCases() {
       {"message other duration", Cmd(kMoveMessage).P(6, 3).Text("A"), " ◆ メッセージ ◆ A"},
       {"message erase", Cmd(kMoveMessage).P(15, 1).P(6, 2).P(7, 40).Text("A"), "P-0 ◆ メッセージ ◆ メッセージの消去"},
       {"long message kept whole", Cmd(kMoveMessage).P(6, 1).Text(longText), "P-∞ ◆ メッセージ ◆ " + longText},
+      {"message of two lines on one line", Cmd(kMoveMessage).P(6, 1).Text("こんにちは、旅人よ！\r\nコインを取ったね。"),
+       "P-∞ ◆ メッセージ ◆ こんにちは、旅人よ！ コインを取ったね。"},
+      {"message breaks of every kind and a tab", Cmd(kMoveMessage).P(6, 1).Text("A\r\n\r\nB\nC\rD\tE"),
+       "P-∞ ◆ メッセージ ◆ A  B C D E"},
 
       {"warp by direction", Warp(0, 3, 7, 0, 0, 0), "0 ◆ ワープ ◆ 方向と距離で指定 右 距7"},
       {"warp from the target", Warp(1, 12, 2, 0, 0, 0), "0 ◆ ワープ ◆ ターゲットからの方向と距離で指定 入力方向 距2"},
@@ -279,6 +283,7 @@ std::vector<LineCase> LineCases() {
       {"sound", Cmd(kMoveSound).P(0, 1), "0 ◆ 効果音の再生 ◆ ジャンプ音"},
       {"music", Cmd(kMoveBgm).P(0, 1), "0 ◆ BGMの再生 ◆ 曲1"},
       {"code", Cmd(kMoveCode).Text("V[1]=2"), "0 ◆ コードの実行 ◆ V[1]=2"},
+      {"code with a control character", Cmd(kMoveCode).Text("V[1]=2\x1b"), "0 ◆ コードの実行 ◆ V[1]=2 "},
   };
 }
 

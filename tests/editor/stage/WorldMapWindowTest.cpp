@@ -248,6 +248,58 @@ TEST_F(WorldMapWindowTest, ExitAsksFirstAndSavesOrGoesBackToTheFile) {
   }
 }
 
+// A switch of mode, either way, and a template chosen on the event palette change nothing of the
+// map: its close asks nothing. A new number of templates is a change, and the close asks.
+TEST_F(WorldMapWindowTest, ASwitchOfModeOrAChosenTemplateIsNoChangeANewTemplateCountIs) {
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int asked;
+  } cases[] = {
+      {"event mode", [] { Command(IDM_WM_EVENT_MODE); }, 0},
+      {"event mode and back", [] { Command(IDM_WM_EVENT_MODE); Command(IDM_WM_CHIP_MODE); }, 0},
+      {"Space twice", [] { Command(IDM_WM_SPACE_KEY); Command(IDM_WM_SPACE_KEY); }, 0},
+      {"a template chosen",
+       [] {
+         Command(IDM_WM_EVENT_MODE);
+         const HWND palette = g_pWorldEventPalette->m_hWnd;
+         const HWND list = GetDlgItem(palette, IDC_WEP_LIST);
+         SendMessageA(list, LB_SETSEL, FALSE, -1);
+         SendMessageA(list, LB_SETSEL, TRUE, 2);
+         SendMessageA(list, LB_SETCARETINDEX, 2, 0);
+         SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+         EXPECT_EQ(2, g_WorldMapEditState.m_nPaletteIndex);
+       },
+       0},
+      {"a new template count",
+       [] {
+         Command(IDM_WM_EVENT_MODE);
+         DialogScript count("データ数", [](HWND box) {
+           Type(box, IDC_INPUT_EDIT, "5");
+           Post(box, IDC_INPUT_OK);
+         });
+         const HWND palette = g_pWorldEventPalette->m_hWnd;
+         SendMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_COUNT, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(palette, IDC_WEP_COUNT)));
+         EXPECT_TRUE(count.Join());
+         EXPECT_EQ(5u, g_WorldMap.m_vTemplates.size());
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_WorldMap.m_vTemplates.assign(3, World(0));  // every close goes back to the file
+    Open();
+    c.act();
+    Pump();
+    cScopedBoxAnswerer no(IDNO);
+    Command(IDM_WM_EXIT);
+    EXPECT_EQ(c.asked, no.Count()) << no.LastText();
+    EXPECT_EQ(nullptr, g_pWorldMapWindow ? g_pWorldMapWindow->m_hWnd : nullptr) << "closed";
+    DeleteWorldMapWindow();
+  }
+}
+
 TEST_F(WorldMapWindowTest, AStrokeIsOneUndoStepFromItsFirstCellAndNeedsAPressInTheView) {
   g_WorldMap.SetDefault();
   cWorldMapWindow& window = Open();
@@ -579,6 +631,67 @@ TEST_F(WorldMapWindowTest, SpaceSwitchesToEventsAndCtrlIOnTheListInsertsAsTheMen
   EXPECT_EQ("10 7 11 12 ", worlds());
   EXPECT_TRUE(insert(false, IDC_WE_OK, "8"));
   EXPECT_EQ("10 8 7 11 12 ", worlds());
+}
+
+// ワールドマップの設定 opened with its keys (Alt+S, W) on the map in event mode, after the event
+// palette's データ数 box: the dialog is in front with the focus on its first box (横幅), typed
+// digits go into it and Escape closes it, the map as it was; three times over.
+TEST_F(WorldMapWindowTest, TheSettingsOpenedWithTheirKeysTakeTypedKeysAtOnce) {
+  Open();
+  Command(IDM_WM_EVENT_MODE);
+  Pump();
+  std::atomic<bool> escaped{false};
+  DialogScript count("データ数", [&escaped](HWND box) {
+    test::PressKey(VK_ESCAPE);
+    for (int i = 0; i < 300 && IsWindow(box); ++i) Sleep(10);
+    escaped = true;
+  });
+  const HWND palette = g_pWorldEventPalette->m_hWnd;
+  SetForegroundWindow(palette);
+  PostMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_WEP_COUNT, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(palette, IDC_WEP_COUNT)));
+  test::PumpManaged(g_ModelessManager, [&escaped] { return escaped.load(); }, 8000);
+  ASSERT_TRUE(count.Join()) << "the データ数 box came";
+  const int width = g_WorldMap.m_nWidth;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const HWND map = g_pWorldMapWindow->m_hWnd;
+    SetForegroundWindow(map);
+    SetFocus(map);
+    Pump();
+    std::atomic<bool> front{false}, first{false}, closed{false};
+    std::string typed;
+    DialogScript settings("ワールドマップの設定", [&](HWND d) {
+      const HWND edit = GetDlgItem(d, IDC_WS_WIDTH);
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      for (int i = 0; i < 100 && !(GetForegroundWindow() == d && GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info) &&
+                                   info.hwndFocus == edit);
+           ++i)
+        Sleep(10);
+      front = GetForegroundWindow() == d;
+      first = info.hwndFocus == edit;
+      test::TypeCharacter(L'3');
+      test::TypeCharacter(L'5');
+      for (int i = 0; i < 100 && Text(d, IDC_WS_WIDTH) != "35"; ++i) Sleep(10);
+      typed = Text(d, IDC_WS_WIDTH);
+      test::PressKey(VK_ESCAPE);
+      for (int i = 0; i < 300 && IsWindow(d); ++i) Sleep(10);
+      closed = !IsWindow(d);
+    });
+    test::SendKey(VK_MENU, false);
+    test::PressKey('S');
+    test::SendKey(VK_MENU, true);
+    test::PressKey('W');
+    test::PumpManaged(g_ModelessManager, [&closed] { return closed.load(); }, 10000);
+    EXPECT_TRUE(settings.Join()) << "the dialog came";
+    EXPECT_TRUE(front) << "in front";
+    EXPECT_TRUE(first) << "the focus on 横幅";
+    EXPECT_EQ("35", typed);
+    EXPECT_TRUE(closed) << "Escape closes it";
+    EXPECT_EQ(width, g_WorldMap.m_nWidth) << "the map as it was";
+    Pump();
+  }
 }
 
 // The right button on the map while the editor runs its own loop and idle pass, with the stage

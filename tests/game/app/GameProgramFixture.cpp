@@ -153,7 +153,65 @@ uint64_t MostWorkSince(HWND window, const std::map<DWORD, uint64_t>& before) {
 // the game did not run is not still.
 constexpr uint64_t kStillWork = 200 * 10000;  // 200 ms
 
+// The pixels where two pictures differ inside a rectangle.
+int DifferenceIn(const Shot& a, const Shot& b, const RECT& r) {
+  int n = 0;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+// The pixels of a cursor row that may differ where the cursor is not (the edges of glyphs drawn
+// again); the cursor's own picture changes more.
+constexpr int kCursorPixels = 20;
+
 }  // namespace
+
+cGameClock::cGameClock(HWND game) : m_hGame(game), m_dwWallStart(GetTickCount()) {
+  if (m_hGame) m_Start = ThreadWork(m_hGame);
+}
+
+DWORD cGameClock::GameMs() const {
+  if (!m_hGame) return WallMs();
+  return static_cast<DWORD>(MostWorkSince(m_hGame, m_Start) / 10000);
+}
+
+Shot Shown(HWND window) {
+  Shot shot = Settle(window);
+  for (int i = 0; i < 20 && IsUniform(shot); ++i) shot = Settle(window);
+  return shot;
+}
+
+Shot AfterGameMs(HWND window, DWORD ms) {
+  const cGameClock clock(window);
+  while (clock.Within(ms)) Sleep(20);
+  return Shown(window);
+}
+
+int CursorRow(const CursorColumn& column, const Shot& now, const Shot& known, int knownRow) {
+  int changed = -1;
+  for (int row = 0; row < column.rows; ++row) {
+    if (row == knownRow || DifferenceIn(known, now, column.Row(row)) <= kCursorPixels) continue;
+    if (changed >= 0) return -1;
+    changed = row;
+  }
+  if (changed >= 0) return DifferenceIn(known, now, column.Row(knownRow)) > kCursorPixels ? changed : -1;
+  return knownRow;
+}
+
+Shot CursorTo(HWND window, const CursorColumn& column, const Shot& at, const Shot& known, int knownRow, int row) {
+  Shot now = at;
+  for (int press = 0; press < 2 * column.rows; ++press) {
+    const int from = CursorRow(column, now, known, knownRow);
+    if (from == row || from < 0) break;
+    now = HoldFor(window, from < row ? VK_DOWN : VK_UP, [&](const Shot& shot) {
+      const int on = CursorRow(column, shot, known, knownRow);
+      return on >= 0 && on != from;
+    });
+  }
+  EXPECT_EQ(row, CursorRow(column, now, known, knownRow)) << "the cursor's row";
+  return now;
+}
 
 Shot Settle(HWND window, DWORD ms) {
   Shot last = TakeShot(window);
@@ -175,15 +233,15 @@ Shot Settle(HWND window, DWORD ms) {
 }
 
 Shot StageShown(HWND window, bool* sawPlain, DWORD ms) {
-  const DWORD start = GetTickCount();
+  const cGameClock clock(window);
   Shot now = TakeShot(window);
   bool plain = IsUniform(now);
-  while (!plain && GetTickCount() - start < ms) {
+  while (!plain && clock.Within(ms)) {
     Sleep(20);
     plain = IsUniform(now = TakeShot(window));
   }
   if (sawPlain) *sawPlain = plain;
-  while (IsUniform(now) && GetTickCount() - start < ms) {
+  while (IsUniform(now) && clock.Within(ms)) {
     Sleep(20);
     now = TakeShot(window);
   }
@@ -191,18 +249,18 @@ Shot StageShown(HWND window, bool* sawPlain, DWORD ms) {
   // drawn none of them).
   const std::map<DWORD, uint64_t> shown = ThreadWork(window);
   Sleep(1000);
-  while (MostWorkSince(window, shown) < kStillWork && GetTickCount() - start < ms) Sleep(50);
+  while (MostWorkSince(window, shown) < kStillWork && clock.Within(ms)) Sleep(50);
   return TakeShot(window);
 }
 
 Shot Changed(HWND window, const Shot& from, int pixels) {
-  const DWORD start = GetTickCount();
-  while (Compare(from, TakeShot(window), {}).outside < pixels && GetTickCount() - start < 8000) Sleep(50);
+  const cGameClock clock(window);
+  while (Compare(from, TakeShot(window), {}).outside < pixels && clock.Within(8000)) Sleep(50);
   return Settle(window);
 }
 
 Shot Press(HWND window, WORD key, const Shot& from, int pixels) {
-  HoldUntil(key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
+  HoldUntil(window, key, [&] { return Compare(from, TakeShot(window), {}).outside >= pixels; });
   return Settle(window);
 }
 

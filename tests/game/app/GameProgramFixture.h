@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,36 +62,95 @@ bool IsUniform(const Shot& shot);
 // game starved on a loaded machine draws nothing new either), at most `ms` later.
 Shot Settle(HWND window, DWORD ms = 10000);
 
-// How long an arrow key is held at most, and how long the game then has to show the press before
-// the key goes down again. The menus and the map repeat a direction held for 18 frames (0.3 s at
-// 60 frames a second), and a loaded machine can take longer than that to show a move on screen:
-// an arrow held until the move shows could move twice.
+// The game's own time since the clock was made: the processor time of the busiest thread of the
+// process of `game` (the one that runs the frames), so that a game starved on a loaded machine is
+// given as many frames as one on an idle machine. Without a window (a box of the game, while its
+// frames wait for it) the clock on the wall.
+class cGameClock {
+ public:
+  explicit cGameClock(HWND game);
+  DWORD GameMs() const;
+  DWORD WallMs() const { return GetTickCount() - m_dwWallStart; }
+  // Whether the game or the wall clock has had less than `ms` (a thread of the game that spins
+  // while its frames wait counts as the game's time: never less than the wall's), and the wall
+  // clock shows less than kWallPerGameMs times as much (a game that has stopped running ends the
+  // wait too).
+  bool Within(DWORD ms) const { return (GameMs() < ms || WallMs() < ms) && WallMs() < ms * kWallPerGameMs; }
+  static constexpr DWORD kWallPerGameMs = 8;
+
+ private:
+  HWND m_hGame;
+  DWORD m_dwWallStart;
+  std::map<DWORD, uint64_t> m_Start;  // the processor time of each thread when the clock was made
+};
+
+// How long an arrow key is held at most, on the wall clock, and how long the game then has to show
+// the press before the key goes down again, in the game's time. The menus and the map repeat a
+// direction held for 18 frames (0.3 s at 60 frames a second), and a game that fell behind runs its
+// frames one after another until it is back on time: an arrow held for longer than 18 frames of
+// the wall clock could move twice. A press that fell between two frames of a starved game shows
+// nothing while the game has its time after it, and is pressed again.
 constexpr DWORD kArrowHoldMs = 150;
 constexpr DWORD kArrowShownMs = 3000;
 
-// A key held down until the game shows it took it (`taken` holds), at most `ms`, then let go. The
-// game reads the keys once a frame and a loaded machine may draw only a few frames a second, so a
-// press of fixed length could fall between two frames. An arrow key is let go after
-// kArrowHoldMs instead and pressed again only when the game has not shown it within
-// kArrowShownMs.
+// A key held down until the game shows it took it (`taken` holds), at most `ms` of the game's time
+// (cGameClock of the game's window `game`), then let go. The game reads the keys once a frame, so
+// a press of fixed length could fall between two frames of a starved game. An arrow key is let go
+// after kArrowHoldMs instead and pressed again only when the game has not shown it within
+// kArrowShownMs of its time.
 template <class Taken>
-bool HoldUntil(WORD key, Taken taken, DWORD ms = 8000) {
+bool HoldUntil(HWND game, WORD key, Taken taken, DWORD ms = 8000) {
   const bool arrow = key >= VK_LEFT && key <= VK_DOWN;
-  const DWORD start = GetTickCount();
-  const auto left = [&] { return GetTickCount() - start < ms; };
+  const cGameClock whole(game);
   bool done = false;
   for (;;) {
     test::SendKey(key, false);
     const DWORD down = GetTickCount();
-    while (!(done = taken()) && left() && !(arrow && GetTickCount() - down >= kArrowHoldMs)) Sleep(20);
+    while (!(done = taken()) && whole.Within(ms) && !(arrow && GetTickCount() - down >= kArrowHoldMs)) Sleep(20);
     test::SendKey(key, true);
     Sleep(50);
     if (done || !arrow) return done;
-    const DWORD up = GetTickCount();
-    while (!(done = taken()) && left() && GetTickCount() - up < kArrowShownMs) Sleep(20);
-    if (done || !left()) return done;
+    const cGameClock up(game);
+    while (!(done = taken()) && whole.Within(ms) && up.Within(kArrowShownMs)) Sleep(20);
+    if (done || !whole.Within(ms)) return done;
   }
 }
+
+// The picture once it is still and not one colour (a fade passes through black).
+Shot Shown(HWND window);
+
+// The picture once the game has had `ms` more of its own time (cGameClock), still and not uniform.
+Shot AfterGameMs(HWND window, DWORD ms);
+
+// A key held, with the game window in front, until `taken` holds for the picture (other changes
+// do not end the press); the still, not uniform, picture then.
+template <class Taken>
+Shot HoldFor(HWND window, WORD key, Taken taken) {
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
+  EXPECT_TRUE(HoldUntil(window, key, [&] { return taken(TakeShot(window)); })) << "key " << key;
+  return Shown(window);
+}
+
+// The column a menu's cursor moves in: `rows` rows of `height` pixels from `top`, each from x
+// `left` to `right`.
+struct CursorColumn {
+  int left, right, top, height, rows;
+  RECT Row(int row) const { return {left, top + row * height, right, top + (row + 1) * height}; }
+};
+
+// The title's text menu: seven rows of 32 from y 240, the cursor at x 192.
+constexpr CursorColumn kTitleMenu = {192, 224, 240, 32, 7};
+
+// The row the cursor stands on in `now`, read against `known`, a picture of the same menu with the
+// cursor on row `knownRow` (the menu's background stays as it was): the one other row that has
+// changed (the cursor came there), `knownRow` when none has; -1 when the rows show no one place.
+int CursorRow(const CursorColumn& column, const Shot& now, const Shot& known, int knownRow);
+
+// The arrows up or down, one press at a time, until the cursor stands on `row`: each press shown
+// before the next and the cursor's row read again after every move, so a press the game took
+// twice is taken back. `at` is the menu as it is now; `known` and `knownRow` as for CursorRow.
+// The still picture then.
+Shot CursorTo(HWND window, const CursorColumn& column, const Shot& at, const Shot& known, int knownRow, int row);
 
 // The picture once at least `pixels` pixels differ from `from` and it is still again (the game
 // answers a key within a few frames, or after the frame that reads files), at most 8 s later.

@@ -327,15 +327,16 @@ TEST_F(TitleProgramTest, PicturesOnDirect3DAndTheSlotList) {
   Shot bottom;
   HWND window = WrapUp(1, 1, game, bottom);
   ASSERT_NE(nullptr, window);
-  Shot shot = Moves(window, VK_DOWN, 2);
+  Shot shot = Moves(window, VK_DOWN, 2);  // round from the bottom row onto "つづきから"
+  shot = CursorTo(window, kTitleMenu, shot, bottom, 6, 1);
   shot = Press(window, 'Z', shot, 1000);
   EXPECT_GT(Compare(bottom, shot, {}).outside, 1000) << "the slot list replaces the menu";
   shot = Moves(window, VK_DOWN, 4);
-  HoldUntil('Z', [] { return false; }, 1500);  // long enough for frames on a loaded machine
+  HoldUntil(window, 'Z', [] { return false; }, 1500);  // 90 of the game's frames
   EXPECT_EQ(0, Compare(shot, Settle(window), {}).outside) << "on slot 5 the list stays";
   shot = Moves(window, VK_RIGHT, 1);  // a page on: slot 14
   shot = Moves(window, VK_DOWN, 2);
-  EXPECT_TRUE(HoldUntil('Z', [&] { return IsUniform(TakeShot(window)); })) << "on slot 16 the title fades out";
+  EXPECT_TRUE(HoldUntil(window, 'Z', [&] { return IsUniform(TakeShot(window)); })) << "on slot 16 the title fades out";
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
 }
@@ -346,9 +347,9 @@ TEST_F(TitleProgramTest, TextOnDirectDrawAndFreePlay) {
   Shot bottom;
   HWND window = WrapUp(0, 0, game, bottom);
   ASSERT_NE(nullptr, window);
-  const Shot onFree = Moves(window, VK_UP, 3);
+  const Shot onFree = CursorTo(window, kTitleMenu, Moves(window, VK_UP, 3), bottom, 6, 3);
   HWND dialog = nullptr;
-  HoldUntil('Z', [&] { return (dialog = WindowOf(game, "#32770", "ステージファイルの読み込み")) != nullptr; });
+  HoldUntil(window, 'Z', [&] { return (dialog = WindowOf(game, "#32770", "ステージファイルの読み込み")) != nullptr; });
   if (!dialog) dialog = WaitForWindow(game, "#32770", "ステージファイルの読み込み", 15000);
   ASSERT_NE(nullptr, dialog);
   SetForegroundWindow(dialog);
@@ -372,7 +373,7 @@ TEST_F(TitleProgramTest, TheLastEntryEndsTheProgramAtOnce) {
   ASSERT_NE(nullptr, window);
   Press(window, VK_UP, Settle(window));
   const DWORD start = GetTickCount();
-  HoldUntil('Z', [&] { return WaitForSingleObject(Process(game), 0) == WAIT_OBJECT_0; });
+  HoldUntil(window, 'Z', [&] { return WaitForSingleObject(Process(game), 0) == WAIT_OBJECT_0; });
   EXPECT_EQ(0u, ExitCodeAfter(game, 30000));
   EXPECT_LT(GetTickCount() - start, 5000u) << "no fade, no wait";
 }
@@ -445,8 +446,9 @@ TEST_F(StartupProgramTest, TheChoiceIsStoredAndNotAskedAgain) {
   EXPECT_EQ(placed.left + 181, cursor.x) << "the cursor on Start";
   EXPECT_EQ(placed.top + 198, cursor.y);
   Focus(dialog);
-  EXPECT_FALSE(HoldUntil(VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape ends nothing";
-  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); })) << "Enter is Start";
+  // The game's frames wait for the dialog: the wall clock.
+  EXPECT_FALSE(HoldUntil(nullptr, VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape ends nothing";
+  EXPECT_TRUE(HoldUntil(nullptr, VK_RETURN, [&] { return !IsWindow(dialog); })) << "Enter is Start";
   EXPECT_TRUE(RanOnDirect3D(game));
   EXPECT_EQ(BootBytes(1, 0), test::ReadFileBytes("user_data\\Boot.dat"));
 
@@ -457,7 +459,7 @@ TEST_F(StartupProgramTest, TheChoiceIsStoredAndNotAskedAgain) {
   SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
   SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
   Focus(dialog);
-  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(HoldUntil(nullptr, VK_RETURN, [&] { return !IsWindow(dialog); }));
   EXPECT_FALSE(RanOnDirect3D(game));
   EXPECT_EQ(BootBytes(0, 1), test::ReadFileBytes("user_data\\Boot.dat"));
 
@@ -533,7 +535,8 @@ class OptionsProgramTest : public TitleProgramTest {
   // Decide on the name row until the dialog is there.
   HWND OpenNameEntry(size_t game) {
     HWND dialog = nullptr;
-    HoldUntil('Z', [&] { return (dialog = WindowOf(game, "#32770")) != nullptr && IsWindowVisible(dialog); });
+    HoldUntil(WindowOf(game, "Tarvix"), 'Z',
+              [&] { return (dialog = WindowOf(game, "#32770")) != nullptr && IsWindowVisible(dialog); });
     return dialog;
   }
   static void PasteText(const std::string& text) {
@@ -622,8 +625,9 @@ TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   EXPECT_EQ("aaa", EditText(dialog));
   TypeText("abcd");
   EXPECT_TRUE(PumpUntil([&] { return EditText(dialog) == "abc"; }, 5000)) << EditText(dialog);
-  EXPECT_FALSE(HoldUntil(VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape does nothing";
-  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  // The game's frames wait for the dialog: the wall clock.
+  EXPECT_FALSE(HoldUntil(nullptr, VK_ESCAPE, [&] { return !IsWindow(dialog); }, 1500)) << "Escape does nothing";
+  EXPECT_TRUE(HoldUntil(nullptr, VK_RETURN, [&] { return !IsWindow(dialog); }));
   SetForegroundWindow(window);
   shot = Changed(window, shot);
 
@@ -633,7 +637,7 @@ TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   EXPECT_EQ("abc", EditText(dialog));
   PasteText("あいうえ");
   EXPECT_TRUE(PumpUntil([&] { return EditText(dialog) == "あいう"; }, 5000)) << EditText(dialog);
-  EXPECT_TRUE(HoldUntil(VK_RETURN, [&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(HoldUntil(nullptr, VK_RETURN, [&] { return !IsWindow(dialog); }));
   SetForegroundWindow(window);
   shot = Changed(window, shot);
 

@@ -20,26 +20,6 @@ namespace {
 
 using namespace program_test;
 
-// The rows of the title's text menu (x 192, rows of 32 from y 240).
-POINT TitleCell(int row) { return {192, 240 + 32 * row}; }
-
-// A key held, with the game window in front, until `taken` holds for the picture; the still
-// picture then.
-template <class Taken>
-Shot HoldFor(HWND window, WORD key, Taken taken) {
-  if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  EXPECT_TRUE(HoldUntil(key, [&] { return taken(TakeShot(window)); })) << "key " << key;
-  return Settle(window);
-}
-
-// A title cursor move from row `from` to row `to`.
-Shot MoveCursor(HWND window, WORD key, const Shot& before, int from, int to) {
-  return HoldFor(window, key, [&](const Shot& now) {
-    const Difference d = Compare(before, now, {TitleCell(from), TitleCell(to)});
-    return d.inCells[0] > 20 && d.inCells[1] > 20;
-  });
-}
-
 // The picture changes again and again within `ms` (the play goes on on screen, picture by picture);
 // how many times it changed.
 int Changes(HWND window, const Shot& from, int wanted, DWORD ms) {
@@ -69,7 +49,8 @@ class ReplayProgramTest : public GameProgramTest {
   }
   ::testing::AssertionResult AnswerOpened(size_t process, WORD key, const char* caption, const std::string& path,
                                           HWND& dialog) {
-    HoldUntil(key, [&] { return (dialog = WindowOf(process, "#32770", caption)) != nullptr; });
+    const HWND game = WindowOf(process, "Tarvix");
+    HoldUntil(game, key, [&] { return (dialog = WindowOf(process, "#32770", caption)) != nullptr; });
     if (!dialog) dialog = WaitForWindow(process, "#32770", caption, 30000);
     if (!dialog) return ::testing::AssertionFailure() << "the dialog \"" << caption << "\" did not open";
     SetForegroundWindow(dialog);
@@ -105,7 +86,7 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
 
   // "フリー" (row 3) and the first stage's file.
   Shot title = Settle(window);
-  for (int row = 0; row < 3; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
+  title = CursorTo(window, kTitleMenu, title, title, 0, 3);
   ASSERT_TRUE(AnswerFileDialog(game, window, "ステージファイルの読み込み", m_Dir.File("data\\stgq\\stage1.stgq_677")));
   SetForegroundWindow(window);
   bool plain = false;
@@ -149,7 +130,7 @@ TEST_F(ReplayProgramTest, AReplaySavedWithF1OpensFromTheTitle) {
   window = StartOnTitle(game);
   ASSERT_NE(nullptr, window);
   title = Settle(window);
-  for (int row = 0; row < 4; ++row) title = MoveCursor(window, VK_DOWN, title, row, row + 1);
+  title = CursorTo(window, kTitleMenu, title, title, 0, 4);
   ASSERT_TRUE(AnswerFileDialog(game, window, "リプレイファイルの読み込み", replay));
   SetForegroundWindow(window);
   const Shot first = StageShown(window, &plain);

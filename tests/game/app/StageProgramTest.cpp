@@ -93,12 +93,12 @@ TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
     SetForegroundWindow(window);
     const RECT besideHero = {16, 336, 176, 432};
     int bladePixels = 0;
-    EXPECT_TRUE(HoldUntil('C', [&] { return (bladePixels = CountColours(TakeShot(window), besideHero, blade)) >= 12; }))
+    EXPECT_TRUE(HoldUntil(window, 'C', [&] { return (bladePixels = CountColours(TakeShot(window), besideHero, blade)) >= 12; }))
         << "the blade: " << bladePixels << " pixels";
     const RECT ahead = {104, 352, 448, 432};
     int shotPixels = 0;
     Shot flying;
-    EXPECT_TRUE(HoldUntil('X', [&] {
+    EXPECT_TRUE(HoldUntil(window, 'X', [&] {
       flying = TakeShot(window);
       return (shotPixels = CountColours(flying, ahead, shot)) >= 12;
     })) << "the shot: " << shotPixels << " pixels";

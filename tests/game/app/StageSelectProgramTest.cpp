@@ -21,10 +21,8 @@ namespace {
 
 using namespace program_test;
 
-// The list's cursor cells (x 32, a row of 32 pixels from y 160), the title menu's and the
-// ranking panel's area.
+// The list's cursor cells (x 32, a row of 32 pixels from y 160) and the ranking panel's area.
 POINT RowCell(int row) { return {32, 160 + 32 * row}; }
-POINT TitleCell(int row) { return {192, 240 + 32 * row}; }
 const RECT kPanel = {292, 108, 292 + 272, 108 + 352};
 // Edge pixels of the font's glyphs may come out otherwise when the screen is drawn again (after
 // a lost device, say); a change of what the screen shows takes thousands.
@@ -78,20 +76,6 @@ class StageSelectProgramTest : public GameProgramTest {
       ASSERT_TRUE(CopyFileA("data\\stgq\\c01-1.stgq_677", name.c_str(), FALSE)) << name;
     }
   }
-  // The picture once it is still and not one colour (a fade passes through black).
-  static Shot Shown(HWND window) {
-    Shot shot = Settle(window);
-    for (int i = 0; i < 20 && IsUniform(shot); ++i) shot = Settle(window);
-    return shot;
-  }
-  // A key held, with the game window in front, until the picture shows the change `taken`
-  // looks for (other changes do not end the press); the still picture then.
-  template <class Taken>
-  static Shot HoldFor(HWND window, WORD key, Taken taken) {
-    if (GetForegroundWindow() != window) SetForegroundWindow(window);
-    HoldUntil(key, [&] { return taken(TakeShot(window)); });
-    return Settle(window);
-  }
   // A key that only moves the cursor from cell `from` to cell `to`: nothing else changes.
   static Shot MoveCursor(HWND window, WORD key, const Shot& before, POINT from, POINT to) {
     const auto moved = [&](const Shot& now) {
@@ -109,14 +93,14 @@ class StageSelectProgramTest : public GameProgramTest {
   // From the title: down to "チャレンジ" (`onEntry` is the title then) and decide; the list once
   // it has faded in.
   static Shot OpenList(HWND window, Shot& onEntry) {
-    onEntry = Settle(window);
-    for (int row = 0; row < 2; ++row) onEntry = MoveCursor(window, VK_DOWN, onEntry, TitleCell(row), TitleCell(row + 1));
+    const Shot title = Settle(window);
+    onEntry = CursorTo(window, kTitleMenu, title, title, 0, 2);
     HoldFor(window, 'Z', [&](const Shot& now) { return Compare(onEntry, now, {}).outside > 1000; });
     return Shown(window);
   }
   // A key held for a while that must change nothing.
   static void Unmoved(HWND window, WORD key, const Shot& before, const char* what) {
-    HoldUntil(key, [] { return false; }, 1500);  // long enough for frames on a loaded machine
+    HoldUntil(window, key, [] { return false; }, 1500);  // 90 of the game's frames
     EXPECT_LT(Compare(before, Settle(window), {}).outside, kGlyphNoise) << what;
   }
 };
@@ -148,7 +132,7 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
 
   HWND box = nullptr;
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  HoldUntil('Z', [&] { return (box = WindowOf(game, "#32770")) != nullptr; });
+  HoldUntil(window, 'Z', [&] { return (box = WindowOf(game, "#32770")) != nullptr; });
   ASSERT_NE(nullptr, box) << "world 15 has no stage file";
   bool told = false;
   for (const std::string& text : ChildTexts(box))
@@ -174,7 +158,7 @@ TEST_F(StageSelectProgramTest, FifteenWorldsPageRefuseAMissingFileAndStartWorldO
   Unmoved(window, VK_UP, shot, "no wrap at the top");
 
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  EXPECT_TRUE(HoldUntil('Z', [&] { return IsUniform(TakeShot(window)); })) << "world 1 fades out";
+  EXPECT_TRUE(HoldUntil(window, 'Z', [&] { return IsUniform(TakeShot(window)); })) << "world 1 fades out";
   // The stage scene takes over (it draws nothing of its own yet): the list does not come back.
   const DWORD start = GetTickCount();
   bool listAgain = false;

@@ -27,28 +27,14 @@ const std::vector<POINT> kRoad = {RoadCell(3), RoadCell(4), RoadCell(5)};
 // Edge pixels of the font's glyphs may come out otherwise when the screen is drawn again.
 constexpr int kGlyphNoise = 500;
 
-// The picture once it is still and not one colour (a fade passes through black).
-Shot Shown(HWND window) {
-  Shot shot = Settle(window);
-  for (int i = 0; i < 20 && IsUniform(shot); ++i) shot = Settle(window);
-  return shot;
-}
-
-// A key held, with the game window in front, until `taken` holds for the picture; the still,
-// not uniform, picture then.
-template <class Taken>
-Shot HoldFor(HWND window, WORD key, Taken taken) {
-  if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  EXPECT_TRUE(HoldUntil(key, [&] { return taken(TakeShot(window)); })) << "key " << key;
-  return Shown(window);
-}
-
 // The pixels outside the hero's cells on the road where two pictures differ (he walks on the
 // spot); those inside the cell of column `column`.
 int AroundHero(const Shot& a, const Shot& b) { return Compare(a, b, kRoad).outside; }
 int InCell(const Shot& a, const Shot& b, int column) { return Compare(a, b, {RoadCell(column)}).inCells[0]; }
 // The hero's picture has come onto the road cell of column `column`.
 constexpr int kHeroPixels = 150;
+// The game's time a step from one cell to the next takes at the most.
+constexpr DWORD kStepMs = 1000;
 
 // The pixels inside a rectangle where two pictures differ.
 int Inside(const Shot& a, const Shot& b, const RECT& r) {
@@ -75,6 +61,14 @@ int Across(const Shot& a, const RECT& ra, const Shot& b, const RECT& rb) {
   return n;
 }
 
+// One step right along the road from the picture `map`, onto the cell of column `column`: held
+// until the hero shows in that cell, then the game's time for the rest of the step, so that he
+// stands there (a starved game takes long on the wall clock); the still picture then.
+Shot StepRight(HWND window, const Shot& map, int column) {
+  HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, column) > kHeroPixels; });
+  return AfterGameMs(window, kStepMs);
+}
+
 // The title's "はじめから" (its first row) held until the map replaces the title; the map.
 Shot OnTheMap(HWND window) {
   const Shot title = Settle(window);
@@ -85,7 +79,7 @@ Shot OnTheMap(HWND window) {
 // the confirmation open.
 Shot OnWorldOne(HWND window) {
   const Shot map = OnTheMap(window);
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
+  const Shot stepped = StepRight(window, map, 4);
   return HoldFor(window, VK_RIGHT, [&](const Shot& now) { return AroundHero(stepped, now) > kGlyphNoise; });
 }
 
@@ -96,21 +90,21 @@ Shot Moved(HWND window, WORD key, const Shot& from, const RECT& r, int pixels = 
 }
 
 // Where the ranking panel stands on the map, the rows of the world's confirmation (centred on the
-// hero on world 1, x 176, at y 260), the cursor column of the story menu's save list (x 152, rows
-// of 16 from y 160) and the date of its third row, the same on the title's save list (rows from
-// y 240, the menu's place), the save's confirmation (centred on x 320 at y 400), the cursor column
-// of the story menu (x 264, rows of 16 from y 192), its title confirmation (centred on x 320 at y
-// 224) and the cursor column of the title's text menu (x 192, rows of 32 from y 240).
+// hero on world 1, x 176, at y 260), the date of the third row of the story menu's save list and
+// of the title's (rows of 16 from y 160 and from y 240), the save's confirmation (centred on x 320
+// at y 400) and the story menu's title confirmation (centred on x 320 at y 224).
 const RECT kRankingPanel = {367, 64, 639, 422};
 const RECT kConfirmRows = {112, 260, 240, 292};
-const RECT kSlotCursor = {152, 160, 168, 320};
 const RECT kSlotThreeTime = {216, 192, 472, 208};
-const RECT kTitleSlotCursor = {152, 240, 168, 400};
 const RECT kTitleSlotThreeTime = {216, 272, 472, 288};
 const RECT kSaveConfirm = {200, 400, 440, 432};
-const RECT kMenuCursor = {264, 192, 280, 256};
 const RECT kCentreRows = {200, 224, 440, 256};
-const RECT kTitleCursor = {192, 240, 224, 304};
+// The cursor columns: the story menu's save list (x 152, ten slots in rows of 16 from y 160), the
+// story menu (x 264, four rows of 16 from y 192) and the title's save list (x 152, rows of 16 from
+// y 240, the menu's place).
+const CursorColumn kSlotRows = {152, 168, 160, 16, 10};
+const CursorColumn kMenuRows = {264, 280, 192, 16, 4};
+const CursorColumn kTitleSlotRows = {152, 168, 240, 16, 10};
 
 TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpensTheStoryMenu) {
   CopySampleProject(1, 0);
@@ -125,7 +119,7 @@ TEST_F(GameProgramTest, NewStoryOpensTheMapWhereTheHeroWalksMeetsWorldOneAndOpen
 
   // One step right along the road: the hero on the next cell, the map as it was (no band of
   // background beside it: it fills the screen).
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
+  const Shot stepped = StepRight(window, map, 4);
   EXPECT_GT(InCell(map, stepped, 4), kHeroPixels);
   EXPECT_LT(AroundHero(map, stepped), kGlyphNoise) << "the map stays";
   EXPECT_GT(Colours(map, {0, 0, 192, 480}), 4u) << "map chips at the left edge, no band of one colour";
@@ -164,7 +158,7 @@ TEST_F(GameProgramTest, OnWorldOneTheRankingPanelOpensAndAcceptingStartsTheStage
   const Shot first = HoldFor(window, VK_UP, [&](const Shot& now) { return Inside(ranking, now, kConfirmRows) > 20; });
   EXPECT_GT(Inside(ranking, first, kConfirmRows), 20) << "the cursor on the first row";
   if (GetForegroundWindow() != window) SetForegroundWindow(window);
-  EXPECT_TRUE(HoldUntil('Z', [&] { return AroundHero(first, TakeShot(window)) > 50000; }));
+  EXPECT_TRUE(HoldUntil(window, 'Z', [&] { return AroundHero(first, TakeShot(window)) > 50000; }));
   bool plain = false;
   const Shot stage = StageShown(window, &plain);
   EXPECT_TRUE(plain) << "the plain screen while the stage loads";
@@ -182,12 +176,12 @@ TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) 
   ASSERT_NE(nullptr, window);
   const Shot map = OnTheMap(window);
   // One step right along the road, to the cell (4, 7) that the save keeps.
-  const Shot stepped = HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, 4) > kHeroPixels; });
+  const Shot stepped = StepRight(window, map, 4);
 
   // Cancel opens the story menu; its first row "セーブ" opens the slot list on slot 1.
   const Shot menu = HoldFor(window, 'X', [&](const Shot& now) { return AroundHero(stepped, now) > 5000; });
   const Shot slots = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(menu, now, {}).outside > 2000; });
-  const Shot at = Moved(window, VK_DOWN, Moved(window, VK_DOWN, slots, kSlotCursor), kSlotCursor);
+  const Shot at = CursorTo(window, kSlotRows, slots, slots, 0, 2);
   EXPECT_EQ(0, Inside(slots, at, kSlotThreeTime)) << "slot 3 is empty";
   // Decide asks "セーブする" / "やっぱりやめる" on the second row; up and decide save.
   const Shot asked = Moved(window, 'Z', at, kSaveConfirm, 100);
@@ -210,17 +204,18 @@ TEST_F(GameProgramTest, TheStoryMenuSavesToSlotThreeWhichTheTitleContinuesFrom) 
   // below "はじめから", chosen last) lists the save in slot 3, which opens the map where the hero
   // was saved.
   const Shot back = HoldFor(window, 'X', [&](const Shot& now) { return Compare(saved, now, {}).outside > 2000; });
-  Shot fourth = back;
-  for (int row = 1; row <= 3; ++row) fourth = Moved(window, VK_DOWN, fourth, kMenuCursor);
+  const Shot fourth = CursorTo(window, kMenuRows, back, back, 0, 3);
   const Shot leave = Moved(window, VK_UP, Moved(window, 'Z', fourth, kCentreRows, 100), kCentreRows);
   const Shot title = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(leave, now, {}).outside > 50000; });
-  const Shot onContinue = Moved(window, VK_DOWN, title, kTitleCursor);
+  const Shot onContinue = CursorTo(window, kTitleMenu, title, title, 0, 1);
   const Shot list = HoldFor(window, 'Z', [&](const Shot& now) { return Compare(onContinue, now, {}).outside > 2000; });
   // The same date drawn on another row: alike but for a glyph's edge pixel or two.
   EXPECT_LT(Across(saved, kSlotThreeTime, list, kTitleSlotThreeTime), 8) << "the title's list shows the same save";
   EXPECT_GT(Inside(title, list, kTitleSlotThreeTime), 50) << "a save shown on the title's list";
   EXPECT_EQ(0, Inside(title, list, {0, 0, 640, 236})) << "the title's name and subtitle stay in sight";
-  Moved(window, VK_DOWN, Moved(window, VK_DOWN, list, kTitleSlotCursor), kTitleSlotCursor);
+  // The cursor on slot 3, read from the picture, before the decide: the map once it has come back
+  // (the title's fade-out, the save read and the map's fade-in take the game's time).
+  CursorTo(window, kTitleSlotRows, list, list, 0, 2);
   const Shot again =
       HoldFor(window, 'Z', [&](const Shot& now) { return AroundHero(stepped, now) < kGlyphNoise; });
   EXPECT_LT(AroundHero(stepped, again), kGlyphNoise) << "the map as it was saved";
