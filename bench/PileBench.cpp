@@ -10,6 +10,8 @@
 //  - searches: each turret runs "ターゲットの設定" (最も近いキャラ of faction 2, the ones on the
 //    screen first, itself left out) every frame; nobody of faction 2 is on the screen, so each
 //    search looks at the pile.
+//  - by ID: each turret runs "ターゲットの設定" (キャラ(キャラIDで指定) of every faction, itself left
+//    out) every frame for character ID 99, which nobody has: each search finds nothing.
 //  - homing: ten turrets fire ten shots every 0.1 s that live 1 s and home on the nearest
 //    character of faction 2 (harmless): a thousand shots, each searching every sub-step.
 //  - items: the pile at the items' bound with nothing acting but the hero; then the turrets each
@@ -247,6 +249,27 @@ void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& go
     });
     PrintRow("30 nearest searches a frame beside " + std::to_string(pile), pile, f,
              std::to_string(targeting) + " turrets targeting the pile", goal);
+  }
+}
+
+void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 searches by a character ID nobody has every frame beside a pile of resting characters, 512 x 512");
+  // ターゲットの設定: キャラ(キャラIDで指定) of every faction, itself left out, character ID 99.
+  const cEdFlow flow = AlwaysFlow({Command(kMoveSetTarget, {3, 0, 1, 0, 1, 0, 0, 0, 1, 99})});
+  for (size_t pile : {size_t{0}, size_t{100000}}) {
+    MakeStage({flow});
+    CharaPile(pile);
+    size_t targeting = 0;
+    int played = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+      if (++played < frames) return;
+      for (const cNpcChara& c : StageObjects().m_Charas) {
+        if (c.m_Record.m_cFaction != 1) break;  // the turrets come first
+        targeting += c.Target() ? 1 : 0;
+      }
+    });
+    PrintRow("30 searches by ID a frame beside " + std::to_string(pile), pile, f,
+             std::to_string(targeting) + " turrets with a target", goal);
   }
 }
 
