@@ -10,6 +10,8 @@
 //  - searches: each turret runs "ターゲットの設定" (最も近いキャラ of faction 2, the ones on the
 //    screen first, itself left out) every frame; nobody of faction 2 is on the screen, so each
 //    search looks at the pile.
+//  - by ID: each turret runs "ターゲットの設定" (キャラ(キャラIDで指定) of every faction, itself left
+//    out) every frame for character ID 99, which nobody has: each search finds nothing.
 //  - homing: ten turrets fire ten shots every 0.1 s that live 1 s and home on the nearest
 //    character of faction 2 (harmless): a thousand shots, each searching every sub-step.
 //  - items: the pile at the items' bound with nothing acting but the hero; then the turrets each
@@ -197,6 +199,28 @@ void PrintRow(const std::string& row, size_t resting, const cRowFigures& f, cons
 // The piles of the rows of characters.
 std::vector<size_t> CharaPiles() { return {0, 25000, 100000, kBound - kTurrets - kRoom}; }
 
+// Each turret runs `flow` every frame beside each pile of `piles`: rows named `row` and the pile,
+// with the turrets whose target is in the pile after the last frame.
+void TargetRows(cPlayBench& play, int frames, const GoalSink& goal, const cEdFlow& flow,
+                const std::vector<size_t>& piles, const std::string& row) {
+  for (size_t pile : piles) {
+    MakeStage({flow});
+    CharaPile(pile);
+    size_t targeting = 0;
+    int played = 0;
+    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+      // The targets are looked up after the last frame: a handle resolved wakes what it names.
+      if (++played < frames) return;
+      for (const cNpcChara& c : StageObjects().m_Charas) {
+        if (c.m_Record.m_cFaction != 1) break;  // the turrets come first
+        const cChara* target = c.Target();
+        targeting += target && target->m_nFaction == kPileFaction ? 1 : 0;
+      }
+    });
+    PrintRow(row + std::to_string(pile), pile, f, std::to_string(targeting) + " turrets targeting the pile", goal);
+  }
+}
+
 }  // namespace
 
 void MeasureDeathsBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
@@ -231,23 +255,14 @@ void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& go
   PrintHeader("30 searches for the nearest character every frame beside a pile of resting characters, 512 x 512");
   // ターゲットの設定: 最も近いキャラ of faction 2, one faction, the ones on the screen first, itself left out.
   const cEdFlow flow = AlwaysFlow({Command(kMoveSetTarget, {2, kPileFaction, 0, 0, 1})});
-  for (size_t pile : CharaPiles()) {
-    MakeStage({flow});
-    CharaPile(pile);
-    size_t targeting = 0;
-    int played = 0;
-    const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
-      // The targets are looked up after the last frame: a handle resolved wakes what it names.
-      if (++played < frames) return;
-      for (const cNpcChara& c : StageObjects().m_Charas) {
-        if (c.m_Record.m_cFaction != 1) break;  // the turrets come first
-        const cChara* target = c.Target();
-        targeting += target && target->m_nFaction == kPileFaction ? 1 : 0;
-      }
-    });
-    PrintRow("30 nearest searches a frame beside " + std::to_string(pile), pile, f,
-             std::to_string(targeting) + " turrets targeting the pile", goal);
-  }
+  TargetRows(play, frames, goal, flow, CharaPiles(), "30 nearest searches a frame beside ");
+}
+
+void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 searches by a character ID nobody has every frame beside a pile of resting characters, 512 x 512");
+  // ターゲットの設定: キャラ(キャラIDで指定) of every faction, itself left out, character ID 99.
+  const cEdFlow flow = AlwaysFlow({Command(kMoveSetTarget, {3, 0, 1, 0, 1, 0, 0, 0, 1, 99})});
+  TargetRows(play, frames, goal, flow, {0, 100000}, "30 searches by ID a frame beside ");
 }
 
 void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal) {

@@ -16,6 +16,10 @@ void MeasureDeathsBesidePiles(cPlayBench& play, int frames, const GoalSink& goal
 // Thirty searches for the nearest character every frame beside the same piles.
 void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
 
+// Thirty searches every frame for the first character of a character ID nobody has, beside
+// piles of 0 and 100 000.
+void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
+
 // A thousand shots homing on the nearest character beside a pile of 100 000.
 void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal);
 

@@ -63,6 +63,16 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
   return search(0);
 }
 
+const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter) {
+  const auto passes = [&filter](const cChara& c) { return filter.Passes(c); };
+  if (filter.byId) return objects.FirstWithId(list, filter.id, passes);
+  for (const cCharaHandle& handle : CheckedAt(objects.m_CharaByFaction, list)) {
+    const cChara* c = objects.Find(handle);
+    if (c && passes(*c)) return c;
+  }
+  return nullptr;
+}
+
 const cChara* FindNearestCharaFromCentre(const cStageObject& self, int list) {
   if (!g_pStageScene) return nullptr;
   cCharaFilter filter;

@@ -88,6 +88,11 @@ int CheckedList(cStageObjects& objects, int faction);
 const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, double y, int mode,
                                 const cCharaFilter& filter);
 
+// The first character of faction list `list` (0 to 7) that passes `filter`, in list order: what
+// FindFirstChara's walk of the list finds. By character ID only the characters of that ID are
+// looked at (cStageObjects::FirstWithId). Read only: a resting character stays at rest.
+const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter);
+
 // The nearest character of faction list `list` to the centre of `self`'s graphic: on the screen
 // only when the stage hurts nothing off the screen, else the ones on the screen first; the
 // invincible of the second kind left out.

@@ -110,6 +110,7 @@ void AfterAssign(const ExprToken& token, cChara& executing) {
     case kExprFieldMaxHp: ClampToRange(c.m_nHp, 1, c.m_Record.m_nHP); break;
     case kExprFieldMaxSp: ClampToRange(c.m_nSp, 1, c.m_Record.m_nSP); break;
     case kExprFieldSight: ApplyViewRange(c); break;
+    case kExprFieldCharaId: NoteCharaIdChange(c); break;
     default: break;
   }
 }

@@ -33,6 +33,7 @@ void cStageObjects::Clear() {
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
   m_vListedApart.clear();
+  m_CharasById.clear();
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
@@ -178,7 +179,19 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_nFactionList = FactionList(faction, sizeof(std::list<cCharaHandle>));
   std::list<cCharaHandle>& list = m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), handle);
+  entry.m_nListPlace = m_nNextListPlace++;
+  entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
+  m_CharasById.insert(IdEntry(entry));
   ++m_nCharaListsVersion;
+}
+
+void cStageObjects::CharaIdChanged(const cChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara || entry->m_nFactionList < 0) return;
+  if (entry->m_nListedId == chara.m_Record.m_cCharaId) return;
+  m_CharasById.erase(IdEntry(*entry));
+  entry->m_nListedId = chara.m_Record.m_cCharaId;
+  m_CharasById.insert(IdEntry(*entry));
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -187,6 +200,7 @@ void cStageObjects::Unlist(cCharaSlot& entry) {
     const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
     if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
   }
+  m_CharasById.erase(IdEntry(entry));
   if (m_nListHolds > 0)
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else

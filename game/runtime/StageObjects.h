@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -486,6 +487,8 @@ class cStageObjects {
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
+    f(kNotPlay, "m_CharasById", &cStageObjects::m_CharasById);  // taken from the lists
+    f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     // Taken from the summoned characters' activity (play) by each sub-step's start, before
     // anything of the sub-step reads it, and counted on from the characters summoned after it.
@@ -538,6 +541,22 @@ class cStageObjects {
   // themselves; the resting ones they take from Resting(). Taken again only when what rests or
   // the lists have changed; valid until then.
   const std::vector<cCharaHandle>& Unresting(int list);
+  // The first character of faction list `list` whose character ID is `id` and that `passes`, in
+  // list order, else null; the ones of other IDs are not looked at. Read only: it wakes nobody.
+  // The index by ID is kept as characters join and leave the lists and as their ID changes
+  // (CharaIdChanged).
+  template <class Passes>
+  const cChara* FirstWithId(int list, int id, Passes&& passes) const {
+    if (static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
+    for (auto it = m_CharasById.lower_bound(cIdEntry{list, id, INT64_MIN, {}});
+         it != m_CharasById.end() && it->list == list && it->id == id; ++it) {
+      const cChara* c = Find(it->handle);
+      if (c && passes(*c)) return c;
+    }
+    return nullptr;
+  }
+  // Every change of a listed character's ID (m_Record.m_cCharaId) is told here.
+  void CharaIdChanged(const cChara& chara);
   // The faction list a character on the stage is in (-1: none).
   int FactionListOf(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
@@ -620,7 +639,22 @@ class cStageObjects {
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on acting summons
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
+    int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
   };
+  // A listed character filed by its list, its character ID and its place in the list.
+  struct cIdEntry {
+    int32_t list;
+    int32_t id;
+    int64_t place;
+    cCharaHandle handle;
+    bool operator<(const cIdEntry& o) const {
+      return list != o.list ? list < o.list : id != o.id ? id < o.id : place < o.place;
+    }
+  };
+  cIdEntry IdEntry(const cCharaSlot& slot) const {
+    return cIdEntry{slot.m_nFactionList, slot.m_nListedId, slot.m_nListPlace, *slot.m_FactionEntry};
+  }
   struct cItemSlot {
     int64_t m_nSerial = 0;
     ItemNode m_Node;
@@ -725,6 +759,10 @@ class cStageObjects {
   // own): they never rest.
   std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
+  // Derived from the faction lists, not play state: their characters by list, character ID and
+  // place (FirstWithId), and the place the next listed character takes.
+  std::set<cIdEntry> m_CharasById;
+  int64_t m_nNextListPlace = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)
   // By character slot: the area stamp when its areas last changed or the slot was taken or left.

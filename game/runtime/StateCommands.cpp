@@ -47,12 +47,6 @@ cCharaFilter Filter(const cTargetParams& t, const cChara& self) {
   return cCharaFilter{t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2, t.excludeBlocks, self.m_nSerial};
 }
 
-template <class List>
-const cChara* First(List& list, const cTargetParams& t, const cChara& self) {
-  return FindFirstChara(list, t.byId, t.id, t.excludeSelf, t.excludeInv1, t.excludeInv2, t.excludeBlocks,
-                        self.m_nSerial);
-}
-
 // The new target by the command's mode; `keep` stays when the mode is unknown.
 const cChara* FindTarget(const cChara& chara, const cTargetParams& t, const cChara* keep) {
   cStageScene* scene = g_pStageScene;
@@ -76,9 +70,11 @@ const cChara* FindTarget(const cChara& chara, const cTargetParams& t, const cCha
     }
     case 3: {
       if (!scene) return nullptr;
-      if (!t.allFactions) return First(CheckedAt(scene->m_Objects.m_CharaByFaction, t.faction), t, chara);
-      for (auto& faction : scene->m_Objects.m_CharaByFaction)
-        if (const cChara* found = First(faction, t, chara)) return found;
+      cStageObjects& objects = scene->m_Objects;
+      const cCharaFilter filter = Filter(t, chara);
+      if (!t.allFactions) return FindFirstOfList(objects, CheckedList(objects, t.faction), filter);
+      for (int faction = 0; faction < kFactions; ++faction)
+        if (const cChara* found = FindFirstOfList(objects, faction, filter)) return found;
       return nullptr;
     }
     default: return keep;

@@ -110,6 +110,10 @@ void ApplyViewRange(cChara& chara) {
   if (g_pfnSightMaskBuilder) g_pfnSightMaskBuilder();
 }
 
+void NoteCharaIdChange(const cChara& chara) {
+  if (g_pStageScene) g_pStageScene->m_Objects.CharaIdChanged(chara);
+}
+
 void RequestDeathSweep() {
   if (g_pStageScene) g_pStageScene->m_bDeathSweep = 1;
 }

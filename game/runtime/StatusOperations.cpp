@@ -257,6 +257,7 @@ void OperateStatus(cChara& chara, const cEdCommand& command) {
       if (s->m_nSp > s->m_Record.m_nSP) s->m_nSp = s->m_Record.m_nSP;
       break;
     case kFieldViewRange: ApplyViewRange(*s); break;
+    case kFieldCharaId: NoteCharaIdChange(*s); break;
     case kFieldStop: s->m_dFriction = FrictionPerSubStep(s->m_Record.m_sInertiaStop); break;
     default: break;
   }

@@ -19,6 +19,7 @@
 #include "StageSetupFixture.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/CharaSearch.h"
+#include "game/runtime/Expression.h"
 #include "game/runtime/InputState.h"
 #include "game/runtime/MoveCommands.h"
 #include "game/runtime/NpcChara.h"
@@ -28,6 +29,8 @@
 #include "game/runtime/ShotObject.h"
 #include "game/runtime/StageObjects.h"
 #include "game/runtime/StageScene.h"
+#include "game/runtime/StatusFields.h"
+#include "game/runtime/StatusOperations.h"
 #include "model/CommandVocabulary.h"
 #include "model/Condition.h"
 #include "model/Flow.h"
@@ -418,6 +421,12 @@ cEdCommand NearestTarget(int faction, int all, int range) {
   return bench::MoveCommand(kMoveSetTarget, {2, faction, all, range, 1});
 }
 
+// "ターゲットの設定": the first character of `faction` (of every faction with `all`) whose
+// character ID is `id`, itself left out.
+cEdCommand TargetById(int faction, int all, int id) {
+  return bench::MoveCommand(kMoveSetTarget, {3, faction, all, 0, 1, 0, 0, 0, 1, id});
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -542,6 +551,18 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          g_Stage.m_vChara.push_back(Running(16, 6, {NearestTarget(1, 0, 1), bench::MoveCommand(kMoveStatus2, {1, 0, 0})}));
        },
        kRight, 240, [](const cWoken& w) { return w.left > 0; }},
+      // The first of ID 3 rests in the pile of faction 1, and the last turret makes the one it
+      // finds vanish, so the next search finds another; nobody has ID 99.
+      {"turrets search for the first of a character ID every frame",
+       [] {
+         Ground(90);
+         Pile(24, 44, 2);
+         Pile(64, 84, 1, 0, 9, [](cEdChara& c) { c.m_cCharaId = 3; });
+         g_Stage.m_vChara.push_back(Running(4, 6, {TargetById(1, 0, 3)}));
+         g_Stage.m_vChara.push_back(Running(8, 6, {TargetById(0, 1, 99)}));
+         g_Stage.m_vChara.push_back(Running(12, 6, {TargetById(0, 1, 3), bench::MoveCommand(kMoveStatus2, {1, 0, 0})}));
+       },
+       kStill, 120, [](const cWoken& w) { return w.left > 0; }},
       {"shots home on the nearest of a pile",
        [] {
          Ground(70);
@@ -983,6 +1004,94 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
     }
   }
   EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
+}
+
+// The search for the first character of a faction list by character ID finds what a walk of the
+// whole list finds (list order, every filter) while most of the lists rest off the screen, as
+// characters change their ID (ステータスの操作, コードの実行: one taken earlier in the list than
+// the others of its new ID), come, die and leave. The searches wake nobody.
+TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
+  g_Stage.m_nWidth = 512;
+  int n = 0;
+  for (int x = 30; x < 512; x += 9) {
+    for (int y = 1; y < 14; y += 4, ++n) {
+      cEdChara c = Chara(x, y, kOperatedByComputer);
+      c.m_cFaction = static_cast<char>(1 + n % 3);
+      c.m_cCharaId = static_cast<char>(n % 4);
+      c.m_cInvincible = static_cast<char>(n % 5 == 1 ? 1 : n % 5 == 2 ? 2 : 0);
+      c.m_cBlock = static_cast<char>(n % 7 == 3 ? 1 : 0);
+      g_Stage.m_vChara.push_back(c);
+    }
+  }
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  ASSERT_GT(objects.Resting().Filed(), 150u);
+  // The `k`th character of faction list `list` whose ID is `id`, woken to be changed.
+  const auto nth = [&objects](int list, int id, int k) -> cChara* {
+    for (const cCharaHandle& handle : objects.m_CharaByFaction[static_cast<size_t>(list)]) {
+      const cChara* c = objects.Find(handle);
+      if (c && c->m_Record.m_cCharaId == id && k-- == 0) return objects.Resolve(handle);
+    }
+    return nullptr;
+  };
+  const auto npc = [&objects](cChara* c) { return objects.ResolveNpc(c->m_Self); };
+  struct cChange {
+    const char* name;
+    std::function<void()> change;
+  };
+  const cChange changes[] = {
+      {"as placed", [] {}},
+      {"the tenth of ID 1 in list 2 given ID 5 by ステータスの操作",
+       [&] { OperateStatus(*nth(2, 1, 10), MoveKind(kMoveStatus, {0, 0, 0, 0, kFieldCharaId, 0, 0, 5})); }},
+      {"the first of ID 0 in list 1 given ID 2 by コードの実行", [&] { ExecuteCode("my.cid = 2", *nth(1, 0, 0)); }},
+      {"the third of ID 3 in list 3 given ID 0, and back to 3",
+       [&] {
+         cChara* c = nth(3, 3, 2);
+         ExecuteCode("my.cid = 0", *c);
+         ExecuteCode("my.cid = 3", *c);
+       }},
+      {"a character of ID 6 comes to list 3",
+       [&] {
+         cNpcChara copy = objects.m_Charas.front();
+         copy.m_nFaction = 3;
+         copy.m_Record.m_cCharaId = 6;
+         objects.AddChara(copy);
+       }},
+      {"the first of ID 1 in list 2 dies", [&] { nth(2, 1, 0)->m_bDead = 1; }},
+      {"the first of ID 2 in list 3 leaves", [&] { objects.RemoveChara(*npc(nth(3, 2, 0))); }},
+      {"the first of ID 3 in list 1 is to leave", [&] { objects.RequestRemoval(*npc(nth(1, 3, 0))); }},
+  };
+  const int ids[] = {-1, 0, 1, 2, 3, 5, 6, 99, 300};
+  for (const cChange& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const size_t stirred = objects.Stirred().size();
+    int found = 0;
+    for (int list = 0; list < kFactions; ++list) {
+      auto& walked = objects.m_CharaByFaction[static_cast<size_t>(list)];
+      for (const int id : ids) {
+        for (const int byId : {0, 1}) {
+          const cChara* first = FindFirstChara(walked, byId, id, 0, 0, 0, 0, 0);
+          const int serial = first ? first->m_nSerial : 0;
+          const cCharaFilter filters[] = {{byId, id, 0, 0, 0, 0, 0},
+                                          {byId, id, 1, 0, 0, 0, serial},
+                                          {byId, id, 0, 1, 0, 0, 0},
+                                          {byId, id, 0, 0, 1, 1, 0}};
+          for (const cCharaFilter& f : filters) {
+            const cChara* walk = FindFirstChara(walked, f.byId, f.id, f.excludeSerial, f.excludeInvincible1,
+                                                f.excludeInvincible2, f.excludeBlockCharas, f.serial);
+            ASSERT_EQ(walk, FindFirstOfList(objects, list, f))
+                << "list " << list << ", ID " << id << " (by ID " << byId << "), filter " << (&f - filters);
+            found += walk ? 1 : 0;
+          }
+        }
+      }
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
+  }
 }
 
 // The check of the tests finds a change that reached a resting character without waking it: the

@@ -8,6 +8,7 @@
 #include "StatusFixture.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/FireTrigger.h"
+#include "game/runtime/StatusFields.h"
 #include "model/Stage.h"
 
 namespace {
@@ -111,6 +112,7 @@ TEST_F(StateCommandsTest, TargetSearch) {
   EXPECT_EQ(&near0, m_Chara.Target());
   // The first of a faction by "キャラID", over all factions.
   far1.m_Record.m_cCharaId = 7;
+  NoteCharaIdChange(far1);  // as the status operations tell of a change of the ID
   ExecTarget(m_Chara, Params(kMoveSetTarget, {3, 0, 1, 0, 0, 0, 0, 0, 1, 7}));
   EXPECT_EQ(&far1, m_Chara.Target());
   ExecTarget(m_Chara, Target(0, 0, 0, 0));
