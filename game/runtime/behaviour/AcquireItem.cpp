@@ -1,12 +1,12 @@
-#include "game/runtime/AcquireItem.h"
+#include "game/runtime/behaviour/AcquireItem.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "foundation/ReportLog.h"
-#include "game/runtime/ItemCommands.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/behaviour/ItemCommands.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Inheritance.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/CommandDispatch.h"
-#include "game/runtime/ObjectNumbers.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/behaviour/CommandDispatch.h"
+#include "game/runtime/play/ObjectNumbers.h"
 #include "model/Database.h"
 
 namespace {

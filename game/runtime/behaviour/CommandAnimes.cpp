@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 
 namespace {
 

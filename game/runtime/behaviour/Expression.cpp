@@ -1,4 +1,4 @@
-#include "game/runtime/Expression.h"
+#include "game/runtime/behaviour/Expression.h"
 
 #include <cstdint>
 #include <vector>
@@ -6,11 +6,11 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/Text.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/StageScene.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/ExprLanguage.h"
 
 int g_bExprError = 0;

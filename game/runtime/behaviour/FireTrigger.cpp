@@ -1,10 +1,10 @@
-#include "game/runtime/FireTrigger.h"
+#include "game/runtime/behaviour/FireTrigger.h"
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/KeyConditions.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/behaviour/KeyConditions.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Flow.h"
 #include "model/SystemData.h"
 

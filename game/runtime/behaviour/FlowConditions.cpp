@@ -1,13 +1,13 @@
-#include "game/runtime/FlowConditions.h"
+#include "game/runtime/behaviour/FlowConditions.h"
 
 #include <cmath>
 #include <vector>
 
 #include "game/model/SaveData.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/StageScene.h"
-#include "game/runtime/StatusOperations.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/behaviour/StatusOperations.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 

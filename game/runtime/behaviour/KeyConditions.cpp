@@ -1,10 +1,10 @@
-#include "game/runtime/KeyConditions.h"
+#include "game/runtime/behaviour/KeyConditions.h"
 
 #include <algorithm>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Chara.h"
 #include "model/Flow.h"
 #include "model/SystemData.h"

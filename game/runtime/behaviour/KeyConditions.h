@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 #include "model/Condition.h"
 
 class cChara;

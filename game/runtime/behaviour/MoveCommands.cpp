@@ -1,8 +1,8 @@
-#include "game/runtime/MoveCommands.h"
+#include "game/runtime/behaviour/MoveCommands.h"
 
 #include <cmath>
 
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 #include "model/Command.h"
 #include "model/Move.h"
 

@@ -4,13 +4,13 @@
 // character's own step moves it.
 #include <cmath>
 
-#include "game/runtime/Chara.h"
-#include "game/runtime/Collision.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/MoveCommands.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Collision.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/behaviour/MoveCommands.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Move.h"
 

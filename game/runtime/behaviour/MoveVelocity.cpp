@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/MoveCommands.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/behaviour/MoveCommands.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Move.h"
 

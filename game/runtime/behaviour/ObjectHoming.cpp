@@ -3,9 +3,9 @@
 // the screen.
 #include <cmath>
 
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageObject.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/StageObject.h"
 #include "model/Command.h"
 #include "model/Move.h"
 #include "model/SystemData.h"

@@ -1,4 +1,4 @@
-#include "game/runtime/PresentationCommands.h"
+#include "game/runtime/behaviour/PresentationCommands.h"
 
 #include <algorithm>
 #include <new>
@@ -9,13 +9,13 @@
 #include "game/graphics/Surface.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/KeptPictures.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/SceneEffectStarts.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/KeptPictures.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/behaviour/SceneEffectStarts.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Database.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/Anime.h"
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 class cChara;
 class cEdCommand;

@@ -1,7 +1,7 @@
 // Where the presentation commands find a character's effect state.
 #pragma once
 
-#include "game/runtime/SceneParts.h"
+#include "game/runtime/scene/SceneParts.h"
 
 class cChara;
 

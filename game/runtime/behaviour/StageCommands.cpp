@@ -1,13 +1,13 @@
-#include "game/runtime/StageCommands.h"
+#include "game/runtime/behaviour/StageCommands.h"
 
 #include <algorithm>
 
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Stage.h"
 #include "model/WorldMap.h"

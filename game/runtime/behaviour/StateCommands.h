@@ -7,7 +7,7 @@
 // commands of the same names call with the hero.
 #pragma once
 
-#include "game/runtime/RunningFlow.h"
+#include "game/runtime/behaviour/RunningFlow.h"
 
 class cChara;
 class cEdCommand;

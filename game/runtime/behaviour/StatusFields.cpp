@@ -1,10 +1,10 @@
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/behaviour/StatusFields.h"
 
 #include <cstring>
 
 #include "game/model/SaveData.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 
 namespace {

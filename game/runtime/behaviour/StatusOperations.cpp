@@ -1,16 +1,16 @@
-#include "game/runtime/StatusOperations.h"
+#include "game/runtime/behaviour/StatusOperations.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/StageScene.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Command.h"
 #include "model/Condition.h"
 #include "model/ExprLanguage.h"

@@ -1,11 +1,11 @@
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Database.h"
 #include "model/SystemData.h"
 

@@ -11,13 +11,13 @@
 #include <list>
 #include <vector>
 
-#include "game/runtime/EffectInstance.h"
-#include "game/runtime/GaugeState.h"
-#include "game/runtime/HitRect.h"
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/SceneParts.h"
-#include "game/runtime/StageObject.h"
+#include "game/runtime/objects/EffectInstance.h"
+#include "game/runtime/objects/GaugeState.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/scene/SceneParts.h"
+#include "game/runtime/objects/StageObject.h"
 #include "model/Chara.h"
 
 class cEdMove;

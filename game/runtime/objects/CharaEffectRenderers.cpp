@@ -1,4 +1,4 @@
-#include "game/runtime/CharaEffectRenderers.h"
+#include "game/runtime/objects/CharaEffectRenderers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/ScreenEffects.h"
 #include "game/model/GameObjectRefs.h"
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 #include "model/Database.h"
 
 namespace {

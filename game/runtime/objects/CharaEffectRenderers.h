@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/runtime/GraphicLookup.h"
+#include "game/runtime/objects/GraphicLookup.h"
 
 struct DDSURFACEDATA;
 class cChara;

@@ -1,11 +1,11 @@
-#include "game/runtime/CharaSearch.h"
+#include "game/runtime/objects/CharaSearch.h"
 
 #include <cstdint>
 #include <limits>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/StageObjects.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 

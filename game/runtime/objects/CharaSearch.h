@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 #include "model/Stage.h"
 
 // A faction list's entry: the character while it is on the stage (StageObjects.cpp). The searches

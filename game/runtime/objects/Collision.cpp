@@ -1,15 +1,15 @@
-#include "game/runtime/Collision.h"
+#include "game/runtime/objects/Collision.h"
 
 #include <cstdlib>
 
-#include "game/runtime/AcquireItem.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/CharaSearch.h"
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/behaviour/AcquireItem.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Item.h"
 #include "model/SystemData.h"
 

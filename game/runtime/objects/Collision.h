@@ -6,7 +6,7 @@
 // destroyed: the caller kills it).
 #pragma once
 
-#include "game/runtime/CharaSearch.h"
+#include "game/runtime/objects/CharaSearch.h"
 
 class cHero;
 

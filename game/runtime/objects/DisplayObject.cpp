@@ -1,4 +1,4 @@
-#include "game/runtime/DisplayObject.h"
+#include "game/runtime/objects/DisplayObject.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,12 +11,12 @@
 #include "game/graphics/Fill.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/GraphicLookup.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/ExprLanguage.h"
 #include "model/MessageTags.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/play/PlayFields.h"
 
 struct DDSURFACEDATA;
 struct DDSURFACEDEF;

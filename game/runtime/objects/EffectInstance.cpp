@@ -1,15 +1,15 @@
-#include "game/runtime/EffectInstance.h"
+#include "game/runtime/objects/EffectInstance.h"
 
 #include <algorithm>
 
 #include "game/graphics/Display.h"
 #include "game/model/AnimeTables.h"
 #include "game/model/GameObjectRefs.h"
-#include "game/runtime/KeyedBlits.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StageObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/KeyedBlits.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/objects/StageObject.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Database.h"
 
 namespace {

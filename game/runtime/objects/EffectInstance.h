@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/Anime.h"
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 struct DDSURFACEDATA;
 struct cKeyedBlit;

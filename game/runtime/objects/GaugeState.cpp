@@ -1,6 +1,6 @@
-#include "game/runtime/GaugeState.h"
+#include "game/runtime/objects/GaugeState.h"
 
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 void cGaugeState::Arm(int value, int maximum, int delta) {
   if (delta == 0 || maximum <= 0) return;

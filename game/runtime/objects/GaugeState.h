@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 class cPlayStateVisitor;
 

@@ -1,12 +1,12 @@
-#include "game/runtime/GraphicLookup.h"
+#include "game/runtime/objects/GraphicLookup.h"
 
 #include "foundation/CheckedAt.h"
 #include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
 

@@ -9,7 +9,7 @@
 #include <list>
 #include <vector>
 
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 #include "model/Command.h"
 
 class cInputState;

@@ -1,15 +1,15 @@
-#include "game/runtime/ItemObject.h"
+#include "game/runtime/objects/ItemObject.h"
 
 #include <cstdint>
 
 #include "game/graphics/Blit.h"
 #include "game/graphics/Surface.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/GraphicLookup.h"
-#include "game/runtime/ObjectNumbers.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/play/ObjectNumbers.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Inheritance.h"
 #include "model/Stage.h"
 

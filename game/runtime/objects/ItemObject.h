@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <list>
 
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/StageObject.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/objects/StageObject.h"
 #include "model/Item.h"
 
 struct DDSURFACEDATA;

@@ -1,4 +1,4 @@
-#include "game/runtime/KeptPictures.h"
+#include "game/runtime/objects/KeptPictures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "game/graphics/Display.h"
 #include "game/graphics/Surface.h"
 #include "game/model/GameObjectRefs.h"
-#include "game/runtime/PictureObject.h"
+#include "game/runtime/objects/PictureObject.h"
 
 namespace {
 

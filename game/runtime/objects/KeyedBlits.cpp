@@ -1,4 +1,4 @@
-#include "game/runtime/KeyedBlits.h"
+#include "game/runtime/objects/KeyedBlits.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,16 +1,16 @@
-#include "game/runtime/NpcChara.h"
+#include "game/runtime/objects/NpcChara.h"
 
 #include <cmath>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Collision.h"
-#include "game/runtime/GraphicLookup.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Collision.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Stage.h"
 

@@ -8,8 +8,8 @@
 #include <list>
 #include <vector>
 
-#include "game/runtime/Chara.h"
-#include "game/runtime/ItemObject.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/ItemObject.h"
 
 struct DDSURFACEDATA;
 

@@ -3,10 +3,10 @@
 // with their gauges, and impacts with the impulses they leave.
 #include <cmath>
 
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
 #include "model/Stage.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "game/runtime/PictureObject.h"
+#include "game/runtime/objects/PictureObject.h"
 
 #include <utility>
 
 #include "game/graphics/Surface.h"
-#include "game/runtime/DisplayObject.h"
-#include "game/runtime/KeyedBlits.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/DisplayObject.h"
+#include "game/runtime/objects/KeyedBlits.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/StageScene.h"
 
 void cPictureObject::Setup(int picture, double x, double y, int width, int height, int followScreen, int front,
                            int scalePercent, int timeKind, int frames, int pause, int useId, int id) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 struct DDSURFACEDATA;
 struct cKeyedBlit;

@@ -1,11 +1,11 @@
-#include "game/runtime/RestingCheck.h"
+#include "game/runtime/objects/RestingCheck.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "game/runtime/ShotFormations.h"
+#include "game/runtime/objects/ShotFormations.h"
 
 #include <cmath>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"

@@ -1,4 +1,4 @@
-#include "game/runtime/ShotObject.h"
+#include "game/runtime/objects/ShotObject.h"
 
 #include <cmath>
 
@@ -7,14 +7,14 @@
 #include "game/graphics/Surface.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/CharaSearch.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotFormations.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotFormations.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Database.h"
 #include "model/Stage.h"
 #include "model/SwordRecords.h"

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/runtime/HitRect.h"
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/StageObject.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/objects/StageObject.h"
 #include "model/Shot.h"
 
 class cBlockMap;

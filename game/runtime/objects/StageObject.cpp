@@ -1,12 +1,12 @@
-#include "game/runtime/StageObject.h"
+#include "game/runtime/objects/StageObject.h"
 
 #include <cmath>
 #include <limits>
 
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/Anime.h"
-#include "game/runtime/PlayFields.h"
-#include "game/runtime/ScreenLines.h"
+#include "game/runtime/play/PlayFields.h"
+#include "game/runtime/world/ScreenLines.h"
 
 class cEdStageVanish;
 class cPlayStateVisitor;

@@ -1,4 +1,4 @@
-#include "game/runtime/StageObjects.h"
+#include "game/runtime/objects/StageObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 
 #include "foundation/CheckedAt.h"
 #include "foundation/ReportLog.h"
-#include "game/runtime/CharaSearch.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/RestingCheck.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/scene/StageScene.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
 

@@ -1,11 +1,11 @@
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "game/model/KeyConfig.h"
-#include "game/runtime/KeySource.h"
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/KeySource.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 namespace {
 

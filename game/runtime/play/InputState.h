@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/DeviceInput.h"
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 class cPlayStateVisitor;
 

@@ -1,4 +1,4 @@
-#include "game/runtime/KeySource.h"
+#include "game/runtime/play/KeySource.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "foundation/MainWindow.h"
-#include "game/runtime/MainRequests.h"
+#include "game/runtime/play/MainRequests.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/play/PlayEnvironment.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 
 #include "foundation/Anime.h"
 #include "foundation/Record.h"
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 class cEffectState;
 class cMapCell;

@@ -1,5 +1,5 @@
-#include "game/runtime/PlayRandom.h"
+#include "game/runtime/play/PlayRandom.h"
 
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 void cPlayRandom::Visit(cPlayStateVisitor& visitor) const { VisitFields(visitor, *this); }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 class cPlayStateVisitor;
 

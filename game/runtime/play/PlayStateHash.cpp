@@ -1,4 +1,4 @@
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,15 +8,15 @@
 #include "game/model/GameObjectRefs.h"
 #include "foundation/Record.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PlayFields.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayFields.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 

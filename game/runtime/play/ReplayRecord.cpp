@@ -1,7 +1,7 @@
-#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/play/ReplayRecord.h"
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 namespace {
 

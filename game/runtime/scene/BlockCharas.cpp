@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "game/runtime/Collision.h"
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Collision.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Flow.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SaveData.h"
 #include "game/model/SaveNotice.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/KeySource.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PlayEnvironment.h"
-#include "game/runtime/PresentationCommands.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/KeySource.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/behaviour/PresentationCommands.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/SystemData.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/runtime/Scene.h"
+#include "game/runtime/scene/Scene.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/model/EffectState.h"
-#include "game/runtime/ScreenColour.h"
+#include "game/runtime/scene/ScreenColour.h"
 
 class cChara;           // characters, the hero among them (held by pointer only)
 class cRunningFlow;     // a character's running flow (pointer only)

@@ -1,4 +1,4 @@
-#include "game/runtime/ScreenColour.h"
+#include "game/runtime/scene/ScreenColour.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 // What one frame of the change draws.
 struct cScreenColourFrame {

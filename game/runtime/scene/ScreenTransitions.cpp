@@ -12,8 +12,8 @@
 #include "game/graphics/LensRotation.h"
 #include "game/graphics/ScreenEffects.h"
 #include "game/model/GameObjectRefs.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/runtime/StageScene.h"
+#include "game/runtime/scene/StageScene.h"
 
 #include <exception>
 #include <new>
@@ -19,14 +19,14 @@
 #include "game/model/SaveData.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemTextMenu.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/KeySource.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PlayEnvironment.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/KeySource.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 
 namespace {

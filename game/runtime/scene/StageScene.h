@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "game/runtime/DisplayObject.h"
-#include "game/runtime/EffectInstance.h"
-#include "game/runtime/GraphicLookup.h"
-#include "game/runtime/PictureObject.h"
-#include "game/runtime/Scene.h"
-#include "game/runtime/SceneParts.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageObjects.h"
-#include "game/runtime/SubStepCharas.h"
+#include "game/runtime/objects/DisplayObject.h"
+#include "game/runtime/objects/EffectInstance.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/objects/PictureObject.h"
+#include "game/runtime/scene/Scene.h"
+#include "game/runtime/scene/SceneParts.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/SubStepCharas.h"
 #include "model/SystemData.h"
 
 class cEdChara;

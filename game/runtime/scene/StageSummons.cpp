@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/ObjectNumbers.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/ObjectNumbers.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Inheritance.h"
 #include "model/Shot.h"
 #include "model/SystemData.h"

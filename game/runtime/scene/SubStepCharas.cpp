@@ -1,9 +1,9 @@
-#include "game/runtime/SubStepCharas.h"
+#include "game/runtime/scene/SubStepCharas.h"
 
 #include <algorithm>
 
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/StageObjects.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/objects/StageObjects.h"
 
 void cSubStepCharas::Begin() {
   m_vStart.clear();

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/ObjectHandle.h"
+#include "game/runtime/play/ObjectHandle.h"
 
 class cChara;
 class cNpcChara;

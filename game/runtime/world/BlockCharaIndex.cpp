@@ -1,8 +1,8 @@
-#include "game/runtime/BlockCharaIndex.h"
+#include "game/runtime/world/BlockCharaIndex.h"
 
 #include <algorithm>
 
-#include "game/runtime/NpcChara.h"
+#include "game/runtime/objects/NpcChara.h"
 
 namespace {
 

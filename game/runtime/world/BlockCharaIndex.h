@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/HitRect.h"
-#include "game/runtime/WorldSquares.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/world/WorldSquares.h"
 
 class cNpcChara;
 

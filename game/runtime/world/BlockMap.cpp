@@ -1,15 +1,15 @@
-#include "game/runtime/BlockMap.h"
+#include "game/runtime/world/BlockMap.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Item.h"
 
 namespace {

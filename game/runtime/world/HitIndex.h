@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/runtime/HitRect.h"
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/RestingCharas.h"
-#include "game/runtime/ShotGrid.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/ShotGrid.h"
 
 class cChara;
 class cStageObjects;

@@ -1,7 +1,7 @@
 // A closed rectangle of world pixels: hit areas and the hit box saved at the start of a step.
 #pragma once
 
-#include "game/runtime/PlayFields.h"
+#include "game/runtime/play/PlayFields.h"
 
 class cHitRect {
  public:

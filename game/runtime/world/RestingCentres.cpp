@@ -1,4 +1,4 @@
-#include "game/runtime/RestingCentres.h"
+#include "game/runtime/world/RestingCentres.h"
 
 void cRestingCentres::Clear() {
   for (cListGrid& grid : m_Lists) {

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/WorldSquares.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/world/WorldSquares.h"
 
 class cRestingCentres {
  public:

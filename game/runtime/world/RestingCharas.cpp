@@ -1,4 +1,4 @@
-#include "game/runtime/RestingCharas.h"
+#include "game/runtime/world/RestingCharas.h"
 
 #include <algorithm>
 

@@ -34,11 +34,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/HitRect.h"
-#include "game/runtime/ObjectHandle.h"
-#include "game/runtime/RestingCentres.h"
-#include "game/runtime/ScreenLines.h"
-#include "game/runtime/WorldSquares.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/world/RestingCentres.h"
+#include "game/runtime/world/ScreenLines.h"
+#include "game/runtime/world/WorldSquares.h"
 
 class cRestingCharas {
  public:

@@ -1,6 +1,6 @@
-#include "game/runtime/ScrollAxis.h"
+#include "game/runtime/world/ScrollAxis.h"
 
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 #include "model/Stage.h"
 
 void cScrollAxis::Clamp() {

@@ -1,4 +1,4 @@
-#include "game/runtime/ShotGrid.h"
+#include "game/runtime/world/ShotGrid.h"
 
 #include <algorithm>
 #include <cmath>

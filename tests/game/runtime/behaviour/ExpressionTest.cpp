@@ -1,4 +1,4 @@
-#include "game/runtime/Expression.h"
+#include "game/runtime/behaviour/Expression.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "ExprCaseTable.h"
 #include "StatusFixture.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "FlowFixture.h"
 #include "game/model/AnimeTables.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/FireTrigger.h"
+#include "game/runtime/behaviour/FireTrigger.h"
 
 namespace {
 

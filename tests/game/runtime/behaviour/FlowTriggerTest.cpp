@@ -5,9 +5,9 @@
 
 #include "FlowFixture.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/KeyConditions.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/behaviour/KeyConditions.h"
 #include "model/SystemData.h"
 
 namespace {

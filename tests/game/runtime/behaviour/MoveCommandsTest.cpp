@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FlowFixture.h"
-#include "game/runtime/CommandDispatch.h"
-#include "game/runtime/MoveCommands.h"
-#include "game/runtime/ScrollAxis.h"
+#include "game/runtime/behaviour/CommandDispatch.h"
+#include "game/runtime/behaviour/MoveCommands.h"
+#include "game/runtime/world/ScrollAxis.h"
 #include "model/Move.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include "game/app/GameObjects.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/AnimeTables.h"
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/KeptPictures.h"
-#include "game/runtime/KeyedBlits.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/PresentationCommands.h"
-#include "game/runtime/StateCommands.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/objects/KeptPictures.h"
+#include "game/runtime/objects/KeyedBlits.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/behaviour/PresentationCommands.h"
+#include "game/runtime/behaviour/StateCommands.h"
 
 namespace {
 

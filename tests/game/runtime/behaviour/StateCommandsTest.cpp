@@ -1,5 +1,5 @@
 // The flow, target and state commands, run by the flow runner where the running flow matters.
-#include "game/runtime/StateCommands.h"
+#include "game/runtime/behaviour/StateCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "StatusFixture.h"
 #include "game/model/AnimeTables.h"
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 
 namespace {

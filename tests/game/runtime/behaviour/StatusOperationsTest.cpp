@@ -1,6 +1,6 @@
 // The status condition and the status operation: the operators with their widths and ranges,
 // the value sources, the per-cent forms and the follow-ups of a change.
-#include "game/runtime/StatusOperations.h"
+#include "game/runtime/behaviour/StatusOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "StatusFixture.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Condition.h"
 #include "model/Stage.h"
 

@@ -10,8 +10,8 @@
 #include "StageFixture.h"
 #include "game/app/GameObjects.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/GraphicLookup.h"
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/play/PlayStateHash.h"
 #include "model/Database.h"
 
 namespace {

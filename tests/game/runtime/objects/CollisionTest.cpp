@@ -8,8 +8,8 @@
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/Collision.h"
-#include "game/runtime/Hero.h"
+#include "game/runtime/objects/Collision.h"
+#include "game/runtime/objects/Hero.h"
 #include "model/SystemData.h"
 
 namespace {

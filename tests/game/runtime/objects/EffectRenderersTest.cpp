@@ -17,9 +17,9 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/Palette.h"
 #include "game/graphics/SurfacePixels.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/CharaEffectRenderers.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/CharaEffectRenderers.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/graphics/Fill.h"
 #include "game/graphics/Surface.h"
 #include "game/graphics/SurfacePixels.h"
-#include "game/runtime/KeyedBlits.h"
+#include "game/runtime/objects/KeyedBlits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "StageFixture.h"
-#include "game/runtime/Chara.h"
+#include "game/runtime/objects/Chara.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <list>
 
 #include "StageFixture.h"
-#include "game/runtime/CharaSearch.h"
-#include "game/runtime/StageObject.h"
+#include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/objects/StageObject.h"
 #include "model/StageParts.h"
 
 namespace {

@@ -21,21 +21,21 @@
 #include <vector>
 
 #include "StageFixture.h"
-#include "game/runtime/DisplayObject.h"
-#include "game/runtime/EffectInstance.h"
-#include "game/runtime/GaugeState.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PictureObject.h"
-#include "game/runtime/PlayFields.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/RunningFlow.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/DisplayObject.h"
+#include "game/runtime/objects/EffectInstance.h"
+#include "game/runtime/objects/GaugeState.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/objects/PictureObject.h"
+#include "game/runtime/play/PlayFields.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 
@@ -208,34 +208,34 @@ struct cListedClass {
 
 std::vector<cListedClass> ListedClasses() {
   return {
-      {"game/runtime/StageObject.h", "cStageObject", ListedNames<cStageObject>()},
-      {"game/runtime/Chara.h", "cChara", ListedNames<cChara>()},
-      {"game/runtime/Chara.h", "cImmunity", ListedNames<cImmunity>()},
-      {"game/runtime/Hero.h", "cHero", ListedNames<cHero>()},
-      {"game/runtime/NpcChara.h", "cNpcChara", ListedNames<cNpcChara>()},
-      {"game/runtime/ShotObject.h", "cShotObject", ListedNames<cShotObject>()},
-      {"game/runtime/ShotObject.h", "cShotHitRect", ListedNames<cShotHitRect>()},
-      {"game/runtime/ItemObject.h", "cItemObject", ListedNames<cItemObject>()},
-      {"game/runtime/HitRect.h", "cHitRect", ListedNames<cHitRect>()},
-      {"game/runtime/HitRect.h", "cHitArea", ListedNames<cHitArea>()},
-      {"game/runtime/EffectInstance.h", "cEffectInstance", ListedNames<cEffectInstance>()},
-      {"game/runtime/DisplayObject.h", "cDisplayObject", ListedNames<cDisplayObject>()},
-      {"game/runtime/PictureObject.h", "cPictureObject", ListedNames<cPictureObject>()},
-      {"game/runtime/GaugeState.h", "cGaugeState", ListedNames<cGaugeState>()},
-      {"game/runtime/ScrollAxis.h", "cScrollAxis", ListedNames<cScrollAxis>()},
-      {"game/runtime/RunningFlow.h", "cRunningCommand", ListedNames<cRunningCommand>()},
-      {"game/runtime/RunningFlow.h", "cCommandAnimeCue", ListedNames<cCommandAnimeCue>()},
-      {"game/runtime/RunningFlow.h", "cRunningFlow", ListedNames<cRunningFlow>()},
-      {"game/runtime/RunningFlow.h", "cCommandAnime", ListedNames<cCommandAnime>()},
-      {"game/runtime/ScreenColour.h", "cScreenColour", ListedNames<cScreenColour>()},
-      {"game/runtime/StageScene.h", "cPauseLoopParams", ListedNames<cPauseLoopParams>()},
-      {"game/runtime/StageScene.h", "cStageScene", ListedNames<cStageScene>()},
-      {"game/runtime/StageObjects.h", "cStageObjects", ListedNames<cStageObjects>()},
-      {"game/runtime/InputState.h", "cInputState", ListedNames<cInputState>()},
-      {"game/runtime/InputState.h", "cKeyRunList", ListedNames<cKeyRunList>()},
-      {"game/runtime/InputState.h", "cKeyRun", ListedNames<cKeyRun>()},
-      {"game/runtime/InputState.h", "cRingRun", ListedNames<cRingRun>()},
-      {"game/runtime/PlayRandom.h", "cPlayRandom", ListedNames<cPlayRandom>()},
+      {"game/runtime/objects/StageObject.h", "cStageObject", ListedNames<cStageObject>()},
+      {"game/runtime/objects/Chara.h", "cChara", ListedNames<cChara>()},
+      {"game/runtime/objects/Chara.h", "cImmunity", ListedNames<cImmunity>()},
+      {"game/runtime/objects/Hero.h", "cHero", ListedNames<cHero>()},
+      {"game/runtime/objects/NpcChara.h", "cNpcChara", ListedNames<cNpcChara>()},
+      {"game/runtime/objects/ShotObject.h", "cShotObject", ListedNames<cShotObject>()},
+      {"game/runtime/objects/ShotObject.h", "cShotHitRect", ListedNames<cShotHitRect>()},
+      {"game/runtime/objects/ItemObject.h", "cItemObject", ListedNames<cItemObject>()},
+      {"game/runtime/world/HitRect.h", "cHitRect", ListedNames<cHitRect>()},
+      {"game/runtime/world/HitRect.h", "cHitArea", ListedNames<cHitArea>()},
+      {"game/runtime/objects/EffectInstance.h", "cEffectInstance", ListedNames<cEffectInstance>()},
+      {"game/runtime/objects/DisplayObject.h", "cDisplayObject", ListedNames<cDisplayObject>()},
+      {"game/runtime/objects/PictureObject.h", "cPictureObject", ListedNames<cPictureObject>()},
+      {"game/runtime/objects/GaugeState.h", "cGaugeState", ListedNames<cGaugeState>()},
+      {"game/runtime/world/ScrollAxis.h", "cScrollAxis", ListedNames<cScrollAxis>()},
+      {"game/runtime/behaviour/RunningFlow.h", "cRunningCommand", ListedNames<cRunningCommand>()},
+      {"game/runtime/behaviour/RunningFlow.h", "cCommandAnimeCue", ListedNames<cCommandAnimeCue>()},
+      {"game/runtime/behaviour/RunningFlow.h", "cRunningFlow", ListedNames<cRunningFlow>()},
+      {"game/runtime/behaviour/RunningFlow.h", "cCommandAnime", ListedNames<cCommandAnime>()},
+      {"game/runtime/scene/ScreenColour.h", "cScreenColour", ListedNames<cScreenColour>()},
+      {"game/runtime/scene/StageScene.h", "cPauseLoopParams", ListedNames<cPauseLoopParams>()},
+      {"game/runtime/scene/StageScene.h", "cStageScene", ListedNames<cStageScene>()},
+      {"game/runtime/objects/StageObjects.h", "cStageObjects", ListedNames<cStageObjects>()},
+      {"game/runtime/play/InputState.h", "cInputState", ListedNames<cInputState>()},
+      {"game/runtime/play/InputState.h", "cKeyRunList", ListedNames<cKeyRunList>()},
+      {"game/runtime/play/InputState.h", "cKeyRun", ListedNames<cKeyRun>()},
+      {"game/runtime/play/InputState.h", "cRingRun", ListedNames<cRingRun>()},
+      {"game/runtime/play/PlayRandom.h", "cPlayRandom", ListedNames<cPlayRandom>()},
   };
 }
 

@@ -22,12 +22,12 @@
 #include "TestSupport.h"
 #include "game/app/GameObjects.h"
 #include "game/model/StageLoading.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/ItemObject.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/PlayEnvironment.h"
-#include "game/runtime/ReplayRecord.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/play/ReplayRecord.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/SystemData.h"
 
 namespace {

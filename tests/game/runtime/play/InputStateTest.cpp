@@ -9,7 +9,7 @@
 
 #include "ScriptedKeySource.h"
 #include "game/model/KeyConfig.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 
 namespace {
 

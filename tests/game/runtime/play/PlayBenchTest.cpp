@@ -12,11 +12,11 @@
 #include "TestSupport.h"
 #include "foundation/MainWindow.h"
 #include "game/app/GameObjects.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/PlayStateHash.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 
 namespace {

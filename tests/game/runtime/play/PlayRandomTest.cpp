@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "game/runtime/PlayRandom.h"
+#include "game/runtime/play/PlayRandom.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/GameObjects.h"
-#include "game/runtime/ScreenColour.h"
+#include "game/runtime/scene/ScreenColour.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "game/model/Ranking.h"
 #include "game/model/SaveData.h"
 #include "game/model/SaveNotice.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/KeySource.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/PresentationCommands.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/KeySource.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/behaviour/PresentationCommands.h"
 #include "model/Stage.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "RecordingRequestSink.h"
 #include "foundation/DialogSeam.h"
-#include "game/runtime/MainRequests.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 
 namespace {

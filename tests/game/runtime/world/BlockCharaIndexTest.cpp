@@ -8,9 +8,9 @@
 #include <list>
 #include <vector>
 
-#include "game/runtime/BlockCharaIndex.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/StageObjects.h"
+#include "game/runtime/world/BlockCharaIndex.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/objects/StageObjects.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // any more serves the next different block.
 #include <gtest/gtest.h>
 
-#include "game/runtime/BlockMap.h"
+#include "game/runtime/world/BlockMap.h"
 #include "model/Block.h"
 #include "model/Condition.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "StageFixture.h"
-#include "game/runtime/HitIndex.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/StageObjects.h"
+#include "game/runtime/world/HitIndex.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/objects/StageObjects.h"
 
 namespace {
 

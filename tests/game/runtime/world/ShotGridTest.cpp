@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "game/runtime/ShotGrid.h"
+#include "game/runtime/world/ShotGrid.h"
 
 namespace {
 
