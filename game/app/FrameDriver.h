@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/runtime/Scene.h"
+#include "game/runtime/scene/Scene.h"
 
 enum SceneId { kSceneTitle = 0, kSceneWorldMap = 1, kSceneStoryMenu = 2, kSceneStageSelect = 3, kSceneStage = 4,
                kSceneOptions = 5, kScenes = 6 };

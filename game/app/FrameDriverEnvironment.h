@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/runtime/PlayEnvironment.h"
+#include "game/runtime/play/PlayEnvironment.h"
 
 class cFrameDriverEnvironment : public cPlayEnvironment {
  public:

@@ -8,8 +8,8 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/graphics/Surface.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/MainRequests.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/MainRequests.h"
 
 void cFrontEndScene::Run() {
   cInputState& input = CheckedAt(g_InputStates, 0);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/runtime/Scene.h"
+#include "game/runtime/scene/Scene.h"
 
 struct DDSURFACEDATA;
 struct cEdMenuItem;

@@ -11,7 +11,7 @@
 #include "model/BuildFlavour.h"
 // The requests the worker threads send the main window, their done and result flags and the
 // stage music's number and loop switch are the runtime's.
-#include "game/runtime/MainRequests.h"
+#include "game/runtime/play/MainRequests.h"
 
 // The main window as every part of the game addresses it: the window fatal errors close.
 inline HWND& g_hGameWnd = g_hMainWnd;

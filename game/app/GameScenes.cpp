@@ -7,8 +7,8 @@
 #include "game/app/StoryMenuScene.h"
 #include "game/app/TitleScene.h"
 #include "game/app/WorldMapScene.h"
-#include "game/runtime/PlayEnvironment.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace {
 

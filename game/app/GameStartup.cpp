@@ -31,8 +31,8 @@
 #include "game/graphics/Palette.h"
 #include "game/model/KeyConfig.h"
 #include "game/model/SaveNotice.h"
-#include "game/runtime/CharaDrawing.h"
-#include "game/runtime/CharaEffectRenderers.h"
+#include "game/runtime/objects/CharaDrawing.h"
+#include "game/runtime/objects/CharaEffectRenderers.h"
 #include "model/Database.h"
 #include "model/ProjectPaths.h"
 

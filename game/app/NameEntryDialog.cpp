@@ -7,7 +7,7 @@
 #include "game/app/SystemIni.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/Display.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/scene/StageScene.h"
 #include "resources/GameDialogIds.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/model/SaveNotice.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 #include "model/ProjectPaths.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/graphics/Display.h"
 #include "game/model/SaveData.h"
 #include "game/model/StageLoading.h"
-#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/play/ReplayRecord.h"
 
 namespace {
 

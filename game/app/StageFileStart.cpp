@@ -10,7 +10,7 @@
 #include "game/app/ModeStart.h"
 #include "game/model/StageChecks.h"
 #include "game/model/StageLoading.h"
-#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/play/ReplayRecord.h"
 
 // Set by the program's start-up before it starts the stage named on its command line.
 int g_bStageTestPlay = 0;

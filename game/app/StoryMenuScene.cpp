@@ -19,7 +19,7 @@
 #include "game/model/SaveNotice.h"
 #include "game/model/SaveSlots.h"
 #include "game/model/SystemTextMenu.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 
 namespace {
 

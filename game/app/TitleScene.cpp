@@ -17,7 +17,7 @@
 #include "game/graphics/Palette.h"
 #include "game/graphics/PaletteEffects.h"
 #include "game/graphics/ScreenEffects.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 
 namespace {
 

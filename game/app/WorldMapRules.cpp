@@ -4,8 +4,8 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/FlowConditions.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/play/InputState.h"
 #include "model/SystemData.h"
 #include "model/WorldMap.h"
 

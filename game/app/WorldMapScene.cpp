@@ -22,7 +22,7 @@
 #include "game/model/SaveNotice.h"
 #include "game/model/StageLoading.h"
 #include "game/model/SystemTextMenu.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 #include "model/WorldMap.h"
 
 int g_nWorldMapRenderedViewX = -1, g_nWorldMapRenderedViewY = -1;

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "foundation/Record.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/ReplayRecord.h"
+#include "game/runtime/play/ReplayRecord.h"
 #include "model/Stage.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/graphics/DrawRecording.h"
 #include "game/model/Ranking.h"
 #include "game/model/SaveNotice.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/ProjectPaths.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/TitleScene.h"
 #include "game/graphics/BitmapWriter.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/ProjectPaths.h"
 
 namespace {

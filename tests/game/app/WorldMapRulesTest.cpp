@@ -6,7 +6,7 @@
 
 #include "game/app/WorldMapRules.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/play/InputState.h"
 #include "model/SystemData.h"
 #include "model/WorldMap.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/runtime/FireTrigger.h"
-#include "game/runtime/InputState.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/play/InputState.h"
 #include "model/SystemData.h"
 
 namespace test {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/runtime/PlayStateHash.h"
+#include "game/runtime/play/PlayStateHash.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "game/runtime/MainRequests.h"
+#include "game/runtime/play/MainRequests.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 // visited fails, naming it.
 #include <gtest/gtest.h>
 
-#include "game/runtime/RestingCheck.h"
+#include "game/runtime/objects/RestingCheck.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "game/model/SaveData.h"
-#include "game/runtime/InputState.h"
-#include "game/runtime/PlayEnvironment.h"
-#include "game/runtime/ReplayRecord.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/play/ReplayRecord.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/SystemData.h"
 
 namespace test {

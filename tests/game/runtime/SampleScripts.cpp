@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/runtime/Hero.h"
-#include "game/runtime/NpcChara.h"
-#include "game/runtime/ScrollAxis.h"
-#include "game/runtime/ShotObject.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
 
 namespace bench {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "game/runtime/KeySource.h"
+#include "game/runtime/play/KeySource.h"
 
 namespace bench {
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "game/runtime/BlockMap.h"
-#include "game/runtime/Chara.h"
-#include "game/runtime/Hero.h"
-#include "game/runtime/StageScene.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/scene/StageScene.h"
 #include "model/Block.h"
 
 namespace test {

@@ -1,9 +1,9 @@
 #include "StatusFixture.h"
 
 #include "game/model/SaveData.h"
-#include "game/runtime/Expression.h"
-#include "game/runtime/PlayRandom.h"
-#include "game/runtime/StatusFields.h"
+#include "game/runtime/behaviour/Expression.h"
+#include "game/runtime/play/PlayRandom.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 
 namespace test {

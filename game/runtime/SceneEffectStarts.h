@@ -1,9 +1,0 @@
-// Where the presentation commands find a character's effect state.
-#pragma once
-
-#include "game/runtime/SceneParts.h"
-
-class cChara;
-
-// The effect state of a character.
-cEffectState* CharaEffectState(cChara& chara);

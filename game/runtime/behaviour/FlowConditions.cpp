@@ -1,0 +1,184 @@
+#include "game/runtime/behaviour/FlowConditions.h"
+
+#include <cmath>
+#include <vector>
+
+#include "game/model/SaveData.h"
+#include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/behaviour/StatusOperations.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+
+namespace {
+
+// A target-based condition's subject: the character itself (0) or its target (1); null when
+// the target is missing or the subject code is another.
+cChara* SelfOrTarget(cChara& chara, int subject) {
+  if (subject == 0) return &chara;
+  if (subject == 1) return chara.Target();
+  return nullptr;
+}
+
+// A variable condition; never met when the variable is missing or its index names no entry of
+// its table (only a hand-made file has such an index).
+int VariableCondition(const cEdCond& cond, cChara* chara) {
+  const std::vector<int32_t>* table = nullptr;
+  switch (cond.m_cKind) {
+    case kCondCommonVar: table = &g_PlayState.m_vnCommonVar; break;
+    case kCondStageVar: table = g_pStageScene ? &g_pStageScene->m_vnStageVar : nullptr; break;
+    default: table = chara ? &chara->m_vnVar : nullptr; break;
+  }
+  const int index = cond.m_sNumber;
+  if (!table || index < 0 || index >= static_cast<int>(table->size())) return 0;
+  return CompareByOperator((*table)[index], cond.m_nValue, cond.m_cCompare);
+}
+
+}  // namespace
+
+int CompareByOperator(int32_t a, int32_t b, int op) {
+  switch (op) {
+    case 0: return a == b;
+    case 1: return a != b;
+    case 2: return a >= b;
+    case 3: return a <= b;
+    case 4: return a > b;
+    case 5: return a < b;
+    default: return 0;
+  }
+}
+
+int PercentOf(int32_t a, int32_t b) {
+  // The product wraps at 32 bits; computed in 64 bits so that nothing overflows on the way.
+  const uint32_t bits = static_cast<uint32_t>(static_cast<int64_t>(a) * static_cast<int64_t>(b));
+  const int32_t product = static_cast<int32_t>(bits);
+  const double scaled = product * 0.01;
+  return static_cast<int>(scaled < 0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5));
+}
+
+int EvaluateConditionList(const std::vector<cEdCond>& conditions, int judgeType, cChara* chara) {
+  if (judgeType == kJudgeAll) {
+    for (const cEdCond& cond : conditions)
+      if (!EvaluateOneCondition(cond, chara)) return 0;
+    return 1;
+  }
+  if (judgeType == kJudgeAny) {
+    for (const cEdCond& cond : conditions)
+      if (EvaluateOneCondition(cond, chara)) return 1;
+    return 0;
+  }
+  return 0;
+}
+
+int EvaluateOneCondition(const cEdCond& cond, cChara* chara) {
+  switch (cond.m_cKind) {
+    case kCondCommonVar:
+    case kCondStageVar:
+    case kCondCharaVar:
+      return VariableCondition(cond, chara);
+    case kCondStatus:
+      return chara ? EvaluateCondition(cond, *chara) : 0;
+    case kCondState:
+      return chara ? CheckStatusCondition2(*chara, cond) : 0;
+    case kCondSituation:
+      return chara ? CheckStatusCondition3(*chara, cond) : 0;
+    case kCondDistance:
+      return chara ? CheckDistanceCondition(*chara, cond) : 0;
+    default:
+      return 0;
+  }
+}
+
+int CheckFlowConditions(cRunningFlow& flow, cChara& chara) {
+  const cEdFlow& record = *flow.m_pFlow;
+  if (record.m_vCond.empty()) return 1;
+  if (record.m_bOnceTrue && flow.m_bCondLatched) return 1;
+  if (!EvaluateConditionList(record.m_vCond, record.m_cJudge, &chara)) return 0;
+  flow.m_bCondLatched = 1;
+  return 1;
+}
+
+int CheckStatusCondition2(cChara& chara, const cEdCond& cond) {
+  int32_t value = 0;
+  if (cond.m_cSubject == 2) {
+    if (cond.m_cIndex == 0) {
+      value = g_Stage.m_nScrollModeX;
+    } else if (cond.m_cIndex == 1) {
+      value = g_Stage.m_nScrollModeY;
+    } else {
+      return 0;
+    }
+  } else {
+    const cChara* subject = SelfOrTarget(chara, cond.m_cSubject);
+    if (!subject) return 0;
+    const cEdChara& r = subject->m_Record;
+    switch (cond.m_cIndex) {
+      case 1: value = r.m_bTransparent; break;
+      case 2: value = r.m_cFixedFacing; break;
+      case 3: value = r.m_cFlying; break;
+      case 4: value = r.m_cInvincible; break;
+      case 5: value = static_cast<signed char>(r.m_cGiant); break;
+      case 6: value = r.m_bAutoScrollSync; break;
+      default: return 0;  // 0 "消滅" and unknown selectors
+    }
+  }
+  return CompareByOperator(value, cond.m_sNumber, cond.m_cCompare);
+}
+
+int CheckStatusCondition3(cChara& chara, const cEdCond& cond) {
+  const cChara* subject = SelfOrTarget(chara, cond.m_cSubject);
+  if (!subject) return 0;
+  int result = 0;
+  switch (cond.m_cIndex) {
+    case 0: result = !subject->m_bFacingRight; break;
+    case 1: result = subject->m_bFacingRight != 0; break;
+    case 2:
+      result = subject->m_Record.m_cFlying == kFlightWalking &&
+               (subject->m_bRiding || (!subject->m_bJumpActive && !subject->m_bAirborne));
+      break;
+    case 3:
+      if (subject->m_nOperation == kOperatedByComputer) {
+        result = subject->m_bOnScreen != 0;
+      } else {
+        result = subject->IsOnScreen();
+      }
+      break;
+    default: return 0;
+  }
+  return cond.m_cCompare == 1 ? !result : result;
+}
+
+int CheckDistanceCondition(cChara& chara, const cEdCond& cond) {
+  const cChara* subject = nullptr;
+  if (cond.m_cSubject == 0) {
+    subject = FirstPlayer();
+  } else if (cond.m_cSubject == 1) {
+    subject = chara.Target();
+  }
+  if (!subject) return 0;
+  const int d = static_cast<int>(static_cast<uint32_t>(cond.m_nValue) * 16u);
+  chara.UpdateScreenRect();
+  const int right = chara.m_bFacingRight;
+  int hit = 0;
+  const int mode = cond.m_cDistShape;
+  if (mode >= 0 && mode <= 2) {
+    const int ahead = mode == 0 ? d : mode == 1 ? (right ? d : 0) : (right ? 0 : d);
+    const int behind = mode == 0 ? d : mode == 1 ? (right ? 0 : d) : (right ? d : 0);
+    hit = cStageObject::RangeReaches(chara.m_rcScreen[0], chara.m_nGfxWidth, subject->m_rcScreen[0],
+                                     subject->m_rcScreen[2], subject->m_nGfxOffsetX, behind, ahead, mode == 0);
+  } else if (mode >= 3 && mode <= 5) {
+    const int m = mode - 3;
+    const int ahead = m == 0 ? d : m == 1 ? (right ? d : 0) : (right ? 0 : d);
+    const int behind = m == 0 ? d : m == 1 ? (right ? 0 : d) : (right ? d : 0);
+    hit = cStageObject::RangeReaches(chara.m_rcScreen[1], chara.m_nGfxHeight, subject->m_rcScreen[1],
+                                     subject->m_rcScreen[3], subject->m_nGfxOffsetY, behind, ahead, m == 0);
+  } else if (mode == 6) {
+    const double dx = subject->ScreenCentreX() - chara.ScreenCentreX();
+    const double dy = subject->ScreenCentreY() - chara.ScreenCentreY();
+    hit = d >= std::sqrt(dx * dx + dy * dy);
+  }
+  if (cond.m_cCompare == 0) return hit;
+  if (cond.m_cCompare == 1) return !hit;
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include "game/runtime/objects/CharaSearch.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "foundation/CheckedAt.h"
+#include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/StageScene.h"
+
+namespace {
+
+// The nearest candidate so far and its place in list order (the registration's serial).
+struct cNearest {
+  const cChara* chara = nullptr;
+  double distance = std::numeric_limits<double>::infinity();
+  int64_t order = 0;
+
+  void Offer(const cChara& c, double d, int64_t place) {
+    if (chara && (d > distance || (d == distance && place > order))) return;
+    chara = &c;
+    distance = d;
+    order = place;
+  }
+};
+
+}  // namespace
+
+int CheckedList(cStageObjects& objects, int faction) {
+  return static_cast<int>(&CheckedAt(objects.m_CharaByFaction, faction) - objects.m_CharaByFaction.data());
+}
+
+const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, double y, int mode,
+                                const cCharaFilter& filter) {
+  if (mode < 0 || mode > 2) return nullptr;
+  // onScreen: -1 any, 1 on the screen, 0 off it.
+  const auto takes = [&filter](const cChara& c, int onScreen) {
+    return c.m_bAppeared && filter.Passes(c) && (onScreen < 0 || (c.m_bOnScreen != 0) == (onScreen != 0));
+  };
+  const auto distance = [x, y](const cChara& c) {
+    return std::fabs(c.ScreenCentreX() - x) + std::fabs(c.ScreenCentreY() - y);
+  };
+  const auto search = [&](int onScreen) {
+    cNearest nearest;
+    for (const cCharaHandle& handle : objects.Unresting(list)) {
+      const cChara* c = objects.Find(handle);
+      if (c && takes(*c, onScreen)) nearest.Offer(*c, distance(*c), handle.m_nSerial);
+    }
+    if (onScreen == 1) return nearest.chara;
+    // A character woken since it was filed is among the ones above as well, measured again here
+    // as it stands now.
+    objects.Resting().Centres().Around(
+        list, x, y,
+        [&](const cRestingCentres::cEntry& entry) {
+          const cChara* c = objects.Find(entry.handle);
+          if (c && takes(*c, onScreen)) nearest.Offer(*c, distance(*c), entry.handle.m_nSerial);
+        },
+        [&nearest] { return nearest.distance; });
+    return nearest.chara;
+  };
+  if (mode == 1) return search(-1);
+  const cChara* found = search(1);
+  if (found || mode == 2) return found;
+  return search(0);
+}
+
+const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter) {
+  const auto passes = [&filter](const cChara& c) { return filter.Passes(c); };
+  if (filter.byId) return objects.FirstWithId(list, filter.id, passes);
+  for (const cCharaHandle& handle : CheckedAt(objects.m_CharaByFaction, list)) {
+    const cChara* c = objects.Find(handle);
+    if (c && passes(*c)) return c;
+  }
+  return nullptr;
+}
+
+const cChara* FindNearestCharaFromCentre(const cStageObject& self, int list) {
+  if (!g_pStageScene) return nullptr;
+  cCharaFilter filter;
+  filter.excludeInvincible2 = 1;
+  return FindNearestOfList(g_pStageScene->m_Objects, list, self.ScreenCentreX(), self.ScreenCentreY(),
+                           g_Stage.m_bNoDamageOffScreen ? 2 : 0, filter);
+}

@@ -1,0 +1,99 @@
+#include "game/runtime/objects/RestingCheck.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayStateHash.h"
+
+namespace {
+
+struct cCheckState {
+  cRestingCheck::Report report = nullptr;
+  size_t faults = 0;
+  bool everyoneAwake = false;
+  std::map<int64_t, uint64_t> prints;  // by serial, as each character last came to rest
+};
+
+// The fields of a resting character that may change while it rests (RestingCharas.h).
+bool MayChange(const char* name) { return std::strcmp(name, "m_Target") == 0; }
+
+// A hash of the fields the walk visits, those that may change left out (at the character's own
+// level: a part of that name within another is counted).
+class cPrintVisitor : public cPlayStateVisitor {
+ public:
+  void Begin(const char* name, int) override {
+    if (m_nSkipped > 0 || (m_nDepth == 0 && MayChange(name))) ++m_nSkipped;
+    ++m_nDepth;
+  }
+  void End() override {
+    --m_nDepth;
+    if (m_nSkipped > 0) --m_nSkipped;
+  }
+  void Int(const char* name, int64_t value) override { Mix(name, static_cast<uint64_t>(value)); }
+  void Real(const char* name, double value) override {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Mix(name, bits);
+  }
+  uint64_t Hash() const { return m_nHash; }
+
+ private:
+  void Mix(const char* name, uint64_t value) {
+    if (m_nSkipped > 0 || (m_nDepth == 0 && MayChange(name))) return;
+    for (int i = 0; i < 8; ++i) m_nHash = (m_nHash ^ ((value >> (8 * i)) & 0xff)) * 1099511628211ull;
+  }
+  uint64_t m_nHash = 1469598103934665603ull;
+  int m_nDepth = 0;
+  int m_nSkipped = 0;
+};
+cCheckState& CheckState() {
+  static cCheckState state;
+  return state;
+}
+
+}  // namespace
+
+void cRestingCheck::Install(Report report) {
+  CheckState().report = report;
+  CheckState().faults = 0;
+}
+
+cRestingCheck::Report cRestingCheck::Installed() { return CheckState().report; }
+bool cRestingCheck::Enabled() { return CheckState().report != nullptr; }
+void cRestingCheck::KeepEveryoneAwake(bool on) { CheckState().everyoneAwake = on; }
+bool cRestingCheck::EveryoneAwake() { return CheckState().everyoneAwake; }
+
+void cRestingCheck::Fault(const char* what, int64_t serial) {
+  cCheckState& state = CheckState();
+  ++state.faults;
+  char text[200];
+  std::snprintf(text, sizeof text, "the character of serial %lld: %s", static_cast<long long>(serial), what);
+  if (state.report) state.report(text);
+}
+
+size_t cRestingCheck::Faults() { return CheckState().faults; }
+
+namespace {
+
+// The character's play state, as a number, but for the fields that may change while it rests.
+uint64_t Print(const cNpcChara& chara) {
+  cPrintVisitor visitor;
+  chara.Visit(visitor);
+  return visitor.Hash();
+}
+
+}  // namespace
+
+void cRestingCheck::NoteRest(const cNpcChara& chara) {
+  if (Enabled()) CheckState().prints[chara.m_Self.m_nSerial] = Print(chara);
+}
+
+void cRestingCheck::CheckUnchanged(const cNpcChara& chara) {
+  if (!Enabled()) return;
+  const auto& prints = CheckState().prints;
+  const auto at = prints.find(chara.m_Self.m_nSerial);
+  if (at == prints.end() || at->second != Print(chara))
+    Fault("changed while it rested, without being woken", chara.m_Self.m_nSerial);
+}

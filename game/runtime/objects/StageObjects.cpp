@@ -1,0 +1,686 @@
+#include "game/runtime/objects/StageObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/CheckedAt.h"
+#include "foundation/ReportLog.h"
+#include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/scene/StageScene.h"
+
+cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
+
+void cStageObjects::Clear() {
+  m_Heroes.clear();
+  m_Charas.clear();
+  m_Items.clear();
+  m_ItemSlots.clear();
+  m_vnFreeItemSlots.clear();
+  m_nNextItemSerial = 1;
+  m_RestingItems.Clear();
+  m_vAwakeItems.clear();
+  m_vStirredItems.clear();
+  // A walk under way ends.
+  for (cCharaWalk* walk : m_CharaWalks) walk->m_Node = m_Charas.end();
+  for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
+  m_Shots.clear();
+  m_CharaByFaction.assign(kFactions, {});
+  ++m_nCharaListsVersion;
+  m_ShotsByFaction.assign(kFactions, {});
+  m_HeldCharaEntries.clear();
+  m_HeldShotEntries.clear();
+  m_vListedApart.clear();
+  m_CharasById.clear();
+  m_CharaSlots.clear();
+  m_vnFreeCharaSlots.clear();
+  m_vnAreasMoved.clear();
+  m_ShotSlots.clear();
+  m_vnFreeShotSlots.clear();
+  m_ShotOrder.clear();
+  m_nShotGaps = 0;
+  m_vnShotsIn.assign(kFactions, 0);
+  m_vnVanishingIn.assign(kFactions, 0);
+  m_nNextSerial = 1;
+  m_BlockIndex.Clear();
+  m_Resting.Clear();
+  m_vAwake.clear();
+  m_vStirred.clear();
+  ++m_nRestingVersion;
+  m_RemovalRequests.clear();
+  m_nActing = 0;
+  m_bCharasRefused = m_bActingRefused = m_bItemsRefused = m_bShotsRefused = false;
+  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
+  ReleaseRemoved();
+}
+
+void cStageObjects::ReleaseRemoved() {
+  m_RemovedCharas.clear();
+  m_RemovedItems.clear();
+  m_RemovedShots.clear();
+  if (m_nShotGaps > 0) CloseShotGaps();
+}
+
+void cStageObjects::CloseShotGaps() {
+  size_t kept = 0;
+  for (const cShotEntry& entry : m_ShotOrder) {
+    if (!entry.shot) continue;
+    m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nOrder = kept;
+    m_ShotOrder[kept++] = entry;
+  }
+  m_ShotOrder.resize(kept);
+  m_nShotGaps = 0;
+}
+
+namespace {
+
+// `room` passed on; the first refusal of an attempt (at `bound` of `what`) writes its line, which
+// says what is not made (`made`: `what` itself unless named).
+bool Room(bool room, size_t bound, bool& refused, const char* what, const char* made = nullptr) {
+  if (room) return true;
+  if (!refused) {
+    refused = true;
+    if (made)
+      ReportLog("%sが上限の %d 個に達しました。この試行では、その数が上限にある間、%sは作られません", what,
+                static_cast<int>(bound), made);
+    else
+      ReportLog("%sが上限の %d 個に達しました。この試行では、上限を超える%sは作られません", what,
+                static_cast<int>(bound), what);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool cStageObjects::RoomForChara() {
+  return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ") &&
+         Room(!ActingFull(), kActingBound, m_bActingRefused, "召喚された行動中のキャラ", "召喚でキャラ");
+}
+bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
+bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
+bool cStageObjects::RoomForEffect() {
+  return Room(m_Effects.size() < kMaxEffects, kMaxEffects, m_bEffectsRefused, "エフェクト");
+}
+
+namespace {
+
+// Whether fewer than `bound` of `list` are shown without an ID and are what `counts` counts (of
+// the display objects: messages, or icons).
+template <class T, class Counts>
+bool BelowShownBound(const std::list<T>& list, size_t bound, Counts counts) {
+  if (list.size() < bound) return true;
+  size_t n = 0;
+  for (const T& shown : list)
+    if (!shown.m_bUseId && counts(shown) && ++n >= bound) return false;
+  return true;
+}
+
+}  // namespace
+
+bool cStageObjects::RoomForMessage() {
+  const bool room = BelowShownBound(m_Display, kMaxShownWithoutId,
+                                    [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayMessage; });
+  return Room(room, kMaxShownWithoutId, m_bMessagesRefused, "IDのないメッセージ");
+}
+
+bool cStageObjects::RoomForPicture(int width, int height) {
+  int64_t area = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+  size_t count = 1;
+  for (const cPictureObject& shown : m_Pictures) {
+    if (shown.m_bUseId) continue;
+    area += static_cast<int64_t>(std::max(shown.m_nWidth, 0)) * std::max(shown.m_nHeight, 0);
+    ++count;
+  }
+  // One picture alone is shown whatever its size.
+  if ((count == 1 || area <= kMaxPictureAreaWithoutId) && count <= kMaxShownWithoutId) return true;
+  if (!m_bPicturesRefused) {
+    m_bPicturesRefused = true;
+    ReportLog("IDのないピクチャーが上限 (%d 個、または画面 2 枚分の面積) に達しました。"
+              "この試行では、上限を超えるIDのないピクチャーは表示されません",
+              static_cast<int>(kMaxShownWithoutId));
+  }
+  return false;
+}
+
+bool cStageObjects::RoomForItemIcon() const {
+  return BelowShownBound(m_Display, kMaxShownWithoutId,
+                         [](const cDisplayObject& shown) { return shown.m_nKind == kDisplayItemIcon; });
+}
+
+cStageObjects::cAttemptRun::cAttemptRun(cStageObjects* objects) : m_pObjects(objects) {
+  if (m_pObjects) ++m_pObjects->m_nAttemptRuns;
+}
+
+cStageObjects::cAttemptRun::~cAttemptRun() {
+  if (!m_pObjects || --m_pObjects->m_nAttemptRuns > 0) return;
+  m_pObjects->m_nMissedCharas = m_pObjects->m_nMissedItems = 0;
+}
+
+template <class Slot>
+int32_t cStageObjects::TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free) {
+  if (!free.empty()) {
+    const int32_t slot = free.back();
+    free.pop_back();
+    return slot;
+  }
+  slots.emplace_back();
+  return static_cast<int32_t>(slots.size() - 1);
+}
+
+int32_t cStageObjects::FactionList(int faction, size_t elementSize) {
+  if (faction >= 0 && faction < kFactions) return faction;
+  ReportBadIndex(faction, static_cast<size_t>(kFactions), elementSize, BadIndexClose::Post);
+  return 0;
+}
+
+void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
+  entry.m_nFactionList = FactionList(faction, sizeof(std::list<cCharaHandle>));
+  std::list<cCharaHandle>& list = m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)];
+  entry.m_FactionEntry = list.insert(list.end(), handle);
+  entry.m_nListPlace = m_nNextListPlace++;
+  entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
+  m_CharasById.insert(IdEntry(entry));
+  ++m_nCharaListsVersion;
+}
+
+void cStageObjects::CharaIdChanged(const cChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara || entry->m_nFactionList < 0) return;
+  if (entry->m_nListedId == chara.m_Record.m_cCharaId) return;
+  m_CharasById.erase(IdEntry(*entry));
+  entry->m_nListedId = chara.m_Record.m_cCharaId;
+  m_CharasById.insert(IdEntry(*entry));
+}
+
+void cStageObjects::Unlist(cCharaSlot& entry) {
+  if (entry.m_nFactionList < 0) return;
+  if (!entry.m_bNpc) {
+    const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
+    if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
+  }
+  m_CharasById.erase(IdEntry(entry));
+  if (m_nListHolds > 0)
+    m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
+  else
+    m_CharaByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  ++m_nCharaListsVersion;
+  entry.m_nFactionList = -1;
+}
+
+void cStageObjects::EraseHeldEntries() {
+  if (!m_HeldCharaEntries.empty()) ++m_nCharaListsVersion;
+  for (const auto& held : m_HeldCharaEntries) m_CharaByFaction[static_cast<size_t>(held.first)].erase(held.second);
+  for (const auto& held : m_HeldShotEntries) m_ShotsByFaction[static_cast<size_t>(held.first)].erase(held.second);
+  m_HeldCharaEntries.clear();
+  m_HeldShotEntries.clear();
+}
+
+cHero& cStageObjects::AddHero() {
+  m_Heroes.emplace_back();
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_nSerial = NextSerial();
+  m_Heroes.back().m_Self = cCharaHandle{slot, entry.m_nSerial};
+  // The heroes may have moved: every hero's slot names it where it is now.
+  for (cHero& hero : m_Heroes) m_CharaSlots[static_cast<size_t>(hero.m_Self.m_nSlot)].m_pChara = &hero;
+  return m_Heroes.back();
+}
+
+void cStageObjects::Register(cChara& chara) {
+  if (Find(chara.m_Self) == &chara) return;
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_pChara = &chara;
+  entry.m_nSerial = NextSerial();
+  chara.m_Self = cCharaHandle{slot, entry.m_nSerial};
+}
+
+void cStageObjects::Unregister(cChara& chara) {
+  if (Find(chara.m_Self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
+  if (entry.m_bNpc) return;  // a character of the list leaves through RemoveChara
+  Unlist(entry);
+  entry = cCharaSlot();
+  SlotChanged(chara.m_Self.m_nSlot);
+  m_vnFreeCharaSlots.push_back(chara.m_Self.m_nSlot);
+  chara.m_Self = cCharaHandle();
+}
+
+void cStageObjects::List(cChara& chara) {
+  if (Find(chara.m_Self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)];
+  if (entry.m_nFactionList >= 0) return;
+  List(entry, chara.m_Self, chara.m_nFaction);
+  if (!entry.m_bNpc) m_vListedApart.push_back(chara.m_Self);
+}
+
+cNpcChara& cStageObjects::AddChara(const cNpcChara& chara) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Charas.push_back(chara);
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::AdoptChara(std::list<cNpcChara>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Charas.splice(m_Charas.end(), made, made.begin());
+  return Enlist();
+}
+
+cNpcChara& cStageObjects::Enlist() {
+  const CharaNode node = std::prev(m_Charas.end());
+  cNpcChara& added = *node;
+  const int32_t slot = TakeSlot(m_CharaSlots, m_vnFreeCharaSlots);
+  SlotChanged(slot);
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+  entry = cCharaSlot();
+  entry.m_pChara = &added;
+  entry.m_nSerial = NextSerial();
+  entry.m_bNpc = true;
+  entry.m_Node = node;
+  added.m_Self = cCharaHandle{slot, entry.m_nSerial};
+  List(entry, added.m_Self, added.m_nFaction);
+  if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+  // The next walk visits it.
+  m_vStirred.push_back(added.m_Self);
+  ++m_nRestingVersion;
+  return added;
+}
+
+cStageObjects::CharaNode cStageObjects::RemoveChara(CharaNode node) {
+  const CharaNode next = std::next(node);
+  RemoveChara(*node);
+  return next;
+}
+
+void cStageObjects::RemoveChara(cNpcChara& chara) {
+  const cCharaHandle self = chara.m_Self;
+  if (Find(self) != &chara) return;
+  cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
+  if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
+  Unlist(entry);
+  m_BlockIndex.Remove(entry.m_nBlockEntry);
+  m_Resting.Unfile(self.m_nSlot);
+  ++m_nRestingVersion;
+  for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
+  m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
+  entry = cCharaSlot();
+  SlotChanged(self.m_nSlot);
+  m_vnFreeCharaSlots.push_back(self.m_nSlot);
+}
+
+// A resting block character has had its sub-step's start since it last moved (it rests only
+// with its starting box where it stands), so inside a frame's logic, where every move of a block
+// character takes its box again at once: its box stands in the index.
+void cStageObjects::KeepBlockCharas() {
+  if (m_Resting.Filed() == 0) {
+    m_BlockIndex.Keep(true);
+    return;
+  }
+  for (const std::vector<cCharaHandle>* list : {&m_vAwake, &m_vStirred})
+    for (const cCharaHandle& handle : *list)
+      if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+  m_BlockIndex.KeepAsTaken();
+}
+
+void cStageObjects::BlockCharaMoved(const cChara& chara) {
+  if (Resolve(chara.m_Self) == &chara) BlockCharaMoved(chara.m_Self);
+}
+
+void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
+  if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+}
+
+namespace {
+
+template <class Handle>
+bool BySerial(const Handle& a, const Handle& b) {
+  return a.m_nSerial < b.m_nSerial;
+}
+
+// `more` sorted and merged into the sorted `list`, each object once.
+template <class Handle>
+void MergeInOrder(std::vector<Handle>& list, std::vector<Handle>& more) {
+  if (more.empty()) return;
+  if (!std::is_sorted(more.begin(), more.end(), BySerial<Handle>)) std::sort(more.begin(), more.end(), BySerial<Handle>);
+  const size_t middle = list.size();
+  list.insert(list.end(), more.begin(), more.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), BySerial<Handle>);
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+// A whole number of pixels that a 32-bit entry holds as it is.
+bool Whole(double v) { return v >= -1e9 && v <= 1e9 && static_cast<double>(static_cast<int32_t>(v)) == v; }
+
+bool WholeRect(const cHitRect& r, int32_t out[4]) {
+  const double v[4] = {r.left, r.top, r.right, r.bottom};
+  for (int i = 0; i < 4; ++i) {
+    if (!Whole(v[i])) return false;
+    out[i] = static_cast<int32_t>(v[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits) {
+  // The characters woken since the last walk leave the index (the ones that rest still are filed
+  // again as they stand now), the ones that left the stage are dropped.
+  std::vector<cCharaHandle> stirred;
+  stirred.swap(m_vStirred);
+  for (const cCharaHandle& handle : stirred)
+    if (FindNpc(handle)) m_Resting.Unfile(handle.m_nSlot);
+  m_Resting.InRangeOfScreen(x, y, stirred);
+  visits.swap(m_vAwake);
+  m_vAwake.clear();
+  MergeInOrder(visits, stirred);
+}
+
+bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
+  out = cRestingCharas::cEntry();
+  out.handle = chara.m_Self;
+  out.list = list;
+  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
+                         std::ceil(chara.m_dBottom)};
+  bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
+               WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]);
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    out.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
+  out.skipX = chara.m_bSkipRangeX ? 1 : 0;
+  out.skipY = chara.m_bSkipRangeY ? 1 : 0;
+  out.block = chara.m_Record.m_cBlock ? 1 : 0;
+  out.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
+  out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
+  return whole;
+}
+
+bool cStageObjects::Rest(const cNpcChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara) return false;
+  if (entry->m_bResting) return true;  // filed, and nothing has reached it since
+  // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
+  // one flagged dead or without HP stays awake until it is swept.
+  if (cRestingCheck::EveryoneAwake() || chara.m_bDead || chara.m_nHp <= 0) {
+    KeepAwake(chara);
+    return false;
+  }
+  cRestingCharas::cEntry filed;
+  const bool whole = RestingEntry(chara, entry->m_nFactionList, filed);
+  m_Resting.Unfile(chara.m_Self.m_nSlot);
+  if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
+    KeepAwake(chara);
+    return false;
+  }
+  entry->m_bResting = true;
+  ++m_nRestingVersion;
+  cRestingCheck::NoteRest(chara);
+  return true;
+}
+
+void cStageObjects::KeepAwake(const cNpcChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara) return;
+  if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
+    m_Resting.Unfile(chara.m_Self.m_nSlot);
+    ++m_nRestingVersion;
+  }
+  entry->m_bResting = false;
+  m_vAwake.push_back(chara.m_Self);
+}
+
+void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
+  std::vector<cCharaHandle> more = m_vStirred;
+  more.insert(more.end(), list.begin(), list.end());
+  list = m_vAwake;
+  MergeInOrder(list, more);
+}
+
+const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
+  const size_t at = static_cast<size_t>(FactionList(list, sizeof(cUnresting)));
+  if (m_Unresting.size() < static_cast<size_t>(kFactions)) m_Unresting.resize(kFactions);
+  cUnresting& cache = m_Unresting[at];
+  if (cache.taken && cache.restingVersion == m_nRestingVersion && cache.listsVersion == m_nCharaListsVersion)
+    return cache.charas;
+  std::vector<cCharaHandle>& out = cache.charas;
+  out.clear();
+  const auto listed = [this, at](const cCharaHandle& handle) {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
+  };
+  for (const cCharaHandle& handle : m_vListedApart)
+    if (listed(handle)) out.push_back(handle);
+  for (const cCharaHandle& handle : m_vAwake)
+    if (listed(handle)) out.push_back(handle);
+  if (!std::is_sorted(out.begin(), out.end(), BySerial<cCharaHandle>))
+    std::sort(out.begin(), out.end(), BySerial<cCharaHandle>);
+  std::vector<cCharaHandle> stirred;
+  for (const cCharaHandle& handle : m_vStirred)
+    if (listed(handle)) stirred.push_back(handle);
+  MergeInOrder(out, stirred);
+  cache.taken = true;
+  cache.restingVersion = m_nRestingVersion;
+  cache.listsVersion = m_nCharaListsVersion;
+  return out;
+}
+
+void cStageObjects::RequestRemoval(cNpcChara& chara) {
+  if (Find(chara.m_Self) != &chara) return;
+  m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
+  ++m_nRestingVersion;
+  SlotChanged(chara.m_Self.m_nSlot);
+  m_RemovalRequests.push_back(chara.m_Self);
+}
+
+void cStageObjects::RemoveRequested() {
+  for (const cCharaHandle& handle : m_RemovalRequests) {
+    if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_CharaSlots.size()) continue;
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(handle.m_nSlot)];
+    if (entry.m_nSerial != handle.m_nSerial || !entry.m_bLeaving || !entry.m_bNpc) continue;
+    entry.m_bLeaving = false;
+    RemoveChara(*entry.m_Node);
+  }
+  m_RemovalRequests.clear();
+}
+
+void cStageObjects::RemoveEndedShown() {
+  m_Effects.remove_if([](const cEffectInstance& effect) { return effect.m_bEnded; });
+  m_Display.remove_if([](const cDisplayObject& shown) { return shown.m_bEnded; });
+  m_Pictures.remove_if([](const cPictureObject& picture) { return picture.m_bEnded; });
+}
+
+cItemObject& cStageObjects::AddItem(const cItemObject& item) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Items.push_back(item);
+  return EnlistItem();
+}
+
+cItemObject& cStageObjects::AdoptItem(std::list<cItemObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Items.splice(m_Items.end(), made, made.begin());
+  return EnlistItem();
+}
+
+cItemObject& cStageObjects::EnlistItem() {
+  const ItemNode node = std::prev(m_Items.end());
+  const int32_t slot = TakeSlot(m_ItemSlots, m_vnFreeItemSlots);
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(slot)];
+  entry = cItemSlot();
+  entry.m_nSerial = m_nNextItemSerial++;
+  entry.m_Node = node;
+  node->m_Self = cItemHandle{slot, entry.m_nSerial};
+  // The next walk visits it.
+  m_vStirredItems.push_back(node->m_Self);
+  return *node;
+}
+
+cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
+  const ItemNode next = std::next(node);
+  const cItemHandle self = node->m_Self;
+  if (ItemSlotOf(self)) {
+    m_RestingItems.Unfile(self.m_nSlot);
+    m_ItemSlots[static_cast<size_t>(self.m_nSlot)] = cItemSlot();
+    m_vnFreeItemSlots.push_back(self.m_nSlot);
+  }
+  for (cItemWalk* walk : m_ItemWalks) walk->Leaving(node);
+  m_RemovedItems.splice(m_RemovedItems.end(), m_Items, node);
+  return next;
+}
+
+void cStageObjects::RemoveItem(cItemObject& item) {
+  if (const cItemSlot* entry = ItemSlotOf(item.m_Self))
+    if (&*entry->m_Node == &item) RemoveItem(entry->m_Node);
+}
+
+void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out) {
+  for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
+}
+
+const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y) {
+  // The items woken since the last walk leave the index (the ones that rest still are filed
+  // again as they stand now), the ones that left the stage are dropped.
+  std::vector<cItemHandle> stirred;
+  stirred.swap(m_vStirredItems);
+  for (const cItemHandle& handle : stirred)
+    if (ItemSlotOf(handle)) m_RestingItems.Unfile(handle.m_nSlot);
+  std::vector<cCharaHandle> reached;
+  m_RestingItems.InRangeOfScreen(x, y, reached);
+  ItemHandles(reached, stirred);
+  m_vItemVisits.swap(m_vAwakeItems);
+  m_vAwakeItems.clear();
+  MergeInOrder(m_vItemVisits, stirred);
+  return m_vItemVisits;
+}
+
+bool cStageObjects::RestItem(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return false;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  if (entry.m_bResting) return true;  // filed, and nothing has reached it since
+  cRestingCharas::cEntry filed;
+  filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
+  filed.list = 0;
+  const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
+                         std::ceil(item.m_dBottom)};
+  bool whole = true;
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
+  for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
+  m_RestingItems.Unfile(item.m_Self.m_nSlot);
+  if (!whole || cRestingCheck::EveryoneAwake() || !m_RestingItems.File(filed)) {
+    KeepItemAwake(item);
+    return false;
+  }
+  entry.m_bResting = true;
+  return true;
+}
+
+void cStageObjects::KeepItemAwake(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return;
+  if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
+  m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)].m_bResting = false;
+  m_vAwakeItems.push_back(item.m_Self);
+}
+
+void cStageObjects::WakeItem(cItemHandle handle) {
+  if (!IsItemResting(handle)) return;
+  m_ItemSlots[static_cast<size_t>(handle.m_nSlot)].m_bResting = false;
+  m_vStirredItems.push_back(handle);
+}
+
+void cStageObjects::ItemsNotResting(std::vector<cItemHandle>& list) const {
+  std::vector<cItemHandle> more = m_vStirredItems;
+  more.insert(more.end(), list.begin(), list.end());
+  list = m_vAwakeItems;
+  MergeInOrder(list, more);
+}
+
+void cStageObjects::RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const {
+  if (m_RestingItems.Filed() == 0) return;
+  std::vector<cCharaHandle> found;
+  m_RestingItems.Touching(0, cRestingCharas::kBodyArea, box, UINT64_MAX, found);
+  ItemHandles(found, out);
+}
+
+void cStageObjects::RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const {
+  if (m_RestingItems.Filed() == 0) return;
+  std::vector<cCharaHandle> found;
+  m_RestingItems.Beyond(lines, false, found);
+  ItemHandles(found, out);
+}
+
+cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Shots.push_back(shot);
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::AdoptShot(std::list<cShotObject>& made) {
+  if (m_AllocationProbe) m_AllocationProbe();
+  m_Shots.splice(m_Shots.end(), made, made.begin());
+  return EnlistShot();
+}
+
+cShotObject& cStageObjects::EnlistShot() {
+  const ShotNode node = std::prev(m_Shots.end());
+  cShotObject& added = *node;
+  const int32_t slot = TakeSlot(m_ShotSlots, m_vnFreeShotSlots);
+  cShotSlot& entry = m_ShotSlots[static_cast<size_t>(slot)];
+  entry = cShotSlot();
+  entry.m_pShot = &added;
+  entry.m_nSerial = NextSerial();
+  entry.m_Node = node;
+  added.m_Self = cShotHandle{slot, entry.m_nSerial};
+  entry.m_nFactionList = FactionList(added.m_nFaction, 12);
+  std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
+  entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
+  entry.m_nOrder = m_ShotOrder.size();
+  const bool vanishing = added.Detail().m_cVanishByShot != 0;
+  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
+  ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  return added;
+}
+
+cStageObjects::ShotNode cStageObjects::RemoveShot(ShotNode node) {
+  const ShotNode next = std::next(node);
+  RemoveShot(*node);
+  return next;
+}
+
+void cStageObjects::RemoveShot(cShotObject& shot) {
+  const cShotHandle self = shot.m_Self;
+  if (Resolve(self) != &shot) return;
+  cShotSlot& entry = m_ShotSlots[static_cast<size_t>(self.m_nSlot)];
+  if (m_nListHolds > 0)
+    m_HeldShotEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
+  else
+    m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
+  m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
+  cShotEntry& order = m_ShotOrder[entry.m_nOrder];
+  --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
+  if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  order.shot = nullptr;
+  ++m_nShotGaps;
+  entry = cShotSlot();
+  m_vnFreeShotSlots.push_back(self.m_nSlot);
+}
+
+
+void cStageObjects::RemoveShots() {
+  for (auto it = m_Shots.begin(); it != m_Shots.end();) it = RemoveShot(it);
+}
+
+// Read only: a resting character stays at rest.
+const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Find(entry) : nullptr; }
+
+void cStageObjects::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }

@@ -1,0 +1,530 @@
+// The hit pass of a logic sub-step (shots against characters, characters against characters,
+// shots against shots, always between different factions), the hero's item pick-up and the
+// sweep of the deaths that status operations and code leave behind. Results: 0 go on, 1 the
+// stage is cleared, 2 the hero is lost.
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "foundation/CheckedAt.h"
+#include "foundation/PassTimers.h"
+#include "game/runtime/behaviour/AcquireItem.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/behaviour/ItemCommands.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+
+namespace {
+
+// A dead character, or one that plays its death, takes part in nothing.
+bool IsGone(const cChara& c) { return c.m_bDead || c.m_bDying; }
+
+bool IsBlock(const cChara& c) { return c.m_Record.m_cBlock != 0; }
+
+bool HasHit(const cShotObject& s, int serial) {
+  for (int32_t hit : s.m_HitCharas)
+    if (hit == serial) return true;
+  return false;
+}
+
+// The outcome of a hit that took a character's last HP: the sound of a computer-operated
+// character's death and its defeat; 1 or 2 end the pass.
+int Defeated(cStageScene& scene, cChara& c) {
+  if (c.m_nOperation == kOperatedByComputer) PlaySystemSound(kSoundEnemyDeath);
+  const int r = scene.DefeatChara(c);
+  return r == 1 || r == 2 ? r : 0;
+}
+
+struct cHitRules {
+  bool onScreenOnly;
+  bool Shown(const cStageObject& o) const { return !onScreenOnly || o.m_bOnScreen; }
+};
+
+// Shots against the characters of the other factions.
+int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  cStageObjects& objects = scene.m_Objects;
+  cHitIndexes& indexes = objects.m_HitIndexes;
+  bool indexed[kFactions] = {};
+  for (int t = 0; t < kFactions; ++t) {
+    std::list<cShotHandle>& shots = CheckedAt(objects.m_ShotsByFaction, t);
+    if (shots.empty()) continue;
+    for (int u = 0; u < kFactions; ++u) {
+      if (u == t) continue;
+      std::list<cCharaHandle>& charas = CheckedAt(objects.m_CharaByFaction, u);
+      if (charas.empty()) continue;
+      if (!indexed[u]) {
+        indexes.m_Shots[u].Build(objects, u, cRestingCharas::kShotArea);
+        indexed[u] = true;
+      }
+      // The shots of list t in list order, the ones fired meanwhile at the end: the walk of the
+      // shots' order meets them as a walk of the list would.
+      const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+      for (size_t at = 0; at < order.size(); ++at) {
+        if (at + kShotLookAhead < order.size())
+          if (const cShotObject* ahead = order[at + kShotLookAhead].shot; ahead && order[at + kShotLookAhead].list == t) {
+            AskForFront(ahead);
+            __builtin_prefetch(&ahead->m_rcHit.rc);
+          }
+        cShotObject* shot = order[at].shot;
+        if (order[at].list != t || !shot || !rules.Shown(*shot)) continue;
+        indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
+        if (indexes.m_Found.empty()) continue;
+        const cShotHandle handle = shot->m_Self;
+        const bool harmless =
+            shot->Detail().m_nPower == 0 && shot->Detail().m_cImpact == 0 && shot->Detail().m_cItemSource == 0;
+        bool ends = false;
+        // The characters found stay the pass's own: a death flow's wait draws, it never runs a pass.
+        for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
+          // Each step looks its objects up again: a death flow may have removed either.
+          shot = objects.Resolve(handle);
+          const cChara* seen = objects.Find(indexes.m_Found[n]);
+          if (!shot || !seen) continue;
+          cShotObject& s = *shot;
+          if (!rules.Shown(*seen) || !seen->m_bAppeared || IsGone(*seen) || seen->m_Record.m_cInvincible == 2 ||
+              HasHit(s, seen->m_nSerial))
+            continue;
+          cChara& c = *objects.Resolve(indexes.m_Found[n]);
+          FireTrigger(c, kTriggerHitShot);
+          if (harmless || c.IsInvincible()) continue;
+          if (c.TakeHitFromShot(s)) {
+            if (const int r = Defeated(scene, c)) return r;
+          } else {
+            PlaySystemSound(kSoundDamage);
+            c.StartInvincibility();
+          }
+          shot = objects.Resolve(handle);
+          if (!shot) break;
+          const bool pierces = IsBlock(c) ? shot->Detail().m_cPassBlockCharas == 1 : shot->Detail().m_cPassCharas == 1;
+          if (shot->IsSword() || pierces)
+            shot->m_HitCharas.push_back(c.m_nSerial);
+          else
+            ends = true;
+          if (shot->Detail().m_cItemSource != 0)
+            if (const int r = AcquirePaletteItem(shot->Detail().m_cItemSource, shot->Detail().m_sItemIndex,
+                                                 CheckedAt(objects.m_Heroes, P1)))
+              return r;
+        }
+        if (ends)
+          if (cShotObject* ending = objects.Resolve(handle)) objects.RemoveShot(*ending);
+      }
+    }
+  }
+  return 0;
+}
+
+// The characters of list `list` the body contact of faction lists `list` and `index`'s meets in
+// `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
+// body of one of the index's characters that do not rest. A resting character touches no resting
+// body of another list (cStageObjects::Rest), so any other meets nothing: its body, the same
+// since it was filed, touches no character of the index.
+void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
+  met = objects.Unresting(list);
+  const size_t unresting = met.size();
+  if (objects.Resting().FiledIn(list) > 0)
+    for (size_t n = 0; n < index.Unresting().size(); ++n)
+      if (objects.Find(index.Unresting()[n]))
+        objects.Resting().Touching(list, cRestingCharas::kBodyArea, index.UnrestingAreas()[n], objects.AreaStamp(), met);
+  if (met.size() == unresting) return;
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(met.begin() + static_cast<std::ptrdiff_t>(unresting), met.end(), bySerial);
+  std::inplace_merge(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(unresting), met.end(), bySerial);
+  met.erase(std::unique(met.begin(), met.end()), met.end());
+}
+
+// `handle`, when it lies after `after` in list order, joins `met` (in list order from place `at`)
+// after place `at`, once: a walk of the list meets it there.
+template <class Handle>
+void MeetAfter(int64_t after, size_t at, const Handle& handle, std::vector<Handle>& met) {
+  if (handle.m_nSerial <= after) return;
+  const auto bySerial = [](const Handle& a, const Handle& b) { return a.m_nSerial < b.m_nSerial; };
+  const auto from = met.begin() + static_cast<std::ptrdiff_t>(std::min(at, met.size()));
+  const auto place = std::lower_bound(from, met.end(), handle, bySerial);
+  if (place == met.end() || !(*place == handle)) met.insert(place, handle);
+}
+
+// The characters of list `list` (of any list for -1) woken or come since `stirred` places of the
+// owner's list of them join `met` after place `at` when they lie after `after` (MeetAfter).
+void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t at, size_t& stirred,
+                 std::vector<cCharaHandle>& met) {
+  const std::vector<cCharaHandle>& now = objects.Stirred();
+  for (; stirred < now.size(); ++stirred)
+    if (list < 0 || objects.FactionListOf(now[stirred]) == list) MeetAfter(after, at, now[stirred], met);
+}
+
+// The body contact of characters of two factions.
+int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
+  cStageObjects& objects = scene.m_Objects;
+  cHitIndexes& indexes = objects.m_HitIndexes;
+  const auto takesPart = [&rules](const cChara& c) {
+    return rules.Shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c);
+  };
+  const auto hurts = [](const cChara& attacker) {
+    return attacker.m_Record.m_nBodyPower != 0 || attacker.m_Record.m_cBodyImpact != 0;
+  };
+  bool indexed[kFactions] = {};
+  for (int i = 0; i < kFactions; ++i) {
+    std::list<cCharaHandle>& first = CheckedAt(objects.m_CharaByFaction, i);
+    if (first.empty()) continue;
+    for (int j = i + 1; j < kFactions; ++j) {
+      std::list<cCharaHandle>& second = CheckedAt(objects.m_CharaByFaction, j);
+      if (second.empty()) continue;
+      if (!indexed[j]) {
+        indexes.m_Bodies[j].Build(objects, j, cRestingCharas::kBodyArea);
+        indexed[j] = true;
+      }
+      // The characters of the first list in list order, as a walk of it meets them (the ones it
+      // would meet with nothing to touch are left out), with the ones that come or wake meanwhile.
+      std::vector<cCharaHandle>& met = indexes.m_Met;
+      MetInContact(objects, i, indexes.m_Bodies[j], met);
+      size_t stirred = objects.Stirred().size();
+      int64_t last = 0;
+      for (size_t at = 0;; ++at) {
+        MeetStirred(objects, i, last, at, stirred, met);
+        if (at >= met.size()) break;
+        const cCharaHandle kHandle = met[at];
+        last = kHandle.m_nSerial;
+        const cChara* kc = objects.Find(kHandle);
+        if (!kc || !takesPart(*kc)) continue;
+        indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
+        for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
+          // Each pair looks both up again: a death flow of the pair before may have removed one.
+          cChara* kp = objects.Resolve(kHandle);
+          if (!kp) break;
+          const cChara* mc = objects.Find(indexes.m_Found[n]);
+          if (!mc || !takesPart(*mc)) continue;
+          cChara& k = *kp;
+          cChara& m = *objects.Resolve(indexes.m_Found[n]);
+          const cCharaHandle mHandle = m.m_Self;
+          FireTrigger(k, kTriggerHitChara);
+          FireTrigger(m, kTriggerHitChara);
+          const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);
+          const int kDied = kHit ? k.TakeHitFromChara(m) : 0;
+          const bool mHit = hurts(k) && !m.IsImmuneTo(k.m_nSerial);
+          const int mDied = mHit ? m.TakeHitFromChara(k) : 0;
+          if (kHit || mHit) PlaySystemSound(kSoundDamage);
+          const int kSerial = k.m_nSerial, mSerial = m.m_nSerial;
+          if (kHit) {
+            if (!kDied)
+              k.StartImmunity(mSerial);
+            else if (const int r = Defeated(scene, k))
+              return r;
+          }
+          if (mHit) {
+            cChara* mNow = objects.Resolve(mHandle);
+            if (!mNow) continue;
+            if (!mDied)
+              mNow->StartImmunity(kSerial);
+            else if (const int r = Defeated(scene, *mNow))
+              return r;
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// Which shots of a faction list take part: all of them, the ones that vanish on a shot's touch
+// ("ショットに当たると消滅"), or the others.
+enum class ShotKind { All, Vanishing, Staying };
+
+size_t ShotsOfKind(const cStageObjects& objects, int list, ShotKind kind) {
+  const size_t vanishing = objects.VanishingIn(list);
+  return kind == ShotKind::All ? objects.ShotsIn(list) : kind == ShotKind::Vanishing ? vanishing : objects.ShotsIn(list) - vanishing;
+}
+
+// Calls f(place) for the place in the shots' order of each shot of `list` of `kind`, in order.
+template <class F>
+void EachShotOfKind(const std::vector<cStageObjects::cShotEntry>& order, int list, ShotKind kind, F&& f) {
+  for (uint32_t at = 0; at < order.size(); ++at) {
+    const cStageObjects::cShotEntry& e = order[at];
+    if (e.list != list || !e.shot || (kind == ShotKind::Vanishing && !e.vanishByShot) ||
+        (kind == ShotKind::Staying && e.vanishByShot))
+      continue;
+    f(at);
+  }
+}
+
+cShotGrid::cBox BoxOf(const cStageObject& o, uint32_t id) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom, id}; }
+
+// The pairs (a shot of list `first` of kind `firstKind`, one of `second` of `secondKind`) whose
+// boxes touch, added to `pairs` by their places in the shots' order: the fewer shots go into the
+// grid, the others look there.
+void TouchingPairs(cStageObjects& objects, int first, ShotKind firstKind, int second, ShotKind secondKind,
+                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+  const bool firstFiled = ShotsOfKind(objects, first, firstKind) <= ShotsOfKind(objects, second, secondKind);
+  cShotGrid& grid = objects.m_HitIndexes.m_ShotGrid;
+  grid.Boxes().clear();
+  EachShotOfKind(order, firstFiled ? first : second, firstFiled ? firstKind : secondKind,
+                 [&](uint32_t at) { grid.Boxes().push_back(BoxOf(*order[at].shot, at)); });
+  grid.Build();
+  EachShotOfKind(order, firstFiled ? second : first, firstFiled ? secondKind : firstKind, [&](uint32_t at) {
+    grid.Touching(BoxOf(*order[at].shot, at), [&](uint32_t filed) {
+      pairs.emplace_back(firstFiled ? filed : at, firstFiled ? at : filed);
+    });
+  });
+}
+
+// Shots against shots: "ショットに当たると消滅" and its value decide which vanish.
+// Shots against the shots of the other factions, list j against each list k after it. A pair is
+// looked at only when one of the two vanishes on a shot's touch and their boxes touch: those
+// pairs are found by position (TouchingPairs), then met as a walk of every pair of the two lists
+// meets them (each shot of j in list order against the shots of k in list order), so what
+// vanishes is what such a walk makes vanish. A shot of k vanishes at once; one of j at the end of
+// its pairs with list k.
+void ShotsAgainstShots(cStageScene& scene) {
+  cStageObjects& objects = scene.m_Objects;
+  bool vanishing = false;
+  for (int list = 0; list < kFactions; ++list) vanishing = vanishing || objects.VanishingIn(list) > 0;
+  if (!vanishing) return;
+  std::vector<std::pair<uint32_t, uint32_t>>& pairs = objects.m_HitIndexes.m_ShotPairs;
+  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
+  for (int j = 0; j < kFactions; ++j) {
+    for (int k = j + 1; k < kFactions; ++k) {
+      if (objects.ShotsIn(j) == 0 || objects.ShotsIn(k) == 0) continue;
+      if (objects.VanishingIn(j) == 0 && objects.VanishingIn(k) == 0) continue;
+      pairs.clear();
+      if (objects.VanishingIn(j) > 0) TouchingPairs(objects, j, ShotKind::Vanishing, k, ShotKind::All, pairs);
+      if (objects.VanishingIn(k) > 0) TouchingPairs(objects, j, ShotKind::Staying, k, ShotKind::Vanishing, pairs);
+      std::sort(pairs.begin(), pairs.end());
+      for (size_t at = 0; at < pairs.size();) {
+        const uint32_t first = pairs[at].first;
+        cShotObject* pp = order[first].shot;
+        bool pVanishes = false;
+        for (; at < pairs.size() && pairs[at].first == first; ++at) {
+          cShotObject* op = order[pairs[at].second].shot;
+          if (!pp || !op) continue;
+          cShotObject& p = *pp;
+          cShotObject& o = *op;
+          const bool pSwitch = p.Detail().m_cVanishByShot != 0, oSwitch = o.Detail().m_cVanishByShot != 0;
+          bool oVanishes = false;
+          if (pSwitch && oSwitch) {
+            const int vp = static_cast<signed char>(p.Detail().m_cVanishValue);
+            const int vo = static_cast<signed char>(o.Detail().m_cVanishValue);
+            pVanishes = pVanishes || vo >= vp;
+            oVanishes = vo <= vp;
+          } else {
+            pVanishes = pVanishes || pSwitch;
+            oVanishes = oSwitch;
+          }
+          if (oVanishes) objects.RemoveShot(o);
+        }
+        if (pVanishes && pp) objects.RemoveShot(*pp);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void cAreaIndex::Build(cStageObjects& objects, int list, cRestingCharas::AreaKind kind) {
+  // The characters that do not rest are taken again only when they may have changed.
+  bool sameList = m_nList == list && m_nKind == kind && m_nRestingVersion == objects.RestingVersion() &&
+                  m_nListsVersion == objects.CharaListsVersion();
+  if (!sameList) {
+    const std::vector<cCharaHandle>& now = objects.Unresting(list);
+    sameList = m_nList == list && m_nKind == kind && now == m_Charas;
+    if (!sameList) m_Charas = now;
+    m_nList = list;
+    m_nKind = kind;
+    m_nRestingVersion = objects.RestingVersion();
+    m_nListsVersion = objects.CharaListsVersion();
+  }
+  const size_t n = m_Charas.size();
+  // The same characters as at the last build, their areas taken then: only the areas that have
+  // changed since are read (the characters lie apart in memory). The widest area seen since the
+  // characters were last taken stays the bound of a search: wider than the widest now, a search
+  // only looks at more entries.
+  const uint64_t stamp = objects.TakeAreaStamp();
+  // A character that left the stage meanwhile resolves to nothing.
+  const auto take = [&](size_t i) {
+    const cChara* c = objects.Find(m_Charas[i]);
+    m_Rects[i] = c ? (kind == cRestingCharas::kBodyArea ? c->m_HitBody : c->m_ShotArea.rc) : cHitRect{1, 1, 0, 0};
+    if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
+  };
+  if (sameList && m_Rects.size() == n) {
+    for (size_t i = 0; i < n; ++i)
+      if (objects.AreasMovedSince(m_Charas[i], m_nStamp)) take(i);
+  } else {
+    m_Rects.resize(n);
+    m_dMaxWidth = 0;
+    for (size_t i = 0; i < n; ++i) {
+      // The characters lie apart in memory: their areas are asked for well ahead.
+      if (i + kLookAhead < n)
+        if (const cChara* ahead = objects.Find(m_Charas[i + kLookAhead]))
+          __builtin_prefetch(kind == cRestingCharas::kBodyArea ? &ahead->m_HitBody : &ahead->m_ShotArea.rc);
+      take(i);
+    }
+  }
+  m_nStamp = stamp;
+  if (sameList && m_ByLeft.size() == n) {
+    for (Entry& e : m_ByLeft) e.left = m_Rects[static_cast<size_t>(e.index)].left;
+    SortAgain();
+  } else {
+    m_ByLeft.clear();
+    for (size_t i = 0; i < n; ++i) m_ByLeft.push_back(Entry{m_Rects[i].left, static_cast<int>(i)});
+    std::sort(m_ByLeft.begin(), m_ByLeft.end(), Before);
+  }
+}
+
+void cAreaIndex::Touching(const cStageObjects& objects, const cHitRect& box, std::vector<cCharaHandle>& out) {
+  out.clear();
+  m_vnFound.clear();
+  auto it = std::lower_bound(m_ByLeft.begin(), m_ByLeft.end(), box.left - m_dMaxWidth,
+                             [](const Entry& e, double left) { return e.left < left; });
+  for (; it != m_ByLeft.end() && it->left <= box.right; ++it)
+    if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) m_vnFound.push_back(it->index);
+  std::sort(m_vnFound.begin(), m_vnFound.end());
+  for (int index : m_vnFound) out.push_back(m_Charas[static_cast<size_t>(index)]);
+  if (objects.Resting().FiledIn(m_nList) == 0) return;
+  m_Resting.clear();
+  objects.Resting().Touching(m_nList, m_nKind, box, m_nStamp, m_Resting);
+  if (m_Resting.empty()) return;
+  // Both in list order, merged: the order of the serials.
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(m_Resting.begin(), m_Resting.end(), bySerial);
+  const size_t unresting = out.size();
+  out.insert(out.end(), m_Resting.begin(), m_Resting.end());
+  std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(unresting), out.end(), bySerial);
+}
+
+void cAreaIndex::SortAgain() {
+  for (size_t i = 1; i < m_ByLeft.size(); ++i) {
+    const Entry e = m_ByLeft[i];
+    size_t j = i;
+    for (; j > 0 && Before(e, m_ByLeft[j - 1]); --j) m_ByLeft[j] = m_ByLeft[j - 1];
+    m_ByLeft[j] = e;
+  }
+}
+
+int cStageScene::CheckHits() {
+  const cHitRules rules{g_Stage.m_bNoDamageOffScreen != 0};
+  // The passes walk the faction lists while death flows run (and their waits draw).
+  const cStageObjects::cListHold hold(m_Objects);
+  const bool shotStep =
+      g_Stage.m_nShotPrecision == 0 || (m_nSubStep > 0 && CheckedAt(m_vbShotHitSteps, m_nSubStep - 1) != 0);
+  if (shotStep) {
+    PASS_TIMER("logic: hits, shots against characters");
+    if (const int r = ShotsAgainstCharas(*this, rules)) return r;
+  }
+  {
+    PASS_TIMER("logic: hits, characters against characters");
+    if (const int r = CharasAgainstCharas(*this, rules)) return r;
+  }
+  PASS_TIMER("logic: hits, shots against shots");
+  ShotsAgainstShots(*this);
+  return 0;
+}
+
+namespace {
+
+bool SameRect(const cHitRect& a, const cHitRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+int cStageScene::TouchItems() {
+  cHero* hero = FirstPlayer();
+  if (!hero) return 0;
+  // The items met in list order: the ones that do not rest and the resting ones the hero's item
+  // area may touch (a resting item touches nothing else: its visit would change nothing). The
+  // hero's trigger and the item's commands run flows that may wait, summon items and move the
+  // hero: the items that come or wake meanwhile, and the resting ones the hero's item area then
+  // reaches, join after the one met last, and each is looked up again where it is met.
+  std::vector<cItemHandle> met, more;
+  cHitRect area = hero->m_ItemArea.rc;
+  m_Objects.RestingItemsTouching(area, met);
+  m_Objects.ItemsNotResting(met);
+  size_t stirred = m_Objects.StirredItems().size();
+  int64_t last = 0;
+  for (size_t at = 0;; ++at) {
+    const std::vector<cItemHandle>& now = m_Objects.StirredItems();
+    more.assign(now.begin() + static_cast<std::ptrdiff_t>(std::min(stirred, now.size())), now.end());
+    stirred = now.size();
+    if (!SameRect(area, hero->m_ItemArea.rc)) {
+      area = hero->m_ItemArea.rc;
+      m_Objects.RestingItemsTouching(area, more);
+    }
+    for (const cItemHandle& handle : more) MeetAfter(last, at, handle, met);
+    if (at >= met.size()) break;
+    const cItemHandle handle = met[at];
+    last = handle.m_nSerial;
+    cItemObject* item = m_Objects.FindItem(handle);
+    if (!item) continue;
+    const int type = item->m_Item.m_cAcquire;
+    if (!item->m_bAppeared || type == kAcquireNever) continue;
+    const cHitRect box{item->m_dX, item->m_dY, item->m_dRight, item->m_dBottom};
+    if (!hero->m_ItemArea.rc.Overlaps(box)) {
+      if (type == kAcquireAlways) hero->RemoveTouching(item->m_nSerial);
+      continue;
+    }
+    // Touched, it changes: the next walk visits it.
+    m_Objects.WakeItem(handle);
+    FireTrigger(*hero, kTriggerHitItem);
+    item = m_Objects.FindItem(handle);
+    if (!item) continue;
+    if (type == kAcquireAlways) {
+      if (!hero->IsNotTouching(item->m_nSerial)) continue;
+      hero->m_lstTouchingItems.push_back(item->m_nSerial);
+    }
+    const int r = AcquireItem(item, *hero);
+    if (type == kAcquireOnce)
+      if (cItemObject* taken = m_Objects.FindItem(handle)) m_Objects.RemoveItem(*taken);
+    if (r) return r;
+  }
+  return 0;
+}
+
+int cStageScene::RunDeathSweep() {
+  m_bDeathSweep = 0;
+  if (cHero* hero = FirstPlayer(); hero && hero->m_nHp <= 0) {
+    if (!hero->m_bDying) {
+      PlaySystemSound(kSoundHeroDeath);
+      if (hero->Die() == 1) EndAsCleared();
+    }
+    return 1;
+  }
+  // Only a character that does not rest can be flagged dead or be without HP (one rests only
+  // with neither: cStageObjects::Rest). They are met in list order, with the ones that come or
+  // wake meanwhile (a death flow's doing) after the one met last, as a walk of the list meets
+  // them. A death flow may wait, and the wait's drawing may end deaths (this one's too): each is
+  // looked up again when it is met.
+  std::vector<cCharaHandle> met;
+  m_Objects.NotResting(met);
+  size_t stirred = m_Objects.Stirred().size();
+  int64_t last = 0;
+  for (size_t at = 0;; ++at) {
+    MeetStirred(m_Objects, -1, last, at, stirred, met);
+    if (at >= met.size()) break;
+    last = met[at].m_nSerial;
+    cNpcChara* c = m_Objects.ResolveNpc(met[at]);
+    if (!c) continue;
+    if (c->m_bDead) {
+      m_Objects.RemoveChara(*c);
+      continue;
+    }
+    if (c->m_bDying || c->m_nHp > 0) continue;
+    const cCharaHandle handle = c->m_Self;
+    const int r = KillChara(*c);
+    // Its death flow may have removed it already.
+    cNpcChara* killed = m_Objects.ResolveNpc(handle);
+    if (!g_SystemData.m_bStatusDeathEffect) {
+      if (killed) m_Objects.RemoveChara(*killed);
+    } else if (r == 1) {
+      if (killed) m_Objects.RemoveChara(*killed);
+      return 1;
+    } else {
+      PlaySystemSound(kSoundEnemyDeath);
+    }
+    if (r) return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,777 @@
+// One displayed frame of play: the frame's input (live, or from the replay being played), the
+// clear time and the time limit, then the stage's logic sub-steps, each moving and testing every
+// object once, and one drawing of the stage. The frame ends early on a clear, when the hero dies
+// or when the replay runs out.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/FrameTiming.h"
+#include "foundation/PassTimers.h"
+#include "foundation/ReportLog.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/model/SaveData.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/objects/Collision.h"
+#include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/InputState.h"
+#include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/play/MainRequests.h"
+#include "game/runtime/objects/NpcChara.h"
+#include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/play/ReplayRecord.h"
+#include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/scene/SubStepCharas.h"
+#include "model/Command.h"
+#include "model/Flow.h"
+#include "model/Stage.h"
+#include "model/SystemData.h"
+
+namespace {
+
+constexpr int kSoundTimeUp = 8;
+constexpr int kSoundCharaDeath = 9;
+constexpr int kMaxClearTime = 599999;
+constexpr int kMaxTimeLeft = 999;
+
+// A character's gravity of the sub-step is part of its vertical move (MoveY): a second pull
+// before it would halve every jump's height.
+
+// How a sub-step ends: on to the next part, the stage cleared, the hero dead, or the frame over.
+enum SubStepEnd { kGoOn = 0, kEndClear = 1, kEndMiss = 2, kEndFrame = 3 };
+
+int Squeezed(const cChara& c) {
+  return (c.LRUD[kContactLeft] && c.LRUD[kContactRight]) || (c.LRUD[kContactUp] && c.LRUD[kContactDown]);
+}
+
+bool IsBlockChara(const cChara& c) { return c.m_Record.m_cBlock != 0; }
+
+// A result of a block action, an item or a hit: 1 the clear, 2 the miss, else on.
+SubStepEnd ByResult(int result) { return result == 1 ? kEndClear : result == 2 ? kEndMiss : kGoOn; }
+
+// Player 1's input of the frame. False when the replay being played has ended: the stage is set
+// up again and plays from its start.
+bool TakeFrameInput(cStageScene& scene) {
+  if (g_InputStates.empty()) return true;
+  cInputState& input = g_InputStates[0];
+  const bool replay = PlayEnvironment().PlayMode() == kPlayModeReplay;
+  if (replay) {
+    input.ClearDirections();
+    input.ClearButtons();
+    if (g_ReplayBuffer0.Play(input.m_wDir, input.m_wButtons)) {
+      g_PlayState.RestoreBackup(1, PlayEnvironment().GameKind(), PlayEnvironment().IsEditorTestPlay());
+      if (!scene.SetStage(1, 1)) {
+        scene.m_nState = kStageStartBanner;
+        scene.m_nStep = 0;
+      }
+      return false;
+    }
+    input.m_nKeypad = KeypadFromDir(input.m_wDir);
+  } else {
+    if (const cHero* hero = FirstPlayer()) {
+      if (hero->m_bDirInputBlocked) input.ClearDirections();
+      if (hero->m_bButtonInputBlocked) input.ClearButtons();
+    }
+    // Buttons still held from before a wait count only once all were let go.
+    if (input.m_wButtons == 0)
+      scene.m_bHoldButtons = 0;
+    else if (scene.m_bHoldButtons)
+      input.ClearButtons();
+  }
+  input.RecordRing();
+  input.UpdateKeyRuns();
+  if (!replay && g_SystemData.m_bReplaySaveKeys) g_ReplayBuffer0.Record(input.m_wDir, input.m_wButtons);
+  return true;
+}
+
+// A character that died of its own flows: removed at once, or with the death effect on, left
+// for its death animation. A character that is not a block and was flagged dead by its flows
+// goes without its death.
+SubStepEnd KillFromFlows(cStageScene& scene, cNpcChara& c, bool removeFlagged) {
+  if (removeFlagged && c.m_bDead) {
+    scene.m_Objects.RemoveChara(c);
+    return kGoOn;
+  }
+  const int r = scene.KillChara(c);
+  if (g_SystemData.m_bStatusDeathEffect) {
+    if (r == 1) {
+      scene.m_Objects.RemoveChara(c);
+      return kEndFrame;
+    }
+    PlaySystemSound(kSoundCharaDeath);
+  } else {
+    scene.m_Objects.RemoveChara(c);
+  }
+  return r ? kEndFrame : kGoOn;
+}
+
+// A character's flows of the sub-step ("常時" fired, then its flow pass) and the death sweep
+// they may ask for. True when it goes on to move; else `end` says whether the frame ends.
+bool RunCharaFlows(cStageScene& scene, cNpcChara& c, bool removeFlagged, SubStepEnd& end) {
+  FireTrigger(c, kTriggerAlways);
+  if (c.UpdateFlows(0)) {
+    end = KillFromFlows(scene, c, removeFlagged);
+    return false;
+  }
+  if (scene.m_bDeathSweep && scene.RunDeathSweep()) {
+    end = kEndFrame;
+    return false;
+  }
+  return true;
+}
+
+// A character crushed or fallen: its death; 1 from the kill removes it and ends the frame.
+SubStepEnd KillCrushed(cStageScene& scene, cNpcChara& c) {
+  PlaySystemSound(kSoundCharaDeath);
+  const int r = scene.KillChara(c);
+  if (r == 1) {
+    scene.m_Objects.RemoveChara(c);
+    return kEndFrame;
+  }
+  return r ? kEndFrame : kGoOn;
+}
+
+// The end of a character's move: crushed (its death), off the stage (removed without dying), or
+// on with its impulses decaying; the frame's end, if any.
+SubStepEnd EndCharaMove(cStageScene& scene, cNpcChara& c, bool crushed, bool remove) {
+  if (crushed) return KillCrushed(scene, c);
+  if (remove) {
+    scene.m_Objects.RemoveChara(c);
+    return kGoOn;
+  }
+  c.DecayImpulseX();
+  c.DecayImpulseY();
+  return kGoOn;
+}
+
+// The characters lie apart in memory, each in a node of its own: a walk asks for what it reads
+// of a character this many characters ahead, so that the reads of several characters are under
+// way at once.
+constexpr size_t kWalkLookAhead = 6;
+
+// The passes over the acting characters meet each one in a node of its own, its flows and their
+// commands in blocks of their own again: each pass asks for them some characters ahead, in
+// steps, each reading only what the step before asked for (the fields that tell whether the
+// pass moves the character and where its flows are, then the character and its flows, then its
+// running command and the map cells at its corners, then the command's record, then its move),
+// so that the reads of several characters are under way at once and none waits for what was
+// just asked for. The helpers that ask are inlined on purpose: a function that only asks for
+// memory counts as one without effects, and a call of it would be dropped.
+constexpr size_t kActingAhead = 12;
+constexpr size_t kFlowsAhead = 8;
+constexpr size_t kCommandsAhead = 4;
+constexpr size_t kRecordsAhead = 2;
+constexpr size_t kMovesAhead = 1;
+
+[[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
+  const char* p = static_cast<const char*>(from);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+// What an acting pass reads of a character: all it inherits up to what only the drawing and the
+// set-up read (the bars first of it; the character's own activity is asked for apart).
+size_t ActingBytes(const cNpcChara& c) {
+  return static_cast<size_t>(reinterpret_cast<const char*>(&c.m_HpGauge) - reinterpret_cast<const char*>(&c));
+}
+
+// The command at the cursor of the character's first flow.
+const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle) {
+  const cNpcChara* c = objects.FindNpc(handle);
+  if (!c || c->m_RunningFlows.empty()) return nullptr;
+  const cRunningFlow& flow = c->m_RunningFlows.front();
+  const size_t cursor = static_cast<size_t>(flow.m_nCursor);
+  return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
+}
+
+// The map cells at the corners of the character's box, which the probes of its move read.
+[[gnu::always_inline]] inline void PrefetchCorners(const cStageObjects& objects, const cNpcChara& c) {
+  const cBlockMap& map = objects.m_BlockMap;
+  const int shift = AxisX().m_nPitchShift;
+  const double xs[2] = {c.m_dX, c.m_dRight}, ys[2] = {c.m_dY, c.m_dBottom};
+  for (double y : ys) {
+    for (double x : xs) {
+      if (!(x >= 0 && y >= 0 && x < 1e8 && y < 1e8)) continue;
+      const int64_t index = (static_cast<int64_t>(x) >> 5) + ((static_cast<int64_t>(y) >> 5) << shift);
+      if (index < map.Size()) __builtin_prefetch(&map.Cell(static_cast<int>(index)));
+    }
+  }
+}
+
+// `acting`: the pass's list (the acting block characters, or the others).
+[[gnu::always_inline]] inline void PrefetchActing(const cStageObjects& objects, const std::vector<cCharaHandle>& acting,
+                                                  size_t i) {
+  if (i + kActingAhead < acting.size()) {
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kActingAhead])) {
+      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared,
+                              &c->m_RunningFlows};
+      for (const void* field : fields) __builtin_prefetch(field);
+    }
+  }
+  if (i + kFlowsAhead < acting.size()) {
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kFlowsAhead])) {
+      PrefetchLines(c, ActingBytes(*c));
+      if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
+    }
+  }
+  if (i + kCommandsAhead < acting.size()) {
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
+      PrefetchLines(cmd, sizeof(cRunningCommand));
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kCommandsAhead])) PrefetchCorners(objects, *c);
+  }
+  if (i + kRecordsAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead]))
+      if (const cEdCommand* command = cmd->m_pCommand) PrefetchLines(command, sizeof(cEdCommand));
+  if (i + kMovesAhead < acting.size())
+    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kMovesAhead]))
+      if (const cEdCommand* command = cmd->m_pCommand)
+        if (const cEdMove* move = command->GetMove()) PrefetchLines(move, sizeof(cEdMove));
+}
+
+// One acting block character's flows, move and block contact.
+SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
+  SubStepEnd end = kGoOn;
+  if (!RunCharaFlows(scene, c, false, end)) return end;
+  const int mx = c.MoveX();
+  const int cx = CollideX(c);
+  const int my = c.MoveY();
+  const int cy = CollideY(c);
+  return EndCharaMove(scene, c, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+}
+
+// The acting characters that are blocks, in list order: their flows, moves and block contact.
+// Only the characters the sub-step's start found acting can pass the test (nothing else sets a
+// character acting, and a character that enters the list during the pass does not act yet).
+// Where each one stands after its step goes into the index of the block characters.
+SubStepEnd BlockCharas(cStageScene& scene) {
+  PASS_TIMER("logic: block characters");
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveBlocks();
+  for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActing(scene.m_Objects, acting, i);
+    cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
+    if (!c.m_bActive || !IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
+    const SubStepEnd end = BlockCharaStep(scene, c);
+    scene.m_Objects.BlockCharaMoved(acting[i]);
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+// The hero's death checks after its horizontal move; the text of the first that holds.
+const char* HeroDeathCheck(cStageScene& scene, cHero& hero) {
+  if (CollideX(hero) == kDestroyedByBlock) return "Dead 1";
+  HoldHeroInScreenX(hero);
+  if (hero.MoveY() == 7) return "Dead 2";
+  if (HoldHeroInScreenY(hero) == kDestroyedByBlock) return "Dead 3";
+  if (CollideY(hero) == kDestroyedByBlock) return "Dead 4";
+  if (HoldHeroInScreenY(hero) == kDestroyedByBlock) return "Dead 5";
+  const bool grace = hero.m_nCrushGrace != 0;
+  auto squeezedText = [&hero](const char* text) {
+    ErrorLog("Player[P1].LRUD = %d,%d,%d,%d", hero.LRUD[kContactLeft], hero.LRUD[kContactRight],
+             hero.LRUD[kContactUp], hero.LRUD[kContactDown]);
+    hero.RestorePosition();
+    return text;
+  };
+  if (Squeezed(hero) && !grace) return squeezedText("Dead SP");
+  if (scene.CollideBlockCharas(hero) == kDestroyedByBlock && !hero.m_bDying && !grace) return "Dead 6";
+  if ((hero.LRUD[kContactLeft] || hero.LRUD[kContactRight]) && CollideXBoth(hero) == kDestroyedByBlock &&
+      !hero.m_bDying && !grace)
+    return "Dead 7";
+  if ((hero.LRUD[kContactUp] || hero.LRUD[kContactDown]) && CollideYBoth(hero) == kDestroyedByBlock &&
+      !hero.m_bDying && !grace)
+    return "Dead 8";
+  if (Squeezed(hero) && !grace) return squeezedText("Dead 9");
+  return nullptr;
+}
+
+SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
+  FireTrigger(hero, kTriggerAlways);
+  if (hero.UpdateFlows(0)) return kEndMiss;
+  if (scene.m_nEndRequest == 1) return kEndClear;
+  if (scene.m_nEndRequest == 2) return kEndMiss;
+  if (scene.m_bDeathSweep && scene.RunDeathSweep()) return kEndFrame;
+  const SubStepEnd action = ByResult(ApplyBlockAction(hero));
+  if (action != kGoOn) return action;
+  if (hero.m_bRiding) scene.RideMove(hero);
+  hero.MoveX();
+  HoldHeroInScreenX(hero);
+  if (const char* text = HeroDeathCheck(scene, hero)) {
+    ErrorLog("%s", text);
+    return kEndMiss;
+  }
+  hero.DecayImpulseX();
+  hero.DecayImpulseY();
+  return kGoOn;
+}
+
+// The acting characters that are not blocks, in list order.
+SubStepEnd OtherCharas(cStageScene& scene) {
+  PASS_TIMER("logic: other characters");
+  const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
+  for (size_t i = 0; i < acting.size(); ++i) {
+    PrefetchActing(scene.m_Objects, acting, i);
+    cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
+    if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
+    SubStepEnd end = kGoOn;
+    if (!RunCharaFlows(scene, c, true, end)) {
+      if (end != kGoOn) return end;
+      continue;
+    }
+    if (c.m_bRiding) scene.RideMove(c);
+    bool remove = c.MoveX() == 4;
+    bool crushed = CollideX(c) == kDestroyedByBlock;
+    const int my = c.MoveY();
+    if (my == 7) crushed = true;
+    if (my == 8) remove = true;
+    const int cy = CollideY(c);
+    const int cb = scene.CollideBlockCharas(c);
+    CollideXBoth(c);
+    CollideYBoth(c);
+    end = EndCharaMove(scene, c, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+// The first sub-step's removal of what left the screen, by the stage's vanish settings. Of the
+// resting characters and items only the ones their index finds beyond a line can go
+// (ShouldVanish); the others are all looked at.
+void VanishOffScreen(cStageScene& scene) {
+  const bool enemies = scene.m_bVanishEnemy != 0, blocks = scene.m_bVanishBlockEnemy != 0;
+  if (enemies || blocks) {
+    cStageObjects& objects = scene.m_Objects;
+    std::vector<cCharaHandle> candidates;
+    if (enemies) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
+    if (blocks) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
+    objects.NotResting(candidates);
+    for (const cCharaHandle& handle : candidates) {
+      cNpcChara* c = objects.ResolveVisited(handle);
+      if (!c) continue;
+      const bool block = IsBlockChara(*c);
+      const bool on = block ? blocks : enemies;
+      if (on && !c->m_bDying && c->m_bAppeared &&
+          c->ShouldVanish(g_Stage.m_Vanish[block ? kVanishEnemyBlock : kVanishEnemy]))
+        objects.RemoveChara(*c);
+    }
+  }
+  if (scene.m_bVanishItem) {
+    cStageObjects& objects = scene.m_Objects;
+    std::vector<cItemHandle> candidates;
+    objects.RestingItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
+    objects.ItemsNotResting(candidates);
+    for (const cItemHandle& handle : candidates)
+      if (cItemObject* item = objects.FindItem(handle))
+        if (item->ShouldVanish(g_Stage.m_Vanish[kVanishItem])) objects.RemoveItem(*item);
+  }
+}
+
+// One character's appearance: whether it passes its appearance gate, is on or off the screen
+// and in or out of its action range (its group marked).
+void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
+  if (CheckCharaAppearance(c)) {
+    c.m_bAppeared = 1;
+    c.m_bOnScreen = c.IsOnScreen();
+    c.CheckActionRange(groups);
+  } else {
+    c.m_bAppeared = 0;
+    c.m_bOnScreen = 0;
+  }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// After its appearance is marked: whether the start of the sub-step (StartSubStep) would change
+// anything of the character. It stays out of the start only when it does not act and will not
+// (out of its range, in no group, not a walker in the air that goes on), has no life time
+// running, no immunity counting down, no contact flag set and its starting hit box saved where
+// it stands, bit for bit.
+bool NeedsSubStepStart(const cNpcChara& c) {
+  if (c.m_bActive) return true;
+  if (c.m_bAppeared &&
+      (c.m_bInRange || c.m_Record.m_bGroup || (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed))))
+    return true;
+  if (!c.m_bDying && c.m_nLifeTime != INT_MAX) return true;
+  if (c.m_nInvincible > 0 || !c.m_lstImmunity.empty()) return true;
+  if (c.LRUD[kContactLeft] || c.LRUD[kContactRight] || c.LRUD[kContactUp] || c.LRUD[kContactDown]) return true;
+  const cHitRect& s = c.m_rcStepStart;
+  return !SameBits(s.left, c.m_dX) || !SameBits(s.top, c.m_dY) || !SameBits(s.right, c.m_dRight) ||
+         !SameBits(s.bottom, c.m_dBottom);
+}
+
+// Whether a visit of the appearance walk would leave the character as it is and note it nowhere
+// (nor the start, which it would not be noted for): its gate asks no condition, it stands out of
+// its action range (so off the screen) and in no group, does not die, and the flags that last one
+// frame, which the first walk of a frame clears, are clear.
+bool VisitChangesNothing(const cNpcChara& c) {
+  if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying || c.m_Record.m_bGroup) return false;
+  if (!c.m_Record.m_vCond.empty() && !(c.m_Record.m_bOnceTrue && c.m_bAppearLatched)) return false;
+  if (NeedsSubStepStart(c)) return false;
+  if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
+  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
+  for (uint8_t started : c.m_GroupStartedThisFrame)
+    if (started) return false;
+  for (const cRunningFlow& flow : c.m_RunningFlows)
+    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return false;
+  return true;
+}
+
+// The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
+// would change nothing of it (the screen leaves it out of its range) and its entry is what it
+// stands as.
+void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(visited.begin(), visited.end(), bySerial);
+  const cStageObjects& objects = scene.m_Objects;
+  int64_t last = 0;
+  for (const cNpcChara& c : objects.m_Charas) {
+    if (c.m_Self.m_nSerial <= last) cRestingCheck::Fault("the list is out of its serials' order", c.m_Self.m_nSerial);
+    last = c.m_Self.m_nSerial;
+    if (std::binary_search(visited.begin(), visited.end(), c.m_Self, bySerial)) continue;
+    const auto fault = [&c](const char* what) { cRestingCheck::Fault(what, c.m_Self.m_nSerial); };
+    const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(c.m_Self.m_nSlot);
+    if (!entry || !(entry->handle == c.m_Self)) {
+      fault("passed over without being filed");
+      continue;
+    }
+    if (!VisitChangesNothing(c)) fault("passed over, but a visit would change it");
+    if (c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
+    if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
+    cRestingCharas::cEntry now;
+    if (!cStageObjects::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
+      fault("changed while it rested, without being woken");
+  }
+}
+
+// What the appearance walk reads of a character, asked for ahead (inlined, as PrefetchActing is:
+// called, the asks were dropped).
+[[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
+  const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
+                          &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
+                          &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
+                          &c->m_rcStepStart, &c->m_bAirborne};
+  for (const void* field : fields) __builtin_prefetch(field);
+}
+
+// What the clearing of the flags that last one frame reads of a character.
+[[gnu::always_inline]] inline void PrefetchFrameFlags(const cNpcChara* c) {
+  __builtin_prefetch(&c->m_RunningFlows);
+  __builtin_prefetch(&c->m_GroupStartedThisFrame);
+  __builtin_prefetch(&c->m_bScreenLockX);
+}
+
+// The appearance walk of a sub-step: the hero is there and on the screen; no group is present
+// yet; each character's appearance, noting the characters the start has to visit. The first
+// sub-step of a frame (`frameStart`) also clears each character's flags that last one frame
+// before its appearance is asked: nothing before it in the frame reads them, and the walk
+// already has the character at hand. The walk visits, in list order, the characters the owner
+// gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
+// visit would change nothing; after its visit each character rests or stays awake.
+void MarkAppearance(cStageScene& scene, bool frameStart) {
+  PASS_TIMER("logic: appearance walk");
+  if (cHero* hero = FirstPlayer()) {
+    hero->m_bAppeared = 1;
+    hero->m_bOnScreen = 1;
+  }
+  scene.m_vbGroupPresent.assign(kCharaGroups, 0);
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  step.Begin();
+  step.BeginShown();
+  cStageObjects& objects = scene.m_Objects;
+  std::vector<cCharaHandle>& visits = step.Visits();
+  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits);
+  size_t n = 0;
+  for (size_t i = 0; i < visits.size(); ++i) {
+    if (i + kWalkLookAhead < visits.size()) {
+      if (const cNpcChara* ahead = objects.FindNpc(visits[i + kWalkLookAhead])) {
+        PrefetchWalkedState(ahead);
+        if (frameStart) PrefetchFrameFlags(ahead);
+      }
+    }
+    cNpcChara* found = objects.ResolveVisited(visits[i]);
+    if (!found) continue;
+    cNpcChara& c = *found;
+    if (objects.IsResting(c.m_Self)) cRestingCheck::CheckUnchanged(c);  // the screen reaches it
+    if (frameStart) {
+      if (!c.m_bDying) c.ClearFlowFrameFlags();
+      c.ClearScreenLock();
+    }
+    MarkCharaAppearance(c, scene.m_vbGroupPresent);
+    if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
+    if (NeedsSubStepStart(c)) step.NoteStart(c);
+    step.NoteWalked(n, c);
+    ++n;
+    if (VisitChangesNothing(c))
+      objects.Rest(c);
+    else
+      objects.KeepAwake(c);
+  }
+  step.EndWalk(n);
+  if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
+}
+
+void DecideActive(cStageScene& scene, cNpcChara& c) {
+  c.m_bActive = c.m_bAppeared && c.DecideActive(scene.m_vbGroupPresent);
+  if (c.m_bActive) scene.m_SubStepCharas.NoteShown(c);
+}
+
+void ItemAppearance(cItemObject& item) {
+  // A summoned or dropped item is there from the start; a placed one asks its conditions.
+  item.m_bAppeared = item.m_bSummoned ? 1 : CheckItemAppearance(item, item.m_Item);
+  item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
+}
+
+// Whether a visit of the item walk would leave the item as it is: it asks no condition to
+// appear, has no life time counting down, stands off the screen, and the hero does not touch it
+// (the touch pass tells the hero so only while it is awake).
+bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
+  if (!item.m_bSummoned && !item.m_Item.m_vCond.empty() && !(item.m_Item.m_bOnceTrue && item.m_bAppearLatched))
+    return false;
+  if (item.m_nLifeTime != INT_MAX || item.m_bOnScreen) return false;
+  return !hero || hero->IsNotTouching(item.m_nSerial);
+}
+
+// The check of the tests (cRestingCheck) for the items: every item the walk passed over rests,
+// a visit would change nothing of it (the screen does not reach it) and its entry is its box.
+void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle> visited, const cHero* hero) {
+  const auto bySerial = [](const cItemHandle& a, const cItemHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(visited.begin(), visited.end(), bySerial);
+  for (const cItemObject& item : objects.m_Items) {
+    if (std::binary_search(visited.begin(), visited.end(), item.m_Self, bySerial)) continue;
+    const auto fault = [&item](const char* what) { cRestingCheck::Fault(what, item.m_nSerial); };
+    const cRestingCharas::cEntry* entry = objects.RestingItems().EntryOf(item.m_Self.m_nSlot);
+    if (!entry || entry->handle.m_nSerial != item.m_Self.m_nSerial) {
+      fault("an item passed over without being filed");
+      continue;
+    }
+    if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
+    if (item.IsOnScreen()) fault("an item passed over on the screen");
+    if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
+    const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
+                           std::ceil(item.m_dBottom)};
+    for (int i = 0; i < 4; ++i)
+      if (entry->box[i] != box[i]) {
+        fault("an item changed while it rested, without being woken");
+        break;
+      }
+  }
+}
+
+// The items' walk of a sub-step: each item's appearance and, with `lifeTimes` (while the hero
+// lives), its life time. It visits the items that do not rest and the resting ones the screen
+// may reach, in list order; after its visit each one rests or stays awake.
+void WalkItems(cStageScene& scene, bool lifeTimes) {
+  cStageObjects& objects = scene.m_Objects;
+  const cHero* hero = FirstPlayer();
+  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos)) {
+    cItemObject* item = objects.FindItem(handle);
+    if (!item) continue;
+    ItemAppearance(*item);
+    if (lifeTimes && item->m_nLifeTime != INT_MAX && --item->m_nLifeTime < 0) {
+      objects.RemoveItem(*item);
+      continue;
+    }
+    if (ItemVisitChangesNothing(*item, hero))
+      objects.RestItem(*item);
+    else
+      objects.KeepItemAwake(*item);
+  }
+  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.ItemVisits(), hero);
+}
+
+// The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
+// places further on in `list` (an acting one's screen rectangle too).
+[[gnu::always_inline]] inline void PrefetchStart(const cStageObjects& objects, const std::vector<cCharaHandle>& list,
+                                                  size_t i) {
+  if (i + kWalkLookAhead >= list.size()) return;
+  if (const cNpcChara* c = objects.FindNpc(list[i + kWalkLookAhead])) {
+    const void* fields[] = {&c->m_bAppeared,   &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying,
+                            &c->m_bActive,     &c->m_bDying,   &c->m_nLifeTime,       &c->m_nInvincible,
+                            &c->m_lstImmunity, &c->LRUD,       &c->m_rcStepStart,     &c->m_dX,
+                            &c->m_rcScreen,    &c->m_nGfxHeight};
+    for (const void* field : fields) __builtin_prefetch(field);
+  }
+}
+
+// The start of a character's sub-step: its immunity, contact flags and starting hit box.
+void StartCharaSubStep(cStageScene& scene, cChara& c) {
+  scene.CountDownImmunity(c);
+  c.ClearLRUD();
+  c.SavePosition();
+}
+
+// The first parts of a sub-step: the appearance pass, the activity, the life times (while the
+// hero lives), the immunity, contact flags and starting hit boxes, and the scrolling. Each
+// object's parts depend on no other object's, so each list is walked as few times as the
+// appearance allows; after the appearance walk only the characters it noted are visited (for
+// the others these parts change nothing), and the ones that act are noted for the passes.
+void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
+  MarkAppearance(scene, frameStart);
+  PASS_TIMER("logic: start of the sub-step");
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  cStageObjects& objects = scene.m_Objects;
+  for (size_t i = 0; i < step.Start().size(); ++i) {
+    PrefetchStart(objects, step.Start(), i);
+    cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
+    if (!c) continue;
+    DecideActive(scene, *c);
+    if (heroAlive && !c->m_bDying && c->m_nLifeTime != INT_MAX && --c->m_nLifeTime < 0) {
+      objects.RemoveChara(*c);
+      continue;
+    }
+    StartCharaSubStep(scene, *c);
+    if (c->m_bActive) step.NoteActive(*c);
+  }
+  // The characters that act in this sub-step: the bound on acting summons counts the summoned.
+  objects.SetActing(step.ActiveOthers(), step.ActiveBlocks());
+  WalkItems(scene, heroAlive);
+  {
+    PASS_TIMER("logic: shots' appearance");
+    scene.UpdateShotAppearance();
+  }
+  if (hero) {
+    StartCharaSubStep(scene, *hero);
+    hero->SaveFacing();
+    hero->SaveStandCell();
+  }
+  scene.m_ScrollX.Advance();
+  scene.m_ScrollY.Advance();
+}
+
+SubStepEnd LogicSubStep(cStageScene& scene, int i) {
+  // A fixed point: no pass holds an object the last sub-step removed.
+  scene.m_Objects.ReleaseRemoved();
+  scene.m_nSubStep = i;
+  ++scene.m_nSubStepTotal;
+  cHero* hero = FirstPlayer();
+  const auto alive = [hero] { return hero && !hero->m_bDying; };
+  StartSubStep(scene, hero, alive(), i == 1);
+  if (alive()) {
+    const SubStepEnd end = BlockCharas(scene);
+    if (end != kGoOn) return end;
+  }
+  if (alive()) {
+    SubStepEnd end = HeroStep(scene, *hero);
+    if (end != kGoOn) return end;
+    end = OtherCharas(scene);
+    if (end != kGoOn) return end;
+  }
+  {
+    PASS_TIMER("logic: shots");
+    UpdateShots();
+  }
+  if (i == 1 && alive()) VanishOffScreen(scene);
+  if (alive()) {
+    SubStepEnd end = ByResult(AcquireBlockItem(*hero));
+    if (end != kGoOn) return end;
+    {
+      PASS_TIMER("logic: hits");
+      end = ByResult(scene.CheckHits());
+    }
+    if (end != kGoOn) return end;
+  }
+  if (alive()) {
+    const SubStepEnd end = ByResult(scene.TouchItems());
+    if (end != kGoOn) return end;
+  }
+  return kGoOn;
+}
+
+}  // namespace
+
+void cStageScene::PlayFrame() {
+  if (m_bQuit) {
+    RequestMainWindowClose();
+    return;
+  }
+  if (CheckPauseKey()) {
+    m_nStep = 0;
+    m_nState = kStagePause;
+    return;
+  }
+  if (HandleReplaySaveKeys()) return;
+  ++m_nFrame;
+  if (!TakeFrameInput(*this)) return;
+  CountClearTime();
+  cHero* hero = FirstPlayer();
+  if (CountDownTimeLimit(-1) && hero && !hero->m_bDying) {
+    MissEnding();
+    return;
+  }
+
+  // The flags that last one frame: the other characters' by the first appearance walk.
+  if (hero) {
+    hero->ClearFlowFrameFlags();
+    hero->ClearScreenLock();
+  }
+
+  // The block characters' boxes are kept where they move from here to the drawing.
+  PASS_TIMER_START(logic, "logic: the frame's sub-steps");
+  cStageObjects::cBlockCharaFrame blockCharas(m_Objects);
+  const int n = SubSteps();
+  for (int i = 1; i <= n; ++i) {
+    switch (LogicSubStep(*this, i)) {
+      case kGoOn:
+        break;
+      case kEndClear:
+        EndAsCleared();
+        return;
+      case kEndMiss:
+        MissEnding();
+        return;
+      case kEndFrame:
+        return;
+    }
+  }
+  PASS_TIMER_STOP(logic);
+  DrawFrame(1, 0, 1, 1);
+}
+
+void cStageScene::MissEnding() {
+  PlaySystemSound(kSoundTimeUp);
+  if (KillHero() == 1) EndAsCleared();
+}
+
+void cStageScene::UpdateAppearance() {
+  // The activity of a character the walk did not note stays as it is.
+  MarkAppearance(*this, false);
+  std::vector<cCharaHandle> acting;
+  for (const cCharaHandle& handle : m_SubStepCharas.Start()) {
+    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) {
+      DecideActive(*this, *c);
+      if (c->m_bActive) acting.push_back(handle);
+    }
+  }
+  m_Objects.SetActing(acting, {});
+  m_SubStepCharas.Begin();
+  WalkItems(*this, false);
+  UpdateShotAppearance();
+}
+
+int cStageScene::CountDownTimeLimit(int delta) {
+  if (m_bNoTimeLimit) return 0;
+  if (!FrameCounter(1, 60)) return 0;
+  m_nTimeLeft += delta;
+  if (m_nTimeLeft > kMaxTimeLeft) m_nTimeLeft = kMaxTimeLeft;
+  if (m_nTimeLeft <= 0) {
+    m_nTimeLeft = 0;
+    return 1;
+  }
+  return 0;
+}
+
+void cStageScene::CountClearTime() {
+  if (m_nClearTime > kMaxClearTime - 1) return;
+  ++m_nPlayFrames;
+  const int64_t hundredths = static_cast<int64_t>(m_nPlayFrames) * 100 / 60;
+  m_nClearTime = hundredths > kMaxClearTime ? kMaxClearTime : static_cast<int32_t>(hundredths);
+}

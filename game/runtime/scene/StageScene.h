@@ -1,0 +1,415 @@
+// The stage play scene (scene 4): everything that exists only while a stage is played. The
+// frame driver creates it, calls Run once a displayed frame on the game thread and destroys it
+// when another scene takes over; g_pStageScene points at it meanwhile, for the flows, the
+// objects, the drawing and the pause thread. The stage's play objects belong to its owner of
+// the objects, m_Objects (StageObjects.h), which the runtime reaches through StageObjects().
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "game/runtime/objects/DisplayObject.h"
+#include "game/runtime/objects/EffectInstance.h"
+#include "game/runtime/objects/GraphicLookup.h"
+#include "game/runtime/objects/PictureObject.h"
+#include "game/runtime/scene/Scene.h"
+#include "game/runtime/scene/SceneParts.h"
+#include "game/runtime/world/ScrollAxis.h"
+#include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/SubStepCharas.h"
+#include "model/SystemData.h"
+
+class cEdChara;
+class cEdItem;
+class cEdBlock;
+class cEdShot;
+class cHero;
+class cItemObject;
+class cNpcChara;
+class cPlayStateVisitor;
+class cSaveData;
+struct DDSURFACEDATA;
+
+constexpr int kStageVars = 255;
+constexpr int kCharaGroups = 60;
+// The scene ids the stage scene names (the frame driver's numbering).
+constexpr int kTitleSceneId = 0;
+constexpr int kWorldMapSceneId = 1;
+constexpr int kStageSelectSceneId = 3;
+constexpr int kStageSceneId = 4;
+constexpr int kPlayModeChallenge = 2;
+constexpr int kPlayModeFree = 3;
+
+// The scene's states.
+enum StageSceneState {
+  kStageFadeIn = 0,
+  kStageStartBanner = 1,
+  kStagePlay = 2,
+  kStagePause = 3,
+  kStageClear = 4,
+  kStageMissMenu = 5,
+  kStageGameOver = 6,
+  kStageFadeOut = 7,
+  kStageStates = 8
+};
+
+// What the next pause loop shows and how it ends.
+struct cPauseLoopParams {
+  int32_t m_nMode = 0;     // 0 game wait, 1 message, 2 effect, 3 picture, 4 extra-life display
+  int32_t m_nGuard = 0;    // frames at the start in which the decide button is not tested
+  int32_t m_bWaitKey = 0;  // 1: ends on the decide button; 0: after m_nFrames frames
+  int32_t m_nFrames = 0;
+  int32_t m_nReserved = 0;
+
+  template <class F>
+  static void Fields(F&& f) {
+    f(kPlay, "m_nMode", &cPauseLoopParams::m_nMode);
+    f(kPlay, "m_nGuard", &cPauseLoopParams::m_nGuard);
+    f(kPlay, "m_bWaitKey", &cPauseLoopParams::m_bWaitKey);
+    f(kPlay, "m_nFrames", &cPauseLoopParams::m_nFrames);
+    f(kPlay, "m_nReserved", &cPauseLoopParams::m_nReserved);
+  }
+};
+
+class cStageScene : public cScene {
+ public:
+  cStageScene();
+  ~cStageScene() override;
+  cStageScene(const cStageScene&) = delete;
+  cStageScene& operator=(const cStageScene&) = delete;
+
+  // Init on the first call (a text it throws goes to the error-check log and closes the main
+  // window; the state becomes 0 all the same), then the current state's handler. Memory that
+  // runs out in either (std::bad_alloc) ends the stage, never the program: EndForLackOfMemory.
+  void Run() override;
+  // The stage ends at once: its objects are let go, one report-log line and the box
+  // "メモリが不足しています！", then the player is where the stage was started (the world map of a
+  // story, as after a miss; the stage select of a challenge; the title for free play and
+  // replays), the scene's state -1 so that the next entry starts afresh. A test play closes the
+  // main window, as its quit does.
+  void EndForLackOfMemory();
+  void Init() override;
+  void FadeIn() override;
+  void FadeOut() override;
+
+  // Fills m_PauseLoop for the next pause loop; the guard of 10 frames holds for a message that
+  // waits for the key unless `noGuard`.
+  void SetPauseLoop(int mode, int waitKey, int frames, int noGuard);
+
+  // Builds the run-time stage from g_Stage (StageSetup.cpp). `restart`: the scene runs again
+  // without a new stage loaded; `firstEntry`: the scene's Init or the restart of a replay.
+  // 1 when a character dead at the start cleared the stage: the clear has been counted and the
+  // scene is in the clear state (the caller leaves it so); else 0.
+  int SetStage(int restart, int firstEntry);
+  // A placed character and its clones on stage cell (x, y); each clone that lies inside the
+  // world takes the next serial of `idCounter` (`heldItem` may be null). The character itself
+  // is always placed; a clone past the stage's bound on characters is not made.
+  void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
+  void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
+  // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
+  // A character or item past the stage's bound (StageObjects.h) is not made: false then.
+  bool SummonChara(double x, double y, int faction, int facing, const cEdShot& detail, const cEdChara& record,
+                   int32_t& idCounter);
+  bool SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter);
+  int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record);
+
+  // The state handlers.
+  void ShowStartBanner();
+  // One displayed frame of play (PlayFrame.cpp).
+  void PlayFrame();
+  // The appearance pass at the start of every logic sub-step (and at the end of the set-up).
+  void UpdateAppearance();
+  // 1 when the time ran out on this call; the limit moves by `delta` on every 60th call.
+  int CountDownTimeLimit(int delta);
+  // Hundredths of a second at 60 frames a second, at most 599999.
+  void CountClearTime();
+  // The hero dies (time up, a death check, a fatal hit): system sound 8, its death; a death
+  // that clears the stage ends it as cleared.
+  void MissEnding();
+
+  // What the play frame calls of the parts built beside it:
+  // the space key (1: pause), the replay-save keys (1: a key was handled), the shots' appearance
+  // and their moves of one sub-step, the deaths, the ride, the block characters against a
+  // character, the hits and the item pick-up (0 go on, 1 stage clear, 2 miss), the stage's
+  // clear and its drawing.
+  int CheckPauseKey();
+  int HandleReplaySaveKeys();
+  void UpdateShotAppearance();
+  int KillChara(cNpcChara& chara);
+  int KillHero();
+  // An HP loss of the hit pass: 2 for a player-operated character, else its death's result (0
+  // for one already dying).
+  int DefeatChara(cChara& chara);
+  int RunDeathSweep();
+  int CollideBlockCharas(cChara& chara);
+  void RideMove(cChara& chara);
+  void CountDownImmunity(cChara& chara);
+  int CheckHits();
+  int TouchItems();
+  void OnStageClear();
+  // A clear of the play: OnStageClear and the clear state. During the set-up the clear waits for
+  // the set-up's end.
+  void EndAsCleared();
+  // One frame of the stage into the back buffer (StageDrawing.cpp): `playing` 0 allows the
+  // pause-menu hiding, `still` draws the objects as they stand, `warnSound` lets the time limit
+  // warn, `showHint` draws the test play's key hint. It changes no play state: it shows the frame
+  // as the drawn objects are to be after it (the animations one tick on unless still, a picture
+  // whose time runs out with the frame not shown), and AdvanceDrawnState then makes them so.
+  void Draw(int playing, int still, int warnSound, int showHint) const;
+  // Every drawing of the scene and of its nested loops: PrepareDrawing, Draw, AdvanceDrawnState,
+  // then RemoveEnded.
+  void DrawFrame(int playing, int still, int warnSound, int showHint);
+  // What the drawing shows is brought up to date before it: the backgrounds' auto-scroll, the
+  // back layer's block conditions (latching, unless `still`), the screen rectangles of the drawn
+  // objects, the texts of the updated messages.
+  void PrepareDrawing(int playing, int still);
+  // The frame the drawing showed, in the drawing's order: the back pictures' time, the
+  // animations' tick, the character effects, the bars, the dying waits and the miss that follows
+  // the hero's, the front blocks' latched conditions (not when `still`), the front pictures'
+  // time, the effects, display objects, screen effect and screen colour.
+  // What it brings to its end (a death, an effect, a display object, a picture) is marked to
+  // leave; it removes nothing.
+  void AdvanceDrawnState(int playing, int still);
+  // What the last drawing showed to its end leaves the stage, in list order: the fixed point
+  // right after each drawing, before anything reads the lists again.
+  void RemoveEnded();
+  // The pause menu shows the backgrounds alone.
+  bool ObjectsHidden(int playing) const;
+  void AdvanceBackgroundScroll();
+  void DrawBackgrounds(DDSURFACEDATA* target, int layer) const;
+  void DrawBlocks(DDSURFACEDATA* target, int layer) const;
+  // The drawn blocks' conditions, asked as the drawing of `layer` asks them, latching.
+  void AdvanceBlocks(int layer);
+  // The back layer's drawn blocks' conditions, asked and latched before the drawn objects are
+  // placed, so that a distance condition reads the rectangles the frame's moves left; the answers
+  // are kept in m_vbBackBlockShown for the drawing. A `still` frame (the pause menu, the waits,
+  // the banners) holds the play: its answers take no draw from the play's generator and latch
+  // nothing, so that a frame the replay does not have changes nothing the play goes on from.
+  void AdvanceBackBlocks(int still);
+  void DrawPictures(DDSURFACEDATA* target, int layer, int still) const;
+  void AdvancePictures(int layer, int still);
+  void DrawStatusBar(DDSURFACEDATA* target) const;
+  void DrawTimeLimit(DDSURFACEDATA* target, int warnSound) const;
+  // The hero (StageResult.cpp): its screen rectangle; its drawing; the frame after it, with the
+  // miss handling once its death animation is over.
+  void PlaceHero(cHero& hero);
+  void DrawHero(const cHero& hero, int still) const;
+  void AdvanceHeroAndMiss(int still);
+  // What follows the hero's death animation: the replay's restart, the game over, the miss menu
+  // or the restart with one life less.
+  void HandleMiss();
+  // One non-hero character: its screen rectangle, its drawing and the frame after it (1 when its
+  // death animation has ended and it is to leave).
+  void PlaceNpcChara(cNpcChara& chara);
+  void DrawNpcChara(const cNpcChara& chara, int still) const;
+  int AdvanceNpcChara(cNpcChara& chara, int still);
+
+  // The per-stage surfaces (StageGraphics.cpp).
+  void BuildShotCellSheets() const;
+  void LoadCharaBitmaps();
+  void LoadSwordImages();
+  void LoadEffectImages();
+  // The pictures shown and the picture surfaces the play loaded; the message windows, the kept
+  // ones too.
+  void ReleasePictures();
+  void ReleaseMessageSurfaces();
+  void BuildSightMask();
+
+  // Miss, restart and result (StageResult.cpp).
+  void ResetPlay();
+  // 1 when a life could be taken (or none is counted), 0 when none is left.
+  int LoseLife(cSaveData& playState);
+  void AddStageTotals();
+  int FindGroupStageFile(std::string& out, int n);
+  int IsLastGroupStage(int n);
+  // The scene that follows the clear screen.
+  int TallyResult();
+  void RegisterRanking();
+
+  void PauseMenu();
+  // The pause menu's and the game over's quit: the title (or the program's close in a test play).
+  void QuitToTitle();
+  // Back to the state the pause key interrupted; its step too with `keepStep`.
+  void Resume(int keepStep);
+  void StageClear();
+  void MissMenu();
+  void GameOver();
+
+  // The running screen effect drawn over the finished frame; then advanced unless `still`, its
+  // end switching the virtual back buffer off.
+  void DrawTransition(int still) const;
+  void AdvanceTransition(int still);
+  // The screen-colour change over the finished frame; then advanced unless `still`.
+  void DrawScreenColour(int still) const;
+  void AdvanceScreenColour(int still);
+
+  // The scene's state and step (cScene), then its field list.
+  void Visit(cPlayStateVisitor& visitor) const;
+
+  // The scene's fields (PlayFields.h). Not play state besides the pointers and surfaces:
+  // - m_nResumeState and m_nResumeStep: where the pause menu returns to, set by a pause that a
+  //   replay does not reproduce, and read only when the menu resumes.
+  // - m_nBannerTime2: the "ready" banner is a live game's (a replay shows its own word instead)
+  //   and its count stays from the game's first attempt on, so a replay of a retried attempt
+  //   would differ from its live play in it alone.
+  // - m_bHoldButtons: it filters the live input after a wait or the pause menu (the filtered
+  //   input is what the replay records and plays), and a replay never sets it.
+  template <class F>
+  static void Fields(F&& f) {
+    f(kNotPlay, "m_nResumeState", &cStageScene::m_nResumeState);  // see above
+    f(kNotPlay, "m_nResumeStep", &cStageScene::m_nResumeStep);    // see above
+    f(kPlay, "m_nEndRequest", &cStageScene::m_nEndRequest);
+    f(kPlay, "m_ScrollX", &cStageScene::m_ScrollX);
+    f(kPlay, "m_ScrollY", &cStageScene::m_ScrollY);
+    f(kPlay, "m_Objects", &cStageScene::m_Objects);
+    f(kPlay, "m_ScreenEffect", &cStageScene::m_ScreenEffect);
+    f(kPlay, "m_ScreenColour", &cStageScene::m_ScreenColour);
+    f(kPlay, "m_PauseLoop", &cStageScene::m_PauseLoop);
+    f(kNotPlay, "m_Overlay", &cStageScene::m_Overlay);  // surfaces of the drawing
+    f(kPlay, "m_bQuit", &cStageScene::m_bQuit);
+    f(kNotPlay, "m_pCurChara", &cStageScene::m_pCurChara);  // for one call's length, null between frames
+    f(kNotPlay, "m_pCurFlow", &cStageScene::m_pCurFlow);  // the same
+    f(kNotPlay, "m_pCurCommand", &cStageScene::m_pCurCommand);  // the same
+    f(kPlay, "m_bItemCommand", &cStageScene::m_bItemCommand);
+    f(kNotPlay, "m_vnTakenItems", &cStageScene::m_vnTakenItems);  // none between frames
+    f(kNotPlay, "m_bRetakeReported", &cStageScene::m_bRetakeReported);  // whether the report log has its line
+    f(kNotPlay, "m_nAcquisitions", &cStageScene::m_nAcquisitions);  // none between frames
+    f(kNotPlay, "m_nTakesFrame", &cStageScene::m_nTakesFrame);  // read only in the frame it names
+    f(kNotPlay, "m_nTakesLeft", &cStageScene::m_nTakesLeft);  // the same
+    f(kNotPlay, "m_bTakesSpentReported", &cStageScene::m_bTakesSpentReported);  // as m_bRetakeReported
+    f(kNotPlay, "m_nFlowsAddedFrame", &cStageScene::m_nFlowsAddedFrame);  // read only in the frame it names
+    f(kNotPlay, "m_nFlowsAdded", &cStageScene::m_nFlowsAdded);  // the same
+    f(kNotPlay, "m_bFlowBoundReported", &cStageScene::m_bFlowBoundReported);  // as m_bRetakeReported
+    f(kPlay, "m_nPlayers", &cStageScene::m_nPlayers);
+    f(kPlay, "m_nSubStep", &cStageScene::m_nSubStep);
+    f(kPlay, "m_nSubStepTotal", &cStageScene::m_nSubStepTotal);
+    f(kPlay, "m_vbShotHitSteps", &cStageScene::m_vbShotHitSteps);
+    f(kPlay, "m_nTimeLeft", &cStageScene::m_nTimeLeft);
+    f(kPlay, "m_bNoTimeLimit", &cStageScene::m_bNoTimeLimit);
+    f(kPlay, "m_nPlayFrames", &cStageScene::m_nPlayFrames);
+    f(kPlay, "m_nClearTime", &cStageScene::m_nClearTime);
+    f(kPlay, "m_nBannerTime", &cStageScene::m_nBannerTime);
+    f(kNotPlay, "m_nBannerTime2", &cStageScene::m_nBannerTime2);  // see above
+    f(kPlay, "m_nRandomSeed", &cStageScene::m_nRandomSeed);
+    f(kNotPlay, "m_bHoldButtons", &cStageScene::m_bHoldButtons);  // an input filter, see above
+    f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
+    f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
+    f(kNotPlay, "m_vbBackBlockShown", &cStageScene::m_vbBackBlockShown);  // a mark of the drawing, made by each
+    f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
+    f(kPlay, "m_vbGroupPresent", &cStageScene::m_vbGroupPresent);
+    f(kPlay, "m_nNextCharaId", &cStageScene::m_nNextCharaId);
+    f(kPlay, "m_nNextItemId", &cStageScene::m_nNextItemId);
+    f(kPlay, "m_nNextShotId", &cStageScene::m_nNextShotId);
+    f(kPlay, "m_bVanishEnemy", &cStageScene::m_bVanishEnemy);
+    f(kPlay, "m_bVanishBlockEnemy", &cStageScene::m_bVanishBlockEnemy);
+    f(kPlay, "m_bVanishItem", &cStageScene::m_bVanishItem);
+    f(kPlay, "m_vnToggledCells", &cStageScene::m_vnToggledCells);
+    f(kPlay, "m_nFrame", &cStageScene::m_nFrame);
+    f(kPlay, "m_nNextStageNo", &cStageScene::m_nNextStageNo);
+    f(kPlay, "m_bRankIn", &cStageScene::m_bRankIn);
+    f(kPlay, "m_vnRankPos", &cStageScene::m_vnRankPos);
+    f(kPlay, "m_vnRankValue", &cStageScene::m_vnRankValue);
+    f(kNotPlay, "m_strRankName", &cStageScene::m_strRankName);  // typed on the result screen, after the play
+    f(kPlay, "m_bRanked", &cStageScene::m_bRanked);
+    f(kPlay, "m_nAfterFadeIn", &cStageScene::m_nAfterFadeIn);
+    f(kPlay, "m_bSettingUp", &cStageScene::m_bSettingUp);
+    f(kPlay, "m_bClearPending", &cStageScene::m_bClearPending);
+  }
+
+  int32_t m_nResumeState = 0;
+  int32_t m_nResumeStep = 0;
+  int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
+  cScrollAxis m_ScrollX{0};
+  cScrollAxis m_ScrollY{1};
+  cStageObjects m_Objects;
+  cEffectState m_ScreenEffect;
+  cScreenColour m_ScreenColour;
+  cPauseLoopParams m_PauseLoop;
+  cOverlaySurfaces m_Overlay;  // chosen when the scene starts
+  int32_t m_bQuit = 0;
+  // The character whose trigger fires or whose flow pass runs, for that call's length only (a
+  // character does not leave the stage while its own flows run).
+  cChara* m_pCurChara = nullptr;
+  cRunningFlow* m_pCurFlow = nullptr;
+  cRunningCommand* m_pCurCommand = nullptr;
+  int32_t m_bItemCommand = 0;
+  // The palette items whose commands run, the innermost last (AcquireItem.h); empty between
+  // frames. A get-item of one of them (or past the deepest nesting) does nothing, and the first
+  // of an attempt writes its report-log line (m_bRetakeReported; the set-up clears it).
+  std::vector<int32_t> m_vnTakenItems;
+  bool m_bRetakeReported = false;
+  // The acquisitions of items under way, each in the commands of the one before (AcquireItem);
+  // 0 between frames. The get-items below the acquisitions of frame m_nTakesFrame spend one
+  // budget: what is left of it, and whether its running out was written in this attempt (the
+  // set-up clears all three).
+  int32_t m_nAcquisitions = 0;
+  int32_t m_nTakesFrame = -1;
+  int32_t m_nTakesLeft = 0;
+  bool m_bTakesSpentReported = false;
+  // The flows the hero's flow changes issued in frame m_nFlowsAddedFrame add (ChangeHeroFlows,
+  // bounded by kMaxFlowsAddedInFrame), and whether a change refused by a bound on flows was
+  // written in this attempt (the set-up clears all three).
+  int32_t m_nFlowsAddedFrame = -1;
+  int32_t m_nFlowsAdded = 0;
+  bool m_bFlowBoundReported = false;
+  int32_t m_nPlayers = 1;
+  int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
+  int32_t m_nSubStepTotal = 0;
+  std::vector<int32_t> m_vbShotHitSteps;
+  int32_t m_nTimeLeft = 0;      // seconds, 0-999
+  int32_t m_bNoTimeLimit = 0;
+  int32_t m_nPlayFrames = 0;
+  int32_t m_nClearTime = 0;     // hundredths of a second, at most 599999
+  int32_t m_nBannerTime = 0;
+  int32_t m_nBannerTime2 = 0;
+  int32_t m_nRandomSeed = 0;
+  int32_t m_bHoldButtons = 0;
+  int32_t m_bDeathSweep = 0;
+  cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
+  // The back layer's drawn blocks in the order the drawing walks them: 1 where the condition
+  // asked before the objects were placed lets the block show (AdvanceBackBlocks).
+  std::vector<uint8_t> m_vbBackBlockShown;
+  std::vector<int32_t> m_vnStageVar;
+  std::vector<uint8_t> m_vbGroupPresent;
+  int32_t m_nNextCharaId = 0;
+  int32_t m_nNextItemId = 0;
+  // Every shot of an attempt takes the next number: 64 bits, so that heavy fire never wraps it.
+  int64_t m_nNextShotId = 0;
+  int32_t m_bVanishEnemy = 0;
+  int32_t m_bVanishBlockEnemy = 0;
+  int32_t m_bVanishItem = 0;
+  std::vector<int32_t> m_vnToggledCells;
+  int32_t m_nFrame = 0;
+  int32_t m_nNextStageNo = 0;
+  int32_t m_bRankIn = 0;
+  std::vector<int32_t> m_vnRankPos;
+  std::vector<int32_t> m_vnRankValue;
+  std::string m_strRankName;
+  int32_t m_bRanked = 0;
+  // The state the fade-in leads to: the start banner, or the clear of a set-up that cleared.
+  int32_t m_nAfterFadeIn = kStageStartBanner;
+  // The set-up runs; a clear during it is pending.
+  int32_t m_bSettingUp = 0;
+  int32_t m_bClearPending = 0;
+};
+
+// The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
+// the presentation commands) and the ranking display on thRanking.
+int RankingDisplayLoop(cStageScene& scene);
+
+// The system surfaces the stage loads on its first entry (65) and on a re-entry (the eight
+// background slots), in load order.
+std::vector<int> StageSurfaceList(int reentry);
+// Fills the background slots 55-62 from the stage's backgrounds (an empty name where a
+// background is no bitmap or names no plain relative file); in DirectDraw mode a background
+// larger than the screen goes to system memory.
+void FillBackgroundSlots();
+
+// The stage scene while it exists, else null.
+extern cStageScene*& g_pStageScene;
+
+// The play objects of the stage scene (a scene must exist).
+inline cStageObjects& StageObjects() { return g_pStageScene->m_Objects; }

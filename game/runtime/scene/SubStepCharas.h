@@ -1,0 +1,79 @@
+// The characters a logic sub-step has to visit beyond its first walk of the stage's characters.
+// The appearance walk visits every character; it notes the ones whose start of the sub-step
+// (activity, life time, immunity, contact flags, starting hit box) would change anything, and
+// the start notes the ones that act, the block characters apart from the others. The passes
+// that move acting characters then visit those short lists instead of walking the whole list
+// again. The lists keep list order and name the characters by handles, so that a character
+// taken off the stage meanwhile is met by no pass.
+// The order of the last walk is kept, by handles too, as a hint of which characters the next
+// walk meets, so that it can ask for their fields ahead: a character that has left since
+// resolves to nothing and is not asked for.
+// A third list names the characters the drawing may have to show or advance (see NoteShown), so
+// that the drawing walks those instead of the whole list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/runtime/play/ObjectHandle.h"
+
+class cChara;
+class cNpcChara;
+class cStageObjects;
+
+class cSubStepCharas {
+ public:
+  // A new sub-step: both lists empty.
+  void Begin();
+  // Nothing of the last stage stays.
+  void Clear();
+  // The character met at position `n` of the walk; the one the last walk met `ahead` positions
+  // further on (no character past its end), to be resolved for __builtin_prefetch of its fields.
+  void NoteWalked(size_t n, const cNpcChara& chara);
+  cCharaHandle WalkedBefore(size_t n, size_t ahead) const {
+    return n + ahead < m_vOrder.size() ? m_vOrder[n + ahead] : cCharaHandle();
+  }
+  // The walk met `n` characters.
+  void EndWalk(size_t n) { m_vOrder.resize(n); }
+  void NoteStart(const cNpcChara& chara);
+  // An acting character, in the list of the block characters or of the others (whether a
+  // character is a block never changes in play), so that each pass visits its own kind only.
+  void NoteActive(const cNpcChara& chara);
+
+  // Every character that is dying, on the screen or active is noted here: the appearance walk
+  // starts the notes again (BeginShown) and notes the characters on the screen and the dying
+  // ones, the activity notes the ones that act, a death the one that dies. Nothing else sets
+  // those flags. A character may be noted more than once, or be noted and no longer qualify.
+  void BeginShown() { m_vShown.clear(); }
+  void NoteShown(const cChara& chara);
+  const std::vector<cCharaHandle>& Shown() const { return m_vShown; }
+  // The drawing's characters: the noted ones still on the stage that are dying, on the screen
+  // or active, once each, in list order (a character's serial grows with its place in the list).
+  // Made by the drawing's first walk and unmade after its last (a walk without it meets the whole
+  // list); a new stage (Clear) unmakes it too.
+  void MakeDrawn(const cStageObjects& objects);
+  void UnmakeDrawn() { m_bDrawnMade = false; }
+  bool DrawnMade() const { return m_bDrawnMade; }
+  const std::vector<cCharaHandle>& Drawn() const { return m_vDrawn; }
+
+  // The appearance walk's list of the characters it visits (cStageObjects::BeginRestingWalk),
+  // kept here so that its storage stays from one walk to the next.
+  std::vector<cCharaHandle>& Visits() { return m_vVisits; }
+
+  // Indexed access, so that a pass may go on while characters leave the stage (entries never
+  // move during a pass).
+  const std::vector<cCharaHandle>& Start() const { return m_vStart; }
+  const std::vector<cCharaHandle>& ActiveBlocks() const { return m_vActiveBlocks; }
+  const std::vector<cCharaHandle>& ActiveOthers() const { return m_vActive; }
+
+ private:
+  std::vector<cCharaHandle> m_vStart;
+  std::vector<cCharaHandle> m_vActive;        // the acting characters that are not blocks
+  std::vector<cCharaHandle> m_vActiveBlocks;  // the acting block characters
+  std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
+  std::vector<cCharaHandle> m_vShown;  // see NoteShown
+  std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
+  std::vector<cCharaHandle> m_vVisits;  // see Visits
+  bool m_bDrawnMade = false;
+};

@@ -1,0 +1,203 @@
+#include "game/runtime/world/RestingCharas.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Overlaps(const int32_t a[4], const cHitRect& box) {
+  return a[0] <= box.right && a[2] >= box.left && a[1] <= box.bottom && a[3] >= box.top;
+}
+
+}  // namespace
+
+void cRestingCharas::Clear() {
+  for (cListGrid& grid : m_Lists) {
+    for (std::vector<cEntry>& square : grid.squares) square.clear();
+    grid.filed = 0;
+  }
+  m_vPlaces.clear();
+  m_vnWokenAt.clear();
+  m_nFiled = 0;
+  m_Centres.Clear();
+  for (auto& reach : m_nReach) std::fill(reach, reach + 4, 0);
+  m_nMaxX = m_nMaxY = 0;
+}
+
+void cRestingCharas::Widen(const cEntry& entry) {
+  const int32_t x = entry.box[0], y = entry.box[1];
+  const auto widen = [x, y](int32_t reach[4], const int32_t rect[4]) {
+    reach[0] = std::max(reach[0], x - rect[0]);
+    reach[1] = std::max(reach[1], y - rect[1]);
+    reach[2] = std::max(reach[2], rect[2] - x);
+    reach[3] = std::max(reach[3], rect[3] - y);
+  };
+  widen(m_nReach[0], entry.box);
+  widen(m_nReach[1 + kBodyArea], entry.area[kBodyArea]);
+  widen(m_nReach[1 + kShotArea], entry.area[kShotArea]);
+}
+
+bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
+  if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
+      block != other.block || !std::equal(centre, centre + 2, other.centre))
+    return false;
+  return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
+         std::equal(area[1], area[1] + 4, other.area[1]);
+}
+
+bool cRestingCharas::File(const cEntry& entry) {
+  const int32_t slot = entry.handle.m_nSlot;
+  if (slot < 0 || entry.list < 0) return false;
+  Unfile(slot);
+  if (m_Lists.size() <= static_cast<size_t>(entry.list)) m_Lists.resize(static_cast<size_t>(entry.list) + 1);
+  cListGrid& grid = m_Lists[static_cast<size_t>(entry.list)];
+  if (grid.squares.empty()) grid.squares.resize(static_cast<size_t>(kSide + 1) * (kSide + 1));
+  const int x = entry.skipX ? kAny : Square(entry.box[0]);
+  const int y = entry.skipY ? kAny : Square(entry.box[1]);
+  if (x != kAny) m_nMaxX = std::max(m_nMaxX, x);
+  if (y != kAny) m_nMaxY = std::max(m_nMaxY, y);
+  const int32_t square = SquareIndex(x, y);
+  std::vector<cEntry>& entries = grid.squares[static_cast<size_t>(square)];
+  if (static_cast<size_t>(slot) >= m_vPlaces.size()) {
+    m_vPlaces.resize(static_cast<size_t>(slot) + 1);
+    m_vnWokenAt.resize(static_cast<size_t>(slot) + 1, 0);
+  }
+  m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, static_cast<int32_t>(entries.size())};
+  m_vnWokenAt[static_cast<size_t>(slot)] = 0;
+  entries.push_back(entry);
+  m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1]);
+  Widen(entry);
+  ++grid.filed;
+  ++m_nFiled;
+  return true;
+}
+
+void cRestingCharas::Unfile(int32_t slot) {
+  const cPlace* place = Place(slot);
+  if (!place) return;
+  cListGrid& grid = m_Lists[static_cast<size_t>(place->list)];
+  std::vector<cEntry>& entries = grid.squares[static_cast<size_t>(place->square)];
+  const size_t at = static_cast<size_t>(place->at);
+  if (at + 1 != entries.size()) {
+    entries[at] = entries.back();
+    m_vPlaces[static_cast<size_t>(entries[at].handle.m_nSlot)].at = static_cast<int32_t>(at);
+  }
+  entries.pop_back();
+  m_Centres.Unfile(slot);
+  m_vPlaces[static_cast<size_t>(slot)] = cPlace();
+  m_vnWokenAt[static_cast<size_t>(slot)] = 0;
+  --grid.filed;
+  --m_nFiled;
+}
+
+const cRestingCharas::cEntry* cRestingCharas::EntryOf(int32_t slot) const {
+  const cPlace* place = Place(slot);
+  return place ? &m_Lists[static_cast<size_t>(place->list)].squares[static_cast<size_t>(place->square)]
+                         [static_cast<size_t>(place->at)]
+               : nullptr;
+}
+
+void cRestingCharas::NoteWoken(int32_t slot, uint64_t stamp) {
+  if (Place(slot) && m_vnWokenAt[static_cast<size_t>(slot)] == 0) m_vnWokenAt[static_cast<size_t>(slot)] = stamp;
+}
+
+template <class Visit>
+void cRestingCharas::Around(int list, double x0, double y0, double x1, double y1, const int32_t reach[4],
+                            Visit&& visit) const {
+  if (list < 0 || static_cast<size_t>(list) >= m_Lists.size() || m_Lists[static_cast<size_t>(list)].filed == 0) return;
+  const std::vector<std::vector<cEntry>>& squares = m_Lists[static_cast<size_t>(list)].squares;
+  const int sx0 = Square(x0 - reach[2]), sx1 = std::min(Square(x1 + reach[0]), m_nMaxX);
+  const int sy0 = Square(y0 - reach[3]), sy1 = std::min(Square(y1 + reach[1]), m_nMaxY);
+  const auto at = [&squares, &visit](int x, int y) {
+    const std::vector<cEntry>& entries = squares[static_cast<size_t>(SquareIndex(x, y))];
+    if (!entries.empty()) visit(entries);
+  };
+  for (int y = sy0; y <= sy1; ++y) {
+    for (int x = sx0; x <= sx1; ++x) at(x, y);
+    at(kAny, y);
+  }
+  for (int x = sx0; x <= sx1; ++x) at(x, kAny);
+}
+
+void cRestingCharas::InRangeOfScreen(double x, double y, std::vector<cCharaHandle>& out) const {
+  const double x1 = x + kViewWidth, y1 = y + kViewHeight;
+  for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list) {
+    Around(list, x, y, x1, y1, m_nReach[0], [&](const std::vector<cEntry>& entries) {
+      for (const cEntry& e : entries)
+        if (ScreenReaches(x, y, e.box[0], e.box[1], e.box[2], e.box[3], e.skipX != 0, e.skipY != 0))
+          out.push_back(e.handle);
+    });
+  }
+}
+
+void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built,
+                              std::vector<cCharaHandle>& out) const {
+  Around(list, box.left, box.top, box.right, box.bottom, m_nReach[1 + kind], [&](const std::vector<cEntry>& entries) {
+    for (const cEntry& e : entries) {
+      if (!Overlaps(e.area[kind], box)) continue;
+      const uint64_t woken = WokenAt(e.handle.m_nSlot);
+      if (woken == 0 || woken > built) out.push_back(e.handle);
+    }
+  });
+}
+
+void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const {
+  for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list)
+    Around(list, box.left, box.top, box.right, box.bottom, m_nReach[0], [&](const std::vector<cEntry>& entries) {
+      for (const cEntry& e : entries)
+        if (Overlaps(e.box, box)) out.push_back(e.handle);
+    });
+}
+
+bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) const {
+  bool touches = false;
+  for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {
+    if (other == list) continue;
+    Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
+           [&](const std::vector<cEntry>& entries) {
+             if (touches) return;  // the first touch answers; the squares left are passed over
+             for (const cEntry& e : entries) {
+               if (Overlaps(e.area[kBodyArea], body)) {
+                 touches = true;
+                 return;
+               }
+             }
+           });
+  }
+  return touches;
+}
+
+void cRestingCharas::Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const {
+  if (m_nFiled == 0) return;
+  const int32_t* reach = m_nReach[0];
+  const int side = 1 << kShift;
+  // Whether a square may hold a box beyond a line: its corners lie in the square.
+  const auto mayX = [&](int x) {
+    if (x == kAny) return true;
+    const double from = static_cast<double>(x) * side, to = from + side - 1;
+    return x == 0 || from <= lines.left || to >= lines.right || to + reach[2] >= lines.worldRight;
+  };
+  const auto mayY = [&](int y) {
+    if (y == kAny) return true;
+    const double from = static_cast<double>(y) * side, to = from + side - 1;
+    return y == 0 || from <= lines.top || to >= lines.bottom || to + reach[3] >= lines.worldBottom;
+  };
+  const std::vector<std::vector<cEntry>>* squares = nullptr;
+  const auto visit = [&](int x, int y) {
+    for (const cEntry& e : (*squares)[static_cast<size_t>(SquareIndex(x, y))]) {
+      if ((e.block != 0) != blocks) continue;
+      if (lines.Beyond(e.box[0], e.box[1], e.box[2], e.box[3])) out.push_back(e.handle);
+    }
+  };
+  const auto row = [&](int y) {
+    const bool wholeRow = mayY(y);
+    for (int x = 0; x <= m_nMaxX; ++x)
+      if (wholeRow || mayX(x)) visit(x, y);
+    visit(kAny, y);
+  };
+  for (const cListGrid& grid : m_Lists) {
+    if (grid.filed == 0) continue;
+    squares = &grid.squares;
+    for (int y = 0; y <= m_nMaxY; ++y) row(y);
+    row(kAny);
+  }
+}
