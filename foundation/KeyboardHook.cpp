@@ -24,7 +24,19 @@ Composition CompositionOrReport(HWND window) {
   if (state == Composition::NoContext) DebugErrorBoxF("Err ImmGetContext");
   return state;
 }
+
+bool IsComboBox(HWND window) {
+  char name[16] = "";
+  return window && GetClassNameA(window, name, sizeof name) && lstrcmpiA(name, "ComboBox") == 0;
+}
 }  // namespace
+
+int cHook::IsDroppedListFocused() {
+  // The focus is on the combo box of a drop-down list, or on the edit of a drop-down combo box.
+  HWND focus = GetFocus();
+  HWND combo = IsComboBox(focus) ? focus : (focus && IsComboBox(GetParent(focus)) ? GetParent(focus) : nullptr);
+  return combo && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0;
+}
 
 int cHook::Install(HWND dialog, int modeless) {
   m_hDialog = dialog;
@@ -79,7 +91,11 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM keyData) {
       if (!(hook->m_bModeless && s_bCtrlHeld)) PostMessageA(active, WM_KEYUP, key, keyData);
     } else {
       bool post = true;
-      if (key == VK_RETURN) {
+      if ((key == VK_RETURN || key == VK_ESCAPE) && cHook::IsDroppedListFocused()) {
+        // An open drop-down list takes Return and Escape to close itself: the dialog's OK or
+        // Cancel waits for the next press.
+        post = false;
+      } else if (key == VK_RETURN) {
         // Return confirms a composition of the input method: it is not the dialog's key then.
         if (CompositionOrReport(active) == Composition::Composing) post = false;
       } else if (key == VK_TAB) {

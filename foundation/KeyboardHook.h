@@ -26,6 +26,9 @@ class cHook {
   // A key the system takes for the menus, which the hook leaves alone: Alt and every key while
   // it is held (its menu letters, Alt+F4), F10, and every key while a menu is open.
   static int IsSystemKey(WPARAM key, LPARAM keyData);
+  // 1 while the focus is on a combo box whose drop-down list is open: Return and Escape close
+  // the list then, and are no keys of the dialog.
+  static int IsDroppedListFocused();
 
   HWND m_hDialog = nullptr;
   int m_bModeless = 0;

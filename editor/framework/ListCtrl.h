@@ -116,6 +116,19 @@ class cListCtrl : public cListCtrlBase {
   std::vector<T> m_vClipboard;
   T m_Default{};
   ItemTextFunc<T> m_lpfnItemText = nullptr;
+  NewElementFunc<T> m_lpfnNewElement = nullptr;
+
+  // An element as the list makes it: the record's defaults with the owner's starting values.
+  T NewElement() const {
+    T element{};
+    if (m_lpfnNewElement) m_lpfnNewElement(element);
+    return element;
+  }
+  // An element the list clears: reset to its defaults, then the owner's starting values.
+  void RenewElement(T& element) const {
+    ResetElement(element);
+    if (m_lpfnNewElement) m_lpfnNewElement(element);
+  }
 
  private:
   bool IsVector() const { return m_nBindKind == kListBindVector && m_lpWork; }
@@ -152,6 +165,8 @@ void cListCtrl<T>::Attach(cWindow* dialog, const Desc& desc) {
   ClearStyle(LBS_SORT);
   Subclass();
   m_lpfnItemText = desc.lpfnItemText;
+  m_lpfnNewElement = desc.lpfnNewElement;
+  m_Default = NewElement();
   m_bNumbering = desc.bNumbering;
   m_nMinCount = desc.nMinCount;
   m_nMaxCount = desc.nMaxCount;
@@ -267,7 +282,7 @@ int cListCtrl<T>::AppendNew() {
       MessageBeep(MB_OK);
       return 0;
     }
-    m_lpWork->push_back(T());
+    m_lpWork->push_back(NewElement());
     m_nCurSel = GetCount() - (m_bNewEntryRow ? 1 : 0);
     if (m_lpCurrent) *m_lpCurrent = m_lpWork->back();
   }
@@ -286,7 +301,7 @@ int cListCtrl<T>::InsertNew() {
       return 0;
     }
     const int at = m_nRowOffset + m_nCurSel;
-    InsertAt(*m_lpWork, at, T());
+    InsertAt(*m_lpWork, at, NewElement());
     if (m_lpCurrent) *m_lpCurrent = ElementAt(std::min(at, ElementCount() - 1));
     if (m_bMultiSel) {
       m_vSelFlags.push_back(0);
@@ -303,14 +318,14 @@ int cListCtrl<T>::ClearSelected() {
   if (m_bMultiSel) {
     if (IsVector()) {
       for (int i = 0; i < static_cast<int>(m_vSelFlags.size()); ++i)
-        if (!IsNewEntryRow(i) && m_vSelFlags[static_cast<size_t>(i)]) ResetElement(ElementAt(m_nRowOffset + i));
+        if (!IsNewEntryRow(i) && m_vSelFlags[static_cast<size_t>(i)]) RenewElement(ElementAt(m_nRowOffset + i));
       if (IsElementRow(m_nCurSel) && m_lpCurrent) *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
     }
   } else {
     m_nCurSel = GetCurSel();
     if (IsElementRow(m_nCurSel) && IsVector()) {
       T& element = ElementAt(m_nRowOffset + m_nCurSel);
-      ResetElement(element);
+      RenewElement(element);
       if (m_lpCurrent) *m_lpCurrent = element;
     }
   }
@@ -458,7 +473,7 @@ int cListCtrl<T>::SetCount(int n) {
     return 0;
   }
   if (IsVector()) {
-    m_lpWork->resize(static_cast<size_t>(n + m_nRowOffset));
+    m_lpWork->resize(static_cast<size_t>(n + m_nRowOffset), NewElement());
     if (static_cast<unsigned>(m_nRowOffset + m_nCurSel) < static_cast<unsigned>(ElementCount())) {
       if (m_lpCurrent) *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
     } else {

@@ -9,6 +9,10 @@
 // the element).
 template <class T>
 using ItemTextFunc = void (*)(std::string& text, int index, T* element);
+// Gives an element the list makes (appended, inserted, counted in, cleared, the new-entry row's
+// buffer) its owner's starting values over the record's defaults.
+template <class T>
+using NewElementFunc = void (*)(T& element);
 
 // Binding kinds of a record list.
 constexpr int kListBindVector = 1;
@@ -30,6 +34,7 @@ struct cListDesc {
   int bNewEntryRow = 0;
   int bAllowNoSel = 0;
   ItemTextFunc<T> lpfnItemText = nullptr;
+  NewElementFunc<T> lpfnNewElement = nullptr;  // null: the record's defaults
 };
 
 // A list bound to vectors (the only binding the pages use).

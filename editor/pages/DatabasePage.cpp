@@ -1,6 +1,26 @@
 #include "editor/pages/DatabasePage.h"
 
 #include "editor/framework/ValueInputDialog.h"
+#include "editor/pages/AnimePreview.h"
+#include "model/EffectKinds.h"
+
+namespace {
+template <class E>
+void GiveKindDefaults(E& entry, const EffectKindTable& kinds) {
+  entry.m_nKind = 1;
+  for (int p = 0; p < kEffectParams; ++p) entry.m_naParam[p] = kinds.Param(entry.m_nKind, p).def;
+}
+}  // namespace
+
+void GiveNewEntryValues(cEdAnime& entry) { entry.m_sSampleNo = static_cast<int16_t>(cSampleRange().nNoMin); }
+
+void GiveNewEntryValues(cEdAnimeSet& entry) {
+  for (cEdAnime& anime : entry.m_vAnimes) GiveNewEntryValues(anime);
+}
+
+void GiveNewEntryValues(cEdCharaEffect& entry) { GiveKindDefaults(entry, CharaEffectKind); }
+
+void GiveNewEntryValues(cEdScrEffect& entry) { GiveKindDefaults(entry, ScrEffectKind); }
 
 cDatabasePageBase::cDatabasePageBase(WORD templateId, cWindow* parent, cModelessManager* manager) {
   Init(templateId, parent, 0, manager);

@@ -97,6 +97,17 @@ struct HasFileFields<T, std::void_t<decltype(std::declval<T&>().m_strFile), decl
     : std::true_type {};
 }  // namespace db_page_detail
 
+// The starting values of an entry the database window makes ("新規", "データ数" raised, "クリア",
+// the first entry a list keeps): what its boxes can show, where the record's defaults are not
+// (an animation's sample number from 1, an effect's kind 1 with that kind's parameters). Every
+// other record's defaults lie within its boxes.
+void GiveNewEntryValues(cEdAnime& entry);
+void GiveNewEntryValues(cEdAnimeSet& entry);
+void GiveNewEntryValues(cEdCharaEffect& entry);
+void GiveNewEntryValues(cEdScrEffect& entry);
+template <class T>
+void GiveNewEntryValues(T&) {}
+
 // The "%s" row text of every main list: the entry's name.
 template <class T>
 void DbEntryText(std::string& text, int, T* entry) {
@@ -115,11 +126,16 @@ class cDatabasePage : public cDatabasePageBase {
     s_lpInstance = static_cast<Derived*>(this);
     m_lpStaticProc = reinterpret_cast<WNDPROC>(&cDatabasePage::StaticProc);
     // Every list keeps its first shown entry.
-    while (static_cast<int>(list.size()) < settings.rowOffset + 1) list.push_back(T());
+    const NewElementFunc<T> newEntry = &GiveNewEntryValues;
+    while (static_cast<int>(list.size()) < settings.rowOffset + 1) {
+      list.push_back(T());
+      newEntry(list.back());
+    }
     m_vWork = list;
     m_Current = CheckedAt(m_vWork, settings.rowOffset);
     m_List.m_Desc = InitListDesc<T>(settings.listId, m_lpList, &m_vWork, &m_Current, 1, &DbEntryText<T>, 1, 1,
                                     settings.maxCount, settings.rowOffset, 1, 0);
+    m_List.m_Desc.lpfnNewElement = newEntry;
     m_Name.m_Desc = InitEditStrDesc(IDC_DB_NAME, &m_Current.m_strName, kDbNameLength, 1);
     if constexpr (kHasFile) {
       if (settings.file) {

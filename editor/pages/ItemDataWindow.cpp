@@ -153,7 +153,7 @@ void cItemPage1::OnItemSource() {
 
 void cItemPage1::OnGraphicSource() {
   // An inherited graphic keeps the ranges it has.
-  if (CheckedAt(m_InheritChecks, kItemInheritGraphic).m_Ctrl.GetCheck() == BST_CHECKED) return;
+  if (IsInherited(kItemInheritGraphic)) return;
   RunGraphicHandler(*this, &cGraphicCtrls::OnGraphicSource);
 }
 

@@ -6,6 +6,8 @@
 #include "model/Stage.h"
 
 const char* const kDistancePasteRefused = "「距離条件」の貼り付けはできません！";
+const char* const kInheritReplacesOwnLists =
+    "継承すると、このデータで作成した内容は継承元のデータに置き換えられます。\nよろしいですか？";
 
 cEdBlock*& cRecordKind<cEdBlock>::EditPointer() { return g_EditingContext.EditedBlock(); }
 cEdBlock& cRecordKind<cEdBlock>::DefaultRecord() { return g_PrjOption.m_DefBlock; }

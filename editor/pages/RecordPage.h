@@ -41,7 +41,8 @@
 class cModelessManager;
 
 // What a page needs of its record kind: the edited record's pointer, the lists and default
-// record the modes name, the undo layer and the inheritance refreshes of Apply.
+// record the modes name, the undo layer, the inheritance refreshes of Apply and the groups that
+// hold what the user builds entry by entry (conditions, flows, commands).
 template <class T>
 struct cRecordKind;
 
@@ -50,6 +51,7 @@ struct cRecordKind<cEdBlock> {
   static constexpr int kKind = kDataBlock;
   static constexpr int kLayer = kLayerBlocks;
   static constexpr int kGroups = kBlockInheritGroups;
+  static constexpr int kBuiltGroups[] = {kBlockInheritCondition};
   static cEdBlock*& EditPointer();
   static cEdBlock& DefaultRecord();
   static std::vector<cEdBlock>& StageList();
@@ -63,6 +65,7 @@ struct cRecordKind<cEdChara> {
   static constexpr int kKind = kDataChara;
   static constexpr int kLayer = kLayerCharas;
   static constexpr int kGroups = kCharaInheritGroups;
+  static constexpr int kBuiltGroups[] = {kCharaInheritCondition, kCharaInheritFlow};
   static cEdChara*& EditPointer();
   static cEdChara& DefaultRecord();
   static std::vector<cEdChara>& StageList();
@@ -76,6 +79,7 @@ struct cRecordKind<cEdItem> {
   static constexpr int kKind = kDataItem;
   static constexpr int kLayer = kLayerItems;
   static constexpr int kGroups = kItemInheritGroups;
+  static constexpr int kBuiltGroups[] = {kItemInheritCondition, kItemInheritEffect};
   static cEdItem*& EditPointer();
   static cEdItem& DefaultRecord();
   static std::vector<cEdItem>& StageList();
@@ -93,6 +97,8 @@ const char* const* InheritSourceLabelsForMode(int mode);
 // "←" and "→" are shown in modes 1 and 2 and work while the list has an entry besides entry 0.
 bool IsNavigationShown(int mode);
 bool CanNavigate(int entryCount);
+// The question before a "継承" box takes the parent's lists in place of the record's own.
+extern const char* const kInheritReplacesOwnLists;
 // Whether a condition of the vector is a distance condition (they cannot appear on a stage).
 bool HasDistanceCond(const std::vector<cEdCond>& conds);
 // The refusal of a paste that holds a distance condition.
@@ -232,6 +238,10 @@ class cRecordPage : public cDialog {
     if (m_bInitialised) {
       const int group = CheckGroupOf(id);
       if (group >= 0 && code == BN_CLICKED) {
+        if (!TakeInheritClick(group)) {
+          NotifyChanged();
+          return;
+        }
         OnInheritCheck(group);
       } else {
         for (const cCtrlEvent<Derived>& entry : m_Handlers) {
@@ -288,10 +298,50 @@ class cRecordPage : public cDialog {
   void EnableAllGroups() {
     for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
   }
-  // Whether the page's group g is inherited (its box checked).
+  // Whether the page's group g is inherited: the working copy's flag, which its box shows. A
+  // click on the box stores itself at once, so that no refresh of the controls from the working
+  // copy can take the user's choice back.
   bool IsInherited(int group) const {
-    return IsListIndex(m_InheritChecks, group) &&
-           m_InheritChecks[static_cast<size_t>(group)].m_Ctrl.GetCheck() == BST_CHECKED;
+    const int flag = m_nFirstGroup + group;
+    return group >= 0 && group < GroupCount() && IsListIndex(m_Work.m_bbInherit, flag) &&
+           m_Work.m_bbInherit[static_cast<size_t>(flag)] != 0;
+  }
+  // The group's flag in the working copy, shown by its box.
+  void SetInherited(int group, bool inherited) {
+    const int flag = m_nFirstGroup + group;
+    if (group < 0 || group >= GroupCount() || !IsListIndex(m_Work.m_bbInherit, flag)) return;
+    m_Work.m_bbInherit[static_cast<size_t>(flag)] = inherited ? 1 : 0;
+    if (IsListIndex(m_InheritChecks, group)) m_InheritChecks[static_cast<size_t>(group)].m_Ctrl.DataToCtrl();
+  }
+
+  // A click on the group's box into the working copy. Ticking a group that holds what the user
+  // built (conditions, flows, commands) that differs from the parent's asks first; No leaves
+  // the box unticked and the record's own lists as they are (0).
+  int TakeInheritClick(int group) {
+    const bool ticked = CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED;
+    if (ticked && IsBuiltGroup(m_nFirstGroup + group) && InheritingChanges(group) &&
+        MesBoxOwner(GetAncestor(m_hWnd, GA_ROOT), kInheritReplacesOwnLists, "確認", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      SetInherited(group, false);
+      return 0;
+    }
+    SetInherited(group, ticked);
+    return 1;
+  }
+  static bool IsBuiltGroup(int flag) {
+    for (int built : Kind::kBuiltGroups)
+      if (built == flag) return true;
+    return false;
+  }
+  // Whether ticking the group would change the record as the controls show it.
+  bool InheritingChanges(int group) {
+    CtrlsToData();
+    T inherited = m_Work;
+    const int flag = m_nFirstGroup + group;
+    if (!IsListIndex(inherited.m_bbInherit, flag)) return false;
+    inherited.m_bbInherit[static_cast<size_t>(flag)] = 1;
+    T own = inherited;
+    inherited.ApplyInheritance();
+    return !(inherited == own);
   }
 
   // Every handler of the table but the buttons', in table order (a page without source controls
@@ -313,9 +363,8 @@ class cRecordPage : public cDialog {
     if (source == kPaletteNone) {
       m_Parent.m_Ctrl.Enable(0);
       for (int g = 0; g < GroupCount(); ++g) {
-        cCheckCtrl<uint8_t>& box = CheckedAt(m_InheritChecks, g).m_Ctrl;
-        box.SetCheck(0);
-        box.Enable(0);
+        SetInherited(g, false);
+        CheckedAt(m_InheritChecks, g).m_Ctrl.Enable(0);
         EnableInheritGroup(g);
       }
       Self().OnSourceCleared();

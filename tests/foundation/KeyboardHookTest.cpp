@@ -160,4 +160,47 @@ TEST(KeyboardHook, RealKeysReachTheDialogAndItsControls) {
   SetScrollBarIds(0, 0);
 }
 
+// Return and Escape in an open drop-down list close the list and leave the dialog open, as the
+// system's own dialogs do; the next Return presses the default button.
+TEST(KeyboardHook, ReturnOrEscapeInAnOpenDropDownListClosesTheListAndNotTheDialog) {
+  constexpr int kStillOpen = 99;
+  TestDialog dialog;
+  dialog.m_nInitX = 60;
+  dialog.m_nInitY = 60;
+  dialog.script = [&](TestDialog& d) {
+    // A failed check leaves the dialog open: it ends with a result of its own.
+    struct EndUnlessEnded {
+      TestDialog& dialog;
+      ~EndUnlessEnded() {
+        if (dialog.m_nResult == 0) dialog.End(kStillOpen);
+      }
+    } end{d};
+    HWND h = d.m_hWnd;
+    HWND combo = GetDlgItem(h, IDC_TEST_COMBO);
+    SetForegroundWindow(h);
+    ASSERT_TRUE(d.PumpUntil([&] { return GetForegroundWindow() == h; })) << "the dialog must own the keyboard";
+    SetFocus(combo);
+    const auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    const auto selected = [&] { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); };
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE(key == VK_RETURN ? "Return" : "Escape");
+      SendMessageA(combo, CB_SETCURSEL, 0, 0);
+      PressKey(VK_F4);
+      ASSERT_TRUE(d.PumpUntil(dropped)) << "F4 opens the list";
+      PressKey(VK_DOWN);
+      PressKey(key);
+      EXPECT_TRUE(d.PumpUntil([&] { return !dropped(); })) << "the key closes the list";
+      d.PumpUntil(nullptr, 500);
+      EXPECT_EQ(0, d.m_nResult) << "the dialog is still open";
+      EXPECT_TRUE(IsWindowVisible(h));
+      if (key == VK_RETURN) {
+        EXPECT_EQ(1, selected()) << "the entry chosen is taken";
+      }
+    }
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(d.PumpUntil([&] { return d.m_nResult == IDOK; })) << "the next Return presses OK";
+  };
+  EXPECT_EQ(IDOK, dialog.DoModal(0));
+}
+
 }  // namespace

@@ -301,16 +301,7 @@ TEST_F(BlockDataWindowTest, InsertRunsTheChooserKeepsAConfirmedConditionAndDelet
   OpenBlock(kDataPlaced);
   HWND list = GetDlgItem(Page(), IDC_RP_COND_LIST);
   const auto rows = [list] { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); };
-  {
-    ModalScript script;
-    script.When([] { return ModalScript::Live<cCondKindDialog>() != nullptr; },
-                [] { PostClick(ModalScript::Live<cCondKindDialog>(), IDC_CK_STATUS); })
-        .When([] { return ModalScript::Live<cStatusCondDialog>() != nullptr; },
-              [] { PostClick(ModalScript::Live<cStatusCondDialog>(), IDC_COND_OK); });
-    Click(IDC_RP_COND_INSERT);
-    EXPECT_TRUE(script.Finished());
-    EXPECT_FALSE(script.Stalled());
-  }
+  EXPECT_TRUE(InsertStatusCondition());
   ASSERT_EQ(2, rows());
   char line[256] = "";
   SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));

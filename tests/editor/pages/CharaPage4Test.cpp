@@ -265,7 +265,9 @@ TEST_F(CharaPage4Test, InheritingTheFlowsDisablesEveryFlowControlAndShowsThePare
   ShowCharaPage(3);
   EXPECT_TRUE(Enabled(1024));
   for (WORD id : kFlowCtrls) EXPECT_TRUE(Enabled(id)) << id;
+  cScopedBoxAnswerer yes(IDYES);  // the own flow goes
   SetCheck(1024, true);
+  EXPECT_EQ(1, yes.Count());
   for (WORD id : kFlowCtrls) EXPECT_FALSE(Enabled(id)) << id;
   EXPECT_EQ("parent", Text(1468));
   EXPECT_EQ("1 ×1 - -", Row(1082, 0));

@@ -5,6 +5,11 @@
 #include <prsht.h>
 
 #include "SheetTestInput.h"
+#include "editor/pages/AnimeSetPage.h"
+#include "editor/pages/DatabasePages.h"
+#include "editor/pages/EffectPage.h"
+#include "editor/pages/SwordTypePage.h"
+#include "foundation/DialogSeam.h"
 #include "model/Database.h"
 
 namespace pagestest {
@@ -130,6 +135,58 @@ void DatabaseWindowTest::SelectRows(HWND page, int listId, std::initializer_list
   SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(*rows.begin()), 0);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   Pump(20);
+}
+
+const std::vector<TouchedPage> kTouchedPages = {
+    {kPageAnimeSet, IDC_DB_ANIME_SET_LIST, 0, IDC_DB_ANIME_LIST, IDC_AS_EDIT, "アニメパターン"},
+    {kPageAnime, IDC_DB_ANIME_LIST, 1, 0, IDC_ANIME_EDIT_PATTERN, "アニメパターン"},
+    {kPageCharaExcBmp, IDC_DB_CHARA_EXC_BMP_LIST, 1, 0, 0, nullptr},
+    {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, 0, IDC_ST_POSITIONS, IDC_ST_EDIT, "ソードの位置"},
+    {kPageEffect, IDC_DB_EFFECT_LIST, 1, IDC_EF_FRAMES, IDC_EF_EDIT, "アニメ"},
+    {kPageCharaEffect, IDC_DB_CHARA_EFFECT_LIST, 1, 0, 0, nullptr},
+    {kPageScrEffect, IDC_DB_SCR_EFFECT_LIST, 1, 0, 0, nullptr},
+    {kPagePicture, IDC_DB_PICTURE_LIST, 1, 0, 0, nullptr},
+    {kPageSound, IDC_DB_SOUND_LIST, 1, 0, 0, nullptr},
+    {kPageBgm, IDC_DB_BGM_LIST, 1, 0, 0, nullptr},
+};
+
+int EntryRows(HWND page, const TouchedPage& p) {
+  return static_cast<int>(SendDlgItemMessageA(page, p.list, LB_GETCOUNT, 0, 0)) - 1;
+}
+
+void DatabaseWindowTest::RunModal(HWND page, int button, const char* caption, int answer) {
+  ModalWindowScript box(caption, [answer](HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, 0), 0); });
+  Click(page, button);
+  Pump([&] { return box.Done(); }, 3000);
+  EXPECT_TRUE(box.Done()) << caption;
+}
+
+void DatabaseWindowTest::TouchEntry(HWND page, const TouchedPage& p, int row) {
+  SelectRows(page, p.list, {row});
+  RunModal(page, IDC_DB_COUNT, "データ数", IDCANCEL);
+  if (!p.itemCaption) return;
+  // The item list's rows (a list of the page's own has a new-entry row after them).
+  const int items = p.itemList ? static_cast<int>(SendDlgItemMessageA(page, p.itemList, LB_GETCOUNT, 0, 0)) -
+                                     (p.itemList == IDC_DB_ANIME_LIST ? 0 : 1)
+                               : 1;
+  for (int item = 0; item < items; ++item) {
+    if (p.itemList) {
+      HWND list = GetDlgItem(page, p.itemList);
+      if (GetWindowLongA(list, GWL_STYLE) & LBS_MULTIPLESEL || GetWindowLongA(list, GWL_STYLE) & LBS_EXTENDEDSEL)
+        SelectRows(page, p.itemList, {item});
+      else {
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(p.itemList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      }
+    }
+    RunModal(page, p.itemEdit, p.itemCaption, IDC_AP_OK);  // every item dialog's OK
+  }
+}
+
+void DatabaseWindowTest::Apply() {
+  cScopedBoxAnswerer boxes;
+  Press(PSBTN_APPLYNOW);
+  EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
 }
 
 }  // namespace pagestest

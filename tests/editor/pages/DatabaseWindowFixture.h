@@ -42,6 +42,18 @@ class ModalWindowScript {
 
 using Files = std::vector<std::vector<uint8_t>>;
 
+// The pages of the ten lists with what touching one of their entries takes: its main list (the
+// first shown entry's row offset) and, on the pages with item dialogs, the list of the dialog's
+// items and the button that opens it.
+struct TouchedPage {
+  int page, list, rowOffset;
+  int itemList, itemEdit;
+  const char* itemCaption;
+};
+extern const std::vector<TouchedPage> kTouchedPages;
+// The rows of a page's main list that stand for entries (the new-entry row after them is none).
+int EntryRows(HWND page, const TouchedPage& p);
+
 class DatabaseWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -67,6 +79,14 @@ class DatabaseWindowTest : public ::testing::Test {
   void Type(HWND page, int id, const char* text);
   // Makes the rows the only selected ones of a page's list and tells the page.
   void SelectRows(HWND page, int listId, std::initializer_list<int> rows);
+  // A dialog the page runs modally, answered with the button as it opens.
+  void RunModal(HWND page, int button, const char* caption, int answer);
+  // The row's entry selected and touched without a change of its own: "データ数" clicked and its
+  // box left with Escape (a click that counts as a change of the entry), and every item dialog
+  // of the entry taken by OK as it opened.
+  void TouchEntry(HWND page, const TouchedPage& p, int row);
+  // 適用 without a box.
+  void Apply();
 
   std::unique_ptr<test::TempDir> m_Dir;
   cModelessManager m_Manager;

@@ -458,11 +458,9 @@ TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
   Press(PSBTN_CANCEL);
 }
 
-// The sample's ten lists, every entry of every page selected and touched without a change of its
-// own: "データ数" clicked and its box left with Escape (a click that counts as a change of the
-// entry), and on the pages with item dialogs every animation's, effect frame's and sword
-// position's dialog taken by OK as it opened. 適用 then writes every file byte for byte as it was:
-// a value the sample stores outside the range of its box would come back held within the range.
+// The sample's ten lists, every entry of every page touched without a change of its own: 適用
+// then writes every file byte for byte as it was: a value the sample stores outside the range of
+// its box would come back held within the range.
 TEST_F(DatabaseWindowTest, TheSampleTouchedWithoutAChangeIsAppliedByteForByte) {
   const std::string sample = test::ProgramFolder() + "\\..\\project\\default\\database";
   for (const char* path : DatabaseFiles) {
@@ -475,67 +473,53 @@ TEST_F(DatabaseWindowTest, TheSampleTouchedWithoutAChangeIsAppliedByteForByte) {
   const Files original = ReadFiles();
   std::vector<int> sizes;
   g_Database.ForEachList([&](const auto& list, const char*) { sizes.push_back(static_cast<int>(list.size())); });
-  const struct {
-    int page, list, rowOffset;
-    int itemList, itemEdit;  // the list of an item dialog on the page and the button that opens it
-    const char* itemCaption;
-  } pages[] = {
-      {kPageAnimeSet, IDC_DB_ANIME_SET_LIST, 0, IDC_DB_ANIME_LIST, IDC_AS_EDIT, "アニメパターン"},
-      {kPageAnime, IDC_DB_ANIME_LIST, 1, 0, IDC_ANIME_EDIT_PATTERN, "アニメパターン"},
-      {kPageCharaExcBmp, IDC_DB_CHARA_EXC_BMP_LIST, 1, 0, 0, nullptr},
-      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, 0, IDC_ST_POSITIONS, IDC_ST_EDIT, "ソードの位置"},
-      {kPageEffect, IDC_DB_EFFECT_LIST, 1, IDC_EF_FRAMES, IDC_EF_EDIT, "アニメ"},
-      {kPageCharaEffect, IDC_DB_CHARA_EFFECT_LIST, 1, 0, 0, nullptr},
-      {kPageScrEffect, IDC_DB_SCR_EFFECT_LIST, 1, 0, 0, nullptr},
-      {kPagePicture, IDC_DB_PICTURE_LIST, 1, 0, 0, nullptr},
-      {kPageSound, IDC_DB_SOUND_LIST, 1, 0, 0, nullptr},
-      {kPageBgm, IDC_DB_BGM_LIST, 1, 0, 0, nullptr},
-  };
-  const auto runModal = [&](HWND page, int button, const char* caption, int answer) {
-    ModalWindowScript box(caption, [answer](HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, 0), 0); });
-    Click(page, button);
-    Pump([&] { return box.Done(); }, 3000);
-    EXPECT_TRUE(box.Done()) << caption;
-  };
   Open();
   int touched = 0;
-  for (const auto& p : pages) {
+  for (const TouchedPage& p : kTouchedPages) {
     SCOPED_TRACE(p.page);
     HWND page = ShowPage(p.page);
     ASSERT_NE(nullptr, page);
-    const int entries = static_cast<int>(SendDlgItemMessageA(page, p.list, LB_GETCOUNT, 0, 0)) - 1;
+    const int entries = EntryRows(page, p);
     ASSERT_EQ(sizes[static_cast<size_t>(p.page)] - p.rowOffset, entries) << "every entry has its row";
-    for (int row = 0; row < entries; ++row) {
-      SelectRows(page, p.list, {row});
-      runModal(page, IDC_DB_COUNT, "データ数", IDCANCEL);
-      ++touched;
-      if (!p.itemCaption) continue;
-      // The item list's rows (a list of the page's own has a new-entry row after them).
-      const int items = p.itemList ? static_cast<int>(SendDlgItemMessageA(page, p.itemList, LB_GETCOUNT, 0, 0)) -
-                                         (p.itemList == IDC_DB_ANIME_LIST ? 0 : 1)
-                                   : 1;
-      for (int item = 0; item < items; ++item) {
-        if (p.itemList) {
-          HWND list = GetDlgItem(page, p.itemList);
-          if (GetWindowLongA(list, GWL_STYLE) & LBS_MULTIPLESEL || GetWindowLongA(list, GWL_STYLE) & LBS_EXTENDEDSEL)
-            SelectRows(page, p.itemList, {item});
-          else {
-            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
-            SendMessageA(page, WM_COMMAND, MAKEWPARAM(p.itemList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-          }
-        }
-        runModal(page, p.itemEdit, p.itemCaption, IDC_AP_OK);  // every item dialog's OK
-      }
-    }
+    for (int row = 0; row < entries; ++row, ++touched) TouchEntry(page, p, row);
   }
   EXPECT_LT(20, touched) << "the sample's entries";
-  {
-    cScopedBoxAnswerer boxes;
-    Press(PSBTN_APPLYNOW);
-    EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
-  }
+  Apply();
   const Files applied = ReadFiles();
   for (int i = 0; i < kDatabaseLists; ++i) EXPECT_TRUE(original[i] == applied[i]) << DatabaseFiles[i];
+  Press(PSBTN_CANCEL);
+}
+
+// The entries the editor makes start within their boxes: on every page an entry made by "新規"
+// and one by "データ数" raised by one, applied, then touched without a change and applied again,
+// leave every file byte for byte as the first 適用 wrote it.
+TEST_F(DatabaseWindowTest, EntriesTheEditorMakesAreAppliedByteForByteWhenTouched) {
+  Open();
+  for (const TouchedPage& p : kTouchedPages) {
+    SCOPED_TRACE(p.page);
+    HWND page = ShowPage(p.page);
+    ASSERT_NE(nullptr, page);
+    Click(page, IDC_DB_NEW);
+    const int shown = EntryRows(page, p);
+    ModalWindowScript box("データ数", [shown](HWND box) {
+      SetDlgItemTextA(box, IDC_INPUT_EDIT, std::to_string(shown + 1).c_str());
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_INPUT_OK, BN_CLICKED), 0);
+    });
+    Click(page, IDC_DB_COUNT);
+    Pump([&] { return box.Done() && !FindWindowA(nullptr, "データ数"); }, 5000);
+    ASSERT_EQ(shown + 1, EntryRows(page, p)) << "one entry more";
+  }
+  Apply();
+  const Files made = ReadFiles();
+  for (const TouchedPage& p : kTouchedPages) {
+    SCOPED_TRACE(p.page);
+    HWND page = ShowPage(p.page);
+    const int entries = EntryRows(page, p);
+    for (int row = entries - 2; row < entries; ++row) TouchEntry(page, p, row);
+  }
+  Apply();
+  const Files touched = ReadFiles();
+  for (int i = 0; i < kDatabaseLists; ++i) EXPECT_TRUE(made[i] == touched[i]) << DatabaseFiles[i];
   Press(PSBTN_CANCEL);
 }
 

@@ -36,17 +36,6 @@ using behaviour_test::PostClick;
 
 class ItemDataWindowTest : public RecordWindowTest {
  protected:
-  // The stage palette's item `entry` (modes 1) or the default item (mode 3).
-  void OpenItem(int mode, int entry = 1) {
-    cStageDocument& doc = g_StageDocument;
-    doc.m_nDataWindowMode = mode;
-    doc.m_nSelectEntry = entry;
-    doc.m_pEditItem = mode == kDataStagePalette ? &g_Stage.m_vPaletteItem.at(static_cast<size_t>(entry))
-                                                : &g_PrjOption.m_DefItem;
-    ASSERT_EQ(1, OpenRecordDataWindow(kDataItem, &m_Opener, &m_Manager, &m_pDataWindow[kDataItem]));
-    Pump(100);
-    ASSERT_NE(nullptr, Page());
-  }
   static cItemDataWindow& Window() { return *g_StageDocument.m_pItemDataWindow; }
   void ShowPage(int index) {
     SendMessageA(Sheet(), PSM_SETCURSEL, static_cast<WPARAM>(index), 0);

@@ -4,7 +4,10 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include "../behaviour/ModalScript.h"
 #include "SheetTestInput.h"
+#include "editor/behaviour/CondKindDialog.h"
+#include "editor/behaviour/StatusCondDialog.h"
 #include "editor/framework/SafeDelete.h"
 #include "editor/model/EditConfig.h"
 #include "editor/pages/BlockDataWindow.h"
@@ -16,6 +19,8 @@
 #include "model/PaletteFiles.h"
 #include "model/PrjOption.h"
 #include "model/Stage.h"
+#include "resources/CondDialogIds.h"
+#include "resources/RecordPageIds.h"
 
 namespace pagestest {
 
@@ -114,6 +119,17 @@ void RecordWindowTest::OpenChara(int mode, int entry, int x, int y) {
   ASSERT_NE(nullptr, Page());
 }
 
+void RecordWindowTest::OpenItem(int mode, int entry) {
+  cStageDocument& doc = g_StageDocument;
+  doc.m_nDataWindowMode = mode;
+  doc.m_nSelectEntry = entry;
+  doc.m_pEditItem = mode == kDataStagePalette ? &g_Stage.m_vPaletteItem.at(static_cast<size_t>(entry))
+                                              : &g_PrjOption.m_DefItem;
+  ASSERT_EQ(1, OpenRecordDataWindow(kDataItem, &m_Opener, &m_Manager, &m_pDataWindow[kDataItem]));
+  Pump(100);
+  ASSERT_NE(nullptr, Page());
+}
+
 void RecordWindowTest::ShowCharaPage(int index) {
   g_StageDocument.m_pCharaDataWindow->SetCurPage(index);
   m_nCharaPage = index;
@@ -197,6 +213,18 @@ bool RecordWindowTest::Visible(int id) const {
 void RecordWindowTest::Click(int id) {
   SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
   Pump(10);
+}
+
+bool RecordWindowTest::InsertStatusCondition() {
+  using behaviour_test::ModalScript;
+  using behaviour_test::PostClick;
+  ModalScript script;
+  script.When([] { return ModalScript::Live<cCondKindDialog>() != nullptr; },
+              [] { PostClick(ModalScript::Live<cCondKindDialog>(), IDC_CK_STATUS); })
+      .When([] { return ModalScript::Live<cStatusCondDialog>() != nullptr; },
+            [] { PostClick(ModalScript::Live<cStatusCondDialog>(), IDC_COND_OK); });
+  Click(IDC_RP_COND_INSERT);
+  return script.Finished() && !script.Stalled();
 }
 
 COLORREF RecordWindowTest::PreviewColour(int id) const {

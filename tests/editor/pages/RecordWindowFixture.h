@@ -33,6 +33,8 @@ class RecordWindowTest : public ::testing::Test {
   // controls then work on the page shown with ShowCharaPage (page 0 first).
   void OpenChara(int mode, int entry = 1, int x = 6, int y = 3);
   void ShowCharaPage(int index);
+  // The stage palette's item `entry` (mode 1) or the default item (mode 3).
+  void OpenItem(int mode, int entry = 1);
   // The page window of the open window (null when none).
   HWND Page() const;
   HWND Sheet() const;
@@ -56,6 +58,9 @@ class RecordWindowTest : public ::testing::Test {
   bool Enabled(int id) const;
   bool Visible(int id) const;
   void Click(int id);
+  // "挿入" of the page's appearance conditions, the chooser and the status condition's dialog
+  // taken by OK: one status condition more; whether the chooser's script ran through.
+  bool InsertStatusCondition();
   // The colour at the centre of a preview picture.
   COLORREF PreviewColour(int id) const;
 

@@ -1,0 +1,201 @@
+// The "継承" boxes of the block, character and item data windows as the user drives them: a box
+// unticked stays unticked through every refresh of the page (a flow inserted or deleted, a list
+// built), OK stores the record's own lists and the window opened again shows them; ticking the
+// box again asks before the parent's lists take the place of what the user built.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <prsht.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordWindowFixture.h"
+#include "editor/pages/CharaPage4.h"
+#include "editor/pages/ItemDataWindow.h"
+#include "editor/stage/StageDocument.h"
+#include "foundation/DialogSeam.h"
+#include "model/PaletteFiles.h"
+#include "model/Stage.h"
+#include "resources/RecordPageIds.h"
+
+namespace pagestest {
+namespace {
+
+constexpr WORD kFlowBox = 1024;
+constexpr WORD kFlowMemo = 1468;
+constexpr WORD kFlowTrigger = 1089;
+constexpr int kPlacedX = 6, kPlacedY = 3, kPlacedBlockX = 2, kPlacedBlockY = 3;
+
+int Cell(int x, int y) { return x + (y << g_Stage.m_nShift); }
+
+cEdFlow NamedFlow(const char* memo) {
+  cEdFlow flow;
+  flow.m_strName = memo;
+  return flow;
+}
+
+// One kind of window on one record: where the record and its parent are, how its window opens
+// on the page of the box, which box holds the built lists and how they are read.
+struct InheritCase {
+  const char* name;
+  std::function<void()> open;
+  WORD box;
+  int flag;  // the group's flag in the record
+  std::function<std::vector<uint8_t>*()> flags;  // the stored record's flags
+  std::function<size_t()> ownCount;              // the stored record's built list
+  std::function<void()> giveParentList;          // the parent's list, copied into the record
+};
+
+class InheritBoxTest : public RecordWindowTest {
+ protected:
+  static cEdChara& PlacedChara() { return *g_Stage.m_vChara.Find(Cell(kPlacedX, kPlacedY)); }
+  static cEdBlock& PlacedBlock() { return *g_Stage.m_vBlock.Find(Cell(kPlacedBlockX, kPlacedBlockY)); }
+
+  // The record inheriting the group from `parent` of `source`, its list as the parent's.
+  template <class T>
+  static void Inherit(T& record, int source, int parent, int groups, int flag) {
+    record.m_cInheritSource = static_cast<char>(source);
+    record.m_sInheritIndex = static_cast<int16_t>(parent);
+    record.m_bbInherit.assign(static_cast<size_t>(groups), 0);
+    record.m_bbInherit[static_cast<size_t>(flag)] = 1;
+    record.ApplyInheritance();
+  }
+
+  std::vector<InheritCase> Cases() {
+    const auto openChara = [this](int mode, int entry) {
+      return [this, mode, entry] {
+        OpenChara(mode, entry);
+        ShowCharaPage(3);
+      };
+    };
+    cEdChara& stageParent = g_Stage.m_vPaletteChara[3];
+    stageParent.m_vFlow = {NamedFlow("parent")};
+    cEdChara& commonParent = g_CommonPalette.m_vChara[2];
+    commonParent.m_vFlow = {NamedFlow("parent")};
+    cEdCond cond;
+    g_Stage.m_vPaletteBlock[2].m_vCond = {cond};
+    g_CommonPalette.m_vItem[1].m_vCond = {cond};
+    return {
+        {"a placed character's flows", openChara(kDataPlaced, 1), kFlowBox, kCharaInheritFlow,
+         [] { return &PlacedChara().m_bbInherit; }, [] { return PlacedChara().m_vFlow.size(); },
+         [] { Inherit(PlacedChara(), kPaletteStage, 3, kCharaInheritGroups, kCharaInheritFlow); }},
+        {"a stage palette character's flows", openChara(kDataStagePalette, 2), kFlowBox, kCharaInheritFlow,
+         [] { return &g_Stage.m_vPaletteChara[2].m_bbInherit; }, [] { return g_Stage.m_vPaletteChara[2].m_vFlow.size(); },
+         [] { Inherit(g_Stage.m_vPaletteChara[2], kPaletteCommon, 2, kCharaInheritGroups, kCharaInheritFlow); }},
+        {"a placed block's conditions", [this] { OpenBlock(kDataPlaced); },
+         static_cast<WORD>(IDC_RP_INHERIT_FIRST + kBlockInheritCondition), kBlockInheritCondition,
+         [] { return &PlacedBlock().m_bbInherit; }, [] { return PlacedBlock().m_vCond.size(); },
+         [] { Inherit(PlacedBlock(), kPaletteStage, 2, kBlockInheritGroups, kBlockInheritCondition); }},
+        {"a stage palette item's conditions", [this] { OpenItem(kDataStagePalette, 2); },
+         static_cast<WORD>(IDC_RP_INHERIT_FIRST + kItemInheritCondition), kItemInheritCondition,
+         [] { return &g_Stage.m_vPaletteItem[2].m_bbInherit; }, [] { return g_Stage.m_vPaletteItem[2].m_vCond.size(); },
+         [] { Inherit(g_Stage.m_vPaletteItem[2], kPaletteCommon, 1, kItemInheritGroups, kItemInheritCondition); }},
+    };
+  }
+
+  bool IsFlowCase(const InheritCase& c) const { return c.box == kFlowBox && c.flag == kCharaInheritFlow; }
+
+  // A flow row selected alone, as a click selects it.
+  void SelectFlow(int row) {
+    cFlowList& flows = g_StageDocument.m_pCharaDataWindow->m_lpPage4->m_Lists.m_cgFlowList.m_Ctrl;
+    flows.SelectOnly(row, 0);
+    HWND list = GetDlgItem(Page(), kFlowListId);
+    SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(kFlowListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    Pump(10);
+  }
+  std::string FlowRowMemo(int row) {
+    const auto& flows = g_StageDocument.m_pCharaDataWindow->m_lpPage4->m_Lists.m_vWorkFlow;
+    return row < static_cast<int>(flows.size()) ? flows[static_cast<size_t>(row)].m_strName : "";
+  }
+
+  // What the user builds on the page, the box checked after every step: a flow inserted, named
+  // and given a trigger, the parent's flow deleted; or a condition inserted through the chooser.
+  void Build(const InheritCase& c) {
+    if (IsFlowCase(c)) {
+      Click(kFlowInsertButton);
+      EXPECT_FALSE(Checked(c.box)) << "after the insert";
+      Type(kFlowMemo, "own");
+      SelectCombo(kFlowTrigger, 1);
+      EXPECT_FALSE(Checked(c.box)) << "after the flow's values";
+      SelectFlow(1);
+      Click(kFlowDeleteButton);
+      EXPECT_FALSE(Checked(c.box)) << "after the delete";
+      SelectFlow(0);
+      EXPECT_EQ("own", FlowRowMemo(0));
+      return;
+    }
+    EXPECT_TRUE(InsertStatusCondition());
+    EXPECT_FALSE(Checked(c.box)) << "after the insert";
+  }
+  // The record's own list as the page shows it: flows "own", or the parent's condition and the
+  // one inserted.
+  void ExpectOwnList(const InheritCase& c) {
+    if (IsFlowCase(c)) {
+      EXPECT_EQ("own", FlowRowMemo(0));
+    } else {
+      EXPECT_EQ(3, SendDlgItemMessageA(Page(), IDC_RP_COND_LIST, LB_GETCOUNT, 0, 0)) << "two conditions";
+    }
+  }
+  size_t OwnCount(const InheritCase& c) const { return IsFlowCase(c) ? 1u : 2u; }
+};
+
+TEST_F(InheritBoxTest, AnUntickedBoxHoldsThroughEveryRefreshAndOkKeepsWhatWasBuilt) {
+  for (const InheritCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.giveParentList();
+    c.open();
+    ASSERT_TRUE(Checked(c.box));
+    cScopedBoxAnswerer boxes(IDNO);
+    SetCheck(c.box, false);
+    Build(c);
+    Press(PSBTN_OK);
+    ASSERT_FALSE(IsOpen());
+    EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+    EXPECT_EQ(0, c.flags()->at(static_cast<size_t>(c.flag))) << "stored as the record's own";
+    EXPECT_EQ(OwnCount(c), c.ownCount());
+
+    c.open();
+    EXPECT_FALSE(Checked(c.box)) << "opened again";
+    ExpectOwnList(c);
+    Press(PSBTN_CANCEL);
+  }
+}
+
+TEST_F(InheritBoxTest, TickingTheBoxAgainAsksBeforeTheParentsListsReplaceTheOwn) {
+  for (const InheritCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.giveParentList();
+    c.open();
+    SetCheck(c.box, false);
+    {
+      // The own lists are still the parent's: ticking takes nothing away and asks nothing.
+      cScopedBoxAnswerer boxes(IDNO);
+      SetCheck(c.box, true);
+      EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+      EXPECT_TRUE(Checked(c.box));
+      SetCheck(c.box, false);
+    }
+    Build(c);
+    {
+      cScopedBoxAnswerer boxes(IDNO);
+      SetCheck(c.box, true);
+      EXPECT_EQ(1, boxes.Count()) << "asked before the own lists go";
+      EXPECT_FALSE(Checked(c.box)) << "No keeps the box unticked";
+      ExpectOwnList(c);
+    }
+    {
+      cScopedBoxAnswerer boxes(IDYES);
+      SetCheck(c.box, true);
+      EXPECT_EQ(1, boxes.Count());
+      EXPECT_TRUE(Checked(c.box)) << "Yes inherits";
+    }
+    Press(PSBTN_OK);
+    EXPECT_EQ(1, c.flags()->at(static_cast<size_t>(c.flag)));
+    EXPECT_EQ(1u, c.ownCount()) << "the parent's list";
+  }
+}
+
+}  // namespace
+}  // namespace pagestest
