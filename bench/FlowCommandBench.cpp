@@ -40,6 +40,7 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/CommandVocabulary.h"
 #include "model/Database.h"
@@ -706,16 +707,12 @@ void PlayStorm(cPlayBench& play, int frames, int drawFrames, const std::string& 
 class cRawQuads {
  public:
   cRawQuads(const std::vector<cDrawCall>& blits, DDSURFACEDATA* sheet) : m_pSheet(sheet) {
-    for (const cDrawCall& b : blits) {
-      if (b.w <= 0 || b.h <= 0) continue;
-      m_vVertices.resize(m_vVertices.size() + 4);
-      DDMakeQuad(&m_vVertices[m_vVertices.size() - 4], b.x, b.y, b.w, b.h, 0, 0, std::min(b.w, sheet->nWidth),
-                 std::min(b.h, sheet->nHeight), sheet->nTexWidth, sheet->nTexHeight, 0xFFFFFFFF);
-    }
-    for (size_t q = 0; q < Quads(); ++q) {
-      const WORD v = static_cast<WORD>(q * 4);
-      for (WORD k : {0, 1, 2, 2, 1, 3}) m_vnIndices.push_back(static_cast<WORD>(v + k));
-    }
+    for (const cDrawCall& b : blits)
+      if (b.w > 0 && b.h > 0) Add(b.x, b.y, b.w, b.h);
+  }
+  // blit_bench's frame: `count` sprites of 32 x 32 scattered over the screen.
+  cRawQuads(int count, DDSURFACEDATA* sheet) : m_pSheet(sheet) {
+    for (int i = 0; i < count; ++i) Add((i * 7919) % (640 - 32), (i * 104729) % (480 - 32), 32, 32);
   }
   size_t Quads() const { return m_vVertices.size() / 4; }
   void Draw() {
@@ -733,16 +730,49 @@ class cRawQuads {
   }
 
  private:
+  void Add(int x, int y, int w, int h) {
+    const WORD v = static_cast<WORD>(m_vVertices.size());
+    m_vVertices.resize(m_vVertices.size() + 4);
+    DDMakeQuad(&m_vVertices[m_vVertices.size() - 4], x, y, w, h, 0, 0, std::min(w, m_pSheet->nWidth),
+               std::min(h, m_pSheet->nHeight), m_pSheet->nTexWidth, m_pSheet->nTexHeight, 0xFFFFFFFF);
+    for (WORD k : {0, 1, 2, 2, 1, 3}) m_vnIndices.push_back(static_cast<WORD>(v + k));
+  }
+
   DDSURFACEDATA* m_pSheet;
   std::vector<DDQUADVERTEX> m_vVertices;
   std::vector<WORD> m_vnIndices;
 };
 
+// Waits until the device has done all it was given (the frame before and its present), as
+// blit_bench's frames do: each frame's time then holds its own drawing, which the device would
+// otherwise finish during the frames after it.
+class cDeviceWait {
+ public:
+  cDeviceWait() {
+    if (lpDevice) lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &m_pQuery);
+  }
+  ~cDeviceWait() {
+    if (m_pQuery) m_pQuery->Release();
+  }
+  cDeviceWait(const cDeviceWait&) = delete;
+  cDeviceWait& operator=(const cDeviceWait&) = delete;
+  void Wait() {
+    if (!m_pQuery) return;
+    m_pQuery->Issue(D3DISSUE_END);
+    while (m_pQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+    }
+  }
+
+ private:
+  IDirect3DQuery9* m_pQuery = nullptr;
+};
+
 // The storm with one character of each faction other than the turrets' and the hero's parked far
 // away (no flows, at the stage's far end): the pass of shots against characters meets their lists
-// too. The logic alone (the frames played without their drawing, cStageScene::m_bDrawn), then the
+// too. The logic alone (the frames played without their drawing, g_bStageFramesDrawn), then the
 // last frame drawn again as it stands, in turn frame by frame with the device's raw rate for the
-// same quads (cRawQuads); each from its start to the next frame's, the present included.
+// same quads (cRawQuads) and blit_bench's raw frame; each from its start to the end of the
+// device's work on it, the present included.
 void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSink& goal) {
   MakeStormStage(cKindRow{"storm", {Always(StormShot(false))}, {}, {}, {}}, false);
   // The hero stays the last placed.
@@ -773,7 +803,7 @@ void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSin
   cStageScene scene;
   std::vector<double> times, logic;
   StartScene(play, scene, times);
-  scene.m_bDrawn = false;
+  g_bStageFramesDrawn = false;
   play.SetFrame([&play, &scene, &logic]() {
     const double start = Now();
     scene.Run();
@@ -786,39 +816,47 @@ void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSin
   play.Step(frames);
   PrintPasses("the storm beside the parked characters, its logic alone", frames);
   const unsigned long long hash = HashPlayState();
-  scene.m_bDrawn = true;
+  g_bStageFramesDrawn = true;
   std::vector<cDrawCall> blits;
   {
     const cDrawRecording recording;
     scene.Draw(1, 1, 0, 0);
     blits = recording.Calls(cDrawCall::Kind::Blit);
   }
-  cRawQuads raw(blits, &g_SysSurfaces[kSysShot]);
-  std::vector<double> draws, raws;
+  cRawQuads raw(blits, &g_SysSurfaces[kSysShot]), scattered(1000, &g_SysSurfaces[kSysShot]);
+  // In turn: the scene's drawing, the same quads raw, blit_bench's raw frame; each from its start
+  // to the end of the device's work on it.
+  std::vector<double> kinds[3];
+  cDeviceWait device;
   play.SetFrame([&, turn = 0, last = 0.0]() mutable {
+    device.Wait();
     const double start = Now();
-    if (last > 0) (turn % 2 == 1 ? draws : raws).push_back(start - last);
+    if (last > 0) kinds[(turn + 2) % 3].push_back(start - last);
     last = start;
-    if (turn++ % 2 == 0)
-      scene.Draw(1, 1, 0, 0);
-    else
-      raw.Draw();
+    switch (turn++ % 3) {
+      case 0: scene.Draw(1, 1, 0, 0); break;
+      case 1: raw.Draw(); break;
+      default: scattered.Draw(); break;
+    }
   });
   PrintPasses(nullptr, 0);
-  play.Step(2 * drawFrames + 1);
-  PrintPasses("the storm beside the parked characters, its last frame drawn again and the raw quads", 2 * drawFrames);
+  play.Step(3 * drawFrames + 1);
+  PrintPasses("the storm beside the parked characters, its last frame drawn again and the raw frames", 3 * drawFrames);
+  const std::vector<double>&draws = kinds[0], &raws = kinds[1];
   const double quads = static_cast<double>(raw.Quads());
   const double drawRate = quads / Mean(draws), rawRate = quads / Mean(raws);
+  const double scatteredRate = static_cast<double>(scattered.Quads()) / Mean(kinds[2]);
   size_t onScreen = 0;
   for (const cShotObject& shot : StageObjects().m_Shots) onScreen += shot.IsOnScreen() ? 1 : 0;
   printf("\nthe storm beside %d characters parked far away, one of each other faction, %d frames after %d: its "
          "logic alone (the frame without its drawing) mean %.2f ms, p95 %.2f, worst %.2f; %zu shots alive, the play's "
          "hash at the end %016llx. Its last frame drawn again %d times in turn with the same %zu quads drawn raw "
          "(%zu shots on the screen, %zu effects): drawing %.2f ms a frame (%.1f sprites/ms), raw %.2f ms (%.1f "
-         "sprites/ms), %.0f %% of the raw rate\n",
+         "sprites/ms), %.0f %% of the raw rate; blit_bench's raw frame of 1 000 scattered sprites of 32 x 32 beside them "
+         "%.2f ms (%.1f sprites/ms)\n",
          parked, frames, kWarmUpFrames, Mean(logic), Rank(logic, 0.95), Rank(logic, 1.0), StageObjects().ShotsAlive(),
          hash, drawFrames, raw.Quads(), onScreen, StageObjects().m_Effects.size(), Mean(draws), drawRate, Mean(raws),
-         rawRate, 100.0 * drawRate / rawRate);
+         rawRate, 100.0 * drawRate / rawRate, Mean(kinds[2]), scatteredRate);
   fflush(stdout);
   goal("the storm beside parked characters, its logic alone, mean", Mean(logic), kFrameGoalMs);
   goal("the storm's drawing alone, ms a frame against 80 % of the raw rate's", Mean(draws), Mean(raws) / 0.8);

@@ -29,6 +29,7 @@
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Block.h"
 #include "model/GraphicSource.h"
@@ -223,6 +224,8 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
 
 }  // namespace
 
+bool g_bStageFramesDrawn = true;
+
 bool cStageScene::ObjectsHidden(int playing) const {
   return !playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause;
 }
@@ -267,7 +270,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
   blits.reserve(m_Objects.m_Effects.size());
   for (const cEffectInstance& effect : m_Objects.m_Effects)
     if (cKeyedBlit blit; !effect.m_bEnded && effect.Blit(still, &blit)) blits.push_back(blit);
+  // One batch, drawn in their order: a draw call for each run of one sheet, not one for each.
+  DDBatchBegin(0);
   DrawKeyedBlits(back, blits);
+  DDBatchFlush();
   for (const cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.Draw(back, still);
   PASS_TIMER_STOP(effects);
@@ -341,7 +347,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
 
 void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
   PrepareDrawing(playing, still);
-  if (m_bDrawn) Draw(playing, still, warnSound, showHint);
+  if (g_bStageFramesDrawn) Draw(playing, still, warnSound, showHint);
   AdvanceDrawnState(playing, still);
   RemoveEnded();
 }

@@ -298,7 +298,6 @@ class cStageScene : public cScene {
     f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
     f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
     f(kNotPlay, "m_vbBackBlockShown", &cStageScene::m_vbBackBlockShown);  // a mark of the drawing, made by each
-    f(kNotPlay, "m_bDrawn", &cStageScene::m_bDrawn);  // a bench's switch of the drawing
     f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
     f(kPlay, "m_vbGroupPresent", &cStageScene::m_vbGroupPresent);
     f(kPlay, "m_nNextCharaId", &cStageScene::m_nNextCharaId);
@@ -330,10 +329,6 @@ class cStageScene : public cScene {
   cScreenColour m_ScreenColour;
   cPauseLoopParams m_PauseLoop;
   cOverlaySurfaces m_Overlay;  // chosen when the scene starts
-  // False: a frame of the play draws nothing into the back buffer (Draw), and advances the rest
-  // as it would after the drawing. The play is the same (the drawing changes no play state): a
-  // bench times the logic alone so.
-  bool m_bDrawn = true;
   int32_t m_bQuit = 0;
   // The character whose trigger fires or whose flow pass runs, for that call's length only (a
   // character does not leave the stage while its own flows run).
