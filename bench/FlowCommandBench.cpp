@@ -29,7 +29,10 @@
 #include "foundation/PassTimers.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
+#include "game/graphics/DrawRecording.h"
+#include "game/graphics/Fill.h"
 #include "game/graphics/Font.h"
+#include "game/graphics/Quad.h"
 #include "game/model/AnimeTables.h"
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
@@ -37,6 +40,7 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/CommandVocabulary.h"
 #include "model/Database.h"
@@ -45,6 +49,7 @@
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
 #include "model/Stage.h"
+#include "model/StageFile.h"
 #include "model/SystemData.h"
 #include "sample/SampleContent.h"
 
@@ -696,6 +701,169 @@ void PlayStorm(cPlayBench& play, int frames, int drawFrames, const std::string& 
   g_pStageScene = nullptr;
 }
 
+// The device's own rate beside a frame's drawing: the quads of the frame's copies (where each
+// goes and its size), drawn from one sheet in one draw call after a clear, as blit_bench's raw
+// row draws. Made from the copies a drawing of the scene recorded.
+class cRawQuads {
+ public:
+  cRawQuads(const std::vector<cDrawCall>& blits, DDSURFACEDATA* sheet) : m_pSheet(sheet) {
+    for (const cDrawCall& b : blits)
+      if (b.w > 0 && b.h > 0) Add(b.x, b.y, b.w, b.h);
+  }
+  // blit_bench's frame: `count` sprites of 32 x 32 scattered over the screen.
+  cRawQuads(int count, DDSURFACEDATA* sheet) : m_pSheet(sheet) {
+    for (int i = 0; i < count; ++i) Add((i * 7919) % (640 - 32), (i * 104729) % (480 - 32), 32, 32);
+  }
+  size_t Quads() const { return m_vVertices.size() / 4; }
+  void Draw() {
+    DDClear(&BackBufferSD, 0xFF000000u);
+    if (Quads() == 0 || Quads() > 16384 || !lpDevice || !m_pSheet->lpDT || !DDBeginScene() ||
+        !DDSetRenderTarget(0, &BackBufferSD))
+      return;
+    DDApplyQuadStates(DDContextQuadStates());
+    lpDevice->SetTexture(0, m_pSheet->lpDT->lpTexture);
+    lpDevice->SetFVF(kQuadFVF);
+    lpDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(m_vVertices.size()),
+                                     static_cast<UINT>(Quads() * 2), m_vnIndices.data(), D3DFMT_INDEX16,
+                                     m_vVertices.data(), sizeof(DDQUADVERTEX));
+    DDSetRestingTarget();
+  }
+
+ private:
+  void Add(int x, int y, int w, int h) {
+    const WORD v = static_cast<WORD>(m_vVertices.size());
+    m_vVertices.resize(m_vVertices.size() + 4);
+    DDMakeQuad(&m_vVertices[m_vVertices.size() - 4], x, y, w, h, 0, 0, std::min(w, m_pSheet->nWidth),
+               std::min(h, m_pSheet->nHeight), m_pSheet->nTexWidth, m_pSheet->nTexHeight, 0xFFFFFFFF);
+    for (WORD k : {0, 1, 2, 2, 1, 3}) m_vnIndices.push_back(static_cast<WORD>(v + k));
+  }
+
+  DDSURFACEDATA* m_pSheet;
+  std::vector<DDQUADVERTEX> m_vVertices;
+  std::vector<WORD> m_vnIndices;
+};
+
+// Waits until the device has done all it was given (the frame before and its present), as
+// blit_bench's frames do: each frame's time then holds its own drawing, which the device would
+// otherwise finish during the frames after it.
+class cDeviceWait {
+ public:
+  cDeviceWait() {
+    if (lpDevice) lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &m_pQuery);
+  }
+  ~cDeviceWait() {
+    if (m_pQuery) m_pQuery->Release();
+  }
+  cDeviceWait(const cDeviceWait&) = delete;
+  cDeviceWait& operator=(const cDeviceWait&) = delete;
+  void Wait() {
+    if (!m_pQuery) return;
+    m_pQuery->Issue(D3DISSUE_END);
+    while (m_pQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+    }
+  }
+
+ private:
+  IDirect3DQuery9* m_pQuery = nullptr;
+};
+
+// The storm with one character of each faction other than the turrets' and the hero's parked far
+// away (no flows, at the stage's far end): the pass of shots against characters meets their lists
+// too. The logic alone (the frames played without their drawing, g_bStageFramesDrawn), then the
+// last frame drawn again as it stands, in turn frame by frame with the device's raw rate for the
+// same quads (cRawQuads) and blit_bench's raw frame; each from its start to the end of the
+// device's work on it, the present included.
+void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSink& goal) {
+  MakeStormStage(cKindRow{"storm", {Always(StormShot(false))}, {}, {}, {}}, false);
+  // The hero stays the last placed.
+  std::vector<cEdChara> placed;
+  for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n) placed.push_back(g_Stage.m_vChara[n]);
+  const cEdChara hero = placed.back();
+  placed.pop_back();
+  const int turrets = placed[0].m_cFaction;
+  int parked = 0;
+  for (int faction = 0; faction < kFactions; ++faction) {
+    if (faction == turrets || faction == hero.m_cFaction) continue;
+    cEdChara c = placed[0];
+    c.m_vFlow.clear();
+    c.m_cFaction = static_cast<char>(faction);
+    c.m_sX = static_cast<int16_t>(kStageWidth - 1 - parked);
+    c.m_sY = 1;
+    placed.push_back(c);
+    ++parked;
+  }
+  placed.push_back(hero);
+  g_Stage.m_vChara.clear();
+  for (const cEdChara& c : placed) g_Stage.m_vChara.push_back(c);
+  // TARVIX_STORM_STAGE names a file the stage is written to as well, to be played in the game.
+  if (const char* path = getenv("TARVIX_STORM_STAGE")) {
+    cEdStage written = g_Stage;
+    if (!SaveStageFile(written, path)) printf("the stage could not be written to %s\n", path);
+  }
+  cStageScene scene;
+  std::vector<double> times, logic;
+  StartScene(play, scene, times);
+  g_bStageFramesDrawn = false;
+  play.SetFrame([&play, &scene, &logic]() {
+    const double start = Now();
+    scene.Run();
+    logic.push_back(Now() - start);
+    play.Requests().Clear();
+  });
+  play.Step(kWarmUpFrames);
+  logic.clear();
+  PrintPasses(nullptr, 0);
+  play.Step(frames);
+  PrintPasses("the storm beside the parked characters, its logic alone", frames);
+  const unsigned long long hash = HashPlayState();
+  g_bStageFramesDrawn = true;
+  std::vector<cDrawCall> blits;
+  {
+    const cDrawRecording recording;
+    scene.Draw(1, 1, 0, 0);
+    blits = recording.Calls(cDrawCall::Kind::Blit);
+  }
+  cRawQuads raw(blits, &g_SysSurfaces[kSysShot]), scattered(1000, &g_SysSurfaces[kSysShot]);
+  // In turn: the scene's drawing, the same quads raw, blit_bench's raw frame; each from its start
+  // to the end of the device's work on it.
+  std::vector<double> kinds[3];
+  cDeviceWait device;
+  play.SetFrame([&, turn = 0, last = 0.0]() mutable {
+    device.Wait();
+    const double start = Now();
+    if (last > 0) kinds[(turn + 2) % 3].push_back(start - last);
+    last = start;
+    switch (turn++ % 3) {
+      case 0: scene.Draw(1, 1, 0, 0); break;
+      case 1: raw.Draw(); break;
+      default: scattered.Draw(); break;
+    }
+  });
+  PrintPasses(nullptr, 0);
+  play.Step(3 * drawFrames + 1);
+  PrintPasses("the storm beside the parked characters, its last frame drawn again and the raw frames", 3 * drawFrames);
+  const std::vector<double>&draws = kinds[0], &raws = kinds[1];
+  const double quads = static_cast<double>(raw.Quads());
+  const double drawRate = quads / Mean(draws), rawRate = quads / Mean(raws);
+  const double scatteredRate = static_cast<double>(scattered.Quads()) / Mean(kinds[2]);
+  size_t onScreen = 0;
+  for (const cShotObject& shot : StageObjects().m_Shots) onScreen += shot.IsOnScreen() ? 1 : 0;
+  printf("\nthe storm beside %d characters parked far away, one of each other faction, %d frames after %d: its "
+         "logic alone (the frame without its drawing) mean %.2f ms, p95 %.2f, worst %.2f; %zu shots alive, the play's "
+         "hash at the end %016llx. Its last frame drawn again %d times in turn with the same %zu quads drawn raw "
+         "(%zu shots on the screen, %zu effects): drawing %.2f ms a frame (%.1f sprites/ms), raw %.2f ms (%.1f "
+         "sprites/ms), %.0f %% of the raw rate; blit_bench's raw frame of 1 000 scattered sprites of 32 x 32 beside them "
+         "%.2f ms (%.1f sprites/ms)\n",
+         parked, frames, kWarmUpFrames, Mean(logic), Rank(logic, 0.95), Rank(logic, 1.0), StageObjects().ShotsAlive(),
+         hash, drawFrames, raw.Quads(), onScreen, StageObjects().m_Effects.size(), Mean(draws), drawRate, Mean(raws),
+         rawRate, 100.0 * drawRate / rawRate, Mean(kinds[2]), scatteredRate);
+  fflush(stdout);
+  goal("the storm beside parked characters, its logic alone, mean", Mean(logic), kFrameGoalMs);
+  goal("the storm's drawing alone, ms a frame against 80 % of the raw rate's", Mean(draws), Mean(raws) / 0.8);
+  play.SetFrame(nullptr);
+  g_pStageScene = nullptr;
+}
+
 }  // namespace
 
 void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal) {
@@ -710,6 +878,7 @@ void MeasureShotStorm(cPlayBench& play, int frames, const GoalSink& goal) {
   MakeStormStage(cKindRow{"crossfire", {Always(StormShot(false)), Always(StormShot(true))}, {}, {}, {}}, true);
   PlayStorm(play, std::min(frames, 120), kDrawFrames, "crossfire",
             "300 shots a frame at the hero from 30 turrets of two factions, one's vanishing on shots", goal);
+  PlayParkedStorm(play, std::min(frames, 300), kDrawFrames, goal);
   EndStage(play, savedStage);
 }
 

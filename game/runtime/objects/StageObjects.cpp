@@ -41,6 +41,8 @@ void cStageObjects::Clear() {
   m_vnFreeShotSlots.clear();
   m_ShotOrder.clear();
   m_nShotGaps = 0;
+  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) listed.clear();
+  ++m_nShotPlacesVersion;
   m_vnShotsIn.assign(kFactions, 0);
   m_vnVanishingIn.assign(kFactions, 0);
   m_nNextSerial = 1;
@@ -71,7 +73,17 @@ void cStageObjects::CloseShotGaps() {
     m_ShotOrder[kept++] = entry;
   }
   m_ShotOrder.resize(kept);
+  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) {
+    kept = 0;
+    for (const cShotEntry& entry : listed) {
+      if (!entry.shot) continue;
+      m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nListOrder = kept;
+      listed[kept++] = entry;
+    }
+    listed.resize(kept);
+  }
   m_nShotGaps = 0;
+  ++m_nShotPlacesVersion;
 }
 
 namespace {
@@ -646,6 +658,9 @@ cShotObject& cStageObjects::EnlistShot() {
   entry.m_nOrder = m_ShotOrder.size();
   const bool vanishing = added.Detail().m_cVanishByShot != 0;
   m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
+  std::vector<cShotEntry>& listed = m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)];
+  entry.m_nListOrder = listed.size();
+  listed.push_back(m_ShotOrder.back());
   ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
   if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
   return added;
@@ -670,6 +685,7 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
   if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
   order.shot = nullptr;
+  m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)][entry.m_nListOrder].shot = nullptr;
   ++m_nShotGaps;
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);

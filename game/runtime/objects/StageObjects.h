@@ -427,6 +427,12 @@ class cStageObjects {
     bool vanishByShot;
   };
   const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
+  // The shots of faction list `list` in list order, kept as ShotOrder is (gaps and all): a pass
+  // that tests the shots of one list meets them alone.
+  const std::vector<cShotEntry>& ShotOrderOf(int list) const { return CheckedAt(m_ShotOrderByList, list); }
+  // A count of the times the places in the shots' orders were made anew (the stage cleared, the
+  // gaps closed): while it stays, a place names the same shot, or its gap.
+  uint64_t ShotPlacesVersion() const { return m_nShotPlacesVersion; }
   // The shots on the stage in faction list `list`, and of them the ones with
   // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
   size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
@@ -465,6 +471,8 @@ class cStageObjects {
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
     f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
+    f(kNotPlay, "m_ShotOrderByList", &cStageObjects::m_ShotOrderByList);  // the same
+    f(kNotPlay, "m_nShotPlacesVersion", &cStageObjects::m_nShotPlacesVersion);  // counts changes
     f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
     f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
     f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
@@ -667,6 +675,7 @@ class cStageObjects {
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
     size_t m_nOrder = 0;  // its entry in m_ShotOrder
+    size_t m_nListOrder = 0;  // its entry in its list's order of m_ShotOrderByList
   };
 
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
@@ -727,6 +736,9 @@ class cStageObjects {
   // The shots in list order (ShotOrder) and the gaps in it.
   std::vector<cShotEntry> m_ShotOrder;
   size_t m_nShotGaps = 0;
+  // The same by faction list (ShotOrderOf), and the count of the places made anew.
+  std::vector<std::vector<cShotEntry>> m_ShotOrderByList = std::vector<std::vector<cShotEntry>>(kFactions);
+  uint64_t m_nShotPlacesVersion = 0;
   // The shots of each faction list, and the ones that vanish on a shot's touch (ShotsIn).
   std::vector<size_t> m_vnShotsIn = std::vector<size_t>(kFactions);
   std::vector<size_t> m_vnVanishingIn = std::vector<size_t>(kFactions);

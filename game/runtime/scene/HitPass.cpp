@@ -3,6 +3,7 @@
 // sweep of the deaths that status operations and code leave behind. Results: 0 go on, 1 the
 // stage is cleared, 2 the hero is lost.
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <vector>
 
@@ -46,14 +47,64 @@ struct cHitRules {
   bool Shown(const cStageObject& o) const { return !onScreenOnly || o.m_bOnScreen; }
 };
 
-// Shots against the characters of the other factions.
+cShotGrid::cBox BoxOf(const cHitRect& r, uint32_t id) { return {r.left, r.top, r.right, r.bottom, id}; }
+
+// A box that holds `r` with its edges in either order; false for an edge that is no number (such
+// an area touches nothing).
+bool Bounds(const cHitRect& r, cShotGrid::cBox& out) {
+  if (std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom)) return false;
+  out = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom), 0};
+  return true;
+}
+
+// The places in the order of the shots filed in `grid` that may touch a character of `index`
+// (faction list `list`), ascending, into `places`: the shots that touch the area of one that does
+// not rest, or the rectangle that holds the areas of the resting ones (AreaExtent). Every shot
+// whose area touches a character of the index is among them.
+void ShotsThatMayTouch(const cStageObjects& objects, const cShotGrid& grid, const cAreaIndex& index, int list,
+                       std::vector<uint32_t>& places) {
+  places.clear();
+  const auto meet = [&places](uint32_t at) { places.push_back(at); };
+  const std::vector<cHitRect>& areas = index.UnrestingAreas();
+  // Few areas are met one by one, many by the rectangle that holds them.
+  constexpr size_t kApart = 32;
+  cShotGrid::cBox box{}, all{};
+  bool any = false;
+  for (const cHitRect& area : areas) {
+    if (!Bounds(area, box)) continue;
+    if (areas.size() <= kApart) {
+      grid.Touching(box, meet);
+      continue;
+    }
+    all = any ? cShotGrid::cBox{std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
+                                std::max(all.bottom, box.bottom), 0}
+              : box;
+    any = true;
+  }
+  if (any) grid.Touching(all, meet);
+  if (cHitRect resting; objects.Resting().AreaExtent(list, cRestingCharas::kShotArea, resting) && Bounds(resting, box))
+    grid.Touching(box, meet);
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+}
+
+// Shots against the characters of the other factions: for each list t with shots, each other list
+// u with characters, the shots of t in list order against the characters of u. The shots of t are
+// walked once a pass, into a grid by position; each list u then meets, in list order, only the
+// shots the grid says may touch its characters (the others would find none), and after them the
+// shots of t fired meanwhile, as a walk of the list would meet them.
 int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
   cHitIndexes& indexes = objects.m_HitIndexes;
+  indexes.m_nShotsWalked = 0;
   bool indexed[kFactions] = {};
   for (int t = 0; t < kFactions; ++t) {
     std::list<cShotHandle>& shots = CheckedAt(objects.m_ShotsByFaction, t);
     if (shots.empty()) continue;
+    const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrderOf(t);
+    // The shots of list t filed by position at the first list u, and how many.
+    size_t filed = 0;
+    bool gridded = false;
     for (int u = 0; u < kFactions; ++u) {
       if (u == t) continue;
       std::list<cCharaHandle>& charas = CheckedAt(objects.m_CharaByFaction, u);
@@ -62,17 +113,36 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         indexes.m_Shots[u].Build(objects, u, cRestingCharas::kShotArea);
         indexed[u] = true;
       }
-      // The shots of list t in list order, the ones fired meanwhile at the end: the walk of the
-      // shots' order meets them as a walk of the list would.
-      const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
-      for (size_t at = 0; at < order.size(); ++at) {
-        if (at + kShotLookAhead < order.size())
-          if (const cShotObject* ahead = order[at + kShotLookAhead].shot; ahead && order[at + kShotLookAhead].list == t) {
-            AskForFront(ahead);
-            __builtin_prefetch(&ahead->m_rcHit.rc);
-          }
+      if (!gridded) {
+        cShotGrid& grid = indexes.m_ListShots;
+        grid.Boxes().clear();
+        filed = order.size();
+        for (uint32_t at = 0; at < filed; ++at) {
+          if (at + kShotLookAhead < filed) AskForFront(order[at + kShotLookAhead].shot);
+          if (const cShotObject* shot = order[at].shot) grid.Boxes().push_back(BoxOf(shot->m_rcHit.rc, at));
+        }
+        grid.Build();
+        indexes.m_nShotsWalked += filed;
+        gridded = true;
+      }
+      std::vector<uint32_t>& places = indexes.m_vnShotPlaces;
+      ShotsThatMayTouch(objects, indexes.m_ListShots, indexes.m_Shots[u], u, places);
+      // The places that may touch, then the shots fired since the grid was made (at the end of the
+      // list's order, where a walk of the list meets them).
+      size_t fired = filed;
+      for (size_t next = 0;; ++next) {
+        size_t at = 0;
+        if (next < places.size()) {
+          at = places[next];
+          if (next + kShotLookAhead < places.size()) AskForFront(order[places[next + kShotLookAhead]].shot);
+        } else if (fired < order.size()) {
+          at = fired++;
+          ++indexes.m_nShotsWalked;
+        } else {
+          break;
+        }
         cShotObject* shot = order[at].shot;
-        if (order[at].list != t || !shot || !rules.Shown(*shot)) continue;
+        if (!shot || !rules.Shown(*shot)) continue;
         indexes.m_Shots[u].Touching(objects, shot->m_rcHit.rc, indexes.m_Found);
         if (indexes.m_Found.empty()) continue;
         const cShotHandle handle = shot->m_Self;
@@ -239,13 +309,12 @@ size_t ShotsOfKind(const cStageObjects& objects, int list, ShotKind kind) {
   return kind == ShotKind::All ? objects.ShotsIn(list) : kind == ShotKind::Vanishing ? vanishing : objects.ShotsIn(list) - vanishing;
 }
 
-// Calls f(place) for the place in the shots' order of each shot of `list` of `kind`, in order.
+// Calls f(place) for the place in its list's order (`order`) of each shot of `kind`, in order.
 template <class F>
-void EachShotOfKind(const std::vector<cStageObjects::cShotEntry>& order, int list, ShotKind kind, F&& f) {
+void EachShotOfKind(const std::vector<cStageObjects::cShotEntry>& order, ShotKind kind, F&& f) {
   for (uint32_t at = 0; at < order.size(); ++at) {
     const cStageObjects::cShotEntry& e = order[at];
-    if (e.list != list || !e.shot || (kind == ShotKind::Vanishing && !e.vanishByShot) ||
-        (kind == ShotKind::Staying && e.vanishByShot))
+    if (!e.shot || (kind == ShotKind::Vanishing && !e.vanishByShot) || (kind == ShotKind::Staying && e.vanishByShot))
       continue;
     f(at);
   }
@@ -254,19 +323,20 @@ void EachShotOfKind(const std::vector<cStageObjects::cShotEntry>& order, int lis
 cShotGrid::cBox BoxOf(const cStageObject& o, uint32_t id) { return {o.m_dX, o.m_dY, o.m_dRight, o.m_dBottom, id}; }
 
 // The pairs (a shot of list `first` of kind `firstKind`, one of `second` of `secondKind`) whose
-// boxes touch, added to `pairs` by their places in the shots' order: the fewer shots go into the
-// grid, the others look there.
+// boxes touch, added to `pairs` by their places in their lists' orders: the fewer shots go into
+// the grid, the others look there.
 void TouchingPairs(cStageObjects& objects, int first, ShotKind firstKind, int second, ShotKind secondKind,
                    std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
-  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
   const bool firstFiled = ShotsOfKind(objects, first, firstKind) <= ShotsOfKind(objects, second, secondKind);
+  const std::vector<cStageObjects::cShotEntry>& filedOrder = objects.ShotOrderOf(firstFiled ? first : second);
+  const std::vector<cStageObjects::cShotEntry>& lookingOrder = objects.ShotOrderOf(firstFiled ? second : first);
   cShotGrid& grid = objects.m_HitIndexes.m_ShotGrid;
   grid.Boxes().clear();
-  EachShotOfKind(order, firstFiled ? first : second, firstFiled ? firstKind : secondKind,
-                 [&](uint32_t at) { grid.Boxes().push_back(BoxOf(*order[at].shot, at)); });
+  EachShotOfKind(filedOrder, firstFiled ? firstKind : secondKind,
+                 [&](uint32_t at) { grid.Boxes().push_back(BoxOf(*filedOrder[at].shot, at)); });
   grid.Build();
-  EachShotOfKind(order, firstFiled ? second : first, firstFiled ? secondKind : firstKind, [&](uint32_t at) {
-    grid.Touching(BoxOf(*order[at].shot, at), [&](uint32_t filed) {
+  EachShotOfKind(lookingOrder, firstFiled ? secondKind : firstKind, [&](uint32_t at) {
+    grid.Touching(BoxOf(*lookingOrder[at].shot, at), [&](uint32_t filed) {
       pairs.emplace_back(firstFiled ? filed : at, firstFiled ? at : filed);
     });
   });
@@ -285,9 +355,10 @@ void ShotsAgainstShots(cStageScene& scene) {
   for (int list = 0; list < kFactions; ++list) vanishing = vanishing || objects.VanishingIn(list) > 0;
   if (!vanishing) return;
   std::vector<std::pair<uint32_t, uint32_t>>& pairs = objects.m_HitIndexes.m_ShotPairs;
-  const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
   for (int j = 0; j < kFactions; ++j) {
+    const std::vector<cStageObjects::cShotEntry>& jOrder = objects.ShotOrderOf(j);
     for (int k = j + 1; k < kFactions; ++k) {
+      const std::vector<cStageObjects::cShotEntry>& kOrder = objects.ShotOrderOf(k);
       if (objects.ShotsIn(j) == 0 || objects.ShotsIn(k) == 0) continue;
       if (objects.VanishingIn(j) == 0 && objects.VanishingIn(k) == 0) continue;
       pairs.clear();
@@ -296,10 +367,10 @@ void ShotsAgainstShots(cStageScene& scene) {
       std::sort(pairs.begin(), pairs.end());
       for (size_t at = 0; at < pairs.size();) {
         const uint32_t first = pairs[at].first;
-        cShotObject* pp = order[first].shot;
+        cShotObject* pp = jOrder[first].shot;
         bool pVanishes = false;
         for (; at < pairs.size() && pairs[at].first == first; ++at) {
-          cShotObject* op = order[pairs[at].second].shot;
+          cShotObject* op = kOrder[pairs[at].second].shot;
           if (!pp || !op) continue;
           cShotObject& p = *pp;
           cShotObject& o = *op;

@@ -3,6 +3,7 @@
 // layers, the front blocks and backgrounds, the view mask, the effects and display objects, the
 // screen effect, the status bar, the time limit, the test play's key hint, the palette
 // animation and the screen colour.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Block.h"
 #include "model/GraphicSource.h"
@@ -111,10 +113,72 @@ constexpr size_t kDrawLookAhead = 6;
 const cNpcChara* DrawnChara(const cStageObjects& objects, cCharaHandle handle) { return objects.FindNpc(handle); }
 cNpcChara* DrawnChara(cStageObjects& objects, cCharaHandle handle) { return objects.ResolveNpc(handle); }
 
+// The shots of the walk by Z layer: one walk of the shots' order files each place in its shot's
+// layer, and each layer meets its own in order. A shot fired during the walk (at the end of the
+// order) joins its layer when the walk comes to its layer's shots, or while it meets them, as a
+// walk of the whole order meets it; when the places are made anew (the stage set up again by a
+// miss) the shots are filed again.
+class cShotLayers {
+ public:
+  static constexpr int kLayers = 8;
+  explicit cShotLayers(const cStageObjects& objects) : m_Objects(objects) {}
+
+  // Calls visit(shot) for each shot of layer `z` on the screen, in the order's order.
+  template <class Visit>
+  void Walk(int z, Visit&& visit) {
+    const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+    std::vector<uint32_t>& places = m_vnPlaces[z];
+    int64_t last = -1;  // the place met last
+    for (size_t k = 0;; ++k) {
+      if (m_nVersion != m_Objects.ShotPlacesVersion() || !m_bFiled) {
+        File();
+        // Made anew: the walk goes on after the place it met last.
+        k = static_cast<size_t>(std::upper_bound(places.begin(), places.end(), last) - places.begin());
+      } else {
+        FileFired();
+      }
+      if (k >= places.size()) break;
+      const uint32_t at = places[k];
+      if (k + kShotLookAhead < places.size()) AskForDrawing(order[places[k + kShotLookAhead]].shot);
+      last = at;
+      if (!order[at].shot) continue;
+      auto& shot = *order[at].shot;
+      if (shot.IsOnScreen() && shot.Detail().m_cZ == z) visit(shot);
+    }
+  }
+
+ private:
+  void File() {
+    for (std::vector<uint32_t>& places : m_vnPlaces) places.clear();
+    m_nFiled = 0;
+    m_nVersion = m_Objects.ShotPlacesVersion();
+    m_bFiled = true;
+    FileFired();
+  }
+  // The places not yet filed, each in its shot's layer (a shot of no layer in none).
+  void FileFired() {
+    const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+    for (; m_nFiled < order.size(); ++m_nFiled) {
+      if (m_nFiled + kShotLookAhead < order.size()) __builtin_prefetch(order[m_nFiled + kShotLookAhead].shot);
+      const cShotObject* shot = order[m_nFiled].shot;
+      if (!shot) continue;
+      const int z = shot->Detail().m_cZ;
+      if (z >= 0 && z < kLayers) m_vnPlaces[z].push_back(static_cast<uint32_t>(m_nFiled));
+    }
+  }
+
+  const cStageObjects& m_Objects;
+  std::vector<uint32_t> m_vnPlaces[kLayers];
+  size_t m_nFiled = 0;
+  uint64_t m_nVersion = 0;
+  bool m_bFiled = false;
+};
+
 template <class Scene, class Visitor>
 void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
   auto& objects = scene.m_Objects;
-  const int layers = g_Stage.m_bZ ? 8 : 1;
+  const int layers = g_Stage.m_bZ ? cShotLayers::kLayers : 1;
+  cShotLayers shotLayers(objects);
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
     if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
@@ -144,17 +208,23 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
         if (inLayer(chara.m_Record.m_cZ)) visit.Chara(chara);
       }
     }
+    if (layers > 1) {
+      shotLayers.Walk(z, [&](auto& shot) { visit.Shot(shot); });
+      continue;
+    }
     const std::vector<cStageObjects::cShotEntry>& shots = objects.ShotOrder();
     for (size_t i = 0; i < shots.size(); ++i) {
       if (i + kShotLookAhead < shots.size()) AskForDrawing(shots[i + kShotLookAhead].shot);
       if (!shots[i].shot) continue;
       auto& shot = *shots[i].shot;
-      if (shot.IsOnScreen() && inLayer(shot.Detail().m_cZ)) visit.Shot(shot);
+      if (shot.IsOnScreen()) visit.Shot(shot);
     }
   }
 }
 
 }  // namespace
+
+bool g_bStageFramesDrawn = true;
 
 bool cStageScene::ObjectsHidden(int playing) const {
   return !playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause;
@@ -200,7 +270,10 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
   blits.reserve(m_Objects.m_Effects.size());
   for (const cEffectInstance& effect : m_Objects.m_Effects)
     if (cKeyedBlit blit; !effect.m_bEnded && effect.Blit(still, &blit)) blits.push_back(blit);
+  // One batch, drawn in their order: a draw call for each run of one sheet, not one for each.
+  DDBatchBegin(0);
   DrawKeyedBlits(back, blits);
+  DDBatchFlush();
   for (const cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.Draw(back, still);
   PASS_TIMER_STOP(effects);
@@ -274,7 +347,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
 
 void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
   PrepareDrawing(playing, still);
-  Draw(playing, still, warnSound, showHint);
+  if (g_bStageFramesDrawn) Draw(playing, still, warnSound, showHint);
   AdvanceDrawnState(playing, still);
   RemoveEnded();
 }

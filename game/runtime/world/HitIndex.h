@@ -69,13 +69,19 @@ class cAreaIndex {
 // The hit pass's indexes, kept between passes so that a pass allocates nothing once the lists
 // have been seen and each index starts from its last order: one per faction for the areas shots
 // hit, one for the bodies, the characters found, and the characters of a list a pass meets; for
-// the shots against shots, the grid of the shots of one list and the pairs that touch (the
-// places of the two shots in the shots' order).
+// the shots against the characters, the grid of the shots of one list (by their places in its
+// order), the places of the ones that may touch a list's characters, and the count of the
+// entries of the shots' orders the last pass walked (each shot once: a test reads it); for the
+// shots against shots, the grid of the shots of one list and the pairs that touch (the places of
+// the two shots in their lists' orders).
 struct cHitIndexes {
   cAreaIndex m_Shots[8];
   cAreaIndex m_Bodies[8];
   std::vector<cCharaHandle> m_Found;
   std::vector<cCharaHandle> m_Met;
+  cShotGrid m_ListShots;
+  std::vector<uint32_t> m_vnShotPlaces;
+  size_t m_nShotsWalked = 0;
   cShotGrid m_ShotGrid;
   std::vector<std::pair<uint32_t, uint32_t>> m_ShotPairs;
 };

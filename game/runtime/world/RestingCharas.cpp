@@ -14,6 +14,7 @@ void cRestingCharas::Clear() {
   for (cListGrid& grid : m_Lists) {
     for (std::vector<cEntry>& square : grid.squares) square.clear();
     grid.filed = 0;
+    grid.extended = false;
   }
   m_vPlaces.clear();
   m_vnWokenAt.clear();
@@ -66,6 +67,18 @@ bool cRestingCharas::File(const cEntry& entry) {
   entries.push_back(entry);
   m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1]);
   Widen(entry);
+  for (int kind = 0; kind < 2; ++kind) {
+    int32_t* extent = grid.extent[kind];
+    const int32_t* area = entry.area[kind];
+    // Its edges in either order (an area of no width has its right edge left of its left one).
+    const int32_t x0 = std::min(area[0], area[2]), x1 = std::max(area[0], area[2]);
+    const int32_t y0 = std::min(area[1], area[3]), y1 = std::max(area[1], area[3]);
+    extent[0] = grid.extended ? std::min(extent[0], x0) : x0;
+    extent[1] = grid.extended ? std::min(extent[1], y0) : y0;
+    extent[2] = grid.extended ? std::max(extent[2], x1) : x1;
+    extent[3] = grid.extended ? std::max(extent[3], y1) : y1;
+  }
+  grid.extended = true;
   ++grid.filed;
   ++m_nFiled;
   return true;
@@ -138,6 +151,14 @@ void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint
       if (woken == 0 || woken > built) out.push_back(e.handle);
     }
   });
+}
+
+bool cRestingCharas::AreaExtent(int list, AreaKind kind, cHitRect& out) const {
+  if (FiledIn(list) == 0) return false;
+  const int32_t* extent = m_Lists[static_cast<size_t>(list)].extent[kind];
+  out = cHitRect{static_cast<double>(extent[0]), static_cast<double>(extent[1]), static_cast<double>(extent[2]),
+                 static_cast<double>(extent[3])};
+  return true;
 }
 
 void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const {

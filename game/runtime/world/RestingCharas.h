@@ -86,6 +86,10 @@ class cRestingCharas {
   // The characters of faction list `list` whose area of `kind` touches `box` and which stood as
   // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered.
   void Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built, std::vector<cCharaHandle>& out) const;
+  // A rectangle that holds the area of `kind` of every character of faction list `list` filed
+  // since the last Clear (it only grows): a box outside it touches none of them. False when none
+  // of the list is filed.
+  bool AreaExtent(int list, AreaKind kind, cHitRect& out) const;
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body`.
@@ -110,6 +114,9 @@ class cRestingCharas {
   struct cListGrid {
     std::vector<std::vector<cEntry>> squares;  // (kSide + 1) x (kSide + 1), made on its first entry
     size_t filed = 0;
+    // AreaExtent's rectangles by AreaKind (left, top, right, bottom), and whether they hold any.
+    int32_t extent[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    bool extended = false;
   };
   static int Square(double v) { return WorldSquare(v); }
   static int SquareIndex(int x, int y) { return x + y * (kSide + 1); }

@@ -225,6 +225,28 @@ TEST_F(Direct3DBlitTest, SpriteBatchDrawsInSortOrder) {
   EXPECT_EQ(0xFFFF0000u, Pixels(target)[1]) << "drawn at once again";
 }
 
+// Keyed copies over one another, stretched or not, cut by the target's edge, leave the same pixels
+// drawn in one batch in queue order as drawn at once: the stage draws its objects and its effects
+// so.
+TEST_F(Direct3DBlitTest, KeyedCopiesInABatchLeaveWhatTheyLeaveDrawnAtOnce) {
+  DDSURFACEDATA* target = Blank(12, 9);
+  const auto draw = [&] {
+    DDBlt(target, 0, 0, 4, 3, &m_Sprite, 0, 0, 1);
+    DDBlt(target, 2, 1, 4, 3, &m_Sprite, 0, 0, 1);
+    DDBltStretch(target, 1, 2, 8, 6, &m_Sprite, 0, 0, 4, 3, 1);
+    DDBlt(target, 9, 7, 4, 3, &m_Sprite, 0, 0, 1);
+    DDBlt(target, 3, 3, 3, 2, &m_Sprite, 1, 1, 1);
+  };
+  draw();
+  const std::vector<uint32_t> once = Pixels(target);
+  EXPECT_NE(std::vector<uint32_t>(12 * 9, 0xFF202020), once) << "the copies draw";
+  ClearTarget(target, 0xFF202020);
+  DDBatchBegin(0);
+  draw();
+  EXPECT_EQ(1, DDBatchFlush());
+  EXPECT_EQ(once, Pixels(target));
+}
+
 // What an open batch holds is never lost: a batch begun inside it draws it first, and a pause
 // draws it at once, lets the scope's copies through in their order and opens the batch again
 // with its sort mode and its registered sources.

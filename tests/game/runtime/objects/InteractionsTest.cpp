@@ -441,6 +441,104 @@ TEST_F(InteractionsTest, ShotsAgainstShotsLeaveWhatAWalkOfEveryPairLeaves) {
   }
 }
 
+// What the pass of shots against characters does when it meets every shot of list t against the
+// characters of each other list u in turn (t ascending, u ascending, the shots of t and then the
+// characters of u in list order): the hits each character takes and the shots left. A shot that
+// does not pierce hits every character of u it touches, then ends.
+struct cWalkedShot {
+  int faction;
+  double x, y, w;
+  bool pierces;
+  int64_t id = 0;
+  bool left = true;
+  std::vector<size_t> hit;  // the characters it hit, for a piercing one
+};
+struct cWalkedChara {
+  int faction;
+  double x, y;
+  int hits = 0;
+};
+void WalkEveryShotAgainstEveryList(std::vector<cWalkedShot>& shots, std::vector<cWalkedChara>& charas) {
+  for (int t = 0; t < kFactions; ++t)
+    for (int u = 0; u < kFactions; ++u) {
+      if (u == t) continue;
+      for (cWalkedShot& s : shots) {
+        if (s.faction != t || !s.left) continue;
+        bool ends = false;
+        for (size_t n = 0; n < charas.size(); ++n) {
+          cWalkedChara& c = charas[n];
+          const bool touches = c.x <= s.x + s.w - 1 && c.x + 31 >= s.x && c.y <= s.y + 15 && c.y + 31 >= s.y;
+          if (c.faction != u || !touches || std::count(s.hit.begin(), s.hit.end(), n) > 0) continue;
+          ++c.hits;
+          if (s.pierces)
+            s.hit.push_back(n);
+          else
+            ends = true;
+        }
+        if (ends) s.left = false;
+      }
+    }
+}
+
+// Shots of four factions (the hero's list among them) over characters of five, crowded and
+// apart, piercing and not, of every width: the pass leaves what the walk of every shot against
+// every list leaves (the hits each character took, the shots left), walking each shot once.
+TEST_F(InteractionsTest, ShotsAgainstCharactersHitWhatAWalkOfEveryListPairHitsWalkingEachShotOnce) {
+  g_Stage.m_nEnemyDamageGuard = g_Stage.m_nHeroDamageGuard = 0;
+  struct Case {
+    int shots, charas;
+    double spread;
+  };
+  for (const Case c : {Case{40, 10, 200}, Case{300, 40, 400}, Case{300, 5, 1000}, Case{600, 60, 250}}) {
+    ClearStage();
+    StageObjects().ReleaseRemoved();  // the gaps the last case left in the shots' orders close
+    std::mt19937 random(static_cast<unsigned>(c.shots * 7 + c.charas));
+    const auto place = [&](double spread) { return 100 + static_cast<double>(random() % static_cast<unsigned>(spread)); };
+    std::vector<cWalkedChara> charas;
+    std::vector<cNpcChara*> placed;
+    for (int n = 0; n < c.charas; ++n) {
+      const double x = place(c.spread), y = place(std::min(c.spread, 300.0));
+      const cWalkedChara chara{1 + static_cast<int>(random() % 5), x, y};
+      cNpcChara& made = AddChara(chara.faction, chara.x, chara.y);
+      made.m_Record.m_nHP = made.m_nHp = 1000000;
+      placed.push_back(&made);
+      charas.push_back(chara);
+    }
+    // One character of each other list far away: each list's pass meets them too.
+    for (int faction = 6; faction < kFactions; ++faction) AddChara(faction, 20, 20);
+    std::vector<cWalkedShot> shots;
+    for (int n = 0; n < c.shots; ++n) {
+      const int kind = static_cast<int>(random() % 10);
+      const double x = place(c.spread), y = place(std::min(c.spread, 300.0));
+      cWalkedShot shot{static_cast<int>(random() % 4), x, y, kind == 0 ? 96.0 : kind == 1 ? 0.0 : 16.0, random() % 3 == 0};
+      cShotObject& made = AddShot(shot.faction, shot.x, shot.y, 1, static_cast<int>(shot.w), 16);
+      made.OwnDetail().m_cPassCharas = shot.pierces ? 1 : 0;
+      shot.id = made.m_nShotId;
+      shots.push_back(shot);
+    }
+    WalkEveryShotAgainstEveryList(shots, charas);
+    const std::vector<int> hp = [&] {
+      std::vector<int> v;
+      for (cNpcChara* chara : placed) v.push_back(chara->m_nHp);
+      return v;
+    }();
+    EXPECT_EQ(0, m_pScene->CheckHits());
+    std::vector<int64_t> expected, left;
+    for (const cWalkedShot& shot : shots)
+      if (shot.left) expected.push_back(shot.id);
+    for (const cShotObject& shot : m_pScene->m_Objects.m_Shots) left.push_back(shot.m_nShotId);
+    EXPECT_EQ(expected, left) << c.shots << " shots over " << c.charas << " characters";
+    EXPECT_LT(left.size(), shots.size()) << "some end";
+    std::vector<int> hits, expectedHits;
+    for (size_t n = 0; n < placed.size(); ++n) {
+      hits.push_back(hp[n] - placed[n]->m_nHp);
+      expectedHits.push_back(charas[n].hits);
+    }
+    EXPECT_EQ(expectedHits, hits) << c.shots << " shots over " << c.charas << " characters";
+    EXPECT_EQ(shots.size(), m_pScene->m_Objects.m_HitIndexes.m_nShotsWalked) << "each shot once, whatever the lists";
+  }
+}
+
 TEST_F(InteractionsTest, Damage) {
   struct Case {
     int power, impact, defence, invincible, hpBefore;
@@ -945,6 +1043,41 @@ TEST_F(InteractionsTest, DrawingChangesNoPlayState) {
   EXPECT_EQ(nullptr, StageObjects().Resolve(dying.m_Self));
   m_pScene->RemoveEnded();
   g_Database.m_vEffect = effects;
+}
+
+// With the stage's Z switch the shots are drawn layer by layer, and in a layer in the order they
+// were fired; a shot off the screen, or of no layer, is not drawn.
+TEST_F(InteractionsTest, WithTheZSwitchShotsAreDrawnLayerByLayerInTheOrderTheyWereFired) {
+  g_Stage.m_bZ = 1;
+  const std::vector<int> layers = {3, 0, 7, 3, 1, 0, 9, 5, 3, -1, 2, 7, 0};
+  std::vector<int> expected;
+  for (int z = 0; z < 8; ++z)
+    for (size_t n = 0; n < layers.size(); ++n)
+      if (layers[n] == z) expected.push_back(static_cast<int>(n));
+  for (size_t n = 0; n < layers.size(); ++n) {
+    const double x = m_pScene->m_ScrollX.m_dPos + 40 + 20.0 * static_cast<double>(n);
+    AddShot(1, x, m_pScene->m_ScrollY.m_dPos + 200).OwnDetail().m_cZ = static_cast<char>(layers[n]);
+    if (n % 4 == 0) AddShot(1, 9000, 400).OwnDetail().m_cZ = static_cast<char>(layers[n]);  // off the screen
+  }
+  m_pScene->PrepareDrawing(1, 0);
+  std::vector<int> xs;
+  {
+    cDrawRecording recording;
+    m_pScene->Draw(1, 1, 0, 0);
+    for (const cDrawCall& blit : recording.Calls(cDrawCall::Kind::Blit))
+      for (int sheet : {int{kSysShot}, kSysShot + 1, kSysShot + kSysSecondCopies - kSysCharacter,
+                        kSysShot + 1 + kSysSecondCopies - kSysCharacter})
+        if (blit.source == &g_SysSurfaces[sheet]) xs.push_back(blit.x);
+  }
+  // Each shot by its place: the shots on the screen lie left to right in the order they were fired.
+  std::vector<int> sorted = xs, drawn;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> fired = expected;
+  std::sort(fired.begin(), fired.end());
+  ASSERT_EQ(fired.size(), xs.size());
+  for (int x : xs)
+    drawn.push_back(fired[static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin())]);
+  EXPECT_EQ(expected, drawn);
 }
 
 // The drawing visits only the characters noted for it. One that dies off the screen and idle
