@@ -2,10 +2,12 @@
 // that ends every process of the job when its last handle closes: the programs a test starts, and
 // the programs those start (a test play's game.exe started by the editor), end with the test
 // program however it ends, also when ctest kills it at its time limit.
+// After its tests the program ends at once with their result (EndWithResult).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <process.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -55,6 +57,19 @@ void EndStartedPrograms(HANDLE job) {
   SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 }
 
+// Ends the process with the tests' result once the program's own end has run (_cexit: the
+// functions given to atexit, the destructors of its globals, its output written out). Wine's normal
+// exit tells its server that the process is gone before the process has left: the host libraries'
+// exit code still runs, and the server kills (SIGKILL) a process that has not left half a second
+// later. On a busy machine that exit takes longer, and a program whose tests all passed ended with
+// the kill's code (137) instead of theirs. Ended by TerminateProcess, the process leaves at once and
+// the server learns of its end only as it leaves.
+[[noreturn]] void EndWithResult(int result) {
+  _cexit();
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+  ExitProcess(static_cast<UINT>(result));  // not reached: TerminateProcess does not return for itself
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,5 +77,5 @@ int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   const int result = RUN_ALL_TESTS();
   EndStartedPrograms(job);
-  return result;
+  EndWithResult(result);
 }

@@ -9,7 +9,7 @@ export WINEPREFIX=$WINE_ROOT/prefix
 WINE_HOME=$WINE_ROOT/home
 
 PACKAGES="g++-mingw-w64-x86-64-posix wine64 wine xvfb x11-utils fonts-ipafont-gothic fonts-ipafont-mincho
-  libstb-dev googletest cmake libgl1-mesa-dri imagemagick xdotool vorbis-tools locales python3"
+  libstb-dev googletest cmake libgl1-mesa-dri imagemagick xdotool vorbis-tools locales python3 strace"
 
 log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 

@@ -61,12 +61,20 @@ int Across(const Shot& a, const RECT& ra, const Shot& b, const RECT& rb) {
   return n;
 }
 
-// One step right along the road from the picture `map`, onto the cell of column `column`: held
-// until the hero shows in that cell, then the game's time for the rest of the step, so that he
-// stands there (a starved game takes long on the wall clock); the still picture then.
+// One step right along the road from the picture `map`, onto the cell of column `column`, the cell
+// before world 1: held until the hero shows in that cell, then the game's time for the rest of the
+// step, so that he stands there (a starved game takes long on the wall clock); the still picture
+// then. A game that has fallen behind runs its frames one after another until it is back on time,
+// and an arrow held over such a run repeats (after 18 frames): the hero walks on onto world 1,
+// whose name and confirmation open at once, and every key after that would meet a screen other
+// than the one meant. The press taken twice is taken back: declining the confirmation (its
+// preselected second row) puts the hero back on `column`.
 Shot StepRight(HWND window, const Shot& map, int column) {
-  HoldFor(window, VK_RIGHT, [&](const Shot& now) { return InCell(map, now, column) > kHeroPixels; });
-  return AfterGameMs(window, kStepMs);
+  HoldFor(window, VK_RIGHT,
+          [&](const Shot& now) { return InCell(map, now, column) > kHeroPixels || AroundHero(map, now) > kGlyphNoise; });
+  const Shot stepped = AfterGameMs(window, kStepMs);
+  if (AroundHero(map, stepped) <= kGlyphNoise) return stepped;
+  return HoldFor(window, 'Z', [&](const Shot& now) { return AroundHero(map, now) < kGlyphNoise; });
 }
 
 // The title's "はじめから" (its first row) held until the map replaces the title; the map.
