@@ -121,6 +121,9 @@ class TestDialog : public cDialog {
   // `done` holds; returns whether `done` held.
   bool PumpUntil(const std::function<bool()>& done, int ms = 3000) { return PumpDialogUntil(m_hWnd, done, ms); }
   void Pump() { PumpUntil(nullptr, 0); }
+  // Puts `control` first in the control list: the dialog's notifications reach it before the
+  // bound controls of the same item.
+  void WatchFirst(cControl* control) { m_CtrlList.insert(m_CtrlList.begin(), control); }
 
   std::function<void(TestDialog&)> script;
   std::function<void(HWND)> beforeInit;  // runs before the base initialisation

@@ -2,8 +2,10 @@
 // a modeless dialog in the window registry, and the system's save dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,6 +51,15 @@ LRESULT CALLBACK CountingBarProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
   if (message == WM_RBUTTONUP) ++s_nRightUpsPassedOn;
   if (message == WM_RBUTTONDOWN) ++s_nRightDownsPassedOn;
   return CallWindowProcA(s_BarProc, hWnd, message, wParam, lParam);
+}
+
+// Stands under the first control and notes its focus moves, "set" and "kill".
+WNDPROC s_FirstProc = nullptr;
+std::vector<std::string> s_FocusMoves;
+LRESULT CALLBACK FocusNotingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS) s_FocusMoves.push_back("set");
+  if (message == WM_KILLFOCUS) s_FocusMoves.push_back("kill");
+  return CallWindowProcA(s_FirstProc, hWnd, message, wParam, lParam);
 }
 
 // A modal run of the test dialog with both of its own scroll bars: the script runs while the
@@ -202,6 +213,30 @@ TEST_F(ModalDialogTest, ARightClickOnTheFrameworksBarIsSwallowed) {
     EXPECT_EQ(0, s_nRightUpsPassedOn);
     EXPECT_EQ(1, s_nRightDownsPassedOn);
   });
+}
+
+// Once shown and active the dialog asks for the keys again: the focus leaves its first control
+// and comes back to it, and the control's leave handler does not run for that move.
+TEST_F(ModalDialogTest, OnceShownActiveTheFirstControlTakesTheFocusAgainWithoutItsLeaveHandler) {
+  test::RecordingControl leave(kCtrlTextEdit, IDC_TEST_TEXT);
+  EXPECT_EQ(7, Run([&leave](TestDialog& d) {
+    // The script runs from a message posted before the dialog was shown: the request the
+    // showing posts comes after it.
+    const HWND first = d.edit.m_hWnd;
+    ASSERT_EQ(first, GetFocus()) << "the dialog starts with the focus on its first control";
+    d.WatchFirst(&leave);
+    s_FocusMoves.clear();
+    s_FirstProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FocusNotingProc)));
+    d.PumpUntil([] { return s_FocusMoves.size() >= 2; }, 3000);
+    d.Pump();
+    SetWindowLongPtrA(first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_FirstProc));
+    EXPECT_EQ(d.m_hWnd, GetActiveWindow());
+    EXPECT_EQ((std::vector<std::string>{"kill", "set"}), s_FocusMoves);
+    EXPECT_EQ(first, GetFocus());
+    EXPECT_TRUE(std::find(leave.calls.begin(), leave.calls.end(), "killfocus") == leave.calls.end())
+        << "the leave handler ran";
+  }));
 }
 
 TEST_F(ModalDialogTest, ASecondRunIsRefusedWhileTheWindowExistsAndTheObjectRunsAgainAfter) {

@@ -23,6 +23,11 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/behaviour/StateCommands.h"
+#include "PlayBench.h"
+#include "game/graphics/BitmapWriter.h"
+#include "game/model/GameObjectRefs.h"
+#include "game/runtime/scene/StageScene.h"
+#include "model/Database.h"
 
 namespace {
 
@@ -796,6 +801,60 @@ TEST_F(PresentationTest, StateHashSeesTheLists) {
   const uint64_t withEffect = HashPlayState();
   m_pScene->m_Objects.m_Effects.back().m_dX += 1e-9;
   EXPECT_NE(withEffect, HashPlayState());
+}
+
+// Picture files shown through the picture command on the real display, each of 1024 x 1024
+// (4 MiB against the budget), twenty of them by one ID: the files shown longest ago are let go
+// as each new one loads, so the kept ones stay within the budget, and the file the picture
+// shows stays; the first file, let go, is loaded again when shown again.
+TEST(KeptPicturesOnTheDisplayTest, FilesShownPastTheBudgetLetTheOnesShownLongestAgoGo) {
+  bench::cFixtureProject project;
+  bench::cPlayBench play(project, bench::BenchDisplay::DirectDraw);
+  ASSERT_TRUE(play.Open()) << play.Failure();
+  cStageScene scene;
+  g_pStageScene = &scene;
+  ASSERT_TRUE(bench::PrepareBenchScene(scene));
+  scene.SetStage(0, 1);
+  constexpr int kSide = 1024, kFiles = 20;
+  const std::vector<uint8_t> indices(static_cast<size_t>(kSide) * kSide, 3);
+  g_Database.m_vPicture.resize(kFiles + 1);
+  for (int n = 1; n <= kFiles; ++n) {
+    const std::string file = "bmp\\picture\\budget" + std::to_string(n) + ".bmp";
+    ASSERT_TRUE(test::WriteBmp8(file, kSide, kSide, {0x000000, 0x808080, 0xFF00FF, 0x20C040}, indices));
+    g_Database.m_vPicture[static_cast<size_t>(n)].m_strFile = file;
+  }
+  cChara& hero = StageObjects().m_Heroes[0];
+  const auto show = [&hero](int n) {
+    // 画面中央, 100 %, shown with ID 1 (each replacing the last).
+    cEdCommand command = bench::MoveCommand(kMovePicture, {n, 0, 0, 0, 0, 0, 0, 100, 1, 0, 0, 0, 1, 1});
+    cRunningCommand running;
+    running.m_pCommand = &command;
+    ExecPicture(hero, running);
+  };
+  const auto keptBytes = [] {
+    size_t bytes = 0;
+    for (const DDSURFACEDATA& surface : g_PictureSurfaces) bytes += PictureSurfaceBytes(surface);
+    return bytes;
+  };
+  const std::list<cPictureObject>& shown = scene.m_Objects.m_Pictures;
+  for (int n = 1; n <= kFiles; ++n) {
+    show(n);
+    ASSERT_EQ(1u, shown.size());
+    ASSERT_EQ(&g_PictureSurfaces.back(), shown.front().m_lpSurface) << "file " << n << " was loaded and is shown";
+    EXPECT_LE(keptBytes(), kKeptPictureBytes) << "file " << n;
+  }
+  const size_t kept = kKeptPictureBytes / (4u * kSide * kSide);
+  ASSERT_EQ(kept, g_PictureSurfaces.size());
+  EXPECT_EQ("bmp\\picture\\budget" + std::to_string(kFiles - static_cast<int>(kept) + 1) + ".bmp",
+            std::string(g_PictureInfo.front().szFileName))
+      << "the ones shown longest ago went first";
+  show(1);
+  EXPECT_EQ(kept, g_PictureSurfaces.size());
+  EXPECT_EQ("bmp\\picture\\budget1.bmp", std::string(g_PictureInfo.back().szFileName));
+  EXPECT_EQ(kSide, shown.front().m_nWidth) << "loaded again, and shown";
+  scene.ReleasePictures();
+  g_pStageScene = nullptr;
+  EXPECT_EQ(0, play.CloseMessages());
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/ScreenLines.h"
+#include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
@@ -779,6 +781,84 @@ TEST_F(RestingOnStageTest, EveryCommandThatReachesARestingTargetWakesItFirst) {
     const cNpcChara* actorNow = objects.FindNpc(acting);
     ASSERT_NE(nullptr, actorNow);
     EXPECT_TRUE(c.done(objects.FindNpc(restingOne), *actorNow));
+  }
+}
+
+// The four vanish lines and the world's far edges, each at the last pixel of a box that stays
+// and the first that goes, for a character resting off the screen: its own test and the resting
+// index's say the same, and the rows place each line from the screen, the margin and the world
+// alone, so a line one pixel off fails its row.
+TEST_F(RestingOnStageTest, TheVanishLinesAndTheWorldsFarEdgesTakeTheFirstPixelBeyondThem) {
+  g_Stage.m_nWidth = 90;
+  g_Stage.m_nHeight = 60;
+  g_Stage.m_vChara[0].m_sX = 45;  // the hero, and so the screen, in the middle of the stage
+  g_Stage.m_vChara[0].m_sY = 30;
+  g_Stage.m_vChara[0].m_cFlying = kFlightPass;  // and still
+  cEdChara offScreen = Chara(85, 55, kOperatedByComputer);
+  offScreen.m_cFlying = kFlightPass;  // stays where it is put
+  g_Stage.m_vChara.push_back(offScreen);
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  const cCharaHandle handle = objects.m_Charas.front().m_Self;
+  // The screen may stand between two pixels: a line lies at the whole pixel its place truncates to.
+  const double sx = AxisX().m_dPos, sy = AxisY().m_dPos;
+  const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+  const int worldW = AxisX().m_nWorldSize, worldH = AxisY().m_nWorldSize;
+  constexpr int kMargin = 8;
+  cEdStageVanish lines, edgesOnly;
+  lines.m_bLeft = lines.m_bRight = lines.m_bTop = lines.m_bBottom = 1;
+  lines.m_nLeftMargin = lines.m_nRightMargin = lines.m_nTopMargin = lines.m_nBottomMargin = kMargin;
+  // The box's side placed at `at`; the other axis on the screen's middle.
+  enum Placed { kRightAt, kLeftAt, kBottomAt, kTopAt };
+  struct cLineRow {
+    const char* line;
+    const cEdStageVanish* setting;
+    Placed placed;
+    int at;
+    bool goes;
+  };
+  const int left = static_cast<int>(sx - 32 * kMargin), right = static_cast<int>(sx + kViewWidth + 32 * kMargin);
+  const int top = static_cast<int>(sy - 32 * kMargin), bottom = static_cast<int>(sy + kViewHeight + 32 * kMargin);
+  const cLineRow rows[] = {
+      {"left line", &lines, kRightAt, left + 1, false},
+      {"left line", &lines, kRightAt, left, true},
+      {"right line", &lines, kLeftAt, right - 1, false},
+      {"right line", &lines, kLeftAt, right, true},
+      {"top line", &lines, kBottomAt, top + 1, false},
+      {"top line", &lines, kBottomAt, top, true},
+      {"bottom line", &lines, kTopAt, bottom - 1, false},
+      {"bottom line", &lines, kTopAt, bottom, true},
+      {"the world's right edge", &edgesOnly, kRightAt, worldW - 2, false},
+      {"the world's right edge", &edgesOnly, kRightAt, worldW - 1, true},
+      {"the world's bottom edge", &edgesOnly, kBottomAt, worldH - 2, false},
+      {"the world's bottom edge", &edgesOnly, kBottomAt, worldH - 1, true},
+  };
+  for (const cLineRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.line << " at " << row.at << (row.goes ? ": goes" : ": stays"));
+    cChara* chara = objects.Resolve(handle);
+    ASSERT_NE(nullptr, chara);
+    const int w = static_cast<int>(chara->m_dRight - chara->m_dX), h = static_cast<int>(chara->m_dBottom - chara->m_dY);
+    const bool horizontal = row.placed == kRightAt || row.placed == kLeftAt;
+    chara->m_dX = horizontal ? (row.placed == kRightAt ? row.at - w : row.at) : x0 + kViewWidth / 2;
+    chara->m_dY = horizontal ? y0 + kViewHeight / 2 : (row.placed == kBottomAt ? row.at - h : row.at);
+    chara->ConfineX(2);
+    chara->ConfineY(2);
+    const int placed = static_cast<int>(row.placed == kRightAt    ? chara->m_dRight
+                                        : row.placed == kLeftAt   ? chara->m_dX
+                                        : row.placed == kBottomAt ? chara->m_dBottom
+                                                                  : chara->m_dY);
+    ASSERT_EQ(row.at, placed);
+    for (int frame = 0; frame < 3 && !objects.IsResting(handle); ++frame) m_pScene->PlayFrame();
+    ASSERT_TRUE(objects.IsResting(handle));
+    ASSERT_EQ(sx, AxisX().m_dPos);
+    ASSERT_EQ(sy, AxisY().m_dPos);
+    const cNpcChara& resting = *objects.FindNpc(handle);
+    EXPECT_EQ(row.goes, resting.ShouldVanish(*row.setting) == 1) << "the character's own test";
+    std::vector<cCharaHandle> beyond;
+    objects.Resting().Beyond(VanishLines(*row.setting), false, beyond);
+    EXPECT_EQ(row.goes, std::find(beyond.begin(), beyond.end(), handle) != beyond.end()) << "the resting index";
   }
 }
 
