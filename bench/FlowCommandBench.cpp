@@ -12,7 +12,9 @@
 // flow of a frame's length, and two flows a turret flipping a stage variable under conditions.
 // The stage clear is left out: it ends the stage at its first run. The game's fonts and the
 // stage's system surfaces are made as the game makes them, so that the messages render their
-// texts and the frame draws what the game draws.
+// texts and the frame draws what the game draws; each frame is the game's, its sounds handed to
+// the game's main window served on a thread of its own, ended as the frame driver ends it (the
+// frame rate's box and the present, unpaced).
 #include "bench/FlowCommandBench.h"
 
 #include <windows.h>
