@@ -12,7 +12,9 @@
 // flow of a frame's length, and two flows a turret flipping a stage variable under conditions.
 // The stage clear is left out: it ends the stage at its first run. The game's fonts and the
 // stage's system surfaces are made as the game makes them, so that the messages render their
-// texts and the frame draws what the game draws.
+// texts and the frame draws what the game draws; each frame is the game's, its sounds handed to
+// the game's main window served on a thread of its own, ended as the frame driver ends it (the
+// frame rate's box and the present, unpaced).
 #include "bench/FlowCommandBench.h"
 
 #include <windows.h>
@@ -26,6 +28,8 @@
 
 #include "PlayBench.h"
 #include "bench/BenchWindow.h"
+#include "bench/ServedMainWindow.h"
+#include "game/app/FrameDriver.h"
 #include "foundation/PassTimers.h"
 #include "game/app/SystemIni.h"
 #include "game/graphics/Display.h"
@@ -88,8 +92,11 @@ class cBenchFonts {
 // A scene of the stage g_Stage holds, set up with the surfaces its start-up loads (the system
 // surfaces of the stage with its backgrounds, and the per-stage ones), in play, every character
 // acting, no key held; each frame it runs keeps its time from its start to the next one's in
-// `times` and drops the requests it made (the sounds and music, kept by nobody).
-void StartScene(cPlayBench& play, cStageScene& scene, std::vector<double>& times) {
+// `times` and drops the requests it made (the sounds and music, kept by nobody). With
+// `asTheGame` the frame is the game's instead: its requests go to the game's main window served
+// on a thread of its own, and it ends as the frame driver ends it, with the frame rate's box
+// (ShowFps=1) and the present (unpaced: frame rate 0).
+void StartScene(cPlayBench& play, cStageScene& scene, std::vector<double>& times, bool asTheGame = false) {
   g_pStageScene = &scene;
   PrepareBenchScene(scene);
   FillBackgroundSlots();
@@ -100,13 +107,17 @@ void StartScene(cPlayBench& play, cStageScene& scene, std::vector<double>& times
   scene.m_nState = kStagePlay;
   for (cNpcChara& c : StageObjects().m_Charas) c.m_bSkipRangeX = c.m_bSkipRangeY = 1;
   play.Keys().Clear();
-  play.SetFrame([&play, &scene, &times, last = 0.0]() mutable {
-    const double start = Now();
-    if (last > 0) times.push_back(start - last);
-    last = start;
-    scene.Run();
-    play.Requests().Clear();
-  });
+  play.SetFrame(
+      [&play, &scene, &times, asTheGame, last = 0.0]() mutable {
+        const double start = Now();
+        if (last > 0) times.push_back(start - last);
+        last = start;
+        if (asTheGame) g_FrameDriver.BeginFrame();
+        scene.Run();
+        play.Requests().Clear();
+        if (asTheGame) g_FrameDriver.EndFrame();
+      },
+      asTheGame);
 }
 
 cEdCommand Command(int table, int kind, std::vector<int32_t> params) {
@@ -461,7 +472,7 @@ cRowFigures PlayTimed(cPlayBench& play, int frames, const char* label) {
   cRowFigures figures;
   cStageScene scene;
   std::vector<double> intervals;
-  StartScene(play, scene, intervals);
+  StartScene(play, scene, intervals, true);
   play.Step(kWarmUpFrames);
   intervals.clear();
   figures.startMB = CommittedMB();
@@ -507,6 +518,11 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
   g_SystemData.m_bReplaySaveKeys = 0;
   play.KeepHashes(false);
   const cBenchFonts fonts;
+  // Each row's frame is the game's: its sounds handed to the main window, the frame rate's box.
+  const cServedMainWindow served(play);
+  if (!served.Open()) printf("the main window could not be made\n");
+  g_IniSettings.ShowFps = 1;
+  g_FrameDriver.m_nFrameRate = 0;
   std::vector<cKindRow> rows = FlowCommandRows();
   for (cKindRow& row : ItemCommandRows()) rows.push_back(std::move(row));
   printf("\nEach command kind run every frame by %d characters, %d frames after %d of warm-up; a frame from its "
@@ -531,6 +547,10 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
     if (!chosen(row.name)) continue;
     if (row.prepare) row.prepare();
     MakeRowStage(row);
+    // TARVIX_BENCH_STAGES: a folder the rows' stages are written into (row N as N.stgq_677), to
+    // be played in the game.
+    if (const char* folder = getenv("TARVIX_BENCH_STAGES"); folder && *folder)
+      g_Stage.Save((std::string(folder) + "\\" + std::to_string(&row - rows.data()) + ".stgq_677").c_str());
     const cRowFigures f = PlayTimed(play, frames, row.name.c_str());
     if (row.restore) row.restore();
     printf("%-56s %8.2f %8.2f %8.2f %8.1f %8.1f %8.1f %7zu %6zu %6zu %6zu %6zu\n", row.name.c_str(), f.mean, f.p95,
@@ -539,6 +559,8 @@ void MeasureCommandKinds(cPlayBench& play, int frames, const GoalSink& goal) {
     goal(row.name + ", mean", f.mean, kFrameGoalMs);
     goal(row.name + ", MB grown in the 2nd half", f.endMB - f.halfMB, kFlatMemoryMB);
   }
+  g_IniSettings.ShowFps = 0;
+  g_FrameDriver.m_nFrameRate = 60;
   play.KeepHashes(true);
   g_Stage = savedStage;
 }

@@ -92,15 +92,21 @@ uint32_t CountFps(int tick) {
   return s_T.fpsLast;
 }
 
-int IsFrameTime(int fps) {
+int IsFrameTime(int fps) { return IsFrameTimeAt(fps, timeGetTime()); }
+
+int IsFrameTimeAt(int fps, uint32_t now) {
   if (fps == 0) return 1;
-  uint32_t now = timeGetTime();
   if (!s_T.nextStarted) {
     s_T.nextStarted = true;
     s_T.nextFrame = now;
   }
-  if (static_cast<int32_t>(now - s_T.nextFrame) < 0) return 0;
-  s_T.nextFrame = now + static_cast<uint32_t>(1000 / fps);
+  const int32_t late = static_cast<int32_t>(now - s_T.nextFrame);
+  if (late < 0) return 0;
+  // The next frame is due a frame's time after this one was due: a caller that wakes a few ms
+  // late (a sleep on a busy machine) does not push every later frame back by as much. A frame
+  // later than a whole frame's time starts the count afresh, so no frames follow in a burst.
+  const uint32_t period = static_cast<uint32_t>(1000 / fps);
+  s_T.nextFrame = (static_cast<uint32_t>(late) < period ? s_T.nextFrame : now) + period;
   return 1;
 }
 

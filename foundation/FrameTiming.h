@@ -13,8 +13,11 @@ uint32_t GetFrameTime(int measure);
 int FrameCounter(int mode, int n);
 // The frame rate of the last whole second (0 during the first).
 uint32_t CountFps(int tick);
-// 1 when the next frame at `fps` frames a second is due.
+// 1 when the next frame at `fps` frames a second is due; the frame after it is then due 1000 /
+// fps ms after this one was (after now when this call came a whole frame's time late).
 int IsFrameTime(int fps);
+// IsFrameTime at the time `now` (ms of the multimedia timer).
+int IsFrameTimeAt(int fps, uint32_t now);
 // Schedules frames at fixed offsets from the start of each second; 1 when this frame may be
 // presented. With `show` and a glyph sheet the averages are drawn onto the back buffer.
 int PaceFrame(int fps, int show, DDSURFACEDATA* glyphSheet);

@@ -11,6 +11,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameObjects.h"
 #include "game/app/SystemIni.h"
+#include "game/graphics/Blit.h"
 #include "game/graphics/Display.h"
 #include "game/graphics/Font.h"
 
@@ -197,10 +198,13 @@ void cFrameDriver::PresentFrame(DWORD* wait) {
       lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
       *wait = timeGetTime() - waitStart;
     }
-    primary->Blt(&g_DDDisplay.rcClient, back, nullptr, DDBLT_WAIT, nullptr);
+    // The copy into the window is queued like every other copy of the frame: the next frame's
+    // drawing follows it in order, and the game thread does not wait for the device's thread
+    // to hand it back, which on a busy machine cost more than the frame's own work.
+    DDQueueBlt(primary, &g_DDDisplay.rcClient, back, nullptr, 0, nullptr);
   } else if (g_bBlitMode || StageRunsAbove60()) {
     RECT whole = {0, 0, 640, 480};
-    primary->Blt(&whole, back, &whole, DDBLT_WAIT, nullptr);
+    DDQueueBlt(primary, &whole, back, &whole, 0, nullptr);
   } else {
     primary->Flip(nullptr, DDFLIP_WAIT);
   }

@@ -245,7 +245,10 @@ int RunMainMessageLoop() {
     } else if (!g_bActive) {
       WaitMessage();
     }
-    Sleep(1);
+    // Up to 1 ms between polls, but a message (a worker's request sent to this window: the
+    // sounds of every frame) ends the wait at once: a sleep on a busy machine wakes many ms
+    // late, and the sender waits for it.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   return static_cast<int>(msg.wParam);
 }

@@ -25,7 +25,8 @@ bool TakeCloseKeptDuringStart();
 
 // The main thread's message loop, until WM_QUIT (its wParam is returned): each message is
 // translated and dispatched (the workers' requests are served as the loop takes its messages);
-// while the program is in the background it first waits for a message; then it sleeps 1 ms.
+// while the program is in the background it first waits for a message; then it waits up to
+// 1 ms, less when a message comes.
 int RunMainMessageLoop();
 
 // The class window procedure of "Tarvix": every message goes to g_GameWindow.

@@ -36,6 +36,25 @@ struct FONTDEF {
   int32_t bCache;         // non-zero: build the glyph caches
 };
 
+// A DirectDraw surface's device context for drawing glyphs straight with a font (FontDraw.cpp).
+class cFontDC {
+ public:
+  cFontDC(DDSURFACEDATA* sd, HFONT font, COLORREF colour);
+  ~cFontDC();
+  cFontDC(const cFontDC&) = delete;
+  cFontDC& operator=(const cFontDC&) = delete;
+  // The context, taken at the first call (null when the surface gives none).
+  HDC Get();
+
+ private:
+  IDirectDrawSurface7* m_lpSurface;
+  HFONT m_hFont;
+  COLORREF m_Colour;
+  bool m_bTaken = false;
+  HDC m_hDC = nullptr;
+  HGDIOBJ m_hOldFont = nullptr;
+};
+
 class cFont {
  public:
   cFont() = default;
@@ -97,10 +116,11 @@ class cFont {
 
  private:
   // Where glyphs drawn straight with the font go: Direct3D the render target `surface` (inside
-  // the open sprite pass, or in a pass of each glyph's own), DirectDraw the device context `dc`.
+  // the open sprite pass, or in a pass of each glyph's own), DirectDraw the device context `dc`
+  // (taken when the first glyph needs it).
   struct Pen {
     DDSURFACEDATA* surface;
-    HDC dc;
+    cFontDC* dc;
     bool ownPass;
   };
 

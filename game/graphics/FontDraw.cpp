@@ -14,35 +14,32 @@
 
 using font_layout::PlacedGlyph;
 
-namespace {
-
 // A DirectDraw surface's device context holding the font, with a transparent background and the
-// text colour.
-class cFontDC {
- public:
-  cFontDC(DDSURFACEDATA* sd, HFONT font, COLORREF colour) : m_lpSurface(sd && sd->lpDD ? sd->lpDD->lpSurface : nullptr) {
-    if (!m_lpSurface || FAILED(m_lpSurface->GetDC(&m_hDC))) {
-      m_hDC = nullptr;
-      return;
-    }
-    m_hOldFont = SelectObject(m_hDC, font);
-    SetBkMode(m_hDC, TRANSPARENT);
-    SetTextColor(m_hDC, colour);
-  }
-  ~cFontDC() {
-    if (!m_hDC) return;
-    SelectObject(m_hDC, m_hOldFont);
-    m_lpSurface->ReleaseDC(m_hDC);
-  }
-  cFontDC(const cFontDC&) = delete;
-  cFontDC& operator=(const cFontDC&) = delete;
-  HDC Get() const { return m_hDC; }
+// text colour, taken at the first Get: taking it waits until the device's thread has done every
+// copy queued before, so a text whose glyphs all come from the caches takes none.
+cFontDC::cFontDC(DDSURFACEDATA* sd, HFONT font, COLORREF colour)
+    : m_lpSurface(sd && sd->lpDD ? sd->lpDD->lpSurface : nullptr), m_hFont(font), m_Colour(colour) {}
 
- private:
-  IDirectDrawSurface7* m_lpSurface;
-  HDC m_hDC = nullptr;
-  HGDIOBJ m_hOldFont = nullptr;
-};
+cFontDC::~cFontDC() {
+  if (!m_hDC) return;
+  SelectObject(m_hDC, m_hOldFont);
+  m_lpSurface->ReleaseDC(m_hDC);
+}
+
+HDC cFontDC::Get() {
+  if (m_bTaken) return m_hDC;
+  m_bTaken = true;
+  if (!m_lpSurface || FAILED(m_lpSurface->GetDC(&m_hDC))) {
+    m_hDC = nullptr;
+    return nullptr;
+  }
+  m_hOldFont = SelectObject(m_hDC, m_hFont);
+  SetBkMode(m_hDC, TRANSPARENT);
+  SetTextColor(m_hDC, m_Colour);
+  return m_hDC;
+}
+
+namespace {
 
 // On an 8-bit display the text colour's palette entry holds the game palette's colour while
 // glyphs are rendered into a cache (a fade may have changed it); the working entry comes back
@@ -118,8 +115,8 @@ void cFont::DrawStraight(const Pen& pen, int x, int y, const char* bytes, int le
       lpDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     }
     if (pen.ownPass) EndSpritePass();
-  } else if (pen.dc) {
-    ExtTextOutA(pen.dc, x, y, clip ? ETO_CLIPPED : 0, clip, bytes, static_cast<UINT>(length), nullptr);
+  } else if (HDC dc = pen.dc ? pen.dc->Get() : nullptr) {
+    ExtTextOutA(dc, x, y, clip ? ETO_CLIPPED : 0, clip, bytes, static_cast<UINT>(length), nullptr);
   }
 }
 
@@ -139,7 +136,7 @@ void cFont::RenderOnto(DDSURFACEDATA* surface, const std::vector<PlacedGlyph>& g
   } else {
     cTextColourEntry entry(m_nPalNum);
     cFontDC dc(surface, m_hFont, m_dwTextColour);
-    if (dc.Get()) drawAll({nullptr, dc.Get(), false});
+    if (dc.Get()) drawAll({nullptr, &dc, false});
   }
 }
 
@@ -240,7 +237,7 @@ void cFont::DrawDirectDraw(DDSURFACEDATA* target, int x, int y, const char* text
   DDPalFill(&m_WorkSD, 0, 0, size.cx, size.cy, 0);
   {
     cFontDC dc(&m_WorkSD, m_hFont, m_dwTextColour);
-    if (dc.Get()) DrawGlyphs(text, lower, {nullptr, dc.Get(), false}, 0, 0, target, x, y);
+    DrawGlyphs(text, lower, {nullptr, &dc, false}, 0, 0, target, x, y);
   }
   DDBlt(target, x, y, size.cx, size.cy, &m_WorkSD, 0, 0, 1);
   if (lower) DrawLowerCase(target, x, y, text);

@@ -35,6 +35,20 @@ TEST(FrameTiming, IsFrameTimeLetsFramesThroughAtTheRate) {
   EXPECT_LE(frames, 14);
 }
 
+// A frame let through late keeps the next one's time: the pacing's sleeps, which wake late on a
+// busy machine, do not add up frame after frame; a frame a whole period late starts afresh.
+TEST(FrameTiming, IsFrameTimeKeepsItsTimesWhenAFrameIsLetThroughLate) {
+  ResetFrameTiming();
+  const struct {
+    uint32_t now;
+    int due;
+  } calls[] = {{1000, 1}, {1015, 0}, {1016, 1},                // on time: due 16 ms later
+               {1031, 0}, {1037, 1}, {1047, 0}, {1048, 1},  // 5 ms late: the next is still due at 1048
+               {1063, 0}, {1064, 1},
+               {1100, 1}, {1115, 0}, {1116, 1}};            // 20 ms late: due 16 ms after this one
+  for (const auto& c : calls) EXPECT_EQ(c.due, IsFrameTimeAt(60, c.now)) << "at " << c.now;
+}
+
 TEST(FrameTiming, CountFpsIsZeroUntilASecondHasPassed) {
   ResetFrameTiming();
   EXPECT_EQ(0u, CountFps(1));

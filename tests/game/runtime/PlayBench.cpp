@@ -150,7 +150,7 @@ void cPlayBench::Step(int frames) {
     PumpMessages();
     PollFrameInput(g_InputStates);
     if (m_Frame) m_Frame();
-    if (lpDevice) {
+    if (lpDevice && !(m_Frame && m_bFramePresents)) {
       PASS_TIMER("bench: EndScene and Present (Direct3D)");
       DDEndScene();
       lpDevice->Present(nullptr, nullptr, nullptr, nullptr);

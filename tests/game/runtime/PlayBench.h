@@ -39,8 +39,12 @@ class cPlayBench {
   bool Open();
   const std::string& Failure() const { return m_Failure; }
 
-  // What a frame runs after the input poll (the play frame, once it exists).
-  void SetFrame(std::function<void()> frame) { m_Frame = std::move(frame); }
+  // What a frame runs after the input poll (the play frame, once it exists). With `presents`
+  // the frame ends with its own present (the frame driver's), and Step makes none.
+  void SetFrame(std::function<void()> frame, bool presents = false) {
+    m_Frame = std::move(frame);
+    m_bFramePresents = presents;
+  }
   // Runs `frames` frames: messages, the input poll, the frame, the present; keeps each hash.
   void Step(int frames);
   const std::vector<uint64_t>& Hashes() const { return m_Hashes; }
@@ -72,6 +76,7 @@ class cPlayBench {
   std::function<void()> m_Frame;
   std::vector<uint64_t> m_Hashes;
   bool m_bKeepHashes = true;
+  bool m_bFramePresents = false;
   std::string m_Failure;
   HWND m_hWnd = nullptr;
   HWND m_hPreviousMain = nullptr;
