@@ -12,8 +12,12 @@
 //    search looks at the pile.
 //  - by ID: each turret runs "ターゲットの設定" (キャラ(キャラIDで指定) of every faction, itself left
 //    out) every frame for character ID 99, which nobody has: each search finds nothing.
+//  - filtered searches: the nearest search with "キャラIDで指定" 99, which nobody has, beside a
+//    pile of walkers; and with "ブロックキャラを除外" beside a pile of block characters: each search
+//    finds nothing its filters pass.
 //  - homing: ten turrets fire ten shots every 0.1 s that live 1 s and home on the nearest
-//    character of faction 2 (harmless): a thousand shots, each searching every sub-step.
+//    character of faction 2 (harmless): a thousand shots, each searching every sub-step. Beside
+//    a pile, and across empty space: faction 2 is two walkers at the far corners of the stage.
 //  - items: the pile at the items' bound with nothing acting but the hero; then the turrets each
 //    summon a coin every frame without a life time, 640 dots to their right (off the screen),
 //    from a pile 3 000 short of the bound: the coins pile up to it and are refused there.
@@ -124,10 +128,17 @@ void PlacePile(size_t count, Place&& place) {
   for (int y = 0; placed < count; y = (y + 1) % kSize, ++placed) place(kSize - 1, y);
 }
 
-void CharaPile(size_t count) {
+cEdChara PileWalker(bool block = false) {
   cEdChara walker = PaletteChara(sample::kCharaWalker);
   walker.m_vFlow.clear();
   walker.m_cFaction = static_cast<char>(kPileFaction);
+  walker.m_cBlock = block ? 1 : 0;
+  return walker;
+}
+
+// A pile of walkers, or of block characters (`block`).
+void CharaPile(size_t count, bool block = false) {
+  const cEdChara walker = PileWalker(block);
   g_Stage.m_vChara.reserve(g_Stage.m_vChara.size() + count);
   PlacePile(count, [&](int x, int y) { g_Stage.m_vChara.push_back(At(walker, x, y)); });
 }
@@ -202,10 +213,10 @@ std::vector<size_t> CharaPiles() { return {0, 25000, 100000, kBound - kTurrets -
 // Each turret runs `flow` every frame beside each pile of `piles`: rows named `row` and the pile,
 // with the turrets whose target is in the pile after the last frame.
 void TargetRows(cPlayBench& play, int frames, const GoalSink& goal, const cEdFlow& flow,
-                const std::vector<size_t>& piles, const std::string& row) {
+                const std::vector<size_t>& piles, const std::string& row, bool blocks = false) {
   for (size_t pile : piles) {
     MakeStage({flow});
-    CharaPile(pile);
+    CharaPile(pile, blocks);
     size_t targeting = 0;
     int played = 0;
     const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
@@ -265,8 +276,20 @@ void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& 
   TargetRows(play, frames, goal, flow, {0, 100000}, "30 searches by ID a frame beside ");
 }
 
-void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal) {
-  PrintHeader("1 000 shots homing on the nearest character beside a pile of resting characters, 512 x 512");
+void MeasureFilteredSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 nearest searches every frame that the pile's characters fail, 512 x 512");
+  // ターゲットの設定: 最も近いキャラ of faction 2, the ones on the screen first, itself left out, by
+  // character ID 99; then leaving out the block characters.
+  const cEdFlow byId = AlwaysFlow({Command(kMoveSetTarget, {2, kPileFaction, 0, 0, 1, 0, 0, 0, 1, 99})});
+  TargetRows(play, frames, goal, byId, {0, 100000}, "30 nearest searches by ID 99 beside ");
+  const cEdFlow noBlocks = AlwaysFlow({Command(kMoveSetTarget, {2, kPileFaction, 0, 0, 1, 0, 0, 1, 0, 0})});
+  TargetRows(play, frames, goal, noBlocks, {0, 100000}, "30 searches without blocks beside blocks ", true);
+}
+
+namespace {
+
+// Ten turrets firing ten shots every 0.1 s, living 1 s, homing on the nearest of faction 2.
+cEdFlow HomingFlow() {
   cEdShot shot;
   shot.m_cCount = 10;
   shot.m_cFormation = 4;  // the burst, all round the turret
@@ -281,18 +304,33 @@ void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal)
   shot.m_sTrajectoryParam[1] = 999;  // to the end of its life
   shot.m_sTrajectoryParam[2] = kPileFaction;
   shot.m_nPower = 0;
-  const cEdFlow flow = RepeatedFiringFlow(kShotCommandKind, shot);
-  const size_t pile = 100000;
-  MakeStage({flow}, 10);
-  CharaPile(pile);
+  return RepeatedFiringFlow(kShotCommandKind, shot);
+}
+
+// The stage g_Stage holds, played as a homing row named `row` beside `resting`.
+void HomingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::string& row, size_t resting) {
   size_t shots = 0, frameCount = 0;
   // A shot lives a second: the thousand are alive after it.
   const cRowFigures f = PlayRow(play, 60, frames, [&] {
     shots += StageObjects().ShotsAlive();
     ++frameCount;
   });
-  PrintRow("1 000 homing shots beside " + std::to_string(pile), pile, f,
-           std::to_string(frameCount ? shots / frameCount : 0) + " shots alive a frame", goal);
+  PrintRow(row, resting, f, std::to_string(frameCount ? shots / frameCount : 0) + " shots alive a frame", goal);
+}
+
+}  // namespace
+
+void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("1 000 shots homing on the nearest character beside a pile of resting characters, 512 x 512");
+  const size_t pile = 100000;
+  MakeStage({HomingFlow()}, 10);
+  CharaPile(pile);
+  HomingRow(play, frames, goal, "1 000 homing shots beside " + std::to_string(pile), pile);
+  MakeStage({HomingFlow()}, 10);
+  const cEdChara walker = PileWalker();
+  g_Stage.m_vChara.push_back(At(walker, kSize - 1, 0));
+  g_Stage.m_vChara.push_back(At(walker, 0, kSize - 1));
+  HomingRow(play, frames, goal, "1 000 homing shots, two at the far corners", 2);
 }
 
 void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal) {

@@ -20,7 +20,13 @@ void MeasureSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& go
 // piles of 0 and 100 000.
 void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
 
-// A thousand shots homing on the nearest character beside a pile of 100 000.
+// Thirty searches for the nearest character every frame that the pile fails: by a character ID
+// nobody has beside piles of 0 and 100 000 walkers, and leaving out the block characters beside
+// piles of 0 and 100 000 block characters.
+void MeasureFilteredSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
+
+// A thousand shots homing on the nearest character beside a pile of 100 000, and across the
+// empty stage to the two characters of their faction at its far corners.
 void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal);
 
 // A pile of items at the stage's bound; then thirty items summoned every frame beside a pile,

@@ -23,6 +23,17 @@ struct cNearest {
   }
 };
 
+// The kinds of character (cRestingCentres::Kind) that `filter` can pass.
+unsigned KindsPassing(const cCharaFilter& filter) {
+  unsigned kinds = 0;
+  for (const bool block : {false, true})
+    for (int invincible = 0; invincible <= 2; ++invincible)
+      if (!(block && filter.excludeBlockCharas) && !(invincible == 1 && filter.excludeInvincible1) &&
+          !(invincible == 2 && filter.excludeInvincible2))
+        kinds |= 1u << cRestingCentres::Kind(block, invincible);
+  return kinds;
+}
+
 }  // namespace
 
 int CheckedList(cStageObjects& objects, int faction) {
@@ -47,9 +58,9 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
     }
     if (onScreen == 1) return nearest.chara;
     // A character woken since it was filed is among the ones above as well, measured again here
-    // as it stands now.
-    objects.Resting().Centres().Around(
-        list, x, y,
+    // as it stands now; one whose kind or ID its filters fail is not met.
+    objects.RestingCentres(list).Around(
+        list, filter.byId != 0, filter.id, KindsPassing(filter), x, y,
         [&](const cRestingCentres::cEntry& entry) {
           const cChara* c = objects.Find(entry.handle);
           if (c && takes(*c, onScreen)) nearest.Offer(*c, distance(*c), entry.handle.m_nSerial);

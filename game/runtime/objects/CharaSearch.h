@@ -82,8 +82,9 @@ class cStageObjects;
 int CheckedList(cStageObjects& objects, int faction);
 
 // The same search in faction list `list` of the stage (0 to 7): the characters that do not rest
-// are each looked at, the resting ones are found around (x, y) (RestingCentres.h). A resting
-// character is off the screen (it rests only there). What it finds is what a walk of the list
+// are each looked at, the resting ones are found around (x, y) (RestingCentres.h), where those
+// of a kind or character ID the filters fail are not met. A resting character is off the screen
+// (it rests only there). What it finds is what a walk of the list
 // finds: the first in list order of the nearest.
 const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, double y, int mode,
                                 const cCharaFilter& filter);

@@ -34,6 +34,7 @@ void cStageObjects::Clear() {
   m_HeldShotEntries.clear();
   m_vListedApart.clear();
   m_CharasById.clear();
+  m_bKeepById = false;
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
@@ -193,17 +194,26 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_FactionEntry = list.insert(list.end(), handle);
   entry.m_nListPlace = m_nNextListPlace++;
   entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
-  m_CharasById.insert(IdEntry(entry));
+  if (m_bKeepById) m_CharasById.insert(IdEntry(entry));
   ++m_nCharaListsVersion;
+}
+
+void cStageObjects::KeepById() {
+  std::vector<cIdEntry> entries;
+  for (const cCharaSlot& slot : m_CharaSlots)
+    if (slot.m_pChara && slot.m_nFactionList >= 0) entries.push_back(IdEntry(slot));
+  std::sort(entries.begin(), entries.end());
+  m_CharasById = std::set<cIdEntry>(entries.begin(), entries.end());
+  m_bKeepById = true;
 }
 
 void cStageObjects::CharaIdChanged(const cChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara || entry->m_nFactionList < 0) return;
   if (entry->m_nListedId == chara.m_Record.m_cCharaId) return;
-  m_CharasById.erase(IdEntry(*entry));
+  if (m_bKeepById) m_CharasById.erase(IdEntry(*entry));
   entry->m_nListedId = chara.m_Record.m_cCharaId;
-  m_CharasById.insert(IdEntry(*entry));
+  if (m_bKeepById) m_CharasById.insert(IdEntry(*entry));
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -212,7 +222,7 @@ void cStageObjects::Unlist(cCharaSlot& entry) {
     const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
     if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
   }
-  m_CharasById.erase(IdEntry(entry));
+  if (m_bKeepById) m_CharasById.erase(IdEntry(entry));
   if (m_nListHolds > 0)
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else
@@ -410,6 +420,8 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.block = chara.m_Record.m_cBlock ? 1 : 0;
   out.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
   out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
+  out.id = chara.m_Record.m_cCharaId;
+  out.invincible = chara.m_Record.m_cInvincible;
   return whole;
 }
 

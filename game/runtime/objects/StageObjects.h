@@ -496,6 +496,7 @@ class cStageObjects {
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
     f(kNotPlay, "m_CharasById", &cStageObjects::m_CharasById);  // taken from the lists
+    f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     // Taken from the summoned characters' activity (play) by each sub-step's start, before
@@ -551,11 +552,13 @@ class cStageObjects {
   const std::vector<cCharaHandle>& Unresting(int list);
   // The first character of faction list `list` whose character ID is `id` and that `passes`, in
   // list order, else null; the ones of other IDs are not looked at. Read only: it wakes nobody.
-  // The index by ID is kept as characters join and leave the lists and as their ID changes
-  // (CharaIdChanged).
+  // The index by ID is made by the first such search, in one pass over the listed characters,
+  // and kept from then on as characters join and leave the lists and as their ID changes
+  // (CharaIdChanged): a stage that never searches by ID never pays for it.
   template <class Passes>
-  const cChara* FirstWithId(int list, int id, Passes&& passes) const {
+  const cChara* FirstWithId(int list, int id, Passes&& passes) {
     if (static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
+    if (!m_bKeepById) KeepById();
     for (auto it = m_CharasById.lower_bound(cIdEntry{list, id, INT64_MIN, {}});
          it != m_CharasById.end() && it->list == list && it->id == id; ++it) {
       const cChara* c = Find(it->handle);
@@ -571,6 +574,12 @@ class cStageObjects {
     return entry ? entry->m_nFactionList : -1;
   }
   const cRestingCharas& Resting() const { return m_Resting; }
+  // The resting characters by their centres, those of faction list `list` among them: the index
+  // keeps the centres of a list from the first search of it on (cRestingCharas::KeepCentres).
+  const cRestingCentres& RestingCentres(int list) {
+    m_Resting.KeepCentres(list);
+    return m_Resting.Centres();
+  }
   // The characters that do not rest (the ones awake and the ones woken or come since the last
   // walk) merged into `list` in list order, each once (`list` comes in any order).
   void NotResting(std::vector<cCharaHandle>& list) const;
@@ -728,8 +737,9 @@ class cStageObjects {
   int64_t m_nNextItemSerial = 1;  // the serial of the next item's registration (list order)
   // Derived from the items, not play state: the ones that rest, by position (the characters'
   // kind of index, with one list); the ones the last item walk left awake (in list order); the
-  // ones woken or come since; the walk's own list.
-  cRestingCharas m_RestingItems;
+  // ones woken or come since; the walk's own list. No search looks for the nearest item: the
+  // index keeps no centres.
+  cRestingCharas m_RestingItems{false};
   std::vector<cItemHandle> m_vAwakeItems;
   std::vector<cItemHandle> m_vStirredItems;
   std::vector<cItemHandle> m_vItemVisits;
@@ -772,8 +782,12 @@ class cStageObjects {
   std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   // Derived from the faction lists, not play state: their characters by list, character ID and
-  // place (FirstWithId), and the place the next listed character takes.
+  // place (FirstWithId) once a search has asked for it (m_bKeepById), and the place the next
+  // listed character takes.
   std::set<cIdEntry> m_CharasById;
+  bool m_bKeepById = false;
+  // The index by ID made from every listed character, and kept from here.
+  void KeepById();
   int64_t m_nNextListPlace = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)

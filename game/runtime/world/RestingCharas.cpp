@@ -15,6 +15,7 @@ void cRestingCharas::Clear() {
     for (std::vector<cEntry>& square : grid.squares) square.clear();
     grid.filed = 0;
     grid.extended = false;
+    grid.centres = false;
   }
   m_vPlaces.clear();
   m_vnWokenAt.clear();
@@ -39,10 +40,26 @@ void cRestingCharas::Widen(const cEntry& entry) {
 
 bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
   if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
-      block != other.block || !std::equal(centre, centre + 2, other.centre))
+      block != other.block || !std::equal(centre, centre + 2, other.centre) || id != other.id ||
+      invincible != other.invincible)
     return false;
   return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
          std::equal(area[1], area[1] + 4, other.area[1]);
+}
+
+void cRestingCharas::FileCentre(const cEntry& entry) {
+  m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1], entry.id,
+                 cRestingCentres::Kind(entry.block != 0, entry.invincible));
+}
+
+void cRestingCharas::KeepCentres(int list) {
+  if (!m_bCentres || list < 0) return;
+  if (m_Lists.size() <= static_cast<size_t>(list)) m_Lists.resize(static_cast<size_t>(list) + 1);
+  cListGrid& grid = m_Lists[static_cast<size_t>(list)];
+  if (grid.centres) return;
+  grid.centres = true;
+  for (const std::vector<cEntry>& square : grid.squares)
+    for (const cEntry& entry : square) FileCentre(entry);
 }
 
 bool cRestingCharas::File(const cEntry& entry) {
@@ -65,7 +82,7 @@ bool cRestingCharas::File(const cEntry& entry) {
   m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, static_cast<int32_t>(entries.size())};
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   entries.push_back(entry);
-  m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1]);
+  if (grid.centres) FileCentre(entry);
   Widen(entry);
   for (int kind = 0; kind < 2; ++kind) {
     int32_t* extent = grid.extent[kind];
@@ -95,7 +112,7 @@ void cRestingCharas::Unfile(int32_t slot) {
     m_vPlaces[static_cast<size_t>(entries[at].handle.m_nSlot)].at = static_cast<int32_t>(at);
   }
   entries.pop_back();
-  m_Centres.Unfile(slot);
+  if (m_bCentres) m_Centres.Unfile(slot);
   m_vPlaces[static_cast<size_t>(slot)] = cPlace();
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   --grid.filed;

@@ -56,9 +56,15 @@ class cRestingCharas {
     uint8_t skipX = 0, skipY = 0;  // the axes its action range skips
     uint8_t block = 0;             // a block character
     int32_t centre[2] = {0, 0};    // its graphic's centre on the screen (RestingCentres.h)
+    int32_t id = 0;                // its character ID and its "無敵", which the searches filter by
+    int32_t invincible = 0;
 
     bool SameAs(const cEntry& other) const;
   };
+
+  // `centres`: whether the entries may be kept by their centres as well (Centres), for the
+  // searches.
+  explicit cRestingCharas(bool centres = true) : m_bCentres(centres) {}
 
   void Clear();
   // False, and nothing filed, for an entry without a slot or a faction list.
@@ -98,8 +104,12 @@ class cRestingCharas {
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.
   void Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
-  // The filed characters by their graphic's centre on the screen.
+  // The filed characters by their graphic's centre on the screen: those of the lists a search
+  // has asked for (KeepCentres), none unless the index may keep them.
   const cRestingCentres& Centres() const { return m_Centres; }
+  // The centres of list `list` are filed from here on, the ones filed already in one pass: the
+  // index keeps the centres of the lists that are searched alone.
+  void KeepCentres(int list);
 
  private:
   static constexpr int kShift = kWorldSquareShift;
@@ -117,7 +127,9 @@ class cRestingCharas {
     // AreaExtent's rectangles by AreaKind (left, top, right, bottom), and whether they hold any.
     int32_t extent[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
     bool extended = false;
+    bool centres = false;  // its entries' centres are kept (KeepCentres)
   };
+  void FileCentre(const cEntry& entry);
   static int Square(double v) { return WorldSquare(v); }
   static int SquareIndex(int x, int y) { return x + y * (kSide + 1); }
   const cPlace* Place(int32_t slot) const {
@@ -136,6 +148,7 @@ class cRestingCharas {
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
+  bool m_bCentres;
   cRestingCentres m_Centres;
   // The furthest any filed box and area reach from the corner they are filed by (left, top,
   // right, bottom: how far left, up, right and down), by kind: 0 the box, then each AreaKind.

@@ -1019,10 +1019,11 @@ TEST_F(RestingItemTest, AnItemsWarpTakesTheHeroToTheRestingItemsWhereHeLands) {
 }
 
 // The search for the nearest character of a faction list finds what a walk of the whole list
-// finds, ties to the first in list order, in every mode and with every filter, while most of the
-// list rests off the screen: a few characters on the screen, a pile with four stacked on one cell
-// and one far beyond the squares' reach, and two resting ones woken and moved. The searches
-// wake nobody.
+// finds, ties to the first in list order, in every mode and with every filter (alone and
+// together, by IDs that are there, far or nowhere), while most of the list rests off the screen:
+// a few characters on the screen, a pile with four stacked on one cell and one far beyond the
+// squares' reach, two far ones of IDs of their own (a block character, one of "無敵" 2), and two
+// resting ones woken and moved. The searches wake nobody.
 TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
   g_Stage.m_nWidth = 512;
   const auto add = [](int x, int y, int n) {
@@ -1037,6 +1038,14 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
   for (int x = 30; x < 512; x += 7)
     for (int y = 1; y < 14; y += 3) add(x, y, n++);
   for (int k = 0; k < 4; ++k) add(61, 7, n++);
+  // The far ones: ID 7 a block character, ID 8 of "無敵" 2.
+  for (const int id : {7, 8}) {
+    cEdChara c = Chara(id == 7 ? 509 : 505, id == 7 ? 13 : 1, kOperatedByComputer);
+    c.m_cCharaId = static_cast<char>(id);
+    c.m_cInvincible = static_cast<char>(id == 8 ? 2 : 0);
+    c.m_cBlock = static_cast<char>(id == 7 ? 1 : 0);
+    g_Stage.m_vChara.push_back(c);
+  }
   Set();
   m_pScene->m_nState = kStagePlay;
   for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
@@ -1063,13 +1072,28 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
       points.push_back({(c->ScreenCentreX() + last->ScreenCentreX()) / 2, (c->ScreenCentreY() + last->ScreenCentreY()) / 2});
     last = c;
   }
+  const auto serial = objects.m_Charas.back().m_nSerial;
   const cCharaFilter filters[] = {{},
                                   {1, 2, 0, 0, 0, 0, 0},
-                                  {0, 0, 1, 0, 0, 0, objects.m_Charas.back().m_nSerial},
+                                  {0, 0, 1, 0, 0, 0, serial},
                                   {0, 0, 0, 1, 0, 0, 0},
                                   {0, 0, 0, 0, 1, 1, 0},
-                                  {1, 9, 0, 0, 0, 0, 0}};
-  int compared = 0;
+                                  {1, 9, 0, 0, 0, 0, 0},
+                                  {0, 0, 0, 0, 1, 0, 0},
+                                  {0, 0, 0, 0, 0, 1, 0},
+                                  {0, 0, 1, 1, 1, 1, serial},
+                                  {1, 0, 0, 1, 0, 0, 0},
+                                  {1, 1, 0, 0, 1, 0, 0},
+                                  {1, 2, 0, 0, 0, 1, 0},
+                                  {1, 7, 0, 0, 0, 0, 0},
+                                  {1, 7, 0, 0, 1, 0, 0},
+                                  {1, 7, 0, 0, 0, 1, 0},
+                                  {1, 8, 0, 1, 0, 1, 0},
+                                  {1, 8, 0, 0, 1, 0, 0},
+                                  {1, 8, 1, 0, 0, 0, serial},
+                                  {1, -1, 0, 0, 0, 0, 0},
+                                  {1, 300, 0, 0, 0, 0, 0}};
+  int compared = 0, answered = 0;
   for (const auto& point : points) {
     for (int mode = -1; mode <= 3; ++mode) {
       for (const cCharaFilter& f : filters) {
@@ -1078,11 +1102,13 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
                                                   f.excludeBlockCharas, f.serial);
         const cChara* found = FindNearestOfList(objects, 1, point.first, point.second, mode, f);
         ASSERT_EQ(walked, found) << "at (" << point.first << ", " << point.second << "), mode " << mode << ", filter "
-                                 << compared % 6;
+                                 << (&f - filters);
         ++compared;
+        answered += walked ? 1 : 0;
       }
     }
   }
+  EXPECT_GT(answered, compared / 4);
   EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
 }
 
