@@ -76,6 +76,8 @@ struct cDatabaseSaveFailure {
   // Those of them that could not be replaced then: another program held them open, or they were
   // read-only or folders.
   std::vector<std::string> unreplaceable;
+  // Each of `failed`, in its order, with what kept it from being saved (cDataFileSet::Failures).
+  std::vector<cSaveFailure> causes;
   // Where the old content of a file replaced before the failure stays, when it could not be put back.
   std::vector<std::string> kept;
   // What stands in the place of the set's record or lock and no save can go past, for the user to
@@ -85,9 +87,10 @@ struct cDatabaseSaveFailure {
   bool otherSaving = false;
 };
 // The box of a failed database save: that another program is using the databases; or what to
-// take away by hand; or every file not saved, what keeps those that could not be replaced from
-// it and what the user can do (as a start's box says it), and where old contents that could not
-// be put back stay.
+// take away by hand; or that the databases were not saved and every file is as it was before the
+// save (but those whose old content could not be put back), every file not saved with what kept
+// it (held open, read-only, a folder in its place, no room on the disk), what the user can do
+// before saving again, and where old contents that could not be put back stay.
 std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure);
 
 class cEdDatabase : public cRecord {
