@@ -11,7 +11,7 @@
 // "\ndata\database\Bgm.dat（別のプログラムに開かれています）".
 std::string SaveFailureLines(const std::vector<cSaveFailure>& failures);
 // What the user can do first about what keeps the files, each thing once, as a clause that
-// "てから" ends: "そのプログラムを閉じ、読み取り専用を外してから". Empty when nothing is known
+// "から" ends: "そのプログラムを閉じ、読み取り専用を外してから". Empty when nothing is known
 // that the user can do.
 std::string SaveFailureAdvice(const std::vector<cSaveFailure>& failures);
 // The box of a data file's failed save: "<path> の保存に失敗しました！", why, that the file is as it

@@ -81,11 +81,11 @@ class DataFileSetTest : public RecordTest {
     return start.Result();
   }
   // The folder emptied, the old files written again, and a save of the set killed just after it
-  // replaced the first target.
-  void KillASaveAfterTheFirstReplace() {
+  // replaced the first target (or, `beforeIt`, just before).
+  void KillASaveAfterTheFirstReplace(bool beforeIt = false) {
     for (const std::string& name : Names()) DeleteFileA(dir.File(name).c_str());
     WriteOldFiles();
-    cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+    cScopedSaveFault fault(beforeIt ? SaveFaultStep::Kill : SaveFaultStep::KillAfter, 0);
     EXPECT_EQ(0, SaveSet());
   }
   // The temporary beside target `file` whose record reads `value`, cut short by a byte.
@@ -238,7 +238,9 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
 }
 
 // A save killed after its first replace (the first target holds its new content, the second's new
-// content is only in its whole temporary, the third is new): while every new content is there, a
+// content is only in its whole temporary, the third is new), or before it (the first as the
+// second, so that a start that went ahead would replace it before it met the second held): while
+// every new content is there, a
 // start never undoes it. With a target it needs held open by another program, whatever the
 // sharing (delete sharing too: the system refuses a rename over a file open elsewhere all the same),
 // read-only, or a folder in its place, or with the whole temporary of the second held open (a
@@ -255,6 +257,7 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
     Hold hold;
     InterruptedSet result;
     SaveObstacle obstacle;  // what the start names of that file when it keeps the save
+    bool before = false;    // the save killed before its first replace
   } cases[] = {
       {"already replaced, held with no sharing", 0, Hold::None, InterruptedSet::Unresolved, held},
       {"already replaced, held with read sharing", 0, Hold::Read, InterruptedSet::Finished, held},
@@ -268,6 +271,10 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
       {"not yet replaced, held with read, write and delete sharing", 1, Hold::ReadWriteDelete,
        InterruptedSet::Unresolved, held},
       {"not yet replaced, held with delete sharing only", 1, Hold::Delete, InterruptedSet::Unresolved, held},
+      {"before any replace, the second held with read, write and delete sharing", 1, Hold::ReadWriteDelete,
+       InterruptedSet::Unresolved, held, true},
+      {"before any replace, the second held with delete sharing only", 1, Hold::Delete, InterruptedSet::Unresolved,
+       held, true},
       {"not yet replaced, read-only", 1, Hold::ReadOnly, InterruptedSet::Unresolved, SaveObstacle::ReadOnly},
       {"not yet made, a folder in its place", 2, Hold::Folder, InterruptedSet::Unresolved, SaveObstacle::Folder},
       {"the temporary of one not yet replaced, held with no sharing", 3, Hold::None, InterruptedSet::Unresolved,
@@ -277,7 +284,7 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KillASaveAfterTheFirstReplace();
+    KillASaveAfterTheFirstReplace(c.before);
     const auto before = Files();
     const std::string target = c.file < kFiles ? targets[c.file] : TemporaryReading(1, 101);
     ASSERT_FALSE(target.empty());
@@ -311,7 +318,7 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
       if (c.result == InterruptedSet::Unresolved) {
         EXPECT_TRUE(start.FileInUse());
         EXPECT_FALSE(start.StoppedPartway());
-        EXPECT_EQ(5u, start.Kept().size()) << "the record and the four temporaries";
+        EXPECT_EQ(c.before ? 6u : 5u, start.Kept().size()) << "the record and the temporaries and copies";
         ASSERT_EQ(1u, start.Blocking().size());
         EXPECT_EQ(target, start.Blocking()[0].path);
         EXPECT_EQ(c.obstacle, start.Blocking()[0].obstacle);

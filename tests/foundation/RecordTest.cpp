@@ -573,7 +573,9 @@ TEST_F(SaveFailureTest, AFailedSaveTellsWhatKeptItsTarget) {
     } else {
       ASSERT_TRUE(test::WriteFileBytes(target, old));
     }
-    if (c.make == Make::ReadOnly) ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (c.make == Make::ReadOnly) {
+      ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     HANDLE holder = INVALID_HANDLE_VALUE;
     if (c.make == Make::Held) {
       holder = CreateFileA(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);

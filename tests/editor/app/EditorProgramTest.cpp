@@ -290,12 +290,6 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
          holdOpen(DatabaseFiles[kDbBgm], FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
        },
        "次のファイルを使えません：\ndata\\database\\Bgm.dat（別のプログラムに開かれています）\nそのプログラムを閉じてから"},
-      {"after the 4th of 10 replaces, Bgm.dat held with delete sharing only",
-       [&] {
-         dbtest::KillDatabaseSaveAfter(3, m_Dir.Path());
-         holdOpen(DatabaseFiles[kDbBgm], FILE_SHARE_DELETE);
-       },
-       "次のファイルを使えません：\ndata\\database\\Bgm.dat（別のプログラムに開かれています）\nそのプログラムを閉じてから"},
       {"a target held open after the 3rd of 10 replaces",
        [&] {
          dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());
