@@ -47,7 +47,8 @@ extern const char kDatabaseFolder[];
 // start that cannot settle the save removes nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
 // What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
-// of a save's old and new contents, why, what the user can safely do (close the program that holds
+// of a save's old and new contents, why (the files that kept the start from settling it, each with
+// what keeps it: cSetStart::Blocking), what the user can safely do (close the program that holds
 // a file, take off a read-only attribute or a folder, and start again, where that would settle the
 // save or, after a start that stopped partway, try it again; a save of the databases keeps what
 // is loaded and ends the mix: in the game's build, a save in the editor), and what was kept in
