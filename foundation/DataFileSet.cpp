@@ -143,9 +143,10 @@ bool IsFolder(const std::string& path) {
          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// Whether a file that is there could be renamed away or replaced now: it is not read-only and no
-// program holds it open without letting it be removed. True when nothing is there.
-bool CanBeReplaced(const std::string& path) {
+// Whether a file that is there could be renamed away now (the temporary or copy a replace moves
+// in): it is not read-only and no program holds it open without letting it be removed. True when
+// nothing is there.
+bool CanBeMoved(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;
   if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
@@ -154,6 +155,13 @@ bool CanBeReplaced(const std::string& path) {
   if (h == INVALID_HANDLE_VALUE) return false;
   CloseHandle(h);
   return true;
+}
+
+// Whether a target that is there could be replaced now (a rename over it): it can be moved, and no
+// other program holds it open at all. The system refuses a rename over a file open elsewhere even
+// when its holder shares delete, so the target is opened sharing nothing. True when nothing is there.
+bool CanBeReplaced(const std::string& path) {
+  return CanBeMoved(path) && (!Exists(path) || !HeldOpenElsewhere(path));
 }
 
 // Removes a file as a name (RemoveName: a link there, never what it leads to), a read-only one too.
@@ -336,6 +344,33 @@ bool IsTemporaryOf(const std::string& path, const std::string& target) {
          path.compare(0, target.size(), target) == 0 && IsTemporaryName(path.c_str());
 }
 
+// The temporaries of the save pattern beside `target` (paths).
+void AddTemporariesBeside(const std::string& target, std::vector<std::string>& paths) {
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((target + kTempMark + "*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string path = folder + data.cFileName;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryOf(path, target)) paths.push_back(path);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+}
+
+// Whether an empty file at the name of a set's record is nothing there: what a removal of a record
+// cut short left (RemoveName), which no save writes and no later start needs. That holds only
+// while no temporary of a save (but the caller's own, `own`) stands beside the targets: beside
+// them it may be what a crash left of a record whose bytes never reached the disk, and the
+// temporaries may be all that can still mend the set.
+bool EmptyRecordIsNothing(const std::vector<std::string>& targets, const std::vector<std::string>& own = {}) {
+  std::vector<std::string> temporaries;
+  for (const std::string& target : targets) AddTemporariesBeside(target, temporaries);
+  return std::all_of(temporaries.begin(), temporaries.end(), [&own](const std::string& temp) {
+    return std::find(own.begin(), own.end(), temp) != own.end();
+  });
+}
+
 // Why a record names a file not the set's own or not the one its save made (null when it names
 // only those): every target one of `targets` exactly, every temporary and copy a temporary of the
 // save pattern beside its target, no file twice, every named file that is there a regular file (no
@@ -445,8 +480,9 @@ enum class InPlace {
 // record of this layout that holds its own file's identity is carried as Own, anything else as
 // its bytes. Stuck, with nothing of it read past its first bytes: a folder, a link Windows shows,
 // a larger file, a read-only one of another file, and any other file (under Wine a link of the
-// host shows as a plain file, and the file it leads to may be anyone's).
-InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownRecord) {
+// host shows as a plain file, and the file it leads to may be anyone's). An empty file is Nothing
+// when `emptyIsNothing` (EmptyRecordIsNothing), else it is carried as it is (no bytes).
+InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownRecord, bool emptyIsNothing) {
   record.kept = KeptRecord::None;
   record.keptBytes.clear();
   ownRecord = false;
@@ -458,8 +494,13 @@ InPlace TakeKeptRecord(const std::string& path, SetRecord& record, bool& ownReco
     case PathKind::Plain:
       break;
   }
-  // An empty file is what a removal of a record cut short leaves (NothingAt): no record to carry.
-  if (NothingAt(path)) return InPlace::Nothing;
+  // An empty file is what a removal of a record cut short leaves (NothingAt): no record to carry,
+  // unless temporaries of a save beside the targets make it what is left of a record a crash cut.
+  if (NothingAt(path)) {
+    if (emptyIsNothing) return InPlace::Nothing;
+    record.kept = KeptRecord::AsItWas;
+    return InPlace::Carried;
+  }
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMostKeptRecordBytes)
@@ -688,8 +729,10 @@ cDataFileSet::~cDataFileSet() {
 }
 
 FILE* cDataFileSet::Open(const char* path) {
-  m_Members.push_back(Member{path ? path : "", "", false, cSaveFault()});
-  return OpenSetSave(path, this, m_Members.size() - 1, m_Members.back().temp);
+  m_Members.push_back(Member{path ? path : "", "", false, cSaveFault(), 0});
+  FILE* f = OpenSetSave(path, this, m_Members.size() - 1, m_Members.back().temp);
+  if (!f) m_Members.back().error = LastSaveFailure().error;
+  return f;
 }
 
 void cDataFileSet::RemoveTemporaries() {
@@ -705,9 +748,12 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   m_Stuck.clear();
   const cCommitFaults faults(m_Members);
   bool whole = true;
-  auto fail = [&](const std::string& path) {
+  m_Failures.clear();
+  // `error`: the system's error of the step that failed; what stands at the path is looked at now.
+  auto fail = [&](const std::string& path, uint32_t error) {
     whole = false;
     if (failedPaths) failedPaths->push_back(path);
+    m_Failures.push_back(cSaveFailure{path, FindSaveObstacle(path, error), error});
   };
   m_Unreplaceable.clear();
   const cSetLock lock(m_Record);
@@ -722,7 +768,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
                 member.target.c_str());
       m_Unreplaceable.push_back(member.target);
     }
-    if (!member.whole || !replaceable) fail(member.target);
+    if (!member.whole || !replaceable) fail(member.target, member.error);
   }
   if (whole && lock.Busy()) {
     ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
@@ -736,7 +782,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   } else if (whole && !lock.Held()) {
     ReportLog("Write failed %s : the set's lock %s could not be made (%lu)", m_Record.c_str(), lock.Path().c_str(),
               lock.Error());
-    fail(lock.Path());
+    fail(lock.Path(), lock.Error());
   }
   // What stands in the record's place (a record an earlier start kept) goes into this save's
   // record, to be put back unless every target is replaced; the old content of each target aside,
@@ -744,7 +790,13 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   // by a kill can be finished or undone.
   SetRecord record;
   bool ownRecordThere = false;
-  if (whole && TakeKeptRecord(m_Record, record, ownRecordThere) == InPlace::Stuck) {
+  std::vector<std::string> targets, own;
+  for (const Member& member : m_Members) {
+    targets.push_back(member.target);
+    own.push_back(member.temp);
+  }
+  if (whole && TakeKeptRecord(m_Record, record, ownRecordThere, EmptyRecordIsNothing(targets, own)) ==
+                   InPlace::Stuck) {
     ReportLog("Write failed %s : what stands in the place of the set's record is not a record a save can carry",
               m_Record.c_str());
     m_Stuck.push_back(m_Record);
@@ -758,24 +810,26 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     file.temp = member.temp;
     std::vector<uint8_t> written;
     if (!ReadWholeFile(member.temp.c_str(), written) || !IdentityOf(member.temp, file.tempId)) {
-      ReportLog("Write failed %s : its temporary could not be read back (%lu)", member.target.c_str(), GetLastError());
-      fail(member.target);
+      const DWORD error = GetLastError();
+      ReportLog("Write failed %s : its temporary could not be read back (%lu)", member.target.c_str(), error);
+      fail(member.target, error);
       break;
     }
     file.next = ContentOfBytes(written);
     if (NothingAt(member.target)) continue;  // an empty file there too: no old content to keep
     if (!CopyAside(member.target, file.copy, file.copyId, file.old)) {
-      ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(),
-                GetLastError());
+      const DWORD error = GetLastError();
+      ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(), error);
       if (!file.copy.empty()) DeleteFileA(file.copy.c_str());
       file.copy.clear();
-      fail(member.target);
+      fail(member.target, error);
     }
   }
   const bool recorded = whole && WriteSetRecord(m_Record, record, ownRecordThere);
   if (whole && !recorded) {
-    ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), GetLastError());
-    fail(m_Record);
+    const DWORD error = GetLastError();
+    ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), error);
+    fail(m_Record, error);
   }
   std::vector<bool> replacedTarget(m_Members.size(), false);
   size_t failedAt = m_Members.size();
@@ -786,9 +840,11 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       return 0;
     }
     if (faults.FailsReplace(i) || !ReplaceTarget(member.temp, member.target)) {
-      ReportLog("Write failed %s", member.target.c_str());
+      // A test's failed replace stands for a target another program held at that moment.
+      const DWORD error = faults.FailsReplace(i) ? ERROR_ACCESS_DENIED : GetLastError();
+      ReportLog("Write failed %s (%lu)", member.target.c_str(), error);
       failedAt = i;
-      fail(member.target);
+      fail(member.target, error);
       break;
     }
     member.temp.clear();
@@ -866,20 +922,6 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
 
 namespace {
 
-// The temporaries of the save pattern beside `target` (paths).
-void AddTemporariesBeside(const std::string& target, std::vector<std::string>& paths) {
-  const size_t slash = target.find_last_of("\\/:");
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((target + kTempMark + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string path = folder + data.cFileName;
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryOf(path, target)) paths.push_back(path);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-}
-
 // The record in a set's place, read and checked; null when it is fit to be followed, else why it
 // is refused.
 const char* ReadSetRecord(const std::string& path, const std::vector<std::string>& targets, SetRecord& record) {
@@ -904,6 +946,7 @@ struct Followed {
   InterruptedSet result = InterruptedSet::Unresolved;
   bool fileInUse = false;  // unresolved only because a file could not be read or replaced now
   bool partway = false;    // unresolved after it changed files of the set: a replace failed on the way
+  std::vector<cSaveFailure> blocking;  // the files that kept it from going its way, and why
 };
 
 // Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
@@ -952,25 +995,36 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
   // Forward: every target holds its new content or can take it from a whole temporary.
   auto canFinish = [&](size_t i) {
     return states[i].newInTarget == Found::Yes ||
-           (states[i].newInTemp == Found::Yes && CanBeReplaced(files[i].temp) && CanBeReplaced(files[i].target));
+           (states[i].newInTemp == Found::Yes && CanBeMoved(files[i].temp) && CanBeReplaced(files[i].target));
   };
   // Back: every target holds its old content or can have it back: from a whole copy, or, for a
   // target that did not exist, by removing the new one.
   auto canUndo = [&](size_t i) {
     if (states[i].oldInTarget == Found::Yes) return true;
     if (files[i].copy.empty()) return states[i].newInTarget == Found::Yes && CanBeReplaced(files[i].target);
-    return states[i].oldInCopy == Found::Yes && CanBeReplaced(files[i].copy) && CanBeReplaced(files[i].target);
+    return states[i].oldInCopy == Found::Yes && CanBeMoved(files[i].copy) && CanBeReplaced(files[i].target);
   };
   const bool newWhole = each([&](size_t i) { return newAt(i) != Found::No; });
   Followed followed;
   InterruptedSet& result = followed.result;
+  // A file that keeps the way from being gone: what stands there now, else the failed step's
+  // error; one that cannot be read when nothing else is found.
+  auto block = [&followed](const std::string& path, uint32_t error, bool unreadable) {
+    for (const cSaveFailure& known : followed.blocking)
+      if (known.path == path) return;
+    SaveObstacle obstacle = FindSaveObstacle(path, error);
+    if (obstacle == SaveObstacle::Unknown && unreadable) obstacle = SaveObstacle::Unreadable;
+    followed.blocking.push_back(cSaveFailure{path, obstacle, error});
+  };
   size_t changed = 0;  // targets replaced or removed on a way that then failed
   if (newWhole && each(canFinish)) {
     result = InterruptedSet::Finished;
     for (size_t i = 0; i < count; ++i) {
       if (states[i].newInTarget == Found::Yes) continue;
       if (!ReplaceTarget(files[i].temp, files[i].target)) {
-        ReportLog("%s could not be replaced (%lu)", files[i].target.c_str(), GetLastError());
+        const DWORD error = GetLastError();
+        ReportLog("%s could not be replaced (%lu)", files[i].target.c_str(), error);
+        block(files[i].target, error, false);
         result = InterruptedSet::Unresolved;
         break;
       }
@@ -988,7 +1042,9 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
       }
       // A target the save made goes as a name: a link of the host there, never the file it leads to.
       if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
-        ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), GetLastError());
+        const DWORD error = GetLastError();
+        ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), error);
+        block(file.target, error, false);
         result = InterruptedSet::Unresolved;
       } else {
         ++changed;
@@ -998,6 +1054,21 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
   if (result == InterruptedSet::Unresolved) {
     followed.partway = changed > 0;
     followed.fileInUse = changed == 0 && (newWhole || each([&](size_t i) { return oldAt(i) != Found::No; }));
+    // What keeps the way from being gone, file by file: a content that cannot be read now, a
+    // temporary or copy that cannot be moved, a target that cannot be replaced.
+    for (size_t i = 0; followed.fileInUse && i < count; ++i) {
+      const State& state = states[i];
+      const SetRecordFile& file = files[i];
+      if (newWhole ? canFinish(i) : canUndo(i)) continue;
+      const Found inTarget = newWhole || file.copy.empty() ? state.newInTarget : state.oldInTarget;
+      const Found inOther = newWhole ? state.newInTemp : file.copy.empty() ? Found::No : state.oldInCopy;
+      const std::string& other = newWhole ? file.temp : file.copy;
+      if (inTarget == Found::Unknown) block(file.target, 0, true);
+      if (inOther == Found::Unknown) block(other, 0, true);
+      const bool movable = inOther == Found::Yes || (!newWhole && file.copy.empty() && inTarget == Found::Yes);
+      if (movable && !other.empty() && !CanBeMoved(other)) block(other, 0, false);
+      if (movable && !CanBeReplaced(file.target)) block(file.target, 0, false);
+    }
     ReportLog(
         "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
         "and its temporaries stay as they are now for a later save of the set or a later start",
@@ -1055,13 +1126,25 @@ cSetStart::cSetStart(const char* record, const char* const* targets, size_t coun
   // removes.
   SetRecord carried;
   bool ownRecord = false;
-  if (TakeKeptRecord(m_Record, carried, ownRecord) == InPlace::Stuck) m_Stuck.push_back(m_Record);
+  if (TakeKeptRecord(m_Record, carried, ownRecord, EmptyRecordIsNothing(names)) == InPlace::Stuck)
+    m_Stuck.push_back(m_Record);
 }
 
 void cSetStart::Settle(const std::vector<std::string>& targets) {
   // A record that carries one an earlier start kept puts it back when its save is undone, and the
   // start goes on with that one: each is smaller than the record that carried it.
   while (KindOf(m_Record) != PathKind::Missing) {
+    if (NothingAt(m_Record) && !EmptyRecordIsNothing(targets)) {
+      // Temporaries of a save stand beside the targets: the empty file may be what a crash left of
+      // the record of that save, which may have replaced some targets. It is kept, as a record that
+      // cannot be read is.
+      ReportLog(
+          "Refused %s : it is empty while temporaries of a save stand beside the set's files; the start followed "
+          "nothing, and it stays with the temporaries beside the set's files",
+          m_Record.c_str());
+      m_Result = InterruptedSet::Refused;
+      return;
+    }
     if (NothingAt(m_Record)) {
       // An empty file that a removal of the record cut short left: no record, and it goes.
       if (RemoveFile(m_Record))
@@ -1084,9 +1167,13 @@ void cSetStart::Settle(const std::vector<std::string>& targets) {
     m_Result = followed.result;
     m_bFileInUse = followed.fileInUse;
     m_bStoppedPartway = followed.partway;
+    m_Blocking = followed.blocking;
     if (m_Result == InterruptedSet::Unresolved) return;
     if (record.kept != KeptRecord::None && m_Result == InterruptedSet::Undone) {
       if (!PutBackKeptRecord(m_Record, record)) {
+        const DWORD error = GetLastError();
+        m_Blocking.push_back(cSaveFailure{m_Record, FindSaveObstacle(m_Record, error), error});
+        SetLastError(error);
         ReportLog(
             "%s : the record an earlier start kept, which this save carried, could not be put back in its place (%lu); "
             "the record stays for a later start",

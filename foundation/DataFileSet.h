@@ -3,7 +3,8 @@
 //
 // Every target's new content goes to its own temporary first (OpenDataFileWrite's pattern), and
 // Commit replaces the targets only when every temporary is whole and no target is one that cannot
-// be replaced now (each such is named before anything is written). A target whose replace fails
+// be replaced now (each such is named before anything is written: read-only, a folder, or open in
+// another program whatever it shares, for the system renames over no file open elsewhere). A target whose replace fails
 // all the same has the targets replaced before it put back, so a failed set leaves every old file.
 // The temporaries of a set not committed are removed when it ends.
 //
@@ -19,7 +20,10 @@
 // An empty file at the record's name or at a target's is what a removal cut short between its two
 // steps leaves (RemoveName: an empty file renamed over the name, then removed); no save writes an
 // empty record or an empty file of a set, so a save and a start take it as nothing there (a start
-// removes one at the record's name, and one at a target that did not exist when it undoes).
+// removes one at the record's name, and one at a target that did not exist when it undoes). An
+// empty record is nothing only while no temporary of a save stands beside the targets: beside them
+// it may be what a crash left of a record whose bytes never reached the disk, so a start refuses
+// it (Refused: everything kept) and a save carries it as it carries a kept record.
 //
 // A record that a start kept (it could not settle the save it tells of: refused, unresolved, or
 // the lock taken) may be all that can still mend the set. A save never removes it, nor a file
@@ -123,6 +127,9 @@ class cDataFileSet {
   // start that read the set under it has let its files go); none while another program was using
   // the set (OtherSaving).
   const std::vector<std::string>& Unreplaceable() const { return m_Unreplaceable; }
+  // Each path of the last Commit's `failedPaths`, in that order, with what kept it from being saved
+  // (a folder, read-only, held open by another program, no room on the disk; FindSaveObstacle).
+  const std::vector<cSaveFailure>& Failures() const { return m_Failures; }
 
  private:
   friend int CloseDataFile(FILE* f);
@@ -132,7 +139,8 @@ class cDataFileSet {
     std::string target;
     std::string temp;  // empty once removed or taken over
     bool whole = false;
-    cSaveFault fault;  // a test's fault on this file (cScopedSaveFault)
+    cSaveFault fault;    // a test's fault on this file (cScopedSaveFault)
+    uint32_t error = 0;  // the system's error of its temporary's failed creation or write
   };
   void RemoveTemporaries();
 
@@ -141,6 +149,7 @@ class cDataFileSet {
   bool m_bOtherSaving = false;
   std::vector<std::string> m_Stuck;
   std::vector<std::string> m_Unreplaceable;
+  std::vector<cSaveFailure> m_Failures;
 };
 
 // What a start found of a set's save (cSetStart).
@@ -164,7 +173,8 @@ class cSetLock;
 // the temporaries and the copies of the old contents that the record names and the record itself
 // are then removed (a read-only record too). While no new content is known to be missing the save
 // is never undone: a file it needs that cannot be read or replaced now (held open by another
-// program with any sharing, read-only, a folder in a target's place) leaves it Unresolved. Each
+// program with any sharing, delete sharing too, read-only, a folder in a target's place) leaves it
+// Unresolved, with nothing touched. Each
 // file of the set is judged by its content (the sizes and hashes in the record), not by its name.
 // The lock is held until Release (once the start has read the set's files) or the end of the
 // object. A record that carries one an earlier start kept: finished, the temporaries beside the
@@ -208,6 +218,11 @@ class cSetStart {
   // back of a record a save carried) failed on the way. The record stays; a later start tries
   // again.
   bool StoppedPartway() const { return m_bStoppedPartway; }
+  // Unresolved with FileInUse or StoppedPartway: the files that kept the start from going its way
+  // (a target that cannot be replaced or read now, a temporary or copy that cannot be moved or
+  // read, the replace that failed on the way), each once, with what keeps it (FindSaveObstacle;
+  // Unreadable for one that cannot be read and shows nothing else).
+  const std::vector<cSaveFailure>& Blocking() const { return m_Blocking; }
   // What an unsettled start kept in the set's folder: the record and the temporaries of the save
   // pattern beside the set's files (paths; empty for a settled start).
   const std::vector<std::string>& Kept() const { return m_Kept; }
@@ -227,6 +242,7 @@ class cSetStart {
   InterruptedSet m_Result = InterruptedSet::None;
   bool m_bFileInUse = false;
   bool m_bStoppedPartway = false;
+  std::vector<cSaveFailure> m_Blocking;
   std::vector<std::string> m_Kept;
   std::vector<std::string> m_Stuck;
 };

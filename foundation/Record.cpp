@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -117,7 +118,15 @@ struct DataFile {
   cDataFileSet* set = nullptr;   // writing: the set whose Commit replaces the target
   size_t member = 0;             // writing: the file's place in that set
   cSaveFault fault;              // writing: a test's fault on this save
+  uint32_t error = 0;            // writing: the system's error of a write that failed
 };
+
+// Why this thread's last single save that failed did not go through (LastSaveFailure).
+thread_local cSaveFailure t_LastSaveFailure;
+
+void NoteSaveFailure(const std::string& path, uint32_t error) {
+  t_LastSaveFailure = cSaveFailure{path, FindSaveObstacle(path, error), error};
+}
 
 // The entries of the open files. A thread keeps the entry it used last (most reads go to one
 // file), checked against the count of closes so that an entry is never used after its close.
@@ -285,6 +294,8 @@ bool WriteRaw(FILE* f, const void* p, size_t n) {
   if (!d || d->failed || !d->writing) return false;
   if (n == 0) return true;
   if (d->fault.FailsWrite() || fwrite(p, 1, n, f) != n) {
+    // A test's failed write stands for the commonest: no room left on the disk.
+    d->error = d->fault.FailsWrite() ? ERROR_DISK_FULL : WriteError();
     MarkDataFileDamaged(f, "write error");
     return false;
   }
@@ -406,14 +417,20 @@ FILE* OpenDataFileRead(const char* path) {
 static FILE* OpenSave(const char* path, cDataFileSet* set, size_t member) {
   if (!path || !*path || !PathFits(path)) return nullptr;
   const cSaveFault fault = cSaveFault::Take();
-  if (fault.FailsCreate()) return nullptr;
+  if (fault.FailsCreate()) {
+    NoteSaveFailure(path, ERROR_DISK_FULL);
+    return nullptr;
+  }
   // The temporary stands beside the target, so the final move is a rename. What earlier saves
   // left beside a target of a set goes only once the set went through (its Commit): a start may
   // have kept it there.
   if (!set) RemoveTemporariesBeside(path);
   std::string temp;
   FILE* f = CreateTemporary(path, temp);
-  if (!f) return nullptr;
+  if (!f) {
+    NoteSaveFailure(path, errno == ENOSPC ? ERROR_DISK_FULL : GetLastError());
+    return nullptr;
+  }
   auto d = std::make_unique<DataFile>();
   d->file = f;
   d->writing = true;
@@ -459,10 +476,20 @@ int CloseDataFile(FILE* f) {
     return d->failed ? 0 : 1;
   }
   bool ok = !d->failed;
+  uint32_t& error = d->error;
   // Every byte on the disk before the rename: a power cut never leaves an empty target.
-  if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (ok && (_commit(_fileno(f)) != 0 || d->fault.FailsFlush())) ok = false;
-  if (fclose(f) != 0) ok = false;
+  if (fflush(f) != 0 || ferror(f)) {
+    if (ok) error = WriteError();
+    ok = false;
+  }
+  if (ok && (_commit(_fileno(f)) != 0 || d->fault.FailsFlush())) {
+    error = d->fault.FailsFlush() ? ERROR_DISK_FULL : WriteError();
+    ok = false;
+  }
+  if (fclose(f) != 0) {
+    if (ok) error = WriteError();
+    ok = false;
+  }
   if (ok && !IsReplaceable(d->path)) ok = false;
   if (ok && d->set) {
     // The set's Commit replaces the target, together with the others.
@@ -471,10 +498,18 @@ int CloseDataFile(FILE* f) {
     member.fault = d->fault;
     return 1;
   }
-  if (ok && (d->fault.FailsReplace() || !ReplaceTarget(d->temp, d->path))) ok = false;
+  if (ok && (d->fault.FailsReplace() || !ReplaceTarget(d->temp, d->path))) {
+    // A test's failed replace stands for a target another program held at that moment.
+    error = d->fault.FailsReplace() ? ERROR_ACCESS_DENIED : GetLastError();
+    ok = false;
+  }
   if (!ok) {
     DeleteFileA(d->temp.c_str());
-    if (d->set) d->set->m_Members[d->member].temp.clear();
+    if (d->set) {
+      d->set->m_Members[d->member].temp.clear();
+      d->set->m_Members[d->member].error = error;
+    }
+    NoteSaveFailure(d->path, error);
     ReportLog("Write failed %s", d->path.c_str());
   }
   return ok ? 1 : 0;
@@ -482,6 +517,8 @@ int CloseDataFile(FILE* f) {
 
 // ---------------------------------------------------------------------------------------------
 // Stale temporaries, test faults.
+
+cSaveFailure LastSaveFailure() { return t_LastSaveFailure; }
 
 int data_file_shared::RemoveTemporariesBeside(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
+#include "foundation/SaveObstacle.h"
 
 class cRecord;
 
@@ -163,6 +164,12 @@ FILE* OpenDataFileWrite(const char* path);
 // Closes a data file. For a file opened by OpenDataFileWrite: 1 when every write succeeded and
 // the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
 int CloseDataFile(FILE* f);
+// Why this thread's last data-file save that failed (OpenDataFileWrite or CloseDataFile, a single
+// file's or a set's file) did not go through: its target, what keeps it (FindSaveObstacle, asked
+// when it failed) and the system's error. A test's fault fails its step as the system would: a
+// temporary not created, a write or a flush that fails with no room on the disk, a replace refused
+// as over a file another program holds.
+cSaveFailure LastSaveFailure();
 
 // The target of a temporary of the save pattern ("<target>.~tvx" and eight hex digits), which the
 // next save of that target and a program's start remove; empty for any other path.

@@ -6,6 +6,7 @@
 #include "foundation/ReportLog.h"
 #include "model/BuildFlavour.h"
 #include "model/LoadFailure.h"
+#include "model/SaveFailure.h"
 
 const char* const DatabaseFiles[kDatabaseLists] = {
     "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",       "data\\database\\Bmp_CharaExc.dat",
@@ -52,9 +53,19 @@ std::string DatabaseStartText(const cSetStart& start) {
   if (start.Unsettled()) {
     if (start.Result() == InterruptedSet::Unresolved) {
       text = "途中で終わったデータベースの保存を、完了することも取り消すこともできませんでした";
-      if (start.FileInUse())
+      // The files that kept it, each with why, and what to do about them.
+      const std::vector<cSaveFailure>& blocking = start.Blocking();
+      const std::string advice = SaveFailureAdvice(blocking);
+      const std::string letGo = advice.empty() ? kLetGo : advice;
+      if (start.FileInUse() && !blocking.empty())
+        text += "。次のファイルを使えません：" + SaveFailureLines(blocking) + "\n" + letGo +
+                "起動し直すと、保存を完了するか取り消せます。";
+      else if (start.FileInUse())
         text += std::string("。data\\database\\ のファイル") + kHeldFiles + "。\n" + kLetGo +
                 "起動し直すと、保存を完了するか取り消せます。";
+      else if (start.StoppedPartway() && !blocking.empty())
+        text += "。完了か取り消しの途中で、次のファイルを書き換えられませんでした：" + SaveFailureLines(blocking) + "\n" +
+                letGo + "起動し直すと、完了か取り消しをもう一度試みます。";
       else if (start.StoppedPartway())
         text +=
             "。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
@@ -113,17 +124,18 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
     AddLines(text, failure.stuck);
     return text;
   }
-  text = "次のファイルに保存できませんでした！";
-  AddLines(text, failure.failed);
-  if (!failure.unreplaceable.empty()) {
-    if (failure.unreplaceable == failure.failed) {
-      text += std::string("\n\nこれらのファイル") + kHeldFiles + "。";
-    } else {
-      text += std::string("\n\n次のファイル") + kHeldFiles + "：";
-      AddLines(text, failure.unreplaceable);
-    }
-    text += std::string("\n") + kLetGo + "、もう一度保存してください。";
-  }
+  // The set was saved as one: no file of it holds what this save wrote, but for the ones whose old
+  // content could not be put back.
+  text = failure.kept.empty()
+             ? "データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
+             : "データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n";
+  text += "次のファイルに保存できませんでした！";
+  if (failure.causes.size() == failure.failed.size())
+    text += SaveFailureLines(failure.causes);
+  else
+    AddLines(text, failure.failed);
+  const std::string advice = SaveFailureAdvice(failure.causes);
+  text += "\n" + (advice.empty() ? std::string() : advice + "、") + "もう一度保存してください。";
   if (!failure.kept.empty()) {
     text += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
     for (const std::string& path : failure.kept) {
@@ -268,6 +280,7 @@ int cEdDatabase::SaveAll(cDatabaseSaveFailure* failure) {
   if (failure) {
     failure->failed = failed;
     failure->unreplaceable = files.Unreplaceable();
+    failure->causes = files.Failures();
     failure->kept = kept;
     failure->stuck = files.Stuck();
     failure->otherSaving = files.OtherSaving();

@@ -47,7 +47,8 @@ extern const char kDatabaseFolder[];
 // start that cannot settle the save removes nothing there.
 std::unique_ptr<cSetStart> MakeDatabaseStart();
 // What an unsettled start has to tell (empty for a settled one): that the databases may be a mix
-// of a save's old and new contents, why, what the user can safely do (close the program that holds
+// of a save's old and new contents, why (the files that kept the start from settling it, each with
+// what keeps it: cSetStart::Blocking), what the user can safely do (close the program that holds
 // a file, take off a read-only attribute or a folder, and start again, where that would settle the
 // save or, after a start that stopped partway, try it again; a save of the databases keeps what
 // is loaded and ends the mix: in the game's build, a save in the editor), and what was kept in
@@ -76,6 +77,8 @@ struct cDatabaseSaveFailure {
   // Those of them that could not be replaced then: another program held them open, or they were
   // read-only or folders.
   std::vector<std::string> unreplaceable;
+  // Each of `failed`, in its order, with what kept it from being saved (cDataFileSet::Failures).
+  std::vector<cSaveFailure> causes;
   // Where the old content of a file replaced before the failure stays, when it could not be put back.
   std::vector<std::string> kept;
   // What stands in the place of the set's record or lock and no save can go past, for the user to
@@ -85,9 +88,10 @@ struct cDatabaseSaveFailure {
   bool otherSaving = false;
 };
 // The box of a failed database save: that another program is using the databases; or what to
-// take away by hand; or every file not saved, what keeps those that could not be replaced from
-// it and what the user can do (as a start's box says it), and where old contents that could not
-// be put back stay.
+// take away by hand; or that the databases were not saved and every file is as it was before the
+// save (but those whose old content could not be put back), every file not saved with what kept
+// it (held open, read-only, a folder in its place, no room on the disk), what the user can do
+// before saving again, and where old contents that could not be put back stay.
 std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure);
 
 class cEdDatabase : public cRecord {

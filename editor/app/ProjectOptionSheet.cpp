@@ -8,6 +8,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
 #include "model/PrjOption.h"
+#include "model/SaveFailure.h"
 #include "resources/ProjectOptionIds.h"
 
 cProjectOptionSheet* g_pProjectOptionSheet = nullptr;
@@ -52,7 +53,7 @@ int cProjectOptionSheet::Apply() {
   if (m_pInheritPage) m_pInheritPage->CtrlsToData();
   // The write goes through a temporary file: a failed one leaves the previous file whole.
   if (g_PrjOption.Save(kPrjOptionFile)) return 1;
-  ErrorBoxF("%s の保存に失敗しました！", kPrjOptionFile);
+  ErrorBox(SaveFailureText(kPrjOptionFile).c_str());
   return 0;
 }
 

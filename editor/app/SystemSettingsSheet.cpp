@@ -8,6 +8,7 @@
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModelessManager.h"
+#include "model/SaveFailure.h"
 #include "model/SystemData.h"
 #include "resources/SystemSettingsIds.h"
 
@@ -66,7 +67,7 @@ int cSystemSettingsSheet::Apply() {
     if (page) page->CtrlsToData();
   // The write goes through a temporary file: a failed one leaves the previous file whole.
   if (g_SystemData.Save(kSystemDataFile)) return 1;
-  ErrorBoxF("%s の保存に失敗しました！", kSystemDataFile);
+  ErrorBox(SaveFailureText(kSystemDataFile).c_str());
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "editor/framework/StringInputDialog.h"
 #include "editor/model/VarNames.h"
 #include "foundation/MessageBoxes.h"
+#include "model/SaveFailure.h"
 #include "model/Stage.h"
 
 std::vector<cEdVarName>* VarNameTable(int table) {
@@ -28,6 +29,6 @@ int AskVariableName(cWindow* owner, std::vector<cEdVarName>& names, int number, 
 
 int SaveCommonVarNames() {
   if (SaveListFile(g_VarNames, kVarNamesFile)) return 1;
-  ErrorBoxF("%s の保存に失敗しました！", kVarNamesFile);
+  ErrorBox(SaveFailureText(kVarNamesFile).c_str());
   return 0;
 }

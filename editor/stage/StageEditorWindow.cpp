@@ -27,6 +27,7 @@
 #include "model/InheritSource.h"
 #include "model/PaletteFiles.h"
 #include "model/PrjOption.h"
+#include "model/SaveFailure.h"
 #include "model/Stage.h"
 #include "resources/EditorIds.h"
 
@@ -658,7 +659,7 @@ void cStageEditorWindow::CmdCloseStage() {
 
 int cStageEditorWindow::SaveCommonPalette() {
   if (!g_CommonPalette.Save(kCommonPaletteFile)) {
-    ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", kCommonPaletteFile);
+    MesBoxOwner(m_hWnd, SaveFailureText(kCommonPaletteFile).c_str(), "エラー", MB_OK);
     return 0;
   }
   g_StageDocument.m_bCommonPaletteModified = 0;

@@ -22,6 +22,7 @@
 #include "foundation/Text.h"
 #include "model/PaletteFiles.h"
 #include "model/PrjOption.h"
+#include "model/SaveFailure.h"
 #include "model/Stage.h"
 #include "model/StageFile.h"
 
@@ -147,7 +148,7 @@ int cStageEditorWindow::SaveStage(int overwrite) {
     const int saved = SaveStageFile(g_Stage, doc.m_strStagePath.c_str());
     CloseProgress();
     if (!saved) {
-      ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", doc.m_strStagePath.c_str());
+      MesBoxOwner(m_hWnd, SaveFailureText(doc.m_strStagePath).c_str(), "エラー", MB_OK);
       return 0;
     }
     doc.m_bStageModified = 0;
@@ -168,7 +169,7 @@ int cStageEditorWindow::SaveStage(int overwrite) {
   const int saved = SaveStageFile(g_Stage, chosen);
   if (!saved) {
     CloseProgress();
-    ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", chosen);
+    MesBoxOwner(m_hWnd, SaveFailureText(chosen).c_str(), "エラー", MB_OK);
     return 0;
   }
   std::string path = chosen;
@@ -204,7 +205,7 @@ int cStageEditorWindow::SaveStagePalette() {
   CreateDirectoryA("data", nullptr);
   CreateDirectoryA("data\\pltq", nullptr);
   if (!g_Stage.SavePalette(chosen)) {
-    ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", chosen);
+    MesBoxOwner(m_hWnd, SaveFailureText(chosen).c_str(), "エラー", MB_OK);
     return 0;
   }
   return 1;

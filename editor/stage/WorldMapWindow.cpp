@@ -21,6 +21,7 @@
 #include "foundation/ModelessManager.h"
 #include "foundation/ReportLog.h"
 #include "foundation/Text.h"
+#include "model/SaveFailure.h"
 #include "resources/EditorIds.h"
 #include "resources/WorldMapIds.h"
 
@@ -223,7 +224,7 @@ void cWorldMapWindow::AfterHistoryStep() {
 int cWorldMapWindow::Save() {
   State().m_lpSelectedEvent = nullptr;  // the write validates the map and may drop events
   if (!Map().Save(kWorldMapFile)) {
-    ErrorBoxOwnerF(m_hWnd, "%s の保存に失敗しました！", kWorldMapFile);
+    MesBoxOwner(m_hWnd, SaveFailureText(kWorldMapFile).c_str(), "エラー", MB_OK);
     return 0;
   }
   g_StageDocument.m_bWorldMapModified = 0;

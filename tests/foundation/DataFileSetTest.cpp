@@ -81,11 +81,11 @@ class DataFileSetTest : public RecordTest {
     return start.Result();
   }
   // The folder emptied, the old files written again, and a save of the set killed just after it
-  // replaced the first target.
-  void KillASaveAfterTheFirstReplace() {
+  // replaced the first target (or, `beforeIt`, just before).
+  void KillASaveAfterTheFirstReplace(bool beforeIt = false) {
     for (const std::string& name : Names()) DeleteFileA(dir.File(name).c_str());
     WriteOldFiles();
-    cScopedSaveFault fault(SaveFaultStep::KillAfter, 0);
+    cScopedSaveFault fault(beforeIt ? SaveFaultStep::Kill : SaveFaultStep::KillAfter, 0);
     EXPECT_EQ(0, SaveSet());
   }
   // The temporary beside target `file` whose record reads `value`, cut short by a byte.
@@ -238,35 +238,53 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
 }
 
 // A save killed after its first replace (the first target holds its new content, the second's new
-// content is only in its whole temporary, the third is new): while every new content is there, a
+// content is only in its whole temporary, the third is new), or before it (the first as the
+// second, so that a start that went ahead would replace it before it met the second held): while
+// every new content is there, a
 // start never undoes it. With a target it needs held open by another program, whatever the
-// sharing, read-only, or a folder in its place, or with the whole temporary of the second held
-// open (a virus scanner reading it), it either finishes the save (a target that
-// already holds its new content, held with a sharing that lets it be read) or leaves every file
-// as it is, keeps the record and says that a file is in use; once the file is let go, the next
-// start finishes the save.
+// sharing (delete sharing too: the system refuses a rename over a file open elsewhere all the same),
+// read-only, or a folder in its place, or with the whole temporary of the second held open (a
+// virus scanner reading it), it either finishes the save (a target that already holds its new
+// content, held with a sharing that lets it be read) or leaves every file as it is, keeps the
+// record and says that a file is in use, naming that file and what keeps it; once the file is let
+// go, the next start finishes the save.
 TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUndoes) {
-  enum class Hold { None, Read, ReadWrite, ReadOnly, Folder };
+  enum class Hold { None, Read, ReadWrite, ReadWriteDelete, Delete, ReadOnly, Folder };
+  const SaveObstacle held = SaveObstacle::Held;
   const struct {
     const char* name;
     int file;   // 0: already replaced; 1: not yet replaced; 2: new, not yet made; 3: the temporary of 1
     Hold hold;
     InterruptedSet result;
+    SaveObstacle obstacle;  // what the start names of that file when it keeps the save
+    bool before = false;    // the save killed before its first replace
   } cases[] = {
-      {"already replaced, held with no sharing", 0, Hold::None, InterruptedSet::Unresolved},
-      {"already replaced, held with read sharing", 0, Hold::Read, InterruptedSet::Finished},
-      {"already replaced, held with read and write sharing", 0, Hold::ReadWrite, InterruptedSet::Finished},
-      {"not yet replaced, held with no sharing", 1, Hold::None, InterruptedSet::Unresolved},
-      {"not yet replaced, held with read sharing", 1, Hold::Read, InterruptedSet::Unresolved},
-      {"not yet replaced, held with read and write sharing", 1, Hold::ReadWrite, InterruptedSet::Unresolved},
-      {"not yet replaced, read-only", 1, Hold::ReadOnly, InterruptedSet::Unresolved},
-      {"not yet made, a folder in its place", 2, Hold::Folder, InterruptedSet::Unresolved},
-      {"the temporary of one not yet replaced, held with no sharing", 3, Hold::None, InterruptedSet::Unresolved},
-      {"the temporary of one not yet replaced, held with read sharing", 3, Hold::Read, InterruptedSet::Unresolved},
+      {"already replaced, held with no sharing", 0, Hold::None, InterruptedSet::Unresolved, held},
+      {"already replaced, held with read sharing", 0, Hold::Read, InterruptedSet::Finished, held},
+      {"already replaced, held with read and write sharing", 0, Hold::ReadWrite, InterruptedSet::Finished, held},
+      {"already replaced, held with read, write and delete sharing", 0, Hold::ReadWriteDelete,
+       InterruptedSet::Finished, held},
+      {"already replaced, held with delete sharing only", 0, Hold::Delete, InterruptedSet::Unresolved, held},
+      {"not yet replaced, held with no sharing", 1, Hold::None, InterruptedSet::Unresolved, held},
+      {"not yet replaced, held with read sharing", 1, Hold::Read, InterruptedSet::Unresolved, held},
+      {"not yet replaced, held with read and write sharing", 1, Hold::ReadWrite, InterruptedSet::Unresolved, held},
+      {"not yet replaced, held with read, write and delete sharing", 1, Hold::ReadWriteDelete,
+       InterruptedSet::Unresolved, held},
+      {"not yet replaced, held with delete sharing only", 1, Hold::Delete, InterruptedSet::Unresolved, held},
+      {"before any replace, the second held with read, write and delete sharing", 1, Hold::ReadWriteDelete,
+       InterruptedSet::Unresolved, held, true},
+      {"before any replace, the second held with delete sharing only", 1, Hold::Delete, InterruptedSet::Unresolved,
+       held, true},
+      {"not yet replaced, read-only", 1, Hold::ReadOnly, InterruptedSet::Unresolved, SaveObstacle::ReadOnly},
+      {"not yet made, a folder in its place", 2, Hold::Folder, InterruptedSet::Unresolved, SaveObstacle::Folder},
+      {"the temporary of one not yet replaced, held with no sharing", 3, Hold::None, InterruptedSet::Unresolved,
+       held},
+      {"the temporary of one not yet replaced, held with read sharing", 3, Hold::Read, InterruptedSet::Unresolved,
+       held},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KillASaveAfterTheFirstReplace();
+    KillASaveAfterTheFirstReplace(c.before);
     const auto before = Files();
     const std::string target = c.file < kFiles ? targets[c.file] : TemporaryReading(1, 101);
     ASSERT_FALSE(target.empty());
@@ -274,10 +292,14 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
     switch (c.hold) {
       case Hold::None:
       case Hold::Read:
-      case Hold::ReadWrite: {
-        const DWORD share = c.hold == Hold::None   ? 0
-                            : c.hold == Hold::Read ? FILE_SHARE_READ
-                                                   : FILE_SHARE_READ | FILE_SHARE_WRITE;
+      case Hold::ReadWrite:
+      case Hold::ReadWriteDelete:
+      case Hold::Delete: {
+        const DWORD share = c.hold == Hold::None        ? 0
+                            : c.hold == Hold::Read      ? FILE_SHARE_READ
+                            : c.hold == Hold::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                            : c.hold == Hold::Delete    ? FILE_SHARE_DELETE
+                                                        : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         held = CreateFileA(target.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
         break;
@@ -296,7 +318,10 @@ TEST_F(DataFileSetTest, WhileEveryNewContentIsThereAStartFinishesOrKeepsNeverUnd
       if (c.result == InterruptedSet::Unresolved) {
         EXPECT_TRUE(start.FileInUse());
         EXPECT_FALSE(start.StoppedPartway());
-        EXPECT_EQ(5u, start.Kept().size()) << "the record and the four temporaries";
+        EXPECT_EQ(c.before ? 6u : 5u, start.Kept().size()) << "the record and the temporaries and copies";
+        ASSERT_EQ(1u, start.Blocking().size());
+        EXPECT_EQ(target, start.Blocking()[0].path);
+        EXPECT_EQ(c.obstacle, start.Blocking()[0].obstacle);
       }
     }
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -372,6 +397,34 @@ TEST_F(DataFileSetTest, AnEmptyFileWhereARecordOrATargetStoodIsNothingThere) {
     }
   }
   EXPECT_EQ(1, LogLinesWith("an empty file that a cut-short removal left"));
+}
+
+// An empty file at the record's name while temporaries of a save stand beside the targets may be
+// what a crash left of the record of a save killed after some of its replaces (its bytes never
+// written out): no record to follow, but not nothing there either. A start refuses it and keeps
+// everything (the mixed set, the empty record, every temporary; no sweep) and says so in the log;
+// a save that then fails carries it and puts it back; one that goes through ends it, and nothing is
+// left beside the targets.
+TEST_F(DataFileSetTest, AnEmptyRecordBesideTheTemporariesOfASaveKeepsEverything) {
+  KillASaveAfterTheFirstReplace();
+  ASSERT_TRUE(test::WriteFileBytes(record, {}));
+  const auto before = Files();
+  int swept = -1;
+  size_t kept = 0;
+  EXPECT_EQ(InterruptedSet::Refused, Start(&swept, &kept));
+  EXPECT_EQ(0, swept);
+  EXPECT_EQ(5u, kept) << "the record and the four temporaries";
+  EXPECT_TRUE(before == Files()) << "every file as it was";
+  EXPECT_EQ(1, LogLinesWith("it is empty while temporaries of a save stand beside the set's files"));
+  {
+    cScopedSaveFault fault(SaveFaultStep::Replace, 1);
+    EXPECT_EQ(0, SaveSet(nullptr, nullptr, 200));
+  }
+  EXPECT_TRUE(before == Files()) << "the failed save put the empty record back and changed nothing";
+  EXPECT_EQ(InterruptedSet::Refused, Start());
+  EXPECT_EQ(1, SaveSet(nullptr, nullptr, 300));
+  EXPECT_TRUE(ReadsTheNewSet(300));
+  EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat", "set2.dat"}), Names());
 }
 
 // While another program holds the set's lock (its save of the set under way: its record, copies

@@ -539,4 +539,64 @@ TEST_F(SaveFailureTest, ASaveFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary
   }
 }
 
+// A save that fails tells what kept its target: a folder in its place, read-only, held open by
+// another program with any sharing (delete sharing too: no rename goes over a file open
+// elsewhere), or a step that failed for want of room (a test's failed write, flush or creation);
+// the failure names the target and keeps it whole.
+TEST_F(SaveFailureTest, AFailedSaveTellsWhatKeptItsTarget) {
+  enum class Make { Folder, ReadOnly, Held, Fault };
+  const struct {
+    const char* name;
+    Make make;
+    DWORD share;          // Held: the holder's sharing
+    SaveFaultStep step;   // Fault: the step that fails
+    SaveObstacle obstacle;
+  } cases[] = {
+      {"a folder in its place", Make::Folder, 0, SaveFaultStep::Create, SaveObstacle::Folder},
+      {"read-only", Make::ReadOnly, 0, SaveFaultStep::Create, SaveObstacle::ReadOnly},
+      {"held with no sharing", Make::Held, 0, SaveFaultStep::Create, SaveObstacle::Held},
+      {"held with read sharing", Make::Held, FILE_SHARE_READ, SaveFaultStep::Create, SaveObstacle::Held},
+      {"held with read, write and delete sharing", Make::Held, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       SaveFaultStep::Create, SaveObstacle::Held},
+      {"held with delete sharing only", Make::Held, FILE_SHARE_DELETE, SaveFaultStep::Create, SaveObstacle::Held},
+      {"its temporary not created", Make::Fault, 0, SaveFaultStep::Create, SaveObstacle::NoRoom},
+      {"a write that fails", Make::Fault, 0, SaveFaultStep::Write, SaveObstacle::NoRoom},
+      {"a flush that fails", Make::Fault, 0, SaveFaultStep::Flush, SaveObstacle::NoRoom},
+  };
+  const std::vector<uint8_t> old = {1, 2, 3, 4, 5};
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.File("t" + std::to_string(made++) + ".dat");  // each failure its own
+    if (c.make == Make::Folder) {
+      ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+    } else {
+      ASSERT_TRUE(test::WriteFileBytes(target, old));
+    }
+    if (c.make == Make::ReadOnly) {
+      ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.make == Make::Held) {
+      holder = CreateFileA(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    }
+    {
+      std::unique_ptr<cScopedSaveFault> fault;
+      if (c.make == Make::Fault) fault = std::make_unique<cScopedSaveFault>(c.step, 0);
+      EXPECT_EQ(0, Filled().Save(target.c_str()));
+    }
+    const cSaveFailure failure = LastSaveFailure();
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(target, failure.path);
+    EXPECT_EQ(c.obstacle, failure.obstacle);
+    if (c.make == Make::Folder) {
+      EXPECT_TRUE(RemoveDirectoryA(target.c_str()));
+    } else {
+      EXPECT_EQ(old, test::ReadFileBytes(target));
+    }
+  }
+}
+
 }  // namespace

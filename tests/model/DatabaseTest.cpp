@@ -249,9 +249,9 @@ int DatabaseFolderFiles() {
 }
 
 // Every list file that cannot be replaced is named, whatever keeps it (held open by another
-// program with any sharing, read-only, a folder of its name), before anything is written: the
-// save's failure and its box name them all, with what keeps them and what the user can do, and
-// the report log names each.
+// program with any sharing, delete sharing too, read-only, a folder of its name), before anything
+// is written: the save's failure and its box name them all, each with what keeps it, say that no
+// file of the databases changed and what the user can do, and the report log names each.
 TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEveryFailedFile) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -259,11 +259,16 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
   ASSERT_TRUE(DeleteFileA(DatabaseFiles[kDbEffect]));
   ASSERT_TRUE(CreateDirectoryA(DatabaseFiles[kDbEffect], nullptr));
   const std::vector<std::vector<uint8_t>> old = ReadLists();
-  // Held open by other programs: with read sharing, with none, with read and write sharing.
+  // Held open by other programs: with read sharing, with none, with read and write sharing, with
+  // read, write and delete sharing, with delete sharing only.
   const struct {
     DatabaseList list;
     DWORD share;
-  } holds[] = {{kDbAnimeSet, FILE_SHARE_READ}, {kDbAnime, 0}, {kDbSwordType, FILE_SHARE_READ | FILE_SHARE_WRITE}};
+  } holds[] = {{kDbAnimeSet, FILE_SHARE_READ},
+               {kDbAnime, 0},
+               {kDbSwordType, FILE_SHARE_READ | FILE_SHARE_WRITE},
+               {kDbPicture, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+               {kDbBgm, FILE_SHARE_DELETE}};
   std::vector<HANDLE> held;
   for (const auto& hold : holds) {
     held.push_back(CreateFileA(DatabaseFiles[hold.list], GENERIC_READ, hold.share, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -275,7 +280,8 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
   for (HANDLE h : held) CloseHandle(h);
   const std::vector<std::string> named = {DatabaseFiles[kDbAnimeSet], DatabaseFiles[kDbAnime],
                                           DatabaseFiles[kDbSwordType], DatabaseFiles[kDbEffect],
-                                          DatabaseFiles[kDbSound]};
+                                          DatabaseFiles[kDbPicture],   DatabaseFiles[kDbSound],
+                                          DatabaseFiles[kDbBgm]};
   EXPECT_EQ(named, failure.failed);
   EXPECT_EQ(named, failure.unreplaceable);
   EXPECT_EQ(old, ReadLists()) << "every file keeps what it held";
@@ -287,16 +293,22 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
     for (const std::string& line : lines) reported |= line.find(path) != std::string::npos;
     EXPECT_TRUE(reported) << path;
   }
-  std::string text = "次のファイルに保存できませんでした！";
-  for (const std::string& path : named) text += "\n" + path;
-  text +=
-      "\n\nこれらのファイルが別のプログラムに開かれているか、読み取り専用になっているか、同じ名前のフォルダに置き換わっ"
-      "ています。\nそのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから、もう一度保存してください。";
-  EXPECT_EQ(text, DatabaseSaveFailureText(failure));
+  const std::string heldOpen = "（別のプログラムに開かれています）\n";
+  EXPECT_EQ(std::string("データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
+                        "次のファイルに保存できませんでした！\n") +
+                DatabaseFiles[kDbAnimeSet] + heldOpen + DatabaseFiles[kDbAnime] + heldOpen +
+                DatabaseFiles[kDbSwordType] + heldOpen + DatabaseFiles[kDbEffect] + "（同じ名前のフォルダがあります）\n" +
+                DatabaseFiles[kDbPicture] + heldOpen + DatabaseFiles[kDbSound] + "（読み取り専用になっています）\n" +
+                DatabaseFiles[kDbBgm] + heldOpen +
+                "そのプログラムを閉じ、そのフォルダを取り除き、読み取り専用を外してから、もう一度保存してください。",
+            DatabaseSaveFailureText(failure));
 }
 
 // A save failing at any of its ten files, at any step (creating, writing, flushing the temporary,
-// or replacing the file, the ten replaced as one), leaves the old set of files.
+// or replacing the file, the ten replaced as one), leaves the old set of files; its box says that
+// the databases were not saved and none of their files changed, names the file that stopped the
+// save with why (a failed write: no room on the disk; a refused replace: another program held the
+// file), and what to do.
 TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -311,7 +323,14 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
         EXPECT_EQ(0, db.SaveAll(&failure));
       }
       EXPECT_EQ(std::vector<std::string>{DatabaseFiles[list]}, failure.failed);
-      EXPECT_EQ(std::string("次のファイルに保存できませんでした！\n") + DatabaseFiles[list], DatabaseSaveFailureText(failure));
+      const bool replace = step == SaveFaultStep::Replace;
+      EXPECT_EQ(std::string("データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
+                            "次のファイルに保存できませんでした！\n") +
+                    DatabaseFiles[list] +
+                    (replace ? "（別のプログラムに開かれています）\nそのプログラムを閉じてから"
+                             : "（ディスクの空きが足りません）\nディスクの空きを増やしてから") +
+                    "、もう一度保存してください。",
+                DatabaseSaveFailureText(failure));
       EXPECT_EQ(old, ReadLists());
       EXPECT_EQ(kDatabaseLists, DatabaseFolderFiles()) << "no temporary left";
     }
@@ -322,7 +341,7 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
 }
 
 // A save that fails at a file another program holds open and at another file that cannot be
-// written: its box names both, and says what keeps the one held from being replaced.
+// written: its box names both, each with what kept it, and what to do about each.
 TEST_F(DatabaseTest, TheSaveBoxSaysWhatKeepsOnlyTheFilesThatCouldNotBeReplaced) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -334,11 +353,10 @@ TEST_F(DatabaseTest, TheSaveBoxSaysWhatKeepsOnlyTheFilesThatCouldNotBeReplaced) 
     EXPECT_EQ(0, db.SaveAll(&failure));
   }
   CloseHandle(held);
-  EXPECT_EQ(std::string("次のファイルに保存できませんでした！\n") + DatabaseFiles[kDbAnime] + "\n" + DatabaseFiles[kDbBgm] +
-                "\n\n次のファイルが別のプログラムに開かれているか、読み取り専用になっているか、同じ名前のフォルダに置き"
-                "換わっています：\n" +
-                DatabaseFiles[kDbAnime] +
-                "\nそのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから、もう一度保存してください。",
+  EXPECT_EQ(std::string("データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
+                        "次のファイルに保存できませんでした！\n") +
+                DatabaseFiles[kDbAnime] + "（別のプログラムに開かれています）\n" + DatabaseFiles[kDbBgm] +
+                "（ディスクの空きが足りません）\nそのプログラムを閉じ、ディスクの空きを増やしてから、もう一度保存してください。",
             DatabaseSaveFailureText(failure));
 }
 
@@ -546,9 +564,10 @@ TEST_F(DatabaseTest, AStartThatStopsPartwaySaysSo) {
     EXPECT_EQ(InterruptedSet::Unresolved, start->Result());
     const std::string text = DatabaseStartText(*start);
     EXPECT_NE(std::string::npos,
-              text.find("。完了か取り消しの途中で、data\\database\\ のファイルを書き換えられませんでした。"
-                        "別のプログラムがそのファイルを開いているか、読み取り専用になっているおそれがあります。\n"
-                        "そのプログラムを閉じるか読み取り専用を外してから起動し直すと、完了か取り消しをもう一度試みます。"))
+              text.find(std::string("。完了か取り消しの途中で、次のファイルを書き換えられませんでした：\n") +
+                        kDatabaseSaveRecord +
+                        "（別のプログラムに開かれています）\nそのプログラムを閉じてから起動し直すと、完了か取り消しをもう一度試"
+                        "みます。"))
         << text;
     EXPECT_EQ(std::string::npos, text.find("必要なファイルが足りません")) << text;
   }

@@ -229,8 +229,8 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
   for (const char* file : DatabaseFiles) pristine.push_back(test::ReadFileBytes(Path(file)));
   // Each row builds the state the start finds; held files stay open while the editor starts.
   std::vector<HANDLE> held;
-  auto holdOpen = [&](const char* file) {
-    held.push_back(CreateFileA(Path(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  auto holdOpen = [&](const char* file, DWORD share = FILE_SHARE_READ) {
+    held.push_back(CreateFileA(Path(file).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
   };
   auto writeRecord = [&](const std::string& target, const std::vector<uint8_t>& content) {
@@ -243,7 +243,7 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
   };
   // What the whole new set of a killed save holds, for the rows that settle it in the end.
   std::vector<std::vector<uint8_t>> killedFresh;
-  const char* const kInUse = "そのプログラムを閉じるか、読み取り専用を外すかフォルダを取り除いてから起動し直すと";
+  const char* const kInUse = "そのプログラムを閉じてから起動し直すと、保存を完了するか取り消せます";
   const char* const kSaveEndsTheMix = "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります";
   const struct {
     const char* name;
@@ -279,6 +279,17 @@ TEST_F(EditorProgramTest, AStartThatCannotSettleADatabaseSaveRemovesNothingAndSa
          ASSERT_TRUE(test::WriteFileBytes(link + "\\Option.dat.~tvx12345678", fresh));
          writeRecord("data\\database\\ud\\Option.dat", fresh);
        }},
+      {"an empty record (its bytes never written out) after the 4th of 10 replaces",
+       [&] {
+         dbtest::KillDatabaseSaveAfter(3, m_Dir.Path());
+         ASSERT_TRUE(test::WriteFileBytes(record, {}));
+       }},
+      {"after the 4th of 10 replaces, Bgm.dat held with read, write and delete sharing",
+       [&] {
+         dbtest::KillDatabaseSaveAfter(3, m_Dir.Path());
+         holdOpen(DatabaseFiles[kDbBgm], FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+       },
+       "次のファイルを使えません：\ndata\\database\\Bgm.dat（別のプログラムに開かれています）\nそのプログラムを閉じてから"},
       {"a target held open after the 3rd of 10 replaces",
        [&] {
          dbtest::KillDatabaseSaveAfter(2, m_Dir.Path());

@@ -222,7 +222,10 @@ TEST_F(ProjectOptionsTest, OkWritesBothPagesCancelNothingAndADefaultRecordWaitsF
   Open();
   Show(0);
   Press(PSBTN_OK);
-  EXPECT_EQ(std::string(kPrjOptionFile) + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_EQ(std::string(kPrjOptionFile) +
+                " の保存に失敗しました！\nこのファイルは読み取り専用です。ファイルは保存前のままです。\n読み取り専用を外してから、"
+                "もう一度保存してください。",
+            boxes.LastText());
   EXPECT_EQ(previous, test::ReadFileBytes(kPrjOptionFile));
   SetFileAttributesA(kPrjOptionFile, FILE_ATTRIBUTE_NORMAL);
 }

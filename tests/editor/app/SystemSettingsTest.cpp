@@ -266,7 +266,10 @@ TEST_F(SystemSettingsTest, OkWritesOncePerShownPlayPageAndAFailedWriteIsReported
     for (int page : c.visits) Show(page);
     Press(PSBTN_OK);
     EXPECT_EQ(c.writes, boxes.Count());
-    EXPECT_EQ("data\\System.dat の保存に失敗しました！", boxes.LastText());
+    EXPECT_EQ(
+        "data\\System.dat の保存に失敗しました！\nこのファイルは読み取り専用です。ファイルは保存前のままです。\n"
+        "読み取り専用を外してから、もう一度保存してください。",
+        boxes.LastText());
     EXPECT_EQ(old, test::ReadFileBytes("data\\System.dat")) << "the previous file stays whole";
   }
   ASSERT_TRUE(SetFileAttributesA("data\\System.dat", FILE_ATTRIBUTE_NORMAL));

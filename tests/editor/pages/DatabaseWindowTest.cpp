@@ -177,15 +177,18 @@ KeptCopyBox ApplyKeepingACopy(SaveFaultStep step, const std::function<void()>& a
 }
 
 // A save whose roll-back cannot put back the old content of a list file replaced before the one
-// that failed: the box names the file not saved and the copy that keeps the old content, which
-// holds it.
+// that failed: the box says that the files are as they were but that one, names the file not
+// saved with why, and the copy that keeps the old content, which holds it.
 TEST_F(DatabaseWindowTest, TheBoxSaysWhereTheOldContentIsThatCouldNotBePutBack) {
   Open();
   Type(g_pDatabaseWindow->m_lpPage[kPageAnimeSet]->m_hWnd, IDC_DB_NAME, "stored");
   // The second file's replace fails, and the first file's old content cannot be put back.
   const KeptCopyBox box = ApplyKeepingACopy(SaveFaultStep::PutBack, [&] { Press(PSBTN_APPLYNOW); });
   ASSERT_FALSE(box.copies.empty());
-  EXPECT_EQ("次のファイルに保存できませんでした！\n" + std::string(DatabaseFiles[kDbAnime]), box.notSaved);
+  EXPECT_EQ(std::string("データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n"
+                        "次のファイルに保存できませんでした！\n") +
+                DatabaseFiles[kDbAnime] + "（別のプログラムに開かれています）\nそのプログラムを閉じてから、もう一度保存してください。",
+            box.notSaved);
   const std::string copy = box.copies;
   EXPECT_EQ(0u, copy.find(std::string(DatabaseFiles[kDbAnimeSet]) + ".~old")) << copy;
   EXPECT_EQ(m_Original[kDbAnimeSet], test::ReadFileBytes(copy)) << "the copy holds the old content";

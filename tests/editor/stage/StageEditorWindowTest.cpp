@@ -898,7 +898,10 @@ TEST_F(StageEditorWindowTest, AFailedCommonPaletteSaveKeepsTheChangedFlagAndSays
     cScopedBoxAnswerer boxes(IDOK);
     Command(IDM_SAVE_COMMON_PALETTE);
     EXPECT_EQ(1, boxes.Count());
-    EXPECT_EQ(std::string(kCommonPaletteFile) + " の保存に失敗しました！", boxes.LastText());
+    EXPECT_EQ(std::string(kCommonPaletteFile) +
+                  " の保存に失敗しました！\n同じ名前のフォルダがあります。ファイルは保存前のままです。\nそのフォルダを取り除いてか"
+                  "ら、もう一度保存してください。",
+              boxes.LastText());
     EXPECT_EQ(1, g_StageDocument.m_bCommonPaletteModified);
   }
   RemoveDirectoryA(file.c_str());

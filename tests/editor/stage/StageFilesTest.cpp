@@ -98,17 +98,40 @@ TEST_F(StageFilesTest, OverwriteWritesOnlyChangesAndAFailedWriteKeepsTheFileAndT
   EXPECT_EQ(0, dialogs.Count());
   EXPECT_EQ(0, boxes.Count());
 
-  // A changed stage over a read-only file: the file and the flag stay, the failure is told.
-  g_StageDocument.m_bStageModified = 1;
-  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(0, m_Window->SaveStage(1));
-  EXPECT_EQ(marker, test::ReadFileBytes(file));
-  EXPECT_EQ(1, g_StageDocument.m_bStageModified);
-  EXPECT_EQ(file + " の保存に失敗しました！", boxes.LastText());
-  EXPECT_FALSE(Exists("data\\work\\x.stgq_677.tmp"));
+  // A changed stage over a file it cannot replace (read-only, or held open by another program with
+  // any sharing): the file and the flag stay, and the box says why and what to do.
+  const std::string held = "別のプログラムがこのファイルを開いています。ファイルは保存前のままです。\nそのプログラムを閉じてから";
+  const struct {
+    const char* name;
+    bool readOnly;
+    DWORD share;  // held open with this sharing, unless read-only
+    std::string why;
+  } cases[] = {
+      {"read-only", true, 0, "このファイルは読み取り専用です。ファイルは保存前のままです。\n読み取り専用を外してから"},
+      {"held with no sharing", false, 0, held},
+      {"held with read, write and delete sharing", false, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, held},
+      {"held with delete sharing only", false, FILE_SHARE_DELETE, held},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_StageDocument.m_bStageModified = 1;
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      holder = CreateFileA(file.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    }
+    EXPECT_EQ(0, m_Window->SaveStage(1));
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(marker, test::ReadFileBytes(file));
+    EXPECT_EQ(1, g_StageDocument.m_bStageModified);
+    EXPECT_EQ(file + " の保存に失敗しました！\n" + c.why + "、もう一度保存してください。", boxes.LastText());
+    EXPECT_FALSE(Exists("data\\work\\x.stgq_677.tmp"));
+  }
 
   // Writable again: written through, no backup left behind.
-  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(1, m_Window->SaveStage(1));
   EXPECT_EQ(0, g_StageDocument.m_bStageModified);
   cEdStage read;
@@ -400,7 +423,10 @@ TEST_F(StageFilesTest, TestPlayChecksSavesAndWatchesTheLaunchedGame) {
   DeleteFileA(kCommonPaletteFile);
   ASSERT_TRUE(CreateDirectoryA(kCommonPaletteFile, nullptr));
   m_Window->StartTestPlay(0);
-  EXPECT_EQ(std::string(kCommonPaletteFile) + " の保存に失敗しました！", boxes.LastText());
+  EXPECT_EQ(std::string(kCommonPaletteFile) +
+                " の保存に失敗しました！\n同じ名前のフォルダがあります。ファイルは保存前のままです。\nそのフォルダを取り除いてから、"
+                "もう一度保存してください。",
+            boxes.LastText());
   EXPECT_EQ(0, g_bTestPlayBusy);
   EXPECT_EQ(nullptr, g_TestPlay.m_hProcess);
   EXPECT_EQ(3, UndoEntries());

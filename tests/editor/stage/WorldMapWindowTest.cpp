@@ -352,7 +352,10 @@ TEST_F(WorldMapWindowTest, AFailedSaveKeepsTheWindowAndTheQuestion) {
     return IDYES;
   });
   Command(IDM_WM_EXIT);
-  EXPECT_EQ("ワールドマップが変更された可能性があります。\n保存しますか？|data\\WorldMap.dat の保存に失敗しました！|", texts);
+  EXPECT_EQ(
+      "ワールドマップが変更された可能性があります。\n保存しますか？|data\\WorldMap.dat の保存に失敗しました！\n同じ名前のフォルダがあ"
+      "ります。ファイルは保存前のままです。\nそのフォルダを取り除いてから、もう一度保存してください。|",
+      texts);
   EXPECT_NE(nullptr, window.m_hWnd);
   EXPECT_EQ(1, g_StageDocument.m_bWorldMapModified);
   EXPECT_EQ(3, g_WorldMap.ChipAt(0, 0)) << "the edit is kept";
