@@ -787,7 +787,9 @@ TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
 
 // The start of every sub-step counts down each character's invincibility, immunity and life
 // time, clears its contact flags and saves its starting hit box, whether it acts or not: the
-// sub-step visits a character that does not act only when one of these would change.
+// sub-step visits a character that does not act only when one of these would change (a
+// countdown alone that this start does not end leaves it resting, its count kept by the owner
+// of the objects and read brought up to date by the state hash).
 TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   g_Stage.m_nHitLevel = 4;
   g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
@@ -805,6 +807,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   npc.m_rcStepStart = cHitRect{1, 2, 3, 4};
   m_pScene->PlayFrame();
   ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  HashPlayState();
   EXPECT_EQ(0, npc.m_bActive);
   EXPECT_EQ(0, npc.m_nInvincible);
   EXPECT_TRUE(npc.m_lstImmunity.empty());
