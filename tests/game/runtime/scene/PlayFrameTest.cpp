@@ -231,6 +231,24 @@ class BoundsTest : public PlayFrameTest {
     d.m_cFactionMode = 0;
     return d;
   }
+  // 20 turrets on the screen (in place of the fixture's self-summoner), each putting `summoned`
+  // (stage palette character 2) 640 dots to its right every 0.1 s.
+  static void TurretsSummonOffTheScreen(const cEdChara& summoned) {
+    cEdShot d = SummonOf(2);
+    d.m_sOffsetX = 640;
+    d.m_bMirrorX = 0;
+    cEdChara turret = Chara(0, 5, kOperatedByComputer);
+    turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
+    g_Stage.m_vPaletteChara = {cEdChara(), turret, summoned};
+    for (int k = 0; k < 20; ++k) {
+      turret.m_sX = static_cast<int16_t>(4 + k / 2);
+      turret.m_sY = static_cast<int16_t>(4 + k % 2);
+      if (k == 0)
+        g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;
+      else
+        g_Stage.m_vChara.push_back(turret);
+    }
+  }
   void SetUp() override {
     PlayFrameTest::SetUp();
     ASSERT_EQ(1, InitReportLog(m_Dir.File("report.txt").c_str()));
@@ -315,30 +333,17 @@ TEST_F(BoundsTest, PlacedCharactersActingLeaveRoomForSummons) {
   EXPECT_TRUE(ReportLines().empty());
 }
 
-// Summons that land off the screen, out of their action range, do not count as acting: 20
-// turrets on the screen, each putting a character of 32 clones 640 dots to its right every 0.1 s,
-// pile it up past the acting bound while the 20 (placed, so not counted) act, none of the pile
-// counts, and nothing is refused.
+// Summons that land off the screen, out of their action range, rest and do not count as awake:
+// 20 turrets on the screen, each putting a character of 32 clones 640 dots to its right every
+// 0.1 s, pile it up past the awake bound while the 20 (placed, so not counted) act, none of the
+// pile counts once it rests, and nothing is refused.
 TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
   for (int x = 40; x < 128; ++x) AddBlock(x, 6);
   cEdChara piled = Chara(0, 0, kOperatedByComputer);
   piled.m_cCloneCount = 32;
-  cEdShot d = SummonOf(2);
-  d.m_sOffsetX = 640;
-  d.m_bMirrorX = 0;
-  cEdChara turret = Chara(0, 5, kOperatedByComputer);
-  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
-  g_Stage.m_vPaletteChara = {cEdChara(), turret, piled};
-  for (int k = 0; k < 20; ++k) {
-    turret.m_sX = static_cast<int16_t>(4 + k / 2);
-    turret.m_sY = static_cast<int16_t>(4 + k % 2);
-    if (k == 0)
-      g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;  // in place of the fixture's self-summoner
-    else
-      g_Stage.m_vChara.push_back(turret);
-  }
+  TurretsSummonOffTheScreen(piled);
   Start();
   int frames = 0;
   while (m_pScene->m_Objects.CharasAlive() < kAwakeBound + 1000 && frames < 300) {
@@ -374,20 +379,7 @@ TEST_F(BoundsTest, SummonsThatStayAwakeWithoutActingStopAtTheAwakeBound) {
   cEdChara gated = Chara(0, 0, kOperatedByComputer);
   gated.m_cCloneCount = 32;
   gated.m_vCond = {never};
-  cEdShot d = SummonOf(2);
-  d.m_sOffsetX = 640;
-  d.m_bMirrorX = 0;
-  cEdChara turret = Chara(0, 5, kOperatedByComputer);
-  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
-  g_Stage.m_vPaletteChara = {cEdChara(), turret, gated};
-  for (int k = 0; k < 20; ++k) {
-    turret.m_sX = static_cast<int16_t>(4 + k / 2);
-    turret.m_sY = static_cast<int16_t>(4 + k % 2);
-    if (k == 0)
-      g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;  // in place of the fixture's self-summoner
-    else
-      g_Stage.m_vChara.push_back(turret);
-  }
+  TurretsSummonOffTheScreen(gated);
   Start();
   Frames(300);
   EXPECT_EQ(kAwakeBound, m_pScene->m_Objects.AwakeSummoned());
