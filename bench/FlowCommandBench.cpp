@@ -589,9 +589,9 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   cStageScene scene;
   std::vector<double> times;
   StartScene(play, scene, times);
-  printf("\n512 x 512, %d turrets whose \"常時\" flow summons the other kind (bounds: %zu characters, %zu acting); "
+  printf("\n512 x 512, %d turrets whose \"常時\" flow summons the other kind (bounds: %zu characters, %zu awake summons); "
          "times in ms\n",
-         kTurrets, StageObjects().StageBound(), kActingBound);
+         kTurrets, StageObjects().StageBound(), kAwakeBound);
   printf("%8s %10s %10s %10s %10s\n", "frame", "charas", "frame ms", "MB", "seconds");
   fflush(stdout);
   const double begin = Now();
@@ -615,9 +615,9 @@ void MeasureSummonChain(cPlayBench& play, int frames, const GoalSink& goal) {
   play.Step(frames - frames / 2);
   const double endMB = CommittedMB();
   PrintPasses("at the bound", frames);
-  printf("at the bound, %d frames: %zu characters, %zu acting, a frame mean %.2f ms, p95 %.2f, worst %.2f; private "
+  printf("at the bound, %d frames: %zu characters, %zu awake summons, a frame mean %.2f ms, p95 %.2f, worst %.2f; private "
          "memory %.1f -> %.1f -> %.1f MB; the growth's worst frame %.2f ms, %d frames\n",
-         frames, StageObjects().CharasAlive(), StageObjects().Acting(), Mean(times), Rank(times, 0.95),
+         frames, StageObjects().CharasAlive(), StageObjects().AwakeSummoned(), Mean(times), Rank(times, 0.95),
          Rank(times, 1.0), startMB, halfMB, endMB, growthWorst, frame);
   fflush(stdout);
   goal("summon chain on 512 x 512 at its bound, mean", Mean(times), kFrameGoalMs);

@@ -21,6 +21,9 @@
 //  - items: the pile at the items' bound with nothing acting but the hero; then the turrets each
 //    summon a coin every frame without a life time, 640 dots to their right (off the screen),
 //    from a pile 3 000 short of the bound: the coins pile up to it and are refused there.
+//  - countdowns: each turret summons a walker (or a coin) every frame, 800 dots to its right (off
+//    the screen), with a life time of 999.9 s; the frames after 30 and after 3 000 (90 000
+//    summoned, resting with their life times counting down).
 // Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
 // warm-up, the process's committed memory at the start, the middle and the end of the frames,
 // and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
@@ -362,6 +365,40 @@ void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal) {
     });
     PrintRow("30 item summons a frame beside " + std::to_string(pile), pile, f,
              std::to_string(half) + " items at the middle, " + std::to_string(items) + " at the end", goal);
+  }
+}
+
+void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 summons a frame landing 800 dots off the screen with a life time of 999.9 s, 512 x 512");
+  for (const int kind : {kMoveSummonChara, kMoveSummonItem}) {
+    cEdShot summon;
+    summon.m_cCount = 1;
+    summon.m_cFormation = 4;
+    summon.m_cSummonPalette = 1;
+    summon.m_sSummonIndex = 1;
+    summon.m_sOffsetX = 800;  // off the screen to the right
+    summon.m_bMirrorX = 0;
+    summon.m_bUseRange = 1;
+    summon.m_sRange = 9999;  // 999.9 s
+    const cEdFlow flow = AlwaysFlow({Command(kind, {}, &summon)});
+    const bool charas = kind == kMoveSummonChara;
+    for (const int after : {30, 3000}) {
+      MakeStage({flow});
+      cEdChara walker = PaletteChara(sample::kCharaWalker);
+      walker.m_vFlow.clear();
+      walker.m_cFaction = static_cast<char>(kPileFaction);
+      g_Stage.m_vPaletteChara = {cEdChara(), walker};
+      const cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+      g_Stage.m_vPaletteItem = {coin, coin};
+      size_t made = 0, resting = 0;
+      const cRowFigures f = PlayRow(play, after, frames, [&] {
+        const cStageObjects& objects = StageObjects();
+        made = charas ? objects.CharasAlive() : objects.ItemsAlive();
+        resting = charas ? objects.Resting().Filed() : objects.RestingItems().Filed();
+      });
+      PrintRow(std::string(charas ? "30 summons" : "30 item summons") + " a frame, after " + std::to_string(after),
+               resting, f, std::to_string(made) + (charas ? " characters" : " items"), goal);
+    }
   }
 }
 

@@ -33,4 +33,8 @@ void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal)
 // piling up to that bound and refused at it.
 void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal);
 
+// Thirty characters (then items) summoned every frame off the screen with a life time of
+// 999.9 s: the frames after 30 and after 3 000.
+void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal);
+
 }  // namespace bench

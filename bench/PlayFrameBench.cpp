@@ -46,8 +46,9 @@
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,storm,still,deaths,nearest,byid,filtered,homing,items separated by commas (all by default;
-//   crowd includes bound, nearest includes byid and filtered). `commands` and `chain` play 3 000 frames a row unless `frames` is given,
+//   chain,storm,still,deaths,nearest,byid,filtered,homing,items,countdowns separated by commas (all by
+//   default; crowd includes bound, nearest includes byid and filtered). `commands` and `chain` play 3 000
+//   frames a row unless `frames` is given,
 //   `storm` 600 (its crossfire 120).
 #include <windows.h>
 #include <psapi.h>
@@ -1119,13 +1120,14 @@ int main(int argc, char** argv) {
   const std::string parts =
       argc > 3 ? "," + std::string(argv[3]) + ","
                : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,storm,still,"
-                 "deaths,nearest,homing,items,";
+                 "deaths,nearest,homing,items,countdowns,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
       part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows") ||
-      part("deaths") || part("nearest") || part("byid") || part("filtered") || part("homing") || part("items")) {
+      part("deaths") || part("nearest") || part("byid") || part("filtered") || part("homing") || part("items") ||
+      part("countdowns")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1159,6 +1161,7 @@ int main(int argc, char** argv) {
     if (part("nearest") || part("filtered")) bench::MeasureFilteredSearchesBesidePiles(play, frames, AddGoal);
     if (part("homing")) bench::MeasureHomingBesidePile(play, frames, AddGoal);
     if (part("items")) bench::MeasureItemPiles(play, frames, AddGoal);
+    if (part("countdowns")) bench::MeasureCountdownPiles(play, frames, AddGoal);
     SetPlayEnvironment(nullptr);
   }
   if (part("commands") || part("chain") || part("storm"))

@@ -98,7 +98,7 @@ using FullTest = bool (*)(const cStageObjects& objects);
 
 bool NeverFull(const cStageObjects&) { return false; }
 bool NoCharaRoom(const cStageObjects& objects) { return objects.NoRoomForChara(); }
-bool ItemsFull(const cStageObjects& objects) { return objects.ItemsFull(); }
+bool NoItemRoom(const cStageObjects& objects) { return objects.NoRoomForItem(); }
 bool ShotsFull(const cStageObjects& objects) { return objects.ShotsFull(); }
 
 // Fires at the command's first step and again every 0.1 s of its run. A firing that can make
@@ -169,7 +169,7 @@ void FireCharaSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail)
 void FireItemSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdItem& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteItem, detail.m_sSummonIndex)
                                                   : CheckedAt(g_CommonPalette.m_vItem, detail.m_sSummonIndex);
-  const bool full = g_pStageScene && StageObjects().ItemsFull();
+  const bool full = g_pStageScene && StageObjects().NoRoomForItem();
   FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForItem);
 }
 
@@ -184,7 +184,7 @@ int ExecShot(cChara& chara, cRunningCommand& cmd) {
 
 int ExecBlockSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireBlockSummons, NeverFull); }
 int ExecCharaSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireCharaSummons, NoCharaRoom); }
-int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireItemSummons, ItemsFull); }
+int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(chara, cmd, FireItemSummons, NoItemRoom); }
 
 int ExecSword(cChara& chara, cRunningCommand& cmd) {
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;

@@ -53,8 +53,12 @@ void cStageObjects::Clear() {
   m_vStirred.clear();
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
-  m_nActing = 0;
-  m_bCharasRefused = m_bActingRefused = m_bItemsRefused = m_bShotsRefused = false;
+  m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
+  m_nStartsDone = m_nLifeStartsDone = m_nItemLifeWalks = 0;
+  m_StartDue.clear();
+  m_LifeDue.clear();
+  m_ItemDue.clear();
+  m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
 }
@@ -109,9 +113,13 @@ bool Room(bool room, size_t bound, bool& refused, const char* what, const char* 
 
 bool cStageObjects::RoomForChara() {
   return Room(!CharasFull(), m_nStageBound, m_bCharasRefused, "キャラ") &&
-         Room(!ActingFull(), kActingBound, m_bActingRefused, "召喚された行動中のキャラ", "召喚でキャラ");
+         Room(!AwakeFull(), kAwakeBound, m_bAwakeRefused, "召喚された休止していないキャラ", "召喚でキャラ");
 }
-bool cStageObjects::RoomForItem() { return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム"); }
+bool cStageObjects::RoomForItem() {
+  return Room(!ItemsFull(), m_nStageBound, m_bItemsRefused, "アイテム") &&
+         Room(!AwakeItemsFull(), kAwakeBound, m_bAwakeItemsRefused, "召喚された休止していないアイテム",
+              "召喚でアイテム");
+}
 bool cStageObjects::RoomForShot() { return Room(!ShotsFull(), kShotBound, m_bShotsRefused, "ショット"); }
 bool cStageObjects::RoomForEffect() {
   return Room(m_Effects.size() < kMaxEffects, kMaxEffects, m_bEffectsRefused, "エフェクト");
@@ -325,6 +333,8 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   if (Find(self) != &chara) return;
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
+  CountAwake(entry, false);
+  Unschedule(entry);
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
   m_Resting.Unfile(self.m_nSlot);
@@ -431,19 +441,21 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
   // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
   // one flagged dead or without HP stays awake until it is swept.
-  if (cRestingCheck::EveryoneAwake() || chara.m_bDead || chara.m_nHp <= 0) {
-    KeepAwake(chara);
+  cRestingCharas::cEntry filed;
+  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
+  CountAwake(*entry, !restful);
+  if (!restful || cRestingCheck::EveryoneAwake()) {
+    StayAwake(*entry, chara);
     return false;
   }
-  cRestingCharas::cEntry filed;
-  const bool whole = RestingEntry(chara, entry->m_nFactionList, filed);
   m_Resting.Unfile(chara.m_Self.m_nSlot);
-  if (!whole || m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
-    KeepAwake(chara);
+  if (m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
+    StayAwake(*entry, chara);
     return false;
   }
   entry->m_bResting = true;
   ++m_nRestingVersion;
+  Schedule(*entry, chara.m_Self.m_nSlot);
   cRestingCheck::NoteRest(chara);
   return true;
 }
@@ -451,12 +463,107 @@ bool cStageObjects::Rest(const cNpcChara& chara) {
 void cStageObjects::KeepAwake(const cNpcChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return;
+  CountAwake(*entry, true);
+  StayAwake(*entry, chara);
+}
+
+void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
   if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
     m_Resting.Unfile(chara.m_Self.m_nSlot);
     ++m_nRestingVersion;
   }
-  entry->m_bResting = false;
+  if (entry.m_bResting) CatchUp(entry);
+  Unschedule(entry);
+  entry.m_bResting = false;
   m_vAwake.push_back(chara.m_Self);
+}
+
+void cStageObjects::BeginStart(bool lifeTimes) {
+  const auto wakeDue = [this](std::set<std::pair<int64_t, int32_t>>& due, int64_t done) {
+    while (!due.empty() && due.begin()->first <= done) {
+      const int32_t slot = due.begin()->second;
+      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+      if (!entry.m_bResting) {
+        due.erase(due.begin());  // not to be met: every change of rest takes its entries out
+        continue;
+      }
+      Wake(entry, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
+    }
+  };
+  wakeDue(m_StartDue, m_nStartsDone);
+  if (lifeTimes) wakeDue(m_LifeDue, m_nLifeStartsDone);
+}
+
+void cStageObjects::EndStart(bool lifeTimes) {
+  ++m_nStartsDone;
+  if (lifeTimes) ++m_nLifeStartsDone;
+}
+
+void cStageObjects::Reached(cNpcChara& chara) {
+  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+  if (!entry || entry->m_pChara != &chara || !entry->m_bResting) return;
+  CatchUp(*entry);
+  cRestingCheck::NoteRest(chara);  // it rests on as it stands now
+}
+
+// What the starts it missed would have done: the start counts the invincibility down to 0 and
+// each immunity until it reaches 0, where it ends, and the life time while the hero lives (the
+// resting character does not die meanwhile: whatever kills it wakes it first). The schedule
+// wakes it before any of them would end, and before its life time would go below 0.
+void cStageObjects::CatchUp(cCharaSlot& entry) {
+  cNpcChara& c = *entry.m_Node;
+  const int64_t starts = m_nStartsDone - entry.m_nRestStarts;
+  const int64_t lifeStarts = m_nLifeStartsDone - entry.m_nRestLifeStarts;
+  entry.m_nRestStarts = m_nStartsDone;
+  entry.m_nRestLifeStarts = m_nLifeStartsDone;
+  if (starts > 0) {
+    if (c.m_nInvincible > 0) c.m_nInvincible = static_cast<int32_t>(std::max<int64_t>(c.m_nInvincible - starts, 0));
+    for (auto it = c.m_lstImmunity.begin(); it != c.m_lstImmunity.end();) {
+      const int64_t left = it->m_nCountdown - starts;
+      it->m_nCountdown = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
+      it = left <= 0 ? c.m_lstImmunity.erase(it) : std::next(it);
+    }
+  }
+  if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX)
+    c.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(c.m_nLifeTime - lifeStarts, INT32_MIN));
+}
+
+void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
+  Unschedule(entry);
+  entry.m_nRestStarts = m_nStartsDone;
+  entry.m_nRestLifeStarts = m_nLifeStartsDone;
+  const cNpcChara& c = *entry.m_Node;
+  // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
+  int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
+  for (const cImmunity& immunity : c.m_lstImmunity) least = std::min<int64_t>(least, immunity.m_nCountdown);
+  if (least != INT64_MAX) {
+    entry.m_nDueStart = m_nStartsDone + least - 1;
+    m_StartDue.emplace(entry.m_nDueStart, slot);
+  }
+  // The life time goes below 0 at the (n + 1)-th start of the hero's life from here.
+  if (c.m_nLifeTime != INT_MAX) {
+    entry.m_nDueLife = m_nLifeStartsDone + c.m_nLifeTime;
+    m_LifeDue.emplace(entry.m_nDueLife, slot);
+  }
+}
+
+void cStageObjects::Unschedule(cCharaSlot& entry) {
+  if (entry.m_nDueStart < 0 && entry.m_nDueLife < 0) return;
+  const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
+  if (entry.m_nDueStart >= 0) m_StartDue.erase({entry.m_nDueStart, slot});
+  if (entry.m_nDueLife >= 0) m_LifeDue.erase({entry.m_nDueLife, slot});
+  entry.m_nDueStart = entry.m_nDueLife = -1;
+}
+
+void cStageObjects::SettleCountdowns() {
+  for (const std::set<std::pair<int64_t, int32_t>>* due : {&m_StartDue, &m_LifeDue})
+    for (const auto& [at, slot] : *due) {
+      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+      if (!entry.m_bResting) continue;
+      CatchUp(entry);
+      cRestingCheck::NoteRest(*entry.m_Node);
+    }
+  for (const auto& [at, slot] : m_ItemDue) CatchUpItem(m_ItemSlots[static_cast<size_t>(slot)]);
 }
 
 void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
@@ -549,7 +656,10 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
   const cItemHandle self = node->m_Self;
   if (ItemSlotOf(self)) {
     m_RestingItems.Unfile(self.m_nSlot);
-    m_ItemSlots[static_cast<size_t>(self.m_nSlot)] = cItemSlot();
+    cItemSlot& entry = m_ItemSlots[static_cast<size_t>(self.m_nSlot)];
+    CountAwake(entry, false);
+    UnscheduleItem(entry, self.m_nSlot);
+    entry = cItemSlot();
     m_vnFreeItemSlots.push_back(self.m_nSlot);
   }
   for (cItemWalk* walk : m_ItemWalks) walk->Leaving(node);
@@ -566,7 +676,16 @@ void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vec
   for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
 }
 
-const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y) {
+const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes) {
+  // The resting items whose life time this walk ends are woken, brought up to date with the
+  // walks before it.
+  if (lifeTimes) {
+    while (!m_ItemDue.empty() && m_ItemDue.begin()->first <= m_nItemLifeWalks) {
+      const std::pair<int64_t, int32_t> due = *m_ItemDue.begin();
+      WakeItem(cItemHandle{due.second, m_ItemSlots[static_cast<size_t>(due.second)].m_nSerial});
+      m_ItemDue.erase(due);  // taken out by the wake already, unless it did not rest
+    }
+  }
   // The items woken since the last walk leave the index (the ones that rest still are filed
   // again as they stand now), the ones that left the stage are dropped.
   std::vector<cItemHandle> stirred;
@@ -575,6 +694,14 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y)
     if (ItemSlotOf(handle)) m_RestingItems.Unfile(handle.m_nSlot);
   std::vector<cCharaHandle> reached;
   m_RestingItems.InRangeOfScreen(x, y, reached);
+  // The resting ones the screen reaches are visited: brought up to date with the walks before
+  // this one, which counts them itself.
+  for (const cCharaHandle& handle : reached) {
+    cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
+    CatchUpItem(entry);
+    if (lifeTimes && entry.m_bResting) ++entry.m_nRestLifeWalks;
+  }
+  if (lifeTimes) ++m_nItemLifeWalks;
   ItemHandles(reached, stirred);
   m_vItemVisits.swap(m_vAwakeItems);
   m_vAwakeItems.clear();
@@ -586,7 +713,10 @@ bool cStageObjects::RestItem(const cItemObject& item) {
   const cItemSlot* found = ItemSlotOf(item.m_Self);
   if (!found || &*found->m_Node != &item) return false;
   cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  if (entry.m_bResting) return true;  // filed, and nothing has reached it since
+  if (entry.m_bResting) {  // filed, and nothing has reached it since; visited up to date
+    entry.m_nRestLifeWalks = m_nItemLifeWalks;
+    return true;
+  }
   cRestingCharas::cEntry filed;
   filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
   filed.list = 0;
@@ -598,27 +728,70 @@ bool cStageObjects::RestItem(const cItemObject& item) {
     filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
   }
   for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
+  CountAwake(entry, !whole);
   m_RestingItems.Unfile(item.m_Self.m_nSlot);
   if (!whole || cRestingCheck::EveryoneAwake() || !m_RestingItems.File(filed)) {
-    KeepItemAwake(item);
+    StayItemAwake(entry, item);
     return false;
   }
   entry.m_bResting = true;
+  entry.m_nRestLifeWalks = m_nItemLifeWalks;
+  // Its life time goes below 0 in the (n + 1)-th walk that counts it from here: woken before it.
+  if (item.m_nLifeTime != INT_MAX) {
+    entry.m_nDue = m_nItemLifeWalks + item.m_nLifeTime;
+    m_ItemDue.emplace(entry.m_nDue, item.m_Self.m_nSlot);
+  }
   return true;
 }
 
 void cStageObjects::KeepItemAwake(const cItemObject& item) {
   const cItemSlot* found = ItemSlotOf(item.m_Self);
   if (!found || &*found->m_Node != &item) return;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  CountAwake(entry, true);
+  StayItemAwake(entry, item);
+}
+
+void cStageObjects::StayItemAwake(cItemSlot& entry, const cItemObject& item) {
   if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
-  m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)].m_bResting = false;
+  if (entry.m_bResting) CatchUpItem(entry);
+  UnscheduleItem(entry, item.m_Self.m_nSlot);
+  entry.m_bResting = false;
   m_vAwakeItems.push_back(item.m_Self);
 }
 
 void cStageObjects::WakeItem(cItemHandle handle) {
   if (!IsItemResting(handle)) return;
-  m_ItemSlots[static_cast<size_t>(handle.m_nSlot)].m_bResting = false;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
+  CatchUpItem(entry);
+  UnscheduleItem(entry, handle.m_nSlot);
+  entry.m_bResting = false;
   m_vStirredItems.push_back(handle);
+}
+
+// What the walks that counted the life times while it rested would have done to it (it is woken
+// before its life time would go below 0).
+void cStageObjects::CatchUpItem(cItemSlot& entry) {
+  if (!entry.m_bResting) return;
+  const int64_t walks = m_nItemLifeWalks - entry.m_nRestLifeWalks;
+  entry.m_nRestLifeWalks = m_nItemLifeWalks;
+  cItemObject& item = *entry.m_Node;
+  if (walks > 0 && item.m_nLifeTime != INT_MAX)
+    item.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(item.m_nLifeTime - walks, INT32_MIN));
+}
+
+void cStageObjects::UnscheduleItem(cItemSlot& entry, int32_t slot) {
+  if (entry.m_nDue < 0) return;
+  m_ItemDue.erase({entry.m_nDue, slot});
+  entry.m_nDue = -1;
+}
+
+void cStageObjects::SummonedItem(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  entry.m_bSummoned = true;
+  CountAwake(entry, true);
 }
 
 void cStageObjects::ItemsNotResting(std::vector<cItemHandle>& list) const {
@@ -711,4 +884,9 @@ void cStageObjects::RemoveShots() {
 // Read only: a resting character stays at rest.
 const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Find(entry) : nullptr; }
 
-void cStageObjects::Visit(cPlayStateVisitor& v) const { VisitFields(v, *this); }
+// The resting objects' countdowns are read as the starts they missed would have left them:
+// bringing them up to date changes nothing the play reads of them.
+void cStageObjects::Visit(cPlayStateVisitor& v) const {
+  const_cast<cStageObjects*>(this)->SettleCountdowns();
+  VisitFields(v, *this);
+}

@@ -23,8 +23,8 @@
 // (summons, firings, swords) asks RoomForChara, RoomForItem or RoomForShot first: past the
 // stage's bound the object is not made (the stage's own placements are never refused), and a
 // summon's attempts that make nothing count against the bound for the rest of its firing. A
-// summon makes no character either while the characters that summons made and that act number
-// kActingBound. Each
+// summon makes nothing either while the characters (or the items) that summons made and that do
+// not rest number kAwakeBound. Each
 // shot's slot keeps its place in the shot list and in its faction's list, so a shot leaves both
 // at once, in constant time, and the order of what stays is the order it was.
 #pragma once
@@ -68,15 +68,17 @@ constexpr int kFactions = 8;
 //   every cell of the screen.
 constexpr size_t kMaxStageCells = 512 * 512;
 constexpr size_t kShotBound = 127 * 20 * 15;
-// - Characters that summons made and that act: 1 000. Characters that rest off the screen cost
-//   next to nothing and are bounded by the stage's cells alone; the ones that act cost their work
-//   every logic step and their drawing every frame, so two characters that summon each other
-//   where they stand would otherwise put the whole stage's bound on the screen (262 144 acting:
-//   two seconds a frame). In the play bench at 10 logic sub-steps a frame, 1 000 acting summons
-//   took 15 ms a frame, 1 500 took 19 and 3 000 took 44. The characters the stage places are the
-//   maker's own design and are not counted: however many of them act, a summon comes while fewer
-//   than 1 000 summoned characters act.
-constexpr size_t kActingBound = 1000;
+// - Characters that summons made and that do not rest, acting or not: 1 000, and as many items.
+//   Characters and items that rest off the screen cost next to nothing and are bounded by the
+//   stage's cells alone (a countdown does not keep them awake: see BeginStart); the ones
+//   awake cost their visits every logic step, and the ones that act their work and their drawing
+//   too, so two characters that summon each other where they stand would otherwise put the whole
+//   stage's bound on the screen (262 144 acting: two seconds a frame). In the play bench at 10
+//   logic sub-steps a frame, 1 000 acting summons took 15 ms a frame, 1 500 took 19 and 3 000
+//   took 44. The characters the stage places are the maker's own design and are not counted:
+//   however many of them stay awake, a summon comes while fewer than 1 000 summoned characters
+//   do.
+constexpr size_t kAwakeBound = 1000;
 // What the stage shows at once, which the commands could otherwise add every frame without end
 // (each drawn every frame, the oldest living for minutes):
 // - Effect instances, of the effect command and the hit sparks: 500, many times what a fight
@@ -133,12 +135,14 @@ class cStageObjects {
   // would have shown.
   bool RoomForItemIcon() const;
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
-  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on acting
-  // summons).
+  // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on awake
+  // summons; the same for the items).
   bool CharasFull() const { return m_Charas.size() + m_nMissedCharas >= m_nStageBound; }
-  bool ActingFull() const { return m_nActing >= kActingBound; }
-  bool NoRoomForChara() const { return CharasFull() || ActingFull(); }
+  bool AwakeFull() const { return m_nAwakeSummoned >= kAwakeBound; }
+  bool NoRoomForChara() const { return CharasFull() || AwakeFull(); }
   bool ItemsFull() const { return m_Items.size() + m_nMissedItems >= m_nStageBound; }
+  bool AwakeItemsFull() const { return m_nAwakeSummonedItems >= kAwakeBound; }
+  bool NoRoomForItem() const { return ItemsFull() || AwakeItemsFull(); }
   bool ShotsFull() const { return m_Shots.size() >= kShotBound; }
   // A run of attempts at characters and items that may come to nothing (one summon command's
   // firing, the clones of the set-up): while it lasts, an attempt that made nothing (its place
@@ -162,32 +166,23 @@ class cStageObjects {
   void MissedItem() {
     if (m_nAttemptRuns > 0) ++m_nMissedItems;
   }
-  // The characters made by a summon that act, as the start of each logic sub-step decides them
-  // (its activity: the ones that pass their appearance gate and act), counted by the start from
-  // the characters it finds acting (SetActing); none acts before the first. A character a summon
-  // makes after that start (Summoned) counts as acting until the next one when it lands within
-  // its action range of the screen or in a group (the next start may find it acting), so that one
-  // firing does not go past the bound either; one that lands out of its range does not count.
-  // The characters the stage places never count.
-  void SetActing(const std::vector<cCharaHandle>& others, const std::vector<cCharaHandle>& blocks) {
-    m_nActing = SummonedAmong(others) + SummonedAmong(blocks);
-  }
+  // The characters made by a summon that do not rest, acting or not: one counts from its summon
+  // (Summoned: so that one firing does not go past the bound either) until a visit of the
+  // appearance walk finds it can rest, and again from a visit that finds it cannot, until it
+  // leaves the stage. What can rest is the character's own play state (a visit would change
+  // nothing of it, it has HP left, and its areas stand on whole dots: Rest, KeepAwake), so a play
+  // that keeps every character awake counts what a play with resting characters counts. The
+  // characters the stage places never count. The same for the items (SummonedItem, RestItem,
+  // KeepItemAwake).
   void Summoned(const cNpcChara& chara) {
     cCharaSlot* entry = MutableSlotOf(chara.m_Self);
     if (!entry) return;
     entry->m_bSummoned = true;
-    if (chara.m_Record.m_bGroup || chara.IsOnScreenAxes(chara.m_bSkipRangeX, chara.m_bSkipRangeY)) ++m_nActing;
+    CountAwake(*entry, true);
   }
-  size_t Acting() const { return m_nActing; }
-  // How many of the characters were made by a summon.
-  size_t SummonedAmong(const std::vector<cCharaHandle>& charas) const {
-    size_t n = 0;
-    for (const cCharaHandle& handle : charas) {
-      const cCharaSlot* entry = CharaSlotOf(handle);
-      n += entry && entry->m_bSummoned ? 1 : 0;
-    }
-    return n;
-  }
+  size_t AwakeSummoned() const { return m_nAwakeSummoned; }
+  void SummonedItem(const cItemObject& item);
+  size_t AwakeSummonedItems() const { return m_nAwakeSummonedItems; }
   // A test's stand-in for the allocator running out: when set, called as each character, item
   // or shot comes; it may throw std::bad_alloc.
   std::function<void()> m_AllocationProbe;
@@ -232,14 +227,16 @@ class cStageObjects {
   cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
 
   // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
-  // appearance asks no condition, with no life time counting down, that the hero does not touch,
-  // changes in no walk of a sub-step until the screen reaches it or the hero's item area does.
-  // The walk of a sub-step's start visits the items BeginItemWalk gives it, in list order (the
-  // ones that do not rest and the resting ones the screen at (x, y) may reach), and after each
+  // appearance asks no condition, that the hero does not touch, changes in no walk of a sub-step
+  // until the screen reaches it, the hero's item area does or its life time runs out. The walk
+  // of a sub-step's start visits the items BeginItemWalk gives it, in list order (the ones that
+  // do not rest, the resting ones the screen at (x, y) may reach and, in a walk that counts the
+  // life times (`lifeTimes`), the resting ones whose life time this walk ends), and after each
   // visit the item rests (RestItem, false when it cannot: it stays awake) or stays awake
-  // (KeepItemAwake). Only its removal changes a resting item otherwise; an item the hero touches
-  // is woken (WakeItem), and the next walk visits it.
-  const std::vector<cItemHandle>& BeginItemWalk(double x, double y);
+  // (KeepItemAwake). A resting item's life time counts on without it: it is brought up to date
+  // when the item is visited or woken (BeginStart). Only its removal changes a resting
+  // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes);
   bool RestItem(const cItemObject& item);
   void KeepItemAwake(const cItemObject& item);
   void WakeItem(cItemHandle handle);
@@ -499,11 +496,20 @@ class cStageObjects {
     f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
-    // Taken from the summoned characters' activity (play) by each sub-step's start, before
-    // anything of the sub-step reads it, and counted on from the characters summoned after it.
-    f(kNotPlay, "m_nActing", &cStageObjects::m_nActing);
+    // Counted from the summoned objects' own play state as the walks visit them (see Summoned).
+    f(kNotPlay, "m_nAwakeSummoned", &cStageObjects::m_nAwakeSummoned);
+    f(kNotPlay, "m_nAwakeSummonedItems", &cStageObjects::m_nAwakeSummonedItems);
+    // What the resting objects' countdowns are brought up to date by (the state hash reads them
+    // so brought), and when they are to be woken: derived bookkeeping.
+    f(kNotPlay, "m_nStartsDone", &cStageObjects::m_nStartsDone);
+    f(kNotPlay, "m_nLifeStartsDone", &cStageObjects::m_nLifeStartsDone);
+    f(kNotPlay, "m_nItemLifeWalks", &cStageObjects::m_nItemLifeWalks);
+    f(kNotPlay, "m_StartDue", &cStageObjects::m_StartDue);
+    f(kNotPlay, "m_LifeDue", &cStageObjects::m_LifeDue);
+    f(kNotPlay, "m_ItemDue", &cStageObjects::m_ItemDue);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
-    f(kNotPlay, "m_bActingRefused", &cStageObjects::m_bActingRefused);  // the same
+    f(kNotPlay, "m_bAwakeRefused", &cStageObjects::m_bAwakeRefused);  // the same
+    f(kNotPlay, "m_bAwakeItemsRefused", &cStageObjects::m_bAwakeItemsRefused);  // the same
     f(kNotPlay, "m_bItemsRefused", &cStageObjects::m_bItemsRefused);  // the same
     f(kNotPlay, "m_bShotsRefused", &cStageObjects::m_bShotsRefused);  // the same
     f(kNotPlay, "m_bEffectsRefused", &cStageObjects::m_bEffectsRefused);  // the same
@@ -529,10 +535,27 @@ class cStageObjects {
   // action range. After its visit each one rests (Rest: filed as it stands now) or stays awake
   // (KeepAwake). The walk passes over the others.
   void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits);
+  // The countdowns of the resting characters and items. A character whose
+  // only pending change is a countdown rests all the same: its life time ("使用時間"), counted
+  // by the starts of the sub-steps in which the hero lives, and its invincibility and immunities,
+  // counted by every start. Its fields stay as they were when it came to rest, and the owner
+  // counts the starts (BeginStart before the appearance walk of a sub-step, EndStart after the
+  // start's own walk); a resting character is brought up to date (as the starts it missed would
+  // have left it) when a walk reaches it (Reached) or it is woken, and BeginStart wakes, from a
+  // schedule kept by the count of starts, each one whose countdown the coming start ends (its
+  // life time taken below 0, its invincibility or an immunity down to 0), so that the start
+  // visits it as a walk of every character would. The items' life times likewise, counted by the
+  // item walks that count them (BeginItemWalk). The state hash reads them brought up to date.
+  void BeginStart(bool lifeTimes);
+  void EndStart(bool lifeTimes);
+  void Reached(cNpcChara& chara);
   // False, and the character stays awake, when it cannot be filed: an area or its position that
   // is no whole number within the world's reach, a body that touches the resting body of a
   // character of another faction list (the hit pass meets such a pair every sub-step), or no
   // faction list to file it in. Only a filed character rests.
+  // A character that cannot rest by its own state (without HP, flagged dead, or an area not
+  // whole) counts as awake for the bound on awake summons; one that cannot be filed for the
+  // index's own reasons does not.
   bool Rest(const cNpcChara& chara);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
@@ -654,7 +677,14 @@ class cStageObjects {
     std::list<cCharaHandle>::iterator m_FactionEntry;
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
-    bool m_bSummoned = false;  // made by a summon: counted by the bound on acting summons
+    bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
+    bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
+    // While it rests: the starts done when it came to rest or was last brought up to date (all,
+    // and the ones that counted the life times), and its entries in the schedules (-1: none).
+    int64_t m_nRestStarts = 0;
+    int64_t m_nRestLifeStarts = 0;
+    int64_t m_nDueStart = -1;
+    int64_t m_nDueLife = -1;
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
     int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
@@ -676,6 +706,10 @@ class cStageObjects {
     int64_t m_nSerial = 0;
     ItemNode m_Node;
     bool m_bResting = false;  // filed in the resting items' index and not woken since
+    bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
+    bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummonedItems)
+    int64_t m_nRestLifeWalks = 0;  // as m_nRestLifeStarts, in the item walks that count life times
+    int64_t m_nDue = -1;  // its entry in the items' schedule (-1: none)
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -707,6 +741,8 @@ class cStageObjects {
   // hit pass's builds from here as the builds read it (RestingCharas.h).
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
     cRestingCheck::CheckUnchanged(*entry.m_Node);
+    CatchUp(entry);
+    Unschedule(entry);
     entry.m_bResting = false;
     ++m_nRestingVersion;
     m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
@@ -714,6 +750,30 @@ class cStageObjects {
   }
   // The boxes of the block characters that do not rest taken again, and the index kept from here.
   void KeepBlockCharas();
+  // The counted-awake state of a summoned character or item (AwakeSummoned).
+  void CountAwake(cCharaSlot& entry, bool awake) {
+    if (!entry.m_bSummoned || entry.m_bCountedAwake == awake) return;
+    entry.m_bCountedAwake = awake;
+    awake ? ++m_nAwakeSummoned : --m_nAwakeSummoned;
+  }
+  void CountAwake(cItemSlot& entry, bool awake) {
+    if (!entry.m_bSummoned || entry.m_bCountedAwake == awake) return;
+    entry.m_bCountedAwake = awake;
+    awake ? ++m_nAwakeSummonedItems : --m_nAwakeSummonedItems;
+  }
+  // The character of `entry` stays awake: out of the resting index, visited by the next walk.
+  void StayAwake(cCharaSlot& entry, const cNpcChara& chara);
+  // BeginStart: the resting character's countdowns brought up to date with the starts
+  // it missed; its entries in the schedules taken as it comes to rest, and taken out.
+  void CatchUp(cCharaSlot& entry);
+  void Schedule(cCharaSlot& entry, int32_t slot);
+  void Unschedule(cCharaSlot& entry);
+  void CatchUpItem(cItemSlot& entry);
+  void UnscheduleItem(cItemSlot& entry, int32_t slot);
+  // The item of `entry` stays awake: out of the resting index, visited by the next walk.
+  void StayItemAwake(cItemSlot& entry, const cItemObject& item);
+  // Every resting character and item with a countdown brought up to date (for the state hash).
+  void SettleCountdowns();
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
@@ -799,10 +859,21 @@ class cStageObjects {
     m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
   }
   size_t m_nStageBound = kMaxStageCells;
-  size_t m_nActing = 0;  // see SetActing
+  size_t m_nAwakeSummoned = 0;  // see Summoned
+  size_t m_nAwakeSummonedItems = 0;  // see SummonedItem
+  // The starts of the sub-steps done (all, and the ones that counted the life times), the item
+  // walks that counted them, and the schedules of the resting characters' and items' countdowns
+  // by the count at which they are to be woken, with their slots (BeginStart).
+  int64_t m_nStartsDone = 0;
+  int64_t m_nLifeStartsDone = 0;
+  int64_t m_nItemLifeWalks = 0;
+  std::set<std::pair<int64_t, int32_t>> m_StartDue;
+  std::set<std::pair<int64_t, int32_t>> m_LifeDue;
+  std::set<std::pair<int64_t, int32_t>> m_ItemDue;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
-  bool m_bActingRefused = false;
+  bool m_bAwakeRefused = false;
+  bool m_bAwakeItemsRefused = false;
   bool m_bItemsRefused = false;
   bool m_bShotsRefused = false;
   bool m_bEffectsRefused = false;

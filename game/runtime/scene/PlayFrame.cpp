@@ -390,32 +390,53 @@ void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
+// Whether the character counts something down in the start of a sub-step: its life time, its
+// invincibility or an immunity.
+bool CountsDown(const cNpcChara& c) {
+  return (!c.m_bDying && c.m_nLifeTime != INT_MAX) || c.m_nInvincible > 0 || !c.m_lstImmunity.empty();
+}
+
+// Whether the start of this sub-step would end one of its countdowns: take its life time below 0
+// (while the hero lives, which the start alone knows: any life time at 0 counts), or its
+// invincibility or an immunity down to 0. Until then the counting changes nothing the play
+// reads but the counts themselves, which a resting character's owner keeps for it
+// (cStageObjects::BeginStart).
+bool CountdownEndsNow(const cNpcChara& c) {
+  if (!c.m_bDying && c.m_nLifeTime != INT_MAX && c.m_nLifeTime < 1) return true;
+  if (c.m_nInvincible == 1) return true;
+  for (const cImmunity& immunity : c.m_lstImmunity)
+    if (immunity.m_nCountdown <= 1) return true;
+  return false;
+}
+
 // After its appearance is marked: whether the start of the sub-step (StartSubStep) would change
-// anything of the character. It stays out of the start only when it does not act and will not
-// (out of its range, in no group, not a walker in the air that goes on), has no life time
-// running, no immunity counting down, no contact flag set and its starting hit box saved where
-// it stands, bit for bit.
-bool NeedsSubStepStart(const cNpcChara& c) {
+// anything of the character but its countdowns (CountsDown). It stays out of the start only when
+// it does not act and will not (out of its range, in no group, not a walker in the air that goes
+// on), has no contact flag set and its starting hit box saved where it stands, bit for bit.
+bool NeedsStartBesidesCountdowns(const cNpcChara& c) {
   if (c.m_bActive) return true;
   if (c.m_bAppeared &&
       (c.m_bInRange || c.m_Record.m_bGroup || (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed))))
     return true;
-  if (!c.m_bDying && c.m_nLifeTime != INT_MAX) return true;
-  if (c.m_nInvincible > 0 || !c.m_lstImmunity.empty()) return true;
   if (c.LRUD[kContactLeft] || c.LRUD[kContactRight] || c.LRUD[kContactUp] || c.LRUD[kContactDown]) return true;
   const cHitRect& s = c.m_rcStepStart;
   return !SameBits(s.left, c.m_dX) || !SameBits(s.top, c.m_dY) || !SameBits(s.right, c.m_dRight) ||
          !SameBits(s.bottom, c.m_dBottom);
 }
 
+// Whether the start of the sub-step would change anything of the character, its countdowns
+// included: a character awake is visited by the start for that.
+bool NeedsSubStepStart(const cNpcChara& c) { return CountsDown(c) || NeedsStartBesidesCountdowns(c); }
+
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
-// (nor the start, which it would not be noted for): its gate asks no condition, it stands out of
-// its action range (so off the screen) and in no group, does not die, and the flags that last one
-// frame, which the first walk of a frame clears, are clear.
+// (nor the start, which it would not be noted for, but for countdowns that this start does not
+// end): its gate asks no condition, it stands out of its action range (so off the screen) and in
+// no group, does not die, and the flags that last one frame, which the first walk of a frame
+// clears, are clear.
 bool VisitChangesNothing(const cNpcChara& c) {
   if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying || c.m_Record.m_bGroup) return false;
   if (!c.m_Record.m_vCond.empty() && !(c.m_Record.m_bOnceTrue && c.m_bAppearLatched)) return false;
-  if (NeedsSubStepStart(c)) return false;
+  if (NeedsStartBesidesCountdowns(c) || CountdownEndsNow(c)) return false;
   if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
   if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
   for (uint8_t started : c.m_GroupStartedThisFrame)
@@ -500,20 +521,26 @@ void MarkAppearance(cStageScene& scene, bool frameStart) {
     cNpcChara* found = objects.ResolveVisited(visits[i]);
     if (!found) continue;
     cNpcChara& c = *found;
-    if (objects.IsResting(c.m_Self)) cRestingCheck::CheckUnchanged(c);  // the screen reaches it
+    if (objects.IsResting(c.m_Self)) {  // the screen reaches it: its countdowns brought up to date
+      cRestingCheck::CheckUnchanged(c);
+      objects.Reached(c);
+    }
     if (frameStart) {
       if (!c.m_bDying) c.ClearFlowFrameFlags();
       c.ClearScreenLock();
     }
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
     if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
-    if (NeedsSubStepStart(c)) step.NoteStart(c);
     step.NoteWalked(n, c);
     ++n;
+    // A character that rests leaves its countdowns to its owner; one awake counts them down in
+    // the start.
+    bool rests = false;
     if (VisitChangesNothing(c))
-      objects.Rest(c);
+      rests = objects.Rest(c);
     else
       objects.KeepAwake(c);
+    if (!rests && NeedsSubStepStart(c)) step.NoteStart(c);
   }
   step.EndWalk(n);
   if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
@@ -530,13 +557,14 @@ void ItemAppearance(cItemObject& item) {
   item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
 }
 
-// Whether a visit of the item walk would leave the item as it is: it asks no condition to
-// appear, has no life time counting down, stands off the screen, and the hero does not touch it
-// (the touch pass tells the hero so only while it is awake).
+// Whether a visit of the item walk would leave the item as it is but for its life time's count,
+// which a resting item's owner keeps for it (cStageObjects::BeginItemWalk): it asks no condition
+// to appear, stands off the screen, and the hero does not touch it (the touch pass tells the
+// hero so only while it is awake).
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
   if (!item.m_bSummoned && !item.m_Item.m_vCond.empty() && !(item.m_Item.m_bOnceTrue && item.m_bAppearLatched))
     return false;
-  if (item.m_nLifeTime != INT_MAX || item.m_bOnScreen) return false;
+  if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
 }
 
@@ -572,7 +600,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos)) {
+  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);
@@ -615,10 +643,12 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
 // appearance allows; after the appearance walk only the characters it noted are visited (for
 // the others these parts change nothing), and the ones that act are noted for the passes.
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
+  cStageObjects& objects = scene.m_Objects;
+  // The resting characters whose countdown this start ends are woken for the walk.
+  objects.BeginStart(heroAlive);
   MarkAppearance(scene, frameStart);
   PASS_TIMER("logic: start of the sub-step");
   cSubStepCharas& step = scene.m_SubStepCharas;
-  cStageObjects& objects = scene.m_Objects;
   for (size_t i = 0; i < step.Start().size(); ++i) {
     PrefetchStart(objects, step.Start(), i);
     cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
@@ -631,8 +661,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     StartCharaSubStep(scene, *c);
     if (c->m_bActive) step.NoteActive(*c);
   }
-  // The characters that act in this sub-step: the bound on acting summons counts the summoned.
-  objects.SetActing(step.ActiveOthers(), step.ActiveBlocks());
+  // Nothing above wakes a character: the ones that rest have missed this start.
+  objects.EndStart(heroAlive);
   WalkItems(scene, heroAlive);
   {
     PASS_TIMER("logic: shots' appearance");
@@ -744,14 +774,8 @@ void cStageScene::MissEnding() {
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
   MarkAppearance(*this, false);
-  std::vector<cCharaHandle> acting;
-  for (const cCharaHandle& handle : m_SubStepCharas.Start()) {
-    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) {
-      DecideActive(*this, *c);
-      if (c->m_bActive) acting.push_back(handle);
-    }
-  }
-  m_Objects.SetActing(acting, {});
+  for (const cCharaHandle& handle : m_SubStepCharas.Start())
+    if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*this, *c);
   m_SubStepCharas.Begin();
   WalkItems(*this, false);
   UpdateShotAppearance();

@@ -136,7 +136,10 @@ bool cStageScene::SummonItem(double x, double y, const cEdShot& detail, const cE
   item.m_dRight = item.m_dX + item.m_nHitWidth - 1;
   item.m_dBottom = item.m_dY + item.m_nHitHeight - 1;
   if (detail.m_bUseRange) item.m_nLifeTime = detail.m_sRange * SubSteps() * 6;
-  if (!AppendInsideWorld(m_Objects, made, idCounter)) m_Objects.MissedItem();
+  if (AppendInsideWorld(m_Objects, made, idCounter))
+    m_Objects.SummonedItem(m_Objects.m_Items.back());
+  else
+    m_Objects.MissedItem();
   return true;
 }
 

@@ -231,6 +231,24 @@ class BoundsTest : public PlayFrameTest {
     d.m_cFactionMode = 0;
     return d;
   }
+  // 20 turrets on the screen (in place of the fixture's self-summoner), each putting `summoned`
+  // (stage palette character 2) 640 dots to its right every 0.1 s.
+  static void TurretsSummonOffTheScreen(const cEdChara& summoned) {
+    cEdShot d = SummonOf(2);
+    d.m_sOffsetX = 640;
+    d.m_bMirrorX = 0;
+    cEdChara turret = Chara(0, 5, kOperatedByComputer);
+    turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
+    g_Stage.m_vPaletteChara = {cEdChara(), turret, summoned};
+    for (int k = 0; k < 20; ++k) {
+      turret.m_sX = static_cast<int16_t>(4 + k / 2);
+      turret.m_sY = static_cast<int16_t>(4 + k % 2);
+      if (k == 0)
+        g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;
+      else
+        g_Stage.m_vChara.push_back(turret);
+    }
+  }
   void SetUp() override {
     PlayFrameTest::SetUp();
     ASSERT_EQ(1, InitReportLog(m_Dir.File("report.txt").c_str()));
@@ -271,19 +289,19 @@ TEST_F(BoundsTest, ASummonChainOnALargeStageStopsAtTheActingBound) {
   g_Stage.m_nHeight = 48;
   Start();
   int frames = 0;
-  while (!m_pScene->m_Objects.ActingFull() && frames < 300) {
+  while (!m_pScene->m_Objects.AwakeFull() && frames < 300) {
     m_pScene->PlayFrame();
     ++frames;
   }
   Frames(60);
-  EXPECT_EQ(kActingBound + 1, m_pScene->m_Objects.CharasAlive());
-  EXPECT_EQ(kActingBound, m_pScene->m_Objects.Acting());
+  EXPECT_EQ(kAwakeBound + 1, m_pScene->m_Objects.CharasAlive());
+  EXPECT_EQ(kAwakeBound, m_pScene->m_Objects.AwakeSummoned());
   size_t acting = 0;
   for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
-  EXPECT_EQ(kActingBound + 1, acting);
+  EXPECT_EQ(kAwakeBound + 1, acting);
   const std::vector<std::string> lines = ReportLines();
   ASSERT_EQ(1u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("行動中のキャラが上限の " + std::to_string(kActingBound) + " 個に達しました"))
+  EXPECT_NE(std::string::npos, lines[0].find("召喚された休止していないキャラが上限の " + std::to_string(kAwakeBound) + " 個に達しました"))
       << lines[0];
 }
 
@@ -311,47 +329,92 @@ TEST_F(BoundsTest, PlacedCharactersActingLeaveRoomForSummons) {
   Start();
   Frames(24);  // four firings: at the first frame, then every 6 frames
   EXPECT_EQ(1201u + 4u, m_pScene->m_Objects.CharasAlive());
-  EXPECT_EQ(4u, m_pScene->m_Objects.Acting());
+  EXPECT_EQ(4u, m_pScene->m_Objects.AwakeSummoned());
   EXPECT_TRUE(ReportLines().empty());
 }
 
-// Summons that land off the screen, out of their action range, do not count as acting: 20
-// turrets on the screen, each putting a character of 32 clones 640 dots to its right every 0.1 s,
-// pile it up past the acting bound while the 20 (placed, so not counted) act, none of the pile
-// counts, and nothing is refused.
+// Summons that land off the screen, out of their action range, rest and do not count as awake:
+// 20 turrets on the screen, each putting a character of 32 clones 640 dots to its right every
+// 0.1 s, pile it up past the awake bound while the 20 (placed, so not counted) act, none of the
+// pile counts once it rests, and nothing is refused.
 TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
   for (int x = 40; x < 128; ++x) AddBlock(x, 6);
   cEdChara piled = Chara(0, 0, kOperatedByComputer);
   piled.m_cCloneCount = 32;
-  cEdShot d = SummonOf(2);
-  d.m_sOffsetX = 640;
-  d.m_bMirrorX = 0;
-  cEdChara turret = Chara(0, 5, kOperatedByComputer);
-  turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
-  g_Stage.m_vPaletteChara = {cEdChara(), turret, piled};
-  for (int k = 0; k < 20; ++k) {
-    turret.m_sX = static_cast<int16_t>(4 + k / 2);
-    turret.m_sY = static_cast<int16_t>(4 + k % 2);
-    if (k == 0)
-      g_Stage.m_vChara[g_Stage.m_vChara.size() - 1] = turret;  // in place of the fixture's self-summoner
-    else
-      g_Stage.m_vChara.push_back(turret);
-  }
+  TurretsSummonOffTheScreen(piled);
   Start();
   int frames = 0;
-  while (m_pScene->m_Objects.CharasAlive() < kActingBound + 1000 && frames < 300) {
+  while (m_pScene->m_Objects.CharasAlive() < kAwakeBound + 1000 && frames < 300) {
     m_pScene->PlayFrame();
     ++frames;
   }
-  EXPECT_GE(m_pScene->m_Objects.CharasAlive(), kActingBound + 1000);
-  EXPECT_EQ(0u, m_pScene->m_Objects.Acting());
+  EXPECT_GE(m_pScene->m_Objects.CharasAlive(), kAwakeBound + 1000);
+  // The last firing's summons count as awake until a walk finds them resting, two frames on (the
+  // next firing is four frames later).
+  m_pScene->PlayFrame();
+  m_pScene->PlayFrame();
+  EXPECT_EQ(0u, m_pScene->m_Objects.AwakeSummoned());
   size_t acting = 0;
   for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
   EXPECT_EQ(20u, acting);
-  EXPECT_GT(m_pScene->m_Objects.Resting().Filed(), kActingBound);
+  EXPECT_GT(m_pScene->m_Objects.Resting().Filed(), kAwakeBound);
   EXPECT_TRUE(ReportLines().empty());
+}
+
+// Summons that stay awake off the screen without acting count all the same: 20 turrets on the
+// screen, each putting a character of 32 clones 640 dots to its right every 0.1 s whose
+// appearance asks a condition that never holds (so it neither acts nor rests), stop at the bound
+// on awake summons, exactly, with one report-log line for the attempt; and so do items a summon
+// puts on the screen, where they stay awake, beside summoned items that rest off the screen.
+TEST_F(BoundsTest, SummonsThatStayAwakeWithoutActingStopAtTheAwakeBound) {
+  g_Stage.m_nWidth = 128;
+  g_Stage.m_nHeight = 48;
+  cEdCond never;
+  never.m_cKind = kCondStageVar;
+  never.m_sNumber = 0;
+  never.m_nValue = 1;
+  never.m_cCompare = 0;
+  cEdChara gated = Chara(0, 0, kOperatedByComputer);
+  gated.m_cCloneCount = 32;
+  gated.m_vCond = {never};
+  TurretsSummonOffTheScreen(gated);
+  Start();
+  Frames(300);
+  EXPECT_EQ(kAwakeBound, m_pScene->m_Objects.AwakeSummoned());
+  EXPECT_EQ(kAwakeBound + 20, m_pScene->m_Objects.CharasAlive());
+  std::vector<std::string> lines = ReportLines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos,
+            lines[0].find("召喚された休止していないキャラが上限の " + std::to_string(kAwakeBound) + " 個に達しました"))
+      << lines[0];
+
+  // Items: of the same turrets, one puts a burst of 40 on the screen every 0.1 s, three more put
+  // theirs far off it, all with a life time of 999.9 s; the others summon nothing.
+  cEdShot items = SummonOf(1);
+  items.m_cCount = 40;
+  items.m_bUseRange = 1;
+  items.m_sRange = 9999;
+  cEdShot offScreen = items;
+  offScreen.m_sOffsetX = 1600;
+  offScreen.m_bMirrorX = 0;
+  g_Stage.m_vPaletteItem = {cEdItem(), Item(0, 0)};
+  for (size_t k = 0; k < 20; ++k) {
+    std::vector<cEdFlow>& flows = g_Stage.m_vChara[g_Stage.m_vChara.size() - 20 + k].m_vFlow;
+    flows.clear();
+    if (k < 4) flows.push_back(bench::RepeatedFiringFlow(kMoveSummonItem, k < 1 ? items : offScreen));
+  }
+  Start();
+  Frames(300);
+  EXPECT_EQ(kAwakeBound, m_pScene->m_Objects.AwakeSummonedItems());
+  EXPECT_GT(m_pScene->m_Objects.ItemsAlive(), kAwakeBound + 2000) << "the ones off the screen rest";
+  EXPECT_GT(m_pScene->m_Objects.RestingItems().Filed(), 2000u);
+  lines = ReportLines();
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_NE(std::string::npos,
+            lines[1].find("召喚された休止していないアイテムが上限の " + std::to_string(kAwakeBound) + " 個に達しました"))
+      << lines[1];
 }
 
 // The self-summons with the summon dialog's sound ("効果音" 1): hundreds of characters firing in
@@ -716,7 +779,9 @@ TEST_F(PlayFrameTest, AHeldFrameShowsRandomBlocksWithoutADrawOrALatch) {
 
 // The start of every sub-step counts down each character's invincibility, immunity and life
 // time, clears its contact flags and saves its starting hit box, whether it acts or not: the
-// sub-step visits a character that does not act only when one of these would change.
+// sub-step visits a character that does not act only when one of these would change (a
+// countdown alone that this start does not end leaves it resting, its count kept by the owner
+// of the objects and read brought up to date by the state hash).
 TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   g_Stage.m_nHitLevel = 4;
   g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
@@ -734,6 +799,7 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   npc.m_rcStepStart = cHitRect{1, 2, 3, 4};
   m_pScene->PlayFrame();
   ASSERT_EQ(1u, StageObjects().m_Charas.size());
+  HashPlayState();
   EXPECT_EQ(0, npc.m_bActive);
   EXPECT_EQ(0, npc.m_nInvincible);
   EXPECT_TRUE(npc.m_lstImmunity.empty());

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,14 @@ struct cWoken {
   size_t mostResting = 0;
   size_t mostItemsResting = 0;
   size_t fewestItems = SIZE_MAX;
+  // The most resting at the end of a frame with a life time, invincibility or an immunity
+  // counting down, the most resting items with a life time, and the items that left the stage
+  // right after a frame that ended with them resting with one.
+  size_t mostLifeResting = 0;
+  size_t mostInvincibleResting = 0;
+  size_t mostImmuneResting = 0;
+  size_t mostItemLifeResting = 0;
+  int itemsRanOut = 0;
 };
 
 // The characters' state at the end of a frame, by serial.
@@ -100,9 +109,11 @@ class cRestingPlay {
       play.Keys().Add(keys, frames);
     }
     std::map<int64_t, cSeen> seen;
-    play.SetFrame([this, &seen, &woken] {
+    std::vector<int64_t> countingItems;
+    play.SetFrame([this, &seen, &countingItems, &woken] {
       m_pScene->Run();
       Observe(seen, woken);
+      ObserveItems(countingItems, woken);
     });
 
     const size_t start = play.Hashes().size();
@@ -118,7 +129,13 @@ class cRestingPlay {
     woken.mostItemsResting = std::max(woken.mostItemsResting, objects.RestingItems().Filed());
     woken.fewestItems = std::min(woken.fewestItems, objects.ItemsAlive());
     std::map<int64_t, cSeen> now;
+    size_t life = 0, invincible = 0, immune = 0;
     for (const cNpcChara& c : objects.m_Charas) {
+      if (objects.IsResting(c.m_Self)) {
+        life += c.m_nLifeTime != INT_MAX ? 1 : 0;
+        invincible += c.IsInvincible() ? 1 : 0;
+        immune += c.m_lstImmunity.empty() ? 0 : 1;
+      }
       now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
       const auto before = seen.find(c.m_Self.m_nSerial);
       if (before == seen.end() || !before->second.resting) continue;
@@ -129,6 +146,24 @@ class cRestingPlay {
     for (const auto& [serial, state] : seen)
       if (state.resting && now.find(serial) == now.end()) ++woken.left;
     seen.swap(now);
+    woken.mostLifeResting = std::max(woken.mostLifeResting, life);
+    woken.mostInvincibleResting = std::max(woken.mostInvincibleResting, invincible);
+    woken.mostImmuneResting = std::max(woken.mostImmuneResting, immune);
+  }
+
+  // The items that rest with a life time at the end of a frame, by serial (sorted).
+  static void ObserveItems(std::vector<int64_t>& counting, cWoken& woken) {
+    const cStageObjects& objects = StageObjects();
+    std::vector<int64_t> now;
+    for (const cItemObject& item : objects.m_Items)
+      if (objects.IsItemResting(item.m_Self) && item.m_nLifeTime != INT_MAX) now.push_back(item.m_Self.m_nSerial);
+    std::vector<int64_t> present;
+    for (const cItemObject& item : objects.m_Items) present.push_back(item.m_Self.m_nSerial);
+    std::sort(present.begin(), present.end());
+    for (int64_t serial : counting)
+      if (!std::binary_search(present.begin(), present.end(), serial)) ++woken.itemsRanOut;
+    woken.mostItemLifeResting = std::max(woken.mostItemLifeResting, now.size());
+    counting.swap(now);
   }
 
   test::cSampleBench m_Sample;
@@ -372,6 +407,27 @@ void SummonChain(int x) {
   turret.m_vFlow = {bench::RepeatedFiringFlow(kMoveSummonChara, d)};
   g_Stage.m_vPaletteChara = {turret, turret};
   g_Stage.m_vChara.push_back(turret);
+}
+
+// A turret of the hero's faction at (x, 6), acting wherever it stands, that every 0.1 s summons
+// `count` of stage palette entry 1 (a character with `kind` kMoveSummonChara, an item with
+// kMoveSummonItem) 30 cells to its right, off the screen, with a life time of `tenths` tenths of
+// a second ("使用時間").
+cEdChara LifeTimeSummoner(int x, int kind, int count, int tenths) {
+  cEdShot d;
+  d.m_cCount = static_cast<char>(count);
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_sOffsetX = 30 * 32;
+  d.m_bMirrorX = 0;
+  d.m_cSummonPalette = 1;
+  d.m_sSummonIndex = 1;
+  d.m_bUseRange = 1;
+  d.m_sRange = static_cast<int16_t>(tenths);
+  cEdChara turret = Everywhere(Placed(sample::kCharaTurret, x, 6));
+  turret.m_cFaction = 0;
+  turret.m_cFlying = kFlightPass;
+  turret.m_vFlow = {bench::RepeatedFiringFlow(kind, d)};
+  return turret;
 }
 
 const std::vector<int> kRight = {VK_RIGHT}, kLeft = {VK_LEFT}, kStill = {};
@@ -620,6 +676,46 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        },
        kRight, 420,
        [](const cWoken& w) { return w.mostItemsResting > 50 && w.fewestItems < 140 && StageObjects().ItemsAlive() < 100; }},
+      // A character whose only pending change is a countdown rests, and is woken for the start
+      // that ends it: summons with a life time off the screen, which run out resting; summoned
+      // items likewise; a pile whose hits leave each one invincible for a while, hit again once
+      // its guard ends; a pile that a walker of another faction walks through, each one immune
+      // to the walker for longer than its guard.
+      {"summons with a life time rest off the screen until it runs out",
+       [] {
+         Ground(90);
+         cEdChara walker = Placed(sample::kCharaWalker, 0, 0);
+         walker.m_cCloneCount = 9;
+         g_Stage.m_vPaletteChara = {walker, walker};
+         g_Stage.m_vChara.push_back(LifeTimeSummoner(10, kMoveSummonChara, 1, 20));
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostLifeResting > 50 && w.left > 50; }},
+      {"summoned items with a life time rest off the screen until it runs out",
+       [] {
+         Ground(90);
+         Pile(40, 60, 1);
+         const cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+         g_Stage.m_vPaletteItem = {coin, coin};
+         g_Stage.m_vChara.push_back(LifeTimeSummoner(10, kMoveSummonItem, 10, 20));
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostItemLifeResting > 50 && w.itemsRanOut > 50; }},
+      {"a pile hit by shots rests invincible until its guard ends",
+       [] {
+         Ground(70);
+         g_Stage.m_nEnemyDamageGuard = 4;
+         Pile(30, 60, 1, 50);
+         g_Stage.m_vChara.push_back(ShootingTurret(18, 6));
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostInvincibleResting > 0 && w.hurt > 0; }},
+      {"a walker of another faction walks through a pile that rests immune to it",
+       [] {
+         Ground(70);
+         g_Stage.m_nEnemyDamageGuard = 1;
+         g_Stage.m_nEnemySameCharaGuard = 30;
+         Pile(34, 56, 1, 50);
+         g_Stage.m_vChara.push_back(Intruder(45, 2));
+       },
+       kStill, 300, [](const cWoken& w) { return w.mostImmuneResting > 0 && w.hurt > 0; }},
       // The bound counts the characters that act, not the ones walked: with every character
       // kept awake the pile would count too, and the chain would stop short.
       {"a summon chain meets the acting bound beside a resting pile",
@@ -630,7 +726,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        },
        kStill, 90,
        [](const cWoken&) {
-         return StageObjects().Acting() == kActingBound && StageObjects().CharasAlive() > kActingBound + 100;
+         return StageObjects().AwakeSummoned() == kAwakeBound && StageObjects().CharasAlive() > kAwakeBound + 100;
        }},
   };
   for (const cRestCase& c : cases) {
@@ -645,7 +741,11 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
     EXPECT_EQ(0u, walked.mostResting);
     EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
                                    << ", left " << woken.left << ", items resting at most "
-                                   << woken.mostItemsResting << ", items at the fewest " << woken.fewestItems;
+                                   << woken.mostItemsResting << ", items at the fewest " << woken.fewestItems
+                                   << ", resting with a life time " << woken.mostLifeResting << ", invincible "
+                                   << woken.mostInvincibleResting << ", immune " << woken.mostImmuneResting
+                                   << ", items with a life time " << woken.mostItemLifeResting << ", ran out "
+                                   << woken.itemsRanOut;
     EXPECT_EQ(0u, walked.mostItemsResting);
   }
 }
@@ -690,6 +790,55 @@ TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneR
   m_pScene->PlayFrame();
   ASSERT_TRUE(objects.IsResting(handle));
   EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+}
+
+// A countdown is no reason to stay awake: a character far off the screen given a life time, an
+// invincibility or an immunity of three frames' starts rests on, its count read brought up to
+// date by the state hash, and is woken for the start that ends it, in the frame a walk of every
+// character ends it.
+TEST_F(RestingOnStageTest, ACharacterCountingDownRestsAndIsWokenForTheStartThatEndsIt) {
+  struct cCountdownCase {
+    const char* name;
+    std::function<void(cNpcChara&, int)> start;        // given `n` starts
+    std::function<int(const cNpcChara&)> left;          // what is left of it
+    int endFrame;                                       // the frame whose start ends it
+  };
+  const cCountdownCase cases[] = {
+      {"life time", [](cNpcChara& c, int n) { c.m_nLifeTime = n; }, [](const cNpcChara& c) { return c.m_nLifeTime; },
+       4},
+      {"invincibility", [](cNpcChara& c, int n) { c.m_nInvincible = n; },
+       [](const cNpcChara& c) { return c.m_nInvincible; }, 3},
+      {"immunity", [](cNpcChara& c, int n) { c.m_lstImmunity.push_back(cImmunity{77, n}); },
+       [](const cNpcChara& c) { return c.m_lstImmunity.empty() ? 0 : c.m_lstImmunity.front().m_nCountdown; }, 3},
+  };
+  const auto placed = g_Stage.m_vChara;
+  for (const cCountdownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vChara = placed;
+    const cCharaHandle handle = StartResting().m_Self;
+    cStageObjects& objects = StageObjects();
+    ASSERT_TRUE(objects.IsResting(handle));
+    const int n = 3 * SubSteps();
+    c.start(*objects.ResolveNpc(handle), n);
+    for (int frame = 1; frame < c.endFrame; ++frame) {
+      m_pScene->PlayFrame();
+      const cNpcChara* chara = objects.FindNpc(handle);
+      ASSERT_NE(nullptr, chara) << "frame " << frame;
+      EXPECT_TRUE(objects.IsResting(handle)) << "frame " << frame;
+      HashPlayState();
+      EXPECT_EQ(n - frame * SubSteps(), c.left(*chara)) << "frame " << frame;
+    }
+    m_pScene->PlayFrame();
+    const cNpcChara* chara = objects.FindNpc(handle);
+    if (c.endFrame == 4) {
+      EXPECT_EQ(nullptr, chara) << "its life time ran out";
+    } else {
+      ASSERT_NE(nullptr, chara);
+      EXPECT_FALSE(objects.IsResting(handle)) << "woken for the start that ends it";
+      EXPECT_EQ(0, c.left(*chara));
+      EXPECT_FALSE(chara->IsImmuneTo(77));
+    }
+  }
 }
 
 // A command a character runs on its target, and what it made of the target (null: it left).
@@ -934,8 +1083,8 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
   cNpcChara& moving = objects.m_Charas.back();
   ASSERT_TRUE(moving.m_Record.m_cBlock);
-  // A life time keeps it from resting.
-  objects.ResolveNpc(moving.m_Self)->m_nLifeTime = 100000;
+  // A group keeps it from resting.
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_bGroup = 1;
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
