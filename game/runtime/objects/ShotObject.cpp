@@ -12,6 +12,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/world/ScreenLines.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotFormations.h"
 #include "game/runtime/scene/StageScene.h"
@@ -536,12 +537,14 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
 
 void cStageScene::UpdateShotAppearance() {
   const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+  // The screen stands still during the walk (IsOnScreen, read once).
+  const double screenX = AxisX().m_dPos, screenY = AxisY().m_dPos;
   for (size_t i = 0; i < order.size(); ++i) {
     if (i + kShotLookAhead < order.size()) AskForFront(order[i + kShotLookAhead].shot);
     cShotObject* shot = order[i].shot;
     if (!shot) continue;
     shot->m_bAppeared = 1;
-    shot->m_bOnScreen = shot->IsOnScreen();
+    shot->m_bOnScreen = ScreenReaches(screenX, screenY, shot->m_dX, shot->m_dY, shot->m_dRight, shot->m_dBottom, false, false);
   }
 }
 
@@ -550,12 +553,17 @@ void UpdateShots() {
   if (!scene) return;
   cStageObjects& objects = scene->m_Objects;
   const cShotStage stage;
-  // The vanishing off the screen is tested on the first sub-step.
-  const cEdStageVanish* vanish[2] = {nullptr, nullptr};  // the enemies' shots, the others'
+  // The vanishing off the screen is tested on the first sub-step (ShouldVanish, its lines found
+  // once: the screen stands still during the pass).
+  cVanishLines vanish[2] = {};  // the enemies' shots, the others'
+  bool vanishes[2] = {false, false};
   if (scene->m_nSubStep == 1) {
     for (int i = 0; i < 2; ++i) {
       const cEdStageVanish& v = g_Stage.m_Vanish[i == 0 ? kVanishEnemyShot : kVanishHeroShot];
-      if (v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom) vanish[i] = &v;
+      if (v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom) {
+        vanish[i] = VanishLines(v);
+        vanishes[i] = true;
+      }
     }
   }
   const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
@@ -572,11 +580,11 @@ void UpdateShots() {
     shot.ApplyGravity();
     shot.StepShotY(stage);
     shot.StepShotX(stage);
-    if (const cEdStageVanish* v = vanish[shot.m_nOperation == kOperatedByComputer ? 0 : 1])
-      if (shot.ShouldVanish(*v)) {
-        objects.RemoveShot(shot);
-        continue;
-      }
+    const int side = shot.m_nOperation == kOperatedByComputer ? 0 : 1;
+    if (vanishes[side] && !shot.m_bOnScreen && vanish[side].Beyond(shot.m_dX, shot.m_dY, shot.m_dRight, shot.m_dBottom)) {
+      objects.RemoveShot(shot);
+      continue;
+    }
     if (shot.HitsBlock(stage)) objects.RemoveShot(shot);
   }
 }
