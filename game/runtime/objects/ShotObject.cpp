@@ -42,8 +42,9 @@ size_t SheetCopy(size_t first, size_t secondOffset) {
   return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
 }
 
-// The world pixels at index (x, y): the block there, 0 outside the map.
-int StopsAt(const cShotStage& stage, int x, int y, int faction) {
+// The world pixels at index (x, y): the block there, 0 outside the map. Four times a shot's step:
+// inlined.
+[[gnu::always_inline]] inline int StopsAt(const cShotStage& stage, int x, int y, int faction) {
   const int index = (x >> 5) + ((y >> 5) << stage.pitchShift);
   if (x < 0 || y < 0 || index < 0 || index >= stage.blocks.Size()) return 0;
   return stage.blocks.Cell(index).GetHitKind(faction) != kBlockPass;
