@@ -42,13 +42,31 @@ size_t SheetCopy(size_t first, size_t secondOffset) {
   return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
 }
 
-// The world pixels at index (x, y): the block there, 0 outside the map. Four times a shot's step:
-// inlined.
-[[gnu::always_inline]] inline int StopsAt(const cShotStage& stage, int x, int y, int faction) {
-  const int index = (x >> 5) + ((y >> 5) << stage.pitchShift);
-  if (x < 0 || y < 0 || index < 0 || index >= stage.blocks.Size()) return 0;
-  return stage.blocks.Cell(index).GetHitKind(faction) != kBlockPass;
-}
+// The probes of a shot's hit box against the blocks: 1 where the block at world pixels (x, y)
+// stops the shot, 0 outside the map. A cell whose block has no appearance conditions answers the
+// same whenever it is asked during a step, so it is read once a step; one with conditions is asked
+// each time, as the condition's test may latch it.
+class cBlockProbe {
+ public:
+  cBlockProbe(const cShotStage& stage, int faction) : m_Stage(stage), m_nFaction(faction) {}
+  [[gnu::always_inline]] int StopsAt(int x, int y) {
+    const int index = (x >> 5) + ((y >> 5) << m_Stage.pitchShift);
+    if (x < 0 || y < 0 || index < 0 || index >= m_Stage.blocks.Size()) return 0;
+    for (int n = 0; n < m_nPassed; ++n)
+      if (m_anPassed[n] == index) return 0;
+    cMapCell& cell = m_Stage.blocks.Cell(index);
+    if (cell.GetHitKind(m_nFaction) != kBlockPass) return 1;
+    if (!cell.m_bConds && m_nPassed < kKept) m_anPassed[m_nPassed++] = index;
+    return 0;
+  }
+
+ private:
+  static constexpr int kKept = 4;
+  const cShotStage& m_Stage;
+  const int m_nFaction;
+  int m_anPassed[kKept] = {};  // the cells without conditions that passed the shot
+  int m_nPassed = 0;
+};
 
 }  // namespace
 
@@ -433,20 +451,21 @@ int cShotObject::HitsBlock(const cShotStage& stage) const {
   if (m_Shot->m_cPassBlocks == 1) return 0;
   const int left = static_cast<int>(m_dX), top = static_cast<int>(m_dY);
   const int right = static_cast<int>(m_dRight), bottom = static_cast<int>(m_dBottom);
+  cBlockProbe probe(stage, m_nFaction);
   if (m_nHitWidth > 32) {
     for (int y = top;; y += 32) {
       const int py = y < bottom ? y : bottom;
       for (int x = left;; x += 32) {
         const int px = x < right ? x : right;
-        if (StopsAt(stage, px, py, m_nFaction)) return 1;
+        if (probe.StopsAt(px, py)) return 1;
         if (px == right) break;
       }
       if (py == bottom) break;
     }
     return 0;
   }
-  return StopsAt(stage, left, top, m_nFaction) || StopsAt(stage, left, bottom, m_nFaction) ||
-         StopsAt(stage, right, top, m_nFaction) || StopsAt(stage, right, bottom, m_nFaction);
+  return probe.StopsAt(left, top) || probe.StopsAt(left, bottom) || probe.StopsAt(right, top) ||
+         probe.StopsAt(right, bottom);
 }
 
 void cShotObject::StepShotX(const cShotStage& stage) {

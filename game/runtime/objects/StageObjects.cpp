@@ -71,16 +71,24 @@ void cStageObjects::ReleaseRemoved() {
 }
 
 void cStageObjects::CloseShotGaps() {
-  size_t kept = 0;
-  for (const cShotEntry& entry : m_ShotOrder) {
+  // The entries before the first gap keep their places.
+  const auto firstGap = [](const std::vector<cShotEntry>& order) {
+    size_t at = 0;
+    while (at < order.size() && order[at].shot) ++at;
+    return at;
+  };
+  size_t kept = firstGap(m_ShotOrder);
+  for (size_t at = kept; at < m_ShotOrder.size(); ++at) {
+    const cShotEntry& entry = m_ShotOrder[at];
     if (!entry.shot) continue;
     m_ShotSlots[static_cast<size_t>(entry.slot)].m_nOrder = kept;
     m_ShotOrder[kept++] = entry;
   }
   m_ShotOrder.resize(kept);
   for (std::vector<cShotEntry>& listed : m_ShotOrderByList) {
-    kept = 0;
-    for (const cShotEntry& entry : listed) {
+    kept = firstGap(listed);
+    for (size_t at = kept; at < listed.size(); ++at) {
+      const cShotEntry& entry = listed[at];
       if (!entry.shot) continue;
       m_ShotSlots[static_cast<size_t>(entry.slot)].m_nListOrder = kept;
       listed[kept++] = entry;

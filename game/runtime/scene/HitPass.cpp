@@ -177,7 +177,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         grid.Boxes().clear();
         filed = order.size();
         for (uint32_t at = 0; at < filed; ++at) {
-          if (at + kShotLookAhead < filed) AskForFront(order[at + kShotLookAhead].shot);
+          if (at + kShotLookAhead < filed) AskForHitRect(order[at + kShotLookAhead].shot);
           if (const cShotObject* shot = order[at].shot) grid.Boxes().push_back(BoxOf(shot->m_rcHit.rc, at));
         }
         shotBoxes.Filed();
