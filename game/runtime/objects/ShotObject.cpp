@@ -12,6 +12,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/world/ScreenLines.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotFormations.h"
 #include "game/runtime/scene/StageScene.h"
@@ -41,12 +42,31 @@ size_t SheetCopy(size_t first, size_t secondOffset) {
   return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
 }
 
-// The world pixels at index (x, y): the block there, 0 outside the map.
-int StopsAt(const cShotStage& stage, int x, int y, int faction) {
-  const int index = (x >> 5) + ((y >> 5) << stage.pitchShift);
-  if (x < 0 || y < 0 || index < 0 || index >= stage.blocks.Size()) return 0;
-  return stage.blocks.Cell(index).GetHitKind(faction) != kBlockPass;
-}
+// The probes of a shot's hit box against the blocks: 1 where the block at world pixels (x, y)
+// stops the shot, 0 outside the map. A cell whose block has no appearance conditions answers the
+// same whenever it is asked during a step, so it is read once a step; one with conditions is asked
+// each time, as the condition's test may latch it.
+class cBlockProbe {
+ public:
+  cBlockProbe(const cShotStage& stage, int faction) : m_Stage(stage), m_nFaction(faction) {}
+  [[gnu::always_inline]] int StopsAt(int x, int y) {
+    const int index = (x >> 5) + ((y >> 5) << m_Stage.pitchShift);
+    if (x < 0 || y < 0 || index < 0 || index >= m_Stage.blocks.Size()) return 0;
+    for (int n = 0; n < m_nPassed; ++n)
+      if (m_anPassed[n] == index) return 0;
+    cMapCell& cell = m_Stage.blocks.Cell(index);
+    if (cell.GetHitKind(m_nFaction) != kBlockPass) return 1;
+    if (!cell.m_bConds && m_nPassed < kKept) m_anPassed[m_nPassed++] = index;
+    return 0;
+  }
+
+ private:
+  static constexpr int kKept = 4;
+  const cShotStage& m_Stage;
+  const int m_nFaction;
+  int m_anPassed[kKept] = {};  // the cells without conditions that passed the shot
+  int m_nPassed = 0;
+};
 
 }  // namespace
 
@@ -431,20 +451,21 @@ int cShotObject::HitsBlock(const cShotStage& stage) const {
   if (m_Shot->m_cPassBlocks == 1) return 0;
   const int left = static_cast<int>(m_dX), top = static_cast<int>(m_dY);
   const int right = static_cast<int>(m_dRight), bottom = static_cast<int>(m_dBottom);
+  cBlockProbe probe(stage, m_nFaction);
   if (m_nHitWidth > 32) {
     for (int y = top;; y += 32) {
       const int py = y < bottom ? y : bottom;
       for (int x = left;; x += 32) {
         const int px = x < right ? x : right;
-        if (StopsAt(stage, px, py, m_nFaction)) return 1;
+        if (probe.StopsAt(px, py)) return 1;
         if (px == right) break;
       }
       if (py == bottom) break;
     }
     return 0;
   }
-  return StopsAt(stage, left, top, m_nFaction) || StopsAt(stage, left, bottom, m_nFaction) ||
-         StopsAt(stage, right, top, m_nFaction) || StopsAt(stage, right, bottom, m_nFaction);
+  return probe.StopsAt(left, top) || probe.StopsAt(left, bottom) || probe.StopsAt(right, top) ||
+         probe.StopsAt(right, bottom);
 }
 
 void cShotObject::StepShotX(const cShotStage& stage) {
@@ -536,12 +557,14 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
 
 void cStageScene::UpdateShotAppearance() {
   const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
+  // The screen stands still during the walk (IsOnScreen, read once).
+  const double screenX = AxisX().m_dPos, screenY = AxisY().m_dPos;
   for (size_t i = 0; i < order.size(); ++i) {
     if (i + kShotLookAhead < order.size()) AskForFront(order[i + kShotLookAhead].shot);
     cShotObject* shot = order[i].shot;
     if (!shot) continue;
     shot->m_bAppeared = 1;
-    shot->m_bOnScreen = shot->IsOnScreen();
+    shot->m_bOnScreen = ScreenReaches(screenX, screenY, shot->m_dX, shot->m_dY, shot->m_dRight, shot->m_dBottom, false, false);
   }
 }
 
@@ -550,12 +573,17 @@ void UpdateShots() {
   if (!scene) return;
   cStageObjects& objects = scene->m_Objects;
   const cShotStage stage;
-  // The vanishing off the screen is tested on the first sub-step.
-  const cEdStageVanish* vanish[2] = {nullptr, nullptr};  // the enemies' shots, the others'
+  // The vanishing off the screen is tested on the first sub-step (ShouldVanish, its lines found
+  // once: the screen stands still during the pass).
+  cVanishLines vanish[2] = {};  // the enemies' shots, the others'
+  bool vanishes[2] = {false, false};
   if (scene->m_nSubStep == 1) {
     for (int i = 0; i < 2; ++i) {
       const cEdStageVanish& v = g_Stage.m_Vanish[i == 0 ? kVanishEnemyShot : kVanishHeroShot];
-      if (v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom) vanish[i] = &v;
+      if (v.m_bLeft || v.m_bRight || v.m_bTop || v.m_bBottom) {
+        vanish[i] = VanishLines(v);
+        vanishes[i] = true;
+      }
     }
   }
   const std::vector<cStageObjects::cShotEntry>& order = objects.ShotOrder();
@@ -572,11 +600,11 @@ void UpdateShots() {
     shot.ApplyGravity();
     shot.StepShotY(stage);
     shot.StepShotX(stage);
-    if (const cEdStageVanish* v = vanish[shot.m_nOperation == kOperatedByComputer ? 0 : 1])
-      if (shot.ShouldVanish(*v)) {
-        objects.RemoveShot(shot);
-        continue;
-      }
+    const int side = shot.m_nOperation == kOperatedByComputer ? 0 : 1;
+    if (vanishes[side] && !shot.m_bOnScreen && vanish[side].Beyond(shot.m_dX, shot.m_dY, shot.m_dRight, shot.m_dBottom)) {
+      objects.RemoveShot(shot);
+      continue;
+    }
     if (shot.HitsBlock(stage)) objects.RemoveShot(shot);
   }
 }

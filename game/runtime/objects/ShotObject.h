@@ -208,6 +208,10 @@ constexpr size_t kShotLookAhead = 6;
   AskForLines(shot, &shot->m_nCellBottom);
   AskForLines(&shot->m_rcHit, &shot->m_nSteps);
 }
+// Its hit rectangle (which the hit pass files).
+[[gnu::always_inline]] inline void AskForHitRect(const cShotObject* shot) {
+  if (shot) AskForLines(&shot->m_rcHit.rc, &shot->m_rcHit.rc.bottom);
+}
 // What its drawing reads: the front, the facing, the graphic and its animation.
 [[gnu::always_inline]] inline void AskForDrawing(const cShotObject* shot) {
   if (!shot) return;

@@ -71,18 +71,26 @@ void cStageObjects::ReleaseRemoved() {
 }
 
 void cStageObjects::CloseShotGaps() {
-  size_t kept = 0;
-  for (const cShotEntry& entry : m_ShotOrder) {
+  // The entries before the first gap keep their places.
+  const auto firstGap = [](const std::vector<cShotEntry>& order) {
+    size_t at = 0;
+    while (at < order.size() && order[at].shot) ++at;
+    return at;
+  };
+  size_t kept = firstGap(m_ShotOrder);
+  for (size_t at = kept; at < m_ShotOrder.size(); ++at) {
+    const cShotEntry& entry = m_ShotOrder[at];
     if (!entry.shot) continue;
-    m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nOrder = kept;
+    m_ShotSlots[static_cast<size_t>(entry.slot)].m_nOrder = kept;
     m_ShotOrder[kept++] = entry;
   }
   m_ShotOrder.resize(kept);
   for (std::vector<cShotEntry>& listed : m_ShotOrderByList) {
-    kept = 0;
-    for (const cShotEntry& entry : listed) {
+    kept = firstGap(listed);
+    for (size_t at = kept; at < listed.size(); ++at) {
+      const cShotEntry& entry = listed[at];
       if (!entry.shot) continue;
-      m_ShotSlots[static_cast<size_t>(entry.shot->m_Self.m_nSlot)].m_nListOrder = kept;
+      m_ShotSlots[static_cast<size_t>(entry.slot)].m_nListOrder = kept;
       listed[kept++] = entry;
     }
     listed.resize(kept);
@@ -842,7 +850,7 @@ cShotObject& cStageObjects::EnlistShot() {
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
   entry.m_nOrder = m_ShotOrder.size();
   const bool vanishing = added.Detail().m_cVanishByShot != 0;
-  m_ShotOrder.push_back(cShotEntry{&added, entry.m_nFactionList, vanishing});
+  m_ShotOrder.push_back(cShotEntry{&added, slot, static_cast<int16_t>(entry.m_nFactionList), vanishing});
   std::vector<cShotEntry>& listed = m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_nListOrder = listed.size();
   listed.push_back(m_ShotOrder.back());

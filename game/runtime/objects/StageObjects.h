@@ -418,9 +418,11 @@ class cStageObjects {
   // since the last fixed point (ReleaseRemoved closes the gaps). The shots lie apart in memory:
   // a walk of this array asks for the shots some places ahead, which a walk of the list cannot.
   // A shot added meanwhile is at its end; an entry stays where it is until the next fixed point.
+  // The entry holds the shot's slot too, so that closing the gaps reads no shot.
   struct cShotEntry {
     cShotObject* shot;
-    int32_t list;
+    int32_t slot;
+    int16_t list;
     bool vanishByShot;
   };
   const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }

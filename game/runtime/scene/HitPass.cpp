@@ -57,11 +57,69 @@ bool Bounds(const cHitRect& r, cShotGrid::cBox& out) {
   return true;
 }
 
+// The boxes of a list's shots filed for the pass (the grid's boxes, by their places in the list's
+// order), met by a search as cShotGrid::Touching meets them: a search clear of the rectangle that
+// holds them all meets none at once; the first few others look at every box in turn (for a few
+// searches quicker than filing the boxes by cells); the searches after them ask the grid, built
+// then. A pass then costs a walk of the boxes for each of at most kScans searches near the shots,
+// and one filing, whatever the lists and the space between them.
+class cFiledShots {
+ public:
+  explicit cFiledShots(cShotGrid& grid) : m_Grid(grid) {}
+  // Takes the boxes the grid holds now (Boxes) as the ones to meet.
+  void Filed() {
+    m_bBuilt = false;
+    m_nScans = 0;
+    m_bBounded = true;
+    bool any = false;
+    for (const cShotGrid::cBox& b : m_Grid.Boxes()) {
+      if (!(std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom))) {
+        m_bBounded = false;
+        return;
+      }
+      const cShotGrid::cBox box{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+                                std::max(b.top, b.bottom), 0};
+      m_All = any ? cShotGrid::cBox{std::min(m_All.left, box.left), std::min(m_All.top, box.top),
+                                    std::max(m_All.right, box.right), std::max(m_All.bottom, box.bottom), 0}
+                  : box;
+      any = true;
+    }
+    m_bEmpty = !any;
+  }
+  // Calls met(id) for each box that touches `box`.
+  template <class Met>
+  void Touching(const cShotGrid::cBox& box, Met&& met) {
+    // A box that touches one of them touches the rectangle that holds them (whatever the order of
+    // its edges).
+    if (m_bBounded && (m_bEmpty || !cShotGrid::Touch(box, m_All))) return;
+    if (!m_bBuilt && m_nScans < kScans) {
+      ++m_nScans;
+      for (const cShotGrid::cBox& b : m_Grid.Boxes())
+        if (cShotGrid::Touch(box, b)) met(b.id);
+      return;
+    }
+    if (!m_bBuilt) {
+      m_Grid.Build();
+      m_bBuilt = true;
+    }
+    m_Grid.Touching(box, met);
+  }
+
+ private:
+  static constexpr int kScans = 4;
+  cShotGrid& m_Grid;
+  cShotGrid::cBox m_All{};
+  bool m_bBounded = false;
+  bool m_bEmpty = true;
+  bool m_bBuilt = false;
+  int m_nScans = 0;
+};
+
 // The places in the order of the shots filed in `grid` that may touch a character of `index`
 // (faction list `list`), ascending, into `places`: the shots that touch the area of one that does
 // not rest, or the rectangle that holds the areas of the resting ones (AreaExtent). Every shot
 // whose area touches a character of the index is among them.
-void ShotsThatMayTouch(const cStageObjects& objects, const cShotGrid& grid, const cAreaIndex& index, int list,
+void ShotsThatMayTouch(const cStageObjects& objects, cFiledShots& grid, const cAreaIndex& index, int list,
                        std::vector<uint32_t>& places) {
   places.clear();
   const auto meet = [&places](uint32_t at) { places.push_back(at); };
@@ -90,9 +148,9 @@ void ShotsThatMayTouch(const cStageObjects& objects, const cShotGrid& grid, cons
 
 // Shots against the characters of the other factions: for each list t with shots, each other list
 // u with characters, the shots of t in list order against the characters of u. The shots of t are
-// walked once a pass, into a grid by position; each list u then meets, in list order, only the
-// shots the grid says may touch its characters (the others would find none), and after them the
-// shots of t fired meanwhile, as a walk of the list would meet them.
+// walked once a pass, their boxes filed by position (cFiledShots); each list u then meets, in list
+// order, only the shots the filing says may touch its characters (the others would find none), and
+// after them the shots of t fired meanwhile, as a walk of the list would meet them.
 int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
   cHitIndexes& indexes = objects.m_HitIndexes;
@@ -105,6 +163,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
     // The shots of list t filed by position at the first list u, and how many.
     size_t filed = 0;
     bool gridded = false;
+    cFiledShots shotBoxes(indexes.m_ListShots);
     for (int u = 0; u < kFactions; ++u) {
       if (u == t) continue;
       std::list<cCharaHandle>& charas = CheckedAt(objects.m_CharaByFaction, u);
@@ -118,15 +177,15 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         grid.Boxes().clear();
         filed = order.size();
         for (uint32_t at = 0; at < filed; ++at) {
-          if (at + kShotLookAhead < filed) AskForFront(order[at + kShotLookAhead].shot);
+          if (at + kShotLookAhead < filed) AskForHitRect(order[at + kShotLookAhead].shot);
           if (const cShotObject* shot = order[at].shot) grid.Boxes().push_back(BoxOf(shot->m_rcHit.rc, at));
         }
-        grid.Build();
+        shotBoxes.Filed();
         indexes.m_nShotsWalked += filed;
         gridded = true;
       }
       std::vector<uint32_t>& places = indexes.m_vnShotPlaces;
-      ShotsThatMayTouch(objects, indexes.m_ListShots, indexes.m_Shots[u], u, places);
+      ShotsThatMayTouch(objects, shotBoxes, indexes.m_Shots[u], u, places);
       // The places that may touch, then the shots fired since the grid was made (at the end of the
       // list's order, where a walk of the list meets them).
       size_t fired = filed;

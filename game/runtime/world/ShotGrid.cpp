@@ -13,18 +13,6 @@ bool Finite(const cShotGrid::cBox& b) {
 
 }  // namespace
 
-int cShotGrid::Column(double x) const {
-  const double c = std::floor((x - m_dLeft) / m_dCell);
-  if (!(c > 0)) return 0;
-  return c >= m_nColumns - 1 ? m_nColumns - 1 : static_cast<int>(c);
-}
-
-int cShotGrid::Row(double y) const {
-  const double r = std::floor((y - m_dTop) / m_dCell);
-  if (!(r > 0)) return 0;
-  return r >= m_nRows - 1 ? m_nRows - 1 : static_cast<int>(r);
-}
-
 void cShotGrid::Build() {
   const std::vector<cBox>& boxes = m_Boxes;
   m_vnWide.clear();
@@ -54,43 +42,50 @@ void cShotGrid::Build() {
   const double most = 4 * n + 1024;
   const double spread = (std::floor((right - left) / m_dCell) + 1) * (std::floor((bottom - top) / m_dCell) + 1);
   if (spread > most) m_dCell *= std::sqrt(spread / most) * 1.01;
+  m_dPerPixel = 1 / m_dCell;
   m_dLeft = left;
   m_dTop = top;
-  m_nColumns = static_cast<int>(std::floor((right - left) / m_dCell)) + 1;
-  m_nRows = static_cast<int>(std::floor((bottom - top) / m_dCell)) + 1;
+  m_nColumns = static_cast<int>(std::floor((right - left) * m_dPerPixel)) + 1;
+  m_nRows = static_cast<int>(std::floor((bottom - top) * m_dPerPixel)) + 1;
+  const size_t columns = static_cast<size_t>(m_nColumns);
   const size_t cells = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
-  // The cells of a box, its edges in either order (a box of no width has its right edge left of
-  // its left one).
-  struct cSpan {
-    int c0, c1, r0, r1;
-  };
-  const auto span = [&](const cBox& b) {
-    return cSpan{Column(std::min(b.left, b.right)), Column(std::max(b.left, b.right)), Row(std::min(b.top, b.bottom)),
-                 Row(std::max(b.top, b.bottom))};
+  // Written field by field where it is kept (a whole span written and read back at once waits
+  // for its parts' stores).
+  const auto span = [&](const cBox& b, cSpan& s) {
+    s.c0 = Column(std::min(b.left, b.right));
+    s.c1 = Column(std::max(b.left, b.right));
+    s.r0 = Row(std::min(b.top, b.bottom));
+    s.r1 = Row(std::max(b.top, b.bottom));
   };
   const auto wide = [](const cSpan& s) {
     return static_cast<int64_t>(s.c1 - s.c0 + 1) * static_cast<int64_t>(s.r1 - s.r0 + 1) > kWideCells;
   };
-  const auto eachCell = [&](const cSpan& s, auto&& f) {
-    for (int r = s.r0; r <= s.r1; ++r)
-      for (int c = s.c0; c <= s.c1; ++c) f(static_cast<size_t>(r) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(c));
-  };
-  // Counted, then filed cell by cell.
+  // Counted, then filed cell by cell; each box's cells are found once.
   m_vnCellStart.assign(cells + 1, 0);
+  m_Spans.resize(filed);
+  size_t next = 0;
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     if (!Finite(boxes[i])) continue;
-    const cSpan s = span(boxes[i]);
-    if (wide(s))
+    cSpan& s = m_Spans[next++];
+    span(boxes[i], s);
+    if (wide(s)) {
       m_vnWide.push_back(i);
-    else
-      eachCell(s, [&](size_t cell) { ++m_vnCellStart[cell + 1]; });
+      continue;
+    }
+    for (int r = s.r0; r <= s.r1; ++r)
+      for (int c = s.c0; c <= s.c1; ++c)
+        ++m_vnCellStart[static_cast<size_t>(r) * columns + static_cast<size_t>(c) + 1];
   }
   for (size_t cell = 0; cell < cells; ++cell) m_vnCellStart[cell + 1] += m_vnCellStart[cell];
   m_vnInCells.resize(m_vnCellStart[cells]);
   m_vnNext.assign(m_vnCellStart.begin(), m_vnCellStart.end() - 1);
+  next = 0;
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     if (!Finite(boxes[i])) continue;
-    const cSpan s = span(boxes[i]);
-    if (!wide(s)) eachCell(s, [&](size_t cell) { m_vnInCells[m_vnNext[cell]++] = i; });
+    const cSpan& s = m_Spans[next++];
+    if (wide(s)) continue;
+    for (int r = s.r0; r <= s.r1; ++r)
+      for (int c = s.c0; c <= s.c1; ++c)
+        m_vnInCells[m_vnNext[static_cast<size_t>(r) * columns + static_cast<size_t>(c)]++] = i;
   }
 }

@@ -30,16 +30,31 @@ class cShotGrid {
   }
 
  private:
-  int Column(double x) const;
-  int Row(double y) const;
+  // The cells of a box, its edges in either order (a box of no width has its right edge left of
+  // its left one).
+  struct cSpan {
+    int c0, c1, r0, r1;
+  };
+  // The cell of q (a coordinate less the grid's corner, times the cells a pixel): its floor
+  // clamped to the grid, without a call of floor (for q > 0 the floor is the truncation, and it
+  // reaches the last cell exactly when q does); a q that is no number falls in the first. The
+  // product grows with the coordinate, as the quotient by the cell's side would, so a box's cells
+  // hold every point of it and a search finds every box it touches; a product is quicker.
+  static int CellOf(double q, int cells) {
+    if (!(q > 0)) return 0;
+    return q >= cells - 1 ? cells - 1 : static_cast<int>(q);
+  }
+  int Column(double x) const { return CellOf((x - m_dLeft) * m_dPerPixel, m_nColumns); }
+  int Row(double y) const { return CellOf((y - m_dTop) * m_dPerPixel, m_nRows); }
 
-  double m_dLeft = 0, m_dTop = 0, m_dCell = 1;
+  double m_dLeft = 0, m_dTop = 0, m_dCell = 1, m_dPerPixel = 1;  // the cell's side, and 1 by it
   int m_nColumns = 0, m_nRows = 0;
   std::vector<cBox> m_Boxes;
   std::vector<uint32_t> m_vnCellStart;  // each cell's first entry of m_vnInCells; one past the last cell
   std::vector<uint32_t> m_vnInCells;    // the boxes of each cell, cell after cell
   std::vector<uint32_t> m_vnWide;       // the boxes over more than 16 cells
   std::vector<uint32_t> m_vnNext;       // Build's own
+  std::vector<cSpan> m_Spans;           // the same: the cells of each finite box, in their order
 };
 
 template <class Met>
