@@ -472,8 +472,11 @@ void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
     m_Resting.Unfile(chara.m_Self.m_nSlot);
     ++m_nRestingVersion;
   }
-  if (entry.m_bResting) CatchUp(entry);
-  Unschedule(entry);
+  // Only a resting character is in the schedules (Rest files it there, every wake takes it out).
+  if (entry.m_bResting) {
+    CatchUp(entry);
+    Unschedule(entry);
+  }
   entry.m_bResting = false;
   m_vAwake.push_back(chara.m_Self);
 }

@@ -667,27 +667,29 @@ class cStageObjects {
   cHitIndexes m_HitIndexes;
 
  private:
+  // What every visit of the appearance walk reads comes first, packed in the first 56 bytes
+  // (the slots are walked thousands a sub-step: no padding between the fields).
   struct cCharaSlot {
     cChara* m_pChara = nullptr;
     int64_t m_nSerial = 0;
+    CharaNode m_Node;  // a non-hero character's node
+    std::list<cCharaHandle>::iterator m_FactionEntry;
+    int32_t m_nFactionList = -1;  // the faction list it is in
+    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
+    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
-    CharaNode m_Node;  // a non-hero character's node
-    int32_t m_nFactionList = -1;  // the faction list it is in
-    std::list<cCharaHandle>::iterator m_FactionEntry;
-    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
+    int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
     // While it rests: the starts done when it came to rest or was last brought up to date (all,
     // and the ones that counted the life times), and its entries in the schedules (-1: none).
     int64_t m_nRestStarts = 0;
     int64_t m_nRestLifeStarts = 0;
     int64_t m_nDueStart = -1;
     int64_t m_nDueLife = -1;
-    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
-    int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
-    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
   };
   // A listed character filed by its list, its character ID and its place in the list.
   struct cIdEntry {

@@ -118,11 +118,18 @@ class cRestingCharas {
   struct cPlace {
     int32_t list = -1;
     int32_t square = -1;
-    int32_t at = -1;
+    int32_t at = -1;  // its node in m_vNodes
+  };
+  // An entry in the chain of its square: every list's entries lie in one flat array (m_vNodes),
+  // so that filing or taking out an entry allocates nothing of its own and a square that holds
+  // nothing costs one number.
+  struct cNode {
+    cEntry entry;
+    int32_t next = -1, prev = -1;  // in its square's chain (-1: none)
   };
   // The entries of a list by square, and whether it holds any.
   struct cListGrid {
-    std::vector<std::vector<cEntry>> squares;  // (kSide + 1) x (kSide + 1), made on its first entry
+    std::vector<int32_t> heads;  // by square, (kSide + 1) x (kSide + 1): its first node (-1: none)
     size_t filed = 0;
     // AreaExtent's rectangles by AreaKind (left, top, right, bottom), and whether they hold any.
     int32_t extent[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -137,14 +144,19 @@ class cRestingCharas {
     const cPlace& place = m_vPlaces[static_cast<size_t>(slot)];
     return place.square >= 0 ? &place : nullptr;
   }
-  // The squares of list `list` whose entries' box or area may reach [x0, x1] x [y0, y1], given how
-  // far the filed boxes or areas reach from their corner: `visit` is called with each square's
-  // entries.
+  // The entries in the squares of list `list` whose entries' box or area may reach
+  // [x0, x1] x [y0, y1], given how far the filed boxes or areas reach from their corner: `visit`
+  // is called with each entry and returns true to stop.
   template <class Visit>
   void Around(int list, double x0, double y0, double x1, double y1, const int32_t reach[4], Visit&& visit) const;
+  // Every entry of square `square` of `grid` to `visit`, as Around; true when it stopped.
+  template <class Visit>
+  bool InSquare(const cListGrid& grid, int square, Visit&& visit) const;
   void Widen(const cEntry& entry);
 
   std::vector<cListGrid> m_Lists;  // by faction list
+  std::vector<cNode> m_vNodes;  // the entries of every list
+  std::vector<int32_t> m_vnFreeNodes;  // nodes of m_vNodes that hold no entry
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
