@@ -18,7 +18,7 @@ void cRestingCharas::Clear() {
     grid.extended = false;
     grid.centres = false;
   }
-  m_vNodes.clear();
+  m_nNodes = 0;
   m_vnFreeNodes.clear();
   m_vPlaces.clear();
   m_vnWokenAt.clear();
@@ -90,15 +90,16 @@ bool cRestingCharas::File(const cEntry& filed) {
     at = m_vnFreeNodes.back();
     m_vnFreeNodes.pop_back();
   } else {
-    at = static_cast<int32_t>(m_vNodes.size());
-    m_vNodes.emplace_back();
+    at = m_nNodes++;
+    if (static_cast<size_t>(at >> kNodeShift) >= m_NodeBlocks.size())
+      m_NodeBlocks.push_back(std::make_unique<cNode[]>(static_cast<size_t>(kNodeBlock)));
   }
   int32_t& head = grid.heads[static_cast<size_t>(square)];
-  cNode& node = m_vNodes[static_cast<size_t>(at)];
+  cNode& node = Node(at);
   node.entry = entry;
   node.prev = -1;
   node.next = head;
-  if (head >= 0) m_vNodes[static_cast<size_t>(head)].prev = at;
+  if (head >= 0) Node(head).prev = at;
   head = at;
   m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, at};
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
@@ -125,12 +126,12 @@ void cRestingCharas::Unfile(int32_t slot) {
   const cPlace* place = Place(slot);
   if (!place) return;
   cListGrid& grid = m_Lists[static_cast<size_t>(place->list)];
-  const cNode& node = m_vNodes[static_cast<size_t>(place->at)];
+  const cNode& node = Node(place->at);
   if (node.prev >= 0)
-    m_vNodes[static_cast<size_t>(node.prev)].next = node.next;
+    Node(node.prev).next = node.next;
   else
     grid.heads[static_cast<size_t>(place->square)] = node.next;
-  if (node.next >= 0) m_vNodes[static_cast<size_t>(node.next)].prev = node.prev;
+  if (node.next >= 0) Node(node.next).prev = node.prev;
   m_vnFreeNodes.push_back(place->at);
   if (m_bCentres) m_Centres.Unfile(slot);
   m_vPlaces[static_cast<size_t>(slot)] = cPlace();
@@ -141,7 +142,7 @@ void cRestingCharas::Unfile(int32_t slot) {
 
 const cRestingCharas::cEntry* cRestingCharas::EntryOf(int32_t slot) const {
   const cPlace* place = Place(slot);
-  return place ? &m_vNodes[static_cast<size_t>(place->at)].entry : nullptr;
+  return place ? &Node(place->at).entry : nullptr;
 }
 
 void cRestingCharas::NoteWoken(int32_t slot, uint64_t stamp) {
@@ -151,7 +152,7 @@ void cRestingCharas::NoteWoken(int32_t slot, uint64_t stamp) {
 template <class Visit>
 bool cRestingCharas::InSquare(const cListGrid& grid, int square, Visit&& visit) const {
   for (int32_t at = grid.heads[static_cast<size_t>(square)]; at >= 0;) {
-    const cNode& node = m_vNodes[static_cast<size_t>(at)];
+    const cNode& node = Node(at);
     if (visit(node.entry)) return true;
     at = node.next;
   }

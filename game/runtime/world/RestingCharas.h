@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/runtime/world/HitRect.h"
@@ -118,11 +119,12 @@ class cRestingCharas {
   struct cPlace {
     int32_t list = -1;
     int32_t square = -1;
-    int32_t at = -1;  // its node in m_vNodes
+    int32_t at = -1;  // its node (Node)
   };
-  // An entry in the chain of its square: every list's entries lie in one flat array (m_vNodes),
-  // so that filing or taking out an entry allocates nothing of its own and a square that holds
-  // nothing costs one number.
+  // An entry in the chain of its square. Every list's entries lie in blocks of kNodeBlock nodes,
+  // so that filing or taking out an entry allocates nothing of its own, a square that holds
+  // nothing costs one number, and the index grows without moving what it holds (a block is small
+  // enough for the heap to keep it for the next stage when this one ends).
   struct cNode {
     cEntry entry;
     int32_t next = -1, prev = -1;  // in its square's chain (-1: none)
@@ -155,8 +157,15 @@ class cRestingCharas {
   void Widen(const cEntry& entry);
 
   std::vector<cListGrid> m_Lists;  // by faction list
-  std::vector<cNode> m_vNodes;  // the entries of every list
-  std::vector<int32_t> m_vnFreeNodes;  // nodes of m_vNodes that hold no entry
+  static constexpr int kNodeShift = 8;
+  static constexpr int32_t kNodeBlock = 1 << kNodeShift;
+  cNode& Node(int32_t at) { return m_NodeBlocks[static_cast<size_t>(at >> kNodeShift)][at & (kNodeBlock - 1)]; }
+  const cNode& Node(int32_t at) const {
+    return m_NodeBlocks[static_cast<size_t>(at >> kNodeShift)][at & (kNodeBlock - 1)];
+  }
+  std::vector<std::unique_ptr<cNode[]>> m_NodeBlocks;  // kept from stage to stage (Clear)
+  int32_t m_nNodes = 0;  // the nodes taken so far
+  std::vector<int32_t> m_vnFreeNodes;  // nodes taken that hold no entry
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
