@@ -57,6 +57,7 @@ void cStageObjects::Clear() {
   m_nStartsDone = m_nLifeStartsDone = m_nItemLifeWalks = 0;
   m_StartDue.clear();
   m_LifeDue.clear();
+  m_vRestCounts.clear();
   m_ItemDue.clear();
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
@@ -480,8 +481,11 @@ void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
     m_Resting.Unfile(chara.m_Self.m_nSlot);
     ++m_nRestingVersion;
   }
-  if (entry.m_bResting) CatchUp(entry);
-  Unschedule(entry);
+  // Only a resting character is in the schedules (Rest files it there, every wake takes it out).
+  if (entry.m_bResting) {
+    CatchUp(entry);
+    Unschedule(entry);
+  }
   entry.m_bResting = false;
   m_vAwake.push_back(chara.m_Self);
 }
@@ -520,10 +524,11 @@ void cStageObjects::Reached(cNpcChara& chara) {
 // wakes it before any of them would end, and before its life time would go below 0.
 void cStageObjects::CatchUp(cCharaSlot& entry) {
   cNpcChara& c = *entry.m_Node;
-  const int64_t starts = m_nStartsDone - entry.m_nRestStarts;
-  const int64_t lifeStarts = m_nLifeStartsDone - entry.m_nRestLifeStarts;
-  entry.m_nRestStarts = m_nStartsDone;
-  entry.m_nRestLifeStarts = m_nLifeStartsDone;
+  cRestCounts& counts = RestCounts(entry);
+  const int64_t starts = m_nStartsDone - counts.m_nRestStarts;
+  const int64_t lifeStarts = m_nLifeStartsDone - counts.m_nRestLifeStarts;
+  counts.m_nRestStarts = m_nStartsDone;
+  counts.m_nRestLifeStarts = m_nLifeStartsDone;
   if (starts > 0) {
     if (c.m_nInvincible > 0) c.m_nInvincible = static_cast<int32_t>(std::max<int64_t>(c.m_nInvincible - starts, 0));
     for (auto it = c.m_lstImmunity.begin(); it != c.m_lstImmunity.end();) {
@@ -538,29 +543,32 @@ void cStageObjects::CatchUp(cCharaSlot& entry) {
 
 void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
   Unschedule(entry);
-  entry.m_nRestStarts = m_nStartsDone;
-  entry.m_nRestLifeStarts = m_nLifeStartsDone;
+  cRestCounts& counts = RestCounts(entry);
+  counts.m_nRestStarts = m_nStartsDone;
+  counts.m_nRestLifeStarts = m_nLifeStartsDone;
   const cNpcChara& c = *entry.m_Node;
   // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
   int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
   for (const cImmunity& immunity : c.m_lstImmunity) least = std::min<int64_t>(least, immunity.m_nCountdown);
   if (least != INT64_MAX) {
-    entry.m_nDueStart = m_nStartsDone + least - 1;
-    m_StartDue.emplace(entry.m_nDueStart, slot);
+    counts.m_nDueStart = m_nStartsDone + least - 1;
+    m_StartDue.emplace(counts.m_nDueStart, slot);
   }
   // The life time goes below 0 at the (n + 1)-th start of the hero's life from here.
   if (c.m_nLifeTime != INT_MAX) {
-    entry.m_nDueLife = m_nLifeStartsDone + c.m_nLifeTime;
-    m_LifeDue.emplace(entry.m_nDueLife, slot);
+    counts.m_nDueLife = m_nLifeStartsDone + c.m_nLifeTime;
+    m_LifeDue.emplace(counts.m_nDueLife, slot);
   }
 }
 
 void cStageObjects::Unschedule(cCharaSlot& entry) {
-  if (entry.m_nDueStart < 0 && entry.m_nDueLife < 0) return;
   const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
-  if (entry.m_nDueStart >= 0) m_StartDue.erase({entry.m_nDueStart, slot});
-  if (entry.m_nDueLife >= 0) m_LifeDue.erase({entry.m_nDueLife, slot});
-  entry.m_nDueStart = entry.m_nDueLife = -1;
+  if (static_cast<size_t>(slot) >= m_vRestCounts.size()) return;  // it never came to rest
+  cRestCounts& counts = m_vRestCounts[static_cast<size_t>(slot)];
+  if (counts.m_nDueStart < 0 && counts.m_nDueLife < 0) return;
+  if (counts.m_nDueStart >= 0) m_StartDue.erase({counts.m_nDueStart, slot});
+  if (counts.m_nDueLife >= 0) m_LifeDue.erase({counts.m_nDueLife, slot});
+  counts.m_nDueStart = counts.m_nDueLife = -1;
 }
 
 void cStageObjects::SettleCountdowns() {

@@ -112,9 +112,12 @@ class cStageObjects {
   // of the frame: no pass may hold a removed object.
   void ReleaseRemoved();
 
-  // Room for `charas` characters (heroes included) in the handles' bookkeeping, taken at once:
-  // the set-up knows how many it places.
-  void ReserveCharas(size_t charas) { m_CharaSlots.reserve(charas); }
+  // Room for `charas` characters (heroes included) and `items` items in the handles'
+  // bookkeeping, taken at once: the set-up knows how many it places.
+  void Reserve(size_t charas, size_t items) {
+    m_CharaSlots.reserve(charas);
+    m_ItemSlots.reserve(items);
+  }
   // The bound on the characters and on the items the play makes (the stage's cell count).
   void SetStageBound(size_t cells) { m_nStageBound = cells; }
   size_t StageBound() const { return m_nStageBound; }
@@ -509,6 +512,7 @@ class cStageObjects {
     f(kNotPlay, "m_StartDue", &cStageObjects::m_StartDue);
     f(kNotPlay, "m_LifeDue", &cStageObjects::m_LifeDue);
     f(kNotPlay, "m_ItemDue", &cStageObjects::m_ItemDue);
+    f(kNotPlay, "m_vRestCounts", &cStageObjects::m_vRestCounts);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bAwakeRefused", &cStageObjects::m_bAwakeRefused);  // the same
     f(kNotPlay, "m_bAwakeItemsRefused", &cStageObjects::m_bAwakeItemsRefused);  // the same
@@ -669,28 +673,40 @@ class cStageObjects {
   cHitIndexes m_HitIndexes;
 
  private:
+  // A character's slot, in one 64-byte line with no padding between the fields: the walks of a
+  // sub-step read thousands of them (what only a resting character needs lies apart, cRestCounts).
   struct cCharaSlot {
     cChara* m_pChara = nullptr;
     int64_t m_nSerial = 0;
+    CharaNode m_Node;  // a non-hero character's node
+    std::list<cCharaHandle>::iterator m_FactionEntry;
+    int32_t m_nFactionList = -1;  // the faction list it is in
+    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
+    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
-    CharaNode m_Node;  // a non-hero character's node
-    int32_t m_nFactionList = -1;  // the faction list it is in
-    std::list<cCharaHandle>::iterator m_FactionEntry;
-    int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
-    // While it rests: the starts done when it came to rest or was last brought up to date (all,
-    // and the ones that counted the life times), and its entries in the schedules (-1: none).
+    int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
+  };
+  static_assert(sizeof(cCharaSlot) <= 64, "a slot fits a cache line");
+  // A resting character's countdowns, by its slot beside the slots (only a character that comes
+  // to rest reads or writes them): the starts done when it came to rest or was last brought up
+  // to date (all, and the ones that counted the life times), and its entries in the schedules
+  // (-1: none).
+  struct cRestCounts {
     int64_t m_nRestStarts = 0;
     int64_t m_nRestLifeStarts = 0;
     int64_t m_nDueStart = -1;
     int64_t m_nDueLife = -1;
-    int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
-    int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
-    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
   };
+  cRestCounts& RestCounts(const cCharaSlot& entry) {
+    const size_t slot = static_cast<size_t>(&entry - m_CharaSlots.data());
+    if (slot >= m_vRestCounts.size()) m_vRestCounts.resize(m_CharaSlots.size());
+    return m_vRestCounts[slot];
+  }
   // A listed character filed by its list, its character ID and its place in the list.
   struct cIdEntry {
     int32_t list;
@@ -872,6 +888,7 @@ class cStageObjects {
   std::set<std::pair<int64_t, int32_t>> m_StartDue;
   std::set<std::pair<int64_t, int32_t>> m_LifeDue;
   std::set<std::pair<int64_t, int32_t>> m_ItemDue;
+  std::vector<cRestCounts> m_vRestCounts;  // by slot (RestCounts), grown as characters come to rest
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
   bool m_bAwakeRefused = false;

@@ -426,7 +426,7 @@ bool NeedsStartBesidesCountdowns(const cNpcChara& c) {
 
 // Whether the start of the sub-step would change anything of the character, its countdowns
 // included: a character awake is visited by the start for that.
-bool NeedsSubStepStart(const cNpcChara& c) { return CountsDown(c) || NeedsStartBesidesCountdowns(c); }
+bool NeedsSubStepStart(const cNpcChara& c) { return NeedsStartBesidesCountdowns(c) || CountsDown(c); }
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not

@@ -165,7 +165,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
   }
 
   // 12-14. The hero and the camera. The handles' room for the hero, the placed characters and
-  // the clones the bound lets come.
+  // the clones the bound lets come, and for the placed items.
   size_t placed = 0, clones = 0;
   for (size_t i = 0; i < g_Stage.m_vChara.size(); ++i) {
     const cEdChara& r = g_Stage.m_vChara[i];
@@ -173,7 +173,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
     ++placed;
     clones += static_cast<size_t>(std::max(0, int{r.m_cCloneCount}));
   }
-  m_Objects.ReserveCharas(1 + placed + std::min(clones, m_Objects.StageBound()));
+  m_Objects.Reserve(1 + placed + std::min(clones, m_Objects.StageBound()), g_Stage.m_vItem.size());
   m_nPlayers = 1;
   m_Objects.AddHero();
   ErrorLog("A");

@@ -12,11 +12,14 @@ bool Overlaps(const int32_t a[4], const cHitRect& box) {
 
 void cRestingCharas::Clear() {
   for (cListGrid& grid : m_Lists) {
-    for (std::vector<cEntry>& square : grid.squares) square.clear();
+    // A list that holds nothing has every chain empty already.
+    if (grid.filed > 0) std::fill(grid.heads.begin(), grid.heads.end(), -1);
     grid.filed = 0;
     grid.extended = false;
     grid.centres = false;
   }
+  m_nNodes = 0;
+  m_vnFreeNodes.clear();
   m_vPlaces.clear();
   m_vnWokenAt.clear();
   m_nFiled = 0;
@@ -58,30 +61,48 @@ void cRestingCharas::KeepCentres(int list) {
   cListGrid& grid = m_Lists[static_cast<size_t>(list)];
   if (grid.centres) return;
   grid.centres = true;
-  for (const std::vector<cEntry>& square : grid.squares)
-    for (const cEntry& entry : square) FileCentre(entry);
+  for (int square = 0; square < static_cast<int>(grid.heads.size()); ++square)
+    InSquare(grid, square, [this](const cEntry& entry) {
+      FileCentre(entry);
+      return false;
+    });
 }
 
-bool cRestingCharas::File(const cEntry& entry) {
+bool cRestingCharas::File(const cEntry& filed) {
+  const cEntry entry = filed;  // `filed` may lie in a node that the filing moves
   const int32_t slot = entry.handle.m_nSlot;
   if (slot < 0 || entry.list < 0) return false;
   Unfile(slot);
   if (m_Lists.size() <= static_cast<size_t>(entry.list)) m_Lists.resize(static_cast<size_t>(entry.list) + 1);
   cListGrid& grid = m_Lists[static_cast<size_t>(entry.list)];
-  if (grid.squares.empty()) grid.squares.resize(static_cast<size_t>(kSide + 1) * (kSide + 1));
+  if (grid.heads.empty()) grid.heads.assign(static_cast<size_t>(kSide + 1) * (kSide + 1), -1);
   const int x = entry.skipX ? kAny : Square(entry.box[0]);
   const int y = entry.skipY ? kAny : Square(entry.box[1]);
   if (x != kAny) m_nMaxX = std::max(m_nMaxX, x);
   if (y != kAny) m_nMaxY = std::max(m_nMaxY, y);
   const int32_t square = SquareIndex(x, y);
-  std::vector<cEntry>& entries = grid.squares[static_cast<size_t>(square)];
   if (static_cast<size_t>(slot) >= m_vPlaces.size()) {
     m_vPlaces.resize(static_cast<size_t>(slot) + 1);
     m_vnWokenAt.resize(static_cast<size_t>(slot) + 1, 0);
   }
-  m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, static_cast<int32_t>(entries.size())};
+  int32_t at;
+  if (!m_vnFreeNodes.empty()) {
+    at = m_vnFreeNodes.back();
+    m_vnFreeNodes.pop_back();
+  } else {
+    at = m_nNodes++;
+    if (static_cast<size_t>(at >> kNodeShift) >= m_NodeBlocks.size())
+      m_NodeBlocks.push_back(std::make_unique<cNode[]>(static_cast<size_t>(kNodeBlock)));
+  }
+  int32_t& head = grid.heads[static_cast<size_t>(square)];
+  cNode& node = Node(at);
+  node.entry = entry;
+  node.prev = -1;
+  node.next = head;
+  if (head >= 0) Node(head).prev = at;
+  head = at;
+  m_vPlaces[static_cast<size_t>(slot)] = cPlace{entry.list, square, at};
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
-  entries.push_back(entry);
   if (grid.centres) FileCentre(entry);
   Widen(entry);
   for (int kind = 0; kind < 2; ++kind) {
@@ -105,13 +126,13 @@ void cRestingCharas::Unfile(int32_t slot) {
   const cPlace* place = Place(slot);
   if (!place) return;
   cListGrid& grid = m_Lists[static_cast<size_t>(place->list)];
-  std::vector<cEntry>& entries = grid.squares[static_cast<size_t>(place->square)];
-  const size_t at = static_cast<size_t>(place->at);
-  if (at + 1 != entries.size()) {
-    entries[at] = entries.back();
-    m_vPlaces[static_cast<size_t>(entries[at].handle.m_nSlot)].at = static_cast<int32_t>(at);
-  }
-  entries.pop_back();
+  const cNode& node = Node(place->at);
+  if (node.prev >= 0)
+    Node(node.prev).next = node.next;
+  else
+    grid.heads[static_cast<size_t>(place->square)] = node.next;
+  if (node.next >= 0) Node(node.next).prev = node.prev;
+  m_vnFreeNodes.push_back(place->at);
   if (m_bCentres) m_Centres.Unfile(slot);
   m_vPlaces[static_cast<size_t>(slot)] = cPlace();
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
@@ -121,9 +142,7 @@ void cRestingCharas::Unfile(int32_t slot) {
 
 const cRestingCharas::cEntry* cRestingCharas::EntryOf(int32_t slot) const {
   const cPlace* place = Place(slot);
-  return place ? &m_Lists[static_cast<size_t>(place->list)].squares[static_cast<size_t>(place->square)]
-                         [static_cast<size_t>(place->at)]
-               : nullptr;
+  return place ? &Node(place->at).entry : nullptr;
 }
 
 void cRestingCharas::NoteWoken(int32_t slot, uint64_t stamp) {
@@ -131,42 +150,51 @@ void cRestingCharas::NoteWoken(int32_t slot, uint64_t stamp) {
 }
 
 template <class Visit>
+bool cRestingCharas::InSquare(const cListGrid& grid, int square, Visit&& visit) const {
+  for (int32_t at = grid.heads[static_cast<size_t>(square)]; at >= 0;) {
+    const cNode& node = Node(at);
+    if (visit(node.entry)) return true;
+    at = node.next;
+  }
+  return false;
+}
+
+template <class Visit>
 void cRestingCharas::Around(int list, double x0, double y0, double x1, double y1, const int32_t reach[4],
                             Visit&& visit) const {
   if (list < 0 || static_cast<size_t>(list) >= m_Lists.size() || m_Lists[static_cast<size_t>(list)].filed == 0) return;
-  const std::vector<std::vector<cEntry>>& squares = m_Lists[static_cast<size_t>(list)].squares;
+  const cListGrid& grid = m_Lists[static_cast<size_t>(list)];
   const int sx0 = Square(x0 - reach[2]), sx1 = std::min(Square(x1 + reach[0]), m_nMaxX);
   const int sy0 = Square(y0 - reach[3]), sy1 = std::min(Square(y1 + reach[1]), m_nMaxY);
-  const auto at = [&squares, &visit](int x, int y) {
-    const std::vector<cEntry>& entries = squares[static_cast<size_t>(SquareIndex(x, y))];
-    if (!entries.empty()) visit(entries);
-  };
+  const auto at = [this, &grid, &visit](int x, int y) { return InSquare(grid, SquareIndex(x, y), visit); };
   for (int y = sy0; y <= sy1; ++y) {
-    for (int x = sx0; x <= sx1; ++x) at(x, y);
-    at(kAny, y);
+    for (int x = sx0; x <= sx1; ++x)
+      if (at(x, y)) return;
+    if (at(kAny, y)) return;
   }
-  for (int x = sx0; x <= sx1; ++x) at(x, kAny);
+  for (int x = sx0; x <= sx1; ++x)
+    if (at(x, kAny)) return;
 }
 
 void cRestingCharas::InRangeOfScreen(double x, double y, std::vector<cCharaHandle>& out) const {
   const double x1 = x + kViewWidth, y1 = y + kViewHeight;
   for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list) {
-    Around(list, x, y, x1, y1, m_nReach[0], [&](const std::vector<cEntry>& entries) {
-      for (const cEntry& e : entries)
-        if (ScreenReaches(x, y, e.box[0], e.box[1], e.box[2], e.box[3], e.skipX != 0, e.skipY != 0))
-          out.push_back(e.handle);
+    Around(list, x, y, x1, y1, m_nReach[0], [&](const cEntry& e) {
+      if (ScreenReaches(x, y, e.box[0], e.box[1], e.box[2], e.box[3], e.skipX != 0, e.skipY != 0))
+        out.push_back(e.handle);
+      return false;
     });
   }
 }
 
 void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built,
                               std::vector<cCharaHandle>& out) const {
-  Around(list, box.left, box.top, box.right, box.bottom, m_nReach[1 + kind], [&](const std::vector<cEntry>& entries) {
-    for (const cEntry& e : entries) {
-      if (!Overlaps(e.area[kind], box)) continue;
+  Around(list, box.left, box.top, box.right, box.bottom, m_nReach[1 + kind], [&](const cEntry& e) {
+    if (Overlaps(e.area[kind], box)) {
       const uint64_t woken = WokenAt(e.handle.m_nSlot);
       if (woken == 0 || woken > built) out.push_back(e.handle);
     }
+    return false;
   });
 }
 
@@ -180,9 +208,9 @@ bool cRestingCharas::AreaExtent(int list, AreaKind kind, cHitRect& out) const {
 
 void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const {
   for (int list = 0; list < static_cast<int>(m_Lists.size()); ++list)
-    Around(list, box.left, box.top, box.right, box.bottom, m_nReach[0], [&](const std::vector<cEntry>& entries) {
-      for (const cEntry& e : entries)
-        if (Overlaps(e.box, box)) out.push_back(e.handle);
+    Around(list, box.left, box.top, box.right, box.bottom, m_nReach[0], [&](const cEntry& e) {
+      if (Overlaps(e.box, box)) out.push_back(e.handle);
+      return false;
     });
 }
 
@@ -190,16 +218,9 @@ bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) cons
   bool touches = false;
   for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {
     if (other == list) continue;
+    // The first touch answers; the entries left are passed over.
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
-           [&](const std::vector<cEntry>& entries) {
-             if (touches) return;  // the first touch answers; the squares left are passed over
-             for (const cEntry& e : entries) {
-               if (Overlaps(e.area[kBodyArea], body)) {
-                 touches = true;
-                 return;
-               }
-             }
-           });
+           [&](const cEntry& e) { return touches = Overlaps(e.area[kBodyArea], body); });
   }
   return touches;
 }
@@ -219,12 +240,12 @@ void cRestingCharas::Beyond(const cVanishLines& lines, bool blocks, std::vector<
     const double from = static_cast<double>(y) * side, to = from + side - 1;
     return y == 0 || from <= lines.top || to >= lines.bottom || to + reach[3] >= lines.worldBottom;
   };
-  const std::vector<std::vector<cEntry>>* squares = nullptr;
+  const cListGrid* grid = nullptr;
   const auto visit = [&](int x, int y) {
-    for (const cEntry& e : (*squares)[static_cast<size_t>(SquareIndex(x, y))]) {
-      if ((e.block != 0) != blocks) continue;
-      if (lines.Beyond(e.box[0], e.box[1], e.box[2], e.box[3])) out.push_back(e.handle);
-    }
+    InSquare(*grid, SquareIndex(x, y), [&](const cEntry& e) {
+      if ((e.block != 0) == blocks && lines.Beyond(e.box[0], e.box[1], e.box[2], e.box[3])) out.push_back(e.handle);
+      return false;
+    });
   };
   const auto row = [&](int y) {
     const bool wholeRow = mayY(y);
@@ -232,9 +253,9 @@ void cRestingCharas::Beyond(const cVanishLines& lines, bool blocks, std::vector<
       if (wholeRow || mayX(x)) visit(x, y);
     visit(kAny, y);
   };
-  for (const cListGrid& grid : m_Lists) {
-    if (grid.filed == 0) continue;
-    squares = &grid.squares;
+  for (const cListGrid& list : m_Lists) {
+    if (list.filed == 0) continue;
+    grid = &list;
     for (int y = 0; y <= m_nMaxY; ++y) row(y);
     row(kAny);
   }

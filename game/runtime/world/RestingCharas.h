@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/runtime/world/HitRect.h"
@@ -118,11 +119,19 @@ class cRestingCharas {
   struct cPlace {
     int32_t list = -1;
     int32_t square = -1;
-    int32_t at = -1;
+    int32_t at = -1;  // its node (Node)
+  };
+  // An entry in the chain of its square. Every list's entries lie in blocks of kNodeBlock nodes,
+  // so that filing or taking out an entry allocates nothing of its own, a square that holds
+  // nothing costs one number, and the index grows without moving what it holds (a block is small
+  // enough for the heap to keep it for the next stage when this one ends).
+  struct cNode {
+    cEntry entry;
+    int32_t next = -1, prev = -1;  // in its square's chain (-1: none)
   };
   // The entries of a list by square, and whether it holds any.
   struct cListGrid {
-    std::vector<std::vector<cEntry>> squares;  // (kSide + 1) x (kSide + 1), made on its first entry
+    std::vector<int32_t> heads;  // by square, (kSide + 1) x (kSide + 1): its first node (-1: none)
     size_t filed = 0;
     // AreaExtent's rectangles by AreaKind (left, top, right, bottom), and whether they hold any.
     int32_t extent[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -137,14 +146,26 @@ class cRestingCharas {
     const cPlace& place = m_vPlaces[static_cast<size_t>(slot)];
     return place.square >= 0 ? &place : nullptr;
   }
-  // The squares of list `list` whose entries' box or area may reach [x0, x1] x [y0, y1], given how
-  // far the filed boxes or areas reach from their corner: `visit` is called with each square's
-  // entries.
+  // The entries in the squares of list `list` whose entries' box or area may reach
+  // [x0, x1] x [y0, y1], given how far the filed boxes or areas reach from their corner: `visit`
+  // is called with each entry and returns true to stop.
   template <class Visit>
   void Around(int list, double x0, double y0, double x1, double y1, const int32_t reach[4], Visit&& visit) const;
+  // Every entry of square `square` of `grid` to `visit`, as Around; true when it stopped.
+  template <class Visit>
+  bool InSquare(const cListGrid& grid, int square, Visit&& visit) const;
   void Widen(const cEntry& entry);
 
   std::vector<cListGrid> m_Lists;  // by faction list
+  static constexpr int kNodeShift = 8;
+  static constexpr int32_t kNodeBlock = 1 << kNodeShift;
+  cNode& Node(int32_t at) { return m_NodeBlocks[static_cast<size_t>(at >> kNodeShift)][at & (kNodeBlock - 1)]; }
+  const cNode& Node(int32_t at) const {
+    return m_NodeBlocks[static_cast<size_t>(at >> kNodeShift)][at & (kNodeBlock - 1)];
+  }
+  std::vector<std::unique_ptr<cNode[]>> m_NodeBlocks;  // kept from stage to stage (Clear)
+  int32_t m_nNodes = 0;  // the nodes taken so far
+  std::vector<int32_t> m_vnFreeNodes;  // nodes taken that hold no entry
   std::vector<cPlace> m_vPlaces;  // by slot
   std::vector<uint64_t> m_vnWokenAt;  // by slot
   size_t m_nFiled = 0;
