@@ -6,7 +6,7 @@
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/objects/Hero.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusOperations.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
@@ -27,7 +27,7 @@ int VariableCondition(const cEdCond& cond, cChara* chara) {
   const std::vector<int32_t>* table = nullptr;
   switch (cond.m_cKind) {
     case kCondCommonVar: table = &g_PlayState.m_vnCommonVar; break;
-    case kCondStageVar: table = g_pStageScene ? &g_pStageScene->m_vnStageVar : nullptr; break;
+    case kCondStageVar: table = g_pStagePlay ? &g_pStagePlay->m_vnStageVar : nullptr; break;
     default: table = chara ? &chara->m_vnVar : nullptr; break;
   }
   const int index = cond.m_sNumber;

@@ -8,7 +8,7 @@
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/behaviour/MoveCommands.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Move.h"
 

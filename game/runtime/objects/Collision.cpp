@@ -9,7 +9,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Item.h"
 #include "model/SystemData.h"
 
@@ -414,7 +414,7 @@ int IsPlacementBlocked(cStageObject& obj) {
   if (obj.PassesBlocks()) return 0;
   const int corner = CornerCell(obj.m_nCellLeft, obj.m_nCellTop, obj.m_nCellRight, obj.m_nCellBottom, obj.m_nFaction);
   if (KindAt(corner, obj.m_nFaction) != kBlockPass) return 1;
-  if (!g_pStageScene) return 0;
+  if (!g_pStagePlay) return 0;
   // The block characters by the stage's index of them, which looks only near the box: a summon's
   // placement is tested without a walk of every character. The index takes the character whose
   // flows run again only after its step, so that one is asked where it stands now; a hero whose
@@ -422,7 +422,7 @@ int IsPlacementBlocked(cStageObject& obj) {
   cStageObjects& objects = StageObjects();
   for (const cNpcChara* other : objects.BlockCharasTouching(cHitRect{obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dBottom}))
     if (BlockCharaOverlaps(other, obj)) return 1;
-  if (BlockCharaOverlaps(g_pStageScene->m_pCurChara, obj)) return 1;
+  if (BlockCharaOverlaps(g_pStagePlay->m_pCurChara, obj)) return 1;
   for (const cHero& hero : objects.m_Heroes)
     if (BlockCharaOverlaps(&hero, obj)) return 1;
   return 0;

@@ -12,7 +12,7 @@
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -93,7 +93,7 @@ int cChara::TakeHitFromShot(const cShotObject& shot) {
 
 int cChara::Die() {
   // Whatever reached it, it changes now: the next walk visits it.
-  if (g_pStageScene) StageObjects().Wake(*this);
+  if (g_pStagePlay) StageObjects().Wake(*this);
   FireTrigger(*this, kTriggerDeath);
   UpdateFlows(1);
   const int64_t score = static_cast<int64_t>(g_PlayState.m_nScore) + m_Record.m_nScore;
@@ -101,40 +101,14 @@ int cChara::Die() {
   int itemResult = 0;
   if (cItemObject* item = GetDropItem())
     if (cHero* hero = FirstPlayer()) itemResult = AcquireItem(item, *hero);
-  if ((g_pStageScene && g_pStageScene->m_nEndRequest == 1) || itemResult == 1) return 1;
+  if ((g_pStagePlay && g_pStagePlay->m_nEndRequest == 1) || itemResult == 1) return 1;
 
   // Whoever follows it lets go of it: the characters that target it and the shots homing on it.
-  if (g_pStageScene) StageObjects().LetGo(*this);
+  if (g_pStagePlay) StageObjects().LetGo(*this);
   m_Target = cFollowHandle();
 
   m_bDying = 1;
-  if (g_pStageScene) g_pStageScene->m_SubStepCharas.NoteShown(*this);
+  if (g_pStagePlay) g_pStagePlay->m_SubStepCharas.NoteShown(*this);
   StartDeathEffect();
   return 0;
-}
-
-void cStageScene::CountDownImmunity(cChara& chara) { chara.CountDownImmunity(); }
-
-int cStageScene::DefeatChara(cChara& chara) {
-  if (chara.m_nOperation == kOperatedByPlayer) return 2;
-  if (!chara.m_bDying) return chara.Die();
-  return 0;
-}
-
-int cStageScene::KillChara(cNpcChara& chara) {
-  if (chara.m_nOperation == kOperatedByPlayer) {
-    // A player-operated character of the list dies as the hero does.
-    PlaySystemSound(kSoundHeroDeath);
-    if (!chara.m_bDying && chara.Die() == 1) EndAsCleared();
-    return 2;
-  }
-  const int r = chara.m_bDying ? 0 : chara.Die();
-  if (r == 1) EndAsCleared();
-  return r;
-}
-
-int cStageScene::KillHero() {
-  cHero* hero = FirstPlayer();
-  if (!hero || hero->m_bDying) return 0;
-  return hero->Die();
 }

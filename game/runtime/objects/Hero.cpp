@@ -15,9 +15,9 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Block.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -40,7 +40,7 @@ void FollowHero(cScrollAxis& axis, double pos, int hitSize) {
 }  // namespace
 
 cHero* FirstPlayer() {
-  if (!g_pStageScene) return nullptr;
+  if (!g_pStagePlay) return nullptr;
   std::vector<cHero>& heroes = StageObjects().m_Heroes;
   return heroes.empty() ? nullptr : &heroes[P1];
 }
@@ -177,7 +177,7 @@ void cHero::UpdateHitAreasX() {
   m_HitBody.right = m_HitBody.left + m_rcBody[2] - 1;
   m_ShotArea.UpdateX(m_dX);
   m_ItemArea.UpdateX(m_dX);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 void cHero::UpdateHitAreasY() {
@@ -185,7 +185,7 @@ void cHero::UpdateHitAreasY() {
   m_HitBody.bottom = m_HitBody.top + m_rcBody[3] - 1;
   m_ShotArea.UpdateY(m_dY);
   m_ItemArea.UpdateY(m_dY);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 int cHero::ClampX() {
@@ -246,7 +246,7 @@ int cHero::MoveY() {
 }
 
 int cHero::UpdateFlows(int dying) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (scene) {
     scene->m_pCurChara = this;
     scene->m_bDeathSweep = 0;
@@ -305,7 +305,7 @@ void cHero::Jump(cRunningCommand* cmd) {
   m_bJumpDone = 1;
   const cEdCommand& command = *cmd->m_pCommand;
   const int mode = Param(command, 0);
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   cRunningFlow* flow = scene ? scene->m_pCurFlow : nullptr;
   const bool keyed = (mode == kJumpByKey || mode == kJumpBySpeed) && flow && !flow->m_KeyConds.empty();
   const bool held = !keyed || (m_pInput && flow->m_KeyConds.back() &&

@@ -9,7 +9,6 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
 #include "model/Item.h"
 
 namespace {
@@ -47,7 +46,7 @@ int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch,
 
 }  // namespace
 
-const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
+const cEdBlock& cMapCell::Block() const { return g_pPlayedBlockMap->BlockOf(*this); }
 
 
 namespace {
@@ -218,7 +217,7 @@ int CheckBlockCondition(cMapCell& cell) {
   const cEdBlock& block = cell.Block();
   const uint8_t before = cell.m_bLatched;
   const int result = Gate(block.m_vCond, block.m_cJudge, block.m_bOnceTrue, cell.m_bLatched, FirstPlayer());
-  if (!before && cell.m_bLatched) StageObjects().m_BlockMap.NoteLatched(cell);
+  if (!before && cell.m_bLatched) g_pPlayedBlockMap->NoteLatched(cell);
   return result;
 }
 

@@ -98,6 +98,10 @@ class cBlockMap {
   std::vector<int32_t> m_vnLatched;  // cells latched during play, in order
 };
 
+// The block map of the stage being played (its owner of the objects holds it), else null: set
+// together with the play (SetStagePlay, objects/StagePlay.h).
+extern cBlockMap*& g_pPlayedBlockMap;
+
 // The appearance gates: no conditions -> 1; a record that holds once its conditions held and
 // whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is
 // set.
