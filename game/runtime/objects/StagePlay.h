@@ -26,7 +26,6 @@ class cRunningCommand;
 class cRunningFlow;
 
 constexpr int kStageVars = 255;
-constexpr int kCharaGroups = 60;
 
 // What the next pause loop shows and how it ends.
 struct cPauseLoopParams {

@@ -34,6 +34,7 @@ class cPlayStateVisitor;
 class cSaveData;
 struct DDSURFACEDATA;
 
+constexpr int kCharaGroups = 60;
 // The scene ids the stage scene names (the frame driver's numbering).
 constexpr int kTitleSceneId = 0;
 constexpr int kWorldMapSceneId = 1;
