@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/world/BlockCharaIndex.h"
+#include "game/runtime/objects/BlockCharaIndex.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/DisplayObject.h"
 #include "game/runtime/objects/EffectInstance.h"

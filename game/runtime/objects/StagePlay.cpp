@@ -15,6 +15,7 @@ void cStagePlay::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
 void SetStagePlay(cStagePlay* play) {
   g_pStagePlay = play;
   g_pPlayedBlockMap = play ? &play->m_Objects.m_BlockMap : nullptr;
+  if (play) play->m_Objects.m_BlockMap.SetConditions(play);
 }
 
 // The objects a handle names are met by their serials in the play being walked.

@@ -15,6 +15,7 @@
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/objects/SubStepCharas.h"
 #include "game/runtime/play/PlayFields.h"
+#include "game/runtime/world/BlockMap.h"
 #include "game/runtime/world/ScrollAxis.h"
 
 class cChara;
@@ -46,7 +47,8 @@ struct cPauseLoopParams {
 };
 
 // The fields are listed (and so hashed) by the scene's field list, among its own, in one order.
-class cStagePlay {
+// The play answers its block map's conditions (the scene's, which asks the flows' conditions).
+class cStagePlay : public cBlockConditions {
  public:
   cStagePlay() = default;
   cStagePlay(const cStagePlay&) = delete;

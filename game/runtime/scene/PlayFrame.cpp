@@ -16,6 +16,7 @@
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/Collision.h"
 #include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/InputState.h"
 #include "game/runtime/objects/ItemObject.h"

@@ -94,6 +94,10 @@ class cStageScene : public cScene, public cStagePlay {
   int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) override;
   // A command's screen-colour change (m_ScreenColour).
   void StartScreenColour(const std::vector<int32_t>& params) override;
+  // What the rooms below ask of the flows' conditions and the commands through the play: each
+  // the call of behaviour/ it stands for (BehaviourCalls.cpp).
+  int BlockConditionsHold(const std::vector<cEdCond>& conds, int judge) override;
+  int PeekBlockConditions(const std::vector<cEdCond>& conds, int judge) override;
 
   // The state handlers.
   void ShowStartBanner();

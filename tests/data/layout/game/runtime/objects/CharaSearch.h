@@ -1,3 +1,3 @@
 #pragma once
 
-#include "game/runtime/objects/Chara.h"
+#include "game/runtime/play/PlayFields.h"

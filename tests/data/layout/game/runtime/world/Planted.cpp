@@ -1,3 +1,3 @@
-#include "game/runtime/objects/Chara.h"
+#include "game/runtime/play/PlayedObjects.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/play/PlayFields.h"
