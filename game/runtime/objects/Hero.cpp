@@ -10,11 +10,8 @@
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/play/InputState.h"
-#include "game/runtime/behaviour/ItemCommands.h"
-#include "game/runtime/behaviour/KeyConditions.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/StagePlay.h"
@@ -281,7 +278,7 @@ int cHero::UpdateFlows(int dying) {
   // What the item commands of the pass left for after it (a change of the hero's flows).
   std::vector<cEdCommand> queued;
   queued.swap(m_vQueuedCommands);
-  for (const cEdCommand& command : queued) ChangeHeroFlows(*this, command, 1);
+  for (const cEdCommand& command : queued) g_pStagePlay->ChangeCharaFlows(*this, command, 1);
   if (scene) {
     scene->m_pCurChara = nullptr;
     scene->m_pCurFlow = nullptr;
@@ -309,7 +306,7 @@ void cHero::Jump(cRunningCommand* cmd) {
   cRunningFlow* flow = scene ? scene->m_pCurFlow : nullptr;
   const bool keyed = (mode == kJumpByKey || mode == kJumpBySpeed) && flow && !flow->m_KeyConds.empty();
   const bool held = !keyed || (m_pInput && flow->m_KeyConds.back() &&
-                               CurrentKeysMatch(*m_pInput, *flow->m_KeyConds.back()));
+                               scene->KeysMatchNow(*m_pInput, *flow->m_KeyConds.back()));
 
   if (mode == kJumpBySpeed) {
     const double n10 = SubStepsD() * 10;
@@ -366,10 +363,14 @@ void cHero::Jump(cRunningCommand* cmd) {
   }
 }
 
-int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::RunItemCommands(*this, commands); }
+int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) {
+  return g_pStagePlay->RunCharaItemCommands(*this, commands);
+}
 
 // The obtained item rises above the hero as a timed display object.
-void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
+void cHero::ShowItemGain(int kind, int number, int pattern) {
+  if (g_pStagePlay) g_pStagePlay->ShowTakenItemIcon(kind, number, pattern);
+}
 
 // The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
 // the areas blink; otherwise they step through four colours.

@@ -21,10 +21,15 @@
 class cChara;
 class cEdBlock;
 class cEdChara;
+class cEdCommand;
 class cEdItem;
+class cEdKeyCond;
 class cEdShot;
+class cInputState;
+class cItemObject;
 class cRunningCommand;
 class cRunningFlow;
+struct cSparkRect;
 
 constexpr int kStageVars = 255;
 
@@ -69,6 +74,23 @@ class cStagePlay : public cBlockConditions {
   virtual int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) = 0;
   // The screen-colour change of a command (the scene draws it over the finished frame).
   virtual void StartScreenColour(const std::vector<int32_t>& params) = 0;
+
+  // What the objects start of the flows and the commands (behaviour/), which they do not know:
+  // the scene answers each with the call it stands for (BehaviourCalls.cpp).
+  // A trigger fires on the character (FireTrigger).
+  virtual void FireCharaTrigger(cChara& chara, int trigger) = 0;
+  // The character takes the palette item (AcquirePaletteItem) or the item (AcquireItem): the
+  // result of the item's commands.
+  virtual int TakePaletteItem(int source, int index, cChara& chara) = 0;
+  virtual int TakeItemObject(cItemObject* item, cChara& chara) = 0;
+  // A flow change of the character (ChangeHeroFlows) and an item's commands (RunItemCommands).
+  virtual int ChangeCharaFlows(cChara& chara, const cEdCommand& command, int deferred) = 0;
+  virtual int RunCharaItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) = 0;
+  // The keys' newest runs against one step of a key condition (CurrentKeysMatch).
+  virtual int KeysMatchNow(const cInputState& input, const cEdKeyCond& step) = 0;
+  // The icon of a taken item over the hero (ShowItemIcon) and a hit spark (AddHitSpark).
+  virtual void ShowTakenItemIcon(int graphicKind, int number, int extra) = 0;
+  virtual void StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) = 0;
 
   int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
   cScrollAxis m_ScrollX{0};

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/runtime/behaviour/AcquireItem.h"
+#include "game/runtime/behaviour/FireTrigger.h"
 #include "game/runtime/behaviour/FlowConditions.h"
+#include "game/runtime/behaviour/ItemCommands.h"
+#include "game/runtime/behaviour/KeyConditions.h"
+#include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/scene/StageScene.h"
 
@@ -21,4 +26,32 @@ int cStageScene::PeekBlockConditions(const std::vector<cEdCond>& conds, int judg
   const int result = EvaluateConditionList(conds, judge, hero);
   if (hero) std::copy(rect, rect + 4, hero->m_rcScreen);
   return result;
+}
+
+void cStageScene::FireCharaTrigger(cChara& chara, int trigger) { FireTrigger(chara, trigger); }
+
+int cStageScene::TakePaletteItem(int source, int index, cChara& chara) {
+  return AcquirePaletteItem(source, index, chara);
+}
+
+int cStageScene::TakeItemObject(cItemObject* item, cChara& chara) { return AcquireItem(item, chara); }
+
+int cStageScene::ChangeCharaFlows(cChara& chara, const cEdCommand& command, int deferred) {
+  return ChangeHeroFlows(chara, command, deferred);
+}
+
+int cStageScene::RunCharaItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
+  return RunItemCommands(chara, commands);
+}
+
+int cStageScene::KeysMatchNow(const cInputState& input, const cEdKeyCond& step) {
+  return CurrentKeysMatch(input, step);
+}
+
+void cStageScene::ShowTakenItemIcon(int graphicKind, int number, int extra) {
+  ShowItemIcon(graphicKind, number, extra);
+}
+
+void cStageScene::StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
+  AddHitSpark(n, a, b, scale);
 }

@@ -98,6 +98,14 @@ class cStageScene : public cScene, public cStagePlay {
   // the call of behaviour/ it stands for (BehaviourCalls.cpp).
   int BlockConditionsHold(const std::vector<cEdCond>& conds, int judge) override;
   int PeekBlockConditions(const std::vector<cEdCond>& conds, int judge) override;
+  void FireCharaTrigger(cChara& chara, int trigger) override;
+  int TakePaletteItem(int source, int index, cChara& chara) override;
+  int TakeItemObject(cItemObject* item, cChara& chara) override;
+  int ChangeCharaFlows(cChara& chara, const cEdCommand& command, int deferred) override;
+  int RunCharaItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) override;
+  int KeysMatchNow(const cInputState& input, const cEdKeyCond& step) override;
+  void ShowTakenItemIcon(int graphicKind, int number, int extra) override;
+  void StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) override;
 
   // The state handlers.
   void ShowStartBanner();
