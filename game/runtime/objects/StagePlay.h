@@ -1,10 +1,12 @@
 // The state of one play of a stage, as the rooms below the scene reach it: the owner of the
 // stage's objects, the scroll, the stage variables, the running context of the flows, the
 // requests the commands leave for the frame (the end request, the pause loop's wait, the summons,
-// the screen colour) and the counts the frame keeps (the frame, the sub-step, the time left).
-// The stage scene (scene/StageScene.h) is built on it and owns it; g_pStagePlay points at it
-// while the scene exists, for the objects, the flows and the commands, which include this header
-// and nothing of the scene.
+// the screen colour) and the counts the frame keeps (the frame, the sub-step, the time left);
+// and what the world and the objects ask of the flows and the commands, which they do not know
+// (the block map's conditions, the triggers and item takes an object starts), as virtual methods
+// the scene answers. The stage scene (scene/StageScene.h) is built on it and owns it;
+// g_pStagePlay points at it while the scene exists, for the objects, the flows and the commands,
+// which include this header and nothing of the scene.
 #pragma once
 
 #include <cstdint>
