@@ -3,7 +3,7 @@
 // block's appearance conditions have held once. Every empty cell shares the map's one empty
 // block; cells whose blocks are the same (every field but the position) share one copy of it,
 // which no change touches: a cell that changes takes another copy or shares one. The appearance
-// gate of blocks, characters and items lives here too, and the blocks' gates.
+// gate that blocks, characters and items share lives here too, with the blocks' own gates.
 #pragma once
 
 #include <cstddef>
