@@ -42,6 +42,7 @@
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/scene/StageFramesDrawn.h"

@@ -87,6 +87,7 @@
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/scene/StageScene.h"
 #include "game/runtime/objects/StageObjects.h"
 #include "model/CommandVocabulary.h"

@@ -53,7 +53,8 @@ std::vector<cCharaEffectParams>& g_CharaEffectParamsRev = s_GameObjects.m_CharaE
 std::vector<cScrEffectParams>& g_ScrEffectParams = s_GameObjects.m_ScrEffectParams.m_Object;
 std::vector<cScrEffectParams>& g_ScrEffectParamsRev = s_GameObjects.m_ScrEffectParamsRev.m_Object;
 cPlayRandom& g_PlayRandom = s_GameObjects.m_PlayRandom.m_Object;
-cStageScene*& g_pStageScene = s_GameObjects.m_pStageScene.m_Object;
+cStagePlay*& g_pStagePlay = s_GameObjects.m_pStagePlay.m_Object;
+cBlockMap*& g_pPlayedBlockMap = s_GameObjects.m_pPlayedBlockMap.m_Object;
 cReplayRecord& g_ReplayBuffer0 = s_GameObjects.m_ReplayBuffer0.m_Object;
 cReplayRecord& g_ReplayBuffer1 = s_GameObjects.m_ReplayBuffer1.m_Object;
 

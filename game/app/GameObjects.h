@@ -97,9 +97,11 @@ struct cGameObjects {
   cProgramObject<std::vector<cScrEffectParams>> m_ScrEffectParams{"g_ScrEffectParams"};
   cProgramObject<std::vector<cScrEffectParams>> m_ScrEffectParamsRev{"g_ScrEffectParamsRev"};
 
-  // The play's random generator and the stage scene while one is played (the runtime's).
+  // The play's random generator, the play of the stage scene while one is played and its block
+  // map (the runtime's).
   cProgramObject<cPlayRandom> m_PlayRandom{"g_PlayRandom"};
-  cProgramObject<cStageScene*> m_pStageScene{"g_pStageScene"};
+  cProgramObject<cStagePlay*> m_pStagePlay{"g_pStagePlay"};
+  cProgramObject<cBlockMap*> m_pPlayedBlockMap{"g_pPlayedBlockMap"};
 
   // The replay buffers: the attempt being recorded or played, and the one before (the runtime's).
   cProgramObject<cReplayRecord> m_ReplayBuffer0{"g_ReplayBuffer0"};

@@ -6,7 +6,7 @@
 #include "foundation/ReportLog.h"
 #include "game/runtime/behaviour/ItemCommands.h"
 #include "game/runtime/objects/ItemObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Inheritance.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr size_t kMaxTakenNesting = 256;
 class cTakenItem {
  public:
   cTakenItem(int source, int index) {
-    cStageScene* scene = g_pStageScene;
+    cStagePlay* scene = g_pStagePlay;
     if (!scene) return;
     std::vector<int32_t>& taken = scene->m_vnTakenItems;
     const int32_t key = source * 0x10000 + index;
@@ -70,13 +70,13 @@ class cTakenItem {
 
  private:
   bool m_bRefused = false;
-  cStageScene* m_pScene = nullptr;
+  cStagePlay* m_pScene = nullptr;
 };
 
 }  // namespace
 
 cItemAcquisition::cItemAcquisition() {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene) return;
   if (scene->m_nTakesFrame != scene->m_nFrame) {
     scene->m_nTakesFrame = scene->m_nFrame;

@@ -4,7 +4,7 @@
 #pragma once
 
 class cChara;
-class cStageScene;
+class cStagePlay;
 
 // The get-items the acquisitions of items of one frame may set off below them, directly or
 // through other items: without a bound, items 1 to 40 each taking the next one twice would take
@@ -30,5 +30,5 @@ class cItemAcquisition {
   cItemAcquisition& operator=(const cItemAcquisition&) = delete;
 
  private:
-  cStageScene* m_pScene = nullptr;
+  cStagePlay* m_pScene = nullptr;
 };

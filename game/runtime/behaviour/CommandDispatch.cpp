@@ -4,9 +4,9 @@
 #include "game/runtime/behaviour/FiringCommands.h"
 #include "game/runtime/behaviour/MoveCommands.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/behaviour/StageCommands.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StateCommands.h"
 #include "game/runtime/behaviour/StatusOperations.h"
 #include "model/Command.h"
@@ -19,7 +19,7 @@ int ExecNothing(cChara& /*chara*/, cRunningCommand& /*cmd*/) { return 0; }
 // The stage clear's result is the scene's end request.
 int ExecStageClearRequest(cChara& chara, cRunningCommand& cmd) {
   const int result = ExecStageClear(chara, cmd);
-  if (g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  if (g_pStagePlay) g_pStagePlay->m_nEndRequest = result;
   return result;
 }
 

@@ -9,7 +9,7 @@
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayRandom.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "model/ExprLanguage.h"
 
@@ -134,9 +134,9 @@ bool Classify(const std::string& name, int object, cChara& chara, ExprToken& tok
   const int variable = FindExprName(g_astrExprVariables, name.substr(0, 1));
   if (variable >= 0) {
     const int index = ExprNumberValue(name.c_str() + 1);
-    if (variable != kExprCommonVariable && !g_pStageScene) return Fail(), false;
+    if (variable != kExprCommonVariable && !g_pStagePlay) return Fail(), false;
     std::vector<int32_t>& table =
-        variable == kExprCommonVariable ? g_PlayState.m_vnCommonVar : g_pStageScene->m_vnStageVar;
+        variable == kExprCommonVariable ? g_PlayState.m_vnCommonVar : g_pStagePlay->m_vnStageVar;
     // An index outside its table names nothing: the level stops as it does for a name it does
     // not know, and nothing is read or written.
     if (index < 0 || index >= static_cast<int>(table.size())) return Fail(), false;

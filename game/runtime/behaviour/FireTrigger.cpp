@@ -4,14 +4,14 @@
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/behaviour/KeyConditions.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Flow.h"
 #include "model/SystemData.h"
 
 namespace {
 
 // What every firing leaves behind: no character, flow or command is current.
-void EndFiring(cStageScene* scene) {
+void EndFiring(cStagePlay* scene) {
   if (!scene) return;
   scene->m_pCurChara = nullptr;
   scene->m_pCurFlow = nullptr;
@@ -21,7 +21,7 @@ void EndFiring(cStageScene* scene) {
 }  // namespace
 
 void FireTrigger(cChara& chara, int trigger) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   // The cheap tests come first: this runs several times for every character in every logic
   // step, and most characters have no flow with most triggers.
   if (!chara.m_FlowTriggers.MayHave(trigger)) {

@@ -6,10 +6,10 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/behaviour/MoveCommands.h"
 #include "game/runtime/play/PlayRandom.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/objects/ShotFormations.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Database.h"
 #include "model/PaletteFiles.h"
@@ -20,7 +20,7 @@
 namespace {
 
 int InputDirOfCurrentFlow() {
-  return g_pStageScene && g_pStageScene->m_pCurFlow ? g_pStageScene->m_pCurFlow->m_nInputDir : 0;
+  return g_pStagePlay && g_pStagePlay->m_pCurFlow ? g_pStagePlay->m_pCurFlow->m_nInputDir : 0;
 }
 
 // The spread of one clone's angle, from the play's generator.
@@ -70,11 +70,11 @@ void FireSummon(cChara& user, cRunningCommand& cmd, const cEdShot& detail, int s
                 RoomTest room = nullptr) {
   const int code = PrepareFiring(user, detail);
   if (!code) return;
-  if (full && g_pStageScene) {
+  if (full && g_pStagePlay) {
     (StageObjects().*room)();
     return;
   }
-  const cStageObjects::cAttemptRun run(g_pStageScene ? &StageObjects() : nullptr);
+  const cStageObjects::cAttemptRun run(g_pStagePlay ? &StageObjects() : nullptr);
   cFiringState state;
   state.m_dSpeed = 1.0;
   state.m_nWidth = state.m_nHeight = size;
@@ -107,7 +107,7 @@ int RepeatFiring(cChara& chara, cRunningCommand& cmd, FireRoutine fire, FullTest
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;
   if (!detail) return 0;
   if (cmd.m_nSteps == 0) {
-    if (!g_pStageScene || !full(g_pStageScene->m_Objects)) FiringSound(chara, *cmd.m_pCommand);
+    if (!g_pStagePlay || !full(g_pStagePlay->m_Objects)) FiringSound(chara, *cmd.m_pCommand);
     fire(chara, cmd, *detail);
   }
   if (++cmd.m_nSteps >= 6 * SubSteps()) cmd.m_nSteps = 0;
@@ -155,21 +155,21 @@ void FireShots(std::list<cShotObject>& shots, cChara& user, cRunningCommand& cmd
 void FireBlockSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   // A firing toggles each cell once (its formation may reach a cell twice); the next firing
   // toggles it again.
-  if (g_pStageScene) g_pStageScene->m_vnToggledCells.clear();
+  if (g_pStagePlay) g_pStagePlay->m_vnToggledCells.clear();
   FireSummon(user, cmd, detail, 32);
 }
 
 void FireCharaSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdChara& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteChara, detail.m_sSummonIndex)
                                                    : CheckedAt(g_CommonPalette.m_vChara, detail.m_sSummonIndex);
-  const bool full = g_pStageScene && StageObjects().NoRoomForChara();
+  const bool full = g_pStagePlay && StageObjects().NoRoomForChara();
   FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForChara);
 }
 
 void FireItemSummons(cChara& user, cRunningCommand& cmd, const cEdShot& detail) {
   const cEdItem& record = detail.m_cSummonPalette ? CheckedAt(g_Stage.m_vPaletteItem, detail.m_sSummonIndex)
                                                   : CheckedAt(g_CommonPalette.m_vItem, detail.m_sSummonIndex);
-  const bool full = g_pStageScene && StageObjects().NoRoomForItem();
+  const bool full = g_pStagePlay && StageObjects().NoRoomForItem();
   FireSummon(user, cmd, detail, 32 * Giant(record.m_cGiant), full, &cStageObjects::RoomForItem);
 }
 
@@ -177,7 +177,7 @@ int ExecShot(cChara& chara, cRunningCommand& cmd) {
   return RepeatFiring(
       chara, cmd,
       [](cChara& c, cRunningCommand& rc, const cEdShot& detail) {
-        if (g_pStageScene) FireShots(g_pStageScene->m_Objects.m_Shots, c, rc, detail);
+        if (g_pStagePlay) FireShots(g_pStagePlay->m_Objects.m_Shots, c, rc, detail);
       },
       ShotsFull);
 }
@@ -188,7 +188,7 @@ int ExecItemSummon(cChara& chara, cRunningCommand& cmd) { return RepeatFiring(ch
 
 int ExecSword(cChara& chara, cRunningCommand& cmd) {
   const cEdShot* detail = cmd.m_pCommand ? cmd.m_pCommand->GetShot() : nullptr;
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!detail || !scene) return 0;
   // A sword is a shot: past the stage's bound on shots none is made (the command runs on).
   if (cmd.m_nSteps == 0 && scene->m_Objects.RoomForShot()) {

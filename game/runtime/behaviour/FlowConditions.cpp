@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "game/model/SaveData.h"
+#include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/objects/Hero.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusOperations.h"
 #include "model/Flow.h"
+#include "model/Item.h"
 #include "model/Stage.h"
 
 namespace {
@@ -27,7 +29,7 @@ int VariableCondition(const cEdCond& cond, cChara* chara) {
   const std::vector<int32_t>* table = nullptr;
   switch (cond.m_cKind) {
     case kCondCommonVar: table = &g_PlayState.m_vnCommonVar; break;
-    case kCondStageVar: table = g_pStageScene ? &g_pStageScene->m_vnStageVar : nullptr; break;
+    case kCondStageVar: table = g_pStagePlay ? &g_pStagePlay->m_vnStageVar : nullptr; break;
     default: table = chara ? &chara->m_vnVar : nullptr; break;
   }
   const int index = cond.m_sNumber;
@@ -97,6 +99,18 @@ int CheckFlowConditions(cRunningFlow& flow, cChara& chara) {
   if (!EvaluateConditionList(record.m_vCond, record.m_cJudge, &chara)) return 0;
   flow.m_bCondLatched = 1;
   return 1;
+}
+
+int CheckCharaAppearance(cChara& chara) {
+  return AppearanceGate(chara.m_Record.m_vCond, chara.m_Record.m_bOnceTrue, chara.m_bAppearLatched, [&] {
+    return EvaluateConditionList(chara.m_Record.m_vCond, chara.m_Record.m_cJudge, &chara);
+  });
+}
+
+int CheckItemAppearance(cStageObject& item, const cEdItem& record) {
+  cHero* hero = FirstPlayer();
+  return AppearanceGate(record.m_vCond, record.m_bOnceTrue, item.m_bAppearLatched,
+                        [&] { return EvaluateConditionList(record.m_vCond, record.m_cJudge, hero); });
 }
 
 int CheckStatusCondition2(cChara& chara, const cEdCond& cond) {

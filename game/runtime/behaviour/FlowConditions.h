@@ -9,7 +9,9 @@
 #include "model/Condition.h"
 
 class cChara;
+class cEdItem;
 class cRunningFlow;
+class cStageObject;
 
 // 1 when the list holds by its judge type (0: all true, an empty list true; 1: at least one
 // true, an empty list false; others false) for `chara` (may be null: the conditions that need a
@@ -19,6 +21,10 @@ int EvaluateOneCondition(const cEdCond& cond, cChara* chara);
 // A flow's conditions: none, or latched with "一度成立すると、以後無条件で成立", hold; a list
 // that holds latches the flow.
 int CheckFlowConditions(cRunningFlow& flow, cChara& chara);
+// The appearance gates (AppearanceGate, world/BlockMap.h) of a character, for itself, and of an
+// item, for the stage's first player.
+int CheckCharaAppearance(cChara& chara);
+int CheckItemAppearance(cStageObject& item, const cEdItem& record);
 
 int CheckStatusCondition2(cChara& chara, const cEdCond& cond);
 int CheckStatusCondition3(cChara& chara, const cEdCond& cond);

@@ -8,9 +8,9 @@
 #include "game/runtime/objects/ItemObject.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/behaviour/StageCommands.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Flow.h"
 
@@ -51,7 +51,7 @@ int ItemMessage(cChara& chara, const cEdCommand& command) {
 
 // The commands of an item for `chara` as they stand, in order (RunItemCommands).
 int RunCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
-  if (g_pStageScene) g_pStageScene->m_bItemCommand = 0;
+  if (g_pStagePlay) g_pStagePlay->m_bItemCommand = 0;
   for (const cEdCommand& command : commands) {
     const int kind = command.m_cKind;
     if (command.m_cTable != kTableFlow || kind < 0 || kind >= kFlowKindCount) continue;
@@ -68,7 +68,7 @@ int RunCommands(cChara& chara, const std::vector<cEdCommand>& commands) {
 // every logic step, its flow change holding hundreds of flows, is not copied for each take).
 int TakeItem(const cEdItem& record, int graphic, cChara& chara, bool paletteRecord) {
   const cItemAcquisition acquisition;
-  if (record.m_bShowAbove && (!g_pStageScene || g_pStageScene->m_Objects.RoomForItemIcon()))
+  if (record.m_bShowAbove && (!g_pStagePlay || g_pStagePlay->m_Objects.RoomForItemIcon()))
     if (cHero* hero = dynamic_cast<cHero*>(&chara)) hero->ShowItemGain(record.m_cGraphicSource, graphic, record.m_sFrame);
   PlaySystemSoundOffset(static_cast<uint16_t>(record.m_sSound));
   return paletteRecord ? RunCommands(chara, record.m_vCommand) : RunItemCommands(chara, record.m_vCommand);
@@ -76,7 +76,7 @@ int TakeItem(const cEdItem& record, int graphic, cChara& chara, bool paletteReco
 
 // Whether a change refused by a bound on flows is the first of the stage attempt, which writes
 // the report-log line.
-bool FirstFlowRefusal(cStageScene* scene) {
+bool FirstFlowRefusal(cStagePlay* scene) {
   if (!scene || scene->m_bFlowBoundReported) return false;
   scene->m_bFlowBoundReported = true;
   return true;
@@ -84,7 +84,7 @@ bool FirstFlowRefusal(cStageScene* scene) {
 
 // The frame's flow changes may add `count` flows more: they are counted (false when they would
 // pass kMaxFlowsAddedInFrame, and nothing is counted).
-bool SpendFrameFlows(cStageScene* scene, int count) {
+bool SpendFrameFlows(cStagePlay* scene, int count) {
   if (!scene) return true;
   if (scene->m_nFlowsAddedFrame != scene->m_nFrame) {
     scene->m_nFlowsAddedFrame = scene->m_nFrame;
@@ -159,7 +159,7 @@ const ItemCommand ItemCommandTable[kFlowKindCount] = {
 int ChangeHeroFlows(cChara& chara, const cEdCommand& command, int deferred) {
   const int operation = Param(command, 0);
   const int adding = operation == kFlowAdd || operation == kFlowReplace ? static_cast<int>(command.m_vFlow.size()) : 0;
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   // Counted when issued, with the flows nested in them: a change queued for after the pass is no
   // longer copied past the bound.
   if (!deferred && adding > 0 && !SpendFrameFlows(scene, NestedFlowCount(command.m_vFlow, kMaxFlowsAddedInFrame)))

@@ -4,7 +4,7 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Chara.h"
 #include "model/Flow.h"
 #include "model/SystemData.h"
@@ -45,7 +45,7 @@ int JudgeResult(int judge, int trueCount, int falseCount) {
 int KeyStateCount(const cEdKeyCond& kc) { return std::min(static_cast<int>(kc.m_vbKeys.size()), static_cast<int>(kKeyCount)); }
 
 int CurCharaFacesLeft() {
-  const cChara* cur = g_pStageScene ? g_pStageScene->m_pCurChara : nullptr;
+  const cChara* cur = g_pStagePlay ? g_pStagePlay->m_pCurChara : nullptr;
   return cur && !cur->m_bFacingRight;
 }
 
@@ -180,7 +180,7 @@ int CheckKeyConditions(cChara& /*chara*/, cRunningFlow& flow) {
   }
   if (flow.m_bKeyLatched) {
     const int group = record.m_cGroup;
-    cChara* cur = g_pStageScene ? g_pStageScene->m_pCurChara : nullptr;
+    cChara* cur = g_pStagePlay ? g_pStagePlay->m_pCurChara : nullptr;
     if (record.m_cTrigger == kTriggerAlways && group != 0 && cur) {
       // The keys are still held: the group stays busy so its later flows do not fire now.
       CheckedAt(cur->m_GroupBusy, group) = 1;

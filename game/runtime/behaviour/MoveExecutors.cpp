@@ -8,9 +8,9 @@
 #include "game/runtime/objects/Collision.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/behaviour/MoveCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Move.h"
 
@@ -22,7 +22,7 @@ const cEdMove* MoveOf(const cRunningCommand& rc) { return rc.m_pCommand ? rc.m_p
 
 // The input direction of the flow being run.
 int FlowInputDir() {
-  const cStageScene* scene = g_pStageScene;
+  const cStagePlay* scene = g_pStagePlay;
   return scene && scene->m_pCurFlow ? scene->m_pCurFlow->m_nInputDir : 0;
 }
 

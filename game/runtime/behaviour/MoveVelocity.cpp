@@ -8,7 +8,7 @@
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/behaviour/MoveCommands.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Move.h"
 
@@ -39,7 +39,7 @@ int FacingOfCode(int code) {
 bool HoldsUp(const cChara& chara, double x, int row) {
   const int col = static_cast<int>(x) >> 5;
   if (col < 0 || row < 0 || col >= AxisX().m_nCells || row >= AxisY().m_nCells) return false;
-  return StageObjects().m_BlockMap.CellAt(col, row).GetHitKind(chara.m_nFaction) != kBlockPass;
+  return StageObjects().m_BlockMap.CellAt(col, row, AxisX()).GetHitKind(chara.m_nFaction) != kBlockPass;
 }
 
 }  // namespace

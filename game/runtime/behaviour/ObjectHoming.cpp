@@ -3,7 +3,7 @@
 // the screen.
 #include <cmath>
 
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/StageObject.h"
 #include "model/Command.h"

@@ -13,9 +13,9 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/KeptPictures.h"
 #include "game/runtime/play/MainRequests.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/behaviour/SceneEffectStarts.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Database.h"
 
@@ -29,7 +29,7 @@ PauseLoopProc g_PauseLoopProc = nullptr;
 // What a nested loop's thread is given, and what it hands back.
 struct cNestedLoop {
   PauseLoopProc m_Loop;
-  cStageScene* m_pScene;
+  cStagePlay* m_pScene;
   bool m_bOutOfMemory;
 };
 
@@ -54,7 +54,7 @@ bool LowVideoMemory() {
 }
 
 // The picture of the given ID in the picture list (end when none has it).
-std::list<cPictureObject>::iterator FindPicture(cStageScene& scene, int id) {
+std::list<cPictureObject>::iterator FindPicture(cStagePlay& scene, int id) {
   std::list<cPictureObject>& pictures = scene.m_Objects.m_Pictures;
   return std::find_if(pictures.begin(), pictures.end(),
                       [id](const cPictureObject& picture) { return picture.m_bUseId && picture.m_nId == id; });
@@ -62,7 +62,7 @@ std::list<cPictureObject>::iterator FindPicture(cStageScene& scene, int id) {
 
 // Erases the display object of `serial` when it is still in the list (the pause loop may have
 // erased an expired one meanwhile).
-void EraseDisplay(cStageScene& scene, int serial) {
+void EraseDisplay(cStagePlay& scene, int serial) {
   for (auto it = scene.m_Objects.m_Display.begin(); it != scene.m_Objects.m_Display.end(); ++it) {
     if (it->m_nSerial != serial) continue;
     it->ReleaseWindow();
@@ -78,7 +78,7 @@ cCharaHandle HeroHandle() { return FirstPlayer() ? FirstPlayer()->m_Self : cChar
 
 void SetPauseLoopProc(PauseLoopProc proc) { g_PauseLoopProc = proc; }
 
-void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool post) {
+void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStagePlay& scene, bool post) {
   // What the frame asked for sounds before the wait, not after it.
   FlushFrameSounds();
   cNestedLoop nested{loop, &scene, false};
@@ -93,7 +93,7 @@ void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool
   if (nested.m_bOutOfMemory) throw std::bad_alloc();
 }
 
-void RunPauseThread(cStageScene& scene, bool post) {
+void RunPauseThread(cStagePlay& scene, bool post) {
   // A wait of no frames and no key (a game wait of 0 s, an effect whose frames last 0 s) ends at
   // the loop's first frame before it draws anything: it is counted as that frame counts it, and
   // no thread is started (thirty characters waiting so every frame would otherwise start
@@ -107,7 +107,7 @@ void RunPauseThread(cStageScene& scene, bool post) {
 }
 
 int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || !cmd.m_pCommand) return 0;
   const int frames = Param(cmd, 0) * 6;
   cDisplayObject& wait = scene->m_Objects.m_Display.emplace_back(
@@ -120,7 +120,7 @@ int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {
 }
 
 int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   const cEdCommand& command = *cmd.m_pCommand;
   auto p = [&cmd](int index) { return Param(cmd, index); };
@@ -185,21 +185,21 @@ int ExecMessage(cChara& chara, cRunningCommand& cmd, int open) {
 }
 
 int ExecFlowMessage(cChara& chara, cRunningCommand& cmd) {
-  cRunningFlow* flow = g_pStageScene ? g_pStageScene->m_pCurFlow : nullptr;
+  cRunningFlow* flow = g_pStagePlay ? g_pStagePlay->m_pCurFlow : nullptr;
   return ExecMessage(chara, cmd, flow ? flow->m_bMessageOpen : 0);
 }
 
 int ExecItemMessage(cChara& chara, cRunningCommand& cmd) {
-  if (!g_pStageScene) return 0;
-  ExecMessage(chara, cmd, g_pStageScene->m_bItemCommand);
-  g_pStageScene->m_bItemCommand = 1;
+  if (!g_pStagePlay) return 0;
+  ExecMessage(chara, cmd, g_pStagePlay->m_bItemCommand);
+  g_pStagePlay->m_bItemCommand = 1;
   return 0;
 }
 
 void PlaceByPositionKind(double* x, double* y, int width, int height, const cChara* chara, int kind, int cellX,
                          int cellY, int dx, int dy) {
-  if (!g_pStageScene) return;
-  const cStageScene& scene = *g_pStageScene;
+  if (!g_pStagePlay) return;
+  const cStagePlay& scene = *g_pStagePlay;
   const double sx = scene.m_ScrollX.m_dPos, sy = scene.m_ScrollY.m_dPos;
   const int w2 = width / 2, h2 = height / 2;
   auto centre = [&](const cChara* c) {
@@ -227,7 +227,7 @@ void PlaceByPositionKind(double* x, double* y, int width, int height, const cCha
 }
 
 int ExecEffect(cChara& chara, cRunningCommand& cmd) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   const int n = Param(cmd, 0);
   if (n == 0) {
@@ -258,7 +258,7 @@ int ExecCharaEffect(cChara& chara, cRunningCommand& cmd) {
 }
 
 int ExecScreenEffect(cChara& /*chara*/, cRunningCommand& cmd) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || !cmd.m_pCommand) return 0;
   scene->m_ScreenEffect.StartScreen(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2));
   if (scene->m_ScreenEffect.m_nEffect == 0 && lpDTCon && lpDTCon->bVirtualBackBuffer) DDUseVirtualBackBuffer(0);
@@ -266,7 +266,7 @@ int ExecScreenEffect(cChara& /*chara*/, cRunningCommand& cmd) {
 }
 
 int ExecPicture(cChara& chara, cRunningCommand& cmd) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || scene->m_bQuit || !cmd.m_pCommand) return 0;
   auto p = [&cmd](int index) { return Param(cmd, index); };
   std::list<cPictureObject>& pictures = scene->m_Objects.m_Pictures;
@@ -314,29 +314,29 @@ int ExecPicture(cChara& chara, cRunningCommand& cmd) {
 }
 
 int ExecScreenColour(cChara& /*chara*/, cRunningCommand& cmd) {
-  if (g_pStageScene && cmd.m_pCommand) g_pStageScene->m_ScreenColour.Start(cmd.m_pCommand->m_vnParam);
+  if (g_pStagePlay && cmd.m_pCommand) g_pStagePlay->StartScreenColour(cmd.m_pCommand->m_vnParam);
   return 0;
 }
 
 void ShowItemIcon(int graphicKind, int number, int extra) {
-  if (!g_pStageScene) return;
-  cDisplayObject& icon = g_pStageScene->m_Objects.m_Display.emplace_back(
+  if (!g_pStagePlay) return;
+  cDisplayObject& icon = g_pStagePlay->m_Objects.m_Display.emplace_back(
       kDisplayItemIcon, nullptr, graphicKind, number, extra, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed, 30, 0, HeroHandle(), 0, 0,
       0, 0, 0, 0, 0);
-  icon.m_nSerial = g_pStageScene->m_Objects.TakeShownSerial();
+  icon.m_nSerial = g_pStagePlay->m_Objects.TakeShownSerial();
 }
 
 void ShowExtraLife() {
-  if (!g_pStageScene) return;
-  cDisplayObject& life = g_pStageScene->m_Objects.m_Display.emplace_back(
+  if (!g_pStagePlay) return;
+  cDisplayObject& life = g_pStagePlay->m_Objects.m_Display.emplace_back(
       kDisplayExtraLife, nullptr, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, kDisplayTimed, 30, 1, HeroHandle(), 0, 0, 0, 0, 0, 0, 0);
-  life.m_nSerial = g_pStageScene->m_Objects.TakeShownSerial();
+  life.m_nSerial = g_pStagePlay->m_Objects.TakeShownSerial();
 }
 
 void AddHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
-  if (!g_pStageScene) return;
+  if (!g_pStagePlay) return;
   // Its place is drawn from the play's generator whether it is shown or not: the bound on what
   // the stage shows changes nothing of the play.
   cEffectInstance spark = cEffectInstance::HitSpark(n, a, b, scale);
-  if (g_pStageScene->m_Objects.RoomForEffect()) g_pStageScene->m_Objects.m_Effects.push_back(std::move(spark));
+  if (g_pStagePlay->m_Objects.RoomForEffect()) g_pStagePlay->m_Objects.m_Effects.push_back(std::move(spark));
 }

@@ -6,21 +6,22 @@
 class cChara;
 class cRunningCommand;
 class cThread;
-class cStageScene;
+class cStagePlay;
 struct cSparkRect;
 
-using PauseLoopProc = int (*)(cStageScene& scene);
+// A nested loop is given the play it waits in (the stage scene's play in the game).
+using PauseLoopProc = int (*)(cStagePlay& play);
 // Runs `loop` on `thread` (given a message queue first) while the game thread blocks until it
 // has ended. With `post`, WM_APP is posted to the new thread until it takes it. Memory that runs
 // out inside the loop (std::bad_alloc) ends the loop and is thrown again here, on the game
 // thread, whose frame ends the stage for it as for a failure of its own.
-void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStageScene& scene, bool post);
+void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStagePlay& scene, bool post);
 // The wait of a command: the pause loop (already set up with SetPauseLoop) runs on thPause
 // (RunNestedLoop); `post` as the message command does.
-void RunPauseThread(cStageScene& scene, bool post);
+void RunPauseThread(cStagePlay& scene, bool post);
 // The loop run on thPause (the stage scene's pause loop in the game); tests put their own in.
 void SetPauseLoopProc(PauseLoopProc proc);  // null: the scene's own
-int PauseLoop(cStageScene& scene);
+int PauseLoop(cStagePlay& scene);
 
 // ゲームウエイト: play stands still for the run time.
 int ExecGameWait(cChara& chara, cRunningCommand& cmd);

@@ -1,4 +1,4 @@
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 
 #include "foundation/CheckedAt.h"
 #include "game/model/AnimeTables.h"
@@ -7,7 +7,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/StageObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Flow.h"
 
@@ -40,7 +40,7 @@ void cRunningCommand::Reset() {
 }
 
 int cRunningCommand::Run() {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (scene) scene->m_pCurCommand = this;
   if (scene && scene->m_pCurChara) DispatchCommand(*scene->m_pCurChara, *this);
   if (--m_nRemaining > 0) return 0;
@@ -57,7 +57,7 @@ void cRunningFlow::Start() {
   m_bMessageOpen = 0;
   for (cRunningCommand& cmd : m_Commands) cmd.m_bDone = 0;
   m_bStartedThisFrame = 1;
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   cChara* chara = scene ? scene->m_pCurChara : nullptr;
   const int group = m_pFlow ? m_nGroup : 0;
   if (Trigger() == kTriggerAlways && group != 0 && chara) {
@@ -94,7 +94,7 @@ void cRunningFlow::Halt(cChara& chara) {
 }
 
 int cRunningFlow::Step() {
-  if (g_pStageScene) g_pStageScene->m_pCurFlow = this;
+  if (g_pStagePlay) g_pStagePlay->m_pCurFlow = this;
   m_bBreak = 0;
   const int last = static_cast<int>(m_Commands.size()) - 1;
   for (int i = 0; i <= m_nCursor && i <= last; ++i) {
@@ -179,7 +179,7 @@ void ApplyFlowOperation(cChara& chara, cRunningFlow& flow, int operation) {
 }
 
 int cChara::RunFlowPass(int dying) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (scene) scene->m_pCurChara = this;
   StartCommandAnimations();
   int died = 0;

@@ -1,7 +1,7 @@
 // Where the presentation commands find a character's effect state.
 #pragma once
 
-#include "game/runtime/scene/SceneParts.h"
+#include "game/model/EffectState.h"
 
 class cChara;
 

@@ -6,8 +6,8 @@
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/play/MainRequests.h"
-#include "game/runtime/behaviour/RunningFlow.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/RunningFlow.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Stage.h"
 #include "model/WorldMap.h"
@@ -27,7 +27,7 @@ enum StageClearMove { kClearNextStage = 0, kClearStageNumber = 1, kClearWorld = 
 }  // namespace
 
 int ExecStageClear(cChara& /*chara*/, cRunningCommand& cmd) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   const int move = Param(cmd, 0);
   const int next = move == kClearNextStage ? g_PlayState.m_nStageNo + 1 : move == kClearStageNumber ? Param(cmd, 1) : 0;
   if (scene) scene->m_nNextStageNo = next;

@@ -8,8 +8,8 @@
 #include "game/runtime/objects/CharaSearch.h"
 #include "game/runtime/behaviour/Expression.h"
 #include "game/runtime/objects/Hero.h"
-#include "game/runtime/behaviour/RunningFlow.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/RunningFlow.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "model/Command.h"
 #include "model/Flow.h"
@@ -49,7 +49,7 @@ cCharaFilter Filter(const cTargetParams& t, const cChara& self) {
 
 // The new target by the command's mode; `keep` stays when the mode is unknown.
 const cChara* FindTarget(const cChara& chara, const cTargetParams& t, const cChara* keep) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   switch (t.mode) {
     case 0: return FirstPlayer();
     case 1: return &chara;
@@ -88,7 +88,7 @@ void SetHeroFlight(cHero& hero, int mode) { hero.SetFlightMode(mode, 1); }
 
 void ExecFlowOperation(cChara& chara, const cEdCommand& command) {
   const int operation = P(command, 0), target = P(command, 1), id = P(command, 2);
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   cRunningFlow* current = scene ? scene->m_pCurFlow : nullptr;
   cRunningCommand* currentCommand = scene ? scene->m_pCurCommand : nullptr;
   const auto apply = [&](cRunningFlow& flow) {
@@ -147,7 +147,7 @@ void ExecStatus2(cChara& chara, const cEdCommand& command) {
     case kState2Giant:
       s->SetScale(value, static_cast<signed char>(r.m_cGiant));
       r.m_cGiant = static_cast<char>(value);
-      if (g_pStageScene) StageObjects().BlockCharaMoved(*s);
+      if (g_pStagePlay) StageObjects().BlockCharaMoved(*s);
       if (s->m_nOperation == kOperatedByPlayer) {
         if (cHero* hero = FirstPlayer()) hero->BuildHitDisplay();
       }
@@ -168,7 +168,7 @@ void ExecItemGet(cChara& /*chara*/, const cEdCommand& command) {
   const int result = AcquirePaletteItem(palette == 0 ? 1 : 2, P(command, 1), *hero);
   // A request already made in this frame (a clear, a miss) is not taken back by an item that
   // asks for nothing.
-  if (result != 0 && g_pStageScene) g_pStageScene->m_nEndRequest = result;
+  if (result != 0 && g_pStagePlay) g_pStagePlay->m_nEndRequest = result;
 }
 
 void ExecGraphic(cChara& chara, const cEdCommand& command) {
@@ -185,7 +185,7 @@ void ExecAnime(cChara& chara, const cEdCommand& command) {
   anime.m_bHold = 0;
   anime.m_nLead = 0;
   anime.m_nCmdTicks = 0;
-  anime.m_nFlowSerial = g_pStageScene && g_pStageScene->m_pCurFlow ? g_pStageScene->m_pCurFlow->m_nSerial : 0;
+  anime.m_nFlowSerial = g_pStagePlay && g_pStagePlay->m_pCurFlow ? g_pStagePlay->m_pCurFlow->m_nSerial : 0;
   anime.m_bEnding = 0;
   const AnimeStepList steps = CheckedAt(g_AnimeStepLists, P(command, 0));
   anime.m_Anime.Build(std::vector<AnimeStepList>{steps});

@@ -7,7 +7,7 @@
 // commands of the same names call with the hero.
 #pragma once
 
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 
 class cChara;
 class cEdCommand;

@@ -4,7 +4,7 @@
 
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Stage.h"
 
 namespace {
@@ -85,8 +85,8 @@ cFieldRef CharaStatusField(cChara& chara, int field, int varIndex) {
 cFieldRef SystemStatusField(int field) {
   switch (field) {
     case kSysFieldTime:
-      if (!g_pStageScene) return cFieldRef();
-      return Ref(g_pStageScene->m_nTimeLeft, 0, 999);
+      if (!g_pStagePlay) return cFieldRef();
+      return Ref(g_pStagePlay->m_nTimeLeft, 0, 999);
     case kSysFieldScrollX: return Ref(g_Stage.m_nAutoScrollSpeedX, -480, 480);
     case kSysFieldScrollY: return Ref(g_Stage.m_nAutoScrollSpeedY, -480, 480);
     case kSysFieldScore: return Ref(g_PlayState.m_nScore, 0, 999999);
@@ -96,11 +96,11 @@ cFieldRef SystemStatusField(int field) {
 }
 
 void RearmScrollAxis(int axis) {
-  if (!g_pStageScene) return;
+  if (!g_pStagePlay) return;
   if (axis == 0) {
-    g_pStageScene->m_ScrollX.SetAutoScroll(g_Stage.m_nScrollModeX, g_Stage.m_nAutoScrollSpeedX);
+    g_pStagePlay->m_ScrollX.SetAutoScroll(g_Stage.m_nScrollModeX, g_Stage.m_nAutoScrollSpeedX);
   } else {
-    g_pStageScene->m_ScrollY.SetAutoScroll(g_Stage.m_nScrollModeY, g_Stage.m_nAutoScrollSpeedY);
+    g_pStagePlay->m_ScrollY.SetAutoScroll(g_Stage.m_nScrollModeY, g_Stage.m_nAutoScrollSpeedY);
   }
 }
 
@@ -111,11 +111,11 @@ void ApplyViewRange(cChara& chara) {
 }
 
 void NoteCharaIdChange(const cChara& chara) {
-  if (g_pStageScene) g_pStageScene->m_Objects.CharaIdChanged(chara);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.CharaIdChanged(chara);
 }
 
 void RequestDeathSweep() {
-  if (g_pStageScene) g_pStageScene->m_bDeathSweep = 1;
+  if (g_pStagePlay) g_pStagePlay->m_bDeathSweep = 1;
 }
 
 SightMaskBuilder SetSightMaskBuilder(SightMaskBuilder builder) {

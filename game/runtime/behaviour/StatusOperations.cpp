@@ -8,8 +8,8 @@
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/play/PlayRandom.h"
-#include "game/runtime/behaviour/RunningFlow.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/RunningFlow.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "model/Command.h"
 #include "model/Condition.h"
@@ -25,7 +25,7 @@ constexpr int32_t kVarMax = 999999;
 int32_t* Variable(int kind, int index) {
   std::vector<int32_t>* table = nullptr;
   if (kind == 0) table = &g_PlayState.m_vnCommonVar;
-  if (kind == 1 && g_pStageScene) table = &g_pStageScene->m_vnStageVar;
+  if (kind == 1 && g_pStagePlay) table = &g_pStagePlay->m_vnStageVar;
   if (!table || index < 0 || index >= static_cast<int>(table->size())) return nullptr;
   return &(*table)[index];
 }
@@ -41,7 +41,7 @@ bool UnlimitedLives() { return g_PlayState.m_nLives == kUnlimitedLives; }
 
 // A system field as a right-hand value: the time reads 0 without a time limit, unlimited lives 0.
 int32_t SystemValue(int field) {
-  if (field == kSysFieldTime && g_pStageScene && g_pStageScene->m_bNoTimeLimit) return 0;
+  if (field == kSysFieldTime && g_pStagePlay && g_pStagePlay->m_bNoTimeLimit) return 0;
   if (field == kSysFieldLives && UnlimitedLives()) return 0;
   return SystemStatusField(field).Read();
 }

@@ -5,7 +5,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 #include "model/SystemData.h"
 
@@ -165,12 +165,12 @@ void cChara::Visit(cPlayStateVisitor& v) const {
   VisitFields(v, *this);
 }
 
-cChara* cChara::Target() const { return g_pStageScene ? StageObjects().Resolve(m_Target) : nullptr; }
+cChara* cChara::Target() const { return g_pStagePlay ? StageObjects().Resolve(m_Target) : nullptr; }
 
 void cChara::SetTarget(const cChara* target) {
-  m_Target = g_pStageScene ? StageObjects().Follow(target) : cFollowHandle{target ? target->m_Self : cCharaHandle(), 0};
+  m_Target = g_pStagePlay ? StageObjects().Follow(target) : cFollowHandle{target ? target->m_Self : cCharaHandle(), 0};
 }
 
-cNpcChara* cChara::RiddenChara() const { return g_pStageScene ? StageObjects().ResolveNpc(m_Ride) : nullptr; }
+cNpcChara* cChara::RiddenChara() const { return g_pStagePlay ? StageObjects().ResolveNpc(m_Ride) : nullptr; }
 
 void cChara::StartDeathEffect() { m_EffectState.StartChara(m_Record.m_sDeathEffect, m_Record.m_cDeathEffectRun, 0); }

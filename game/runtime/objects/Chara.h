@@ -11,12 +11,12 @@
 #include <list>
 #include <vector>
 
+#include "game/model/EffectState.h"
 #include "game/runtime/objects/EffectInstance.h"
 #include "game/runtime/objects/GaugeState.h"
 #include "game/runtime/world/HitRect.h"
 #include "game/runtime/play/ObjectHandle.h"
-#include "game/runtime/behaviour/RunningFlow.h"
-#include "game/runtime/scene/SceneParts.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/objects/StageObject.h"
 #include "model/Chara.h"
 

@@ -15,7 +15,7 @@
 #include "game/runtime/objects/CharaDrawing.h"
 #include "game/runtime/objects/CharaEffectRenderers.h"
 #include "game/runtime/objects/Hero.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -156,7 +156,7 @@ void cChara::Draw(DDSURFACEDATA* target, int paused) const {
   const int mx = (mark / kMarksPerColumn) * kMarkCell, my = (mark % kMarksPerColumn) * kMarkCell;
   const int giant = static_cast<signed char>(m_Record.m_cGiant);
   if (giant > 1) {
-    DDSURFACEDATA* sheet = g_pStageScene && g_pStageScene->m_Overlay.m_pMark ? g_pStageScene->m_Overlay.m_pMark
+    DDSURFACEDATA* sheet = g_pStagePlay && g_pStagePlay->m_Overlay.m_pMark ? g_pStagePlay->m_Overlay.m_pMark
                                                                              : &g_SysSurfaces[kSysMark];
     DDBltStretch(target, rc[0], rc[1], m_nGfxWidth, m_nGfxHeight, sheet, mx, my, kMarkCell, kMarkCell, 1);
   } else {

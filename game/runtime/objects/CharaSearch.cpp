@@ -5,7 +5,7 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/objects/StageObjects.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilt
 }
 
 const cChara* FindNearestCharaFromCentre(const cStageObject& self, int list) {
-  if (!g_pStageScene) return nullptr;
+  if (!g_pStagePlay) return nullptr;
   cCharaFilter filter;
   filter.excludeInvincible2 = 1;
-  return FindNearestOfList(g_pStageScene->m_Objects, list, self.ScreenCentreX(), self.ScreenCentreY(),
+  return FindNearestOfList(g_pStagePlay->m_Objects, list, self.ScreenCentreX(), self.ScreenCentreY(),
                            g_Stage.m_bNoDamageOffScreen ? 2 : 0, filter);
 }

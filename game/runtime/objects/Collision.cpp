@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 
-#include "game/runtime/behaviour/AcquireItem.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/CharaSearch.h"
-#include "game/runtime/behaviour/FireTrigger.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Item.h"
 #include "model/SystemData.h"
 
@@ -47,9 +45,9 @@ struct cRowBest {
 
 void PushedFromWall(cChara& obj, int side, int trigger) {
   obj.m_nWallSide = side;
-  FireTrigger(obj, kTriggerHitBlock);
-  FireTrigger(obj, kTriggerBlockSide);
-  FireTrigger(obj, trigger);
+  g_pStagePlay->FireCharaTrigger(obj, kTriggerHitBlock);
+  g_pStagePlay->FireCharaTrigger(obj, kTriggerBlockSide);
+  g_pStagePlay->FireCharaTrigger(obj, trigger);
 }
 
 }  // namespace
@@ -250,9 +248,9 @@ void cChara::Land() {
   // The bottom edge ends on the last pixel row above the block.
   m_dY -= (static_cast<int>(m_dBottom) & 31) + 1;
   ClampY();
-  FireTrigger(*this, kTriggerHitBlock);
-  FireTrigger(*this, kTriggerBlockVertical);
-  FireTrigger(*this, kTriggerBlockBelow);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerHitBlock);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerBlockVertical);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerBlockBelow);
 }
 
 void cChara::HeadBump() {
@@ -264,9 +262,9 @@ void cChara::HeadBump() {
   // The top edge moves to the first pixel row below the block.
   m_dY += 32 - (static_cast<int>(m_dY) & 31);
   ClampY();
-  FireTrigger(*this, kTriggerHitBlock);
-  FireTrigger(*this, kTriggerBlockVertical);
-  FireTrigger(*this, kTriggerBlockAbove);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerHitBlock);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerBlockVertical);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerBlockAbove);
 }
 
 int HoldHeroInScreenX(cHero& hero) {
@@ -367,7 +365,7 @@ int AcquireBlockItem(cHero& hero) {
     const cEdBlock& block = hero.m_pStandCell->Block();
     if (block.m_cItemSource != 0) {
       if (cEdItem::GetPaletteItem(static_cast<uint8_t>(block.m_cItemSource), block.m_sItemIndex)) {
-        const int result = AcquirePaletteItem(block.m_cItemSource, block.m_sItemIndex, hero);
+        const int result = g_pStagePlay->TakePaletteItem(block.m_cItemSource, block.m_sItemIndex, hero);
         if (result != 0) return result;
         acquired = true;
       }
@@ -414,7 +412,7 @@ int IsPlacementBlocked(cStageObject& obj) {
   if (obj.PassesBlocks()) return 0;
   const int corner = CornerCell(obj.m_nCellLeft, obj.m_nCellTop, obj.m_nCellRight, obj.m_nCellBottom, obj.m_nFaction);
   if (KindAt(corner, obj.m_nFaction) != kBlockPass) return 1;
-  if (!g_pStageScene) return 0;
+  if (!g_pStagePlay) return 0;
   // The block characters by the stage's index of them, which looks only near the box: a summon's
   // placement is tested without a walk of every character. The index takes the character whose
   // flows run again only after its step, so that one is asked where it stands now; a hero whose
@@ -422,7 +420,7 @@ int IsPlacementBlocked(cStageObject& obj) {
   cStageObjects& objects = StageObjects();
   for (const cNpcChara* other : objects.BlockCharasTouching(cHitRect{obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dBottom}))
     if (BlockCharaOverlaps(other, obj)) return 1;
-  if (BlockCharaOverlaps(g_pStageScene->m_pCurChara, obj)) return 1;
+  if (BlockCharaOverlaps(g_pStagePlay->m_pCurChara, obj)) return 1;
   for (const cHero& hero : objects.m_Heroes)
     if (BlockCharaOverlaps(&hero, obj)) return 1;
   return 0;

@@ -5,14 +5,11 @@
 
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/behaviour/FireTrigger.h"
 #include "game/runtime/objects/Hero.h"
-#include "game/runtime/behaviour/ItemCommands.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/objects/NpcChara.h"
-#include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -47,10 +44,11 @@ int TakeHit(cChara& target, int power, int impact, int effect, const cHitRect& a
   int damage = power;
   if (damage > 0) damage = std::clamp(damage - target.m_Record.m_nDefence, 0, kMaxDamage);
   const int died = target.ChangeHp(-damage, 0, 1);
-  if (effect != 0) AddHitSpark(effect, SparkOf(target.m_HitBody), SparkOf(attackerArea), SizeFactor(target));
+  if (effect != 0 && g_pStagePlay)
+    g_pStagePlay->StartHitSpark(effect, SparkOf(target.m_HitBody), SparkOf(attackerArea), SizeFactor(target));
   applyImpact();
-  if (power != 0) FireTrigger(target, kTriggerDamaged);
-  if (impact != 0) FireTrigger(target, kTriggerImpact);
+  if (power != 0) g_pStagePlay->FireCharaTrigger(target, kTriggerDamaged);
+  if (impact != 0) g_pStagePlay->FireCharaTrigger(target, kTriggerImpact);
   return died;
 }
 
@@ -93,48 +91,22 @@ int cChara::TakeHitFromShot(const cShotObject& shot) {
 
 int cChara::Die() {
   // Whatever reached it, it changes now: the next walk visits it.
-  if (g_pStageScene) StageObjects().Wake(*this);
-  FireTrigger(*this, kTriggerDeath);
+  if (g_pStagePlay) StageObjects().Wake(*this);
+  g_pStagePlay->FireCharaTrigger(*this, kTriggerDeath);
   UpdateFlows(1);
   const int64_t score = static_cast<int64_t>(g_PlayState.m_nScore) + m_Record.m_nScore;
   g_PlayState.m_nScore = static_cast<int32_t>(std::clamp<int64_t>(score, 0, kMaxScore));
   int itemResult = 0;
   if (cItemObject* item = GetDropItem())
-    if (cHero* hero = FirstPlayer()) itemResult = AcquireItem(item, *hero);
-  if ((g_pStageScene && g_pStageScene->m_nEndRequest == 1) || itemResult == 1) return 1;
+    if (cHero* hero = FirstPlayer()) itemResult = g_pStagePlay->TakeItemObject(item, *hero);
+  if ((g_pStagePlay && g_pStagePlay->m_nEndRequest == 1) || itemResult == 1) return 1;
 
   // Whoever follows it lets go of it: the characters that target it and the shots homing on it.
-  if (g_pStageScene) StageObjects().LetGo(*this);
+  if (g_pStagePlay) StageObjects().LetGo(*this);
   m_Target = cFollowHandle();
 
   m_bDying = 1;
-  if (g_pStageScene) g_pStageScene->m_SubStepCharas.NoteShown(*this);
+  if (g_pStagePlay) g_pStagePlay->m_SubStepCharas.NoteShown(*this);
   StartDeathEffect();
   return 0;
-}
-
-void cStageScene::CountDownImmunity(cChara& chara) { chara.CountDownImmunity(); }
-
-int cStageScene::DefeatChara(cChara& chara) {
-  if (chara.m_nOperation == kOperatedByPlayer) return 2;
-  if (!chara.m_bDying) return chara.Die();
-  return 0;
-}
-
-int cStageScene::KillChara(cNpcChara& chara) {
-  if (chara.m_nOperation == kOperatedByPlayer) {
-    // A player-operated character of the list dies as the hero does.
-    PlaySystemSound(kSoundHeroDeath);
-    if (!chara.m_bDying && chara.Die() == 1) EndAsCleared();
-    return 2;
-  }
-  const int r = chara.m_bDying ? 0 : chara.Die();
-  if (r == 1) EndAsCleared();
-  return r;
-}
-
-int cStageScene::KillHero() {
-  cHero* hero = FirstPlayer();
-  if (!hero || hero->m_bDying) return 0;
-  return hero->Die();
 }

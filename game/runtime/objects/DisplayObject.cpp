@@ -16,7 +16,7 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/ExprLanguage.h"
 #include "model/MessageTags.h"
 
@@ -138,11 +138,11 @@ void cDisplayObject::Setup(int kind, const char* text, int iconKind, int iconNum
 void cDisplayObject::SubstituteText() {
   static const std::vector<int32_t> kNone;
   m_strText = SubstituteVariables(m_strSource, g_PlayState.m_vnCommonVar,
-                                  g_pStageScene ? g_pStageScene->m_vnStageVar : kNone);
+                                  g_pStagePlay ? g_pStagePlay->m_vnStageVar : kNone);
 }
 
 bool cDisplayObject::CreateWindowSurface() {
-  if (g_pStageScene) {
+  if (g_pStagePlay) {
     std::vector<cFreeWindow>& kept = StageObjects().m_FreeWindows;
     auto chosen = kept.end();
     for (auto it = kept.end(); it != kept.begin();) {
@@ -181,7 +181,7 @@ bool cDisplayObject::CreateWindowSurface() {
 
 void cDisplayObject::ReleaseWindow() {
   if (m_lpWindow) {
-    std::vector<cFreeWindow>* kept = g_pStageScene ? &StageObjects().m_FreeWindows : nullptr;
+    std::vector<cFreeWindow>* kept = g_pStagePlay ? &StageObjects().m_FreeWindows : nullptr;
     if (kept && kept->size() >= kMaxFreeWindows) {
       // The one let go longest ago makes room.
       DDDeleteSurfaceFromList(Off_Msg, Off_MsgDef, kept->front().m_lpWindow);
@@ -221,13 +221,13 @@ void cDisplayObject::RenderText() const {
 
 cPlacementView cDisplayObject::CurrentView() const {
   cPlacementView view;
-  if (g_pStageScene) {
-    view.scrollX = g_pStageScene->m_ScrollX.m_dPos;
-    view.scrollY = g_pStageScene->m_ScrollY.m_dPos;
-    view.marginX = g_pStageScene->m_ScrollX.m_nMarginCells;
-    view.marginY = g_pStageScene->m_ScrollY.m_nMarginCells;
+  if (g_pStagePlay) {
+    view.scrollX = g_pStagePlay->m_ScrollX.m_dPos;
+    view.scrollY = g_pStagePlay->m_ScrollY.m_dPos;
+    view.marginX = g_pStagePlay->m_ScrollX.m_nMarginCells;
+    view.marginY = g_pStagePlay->m_ScrollY.m_nMarginCells;
   }
-  if (m_nPosKind >= 1 && m_nPosKind <= 6 && g_pStageScene) {
+  if (m_nPosKind >= 1 && m_nPosKind <= 6 && g_pStagePlay) {
     if (const cChara* owner = StageObjects().Find(m_Owner)) {
       view.hasOwner = true;
       view.ownerX = owner->m_dX;
@@ -324,8 +324,8 @@ bool cDisplayObject::RunsOut(int hold) const {
 }
 
 void cDisplayObject::RefreshText() {
-  if (m_nKind != kDisplayMessage || !m_bVariables || !m_bAutoUpdate || m_nUpdateInterval <= 0 || !g_pStageScene ||
-      g_pStageScene->m_nFrame % m_nUpdateInterval != 0)
+  if (m_nKind != kDisplayMessage || !m_bVariables || !m_bAutoUpdate || m_nUpdateInterval <= 0 || !g_pStagePlay ||
+      g_pStagePlay->m_nFrame % m_nUpdateInterval != 0)
     return;
   const std::string before = m_strText;
   SubstituteText();

@@ -9,7 +9,7 @@
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/StageObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 
 namespace {
@@ -72,10 +72,10 @@ bool cEffectInstance::Blit(int hold, cKeyedBlit* blit) const {
   if (pattern < 0) return false;  // the end mark among them
   double scrollX = 0, scrollY = 0;
   bool videoStretch = false;
-  if (g_pStageScene) {
-    scrollX = g_pStageScene->m_ScrollX.m_dPos;
-    scrollY = g_pStageScene->m_ScrollY.m_dPos;
-    videoStretch = lpDDCon && g_pStageScene->m_Overlay.m_bFirstCopies;
+  if (g_pStagePlay) {
+    scrollX = g_pStagePlay->m_ScrollX.m_dPos;
+    scrollY = g_pStagePlay->m_ScrollY.m_dPos;
+    videoStretch = lpDDCon && g_pStagePlay->m_Overlay.m_bFirstCopies;
   }
   *blit = cKeyedBlit();
   blit->x = static_cast<int>(m_dX - scrollX);

@@ -6,7 +6,7 @@
 #include "game/model/GameObjectRefs.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 #include "model/GraphicSource.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int kCharaSheets = 8;
 constexpr int kSecondCopy = kSysSecondCopies - kSysCharacter;  // 18 entries further on
 
-bool FirstCopies() { return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies; }
+bool FirstCopies() { return g_pStagePlay && g_pStagePlay->m_Overlay.m_bFirstCopies; }
 
 DDSURFACEDATA* Sys(int index) { return &g_SysSurfaces[index]; }
 

@@ -10,14 +10,11 @@
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/play/InputState.h"
-#include "game/runtime/behaviour/ItemCommands.h"
-#include "game/runtime/behaviour/KeyConditions.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/behaviour/PresentationCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Block.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
@@ -40,7 +37,7 @@ void FollowHero(cScrollAxis& axis, double pos, int hitSize) {
 }  // namespace
 
 cHero* FirstPlayer() {
-  if (!g_pStageScene) return nullptr;
+  if (!g_pStagePlay) return nullptr;
   std::vector<cHero>& heroes = StageObjects().m_Heroes;
   return heroes.empty() ? nullptr : &heroes[P1];
 }
@@ -177,7 +174,7 @@ void cHero::UpdateHitAreasX() {
   m_HitBody.right = m_HitBody.left + m_rcBody[2] - 1;
   m_ShotArea.UpdateX(m_dX);
   m_ItemArea.UpdateX(m_dX);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 void cHero::UpdateHitAreasY() {
@@ -185,7 +182,7 @@ void cHero::UpdateHitAreasY() {
   m_HitBody.bottom = m_HitBody.top + m_rcBody[3] - 1;
   m_ShotArea.UpdateY(m_dY);
   m_ItemArea.UpdateY(m_dY);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 int cHero::ClampX() {
@@ -246,7 +243,7 @@ int cHero::MoveY() {
 }
 
 int cHero::UpdateFlows(int dying) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (scene) {
     scene->m_pCurChara = this;
     scene->m_bDeathSweep = 0;
@@ -281,7 +278,7 @@ int cHero::UpdateFlows(int dying) {
   // What the item commands of the pass left for after it (a change of the hero's flows).
   std::vector<cEdCommand> queued;
   queued.swap(m_vQueuedCommands);
-  for (const cEdCommand& command : queued) ChangeHeroFlows(*this, command, 1);
+  for (const cEdCommand& command : queued) g_pStagePlay->ChangeCharaFlows(*this, command, 1);
   if (scene) {
     scene->m_pCurChara = nullptr;
     scene->m_pCurFlow = nullptr;
@@ -305,11 +302,11 @@ void cHero::Jump(cRunningCommand* cmd) {
   m_bJumpDone = 1;
   const cEdCommand& command = *cmd->m_pCommand;
   const int mode = Param(command, 0);
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   cRunningFlow* flow = scene ? scene->m_pCurFlow : nullptr;
   const bool keyed = (mode == kJumpByKey || mode == kJumpBySpeed) && flow && !flow->m_KeyConds.empty();
   const bool held = !keyed || (m_pInput && flow->m_KeyConds.back() &&
-                               CurrentKeysMatch(*m_pInput, *flow->m_KeyConds.back()));
+                               scene->KeysMatchNow(*m_pInput, *flow->m_KeyConds.back()));
 
   if (mode == kJumpBySpeed) {
     const double n10 = SubStepsD() * 10;
@@ -366,10 +363,14 @@ void cHero::Jump(cRunningCommand* cmd) {
   }
 }
 
-int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) { return ::RunItemCommands(*this, commands); }
+int cHero::RunItemCommands(const std::vector<cEdCommand>& commands) {
+  return g_pStagePlay->RunCharaItemCommands(*this, commands);
+}
 
 // The obtained item rises above the hero as a timed display object.
-void cHero::ShowItemGain(int kind, int number, int pattern) { ShowItemIcon(kind, number, pattern); }
+void cHero::ShowItemGain(int kind, int number, int pattern) {
+  if (g_pStagePlay) g_pStagePlay->ShowTakenItemIcon(kind, number, pattern);
+}
 
 // The character, then the hit areas the stage shows. The 8-bit palette's own animation makes
 // the areas blink; otherwise they step through four colours.

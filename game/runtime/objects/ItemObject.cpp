@@ -9,7 +9,7 @@
 #include "game/runtime/play/ObjectNumbers.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Inheritance.h"
 #include "model/Stage.h"
 
@@ -92,7 +92,7 @@ void cItemObject::Draw(DDSURFACEDATA* target, int hold) const {
   const int m = m_Item.m_sMark;
   const int mx = (m / 15) * 32, my = (m % 15) * 32;
   if (giant > 1) {
-    DDSURFACEDATA* mark = g_pStageScene && g_pStageScene->m_Overlay.m_pMark ? g_pStageScene->m_Overlay.m_pMark
+    DDSURFACEDATA* mark = g_pStagePlay && g_pStagePlay->m_Overlay.m_pMark ? g_pStagePlay->m_Overlay.m_pMark
                                                                             : &g_SysSurfaces[kSysMark];
     DDBltStretch(target, m_rcScreen[0], m_rcScreen[1], m_nGfxWidth, m_nGfxHeight, mark, mx, my, m_nBaseGfxWidth,
                  m_nBaseGfxHeight, 1);

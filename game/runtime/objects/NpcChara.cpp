@@ -7,10 +7,10 @@
 #include "game/runtime/objects/GraphicLookup.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Stage.h"
 
@@ -116,14 +116,14 @@ void cNpcChara::UpdateHitAreasX() {
   m_HitBody.left = static_cast<int>(m_dX) + m_rcBody[0];
   m_HitBody.right = m_HitBody.left + m_rcBody[2] - 1;
   m_ShotArea.UpdateX(m_dX);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 void cNpcChara::UpdateHitAreasY() {
   m_HitBody.top = static_cast<int>(m_dY) + m_rcBody[1];
   m_HitBody.bottom = m_HitBody.top + m_rcBody[3] - 1;
   m_ShotArea.UpdateY(m_dY);
-  if (g_pStageScene) g_pStageScene->m_Objects.AreasMoved(m_Self);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.AreasMoved(m_Self);
 }
 
 int cNpcChara::MoveX() {
@@ -162,7 +162,7 @@ void cNpcChara::Jump(cRunningCommand* cmd) {
 }
 
 int cNpcChara::UpdateFlows(int dying) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (scene) {
     scene->m_pCurChara = this;
     scene->m_bDeathSweep = 0;

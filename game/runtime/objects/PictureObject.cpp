@@ -6,7 +6,7 @@
 #include "game/runtime/objects/DisplayObject.h"
 #include "game/runtime/objects/KeyedBlits.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 
 void cPictureObject::Setup(int picture, double x, double y, int width, int height, int followScreen, int front,
                            int scalePercent, int timeKind, int frames, int pause, int useId, int id) {
@@ -48,8 +48,8 @@ void cPictureObject::ScreenPosition(double scrollX, double scrollY, int* x, int*
 namespace {
 
 double ScrollPos(int axis) {
-  if (!g_pStageScene) return 0;
-  return axis == 0 ? g_pStageScene->m_ScrollX.m_dPos : g_pStageScene->m_ScrollY.m_dPos;
+  if (!g_pStagePlay) return 0;
+  return axis == 0 ? g_pStagePlay->m_ScrollX.m_dPos : g_pStagePlay->m_ScrollY.m_dPos;
 }
 
 }  // namespace

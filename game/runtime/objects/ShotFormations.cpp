@@ -6,10 +6,10 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/ItemObject.h"
 #include "game/runtime/objects/NpcChara.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
@@ -485,7 +485,7 @@ std::shared_ptr<const cEdShot> SharedDetail(const cRunningCommand& cmd, const cE
 
 bool FireOneObject(std::list<cShotObject>* shots, cFiringState& s, cChara& user, cRunningCommand& cmd,
                    const cEdShot& detail) {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene || !cmd.m_pCommand) return true;
   const double x = s.m_nX, y = s.m_nY;
   const bool stagePalette = detail.m_cSummonPalette != 0;

@@ -15,7 +15,7 @@
 #include "game/runtime/world/ScreenLines.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotFormations.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 #include "model/Stage.h"
 #include "model/SwordRecords.h"
@@ -39,7 +39,7 @@ const cEdSwordType* SwordTypeOf(const cEdShot& detail) {
 // The copy of a sheet the stage draws from: the first copies when the stage chose them, else
 // the second ones (`secondOffset` entries further on).
 size_t SheetCopy(size_t first, size_t secondOffset) {
-  return g_pStageScene && g_pStageScene->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
+  return g_pStagePlay && g_pStagePlay->m_Overlay.m_bFirstCopies ? first : first + secondOffset;
 }
 
 // The probes of a shot's hit box against the blocks: 1 where the block at world pixels (x, y)
@@ -76,7 +76,7 @@ cShotStage::cShotStage()
       compatAutoScroll(g_SystemData.m_bCompatAutoScroll != 0),
       speedLimit(SpeedLimitPerSubStep()),
       blocks(StageObjects().m_BlockMap),
-      pitchShift(g_pStageScene->m_ScrollX.m_nPitchShift) {}
+      pitchShift(g_pStagePlay->m_ScrollX.m_nPitchShift) {}
 
 cShotObject::cShotObject() : m_Shot(std::make_shared<cEdShot>()) {}
 
@@ -231,10 +231,10 @@ void cShotObject::ScrollPart(const cShotStage& stage, int consultOldSwitch) {
 
 // Both are read only: a resting character stays at rest.
 const cChara* cShotObject::HomingTarget() const {
-  return g_pStageScene ? StageObjects().Find(m_HomingTarget) : nullptr;
+  return g_pStagePlay ? StageObjects().Find(m_HomingTarget) : nullptr;
 }
 
-const cChara* cShotObject::User() const { return g_pStageScene ? StageObjects().Find(m_User) : nullptr; }
+const cChara* cShotObject::User() const { return g_pStagePlay ? StageObjects().Find(m_User) : nullptr; }
 
 int cShotObject::FollowUser(int advance) {
   const cChara* user = User();
@@ -325,9 +325,9 @@ const cChara* cShotObject::FindTrajectoryTarget() {
     case kTrajAimNearest:
     case kTrajHomeNearest:
     case kTrajHomeNearestNext: {
-      if (!g_pStageScene) return nullptr;
+      if (!g_pStagePlay) return nullptr;
       const int faction = m_Shot->m_sTrajectoryParam[m_nTrajectory == kTrajAimNearest ? 1 : 2];
-      return FindNearestCharaFromCentre(*this, CheckedList(g_pStageScene->m_Objects, faction));
+      return FindNearestCharaFromCentre(*this, CheckedList(g_pStagePlay->m_Objects, faction));
     }
     case kTrajAimTarget:
     case kTrajHomeTarget:
@@ -555,7 +555,7 @@ void cShotObject::Visit(cPlayStateVisitor& v) const {
   VisitFields(v, *this);
 }
 
-void cStageScene::UpdateShotAppearance() {
+void cStagePlay::UpdateShotAppearance() {
   const std::vector<cStageObjects::cShotEntry>& order = m_Objects.ShotOrder();
   // The screen stands still during the walk (IsOnScreen, read once).
   const double screenX = AxisX().m_dPos, screenY = AxisY().m_dPos;
@@ -569,7 +569,7 @@ void cStageScene::UpdateShotAppearance() {
 }
 
 void UpdateShots() {
-  cStageScene* scene = g_pStageScene;
+  cStagePlay* scene = g_pStagePlay;
   if (!scene) return;
   cStageObjects& objects = scene->m_Objects;
   const cShotStage stage;

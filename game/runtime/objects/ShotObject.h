@@ -57,7 +57,7 @@ struct cShotHitRect {
   }
 };
 
-// What a shot's step reads of the stage being played (g_pStageScene), taken once for a pass over
+// What a shot's step reads of the stage being played (g_pStagePlay), taken once for a pass over
 // every shot: nothing of it changes during the pass.
 struct cShotStage {
   cShotStage();

@@ -6,7 +6,7 @@
 #include "game/graphics/Display.h"
 #include "game/model/SystemBitmaps.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Stage.h"
 
 namespace {
@@ -20,8 +20,8 @@ double SubStepsD() { return g_Stage.m_dSubSteps >= 1 ? g_Stage.m_dSubSteps : 1.0
 double GravityPerSubStep() { return g_Stage.m_dGravityPerSubStep; }
 double SpeedLimitPerSubStep() { return g_Stage.m_dSpeedLimitPerSubStep; }
 
-cScrollAxis& AxisX() { return g_pStageScene->m_ScrollX; }
-cScrollAxis& AxisY() { return g_pStageScene->m_ScrollY; }
+cScrollAxis& AxisX() { return g_pStagePlay->m_ScrollX; }
+cScrollAxis& AxisY() { return g_pStagePlay->m_ScrollY; }
 bool IsAxisActive(const cScrollAxis& axis) { return axis.m_dAutoSpeed != 0 && axis.m_bAtLimit == 0; }
 
 double PerSecondToPerSubStep(double v) { return v / SubStepsD() / 60; }

@@ -9,7 +9,7 @@
 #include "game/runtime/objects/CharaSearch.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/RestingCheck.h"
-#include "game/runtime/scene/StageScene.h"
+#include "game/runtime/objects/StagePlay.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
 
@@ -898,7 +898,7 @@ void cStageObjects::RemoveShots() {
 }
 
 // Read only: a resting character stays at rest.
-const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStageScene ? StageObjects().Find(entry) : nullptr; }
+const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStagePlay ? StageObjects().Find(entry) : nullptr; }
 
 // The resting objects' countdowns are read as the starts they missed would have left them:
 // bringing them up to date changes nothing the play reads of them.

@@ -39,11 +39,11 @@
 #include <vector>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/world/BlockCharaIndex.h"
+#include "game/runtime/objects/BlockCharaIndex.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/DisplayObject.h"
 #include "game/runtime/objects/EffectInstance.h"
-#include "game/runtime/world/HitIndex.h"
+#include "game/runtime/objects/HitIndex.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/ItemObject.h"
 #include "game/runtime/objects/NpcChara.h"

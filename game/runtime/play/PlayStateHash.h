@@ -1,5 +1,5 @@
-// The play's state as one 64-bit number per frame, and as named fields when two runs must be
-// compared field by field.
+// How the play's state is walked, for one 64-bit number per frame and for named fields when two
+// runs must be compared field by field (the walk of the whole play: scene/PlayStateWalk.h).
 //
 // Everything the play logic keeps takes part: the random generator, the input states, the stage
 // scene with its objects, by the field list of each class (PlayFields.h). Integers and switches
@@ -57,18 +57,12 @@ class cEffectState;
 // the blink's visibility, which the paused drawing flips.
 void VisitEffectState(cPlayStateVisitor& visitor, const cEffectState& state);
 
-// Every part of the play state, in a fixed order.
-void VisitPlayState(cPlayStateVisitor& visitor);
-
-uint64_t HashPlayState();
-
 struct cPlayStateField {
   std::string name;   // e.g. "scene.m_ScrollX.m_dPos"
   std::string value;  // integers in decimal, doubles as their bits and their value
 };
 using cPlayStateDump = std::vector<cPlayStateField>;
 
-cPlayStateDump DumpPlayState();
 // The first field where two dumps part ("" when they are equal): a differing value, or the
 // first field only one of them has.
 std::string FirstDifference(const cPlayStateDump& a, const cPlayStateDump& b);

@@ -17,7 +17,6 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/ReplayRecord.h"
-#include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
 
@@ -133,7 +132,7 @@ bool IsReplayFilePath(const std::string& path) {
   return path.compare(dot + 1, 5, "rplq_") == 0;
 }
 
-int cStageScene::HandleReplaySaveKeys() {
+int HandleReplaySaveKeys() {
   if (PlayEnvironment().PlayMode() == kPlayModeReplay || !g_SystemData.m_bReplaySaveKeys) return 0;
   if (s_nNoticeWait > 0) --s_nNoticeWait;
   int buffer;

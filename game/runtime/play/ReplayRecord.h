@@ -68,6 +68,9 @@ class cReplayRecord : public cRecord {
 std::string ProposeReplayName(const std::string& stageBase);
 // True for a path whose extension is a replay file's ("rplq_...").
 bool IsReplayFilePath(const std::string& path);
+// The replay-save keys of a live play (F1: the attempt being recorded, F2: the one before):
+// 1 when a key was handled (the save asked of the main window and done).
+int HandleReplaySaveKeys();
 // The F1/F2 notice wait back to 0 (a new program run; tests).
 void ResetReplayNoticeWait();
 

@@ -14,6 +14,7 @@
 #include "game/runtime/play/KeySource.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayEnvironment.h"
+#include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/SystemData.h"
@@ -50,7 +51,8 @@ int cStageScene::CheckPauseKey() {
   return 1;
 }
 
-int PauseLoop(cStageScene& scene) {
+int PauseLoop(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);  // the play of a stage scene
   if (scene.m_bQuit) return 0;
   cPlayEnvironment& env = PlayEnvironment();
   // The loop's own input: the play's states are not touched while it runs.
@@ -97,7 +99,7 @@ int PauseLoop(cStageScene& scene) {
     if (in.m_wButtons == 0) scene.m_bHoldButtons = 0;  // all let go: the play need not hold them
     in.RecordRing();
     in.LatchButtons(0);
-    if (scene.HandleReplaySaveKeys()) continue;
+    if (HandleReplaySaveKeys()) continue;
     if (p.m_nGuard > 0) {
       --p.m_nGuard;
     } else if (p.m_bWaitKey) {
@@ -115,7 +117,8 @@ int PauseLoop(cStageScene& scene) {
   return 1;
 }
 
-int RankingDisplayLoop(cStageScene& scene) {
+int RankingDisplayLoop(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);  // the play of a stage scene
   cPlayEnvironment& env = PlayEnvironment();
   const int kind = env.GameKind();
   g_PlayState.StepRankingGenre(kind, 0);

@@ -16,6 +16,7 @@
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/Collision.h"
 #include "game/runtime/behaviour/FireTrigger.h"
+#include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/InputState.h"
 #include "game/runtime/objects/ItemObject.h"
@@ -28,7 +29,7 @@
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/scene/StageScene.h"
-#include "game/runtime/scene/SubStepCharas.h"
+#include "game/runtime/objects/SubStepCharas.h"
 #include "model/Command.h"
 #include "model/Flow.h"
 #include "model/Stage.h"
@@ -798,4 +799,30 @@ void cStageScene::CountClearTime() {
   ++m_nPlayFrames;
   const int64_t hundredths = static_cast<int64_t>(m_nPlayFrames) * 100 / 60;
   m_nClearTime = hundredths > kMaxClearTime ? kMaxClearTime : static_cast<int32_t>(hundredths);
+}
+
+void cStageScene::CountDownImmunity(cChara& chara) { chara.CountDownImmunity(); }
+
+int cStageScene::DefeatChara(cChara& chara) {
+  if (chara.m_nOperation == kOperatedByPlayer) return 2;
+  if (!chara.m_bDying) return chara.Die();
+  return 0;
+}
+
+int cStageScene::KillChara(cNpcChara& chara) {
+  if (chara.m_nOperation == kOperatedByPlayer) {
+    // A player-operated character of the list dies as the hero does.
+    PlaySystemSound(kSoundHeroDeath);
+    if (!chara.m_bDying && chara.Die() == 1) EndAsCleared();
+    return 2;
+  }
+  const int r = chara.m_bDying ? 0 : chara.Die();
+  if (r == 1) EndAsCleared();
+  return r;
+}
+
+int cStageScene::KillHero() {
+  cHero* hero = FirstPlayer();
+  if (!hero || hero->m_bDying) return 0;
+  return hero->Die();
 }

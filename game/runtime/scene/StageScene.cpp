@@ -26,6 +26,7 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 
@@ -156,13 +157,7 @@ void cStageScene::Init() {
   m_nStep = 0;
 }
 
-void cStageScene::SetPauseLoop(int mode, int waitKey, int frames, int noGuard) {
-  m_PauseLoop.m_nFrames = frames;
-  m_PauseLoop.m_nMode = mode;
-  m_PauseLoop.m_bWaitKey = waitKey;
-  m_PauseLoop.m_nReserved = 0;
-  m_PauseLoop.m_nGuard = waitKey && mode == 1 && !noGuard ? 10 : 0;
-}
+void cStageScene::StartScreenColour(const std::vector<int32_t>& params) { m_ScreenColour.Start(params); }
 
 void cStageScene::FadeIn() {
   DrawFrame(0, 1, 0, 1);

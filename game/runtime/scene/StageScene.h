@@ -1,8 +1,9 @@
 // The stage play scene (scene 4): everything that exists only while a stage is played. The
 // frame driver creates it, calls Run once a displayed frame on the game thread and destroys it
-// when another scene takes over; g_pStageScene points at it meanwhile, for the flows, the
-// objects, the drawing and the pause thread. The stage's play objects belong to its owner of
-// the objects, m_Objects (StageObjects.h), which the runtime reaches through StageObjects().
+// when another scene takes over; g_pStageScene points at it meanwhile, for the drawing and the
+// pause thread. It is built on the state of its play (cStagePlay, objects/StagePlay.h), which
+// the rooms below the scene reach through g_pStagePlay: the stage's play objects belong to its
+// owner of the objects, m_Objects (StageObjects.h), reached through StageObjects().
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@
 #include "game/runtime/scene/SceneParts.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/objects/StageObjects.h"
-#include "game/runtime/scene/SubStepCharas.h"
 #include "model/SystemData.h"
 
 class cEdChara;
@@ -33,7 +34,6 @@ class cPlayStateVisitor;
 class cSaveData;
 struct DDSURFACEDATA;
 
-constexpr int kStageVars = 255;
 constexpr int kCharaGroups = 60;
 // The scene ids the stage scene names (the frame driver's numbering).
 constexpr int kTitleSceneId = 0;
@@ -56,25 +56,7 @@ enum StageSceneState {
   kStageStates = 8
 };
 
-// What the next pause loop shows and how it ends.
-struct cPauseLoopParams {
-  int32_t m_nMode = 0;     // 0 game wait, 1 message, 2 effect, 3 picture, 4 extra-life display
-  int32_t m_nGuard = 0;    // frames at the start in which the decide button is not tested
-  int32_t m_bWaitKey = 0;  // 1: ends on the decide button; 0: after m_nFrames frames
-  int32_t m_nFrames = 0;
-  int32_t m_nReserved = 0;
-
-  template <class F>
-  static void Fields(F&& f) {
-    f(kPlay, "m_nMode", &cPauseLoopParams::m_nMode);
-    f(kPlay, "m_nGuard", &cPauseLoopParams::m_nGuard);
-    f(kPlay, "m_bWaitKey", &cPauseLoopParams::m_bWaitKey);
-    f(kPlay, "m_nFrames", &cPauseLoopParams::m_nFrames);
-    f(kPlay, "m_nReserved", &cPauseLoopParams::m_nReserved);
-  }
-};
-
-class cStageScene : public cScene {
+class cStageScene : public cScene, public cStagePlay {
  public:
   cStageScene();
   ~cStageScene() override;
@@ -95,10 +77,6 @@ class cStageScene : public cScene {
   void FadeIn() override;
   void FadeOut() override;
 
-  // Fills m_PauseLoop for the next pause loop; the guard of 10 frames holds for a message that
-  // waits for the key unless `noGuard`.
-  void SetPauseLoop(int mode, int waitKey, int frames, int noGuard);
-
   // Builds the run-time stage from g_Stage (StageSetup.cpp). `restart`: the scene runs again
   // without a new stage loaded; `firstEntry`: the scene's Init or the restart of a replay.
   // 1 when a character dead at the start cleared the stage: the clear has been counted and the
@@ -109,12 +87,25 @@ class cStageScene : public cScene {
   // is always placed; a clone past the stage's bound on characters is not made.
   void PlaceChara(int x, int y, int32_t& idCounter, const cEdChara& record, const cItemObject* heldItem);
   void PlaceItem(int x, int y, int32_t& idCounter, const cEdItem& record);
-  // The summons of the commands (StageSummons.cpp); (x, y) the graphic's top-left in world pixels.
-  // A character or item past the stage's bound (StageObjects.h) is not made: false then.
+  // The summons of the commands (StageSummons.cpp).
   bool SummonChara(double x, double y, int faction, int facing, const cEdShot& detail, const cEdChara& record,
-                   int32_t& idCounter);
-  bool SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter);
-  int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record);
+                   int32_t& idCounter) override;
+  bool SummonItem(double x, double y, const cEdShot& detail, const cEdItem& record, int32_t& idCounter) override;
+  int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) override;
+  // A command's screen-colour change (m_ScreenColour).
+  void StartScreenColour(const std::vector<int32_t>& params) override;
+  // What the rooms below ask of the flows' conditions and the commands through the play: each
+  // the call of behaviour/ it stands for (BehaviourCalls.cpp).
+  int BlockConditionsHold(const std::vector<cEdCond>& conds, int judge) override;
+  int PeekBlockConditions(const std::vector<cEdCond>& conds, int judge) override;
+  void FireCharaTrigger(cChara& chara, int trigger) override;
+  int TakePaletteItem(int source, int index, cChara& chara) override;
+  int TakeItemObject(cItemObject* item, cChara& chara) override;
+  int ChangeCharaFlows(cChara& chara, const cEdCommand& command, int deferred) override;
+  int RunCharaItemCommands(cChara& chara, const std::vector<cEdCommand>& commands) override;
+  int KeysMatchNow(const cInputState& input, const cEdKeyCond& step) override;
+  void ShowTakenItemIcon(int graphicKind, int number, int extra) override;
+  void StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) override;
 
   // The state handlers.
   void ShowStartBanner();
@@ -131,13 +122,10 @@ class cStageScene : public cScene {
   void MissEnding();
 
   // What the play frame calls of the parts built beside it:
-  // the space key (1: pause), the replay-save keys (1: a key was handled), the shots' appearance
-  // and their moves of one sub-step, the deaths, the ride, the block characters against a
+  // the space key (1: pause), the deaths (PlayFrame.cpp), the ride, the block characters against a
   // character, the hits and the item pick-up (0 go on, 1 stage clear, 2 miss), the stage's
   // clear and its drawing.
   int CheckPauseKey();
-  int HandleReplaySaveKeys();
-  void UpdateShotAppearance();
   int KillChara(cNpcChara& chara);
   int KillHero();
   // An HP loss of the hit pass: 2 for a player-operated character, else its death's result (0
@@ -249,7 +237,7 @@ class cStageScene : public cScene {
   // The scene's state and step (cScene), then its field list.
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // The scene's fields (PlayFields.h). Not play state besides the pointers and surfaces:
+  // The scene's fields and its play's (PlayFields.h). Not play state besides the pointers and surfaces:
   // - m_nResumeState and m_nResumeStep: where the pause menu returns to, set by a pause that a
   //   replay does not reproduce, and read only when the menu resumes.
   // - m_nBannerTime2: the "ready" banner is a live game's (a replay shows its own word instead)
@@ -319,71 +307,26 @@ class cStageScene : public cScene {
     f(kPlay, "m_bClearPending", &cStageScene::m_bClearPending);
   }
 
+  // The scene's own fields (those of its play are cStagePlay's).
   int32_t m_nResumeState = 0;
   int32_t m_nResumeStep = 0;
-  int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
-  cScrollAxis m_ScrollX{0};
-  cScrollAxis m_ScrollY{1};
-  cStageObjects m_Objects;
-  cEffectState m_ScreenEffect;
   cScreenColour m_ScreenColour;
-  cPauseLoopParams m_PauseLoop;
-  cOverlaySurfaces m_Overlay;  // chosen when the scene starts
-  int32_t m_bQuit = 0;
-  // The character whose trigger fires or whose flow pass runs, for that call's length only (a
-  // character does not leave the stage while its own flows run).
-  cChara* m_pCurChara = nullptr;
-  cRunningFlow* m_pCurFlow = nullptr;
-  cRunningCommand* m_pCurCommand = nullptr;
-  int32_t m_bItemCommand = 0;
-  // The palette items whose commands run, the innermost last (AcquireItem.h); empty between
-  // frames. A get-item of one of them (or past the deepest nesting) does nothing, and the first
-  // of an attempt writes its report-log line (m_bRetakeReported; the set-up clears it).
-  std::vector<int32_t> m_vnTakenItems;
-  bool m_bRetakeReported = false;
-  // The acquisitions of items under way, each in the commands of the one before (AcquireItem);
-  // 0 between frames. The get-items below the acquisitions of frame m_nTakesFrame spend one
-  // budget: what is left of it, and whether its running out was written in this attempt (the
-  // set-up clears all three).
-  int32_t m_nAcquisitions = 0;
-  int32_t m_nTakesFrame = -1;
-  int32_t m_nTakesLeft = 0;
-  bool m_bTakesSpentReported = false;
-  // The flows the hero's flow changes issued in frame m_nFlowsAddedFrame add (ChangeHeroFlows,
-  // bounded by kMaxFlowsAddedInFrame), and whether a change refused by a bound on flows was
-  // written in this attempt (the set-up clears all three).
-  int32_t m_nFlowsAddedFrame = -1;
-  int32_t m_nFlowsAdded = 0;
-  bool m_bFlowBoundReported = false;
   int32_t m_nPlayers = 1;
-  int32_t m_nSubStep = 0;       // 1-based sub-step of the current frame; 0 before the first
   int32_t m_nSubStepTotal = 0;
   std::vector<int32_t> m_vbShotHitSteps;
-  int32_t m_nTimeLeft = 0;      // seconds, 0-999
-  int32_t m_bNoTimeLimit = 0;
   int32_t m_nPlayFrames = 0;
   int32_t m_nClearTime = 0;     // hundredths of a second, at most 599999
   int32_t m_nBannerTime = 0;
   int32_t m_nBannerTime2 = 0;
   int32_t m_nRandomSeed = 0;
   int32_t m_bHoldButtons = 0;
-  int32_t m_bDeathSweep = 0;
-  cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
   // The back layer's drawn blocks in the order the drawing walks them: 1 where the condition
   // asked before the objects were placed lets the block show (AdvanceBackBlocks).
   std::vector<uint8_t> m_vbBackBlockShown;
-  std::vector<int32_t> m_vnStageVar;
   std::vector<uint8_t> m_vbGroupPresent;
-  int32_t m_nNextCharaId = 0;
-  int32_t m_nNextItemId = 0;
-  // Every shot of an attempt takes the next number: 64 bits, so that heavy fire never wraps it.
-  int64_t m_nNextShotId = 0;
   int32_t m_bVanishEnemy = 0;
   int32_t m_bVanishBlockEnemy = 0;
   int32_t m_bVanishItem = 0;
-  std::vector<int32_t> m_vnToggledCells;
-  int32_t m_nFrame = 0;
-  int32_t m_nNextStageNo = 0;
   int32_t m_bRankIn = 0;
   std::vector<int32_t> m_vnRankPos;
   std::vector<int32_t> m_vnRankValue;
@@ -398,7 +341,7 @@ class cStageScene : public cScene {
 
 // The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
 // the presentation commands) and the ranking display on thRanking.
-int RankingDisplayLoop(cStageScene& scene);
+int RankingDisplayLoop(cStagePlay& play);
 
 // The system surfaces the stage loads on its first entry (65) and on a re-entry (the eight
 // background slots), in load order.
@@ -408,8 +351,15 @@ std::vector<int> StageSurfaceList(int reentry);
 // larger than the screen goes to system memory.
 void FillBackgroundSlots();
 
-// The stage scene while it exists, else null.
-extern cStageScene*& g_pStageScene;
-
-// The play objects of the stage scene (a scene must exist).
-inline cStageObjects& StageObjects() { return g_pStageScene->m_Objects; }
+// The stage scene while it exists, else null: the play of g_pStagePlay, seen as the scene it is
+// the state of (only a stage scene is ever put there). Assigning to it sets g_pStagePlay.
+class cStageScenePointer {
+ public:
+  operator cStageScene*() const { return static_cast<cStageScene*>(g_pStagePlay); }
+  cStageScene* operator->() const { return *this; }
+  const cStageScenePointer& operator=(cStageScene* scene) const {
+    SetStagePlay(scene);
+    return *this;
+  }
+};
+inline constexpr cStageScenePointer g_pStageScene{};

@@ -4,13 +4,8 @@
 #include <utility>
 
 #include "foundation/CheckedAt.h"
-#include "game/runtime/objects/Chara.h"
-#include "game/runtime/behaviour/FlowConditions.h"
-#include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/world/ScrollAxis.h"
-#include "game/runtime/scene/StageScene.h"
-#include "model/Item.h"
 
 namespace {
 
@@ -37,17 +32,9 @@ bool SameBlock(const cEdBlock& a, const cEdBlock& b) {
   return a.SameRegisteredBytes(b) && a.m_bbInherit == b.m_bbInherit && a.m_vCond == b.m_vCond;
 }
 
-int Gate(const std::vector<cEdCond>& conds, int judge, int once, uint8_t& latch, cChara* subject) {
-  if (conds.empty()) return 1;
-  if (once && latch) return 1;
-  if (!EvaluateConditionList(conds, judge, subject)) return 0;
-  latch = 1;
-  return 1;
-}
-
 }  // namespace
 
-const cEdBlock& cMapCell::Block() const { return StageObjects().m_BlockMap.BlockOf(*this); }
+const cEdBlock& cMapCell::Block() const { return g_pPlayedBlockMap->BlockOf(*this); }
 
 
 namespace {
@@ -175,7 +162,9 @@ cMapCell& cBlockMap::BadCell(int index) {
   return m_vCell[0];
 }
 
-cMapCell& cBlockMap::CellAt(int cellX, int cellY) { return Cell(cellX + (cellY << AxisX().m_nPitchShift)); }
+cMapCell& cBlockMap::CellAt(int cellX, int cellY, const cScrollAxis& axisX) {
+  return Cell(cellX + (cellY << axisX.m_nPitchShift));
+}
 
 int cBlockMap::IndexOf(const cMapCell* cell) const {
   if (!cell || m_vCell.empty() || cell < m_vCell.data() || cell >= m_vCell.data() + m_vCell.size()) return -1;
@@ -217,28 +206,15 @@ void cBlockMap::Visit(cPlayStateVisitor& v) const {
 int CheckBlockCondition(cMapCell& cell) {
   const cEdBlock& block = cell.Block();
   const uint8_t before = cell.m_bLatched;
-  const int result = Gate(block.m_vCond, block.m_cJudge, block.m_bOnceTrue, cell.m_bLatched, FirstPlayer());
-  if (!before && cell.m_bLatched) StageObjects().m_BlockMap.NoteLatched(cell);
+  const int result = AppearanceGate(block.m_vCond, block.m_bOnceTrue, cell.m_bLatched, [&] {
+    return g_pPlayedBlockMap->Conditions().BlockConditionsHold(block.m_vCond, block.m_cJudge);
+  });
+  if (!before && cell.m_bLatched) g_pPlayedBlockMap->NoteLatched(cell);
   return result;
 }
 
 int PeekBlockCondition(const cMapCell& cell) {
   const cEdBlock& block = cell.Block();
   if (block.m_vCond.empty() || (block.m_bOnceTrue && cell.m_bLatched)) return 1;
-  // A distance condition places the hero's screen rectangle: it is put back.
-  cHero* hero = FirstPlayer();
-  int32_t rect[4] = {0, 0, 0, 0};
-  if (hero) std::copy(hero->m_rcScreen, hero->m_rcScreen + 4, rect);
-  const int result = EvaluateConditionList(block.m_vCond, block.m_cJudge, hero);
-  if (hero) std::copy(rect, rect + 4, hero->m_rcScreen);
-  return result;
-}
-
-int CheckCharaAppearance(cChara& chara) {
-  return Gate(chara.m_Record.m_vCond, chara.m_Record.m_cJudge, chara.m_Record.m_bOnceTrue, chara.m_bAppearLatched,
-              &chara);
-}
-
-int CheckItemAppearance(cStageObject& item, const cEdItem& record) {
-  return Gate(record.m_vCond, record.m_cJudge, record.m_bOnceTrue, item.m_bAppearLatched, FirstPlayer());
+  return g_pPlayedBlockMap->Conditions().PeekBlockConditions(block.m_vCond, block.m_cJudge);
 }

@@ -3,7 +3,7 @@
 // block's appearance conditions have held once. Every empty cell shares the map's one empty
 // block; cells whose blocks are the same (every field but the position) share one copy of it,
 // which no change touches: a cell that changes takes another copy or shares one. The appearance
-// gates of blocks, characters and items live here too.
+// gate that blocks, characters and items share lives here too, with the blocks' own gates.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +13,24 @@
 
 #include "model/Block.h"
 
-class cChara;
-class cEdItem;
 class cPlayStateVisitor;
-class cStageObject;
+class cScrollAxis;
+
+// How the blocks' gates ask whether a block's conditions hold: the flows' conditions answer
+// (behaviour/FlowConditions.h), which the world does not know. The play of the stage answers
+// for its block map (SetStagePlay, objects/StagePlay.h; the scene calls the conditions).
+class cBlockConditions {
+ public:
+  // Whether `conds` hold by `judge` for the stage's first player (for no character when there
+  // is none).
+  virtual int BlockConditionsHold(const std::vector<cEdCond>& conds, int judge) = 0;
+  // The same, with nothing changed but the draws it takes from the play's generator: a distance
+  // condition places the hero's screen rectangle, which is put back.
+  virtual int PeekBlockConditions(const std::vector<cEdCond>& conds, int judge) = 0;
+
+ protected:
+  ~cBlockConditions() = default;
+};
 
 class cMapCell {
  public:
@@ -62,7 +76,8 @@ class cBlockMap {
     return BadCell(index);
   }
   const cMapCell& Cell(int index) const { return const_cast<cBlockMap&>(*this).Cell(index); }
-  cMapCell& CellAt(int cellX, int cellY);
+  // The cell of world cell (cellX, cellY), the map's rows laid out at the pitch of `axisX`.
+  cMapCell& CellAt(int cellX, int cellY, const cScrollAxis& axisX);
   // The cell's index, -1 for none.
   int IndexOf(const cMapCell* cell) const;
   int Size() const { return static_cast<int>(m_vCell.size()); }
@@ -73,6 +88,9 @@ class cBlockMap {
   const cEdBlock& BlockOf(const cMapCell& cell) const;
   // Called by a gate that latched a cell's conditions.
   void NoteLatched(const cMapCell& cell);
+  // What the blocks' gates ask about this map's conditions (its play: SetStagePlay).
+  void SetConditions(cBlockConditions* conditions) { m_pConditions = conditions; }
+  cBlockConditions& Conditions() const { return *m_pConditions; }
 
   // The latched cells and the cells changed during play.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -96,18 +114,32 @@ class cBlockMap {
   std::vector<int32_t> m_vnFree;     // table entries no cell uses
   std::vector<int32_t> m_vnChanged;  // cells changed during play, in order of their first change
   std::vector<int32_t> m_vnLatched;  // cells latched during play, in order
+  cBlockConditions* m_pConditions = nullptr;
 };
 
-// The appearance gates: no conditions -> 1; a record that holds once its conditions held and
-// whose latch is set -> 1; else the conditions are evaluated, and when they hold the latch is
-// set.
+// The block map of the stage being played (its owner of the objects holds it), else null: set
+// together with the play (SetStagePlay, objects/StagePlay.h).
+extern cBlockMap*& g_pPlayedBlockMap;
+
+// The appearance gate of a record (a block, a character, an item): no conditions -> 1; a record
+// that holds once its conditions held and whose latch is set -> 1; else the conditions are
+// evaluated (`hold()`), and when they hold the latch is set.
+template <class Hold>
+int AppearanceGate(const std::vector<cEdCond>& conds, int once, uint8_t& latch, Hold&& hold) {
+  if (conds.empty()) return 1;
+  if (once && latch) return 1;
+  if (!hold()) return 0;
+  latch = 1;
+  return 1;
+}
+
+// The gate of the cell's block, its conditions asked of the played block map's conditions for the
+// stage's first player (the gates of characters and items: behaviour/FlowConditions.h).
 int CheckBlockCondition(cMapCell& cell);
 // What CheckBlockCondition gives for the cell now, with nothing changed but the draws it takes
 // from the play's generator (the drawing asks as the advance after it will, keeping the
 // generator as it was: cPlayRandomKeep).
 int PeekBlockCondition(const cMapCell& cell);
-int CheckCharaAppearance(cChara& chara);
-int CheckItemAppearance(cStageObject& item, const cEdItem& record);
 
 int cMapCell::GetHitKind(int faction) {
   if (m_bConds && !CheckBlockCondition(*this)) return kBlockPass;

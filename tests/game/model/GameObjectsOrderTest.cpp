@@ -27,7 +27,7 @@ const std::vector<std::string> kGameOrder = {
     "g_EffectStepLists", "g_CharaEffectListRev", "g_ScrEffectListRev", "g_CharaEffectParams",
     "g_CharaEffectParamsRev", "g_ScrEffectParams", "g_ScrEffectParamsRev",
     // The play's generator and scene.
-    "g_PlayRandom", "g_pStageScene",
+    "g_PlayRandom", "g_pStagePlay", "g_pPlayedBlockMap",
     // The replay buffers.
     "g_ReplayBuffer0", "g_ReplayBuffer1",
     // The stage being played, the world map, options, save slots and rankings.

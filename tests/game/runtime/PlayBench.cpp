@@ -16,6 +16,7 @@
 #include "game/runtime/objects/CharaEffectRenderers.h"
 #include "game/runtime/play/InputState.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
 #include "model/Condition.h"

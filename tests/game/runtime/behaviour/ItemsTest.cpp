@@ -17,7 +17,7 @@
 #include "game/runtime/behaviour/ItemCommands.h"
 #include "game/runtime/objects/ItemObject.h"
 #include "game/runtime/play/ReplayRecord.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/behaviour/StageCommands.h"
 #include "model/Command.h"
 #include "model/Stage.h"

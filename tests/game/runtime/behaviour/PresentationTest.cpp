@@ -21,6 +21,7 @@
 #include "game/runtime/objects/KeptPictures.h"
 #include "game/runtime/objects/KeyedBlits.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/behaviour/StateCommands.h"
 #include "PlayBench.h"
@@ -59,7 +60,8 @@ int ShowFrame(cPictureObject& picture, DDSURFACEDATA* screen, int hold) {
 
 // A pause loop that draws the lists with play held, as the scene's loop does: a timed wait for
 // its frames, a key wait for 30 frames and the key.
-int RecordingPauseLoop(cStageScene& scene) {
+int RecordingPauseLoop(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);
   cPauseSeen seen;
   seen.params = scene.m_PauseLoop;
   seen.displays = scene.m_Objects.m_Display.size();

@@ -12,6 +12,7 @@
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/GraphicLookup.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "model/Database.h"
 
 namespace {

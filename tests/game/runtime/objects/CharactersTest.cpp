@@ -11,7 +11,7 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/behaviour/ItemCommands.h"
 #include "game/runtime/objects/NpcChara.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"

@@ -23,9 +23,10 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Command.h"
@@ -709,7 +710,8 @@ TEST_F(InteractionsTest, DeathsGiveTheScoreAndTheCarriedItemAndMayClearTheStage)
 // The game wait's loop as the play runs it: each of its frames draws the stage still, and what
 // the drawing showed to its end leaves.
 int s_nWaitFrames = 0;
-int DrawingWait(cStageScene& scene) {
+int DrawingWait(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);
   cDrawRecording recording;
   scene.DrawFrame(0, 1, 0, 1);
   ++s_nWaitFrames;
@@ -804,7 +806,7 @@ TEST_F(InteractionsTest, TheDrawingMarksWhatEndsAndItLeavesRightAfter) {
 // What a wait does while a walk that runs flows stands at an object: here it takes that object
 // off the stage (as a wait's drawing that ends a death does).
 std::function<void()> s_InWait;
-int WaitDoing(cStageScene&) {
+int WaitDoing(cStagePlay&) {
   if (s_InWait) s_InWait();
   return 1;
 }

@@ -32,7 +32,8 @@
 #include "game/runtime/play/PlayFields.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
-#include "game/runtime/behaviour/RunningFlow.h"
+#include "game/runtime/scene/PlayStateWalk.h"
+#include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/scene/StageScene.h"
@@ -204,6 +205,9 @@ struct cListedClass {
   const char* header;
   const char* name;
   std::vector<std::string> listed;
+  // A base whose members the class's list names among its own (the stage scene's play).
+  const char* baseHeader = nullptr;
+  const char* baseName = nullptr;
 };
 
 std::vector<cListedClass> ListedClasses() {
@@ -223,13 +227,14 @@ std::vector<cListedClass> ListedClasses() {
       {"game/runtime/objects/PictureObject.h", "cPictureObject", ListedNames<cPictureObject>()},
       {"game/runtime/objects/GaugeState.h", "cGaugeState", ListedNames<cGaugeState>()},
       {"game/runtime/world/ScrollAxis.h", "cScrollAxis", ListedNames<cScrollAxis>()},
-      {"game/runtime/behaviour/RunningFlow.h", "cRunningCommand", ListedNames<cRunningCommand>()},
-      {"game/runtime/behaviour/RunningFlow.h", "cCommandAnimeCue", ListedNames<cCommandAnimeCue>()},
-      {"game/runtime/behaviour/RunningFlow.h", "cRunningFlow", ListedNames<cRunningFlow>()},
-      {"game/runtime/behaviour/RunningFlow.h", "cCommandAnime", ListedNames<cCommandAnime>()},
+      {"game/runtime/objects/RunningFlow.h", "cRunningCommand", ListedNames<cRunningCommand>()},
+      {"game/runtime/objects/RunningFlow.h", "cCommandAnimeCue", ListedNames<cCommandAnimeCue>()},
+      {"game/runtime/objects/RunningFlow.h", "cRunningFlow", ListedNames<cRunningFlow>()},
+      {"game/runtime/objects/RunningFlow.h", "cCommandAnime", ListedNames<cCommandAnime>()},
       {"game/runtime/scene/ScreenColour.h", "cScreenColour", ListedNames<cScreenColour>()},
-      {"game/runtime/scene/StageScene.h", "cPauseLoopParams", ListedNames<cPauseLoopParams>()},
-      {"game/runtime/scene/StageScene.h", "cStageScene", ListedNames<cStageScene>()},
+      {"game/runtime/objects/StagePlay.h", "cPauseLoopParams", ListedNames<cPauseLoopParams>()},
+      {"game/runtime/scene/StageScene.h", "cStageScene", ListedNames<cStageScene>(), "game/runtime/objects/StagePlay.h",
+       "cStagePlay"},
       {"game/runtime/objects/StageObjects.h", "cStageObjects", ListedNames<cStageObjects>()},
       {"game/runtime/play/InputState.h", "cInputState", ListedNames<cInputState>()},
       {"game/runtime/play/InputState.h", "cKeyRunList", ListedNames<cKeyRunList>()},
@@ -278,8 +283,13 @@ TEST(FieldListTest, EachPlayClassListsEveryMemberItDeclaresOnce) {
   for (const cListedClass& c : ListedClasses()) {
     const std::string source = ReadSource(c.header);
     ASSERT_FALSE(source.empty()) << c.header;
-    const std::vector<std::string> declared = DeclaredMembers(source, c.name);
+    std::vector<std::string> declared = DeclaredMembers(source, c.name);
     ASSERT_FALSE(declared.empty()) << c.name;
+    if (c.baseHeader) {
+      const std::vector<std::string> base = DeclaredMembers(ReadSource(c.baseHeader), c.baseName);
+      ASSERT_FALSE(base.empty()) << c.baseName;
+      declared.insert(declared.end(), base.begin(), base.end());
+    }
     for (const std::string& member : declared)
       EXPECT_NE(c.listed.end(), std::find(c.listed.begin(), c.listed.end(), member))
           << c.name << "::" << member << " is in no field list (PlayFields.h): list it as play state, or as not "

@@ -16,6 +16,7 @@
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Stage.h"
 

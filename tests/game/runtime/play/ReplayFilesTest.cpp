@@ -32,6 +32,7 @@
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/scene/StageScene.h"
@@ -314,7 +315,7 @@ TEST_F(ReplayFilesTest, TheSaveKeysAndTheProposedNames) {
     m_Keys.Clear();
     m_Keys.Add(cKeyStep::Keys(keys));
     m_Keys.BeginPoll();
-    return m_pScene->HandleReplaySaveKeys();
+    return HandleReplaySaveKeys();
   };
   // F2 in the first attempt: the buffer is empty; one notice in 60 frames.
   g_ReplayBuffer0 = m_Record;

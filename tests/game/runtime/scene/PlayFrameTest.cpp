@@ -37,6 +37,7 @@
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/play/PlayStateHash.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/behaviour/PresentationCommands.h"
 #include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/scene/StageScene.h"
@@ -540,7 +541,7 @@ TEST_F(BoundsTest, AnAllocationFailureInAWaitsLoopEndsTheStageNotTheProgram) {
   m_Values.m_nStageLeft = 0;
   const cEdCommand wait = test::FlowFixture::ItemCommand(kFlowCmdGameWait, {1});
   g_Stage.m_vChara[0].m_vFlow = {test::FlowFixture::Flow(kTriggerAlways, {wait})};
-  SetPauseLoopProc([](cStageScene&) -> int { throw std::bad_alloc(); });
+  SetPauseLoopProc([](cStagePlay&) -> int { throw std::bad_alloc(); });
   Start();
   test::cErrorBoxLog boxes;
   for (int frame = 0; frame < 10 && m_pScene->m_nState != -1; ++frame) m_pScene->Run();
@@ -869,7 +870,8 @@ TEST_F(PlayFrameTest, AFrameOfMusicRequestsHandsOverTheLastOnceWithItsSound) {
 int s_nWaits = 0;
 cCharaHandle s_Dying;
 bool s_bLeftInAWait = false;
-int DrawingWait(cStageScene& scene) {
+int DrawingWait(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);
   const bool before = StageObjects().Resolve(s_Dying) != nullptr;
   {
     cDrawRecording recording;

@@ -304,7 +304,8 @@ TEST_F(StageSceneFlowTest, TheMissTakesALifeOrEndsTheGame) {
 }
 
 int s_nExtraLifeWaits = 0;
-int CountWait(cStageScene& scene) {
+int CountWait(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);
   ++s_nExtraLifeWaits;
   EXPECT_EQ(30, scene.m_PauseLoop.m_nFrames);
   EXPECT_EQ(1u, scene.m_Objects.m_Display.size()) << "the extra life is shown while the wait runs";
@@ -843,7 +844,8 @@ struct cSeenWait {
 std::vector<cSeenWait> s_SeenWaits;
 const bench::cScriptedKeySource* s_pWaitKeys = nullptr;
 
-int SeenWait(cStageScene& scene) {
+int SeenWait(cStagePlay& play) {
+  cStageScene& scene = static_cast<cStageScene&>(play);
   cSeenWait seen{scene.m_PauseLoop.m_nMode, scene.m_nFrame, s_pWaitKeys->Polls(), 0};
   const int result = PauseLoop(scene);
   seen.to = s_pWaitKeys->Polls();

@@ -22,6 +22,7 @@
 #include "game/runtime/objects/CharaSearch.h"
 #include "game/runtime/behaviour/Expression.h"
 #include "game/runtime/play/InputState.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/behaviour/MoveCommands.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayRandom.h"

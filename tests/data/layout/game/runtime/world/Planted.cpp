@@ -1,3 +1,3 @@
-#include "game/runtime/scene/StageScene.h"
-#include "game/runtime/scene/SubStepCharas.h"
+#include "game/runtime/play/PlayedObjects.h"
+#include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/play/PlayFields.h"

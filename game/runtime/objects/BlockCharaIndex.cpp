@@ -1,4 +1,4 @@
-#include "game/runtime/world/BlockCharaIndex.h"
+#include "game/runtime/objects/BlockCharaIndex.h"
 
 #include <algorithm>
 

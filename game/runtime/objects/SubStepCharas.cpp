@@ -1,4 +1,4 @@
-#include "game/runtime/scene/SubStepCharas.h"
+#include "game/runtime/objects/SubStepCharas.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "game/runtime/world/BlockCharaIndex.h"
+#include "game/runtime/objects/BlockCharaIndex.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/StageObjects.h"
 

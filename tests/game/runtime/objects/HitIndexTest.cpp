@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "StageFixture.h"
-#include "game/runtime/world/HitIndex.h"
+#include "game/runtime/objects/HitIndex.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/StageObjects.h"
 

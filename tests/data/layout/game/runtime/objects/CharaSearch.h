@@ -1,0 +1,3 @@
+#pragma once
+
+#include "game/runtime/play/PlayFields.h"
