@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "game/runtime/world/HitRect.h"
@@ -67,10 +68,16 @@ class cBlockCharaIndex {
 
   std::vector<Entry> m_Entries;
   std::vector<int32_t> m_vnFree;
-  std::vector<std::vector<int32_t>> m_Squares;  // kSide x kSide, made on the first entry
-  // Whether each square lists any entry: most searches meet only empty squares, and these few
-  // bytes stay in the cache where the lists' own storage would not.
-  std::vector<uint8_t> m_vbOccupied;
+  // A square's entries: how many, and the first few in place, so that a search reads one line
+  // for a square (empty or with a few boxes) rather than a list's header and then its storage.
+  // Its entries past those few are in m_More by the square's place.
+  static constexpr int kInPlace = 3;
+  struct SquareList {
+    int32_t count = 0;
+    int32_t first[kInPlace] = {};
+  };
+  std::vector<SquareList> m_Squares;  // kSide x kSide, made on the first entry
+  std::unordered_map<int32_t, std::vector<int32_t>> m_More;
   bool m_bKept = false;
   std::vector<int32_t> m_vnFound;
   std::vector<cNpcChara*> m_Found;
