@@ -47,6 +47,16 @@ class cBlockCharaIndex {
   // while the boxes are kept, else all of them. Valid until the next search or change.
   const std::vector<cNpcChara*>& Touching(const cHitRect& box);
   size_t Size() const { return m_Entries.size() - m_vnFree.size(); }
+  // Asks for the squares at the corners of `box` ahead of a search near it (inlined on purpose:
+  // a call of a function that only asks for memory would be dropped).
+  [[gnu::always_inline]] void PrefetchNear(const cHitRect& box) const {
+    if (m_Squares.empty()) return;
+    const int x0 = Square(box.left), x1 = Square(box.right), y0 = Square(box.top), y1 = Square(box.bottom);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x0 + y0 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x1 + y0 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x0 + y1 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x1 + y1 * kSide)]);
+  }
 
  private:
   static constexpr int kShift = kWorldSquareShift;
