@@ -389,16 +389,18 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   passes.Frame();
   passes.Print(label);
 #endif
+  // The play's hash after the measured frames, before the appearance passes below run again.
+  const uint64_t hashAfter = HashPlayState();
   // The appearance pass alone, as often as a frame runs it.
   const double appearanceStart = bench::Now();
   for (int i = 0; i < 100 * SubSteps(); ++i) scene.UpdateAppearance();
   const double appearance = (bench::Now() - appearanceStart) / 100;
   const double mean = Mean(times);
   AddGoal(std::string(label) + ", mean", mean, goal);
-  printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left)\n", label, charas, blockCharas,
-         times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
+  printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left, hash %016llx)\n", label, charas,
+         blockCharas, times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
          Percentile(times, 0.95), Percentile(times, 1.0), appearance, StageObjects().m_Heroes.empty() ? 0.0 : StageObjects().m_Heroes[0].m_dX,
-         StageObjects().m_Charas.size());
+         StageObjects().m_Charas.size(), static_cast<unsigned long long>(hashAfter));
   if (withEffects) {
     double advanceSum = 0;
     for (double t : advances) advanceSum += t;

@@ -35,14 +35,16 @@ void cBlockCharaIndex::Take(Entry& entry) {
 }
 
 void cBlockCharaIndex::Enter(int32_t id, const Entry& entry) {
-  if (m_Squares.empty()) {
-    m_Squares.resize(static_cast<size_t>(kSide) * kSide);
-    m_vbOccupied.assign(static_cast<size_t>(kSide) * kSide, 0);
-  }
+  if (m_Squares.empty()) m_Squares.resize(static_cast<size_t>(kSide) * kSide);
   for (int y = entry.y0; y <= entry.y1; ++y) {
     for (int x = entry.x0; x <= entry.x1; ++x) {
-      m_Squares[static_cast<size_t>(x + y * kSide)].push_back(id);
-      m_vbOccupied[static_cast<size_t>(x + y * kSide)] = 1;
+      const int32_t at = x + y * kSide;
+      SquareList& square = m_Squares[static_cast<size_t>(at)];
+      if (square.count < kInPlace)
+        square.first[square.count] = id;
+      else
+        m_More[at].push_back(id);
+      ++square.count;
     }
   }
 }
@@ -50,12 +52,29 @@ void cBlockCharaIndex::Enter(int32_t id, const Entry& entry) {
 void cBlockCharaIndex::Leave(int32_t id, const Entry& entry) {
   for (int y = entry.y0; y <= entry.y1; ++y) {
     for (int x = entry.x0; x <= entry.x1; ++x) {
-      std::vector<int32_t>& square = m_Squares[static_cast<size_t>(x + y * kSide)];
-      const auto at = std::find(square.begin(), square.end(), id);
-      if (at == square.end()) continue;
-      *at = square.back();
-      square.pop_back();
-      m_vbOccupied[static_cast<size_t>(x + y * kSide)] = square.empty() ? 0 : 1;
+      const int32_t at = x + y * kSide;
+      SquareList& square = m_Squares[static_cast<size_t>(at)];
+      // The entry's place takes the square's last entry.
+      int32_t* place = std::find(square.first, square.first + std::min(square.count, kInPlace), id);
+      std::vector<int32_t>* more = nullptr;
+      if (square.count > kInPlace) {
+        more = &m_More[at];
+        if (place == square.first + kInPlace) {
+          const auto found = std::find(more->begin(), more->end(), id);
+          if (found == more->end()) continue;
+          place = &*found;
+        }
+      } else if (place == square.first + square.count) {
+        continue;
+      }
+      if (more) {
+        *place = more->back();
+        more->pop_back();
+        if (more->empty()) m_More.erase(at);
+      } else {
+        *place = square.first[square.count - 1];
+      }
+      --square.count;
     }
   }
 }
@@ -132,8 +151,12 @@ const std::vector<cNpcChara*>& cBlockCharaIndex::Touching(const cHitRect& box) {
   const int x1 = std::max(x0, Square(box.right)), y1 = std::max(y0, Square(box.bottom));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
-      if (!m_vbOccupied[static_cast<size_t>(x + y * kSide)]) continue;
-      for (int32_t id : m_Squares[static_cast<size_t>(x + y * kSide)])
+      const SquareList& square = m_Squares[static_cast<size_t>(x + y * kSide)];
+      if (square.count == 0) continue;
+      for (int i = 0; i < std::min(square.count, kInPlace); ++i)
+        if (box.Overlaps(m_Entries[static_cast<size_t>(square.first[i])].box)) m_vnFound.push_back(square.first[i]);
+      if (square.count <= kInPlace) continue;
+      for (int32_t id : m_More.find(x + y * kSide)->second)
         if (box.Overlaps(m_Entries[static_cast<size_t>(id)].box)) m_vnFound.push_back(id);
     }
   }

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "game/runtime/world/HitRect.h"
@@ -46,6 +47,16 @@ class cBlockCharaIndex {
   // while the boxes are kept, else all of them. Valid until the next search or change.
   const std::vector<cNpcChara*>& Touching(const cHitRect& box);
   size_t Size() const { return m_Entries.size() - m_vnFree.size(); }
+  // Asks for the squares at the corners of `box` ahead of a search near it (inlined on purpose:
+  // a call of a function that only asks for memory would be dropped).
+  [[gnu::always_inline]] void PrefetchNear(const cHitRect& box) const {
+    if (m_Squares.empty()) return;
+    const int x0 = Square(box.left), x1 = Square(box.right), y0 = Square(box.top), y1 = Square(box.bottom);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x0 + y0 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x1 + y0 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x0 + y1 * kSide)]);
+    __builtin_prefetch(&m_Squares[static_cast<size_t>(x1 + y1 * kSide)]);
+  }
 
  private:
   static constexpr int kShift = kWorldSquareShift;
@@ -67,10 +78,16 @@ class cBlockCharaIndex {
 
   std::vector<Entry> m_Entries;
   std::vector<int32_t> m_vnFree;
-  std::vector<std::vector<int32_t>> m_Squares;  // kSide x kSide, made on the first entry
-  // Whether each square lists any entry: most searches meet only empty squares, and these few
-  // bytes stay in the cache where the lists' own storage would not.
-  std::vector<uint8_t> m_vbOccupied;
+  // A square's entries: how many, and the first few in place, so that a search reads one line
+  // for a square (empty or with a few boxes) rather than a list's header and then its storage.
+  // Its entries past those few are in m_More by the square's place.
+  static constexpr int kInPlace = 3;
+  struct SquareList {
+    int32_t count = 0;
+    int32_t first[kInPlace] = {};
+  };
+  std::vector<SquareList> m_Squares;  // kSide x kSide, made on the first entry
+  std::unordered_map<int32_t, std::vector<int32_t>> m_More;
   bool m_bKept = false;
   std::vector<int32_t> m_vnFound;
   std::vector<cNpcChara*> m_Found;

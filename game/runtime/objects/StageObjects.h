@@ -624,6 +624,7 @@ class cStageObjects {
   // The block characters whose hit box may touch `box`, in list order; valid until the next
   // search or change (see BlockCharaIndex.h).
   const std::vector<cNpcChara*>& BlockCharasTouching(const cHitRect& box) { return m_BlockIndex.Touching(box); }
+  [[gnu::always_inline]] void PrefetchBlockCharasNear(const cHitRect& box) const { m_BlockIndex.PrefetchNear(box); }
   // A character's hit box changed outside the block characters' pass (a scale change): a block
   // character's box is taken again.
   void BlockCharaMoved(const cChara& chara);

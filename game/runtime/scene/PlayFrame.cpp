@@ -161,10 +161,11 @@ constexpr size_t kWalkLookAhead = 6;
 // commands in blocks of their own again: each pass asks for them some characters ahead, in
 // steps, each reading only what the step before asked for (the fields that tell whether the
 // pass moves the character and where its flows are, then the character and its flows, then its
-// running command and the map cells at its corners, then the command's record, then its move),
-// so that the reads of several characters are under way at once and none waits for what was
-// just asked for. The helpers that ask are inlined on purpose: a function that only asks for
-// memory counts as one without effects, and a call of it would be dropped.
+// running command, the map cells at its corners and the block characters' squares there, then
+// the command's record, then its move), so that the reads of several characters are under way
+// at once and none waits for what was just asked for. The helpers that ask are inlined on
+// purpose: a function that only asks for memory counts as one without effects, and a call of it
+// would be dropped.
 constexpr size_t kActingAhead = 12;
 constexpr size_t kFlowsAhead = 8;
 constexpr size_t kCommandsAhead = 4;
@@ -224,7 +225,10 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
   if (i + kCommandsAhead < acting.size()) {
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
       PrefetchLines(cmd, sizeof(cRunningCommand));
-    if (const cNpcChara* c = objects.FindNpc(acting[i + kCommandsAhead])) PrefetchCorners(objects, *c);
+    if (const cNpcChara* c = objects.FindNpc(acting[i + kCommandsAhead])) {
+      PrefetchCorners(objects, *c);
+      objects.PrefetchBlockCharasNear(cHitRect{c->m_dX, c->m_dY, c->m_dRight, c->m_dBottom});
+    }
   }
   if (i + kRecordsAhead < acting.size())
     if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kRecordsAhead]))

@@ -123,6 +123,66 @@ TEST(BlockCharaIndexTest, ASearchMeetsWhatTheWalkMeetsInListOrderThroughMovesRem
   EXPECT_EQ(all, index.Touching(cHitRect{0, 0, 0, 0}));
 }
 
+// Many block characters piled on a few squares (a square lists its first entries in place, the
+// rest apart): searches meet what the walk meets while they move among those squares, leave in
+// any order and come again.
+TEST(BlockCharaIndexTest, ACrowdedSquareKeepsEveryEntryThroughMovesRemovalsAndAdditions) {
+  cCases cases;
+  std::list<cNpcChara> charas;
+  std::vector<cIndexed> indexed;  // in list order
+  cBlockCharaIndex index;
+  int64_t order = 0;
+  const auto placeNear = [&cases](cNpcChara& c) {
+    c.m_dX = cases.In(200, 500);
+    c.m_dY = cases.In(200, 500);
+    c.m_dRight = c.m_dX + cases.In(0, 64);
+    c.m_dBottom = c.m_dY + cases.In(0, 64);
+  };
+  const auto add = [&] {
+    charas.emplace_back();
+    placeNear(charas.back());
+    const int32_t entry = index.Add(charas.back(), order);
+    indexed.push_back({&charas.back(), order++, entry});
+  };
+  for (int i = 0; i < 60; ++i) add();
+  index.Keep(true);
+  const auto searchNear = [&](int queries) {
+    for (int q = 0; q < queries; ++q) {
+      cNpcChara probe;
+      placeNear(probe);
+      const cHitRect box = BoxOf(probe);
+      std::vector<cNpcChara*> walked, searched;
+      for (const cIndexed& entry : indexed)
+        if (box.Overlaps(BoxOf(*entry.chara))) walked.push_back(entry.chara);
+      for (cNpcChara* found : index.Touching(box))
+        if (box.Overlaps(BoxOf(*found))) searched.push_back(found);
+      ASSERT_EQ(walked, searched) << "query " << q;
+    }
+  };
+  searchNear(300);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (cIndexed& entry : indexed) {
+      if (cases.Next() % 2) continue;
+      placeNear(*entry.chara);
+      index.Update(entry.entry);
+    }
+    // Round 3 empties the pile all but one, the others leave a third.
+    for (size_t i = 0; i < indexed.size();) {
+      if (round == 3 ? i > 0 : cases.Next() % 3 == 0) {
+        index.Remove(indexed[i].entry);
+        indexed.erase(indexed.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    searchNear(200);
+    for (int i = 0; i < 25; ++i) add();
+    EXPECT_EQ(indexed.size(), index.Size());
+    searchNear(300);
+  }
+}
+
 // The owner keeps the index as characters come and go; a frame's logic takes every box again
 // at its start, so a character moved between frames is found where it stands.
 TEST(BlockCharaIndexTest, TheOwnerKeepsTheIndexAndAFrameTakesEveryBoxAgain) {
