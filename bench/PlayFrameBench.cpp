@@ -337,6 +337,15 @@ void AdvanceEffects(cStageScene& scene) {
 void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool everyoneActs, bool withEffects,
                  int frames) {
   MakeHeavyStage();
+  // TARVIX_BENCH_STAGES: a folder the stage is written into, to be played in the game (every
+  // character acting there by its action range "全範囲", which skips the range test on both axes
+  // as EveryoneActs does).
+  if (const char* folder = getenv("TARVIX_BENCH_STAGES"); folder && *folder && !withEffects) {
+    cEdStage written = g_Stage;
+    if (everyoneActs)
+      for (size_t i = 0; i < written.m_vChara.size(); ++i) written.m_vChara[i].m_cActionRange = 3;
+    written.Save((std::string(folder) + (everyoneActs ? "\\acting.stgq_677" : "\\own.stgq_677")).c_str());
+  }
   cStageScene scene;
   g_pStageScene = &scene;
   // The surfaces the scene's start-up loads for a stage: what the effects and hit sparks draw from.
