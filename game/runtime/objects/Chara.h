@@ -272,12 +272,35 @@ class cChara : public cStageObject {
   // The block character ridden (or last landed on) while it is on the stage, else null.
   cNpcChara* RiddenChara() const;
 
-  // The record first: its head (name, inheritance, placement) only the set-up reads, and it lies
-  // beside the object's own set-up and drawing fields; its tail (appearance conditions, flight,
-  // block, giant scale, group, flows) the walks and the steps read, and what follows it is what
-  // the walks and the acting passes of every character read and write each sub-step, kept
-  // together: the characters lie apart in memory and each line of one is a wait. The passes over
-  // the acting characters ask for these lines alone (PlayFrame.cpp).
+  // What only the set-up, the drawing, a scale change, the hero and rare commands read comes
+  // first, beside the object's own set-up and drawing fields and the record's head.
+  cFollowHandle m_Target;  // the hero at creation
+  int32_t m_nNextFlowSerial = 0;
+  std::vector<uint8_t> m_GroupBusy;
+  std::vector<uint8_t> m_GroupEnded;
+  double m_dStartX = 0;
+  double m_dStartY = 0;
+  int32_t m_nSp = 0;
+  int32_t m_nViewRange = 0;
+  std::vector<int32_t> m_vnVar;
+  std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
+  cMapCell* m_pPrevLandCell = nullptr;
+  int32_t m_nJumpSteps = 0;
+  int32_t m_nScreenLockX = 0;
+  int32_t m_nScreenLockY = 0;
+  int32_t m_nDyingWait = 0;
+  cGaugeState m_HpGauge;
+  cGaugeState m_SpGauge;
+  std::list<cEffectInstance> m_CharaEffects;
+  cEffectState m_EffectState;  // the running character effect
+  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+
+  // The record's head (name, inheritance, placement) only the set-up reads; its tail (appearance
+  // conditions, flight, block, giant scale, group, flows) the walks and the steps read, and what
+  // follows it up to the non-hero character's activity (NpcChara.h) is what the walks and the
+  // acting passes of every character read and write each sub-step, kept together: the characters
+  // lie apart in memory and each line of one is a wait. The passes over the acting characters
+  // ask for these lines alone (PlayFrame.cpp).
   cEdChara m_Record;
   // What the walks of every character each sub-step read (the start's immunity, contacts and
   // step box, the frame's flags, the dying flag).
@@ -321,29 +344,6 @@ class cChara : public cStageObject {
   cHitArea m_ShotArea;  // the area shots hit ("対ショット")
   cCharaHandle m_Ride;   // the block character ridden, or last landed on
   cHitRect m_rcRideBox;  // its hit box at the last ride snapshot
-
-  // What only the set-up, the drawing, a scale change, the hero and rare commands read comes
-  // last.
-  cFollowHandle m_Target;  // the hero at creation
-  int32_t m_nNextFlowSerial = 0;
-  std::vector<uint8_t> m_GroupBusy;
-  std::vector<uint8_t> m_GroupEnded;
-  double m_dStartX = 0;
-  double m_dStartY = 0;
-  int32_t m_nSp = 0;
-  int32_t m_nViewRange = 0;
-  std::vector<int32_t> m_vnVar;
-  std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
-  cMapCell* m_pPrevLandCell = nullptr;
-  int32_t m_nJumpSteps = 0;
-  int32_t m_nScreenLockX = 0;
-  int32_t m_nScreenLockY = 0;
-  int32_t m_nDyingWait = 0;
-  cGaugeState m_HpGauge;
-  cGaugeState m_SpGauge;
-  std::list<cEffectInstance> m_CharaEffects;
-  cEffectState m_EffectState;  // the running character effect
-  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
 
  private:
   void ResetState();

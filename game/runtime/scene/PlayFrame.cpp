@@ -184,14 +184,13 @@ constexpr size_t kMovesAhead = 1;
   for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
-// What an acting pass reads of a character (Chara.h, StageObject.h): the object's fields up to
-// what only the set-up and the drawing read, then the record's tail from its flight on and the
-// character's fields up to what only the set-up, the drawing and rare commands read (the
-// character's own activity is asked for apart). The record's head and the object's drawing
-// fields lie between the two and are not asked for.
+// What an acting pass reads of a character (StageObject.h, Chara.h, NpcChara.h): the object's
+// fields up to what only the set-up and the drawing read, then the record's tail from its flight
+// on, the character's sub-step state and its activity. What lies between the two (the object's
+// drawing fields, the character's rare ones, the record's head) is not asked for.
 [[gnu::always_inline]] inline void PrefetchActingState(const cNpcChara& c) {
   PrefetchSpan(&c, &c.m_nGraphic);
-  PrefetchSpan(&c.m_Record.m_cFlying, &c.m_Target);
+  PrefetchSpan(&c.m_Record.m_cFlying, &c.m_nItemBlink);
 }
 
 // The command at the cursor of the character's first flow.
