@@ -272,12 +272,39 @@ class cChara : public cStageObject {
   // The block character ridden (or last landed on) while it is on the stage, else null.
   cNpcChara* RiddenChara() const;
 
-  cCharaHandle m_Self;    // the character's own registration (none off the stage)
+  // What only the set-up, the drawing, a scale change, the hero and rare commands read comes
+  // first, beside the object's own set-up and drawing fields and the record's head.
   cFollowHandle m_Target;  // the hero at creation
+  int32_t m_nNextFlowSerial = 0;
+  std::vector<uint8_t> m_GroupBusy;
+  std::vector<uint8_t> m_GroupEnded;
+  double m_dStartX = 0;
+  double m_dStartY = 0;
+  int32_t m_nSp = 0;
+  int32_t m_nViewRange = 0;
+  std::vector<int32_t> m_vnVar;
+  std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
+  cMapCell* m_pPrevLandCell = nullptr;
+  int32_t m_nJumpSteps = 0;
+  int32_t m_nScreenLockX = 0;
+  int32_t m_nScreenLockY = 0;
+  int32_t m_nDyingWait = 0;
+  cGaugeState m_HpGauge;
+  cGaugeState m_SpGauge;
+  std::list<cEffectInstance> m_CharaEffects;
+  cEffectState m_EffectState;  // the running character effect
+  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+
+  // The record's head (name, inheritance, placement) only the set-up reads; its tail (appearance
+  // conditions, flight, block, giant scale, group, flows) the walks and the steps read, and what
+  // follows it up to the non-hero character's activity (NpcChara.h) is what the walks and the
+  // acting passes of every character read and write each sub-step, kept together: the characters
+  // lie apart in memory and each line of one is a wait. The passes over the acting characters
+  // ask for these lines alone (PlayFrame.cpp).
+  cEdChara m_Record;
   // What the walks of every character each sub-step read (the start's immunity, contacts and
-  // step box, the frame's flags, the dying flag), kept together before the record, whose
-  // appearance conditions and group they read too: the characters lie apart in memory and each
-  // line of one is a wait.
+  // step box, the frame's flags, the dying flag).
+  cCharaHandle m_Self;    // the character's own registration (none off the stage)
   int32_t m_bDying = 0;
   int32_t m_nInvincible = 0;
   std::list<cImmunity> m_lstImmunity;
@@ -292,59 +319,31 @@ class cChara : public cStageObject {
   std::vector<cRunningFlow> m_RunningFlows;
   cFlowTriggerSet m_FlowTriggers;  // the triggers of m_RunningFlows
   std::vector<uint8_t> m_GroupStartedThisFrame;
-  cEdChara m_Record;
-  int32_t m_nNextFlowSerial = 0;
-  std::vector<uint8_t> m_GroupBusy;
-  std::vector<uint8_t> m_GroupEnded;
+  // What the flow pass, the moves, the block contact and the hits read and write.
   int32_t m_bGroupEndPending = 0;
   int32_t m_bFlowRemovePending = 0;
-  double m_dStartX = 0;
-  double m_dStartY = 0;
   int32_t m_nHp = 0;
-  int32_t m_nSp = 0;
-  int32_t m_nViewRange = 0;
   int32_t m_bDead = 0;
-  std::vector<int32_t> m_vnVar;
-  std::list<cCommandAnime> m_CommandAnimes;  // in the order they started
-  int32_t m_rcBody[4] = {0, 0, 0, 0};        // x offset, y offset, width, height
-  cHitRect m_HitBody;    // the body area ("対キャラ") in the world
-  cHitArea m_ShotArea;   // the area shots hit ("対ショット")
   int32_t m_nCrushGrace = 0;  // flow passes during which blocks around it do not crush it
-
-  // Movement and block contact.
-  int32_t m_nWallSide = -1;  // -1 none yet, 0 left, 1 right
+  int32_t m_nWallSide = -1;   // -1 none yet, 0 left, 1 right
   int32_t m_nAirSteps = 0;
-  cMapCell* m_pStandCell = nullptr;
-  cMapCell* m_pLandCell = nullptr;
-  cMapCell* m_pPrevLandCell = nullptr;
   int32_t m_bJumpActive = 0;
   int32_t m_bJumpStarted = 0;
   int32_t m_bRiding = 0;
-  cCharaHandle m_Ride;        // the block character ridden, or last landed on
-  cHitRect m_rcRideBox;       // its hit box at the last ride snapshot
-  int32_t m_nJumpSteps = 0;
-
-  // Physics.
-  double m_dImpulseX = 0;
-  double m_dImpulseY = 0;
-  double m_dPrevImpulseY = 0;
   int32_t m_bImpacted = 0;
   int32_t m_bMoveDisabled = 0;
   int32_t m_bWallHit = 0;
   int32_t m_bMovedByCommand = 0;  // a movement command moved the character in this frame
-  int32_t m_nScreenLockX = 0;
-  int32_t m_nScreenLockY = 0;
-
-  // Damage.
-  int32_t m_nDyingWait = 0;
-
-  // What only the drawing, a scale change and a set-up read comes last: the passes over the
-  // acting characters ask for every line of a character before it (PlayFrame.cpp).
-  cGaugeState m_HpGauge;
-  cGaugeState m_SpGauge;
-  std::list<cEffectInstance> m_CharaEffects;
-  cEffectState m_EffectState;  // the running character effect
-  int32_t m_rcBodyBase[4] = {0, 0, 0, 0};
+  cMapCell* m_pStandCell = nullptr;
+  cMapCell* m_pLandCell = nullptr;
+  double m_dImpulseX = 0;
+  double m_dImpulseY = 0;
+  double m_dPrevImpulseY = 0;
+  int32_t m_rcBody[4] = {0, 0, 0, 0};  // x offset, y offset, width, height
+  cHitRect m_HitBody;   // the body area ("対キャラ") in the world
+  cHitArea m_ShotArea;  // the area shots hit ("対ショット")
+  cCharaHandle m_Ride;   // the block character ridden, or last landed on
+  cHitRect m_rcRideBox;  // its hit box at the last ride snapshot
 
  private:
   void ResetState();

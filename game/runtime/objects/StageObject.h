@@ -173,7 +173,9 @@ class cStageObject {
   int32_t m_nLifeTime = INT_MAX;
   // What the walks of every object each sub-step read (appearance, position, flight), kept
   // together, and after them what the steps of the objects read and write (velocity, facing, hit
-  // size, faction, cells): the objects lie apart in memory and each line of one is a wait.
+  // size, faction, cells, animation, screen rectangle, friction): the objects lie apart in memory
+  // and each line of one is a wait. What only the set-up, the drawing and a scale change read
+  // comes last.
   double m_dX = 0;
   double m_dY = 0;
   double m_dRight = 0;
@@ -198,23 +200,23 @@ class cStageObject {
   int32_t m_nCellBottom = 0;
   cAnime m_Anime;
   int32_t m_rcScreen[4] = {0, 0, 0, 0};  // left, top, right, bottom
-  int32_t m_nGraphic = 0;
   int32_t m_nGfxOffsetX = 0;
   int32_t m_nGfxOffsetY = 0;
   int32_t m_nGfxWidth = 0;
   int32_t m_nGfxHeight = 0;
+  double m_dFriction = 0;
+  int32_t m_nOperation = 0;
+  int32_t m_bFrictionX = 0;
+  int32_t m_bFrictionY = 0;
+  int32_t m_nBaseHitWidth = 0;
+  int32_t m_nBaseHitHeight = 0;
+  int32_t m_nGraphic = 0;
   int32_t m_nBaseGfxOffsetX = 0;
   int32_t m_nBaseGfxOffsetY = 0;
   int32_t m_nBaseGfxWidth = 0;
   int32_t m_nBaseGfxHeight = 0;
-  int32_t m_nOperation = 0;
   int32_t m_nPlayer = 0;
-  int32_t m_bFrictionX = 0;
-  int32_t m_bFrictionY = 0;
   int32_t m_bScrollSync = 0;
-  int32_t m_nBaseHitWidth = 0;
-  int32_t m_nBaseHitHeight = 0;
-  double m_dFriction = 0;
 
   // Passes through blocks: no probe touches it.
   bool PassesBlocks() const { return m_bFlying && m_cBlockMode == kBlockModePass; }

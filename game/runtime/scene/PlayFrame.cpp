@@ -177,10 +177,20 @@ constexpr size_t kMovesAhead = 1;
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
 }
 
-// What an acting pass reads of a character: all it inherits up to what only the drawing and the
-// set-up read (the bars first of it; the character's own activity is asked for apart).
-size_t ActingBytes(const cNpcChara& c) {
-  return static_cast<size_t>(reinterpret_cast<const char*>(&c.m_HpGauge) - reinterpret_cast<const char*>(&c));
+// Every line that holds a byte of [from, to).
+[[gnu::always_inline]] inline void PrefetchSpan(const void* from, const void* to) {
+  const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~uintptr_t{63};
+  const uintptr_t end = reinterpret_cast<uintptr_t>(to);
+  for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// What an acting pass reads of a character (StageObject.h, Chara.h, NpcChara.h): the object's
+// fields up to what only the set-up and the drawing read, then the record's tail from its flight
+// on, the character's sub-step state and its activity. What lies between the two (the object's
+// drawing fields, the character's rare ones, the record's head) is not asked for.
+[[gnu::always_inline]] inline void PrefetchActingState(const cNpcChara& c) {
+  PrefetchSpan(&c, &c.m_nGraphic);
+  PrefetchSpan(&c.m_Record.m_cFlying, &c.m_nItemBlink);
 }
 
 // The command at the cursor of the character's first flow.
@@ -218,7 +228,7 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
   }
   if (i + kFlowsAhead < acting.size()) {
     if (const cNpcChara* c = objects.FindNpc(acting[i + kFlowsAhead])) {
-      PrefetchLines(c, ActingBytes(*c));
+      PrefetchActingState(*c);
       if (!c->m_RunningFlows.empty()) PrefetchLines(c->m_RunningFlows.data(), sizeof(cRunningFlow));
     }
   }
