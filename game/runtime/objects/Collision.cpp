@@ -42,7 +42,8 @@ struct cProbed {
   bool kept = false;
 };
 
-[[gnu::always_inline]] inline void Keep(cProbed& probed, const cProbeMap& m, int index, const cMapCell& cell, int kind) {
+[[gnu::always_inline]] inline void Keep(cProbed& probed, const cProbeMap& m, int index, const cMapCell& cell,
+                                        int kind) {
   probed.cell = index;
   probed.kind = kind;
   probed.kept = index >= 0 && index < m.map.Size() && !cell.m_bConds;
@@ -160,7 +161,8 @@ int CornerCell(int left, int top, int right, int bottom, int faction) {
 int ProbeLeft(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int x = static_cast<int>(obj.m_dX);
-  const int kind = KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -176,7 +178,8 @@ int ProbeLeft(cChara& obj) {
 int ProbeRight(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int x = static_cast<int>(obj.m_dRight);
-  const int kind = KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -190,7 +193,8 @@ int ProbeRight(cChara& obj) {
 
 int CollideX(cChara& obj) {
   const bool rightFirst = (obj.m_bFlying && obj.m_cBlockMode == kBlockModeStop) || obj.m_dVX > 0;
-  if (rightFirst) return ProbeRight(obj) == kDestroyedByBlock || ProbeLeft(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  if (rightFirst)
+    return ProbeRight(obj) == kDestroyedByBlock || ProbeLeft(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
   return ProbeLeft(obj) == kDestroyedByBlock || ProbeRight(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
 }
 
@@ -237,7 +241,8 @@ int ProbeDown(cChara& obj) {
 int ProbeUp(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int y = static_cast<int>(obj.m_dY);
-  const int kind = KindOf(ProbeCells(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y), obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -248,7 +253,8 @@ int ProbeUp(cChara& obj) {
 int CollideY(cChara& obj) {
   obj.m_pStandCell = nullptr;
   const bool downFirst = (obj.m_bFlying && obj.m_cBlockMode == kBlockModeStop) || obj.m_dVY > 0;
-  if (downFirst) return ProbeDown(obj) == kDestroyedByBlock || ProbeUp(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  if (downFirst)
+    return ProbeDown(obj) == kDestroyedByBlock || ProbeUp(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
   return ProbeUp(obj) == kDestroyedByBlock || ProbeDown(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
 }
 
@@ -432,7 +438,8 @@ int AcquireBlockItem(cHero& hero) {
 int TouchesBlockCorner(cStageObject& obj) {
   const cProbeMap m = ProbeMap();
   const int cells[4] = {obj.m_nCellLeft + (obj.m_nCellTop << m.shift), obj.m_nCellLeft + (obj.m_nCellBottom << m.shift),
-                        obj.m_nCellRight + (obj.m_nCellTop << m.shift), obj.m_nCellRight + (obj.m_nCellBottom << m.shift)};
+                        obj.m_nCellRight + (obj.m_nCellTop << m.shift),
+                        obj.m_nCellRight + (obj.m_nCellBottom << m.shift)};
   for (int index : cells)
     if (m.map.Cell(index).GetHitKind(obj.m_nFaction) != kBlockPass) return 1;
   return 0;
