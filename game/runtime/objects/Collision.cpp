@@ -20,6 +20,40 @@ int CellIndex(int cellX, int cellY) { return cellX + (cellY << AxisX().m_nPitchS
   return StageObjects().m_BlockMap.Cell(index).GetHitKind(faction);
 }
 
+// What the probes of one edge read of the play, taken once for all of them: the block map and
+// the pitch of its rows.
+struct cProbeMap {
+  cBlockMap& map;
+  int shift;
+};
+
+[[gnu::always_inline]] inline cProbeMap ProbeMap() {
+  cStagePlay& play = *g_pStagePlay;
+  return cProbeMap{play.m_Objects.m_BlockMap, play.m_ScrollX.m_nPitchShift};
+}
+
+// The cell an edge probe chose and the kind it read there. The kind stands for a reading of the
+// cell again only where that reading is the same: a cell of the map whose block has no
+// appearance conditions (asking a block's conditions may change the play, and an index outside
+// the map is reported on each reading), else `kept` is false and the caller reads the cell again.
+struct cProbed {
+  int cell = 0;
+  int kind = 0;
+  bool kept = false;
+};
+
+[[gnu::always_inline]] inline void Keep(cProbed& probed, const cProbeMap& m, int index, const cMapCell& cell,
+                                        int kind) {
+  probed.cell = index;
+  probed.kind = kind;
+  probed.kept = index >= 0 && index < m.map.Size() && !cell.m_bConds;
+}
+
+// The kind of the probed cell, as a reading of it now gives.
+[[gnu::always_inline]] inline int KindOf(const cProbed& probed, int faction) {
+  return probed.kept ? probed.kind : KindAt(probed.cell, faction);
+}
+
 bool DestroyedOnContact(const cChara& obj) { return obj.m_bFlying && obj.m_cBlockMode == kBlockModeDestroyed; }
 
 // With the old block-ride behaviour off, a walking object moving upward never lands.
@@ -32,16 +66,56 @@ struct cRowBest {
   int kind = -1;
   int cell = 0;
   int distance = 0;
-  void Offer(int index, int x, int middle, int faction) {
-    const int k = KindAt(index, faction);
+  const cMapCell* at = nullptr;
+  void Offer(int index, cMapCell& c, int x, int middle, int faction) {
+    const int k = c.GetHitKind(faction);
     const int d = std::abs(x - middle);
     if (k > kind || (k == kind && d < distance)) {
       kind = k;
       cell = index;
       distance = d;
+      at = &c;
     }
   }
+  void Offer(int index, int x, int middle, int faction) {
+    Offer(index, StageObjects().m_BlockMap.Cell(index), x, middle, faction);
+  }
 };
+
+// ProbeEdge's choice with the kind it read (inlined into each probe).
+[[gnu::always_inline]] inline cProbed ProbeCells(cChara& obj, int x1, int y1, int x2, int y2) {
+  cProbed probed;
+  const int k = obj.m_Record.m_cGiant + 1;
+  if (k <= 0) return probed;
+  const int faction = obj.m_nFaction;
+  const cProbeMap m = ProbeMap();
+  if (x1 == x2) {
+    int bestKind = -1;
+    for (int i = 0; i < k; ++i) {
+      const int index = (x1 >> 5) + (((y1 + i * (obj.m_nBaseHitHeight - 1)) >> 5) << m.shift);
+      cMapCell& cell = m.map.Cell(index);
+      const int kind = cell.GetHitKind(faction);
+      if (kind > bestKind) {
+        bestKind = kind;
+        Keep(probed, m, index, cell, kind);
+      }
+    }
+    return probed;
+  }
+  if (y1 == y2) {
+    cRowBest best;
+    const int middle = (x1 + x2) >> 1;
+    const int row = (y1 >> 5) << m.shift;
+    for (int i = 0; i < k; ++i) {
+      const int x = x1 + i * (obj.m_nBaseHitWidth - 1);
+      const int index = (x >> 5) + row;
+      best.Offer(index, m.map.Cell(index), x, middle, faction);
+    }
+    if (best.at) Keep(probed, m, best.cell, *best.at, best.kind);
+    return probed;
+  }
+  return probed;
+}
 
 void PushedFromWall(cChara& obj, int side, int trigger) {
   obj.m_nWallSide = side;
@@ -52,32 +126,7 @@ void PushedFromWall(cChara& obj, int side, int trigger) {
 
 }  // namespace
 
-int ProbeEdge(cChara& obj, int x1, int y1, int x2, int y2) {
-  const int k = obj.m_Record.m_cGiant + 1;
-  if (k <= 0) return 0;
-  if (x1 == x2) {
-    int bestKind = -1, best = 0;
-    for (int i = 0; i < k; ++i) {
-      const int index = CellIndex(x1 >> 5, (y1 + i * (obj.m_nBaseHitHeight - 1)) >> 5);
-      const int kind = KindAt(index, obj.m_nFaction);
-      if (kind > bestKind) {
-        bestKind = kind;
-        best = index;
-      }
-    }
-    return best;
-  }
-  if (y1 == y2) {
-    cRowBest best;
-    const int middle = (x1 + x2) >> 1;
-    for (int i = 0; i < k; ++i) {
-      const int x = x1 + i * (obj.m_nBaseHitWidth - 1);
-      best.Offer(CellIndex(x >> 5, y1 >> 5), x, middle, obj.m_nFaction);
-    }
-    return best.cell;
-  }
-  return 0;
-}
+int ProbeEdge(cChara& obj, int x1, int y1, int x2, int y2) { return ProbeCells(obj, x1, y1, x2, y2).cell; }
 
 int FindLandingCell(cChara& obj) {
   const int s = obj.m_Record.m_cGiant;
@@ -112,8 +161,8 @@ int CornerCell(int left, int top, int right, int bottom, int faction) {
 int ProbeLeft(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int x = static_cast<int>(obj.m_dX);
-  const int cell = ProbeEdge(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom));
-  const int kind = KindAt(cell, obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -129,8 +178,8 @@ int ProbeLeft(cChara& obj) {
 int ProbeRight(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int x = static_cast<int>(obj.m_dRight);
-  const int cell = ProbeEdge(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom));
-  const int kind = KindAt(cell, obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, x, static_cast<int>(obj.m_dY), x, static_cast<int>(obj.m_dBottom)), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -144,10 +193,9 @@ int ProbeRight(cChara& obj) {
 
 int CollideX(cChara& obj) {
   const bool rightFirst = (obj.m_bFlying && obj.m_cBlockMode == kBlockModeStop) || obj.m_dVX > 0;
-  int (*first)(cChara&) = rightFirst ? ProbeRight : ProbeLeft;
-  int (*second)(cChara&) = rightFirst ? ProbeLeft : ProbeRight;
-  if (first(obj) == kDestroyedByBlock) return kDestroyedByBlock;
-  return second(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  if (rightFirst)
+    return ProbeRight(obj) == kDestroyedByBlock || ProbeLeft(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  return ProbeLeft(obj) == kDestroyedByBlock || ProbeRight(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
 }
 
 int CollideXBoth(cChara& obj) {
@@ -159,9 +207,9 @@ int CollideXBoth(cChara& obj) {
 int ProbeDown(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int y = static_cast<int>(obj.m_dBottom);
-  const int cell = ProbeEdge(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
-  obj.m_pStandCell = &StageObjects().m_BlockMap.Cell(cell);
-  const int kind = obj.m_pStandCell->GetHitKind(obj.m_nFaction);
+  const cProbed probed = ProbeCells(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
+  obj.m_pStandCell = &StageObjects().m_BlockMap.Cell(probed.cell);
+  const int kind = probed.kept ? probed.kind : obj.m_pStandCell->GetHitKind(obj.m_nFaction);
   if (kind == kBlockPass) {
     obj.m_pStandCell = nullptr;
     if (++obj.m_nAirSteps == g_Stage.m_nSubStepsIn8Frames) {
@@ -193,8 +241,8 @@ int ProbeDown(cChara& obj) {
 int ProbeUp(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int y = static_cast<int>(obj.m_dY);
-  const int cell = ProbeEdge(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
-  const int kind = KindAt(cell, obj.m_nFaction);
+  const int kind =
+      KindOf(ProbeCells(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y), obj.m_nFaction);
   if (kind == kBlockPass) return 0;
   if (kind == kBlockDeadly && obj.m_nOperation != kOperatedByComputer) return kDestroyedByBlock;
   if (DestroyedOnContact(obj)) return kDestroyedByBlock;
@@ -205,17 +253,17 @@ int ProbeUp(cChara& obj) {
 int CollideY(cChara& obj) {
   obj.m_pStandCell = nullptr;
   const bool downFirst = (obj.m_bFlying && obj.m_cBlockMode == kBlockModeStop) || obj.m_dVY > 0;
-  int (*first)(cChara&) = downFirst ? ProbeDown : ProbeUp;
-  int (*second)(cChara&) = downFirst ? ProbeUp : ProbeDown;
-  if (first(obj) == kDestroyedByBlock) return kDestroyedByBlock;
-  return second(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  if (downFirst)
+    return ProbeDown(obj) == kDestroyedByBlock || ProbeUp(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
+  return ProbeUp(obj) == kDestroyedByBlock || ProbeDown(obj) == kDestroyedByBlock ? kDestroyedByBlock : 0;
 }
 
 int CollideYBoth(cChara& obj) {
   if (obj.PassesBlocks()) return 0;
   const int y = static_cast<int>(obj.m_dBottom);
-  const int cell = ProbeEdge(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
-  const int kind = KindAt(cell, obj.m_nFaction);
+  const cProbed probed = ProbeCells(obj, static_cast<int>(obj.m_dX), y, static_cast<int>(obj.m_dRight), y);
+  const int cell = probed.cell;
+  const int kind = KindOf(probed, obj.m_nFaction);
   auto standOn = [&] {
     const int index = obj.m_nOperation == kOperatedByPlayer ? FindLandingCell(obj) : cell;
     obj.m_pStandCell = obj.m_pLandCell = &StageObjects().m_BlockMap.Cell(index);
@@ -388,10 +436,12 @@ int AcquireBlockItem(cHero& hero) {
 }
 
 int TouchesBlockCorner(cStageObject& obj) {
-  const int cells[4] = {CellIndex(obj.m_nCellLeft, obj.m_nCellTop), CellIndex(obj.m_nCellLeft, obj.m_nCellBottom),
-                        CellIndex(obj.m_nCellRight, obj.m_nCellTop), CellIndex(obj.m_nCellRight, obj.m_nCellBottom)};
+  const cProbeMap m = ProbeMap();
+  const int cells[4] = {obj.m_nCellLeft + (obj.m_nCellTop << m.shift), obj.m_nCellLeft + (obj.m_nCellBottom << m.shift),
+                        obj.m_nCellRight + (obj.m_nCellTop << m.shift),
+                        obj.m_nCellRight + (obj.m_nCellBottom << m.shift)};
   for (int index : cells)
-    if (KindAt(index, obj.m_nFaction) != kBlockPass) return 1;
+    if (m.map.Cell(index).GetHitKind(obj.m_nFaction) != kBlockPass) return 1;
   return 0;
 }
 

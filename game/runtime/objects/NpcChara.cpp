@@ -133,8 +133,10 @@ int cNpcChara::MoveX() {
     ApplyFriction(m_dPushX, m_bFrictionX);
     m_dVX += m_dPushX;
   }
+  // The step's confinement holds the box in the world; a second one changes nothing unless the
+  // first moved it there.
   const int code = StepX(2);
-  ClampX();
+  if (code == kContactWorldEdge) ClampX();
   return code == kContactWorldEdge ? kContactBelowLimits : code;
 }
 
@@ -145,7 +147,7 @@ int cNpcChara::MoveY() {
     m_dVY += m_dPushY;
   }
   const int code = StepY(2);
-  ClampY();
+  if (code == kContactWorldEdge || code == kContactWorldBottom) ClampY();
   if (m_bFlying) return code == kContactWorldEdge || code == kContactWorldBottom ? 8 : code;
   return code == kContactWorldBottom || code == kContactBelowArea ? 7 : code;
 }

@@ -83,8 +83,13 @@ void cChara::ApplyGravity() {
   m_dVY += GravityPerSubStep();
 }
 
-void cChara::DecayImpulseX() { Decay(m_dImpulseX, 1.0 / SubStepsD()); }
-void cChara::DecayImpulseY() { Decay(m_dImpulseY, 1.0 / SubStepsD()); }
+// An impulse of 0 has nothing to decay (most characters have none): the step is not worked out.
+void cChara::DecayImpulseX() {
+  if (m_dImpulseX != 0) Decay(m_dImpulseX, 1.0 / SubStepsD());
+}
+void cChara::DecayImpulseY() {
+  if (m_dImpulseY != 0) Decay(m_dImpulseY, 1.0 / SubStepsD());
+}
 
 void cChara::ApplyImpulseY() {
   if (m_dImpulseY != 0) {
