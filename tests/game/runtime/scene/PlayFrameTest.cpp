@@ -813,6 +813,71 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
   EXPECT_TRUE(StageObjects().m_Charas.empty());
 }
 
+// The appearance walk of a sub-step does each character's start as far as it can, but an acting
+// character takes its screen rectangle only in the start, after the walk: a character later in
+// the list whose appearance asks the distance to it reads the rectangle as it stood before, in
+// the sub-step's first part as in every other. Moved from outside between two frames of one
+// sub-step, the target is found where it was in the first and where it is in the second.
+TEST_F(PlayFrameTest, AnAppearanceDistanceReadsAnotherCharactersRectangleAsTheLastStartLeftIt) {
+  cEdCond close;
+  close.m_cKind = kCondDistance;
+  close.m_cSubject = 1;    // its target
+  close.m_cDistShape = 6;  // centre to centre
+  close.m_nValue = 2;      // 32 pixels
+  close.m_cCompare = 0;    // within
+  cEdChara target = Chara(6, 3, kOperatedByComputer);
+  target.m_cFlying = kFlightPass;
+  cEdChara watcher = Chara(12, 3, kOperatedByComputer);
+  watcher.m_cFlying = kFlightPass;
+  watcher.m_vCond = {close};
+  g_Stage.m_vChara.push_back(target);
+  g_Stage.m_vChara.push_back(watcher);
+  Start();
+  const int savedSubSteps = g_Stage.m_nSubSteps;
+  g_Stage.m_nSubSteps = 1;
+  ASSERT_EQ(2u, StageObjects().m_Charas.size());
+  cNpcChara& first = StageObjects().m_Charas.front();
+  cNpcChara& second = StageObjects().m_Charas.back();
+  second.SetTarget(&first);
+  m_pScene->PlayFrame();
+  ASSERT_EQ(1, first.m_bActive);
+  ASSERT_EQ(0, second.m_bAppeared);  // 6 cells apart
+  StageObjects().Wake(first);
+  const double by = second.m_dX - first.m_dX - 16;
+  first.m_dX += by;
+  first.m_dRight += by;
+  m_pScene->PlayFrame();
+  EXPECT_EQ(0, second.m_bAppeared) << "the walk reads the rectangle the target took before it moved";
+  m_pScene->PlayFrame();
+  EXPECT_EQ(1, second.m_bAppeared) << "the start after it took the one where it stands";
+  g_Stage.m_nSubSteps = savedSubSteps;
+}
+
+// A character out of its range acts with its group when a character later in the list, in its
+// range, marks the group present: its activity waits for the end of the walk, in the sub-step's
+// first part too.
+TEST_F(PlayFrameTest, AGroupMemberOutOfItsRangeActsWithOneLaterInTheListInTheSameSubStep) {
+  cEdChara away = Chara(38, 3, kOperatedByComputer);
+  cEdChara inRange = Chara(6, 3, kOperatedByComputer);
+  for (cEdChara* c : {&away, &inRange}) {
+    c->m_cFlying = kFlightPass;
+    c->m_bGroup = 1;
+    c->m_sGroup = 3;
+  }
+  g_Stage.m_vChara.push_back(away);
+  g_Stage.m_vChara.push_back(inRange);
+  Start();
+  const int savedSubSteps = g_Stage.m_nSubSteps;
+  g_Stage.m_nSubSteps = 1;
+  ASSERT_EQ(2u, StageObjects().m_Charas.size());
+  cNpcChara& first = StageObjects().m_Charas.front();
+  m_pScene->PlayFrame();
+  EXPECT_EQ(0, first.m_bInRange);
+  EXPECT_EQ(1, first.m_bActive);
+  EXPECT_EQ(1, StageObjects().m_Charas.back().m_bActive);
+  g_Stage.m_nSubSteps = savedSubSteps;
+}
+
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
   cEdChara enemy = Chara(5, 5, kOperatedByComputer);
   g_Stage.m_vChara.push_back(enemy);
