@@ -62,11 +62,13 @@ class PlayFrameTest : public test::StageSetupFixture {
   void SetUp() override {
     StageSetupFixture::SetUp();
     m_nSavedDeathEffect = g_SystemData.m_bStatusDeathEffect;
+    m_nSavedSubSteps = g_Stage.m_nSubSteps;
     g_SystemData.m_bStatusDeathEffect = 0;
     for (int x = 0; x < 40; ++x) AddBlock(x, 6);
   }
   void TearDown() override {
     g_SystemData.m_bStatusDeathEffect = m_nSavedDeathEffect;
+    g_Stage.m_nSubSteps = m_nSavedSubSteps;
     g_ReplayBuffer0.Clear();
     StageSetupFixture::TearDown();
   }
@@ -83,6 +85,14 @@ class PlayFrameTest : public test::StageSetupFixture {
     Set();
     m_pScene->m_nState = kStagePlay;
   }
+  // Started with one logic sub-step a frame, so that a frame's end shows its first sub-step; the
+  // stage's two characters, in list order.
+  std::pair<cNpcChara*, cNpcChara*> StartOneSubStep() {
+    Start();
+    g_Stage.m_nSubSteps = 1;
+    EXPECT_EQ(2u, StageObjects().m_Charas.size());
+    return {&StageObjects().m_Charas.front(), &StageObjects().m_Charas.back()};
+  }
   // The system sounds asked for since the last call.
   std::vector<int> Sounds() {
     std::vector<int> sounds;
@@ -96,6 +106,7 @@ class PlayFrameTest : public test::StageSetupFixture {
   }
 
   int m_nSavedDeathEffect = 0;
+  int m_nSavedSubSteps = 0;
 };
 
 TEST_F(PlayFrameTest, TheTimeLimitMovesOnEverySixtiethCallAndStaysWithinItsRange) {
@@ -832,25 +843,19 @@ TEST_F(PlayFrameTest, AnAppearanceDistanceReadsAnotherCharactersRectangleAsTheLa
   watcher.m_vCond = {close};
   g_Stage.m_vChara.push_back(target);
   g_Stage.m_vChara.push_back(watcher);
-  Start();
-  const int savedSubSteps = g_Stage.m_nSubSteps;
-  g_Stage.m_nSubSteps = 1;
-  ASSERT_EQ(2u, StageObjects().m_Charas.size());
-  cNpcChara& first = StageObjects().m_Charas.front();
-  cNpcChara& second = StageObjects().m_Charas.back();
-  second.SetTarget(&first);
+  const auto [first, second] = StartOneSubStep();
+  second->SetTarget(first);
   m_pScene->PlayFrame();
-  ASSERT_EQ(1, first.m_bActive);
-  ASSERT_EQ(0, second.m_bAppeared);  // 6 cells apart
-  StageObjects().Wake(first);
-  const double by = second.m_dX - first.m_dX - 16;
-  first.m_dX += by;
-  first.m_dRight += by;
+  ASSERT_EQ(1, first->m_bActive);
+  ASSERT_EQ(0, second->m_bAppeared);  // 6 cells apart
+  StageObjects().Wake(*first);
+  const double by = second->m_dX - first->m_dX - 16;
+  first->m_dX += by;
+  first->m_dRight += by;
   m_pScene->PlayFrame();
-  EXPECT_EQ(0, second.m_bAppeared) << "the walk reads the rectangle the target took before it moved";
+  EXPECT_EQ(0, second->m_bAppeared) << "the walk reads the rectangle the target took before it moved";
   m_pScene->PlayFrame();
-  EXPECT_EQ(1, second.m_bAppeared) << "the start after it took the one where it stands";
-  g_Stage.m_nSubSteps = savedSubSteps;
+  EXPECT_EQ(1, second->m_bAppeared) << "the start after it took the one where it stands";
 }
 
 // A character out of its range acts with its group when a character later in the list, in its
@@ -866,16 +871,11 @@ TEST_F(PlayFrameTest, AGroupMemberOutOfItsRangeActsWithOneLaterInTheListInTheSam
   }
   g_Stage.m_vChara.push_back(away);
   g_Stage.m_vChara.push_back(inRange);
-  Start();
-  const int savedSubSteps = g_Stage.m_nSubSteps;
-  g_Stage.m_nSubSteps = 1;
-  ASSERT_EQ(2u, StageObjects().m_Charas.size());
-  cNpcChara& first = StageObjects().m_Charas.front();
+  const auto [first, second] = StartOneSubStep();
   m_pScene->PlayFrame();
-  EXPECT_EQ(0, first.m_bInRange);
-  EXPECT_EQ(1, first.m_bActive);
-  EXPECT_EQ(1, StageObjects().m_Charas.back().m_bActive);
-  g_Stage.m_nSubSteps = savedSubSteps;
+  EXPECT_EQ(0, first->m_bInRange);
+  EXPECT_EQ(1, first->m_bActive);
+  EXPECT_EQ(1, second->m_bActive);
 }
 
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
