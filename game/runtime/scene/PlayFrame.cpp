@@ -528,10 +528,9 @@ uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
 // The appearance walk of a sub-step: the hero is there and on the screen; no group is present
 // yet; each character's appearance, noting the characters the start has to visit; with `start`
 // (the walk of a sub-step's start) each one's start too, as far as the walk can do it
-// (StartInWalk). The first
-// sub-step of a frame (`frameStart`) also clears each character's flags that last one frame
-// before its appearance is asked: nothing before it in the frame reads them, and the walk
-// already has the character at hand. The walk visits, in list order, the characters the owner
+// (StartInWalk). The first sub-step of a frame (`frameStart`) also clears each character's
+// flags that last one frame before its appearance is asked: nothing before it in the frame reads
+// them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
 // gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
 // visit would change nothing; after its visit each character rests or stays awake.
 void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start) {
