@@ -32,17 +32,22 @@ void cAreaIndex::Build(cStageObjects& objects, int list, cRestingCharas::AreaKin
     m_Rects[i] = c ? (kind == cRestingCharas::kBodyArea ? c->m_HitBody : c->m_ShotArea.rc) : cHitRect{1, 1, 0, 0};
     if (c) m_dMaxWidth = std::max(m_dMaxWidth, m_Rects[i].right - m_Rects[i].left);
   };
+  // The characters lie apart in memory: the areas to be read are asked for well ahead.
+  const auto askAhead = [&](size_t i) {
+    if (i + kLookAhead < n)
+      if (const cChara* ahead = objects.Find(m_Charas[i + kLookAhead]))
+        __builtin_prefetch(kind == cRestingCharas::kBodyArea ? &ahead->m_HitBody : &ahead->m_ShotArea.rc);
+  };
   if (sameList && m_Rects.size() == n) {
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kLookAhead < n && objects.AreasMovedSince(m_Charas[i + kLookAhead], m_nStamp)) askAhead(i);
       if (objects.AreasMovedSince(m_Charas[i], m_nStamp)) take(i);
+    }
   } else {
     m_Rects.resize(n);
     m_dMaxWidth = 0;
     for (size_t i = 0; i < n; ++i) {
-      // The characters lie apart in memory: their areas are asked for well ahead.
-      if (i + kLookAhead < n)
-        if (const cChara* ahead = objects.Find(m_Charas[i + kLookAhead]))
-          __builtin_prefetch(kind == cRestingCharas::kBodyArea ? &ahead->m_HitBody : &ahead->m_ShotArea.rc);
+      askAhead(i);
       take(i);
     }
   }

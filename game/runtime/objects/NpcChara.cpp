@@ -194,8 +194,8 @@ int cNpcChara::UpdateFlows(int dying) {
   return m_nHp <= 0 ? 1 : 0;
 }
 
-int cNpcChara::CheckActionRange(std::vector<uint8_t>& groups) {
-  if (IsOnScreenAxes(m_bSkipRangeX, m_bSkipRangeY)) {
+int cNpcChara::CheckActionRange(std::vector<uint8_t>& groups, bool onScreen) {
+  if (onScreen || IsOnScreenAxes(m_bSkipRangeX, m_bSkipRangeY)) {
     m_bInRange = 1;
     if (m_Record.m_bGroup) CheckedAt(groups, m_Record.m_sGroup) = 1;
   } else {
@@ -205,6 +205,12 @@ int cNpcChara::CheckActionRange(std::vector<uint8_t>& groups) {
 }
 
 int cNpcChara::DecideActive(const std::vector<uint8_t>& groups) {
+  if (!DecideActivity(groups)) return 0;
+  UpdateScreenRect();
+  return 1;
+}
+
+int cNpcChara::DecideActivity(const std::vector<uint8_t>& groups) {
   int acts = m_bInRange;
   if (!acts && m_Record.m_bGroup) acts = CheckedAt(const_cast<std::vector<uint8_t>&>(groups), m_Record.m_sGroup) != 0;
   // A walker that is in the air goes on until it lands.
@@ -213,7 +219,6 @@ int cNpcChara::DecideActive(const std::vector<uint8_t>& groups) {
   if (!acts) return 0;
   m_bHasActed = 1;
   if (m_Record.m_cActionJudge == 1) m_bSkipRangeX = m_bSkipRangeY = 1;
-  UpdateScreenRect();
   return 1;
 }
 

@@ -48,10 +48,14 @@ class cNpcChara : public cChara {
   static cHitBoxShape BaseHitBox(const cEdChara& record);
   static cHitBoxShape HitBox(const cEdChara& record);
 
-  // The range test of the frame; a character in range marks its group in `groups`.
-  int CheckActionRange(std::vector<uint8_t>& groups);
+  // The range test of the frame; a character in range marks its group in `groups`. One known to
+  // be on the screen (`onScreen`) is in range whichever axes the range leaves out, untested.
+  int CheckActionRange(std::vector<uint8_t>& groups, bool onScreen = false);
   // After every character's range test: 1 when the character acts in this frame.
   int DecideActive(const std::vector<uint8_t>& groups);
+  // The same without the screen rectangle that an acting character takes (UpdateScreenRect). A
+  // character in its range, or in no group, needs no other character's range test for it.
+  int DecideActivity(const std::vector<uint8_t>& groups);
   // One frame of the carried item's icon: 1 when it shows in this frame.
   int StepItemBlink();
   // The carried item's icon over the character when it shows in this frame (changes nothing);

@@ -1,12 +1,15 @@
 #include "game/runtime/objects/SubStepCharas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/StageObjects.h"
 
 void cSubStepCharas::Begin() {
   m_vStart.clear();
+  m_vnStartWork.clear();
   m_vActive.clear();
   m_vActiveBlocks.clear();
 }
@@ -16,6 +19,8 @@ void cSubStepCharas::Clear() {
   m_vOrder.clear();
   m_vShown.clear();
   m_vDrawn.clear();
+  m_vnRuns.clear();
+  m_vMerged.clear();
   m_vVisits.clear();
   m_bDrawnMade = false;
 }
@@ -27,22 +32,49 @@ void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
     m_vOrder.push_back(chara.m_Self);
 }
 
-void cSubStepCharas::NoteStart(const cNpcChara& chara) { m_vStart.push_back(chara.m_Self); }
-
-void cSubStepCharas::NoteActive(const cNpcChara& chara) {
-  (chara.m_Record.m_cBlock != 0 ? m_vActiveBlocks : m_vActive).push_back(chara.m_Self);
+void cSubStepCharas::NoteStart(const cNpcChara& chara, uint8_t work) {
+  m_vStart.push_back(chara.m_Self);
+  m_vnStartWork.push_back(work);
 }
+
+void cSubStepCharas::NoteActive(const cNpcChara& chara) { NoteActive(chara.m_Self, chara.m_Record.m_cBlock != 0); }
 
 void cSubStepCharas::NoteShown(const cChara& chara) { m_vShown.push_back(chara.m_Self); }
 
 void cSubStepCharas::MakeDrawn(const cStageObjects& objects) {
+  // The notes come in a few runs, each in list order (the walk's, the activity's, the deaths'):
+  // the runs are merged rather than the whole sorted.
   m_vDrawn.clear();
-  for (const cCharaHandle& handle : m_vShown) {
+  m_vnRuns.clear();
+  int64_t last = INT64_MAX;
+  for (size_t i = 0; i < m_vShown.size(); ++i) {
+    // The characters lie apart in memory: the flags read here are asked for ahead.
+    if (i + kDrawnLookAhead < m_vShown.size())
+      if (const cNpcChara* ahead = objects.FindNpc(m_vShown[i + kDrawnLookAhead])) {
+        __builtin_prefetch(&ahead->m_bDying);
+        __builtin_prefetch(&ahead->m_bOnScreen);
+        __builtin_prefetch(&ahead->m_bActive);
+      }
+    const cCharaHandle& handle = m_vShown[i];
     const cNpcChara* c = objects.FindNpc(handle);
-    if (c && (c->m_bDying || c->m_bOnScreen || c->m_bActive)) m_vDrawn.push_back(handle);
+    if (!c || !(c->m_bDying || c->m_bOnScreen || c->m_bActive)) continue;
+    if (handle.m_nSerial <= last) m_vnRuns.push_back(m_vDrawn.size());
+    last = handle.m_nSerial;
+    m_vDrawn.push_back(handle);
   }
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
-  std::sort(m_vDrawn.begin(), m_vDrawn.end(), bySerial);
+  if (m_vnRuns.size() > kMergedRuns) {
+    std::sort(m_vDrawn.begin(), m_vDrawn.end(), bySerial);
+  } else {
+    for (size_t run = 1; run < m_vnRuns.size(); ++run) {
+      const auto end = run + 1 < m_vnRuns.size() ? m_vDrawn.begin() + static_cast<std::ptrdiff_t>(m_vnRuns[run + 1])
+                                                 : m_vDrawn.end();
+      const auto middle = m_vDrawn.begin() + static_cast<std::ptrdiff_t>(m_vnRuns[run]);
+      m_vMerged.resize(static_cast<size_t>(end - m_vDrawn.begin()));
+      std::merge(m_vDrawn.begin(), middle, middle, end, m_vMerged.begin(), bySerial);
+      std::copy(m_vMerged.begin(), m_vMerged.end(), m_vDrawn.begin());
+    }
+  }
   m_vDrawn.erase(std::unique(m_vDrawn.begin(), m_vDrawn.end()), m_vDrawn.end());
   m_bDrawnMade = true;
 }

@@ -36,10 +36,20 @@ class cSubStepCharas {
   }
   // The walk met `n` characters.
   void EndWalk(size_t n) { m_vOrder.resize(n); }
-  void NoteStart(const cNpcChara& chara);
+  // A character the start visits, with what is left of its start when the walk did a part of it
+  // (the bits below; kStartDecide when the walk did none of it).
+  enum : uint8_t {
+    kStartNothing = 0,  // done by the walk, and it does not act
+    kStartDecide = 1,   // the start decides its activity (after the groups present are known)
+    kStartRemove = 2,   // with kStartDecide: its life time ended, the start removes it
+    kStartActs = 4,     // the walk decided it acts: the start takes its screen rectangle
+    kStartBlock = 8,    // with kStartActs: it is a block character
+  };
+  void NoteStart(const cNpcChara& chara, uint8_t work);
   // An acting character, in the list of the block characters or of the others (whether a
   // character is a block never changes in play), so that each pass visits its own kind only.
   void NoteActive(const cNpcChara& chara);
+  void NoteActive(cCharaHandle handle, bool block) { (block ? m_vActiveBlocks : m_vActive).push_back(handle); }
 
   // Every character that is dying, on the screen or active is noted here: the appearance walk
   // starts the notes again (BeginShown) and notes the characters on the screen and the dying
@@ -64,16 +74,25 @@ class cSubStepCharas {
   // Indexed access, so that a pass may go on while characters leave the stage (entries never
   // move during a pass).
   const std::vector<cCharaHandle>& Start() const { return m_vStart; }
+  // What is left of the start of each character of Start(), at the same place.
+  const std::vector<uint8_t>& StartWork() const { return m_vnStartWork; }
   const std::vector<cCharaHandle>& ActiveBlocks() const { return m_vActiveBlocks; }
   const std::vector<cCharaHandle>& ActiveOthers() const { return m_vActive; }
 
  private:
   std::vector<cCharaHandle> m_vStart;
+  std::vector<uint8_t> m_vnStartWork;  // see StartWork
   std::vector<cCharaHandle> m_vActive;        // the acting characters that are not blocks
   std::vector<cCharaHandle> m_vActiveBlocks;  // the acting block characters
   std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
   std::vector<cCharaHandle> m_vShown;  // see NoteShown
   std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
+  // MakeDrawn's places where a run of the notes in list order starts, and the runs merged so
+  // far; beyond kMergedRuns runs the notes are sorted instead.
+  static constexpr size_t kMergedRuns = 8;
+  static constexpr size_t kDrawnLookAhead = 8;
+  std::vector<size_t> m_vnRuns;
+  std::vector<cCharaHandle> m_vMerged;
   std::vector<cCharaHandle> m_vVisits;  // see Visits
   bool m_bDrawnMade = false;
 };

@@ -390,13 +390,20 @@ void VanishOffScreen(cStageScene& scene) {
   }
 }
 
+// The start of a character's sub-step: its immunity, contact flags and starting hit box.
+void StartCharaSubStep(cStageScene& scene, cChara& c) {
+  scene.CountDownImmunity(c);
+  c.ClearLRUD();
+  c.SavePosition();
+}
+
 // One character's appearance: whether it passes its appearance gate, is on or off the screen
 // and in or out of its action range (its group marked).
 void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
   if (CheckCharaAppearance(c)) {
     c.m_bAppeared = 1;
     c.m_bOnScreen = c.IsOnScreen();
-    c.CheckActionRange(groups);
+    c.CheckActionRange(groups, c.m_bOnScreen != 0);
   } else {
     c.m_bAppeared = 0;
     c.m_bOnScreen = 0;
@@ -488,6 +495,11 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
   }
 }
 
+// What a sub-step's start tells its appearance walk.
+struct cWalkStart {
+  bool heroAlive;  // life times count down
+};
+
 // What the appearance walk reads of a character, asked for ahead (inlined, as PrefetchActing is:
 // called, the asks were dropped).
 [[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
@@ -505,14 +517,33 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
   __builtin_prefetch(&c->m_bScreenLockX);
 }
 
+// The start of the sub-step of a character the walk has just visited, as far as the walk can do
+// it (StartSubStep): the start of the character and its activity change nothing that the walk
+// of another character reads (its appearance conditions read no contact flag, countdown or
+// starting box of another, nor whether it acts), but its screen rectangle, which a condition of
+// distance reads, and its removal, which others see, wait for the start, and so does the
+// activity of a character out of its range in a group, which waits for the groups present.
+// What the start has left to do (cSubStepCharas::StartWork).
+uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
+  if (heroAlive && !c.m_bDying && c.m_nLifeTime != INT_MAX && --c.m_nLifeTime < 0)
+    return cSubStepCharas::kStartDecide | cSubStepCharas::kStartRemove;
+  StartCharaSubStep(scene, c);
+  if (c.m_bAppeared && !c.m_bInRange && c.m_Record.m_bGroup) return cSubStepCharas::kStartDecide;
+  c.m_bActive = c.m_bAppeared && c.DecideActivity(scene.m_vbGroupPresent);
+  if (!c.m_bActive) return cSubStepCharas::kStartNothing;
+  if (!c.m_bOnScreen && !c.m_bDying) scene.m_SubStepCharas.NoteShown(c);
+  return IsBlockChara(c) ? cSubStepCharas::kStartActs | cSubStepCharas::kStartBlock : cSubStepCharas::kStartActs;
+}
+
 // The appearance walk of a sub-step: the hero is there and on the screen; no group is present
-// yet; each character's appearance, noting the characters the start has to visit. The first
-// sub-step of a frame (`frameStart`) also clears each character's flags that last one frame
-// before its appearance is asked: nothing before it in the frame reads them, and the walk
-// already has the character at hand. The walk visits, in list order, the characters the owner
+// yet; each character's appearance, noting the characters the start has to visit; with `start`
+// (the walk of a sub-step's start) each one's start too, as far as the walk can do it
+// (StartInWalk). The first sub-step of a frame (`frameStart`) also clears each character's
+// flags that last one frame before its appearance is asked: nothing before it in the frame reads
+// them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
 // gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
 // visit would change nothing; after its visit each character rests or stays awake.
-void MarkAppearance(cStageScene& scene, bool frameStart) {
+void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start) {
   PASS_TIMER("logic: appearance walk");
   if (cHero* hero = FirstPlayer()) {
     hero->m_bAppeared = 1;
@@ -555,15 +586,19 @@ void MarkAppearance(cStageScene& scene, bool frameStart) {
       rests = objects.Rest(c);
     else
       objects.KeepAwake(c);
-    if (!rests && NeedsSubStepStart(c)) step.NoteStart(c);
+    if (!rests && NeedsSubStepStart(c))
+      step.NoteStart(c, start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide});
   }
   step.EndWalk(n);
   if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
 }
 
+// A character of the start decides its activity after the appearance walk of the same sub-step
+// visited it: that walk noted it for the drawing if it is on the screen or dying (and a death
+// notes it), so it is noted here only when neither holds.
 void DecideActive(cStageScene& scene, cNpcChara& c) {
   c.m_bActive = c.m_bAppeared && c.DecideActive(scene.m_vbGroupPresent);
-  if (c.m_bActive) scene.m_SubStepCharas.NoteShown(c);
+  if (c.m_bActive && !c.m_bOnScreen && !c.m_bDying) scene.m_SubStepCharas.NoteShown(c);
 }
 
 void ItemAppearance(cItemObject& item) {
@@ -645,13 +680,6 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
   }
 }
 
-// The start of a character's sub-step: its immunity, contact flags and starting hit box.
-void StartCharaSubStep(cStageScene& scene, cChara& c) {
-  scene.CountDownImmunity(c);
-  c.ClearLRUD();
-  c.SavePosition();
-}
-
 // The first parts of a sub-step: the appearance pass, the activity, the life times (while the
 // hero lives), the immunity, contact flags and starting hit boxes, and the scrolling. Each
 // object's parts depend on no other object's, so each list is walked as few times as the
@@ -661,19 +689,39 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   cStageObjects& objects = scene.m_Objects;
   // The resting characters whose countdown this start ends are woken for the walk.
   objects.BeginStart(heroAlive);
-  MarkAppearance(scene, frameStart);
+  const cWalkStart walkStart{heroAlive};
+  MarkAppearance(scene, frameStart, &walkStart);
   PASS_TIMER("logic: start of the sub-step");
+  // What the walk left: in list order, the activity that waits for the groups, the screen
+  // rectangles of the acting characters, the removals, and the notes of the acting ones.
   cSubStepCharas& step = scene.m_SubStepCharas;
-  for (size_t i = 0; i < step.Start().size(); ++i) {
-    PrefetchStart(objects, step.Start(), i);
-    cNpcChara* c = objects.ResolveNpc(step.Start()[i]);
+  const std::vector<cCharaHandle>& starts = step.Start();
+  const std::vector<uint8_t>& work = step.StartWork();
+  for (size_t i = 0; i < starts.size(); ++i) {
+    // What is left of a character's start reads its place and screen rectangle, asked for ahead,
+    // unless the start decides its activity, which reads more.
+    if (i + kWalkLookAhead < starts.size() && work[i + kWalkLookAhead] != cSubStepCharas::kStartNothing) {
+      if (work[i + kWalkLookAhead] & cSubStepCharas::kStartDecide) {
+        PrefetchStart(objects, starts, i);
+      } else if (const cNpcChara* ahead = objects.FindNpc(starts[i + kWalkLookAhead])) {
+        __builtin_prefetch(&ahead->m_dX);
+        __builtin_prefetch(&ahead->m_rcScreen);
+        __builtin_prefetch(&ahead->m_nGfxHeight);
+      }
+    }
+    if (work[i] == cSubStepCharas::kStartNothing) continue;
+    cNpcChara* c = objects.ResolveNpc(starts[i]);
     if (!c) continue;
+    if (!(work[i] & cSubStepCharas::kStartDecide)) {
+      c->UpdateScreenRect();
+      step.NoteActive(c->m_Self, (work[i] & cSubStepCharas::kStartBlock) != 0);
+      continue;
+    }
     DecideActive(scene, *c);
-    if (heroAlive && !c->m_bDying && c->m_nLifeTime != INT_MAX && --c->m_nLifeTime < 0) {
+    if (work[i] & cSubStepCharas::kStartRemove) {
       objects.RemoveChara(*c);
       continue;
     }
-    StartCharaSubStep(scene, *c);
     if (c->m_bActive) step.NoteActive(*c);
   }
   // Nothing above wakes a character: the ones that rest have missed this start.
@@ -788,7 +836,7 @@ void cStageScene::MissEnding() {
 
 void cStageScene::UpdateAppearance() {
   // The activity of a character the walk did not note stays as it is.
-  MarkAppearance(*this, false);
+  MarkAppearance(*this, false, nullptr);
   for (const cCharaHandle& handle : m_SubStepCharas.Start())
     if (cNpcChara* c = m_Objects.ResolveNpc(handle)) DecideActive(*this, *c);
   m_SubStepCharas.Begin();

@@ -62,11 +62,13 @@ class PlayFrameTest : public test::StageSetupFixture {
   void SetUp() override {
     StageSetupFixture::SetUp();
     m_nSavedDeathEffect = g_SystemData.m_bStatusDeathEffect;
+    m_nSavedSubSteps = g_Stage.m_nSubSteps;
     g_SystemData.m_bStatusDeathEffect = 0;
     for (int x = 0; x < 40; ++x) AddBlock(x, 6);
   }
   void TearDown() override {
     g_SystemData.m_bStatusDeathEffect = m_nSavedDeathEffect;
+    g_Stage.m_nSubSteps = m_nSavedSubSteps;
     g_ReplayBuffer0.Clear();
     StageSetupFixture::TearDown();
   }
@@ -83,6 +85,14 @@ class PlayFrameTest : public test::StageSetupFixture {
     Set();
     m_pScene->m_nState = kStagePlay;
   }
+  // Started with one logic sub-step a frame, so that a frame's end shows its first sub-step; the
+  // stage's two characters, in list order.
+  std::pair<cNpcChara*, cNpcChara*> StartOneSubStep() {
+    Start();
+    g_Stage.m_nSubSteps = 1;
+    EXPECT_EQ(2u, StageObjects().m_Charas.size());
+    return {&StageObjects().m_Charas.front(), &StageObjects().m_Charas.back()};
+  }
   // The system sounds asked for since the last call.
   std::vector<int> Sounds() {
     std::vector<int> sounds;
@@ -96,6 +106,7 @@ class PlayFrameTest : public test::StageSetupFixture {
   }
 
   int m_nSavedDeathEffect = 0;
+  int m_nSavedSubSteps = 0;
 };
 
 TEST_F(PlayFrameTest, TheTimeLimitMovesOnEverySixtiethCallAndStaysWithinItsRange) {
@@ -811,6 +822,60 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
               saved.bottom == npc.m_dBottom);
   m_pScene->PlayFrame();  // the life time runs out in the third sub-step
   EXPECT_TRUE(StageObjects().m_Charas.empty());
+}
+
+// The appearance walk of a sub-step does each character's start as far as it can, but an acting
+// character takes its screen rectangle only in the start, after the walk: a character later in
+// the list whose appearance asks the distance to it reads the rectangle as it stood before, in
+// the sub-step's first part as in every other. Moved from outside between two frames of one
+// sub-step, the target is found where it was in the first and where it is in the second.
+TEST_F(PlayFrameTest, AnAppearanceDistanceReadsAnotherCharactersRectangleAsTheLastStartLeftIt) {
+  cEdCond close;
+  close.m_cKind = kCondDistance;
+  close.m_cSubject = 1;    // its target
+  close.m_cDistShape = 6;  // centre to centre
+  close.m_nValue = 2;      // 32 pixels
+  close.m_cCompare = 0;    // within
+  cEdChara target = Chara(6, 3, kOperatedByComputer);
+  target.m_cFlying = kFlightPass;
+  cEdChara watcher = Chara(12, 3, kOperatedByComputer);
+  watcher.m_cFlying = kFlightPass;
+  watcher.m_vCond = {close};
+  g_Stage.m_vChara.push_back(target);
+  g_Stage.m_vChara.push_back(watcher);
+  const auto [first, second] = StartOneSubStep();
+  second->SetTarget(first);
+  m_pScene->PlayFrame();
+  ASSERT_EQ(1, first->m_bActive);
+  ASSERT_EQ(0, second->m_bAppeared);  // 6 cells apart
+  StageObjects().Wake(*first);
+  const double by = second->m_dX - first->m_dX - 16;
+  first->m_dX += by;
+  first->m_dRight += by;
+  m_pScene->PlayFrame();
+  EXPECT_EQ(0, second->m_bAppeared) << "the walk reads the rectangle the target took before it moved";
+  m_pScene->PlayFrame();
+  EXPECT_EQ(1, second->m_bAppeared) << "the start after it took the one where it stands";
+}
+
+// A character out of its range acts with its group when a character later in the list, in its
+// range, marks the group present: its activity waits for the end of the walk, in the sub-step's
+// first part too.
+TEST_F(PlayFrameTest, AGroupMemberOutOfItsRangeActsWithOneLaterInTheListInTheSameSubStep) {
+  cEdChara away = Chara(38, 3, kOperatedByComputer);
+  cEdChara inRange = Chara(6, 3, kOperatedByComputer);
+  for (cEdChara* c : {&away, &inRange}) {
+    c->m_cFlying = kFlightPass;
+    c->m_bGroup = 1;
+    c->m_sGroup = 3;
+  }
+  g_Stage.m_vChara.push_back(away);
+  g_Stage.m_vChara.push_back(inRange);
+  const auto [first, second] = StartOneSubStep();
+  m_pScene->PlayFrame();
+  EXPECT_EQ(0, first->m_bInRange);
+  EXPECT_EQ(1, first->m_bActive);
+  EXPECT_EQ(1, second->m_bActive);
 }
 
 TEST_F(PlayFrameTest, ACharacterKilledByItsOwnFlowsGoesAtOnceOrPlaysItsDeath) {
