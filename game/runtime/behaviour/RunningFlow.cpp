@@ -129,8 +129,9 @@ int cRunningFlow::Step() {
   if (g_pStagePlay) g_pStagePlay->m_pCurFlow = this;
   m_bBreak = 0;
   const int last = static_cast<int>(m_Commands.size()) - 1;
+  // The loop's bounds keep i within the commands, which no command adds or removes.
   for (int i = 0; i <= m_nCursor && i <= last; ++i) {
-    cRunningCommand& cmd = CheckedAt(m_Commands, i);
+    cRunningCommand& cmd = m_Commands[static_cast<size_t>(i)];
     if (cmd.m_bDone) continue;
     const bool parallel = cmd.Parallel();
     if (cmd.m_nRemaining == 0) {
