@@ -64,7 +64,7 @@ void PointAt(cRunningFlow& flow, cEdFlow& record) {
   flow.m_KeyConds.resize(record.m_vKeyCond.size());
   for (size_t i = 0; i < record.m_vKeyCond.size(); ++i) flow.m_KeyConds[i] = &record.m_vKeyCond[i];
   for (size_t i = 0; i < flow.m_Commands.size() && i < record.m_vCommand.size(); ++i)
-    flow.m_Commands[i].m_pCommand = &record.m_vCommand[i];
+    flow.m_Commands[i].SetCommand(&record.m_vCommand[i]);
 }
 
 }  // namespace

@@ -72,13 +72,13 @@ const CommandSetup CommandSetupTable[kMoveKindCount] = {
 };
 
 int DispatchCommand(cChara& chara, cRunningCommand& cmd) {
-  const int kind = cmd.m_pCommand ? cmd.m_pCommand->MovementKind() : 0;
+  const int kind = cmd.Kind();
   if (kind < 0 || kind >= kMoveKindCount) return 0;
   return CommandExecutorTable[kind](chara, cmd);
 }
 
 void SetupCommand(cChara& chara, cRunningCommand& cmd, int mirror) {
-  const int kind = cmd.m_pCommand ? cmd.m_pCommand->MovementKind() : 0;
+  const int kind = cmd.Kind();
   if (kind < 0 || kind >= kMoveKindCount || !CommandSetupTable[kind]) return;
   CommandSetupTable[kind](chara, cmd, mirror);
 }

@@ -25,7 +25,7 @@ int Param(const cEdCommand& command, int index) {
 // A command of an item runs once, as a flow's command of the same name does.
 int RunAsFlowCommand(cChara& chara, const cEdCommand& command, int moveKind) {
   cRunningCommand running;
-  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  running.SetCommand(const_cast<cEdCommand*>(&command));
   return CommandExecutorTable[moveKind](chara, running);
 }
 
@@ -38,14 +38,14 @@ int ItemChangeFlows(cChara& chara, const cEdCommand& command) {
 
 int ItemStageClear(cChara& chara, const cEdCommand& command) {
   cRunningCommand running;
-  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  running.SetCommand(const_cast<cEdCommand*>(&command));
   return ExecStageClear(chara, running);
 }
 
 // Only an item's first message opens with the animation.
 int ItemMessage(cChara& chara, const cEdCommand& command) {
   cRunningCommand running;
-  running.m_pCommand = const_cast<cEdCommand*>(&command);
+  running.SetCommand(const_cast<cEdCommand*>(&command));
   return ExecItemMessage(chara, running);
 }
 

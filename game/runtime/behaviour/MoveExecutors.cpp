@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-const cEdMove* MoveOf(const cRunningCommand& rc) { return rc.m_pCommand ? rc.m_pCommand->GetMove() : nullptr; }
+const cEdMove* MoveOf(const cRunningCommand& rc) { return rc.Move(); }
 
 // The input direction of the flow being run.
 int FlowInputDir() {
@@ -93,7 +93,8 @@ int ExecLineMove(cChara& chara, cRunningCommand& rc) {
     } else {
       StopCommand(rc);
     }
-  } else if (move->m_bReverseOnTurn && chara.m_Record.m_cFixedFacing && chara.m_bFacingRight != rc.m_nLastFacing) {
+  } else if (rc.MoveHas(*move, cRunningCommand::kReverseOnTurn) && chara.m_Record.m_cFixedFacing &&
+             chara.m_bFacingRight != rc.m_nLastFacing) {
     rc.m_dMoveX = -rc.m_dMoveX;
     rc.m_dMoveY = -rc.m_dMoveY;
   }
@@ -136,9 +137,9 @@ int ExecCircleMove(cChara& chara, cRunningCommand& rc) {
   if (rotation == 2) rotation = chara.m_bFacingRight ? 1 : 0;
   if (rotation == 3) rotation = chara.m_bFacingRight ? 0 : 1;
   const double step = SubStepsD() * rc.m_dSpeed;
-  if (!move->m_bNoHorizontal)
+  if (!rc.MoveHas(*move, cRunningCommand::kNoHorizontal))
     rc.m_dMoveX = -cStageObject::WaveVelocity(radius, 1, rc.m_dPhaseX, step, 0) * rc.m_dSpeed;
-  if (chara.m_bFlying && !move->m_bNoVertical)
+  if (chara.m_bFlying && !rc.MoveHas(*move, cRunningCommand::kNoVertical))
     rc.m_dMoveY = -cStageObject::WaveVelocity(radius, 1, rc.m_dPhaseY, step, rotation == 1 ? 90 : 270) * rc.m_dSpeed;
   chara.ApplyMove(rc.m_dMoveX, rc.m_dMoveY, 0, rc, *move, 0);
   return 0;

@@ -190,11 +190,11 @@ void cChara::AvoidEdgeVelocity(cRunningCommand& rc, double v, int code) const {
 
 void cChara::ApplyMove(double x, double y, int facingCode, const cRunningCommand& rc, const cEdMove& move,
                        int forceFacing) {
-  if (!move.m_bKeepFacing && (!m_Record.m_cFixedFacing || forceFacing)) {
+  if (!rc.MoveHas(move, cRunningCommand::kKeepFacing) && (!m_Record.m_cFixedFacing || forceFacing)) {
     if (facingCode == 1) m_bFacingRight = 0;
     if (facingCode == 2) m_bFacingRight = 1;
   }
-  if (move.m_bInertia) {
+  if (rc.MoveHas(move, cRunningCommand::kInertia)) {
     const double unit = SubStepsD() * 60;
     auto carry = [&](double& push, int& friction, double v) {
       double a = v / unit;
@@ -213,7 +213,7 @@ void cChara::ApplyMove(double x, double y, int facingCode, const cRunningCommand
     m_dVX += x;
     m_dVY += y;
   }
-  if (!move.m_bNoMoveAnime) {
+  if (!rc.MoveHas(move, cRunningCommand::kNoMoveAnime)) {
     m_bMovedByCommand = 1;
     m_Anime.Change(m_bFlying ? kAnimeFlyMove : kAnimeWalkMove, 1);
   }

@@ -10,14 +10,15 @@
 #include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
 #include "model/Flow.h"
+#include "model/Move.h"
 
 namespace {
 
 int Param(const cEdCommand& command, size_t i) { return i < command.m_vnParam.size() ? command.m_vnParam[i] : 0; }
 
 // A message shown until the advance key is pressed.
-bool IsKeyWaitMessage(const cEdCommand& command) {
-  return command.MovementKind() == kMoveMessage && Param(command, 15) == 0 && Param(command, 6) == 0;
+bool IsKeyWaitMessage(const cRunningCommand& cmd) {
+  return cmd.Kind() == kMoveMessage && Param(*cmd.m_pCommand, 15) == 0 && Param(*cmd.m_pCommand, 6) == 0;
 }
 
 // Flags the flow's group of `chara` as ended, for the end of the character's flow pass.
@@ -29,6 +30,36 @@ void FlagGroupEnded(const cEdFlow* record, cChara& chara) {
 }
 
 }  // namespace
+
+void cRunningCommand::SetCommand(cEdCommand* command) {
+  m_pCommand = command;
+  m_pFactsOf = command;
+  m_nKind = static_cast<int8_t>(KindOfRecord());
+  m_bParallel = ParallelOfRecord() ? 1 : 0;
+  m_pMove = MoveOfRecord();
+  m_nMoveFacts = 0;
+  if (m_pMove)
+    for (const MoveFact fact : {kKeepFacing, kInertia, kNoMoveAnime, kReverseOnTurn, kNoHorizontal, kNoVertical})
+      if (MoveFactOf(*m_pMove, fact)) m_nMoveFacts = static_cast<uint8_t>(m_nMoveFacts | fact);
+}
+
+int cRunningCommand::KindOfRecord() const { return m_pCommand ? m_pCommand->MovementKind() : 0; }
+
+bool cRunningCommand::ParallelOfRecord() const { return m_pCommand && m_pCommand->m_cParallel; }
+
+const cEdMove* cRunningCommand::MoveOfRecord() const { return m_pCommand ? m_pCommand->GetMove() : nullptr; }
+
+bool cRunningCommand::MoveFactOf(const cEdMove& move, MoveFact fact) {
+  switch (fact) {
+    case kKeepFacing: return move.m_bKeepFacing != 0;
+    case kInertia: return move.m_bInertia != 0;
+    case kNoMoveAnime: return move.m_bNoMoveAnime != 0;
+    case kReverseOnTurn: return move.m_bReverseOnTurn != 0;
+    case kNoHorizontal: return move.m_bNoHorizontal != 0;
+    case kNoVertical: return move.m_bNoVertical != 0;
+  }
+  return false;
+}
 
 void cRunningCommand::Reset() {
   m_nRemaining = m_nDuration;
@@ -56,6 +87,7 @@ void cRunningFlow::Start() {
   m_nElapsed = 0;
   m_bMessageOpen = 0;
   for (cRunningCommand& cmd : m_Commands) cmd.m_bDone = 0;
+  m_bLastDone = 0;
   m_bStartedThisFrame = 1;
   cStagePlay* scene = g_pStagePlay;
   cChara* chara = scene ? scene->m_pCurChara : nullptr;
@@ -69,11 +101,11 @@ void cRunningFlow::Start() {
   if (scene) scene->m_pCurFlow = this;
   m_bBreak = 0;
   for (cRunningCommand& cmd : m_Commands) {
-    const cEdCommand& command = *cmd.m_pCommand;
-    if (command.MovementKind() < kMoveFlowOp || !command.m_cParallel) continue;
+    if (cmd.Kind() < kMoveFlowOp || !cmd.Parallel()) continue;
     cmd.Run();
     if (m_bBreak) break;
     cmd.m_bDone = 1;
+    if (&cmd == &m_Commands.back()) m_bLastDone = 1;
   }
   if (chara) Stop(*chara);
 }
@@ -97,18 +129,19 @@ int cRunningFlow::Step() {
   if (g_pStagePlay) g_pStagePlay->m_pCurFlow = this;
   m_bBreak = 0;
   const int last = static_cast<int>(m_Commands.size()) - 1;
+  // The loop's bounds keep i within the commands, which no command adds or removes.
   for (int i = 0; i <= m_nCursor && i <= last; ++i) {
-    cRunningCommand& cmd = CheckedAt(m_Commands, i);
+    cRunningCommand& cmd = m_Commands[static_cast<size_t>(i)];
     if (cmd.m_bDone) continue;
-    const cEdCommand& command = *cmd.m_pCommand;
+    const bool parallel = cmd.Parallel();
     if (cmd.m_nRemaining == 0) {
       cmd.Reset();
-      if (!command.m_cParallel && !IsKeyWaitMessage(command)) m_bMessageOpen = 0;
+      if (!parallel && !IsKeyWaitMessage(cmd)) m_bMessageOpen = 0;
     }
-    if (command.m_cParallel) {
+    if (parallel) {
       if (cmd.Run()) {
         cmd.m_bDone = 1;
-        if (i == last) return 1;
+        if (i == last) return m_bLastDone = 1;
       }
       if (i == m_nCursor) m_nCursor = i + 1;
       if (m_bBreak) return 0;
@@ -119,12 +152,12 @@ int cRunningFlow::Step() {
       continue;
     }
     cmd.m_bDone = 1;
-    if (IsKeyWaitMessage(command)) m_bMessageOpen = 1;
-    if (i == last) return 1;
+    if (IsKeyWaitMessage(cmd)) m_bMessageOpen = 1;
+    if (i == last) return m_bLastDone = 1;
     ++m_nCursor;
     break;
   }
-  if (last < 0 || CheckedAt(m_Commands, last).m_bDone) return 1;
+  if (last < 0 || m_bLastDone) return 1;
   ++m_nElapsed;
   return 0;
 }

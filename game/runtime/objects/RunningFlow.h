@@ -16,34 +16,67 @@ class cChara;
 class cEdCommand;
 class cEdFlow;
 class cEdKeyCond;
+class cEdMove;
 class cPlayStateVisitor;
 
 // One command of a running flow.
 class cRunningCommand {
  public:
+  // What the steps read of the command's records, kept beside its own state: the records lie
+  // far apart in memory, and every step of every character asks them the same.
+  enum MoveFact : uint8_t {
+    kKeepFacing = 1,
+    kInertia = 2,
+    kNoMoveAnime = 4,
+    kReverseOnTurn = 8,
+    kNoHorizontal = 16,
+    kNoVertical = 32,
+  };
+
   cEdCommand* m_pCommand = nullptr;
+  // The record the facts below were taken from (SetCommand); one that differs from m_pCommand
+  // leaves them unused, and the record is asked.
+  const cEdCommand* m_pFactsOf = nullptr;
+  const cEdMove* m_pMove = nullptr;  // the command's move, or null
   int32_t m_bDone = 0;
   int32_t m_nDuration = 0;   // logic steps, fixed when built
   int32_t m_nRemaining = 0;  // logic steps left; 0 = not started in this run
   // Working fields of the command kinds.
   uint8_t m_cDirMode = 0;
+  int8_t m_nKind = 0;         // the command's movement kind (MovementKind; 0 without a command)
+  uint8_t m_bParallel = 0;    // the command runs in parallel with the following ones
+  uint8_t m_nMoveFacts = 0;   // MoveFact bits of the command's move
+  double m_dSpeed = 0;
   int32_t m_nTargetX = 0;
   int32_t m_nTargetY = 0;
-  double m_dSpeed = 0;
   int32_t m_nAngle = 0;
   int32_t m_nParamA = 0;
   int32_t m_nParamB = 0;
   int32_t m_nParamC = 0;
-  std::list<std::pair<double, double>> m_Trail;
   double m_dMoveX = 0;
   double m_dMoveY = 0;
   int32_t m_nFacingCode = 0;
   int32_t m_nSteps = 0;
   int32_t m_bStarted = 0;
+  int32_t m_nLastFacing = 0;
   double m_dPhaseX = 0;
   double m_dPhaseY = 0;
   double m_dSpeedLimit = 0;
-  int32_t m_nLastFacing = 0;
+  std::list<std::pair<double, double>> m_Trail;
+
+  // Points the command at its record and takes the facts its steps read of it and its move.
+  void SetCommand(cEdCommand* command);
+  // The command's movement kind, whether it runs in parallel, its move (null without one), and
+  // whether its move has a MoveFact (false without a move): from the facts where they were
+  // taken from the command pointed at, else from the records.
+  int Kind() const { return m_pFactsOf == m_pCommand ? m_nKind : KindOfRecord(); }
+  bool Parallel() const { return m_pFactsOf == m_pCommand ? m_bParallel != 0 : ParallelOfRecord(); }
+  const cEdMove* Move() const { return m_pFactsOf == m_pCommand ? m_pMove : MoveOfRecord(); }
+  // The fact of `move`, which is this command's (from the facts) or another (from it).
+  bool MoveHas(const cEdMove& move, MoveFact fact) const {
+    return m_pFactsOf == m_pCommand && &move == m_pMove ? (m_nMoveFacts & fact) != 0 : MoveFactOf(move, fact);
+  }
+  static bool MoveFactOf(const cEdMove& move, MoveFact fact);
 
   // A new run of the command: its full duration, not done, the kind's step state cleared.
   void Reset();
@@ -52,14 +85,25 @@ class cRunningCommand {
   int Run();
   void Visit(cPlayStateVisitor& visitor) const;
 
+ private:
+  int KindOfRecord() const;
+  bool ParallelOfRecord() const;
+  const cEdMove* MoveOfRecord() const;
+
+ public:
   // The play fields (PlayFields.h).
   template <class F>
   static void Fields(F&& f) {
     f(kNotPlay, "m_pCommand", &cRunningCommand::m_pCommand);  // into the record: set again from the flow's place
+    f(kNotPlay, "m_pFactsOf", &cRunningCommand::m_pFactsOf);  // the facts of the record, taken with m_pCommand
+    f(kNotPlay, "m_pMove", &cRunningCommand::m_pMove);        // the record's, taken with m_pCommand
     f(kPlay, "m_bDone", &cRunningCommand::m_bDone);
     f(kPlay, "m_nDuration", &cRunningCommand::m_nDuration);
     f(kPlay, "m_nRemaining", &cRunningCommand::m_nRemaining);
     f(kPlay, "m_cDirMode", &cRunningCommand::m_cDirMode);
+    f(kNotPlay, "m_nKind", &cRunningCommand::m_nKind);            // the record's, taken with m_pCommand
+    f(kNotPlay, "m_bParallel", &cRunningCommand::m_bParallel);    // the record's, taken with m_pCommand
+    f(kNotPlay, "m_nMoveFacts", &cRunningCommand::m_nMoveFacts);  // the move's, taken with m_pCommand
     f(kPlay, "m_nTargetX", &cRunningCommand::m_nTargetX);
     f(kPlay, "m_nTargetY", &cRunningCommand::m_nTargetY);
     f(kPlay, "m_dSpeed", &cRunningCommand::m_dSpeed);
@@ -109,6 +153,9 @@ class cRunningFlow {
   int32_t m_nTrigger = -1;  // the record's trigger and group, kept beside it
   int32_t m_nGroup = 0;
   int32_t m_bCondLatched = 0;
+  // The last command's m_bDone, kept with it wherever it is set: a step ends by asking it, and the
+  // last command lies apart from the ones that run before it.
+  int32_t m_bLastDone = 0;
   std::vector<cEdKeyCond*> m_KeyConds;
   int32_t m_bKeyLatched = 0;
   std::vector<cRunningCommand> m_Commands;
@@ -150,6 +197,7 @@ class cRunningFlow {
     f(kNotPlay, "m_nTrigger", &cRunningFlow::m_nTrigger);  // the record's, set with m_pFlow
     f(kNotPlay, "m_nGroup", &cRunningFlow::m_nGroup);      // the record's, set with m_pFlow
     f(kPlay, "m_bCondLatched", &cRunningFlow::m_bCondLatched);
+    f(kNotPlay, "m_bLastDone", &cRunningFlow::m_bLastDone);  // the last command's m_bDone, kept with it
     f(kNotPlay, "m_KeyConds", &cRunningFlow::m_KeyConds);  // into the record, with the flow
     f(kPlay, "m_bKeyLatched", &cRunningFlow::m_bKeyLatched);
     f(kPlay, "m_Commands", &cRunningFlow::m_Commands);

@@ -288,7 +288,8 @@ void AdvancePhase(double& phase, double step) {
 double cStageObject::WaveVelocity(double amplitude, double frequency, double& phase, double step, double offset) {
   const double n = SubStepsD();
   const double k = frequency * kPi / 180;
-  const double result = k * std::cos(k * (phase / n + offset)) * amplitude / n;
+  const double angle = k * (phase / n + offset);
+  const double result = k * (g_pStagePlay ? g_pStagePlay->m_WaveCosines.Cos(angle) : std::cos(angle)) * amplitude / n;
   AdvancePhase(phase, step);
   return result;
 }

@@ -16,6 +16,7 @@
 #include "game/runtime/objects/GraphicLookup.h"
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/objects/SubStepCharas.h"
+#include "game/runtime/play/CosineMemo.h"
 #include "game/runtime/play/PlayFields.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/world/ScrollAxis.h"
@@ -132,6 +133,7 @@ class cStagePlay : public cBlockConditions {
   int32_t m_bNoTimeLimit = 0;
   int32_t m_bDeathSweep = 0;
   cSubStepCharas m_SubStepCharas;  // the characters the sub-step's passes visit
+  cCosineMemo m_WaveCosines;       // the cosines of the wave and circle moves
   std::vector<int32_t> m_vnStageVar;
   int32_t m_nNextCharaId = 0;
   int32_t m_nNextItemId = 0;

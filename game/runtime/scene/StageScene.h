@@ -285,6 +285,7 @@ class cStageScene : public cScene, public cStagePlay {
     f(kNotPlay, "m_bHoldButtons", &cStageScene::m_bHoldButtons);  // an input filter, see above
     f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
     f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
+    f(kNotPlay, "m_WaveCosines", &cStageScene::m_WaveCosines);  // a cosine kept is the one computed again
     f(kNotPlay, "m_vbBackBlockShown", &cStageScene::m_vbBackBlockShown);  // a mark of the drawing, made by each
     f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
     f(kPlay, "m_vbGroupPresent", &cStageScene::m_vbGroupPresent);

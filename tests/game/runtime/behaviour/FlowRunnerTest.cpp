@@ -58,6 +58,90 @@ TEST_F(FlowRunnerTest, ALastParallelCommandEndsTheFlow) {
   EXPECT_EQ((std::vector<int>{0, 0}), Remaining(m_Chara, 0));
 }
 
+// A flow that has run to its end runs its whole length again when started again, however it
+// ended: by its last command in sequence, by a last parallel command, or stopped by an operation
+// before it.
+TEST_F(FlowRunnerTest, AFlowStartedAgainRunsItsWholeLengthAgain) {
+  const struct Case {
+    const char* name;
+    bool lastParallel;
+    bool endEarly;
+  } cases[] = {{"in sequence", false, false}, {"parallel last", true, false}, {"ended by an operation", false, true}};
+  for (const Case& c : cases) {
+    // 12 steps: 6 of the first command, then 6 of the last; in parallel, the flow ends with the
+    // last after 6, the first (12 steps) unfinished.
+    Build({Flow(kTriggerNone, {Command(kMoveWait, c.lastParallel ? 2 : 1, c.lastParallel), Command(kMoveWait, 1, c.lastParallel)})});
+    const int length = c.lastParallel ? 6 : 12;
+    for (int run = 0; run < 3; ++run) {
+      StartFlow(m_Chara, 0);
+      if (run == 1 && c.endEarly) {
+        m_Chara.UpdateFlows(0);
+        ApplyFlowOperation(m_Chara, m_Chara.m_RunningFlows[0], kFlowOpEnd);
+        StartFlow(m_Chara, 0);
+      }
+      int steps = 0;
+      while (m_Chara.m_RunningFlows[0].m_bRunning && steps < 100) {
+        m_Chara.UpdateFlows(0);
+        ++steps;
+      }
+      EXPECT_EQ(length, steps) << c.name << ", run " << run;
+    }
+  }
+}
+
+// A running command answers what its command record and the record's move say (kind, parallel,
+// move, the move's switches), and follows its record wherever it is pointed, also without
+// SetCommand; a move other than its command's answers for itself.
+TEST_F(FlowRunnerTest, ARunningCommandAnswersForItsRecords) {
+  using Fact = cRunningCommand::MoveFact;
+  const Fact facts[] = {cRunningCommand::kKeepFacing,   cRunningCommand::kInertia,       cRunningCommand::kNoMoveAnime,
+                        cRunningCommand::kReverseOnTurn, cRunningCommand::kNoHorizontal, cRunningCommand::kNoVertical};
+  std::vector<cEdCommand> commands;
+  commands.push_back(Command(kMoveWait, 1));
+  commands.push_back(ItemCommand(kFlowCmdStageClear, {0}));
+  commands.push_back(Command(kMoveSound, 0, true));
+  cEdCommand odd = Command(kMoveWait, 1);
+  odd.m_cKind = 99;  // outside the table
+  commands.push_back(odd);
+  for (int bits = 0; bits < 64; bits += 9) {
+    cEdCommand line = Command(kMoveLine, 1, bits % 2 != 0);
+    CreateMove(line.m_pMove);
+    cEdMove& move = *line.m_pMove;
+    move.m_bKeepFacing = bits & 1 ? 2 : 0;  // any value that is not 0 is on
+    move.m_bInertia = bits & 2 ? 1 : 0;
+    move.m_bNoMoveAnime = bits & 4 ? 1 : 0;
+    move.m_bReverseOnTurn = bits & 8 ? 1 : 0;
+    move.m_bNoHorizontal = bits & 16 ? 1 : 0;
+    move.m_bNoVertical = bits & 32 ? 1 : 0;
+    commands.push_back(line);
+  }
+  cEdMove other;
+  other.m_bKeepFacing = other.m_bNoVertical = 1;
+  auto expectAnswersFor = [&](const cRunningCommand& rc, const cEdCommand& command, const std::string& how) {
+    EXPECT_EQ(command.MovementKind(), rc.Kind()) << how;
+    EXPECT_EQ(command.m_cParallel != 0, rc.Parallel()) << how;
+    EXPECT_EQ(command.GetMove(), rc.Move()) << how;
+    for (const Fact fact : facts) {
+      if (const cEdMove* move = command.GetMove()) {
+        EXPECT_EQ(cRunningCommand::MoveFactOf(*move, fact), rc.MoveHas(*move, fact)) << how << fact;
+      }
+      EXPECT_EQ(cRunningCommand::MoveFactOf(other, fact), rc.MoveHas(other, fact)) << how << fact;
+    }
+  };
+  for (size_t i = 0; i < commands.size(); ++i) {
+    cRunningCommand rc;
+    rc.SetCommand(&commands[i]);
+    expectAnswersFor(rc, commands[i], "set " + std::to_string(i) + " ");
+    cRunningCommand copy = rc;
+    copy.m_pCommand = &commands[(i + 1) % commands.size()];
+    expectAnswersFor(copy, commands[(i + 1) % commands.size()], "pointed " + std::to_string(i) + " ");
+  }
+  const cRunningCommand none;
+  EXPECT_EQ(0, none.Kind());
+  EXPECT_FALSE(none.Parallel());
+  EXPECT_EQ(nullptr, none.Move());
+}
+
 TEST_F(FlowRunnerTest, DurationZeroRunsOnceAndAnEmptyFlowReleasesItsGroup) {
   Build({Flow(kTriggerNone, {Command(kMoveWait, 0), Command(kMoveWait, 0)}), Flow(kTriggerAlways, {}, 2)});
   StartFlow(m_Chara, 0);
