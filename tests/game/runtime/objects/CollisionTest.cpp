@@ -8,8 +8,10 @@
 #include "RecordingRequestSink.h"
 #include "StageFixture.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/objects/Collision.h"
 #include "game/runtime/objects/Hero.h"
+#include "game/runtime/play/PlayRandom.h"
 #include "model/SystemData.h"
 
 namespace {
@@ -23,6 +25,16 @@ class CollisionTest : public test::StageFixture {
     c.m_nFaction = 1;
     c.m_Record.m_cGiant = 1;
     Place(c, x, 640 - 32 + depth, w, 32);
+  }
+
+  // How many numbers the play's generator has drawn since it was seeded with `seed` (-1 for more
+  // than a few).
+  static int DrawsSince(uint32_t seed) {
+    cPlayRandom replay;
+    replay.Seed(seed);
+    for (int draws = 0; draws <= 16; ++draws, replay.Next())
+      if (replay.State() == g_PlayRandom.State()) return draws;
+    return -1;
   }
 };
 
@@ -295,6 +307,60 @@ TEST_F(CollisionTest, AppearanceGatesLatchOnceTheConditionsHeld) {
   EXPECT_EQ(1, cell.m_bLatched);
   // Empty cells share one block; a bad index reports and uses cell 0.
   EXPECT_EQ(&StageObjects().m_BlockMap.Cell(0).Block(), &StageObjects().m_BlockMap.Cell(1).Block());
+}
+
+// A block whose appearance condition draws a random number is asked again on each reading: an
+// edge probe that chose it reads its kind anew rather than reusing the one it read while
+// choosing, so the play's generator advances once for every probe along the edge and once more
+// for the kind the probe acts on.
+TEST_F(CollisionTest, AProbeAsksABlockWithARandomConditionAgainForTheKindItActsOn) {
+  StageObjects().AddHero();
+  cHero& hero = StageObjects().m_Heroes[0];
+  hero.m_nHp = 10;
+  cEdBlock block;
+  block.m_sGraphic = 1;
+  block.m_cType = kBlockSolid;
+  block.m_vCond.resize(1);
+  cEdCond& cond = block.m_vCond[0];  // the hero's HP >= a random number from 0 to 5: always met
+  cond.m_cKind = kCondStatus;
+  cond.m_cIndex = kFieldHp;
+  cond.m_cCompare = 2;
+  cond.m_cSource = 1;
+  cond.m_nRandMax = 5;
+  StageObjects().m_BlockMap.SetBlock(CellIndex(20, 20), block);  // x 640..671, y 640..671
+
+  // The probe, where its character is put (x, y, w, h) and the side it was going, and where it
+  // ends (x or y, whichever the block pushed). A character of size 1 probes both ends of the
+  // edge, both in the block's cell.
+  const struct {
+    const char* name;
+    int (*probe)(cChara&);
+    double x, y;
+    int w, h;
+    double vx, vy;
+    double endX, endY;
+  } cases[] = {
+      {"down", ProbeDown, 640, 640 - 32 + 4, 32, 32, 0, 1, 640, 639 - 31},
+      {"both down", CollideYBoth, 640, 640 - 32 + 4, 32, 32, 0, 1, 640, 639 - 31},
+      {"up", ProbeUp, 640, 640 + 28, 32, 32, 0, -1, 640, 672},
+      {"left", ProbeLeft, 640 + 20, 640 + 4, 32, 24, -1, 0, 673, 644},
+      {"right", ProbeRight, 640 - 20, 640 + 4, 32, 24, 1, 0, 640 - 20 - 12, 644},
+  };
+  constexpr uint32_t kSeed = 12345;
+  for (const auto& k : cases) {
+    test::cWorldChara c;
+    c.m_nOperation = kOperatedByComputer;
+    c.m_nFaction = 1;
+    c.m_Record.m_cGiant = 1;
+    Place(c, k.x, k.y, k.w, k.h);
+    c.m_dVX = k.vx;
+    c.m_dVY = k.vy;
+    g_PlayRandom.Seed(kSeed);
+    EXPECT_EQ(0, k.probe(c)) << k.name;
+    EXPECT_EQ(3, DrawsSince(kSeed)) << k.name;
+    EXPECT_EQ(k.endX, c.m_dX) << k.name;
+    EXPECT_EQ(k.endY, c.m_dY) << k.name;
+  }
 }
 
 }  // namespace
