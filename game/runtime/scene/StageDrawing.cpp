@@ -294,6 +294,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
 }
 
 void cStageScene::PrepareDrawing(int playing, int still) {
+  PASS_TIMER("draw: placing the objects");
   AdvanceBackgroundScroll();
   if (ObjectsHidden(playing)) return;
   AdvanceBackBlocks(still);
@@ -311,6 +312,7 @@ void cStageScene::PrepareDrawing(int playing, int still) {
 }
 
 void cStageScene::AdvanceDrawnState(int playing, int still) {
+  PASS_TIMER("draw: the drawn frame's advance");
   if (ObjectsHidden(playing)) {
     AdvanceScreenColour(still);
     return;
