@@ -62,10 +62,18 @@ class cSubStepCharas {
   // or active, once each, in list order (a character's serial grows with its place in the list).
   // Made by the drawing's first walk and unmade after its last (a walk without it meets the whole
   // list); a new stage (Clear) unmakes it too.
-  void MakeDrawn(const cStageObjects& objects);
+  // With `layers` above 1 (the stage's Z switch) each is filed in its Z layer as well, its layer
+  // read once (one of no layer 0 .. layers - 1 in none); without, all are in layer 0 and no layer
+  // is read. In each layer the ones that show anything, the dying ones and those on the screen,
+  // are listed apart too: the drawing's walks change neither flag nor any character's layer.
+  static constexpr int kMaxLayers = 8;
+  void MakeDrawn(const cStageObjects& objects, int layers = 1);
   void UnmakeDrawn() { m_bDrawnMade = false; }
   bool DrawnMade() const { return m_bDrawnMade; }
   const std::vector<cCharaHandle>& Drawn() const { return m_vDrawn; }
+  // Layer z's drawn characters, and of them the dying ones and those on the screen, in list order.
+  const std::vector<cCharaHandle>& DrawnIn(int z) const { return m_vDrawnIn[z]; }
+  const std::vector<cCharaHandle>& ShownIn(int z) const { return m_vShownIn[z]; }
 
   // The appearance walk's list of the characters it visits (cStageObjects::BeginRestingWalk),
   // kept here so that its storage stays from one walk to the next.
@@ -80,6 +88,8 @@ class cSubStepCharas {
   const std::vector<cCharaHandle>& ActiveOthers() const { return m_vActive; }
 
  private:
+  void ClearDrawn();
+
   std::vector<cCharaHandle> m_vStart;
   std::vector<uint8_t> m_vnStartWork;  // see StartWork
   std::vector<cCharaHandle> m_vActive;        // the acting characters that are not blocks
@@ -87,12 +97,22 @@ class cSubStepCharas {
   std::vector<cCharaHandle> m_vOrder;  // see WalkedBefore
   std::vector<cCharaHandle> m_vShown;  // see NoteShown
   std::vector<cCharaHandle> m_vDrawn;  // see MakeDrawn
+  std::vector<cCharaHandle> m_vDrawnIn[kMaxLayers];
+  std::vector<cCharaHandle> m_vShownIn[kMaxLayers];
+  // A noted character that qualifies, with what MakeDrawn read of it: its layer (-1: none) and
+  // whether it shows anything.
+  struct cDrawnNote {
+    cCharaHandle handle;
+    int32_t layer;
+    bool shows;
+  };
   // MakeDrawn's places where a run of the notes in list order starts, and the runs merged so
   // far; beyond kMergedRuns runs the notes are sorted instead.
   static constexpr size_t kMergedRuns = 8;
   static constexpr size_t kDrawnLookAhead = 8;
   std::vector<size_t> m_vnRuns;
-  std::vector<cCharaHandle> m_vMerged;
+  std::vector<cDrawnNote> m_vQualified;
+  std::vector<cDrawnNote> m_vMerged;
   std::vector<cCharaHandle> m_vVisits;  // see Visits
   bool m_bDrawnMade = false;
 };

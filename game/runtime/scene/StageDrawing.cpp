@@ -29,6 +29,7 @@
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/SubStepCharas.h"
 #include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Block.h"
@@ -107,8 +108,10 @@ constexpr size_t kDrawLookAhead = 6;
 // again), as the drawing met it when it advanced the objects itself.
 // Of the non-hero characters only the dying ones, those on the screen and the active ones are
 // shown or advanced (the others change nothing in any walk): the walks visit the drawing's list
-// of them (cSubStepCharas::MakeDrawn), in list order. When a miss sets the stage up again during
-// a walk, the new stage has no list yet and the rest of the walk meets its whole list.
+// of them (cSubStepCharas::MakeDrawn), in list order, filed there by Z layer with the stage's Z
+// switch; the drawing itself (kShown) only the dying ones and those on the screen, the others
+// drawing nothing. When a miss sets the stage up again during a walk, the new stage has no list
+// yet and the rest of the walk meets its whole list.
 // A drawn character: to be read by the drawing, to be changed by its advance.
 const cNpcChara* DrawnChara(const cStageObjects& objects, cCharaHandle handle) { return objects.FindNpc(handle); }
 cNpcChara* DrawnChara(cStageObjects& objects, cCharaHandle handle) { return objects.ResolveNpc(handle); }
@@ -174,10 +177,27 @@ class cShotLayers {
   bool m_bFiled = false;
 };
 
+static_assert(cShotLayers::kLayers <= cSubStepCharas::kMaxLayers, "the drawn characters are filed in every layer");
+
+// The layers of the drawing's walks: one without the stage's Z switch.
+int DrawnLayers() { return g_Stage.m_bZ ? cShotLayers::kLayers : 1; }
+
+// Which of the drawing's characters a walk meets: all of them, or the ones that show anything.
+enum class cDrawnCharas { kAll, kShown };
+
+// What a visit of a drawn character reads first, asked for ahead: the flags that choose its
+// work, its place and its screen rectangle.
+void AskForDrawnState(const cNpcChara& c) {
+  for (const void* field : {static_cast<const void*>(&c.m_bDying), static_cast<const void*>(&c.m_bOnScreen),
+                            static_cast<const void*>(&c.m_bActive), static_cast<const void*>(&c.m_dX),
+                            static_cast<const void*>(&c.m_rcScreen)})
+    __builtin_prefetch(field);
+}
+
 template <class Scene, class Visitor>
-void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
+void WalkDrawnObjects(Scene& scene, Visitor&& visit, cDrawnCharas which = cDrawnCharas::kAll) {
   auto& objects = scene.m_Objects;
-  const int layers = g_Stage.m_bZ ? cShotLayers::kLayers : 1;
+  const int layers = DrawnLayers();
   cShotLayers shotLayers(objects);
   for (int z = 0; z < layers; ++z) {
     const auto inLayer = [&](int objectZ) { return layers == 1 || objectZ == z; };
@@ -189,11 +209,12 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit) {
       auto* item = objects.FindItem(handle);
       if (item && inLayer(item->m_Item.m_cZ) && item->m_bOnScreen) visit.Item(*item);
     }
-    if (scene.m_SubStepCharas.DrawnMade()) {
-      const std::vector<cCharaHandle>& drawn = scene.m_SubStepCharas.Drawn();
+    if (const cSubStepCharas& step = scene.m_SubStepCharas; step.DrawnMade()) {
+      const std::vector<cCharaHandle>& drawn = which == cDrawnCharas::kShown ? step.ShownIn(z) : step.DrawnIn(z);
       for (size_t i = 0; i < drawn.size(); ++i) {
-        auto* chara = DrawnChara(objects, drawn[i]);
-        if (chara && inLayer(chara->m_Record.m_cZ)) visit.Chara(*chara);
+        if (i + kDrawLookAhead < drawn.size())
+          if (const cNpcChara* ahead = objects.FindNpc(drawn[i + kDrawLookAhead])) visit.AskAhead(*ahead);
+        if (auto* chara = DrawnChara(objects, drawn[i])) visit.Chara(*chara);
       }
     } else {
       size_t walked = 0;
@@ -255,9 +276,13 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
     void Hero(const cHero& hero) const { scene.DrawHero(hero, still); }
     void Item(const cItemObject& item) const { item.Draw(back, still); }
     void Chara(const cNpcChara& chara) const { scene.DrawNpcChara(chara, still); }
+    void AskAhead(const cNpcChara& chara) const {
+      AskForDrawnState(chara);
+      __builtin_prefetch(&chara.m_Record.m_bTransparent);
+    }
     void Shot(const cShotObject& shot) const { shot.Draw(back, still); }
   } draw{*this, back, still};
-  WalkDrawnObjects(*this, draw);
+  WalkDrawnObjects(*this, draw, cDrawnCharas::kShown);
   DDBatchFlush();
   PASS_TIMER_STOP(objects);
 
@@ -294,6 +319,7 @@ void cStageScene::Draw(int playing, int still, int warnSound, int showHint) cons
 }
 
 void cStageScene::PrepareDrawing(int playing, int still) {
+  PASS_TIMER("draw: placing the objects");
   AdvanceBackgroundScroll();
   if (ObjectsHidden(playing)) return;
   AdvanceBackBlocks(still);
@@ -302,15 +328,17 @@ void cStageScene::PrepareDrawing(int playing, int still) {
     void Hero(cHero& hero) const { scene.PlaceHero(hero); }
     void Item(cItemObject& item) const { item.UpdateScreenRect(); }
     void Chara(cNpcChara& chara) const { scene.PlaceNpcChara(chara); }
+    void AskAhead(const cNpcChara& chara) const { AskForDrawnState(chara); }
     void Shot(cShotObject&) const {}
   } place{*this};
-  m_SubStepCharas.MakeDrawn(m_Objects);
+  m_SubStepCharas.MakeDrawn(m_Objects, DrawnLayers());
   WalkDrawnObjects(*this, place);
   for (cDisplayObject& shown : m_Objects.m_Display)
     if (!shown.m_bEnded) shown.RefreshText();
 }
 
 void cStageScene::AdvanceDrawnState(int playing, int still) {
+  PASS_TIMER("draw: the drawn frame's advance");
   if (ObjectsHidden(playing)) {
     AdvanceScreenColour(still);
     return;
@@ -324,8 +352,18 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
       item.UpdateScreenRect();
       item.Advance(still);
     }
+    // A character of the drawing's list was placed by PrepareDrawing, and nothing since moved
+    // it: the drawing changes nothing, the advance of the others only their own frames; a miss
+    // that sets the stage up again unmakes the list, and the rest of the walk places the new
+    // stage's characters.
     void Chara(cNpcChara& chara) const {
-      if (scene.AdvanceNpcChara(chara, still)) scene.m_Objects.RequestRemoval(chara);
+      if (scene.AdvanceNpcChara(chara, still, scene.m_SubStepCharas.DrawnMade()))
+        scene.m_Objects.RequestRemoval(chara);
+    }
+    void AskAhead(const cNpcChara& chara) const {
+      AskForDrawnState(chara);
+      __builtin_prefetch(&chara.m_CommandAnimes);
+      __builtin_prefetch(&chara.m_EffectState);
     }
     void Shot(cShotObject& shot) const {
       shot.UpdateScreenRect();

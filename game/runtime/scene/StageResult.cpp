@@ -129,8 +129,8 @@ void cStageScene::DrawNpcChara(const cNpcChara& chara, int still) const {
   if (!chara.m_Record.m_bTransparent) chara.DrawItemIcon(&BackBufferSD);
 }
 
-int cStageScene::AdvanceNpcChara(cNpcChara& chara, int still) {
-  PlaceNpcChara(chara);
+int cStageScene::AdvanceNpcChara(cNpcChara& chara, int still, bool placed) {
+  if (!placed) PlaceNpcChara(chara);
   if (chara.m_bDying) return chara.AdvanceDying(still);
   if (chara.m_bOnScreen) {
     if (chara.m_Record.m_bTransparent) {

@@ -190,10 +190,11 @@ class cStageScene : public cScene, public cStagePlay {
   // or the restart with one life less.
   void HandleMiss();
   // One non-hero character: its screen rectangle, its drawing and the frame after it (1 when its
-  // death animation has ended and it is to leave).
+  // death animation has ended and it is to leave). The frame's advance places it again unless
+  // `placed`: the drawing's placing placed it and nothing since can have moved it.
   void PlaceNpcChara(cNpcChara& chara);
   void DrawNpcChara(const cNpcChara& chara, int still) const;
-  int AdvanceNpcChara(cNpcChara& chara, int still);
+  int AdvanceNpcChara(cNpcChara& chara, int still, bool placed);
 
   // The per-stage surfaces (StageGraphics.cpp).
   void BuildShotCellSheets() const;

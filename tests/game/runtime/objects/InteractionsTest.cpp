@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FlowFixture.h"
@@ -1095,6 +1096,97 @@ TEST_F(InteractionsTest, ACharacterDyingOffTheScreenAfterTheWalkEndsWithTheFrame
   m_pScene->DrawFrame(1, 0, 0, 0);
   EXPECT_EQ(nullptr, StageObjects().Resolve(dies));
   EXPECT_EQ(&idle, StageObjects().Resolve(stays));
+}
+
+// The drawing's walks meet the characters through the lists its placing makes: by Z layer with the
+// stage's Z switch, and in the drawing itself only the dying ones and those on the screen. They
+// draw what a walk of the whole list draws, in its order, with the switch and without: characters
+// of two layers between the hero's and the shots', one on the screen only where the placing puts
+// it, one dying off the screen, one acting off the screen, an idle one and one of no layer.
+TEST_F(InteractionsTest, TheDrawingsListsDrawWhatAWalkOfTheWholeListDraws) {
+  const double left = m_pScene->m_ScrollX.m_dPos, top = m_pScene->m_ScrollY.m_dPos;
+  const auto drawn = [&](double x, double y, int z) -> cNpcChara& {
+    cNpcChara& c = AddChara(1, x, y);
+    c.m_Record.m_cZ = static_cast<char>(z);
+    c.m_Record.m_cGraphicSource = 1;
+    c.m_nGraphic = 1;
+    c.m_nGfxWidth = c.m_nGfxHeight = c.m_nBaseGfxWidth = c.m_nBaseGfxHeight = 32;
+    return c;
+  };
+  StageObjects().m_Heroes[0].m_Record.m_cZ = 3;
+  cNpcChara& front = drawn(left + 40, top + 100, 5);
+  cNpcChara& back = drawn(left + 80, top + 140, 2);
+  cNpcChara& moved = drawn(left + 120, top + 180, 5);
+  cNpcChara& dying = drawn(left + 3000, top + 220, 2);
+  dying.m_bOnScreen = 0;
+  dying.m_bDying = 1;
+  dying.m_EffectState.m_nEffect = 1;  // no record: drawn plain while it dies
+  cNpcChara& acting = drawn(left + 3100, top + 260, 2);
+  acting.m_bOnScreen = 0;
+  acting.m_bActive = 1;
+  cNpcChara& idle = drawn(left + 3200, top + 300, 5);
+  idle.m_bOnScreen = 0;
+  cNpcChara& layerless = drawn(left + 160, top + 340, 9);
+  for (int z : {5, 2, 0}) AddShot(1, left + 200 + 20 * z, top + 120).OwnDetail().m_cZ = static_cast<char>(z);
+
+  using cBlit = std::tuple<const DDSURFACEDATA*, int, int, int, int, int, int>;
+  const auto draw = [&] {
+    cDrawRecording recording;
+    m_pScene->Draw(1, 1, 0, 0);
+    std::vector<cBlit> blits;
+    for (const cDrawCall& b : recording.Calls(cDrawCall::Kind::Blit))
+      blits.emplace_back(b.source, b.x, b.y, b.w, b.h, b.sx, b.sy);
+    return blits;
+  };
+  // The place of the first blit where the character stands on the screen (-1: none).
+  const auto placeOf = [](const std::vector<cBlit>& blits, const cNpcChara& c) {
+    int32_t rc[4];
+    c.ScreenRect(rc);
+    for (size_t i = 0; i < blits.size(); ++i)
+      if (std::get<1>(blits[i]) == rc[0] && std::get<2>(blits[i]) == rc[1]) return static_cast<int>(i);
+    return -1;
+  };
+  for (const int zSwitch : {1, 0}) {
+    SCOPED_TRACE(zSwitch ? "Z switch" : "no Z switch");
+    g_Stage.m_bZ = zSwitch;
+    for (int32_t& edge : moved.m_rcScreen) edge = -1000;  // as it stood before the frame's moves
+    m_pScene->PrepareDrawing(1, 0);
+    ASSERT_TRUE(m_pScene->m_SubStepCharas.DrawnMade());
+    const std::vector<cBlit> listed = draw();
+    m_pScene->m_SubStepCharas.UnmakeDrawn();
+    EXPECT_EQ(draw(), listed) << "the walk of the whole list";
+    EXPECT_EQ(static_cast<int>(moved.m_dX - left), moved.m_rcScreen[0]) << "placed before it is drawn";
+    for (const cNpcChara* c : {&front, &back, &moved, &dying}) EXPECT_NE(-1, placeOf(listed, *c)) << c->m_dX - left;
+    for (const cNpcChara* c : {&acting, &idle}) EXPECT_EQ(-1, placeOf(listed, *c)) << c->m_dX - left;
+    EXPECT_EQ(zSwitch == 0, placeOf(listed, layerless) != -1) << "of no layer";
+    EXPECT_EQ(zSwitch != 0, placeOf(listed, back) < placeOf(listed, front)) << "layer 2 before layer 5";
+  }
+}
+
+// The frame's advance places the characters again unless the drawing's placing placed them in the
+// same frame: without it (as after a miss that set the stage up again) a character that moved is
+// placed where it now stands, an acting one off the screen and a dying one alike.
+TEST_F(InteractionsTest, TheFramesAdvanceWithoutTheDrawingsPlacingPlacesTheCharacters) {
+  const double left = m_pScene->m_ScrollX.m_dPos;
+  cNpcChara& acting = AddChara(1, left + 3000, 400);
+  acting.m_bOnScreen = 0;
+  acting.m_bActive = 1;
+  cNpcChara& dying = AddChara(1, left + 3100, 400);
+  dying.m_bOnScreen = 0;
+  dying.m_bDying = 1;
+  dying.m_EffectState.m_nEffect = 1;
+  m_pScene->PrepareDrawing(1, 0);
+  m_pScene->AdvanceDrawnState(1, 0);
+  for (cNpcChara* c : {&acting, &dying}) {
+    Place(*c, c->m_dX + 64, 400);
+    for (int32_t& edge : c->m_rcScreen) edge = -1000;
+  }
+  m_pScene->AdvanceDrawnState(1, 0);
+  for (const cNpcChara* c : {&acting, &dying}) {
+    int32_t placed[4];
+    c->ScreenRect(placed);
+    EXPECT_EQ(std::vector<int32_t>(placed, placed + 4), std::vector<int32_t>(c->m_rcScreen, c->m_rcScreen + 4));
+  }
 }
 
 TEST_F(InteractionsTest, Drawing) {
