@@ -5,7 +5,9 @@
 //    from a key script. The time of a play frame (its logic and its drawing, with the per-stage
 //    surfaces of characters, swords and effects loaded but not the system surfaces of blocks and
 //    backgrounds) on one core, mean and 95th percentile, once with the characters' own action
-//    ranges and once with every character acting. A third run keeps 1 000 effect instances
+//    ranges and once with every character acting; beside them the mean of the frames the hero
+//    lives through (the hero dies on the way, and the frames after it are ones where no
+//    character acts), which is the figure the goal holds for. A third run keeps 1 000 effect instances
 //    running in the scene (restarted as each ends) and a character effect on every tenth
 //    character; their advance, as the drawing runs it, is also timed apart from the frame.
 //  - the drawing of a still frame of the sample's first stage, its surfaces loaded as the stage
@@ -364,6 +366,13 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   play.Keys().Clear();
   play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
   std::vector<double> times, advances;
+  // The frames the hero lives through from start to end: in the others the characters do not act
+  // (the hero dying, the stage's miss), and they would lower the mean of the frames the row is for.
+  std::vector<double> living;
+  const auto heroLives = [] {
+    const std::vector<cHero>& heroes = StageObjects().m_Heroes;
+    return !heroes.empty() && !heroes[0].m_bDying;
+  };
   size_t acting = 0, effectsSeen = 0;
 #ifdef TARVIX_PASS_TIMERS
   cPassTable passes;
@@ -373,9 +382,11 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
 #ifdef TARVIX_PASS_TIMERS
     if (timing) passes.Frame();  // the previous frame, with the driver's present
 #endif
+    const bool livedBefore = heroLives();
     const double start = bench::Now();
     scene.Run();
     times.push_back(bench::Now() - start);
+    if (livedBefore && heroLives()) living.push_back(times.back());
     for (const cNpcChara& c : StageObjects().m_Charas) acting += c.m_bActive ? 1 : 0;
     if (!withEffects) return;
     effectsSeen += scene.m_Objects.m_Effects.size();
@@ -386,6 +397,7 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   });
   play.Step(kWarmUp);
   times.clear();
+  living.clear();
   advances.clear();
   acting = 0;
   effectsSeen = 0;
@@ -406,10 +418,13 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   const double appearance = (bench::Now() - appearanceStart) / 100;
   const double mean = Mean(times);
   AddGoal(std::string(label) + ", mean", mean, goal);
+  AddGoal(std::string(label) + ", mean of the frames the hero lives", Mean(living), goal);
   printf("%-34s %6zu %6zu %8.1f %9.2f %9.2f %9.2f %11.2f   (hero x %.0f, %zu left, hash %016llx)\n", label, charas,
          blockCharas, times.empty() ? 0.0 : static_cast<double>(acting) / static_cast<double>(times.size()), mean,
          Percentile(times, 0.95), Percentile(times, 1.0), appearance, StageObjects().m_Heroes.empty() ? 0.0 : StageObjects().m_Heroes[0].m_dX,
          StageObjects().m_Charas.size(), static_cast<unsigned long long>(hashAfter));
+  printf("%-34s %zu of the %zu frames with the hero alive from start to end: mean %.2f ms, p95 %.2f ms\n", "",
+         living.size(), times.size(), Mean(living), Percentile(living, 0.95));
   if (withEffects) {
     double advanceSum = 0;
     for (double t : advances) advanceSum += t;
