@@ -510,12 +510,6 @@ struct cWalkStart {
   for (const void* field : fields) __builtin_prefetch(field);
 }
 
-// What the taking of a character's screen rectangle reads and writes.
-[[gnu::always_inline]] inline void PrefetchScreenRect(const cNpcChara* c) {
-  __builtin_prefetch(&c->m_rcScreen);
-  __builtin_prefetch(&c->m_nGfxHeight);
-}
-
 // What the clearing of the flags that last one frame reads of a character.
 [[gnu::always_inline]] inline void PrefetchFrameFlags(const cNpcChara* c) {
   __builtin_prefetch(&c->m_RunningFlows);
@@ -572,7 +566,6 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
       if (const cNpcChara* ahead = objects.FindNpc(visits[i + kWalkLookAhead])) {
         PrefetchWalkedState(ahead);
         if (frameStart) PrefetchFrameFlags(ahead);
-        if (inOrder) PrefetchScreenRect(ahead);
       }
     }
     cNpcChara* found = objects.ResolveVisited(visits[i]);
@@ -728,7 +721,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
         PrefetchStart(objects, starts, i);
       } else if (const cNpcChara* ahead = objects.FindNpc(starts[i + kWalkLookAhead])) {
         __builtin_prefetch(&ahead->m_dX);
-        PrefetchScreenRect(ahead);
+        __builtin_prefetch(&ahead->m_rcScreen);
+        __builtin_prefetch(&ahead->m_nGfxHeight);
       }
     }
     if (work[i] == cSubStepCharas::kStartNothing) continue;
