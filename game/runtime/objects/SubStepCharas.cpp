@@ -6,6 +6,8 @@
 
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "model/Chara.h"
+#include "model/Condition.h"
 
 void cSubStepCharas::Begin() {
   m_vStart.clear();
@@ -24,6 +26,7 @@ void cSubStepCharas::Clear() {
   m_vMerged.clear();
   m_vVisits.clear();
   m_bDrawnMade = false;
+  m_bStartsInWalk = false;
 }
 
 void cSubStepCharas::ClearDrawn() {
@@ -44,6 +47,14 @@ void cSubStepCharas::NoteWalked(size_t n, const cNpcChara& chara) {
 void cSubStepCharas::NoteStart(const cNpcChara& chara, uint8_t work) {
   m_vStart.push_back(chara.m_Self);
   m_vnStartWork.push_back(work);
+}
+
+bool cSubStepCharas::ReadsAnotherRectangle(const cEdChara& record) {
+  // The other conditions that read another character read its record, status and flags, never
+  // its screen rectangle: whether it is on the screen is the flag the walk sets or its place.
+  for (const cEdCond& cond : record.m_vCond)
+    if (cond.m_cKind == kCondDistance && cond.m_cSubject == 1) return true;
+  return false;
 }
 
 void cSubStepCharas::NoteActive(const cNpcChara& chara) { NoteActive(chara.m_Self, chara.m_Record.m_cBlock != 0); }

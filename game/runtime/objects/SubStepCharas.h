@@ -19,6 +19,7 @@
 #include "game/runtime/play/ObjectHandle.h"
 
 class cChara;
+class cEdChara;
 class cNpcChara;
 class cStageObjects;
 
@@ -46,6 +47,24 @@ class cSubStepCharas {
     kStartBlock = 8,    // with kStartActs: it is a block character
   };
   void NoteStart(const cNpcChara& chara, uint8_t work);
+  // Whether the appearance walk may finish at its visit the start of a character that acts
+  // (kStartActs): take its screen rectangle and note it as acting, while no character before it
+  // in the walk waits for the start (so that the acting lists keep list order). It may when no
+  // character of the stage can read the screen rectangle of another in its appearance
+  // conditions: a condition of distance to its target reads the target's as the last start left
+  // it. (The hero's rectangle is not taken by the start.) Decided by the stage's set-up from
+  // every record its characters can come from: the placed characters and the palettes that
+  // summons take characters from (a character's appearance conditions are its record's and
+  // never change). Not before a set-up, nor after Clear.
+  // `lists`: lists of records by size() and [].
+  template <class... Lists>
+  void DecideStartsInWalk(const Lists&... lists) {
+    m_bStartsInWalk = true;
+    (NoteRecords(lists), ...);
+  }
+  bool StartsInWalk() const { return m_bStartsInWalk; }
+  // Whether a character of this record may read another's screen rectangle in its appearance.
+  static bool ReadsAnotherRectangle(const cEdChara& record);
   // An acting character, in the list of the block characters or of the others (whether a
   // character is a block never changes in play), so that each pass visits its own kind only.
   void NoteActive(const cNpcChara& chara);
@@ -114,5 +133,12 @@ class cSubStepCharas {
   std::vector<cDrawnNote> m_vQualified;
   std::vector<cDrawnNote> m_vMerged;
   std::vector<cCharaHandle> m_vVisits;  // see Visits
+  template <class List>
+  void NoteRecords(const List& records) {
+    for (size_t i = 0; i < records.size(); ++i)
+      if (ReadsAnotherRectangle(records[i])) m_bStartsInWalk = false;
+  }
+
   bool m_bDrawnMade = false;
+  bool m_bStartsInWalk = false;  // see DecideStartsInWalk
 };

@@ -523,7 +523,8 @@ struct cWalkStart {
 // starting box of another, nor whether it acts), but its screen rectangle, which a condition of
 // distance reads, and its removal, which others see, wait for the start, and so does the
 // activity of a character out of its range in a group, which waits for the groups present.
-// What the start has left to do (cSubStepCharas::StartWork).
+// What the start has left to do (cSubStepCharas::StartWork); the walk itself takes the screen
+// rectangle of an acting one when no character can read it (MarkAppearance).
 uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
   if (heroAlive && !c.m_bDying && c.m_nLifeTime != INT_MAX && --c.m_nLifeTime < 0)
     return cSubStepCharas::kStartDecide | cSubStepCharas::kStartRemove;
@@ -538,9 +539,11 @@ uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
 // The appearance walk of a sub-step: the hero is there and on the screen; no group is present
 // yet; each character's appearance, noting the characters the start has to visit; with `start`
 // (the walk of a sub-step's start) each one's start too, as far as the walk can do it
-// (StartInWalk). The first sub-step of a frame (`frameStart`) also clears each character's
-// flags that last one frame before its appearance is asked: nothing before it in the frame reads
-// them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
+// (StartInWalk), and the whole start of the acting characters before the first that waits for
+// the start, when no appearance condition of the stage reads their screen rectangles
+// (cSubStepCharas::DecideStartsInWalk). The first sub-step of a frame (`frameStart`) also
+// clears each character's flags that last one frame before its appearance is asked: nothing
+// before it in the frame reads them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
 // gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
 // visit would change nothing; after its visit each character rests or stays awake.
 void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start) {
@@ -556,6 +559,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
   objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits);
+  bool inOrder = start && step.StartsInWalk();
   size_t n = 0;
   for (size_t i = 0; i < visits.size(); ++i) {
     if (i + kWalkLookAhead < visits.size()) {
@@ -575,6 +579,8 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
       if (!c.m_bDying) c.ClearFlowFrameFlags();
       c.ClearScreenLock();
     }
+    if (cRestingCheck::Enabled() && start && step.StartsInWalk() && cSubStepCharas::ReadsAnotherRectangle(c.m_Record))
+      cRestingCheck::Fault("reads the screen rectangle of another that the walk takes", c.m_Self.m_nSerial);
     MarkCharaAppearance(c, scene.m_vbGroupPresent);
     if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
     step.NoteWalked(n, c);
@@ -586,8 +592,17 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
       rests = objects.Rest(c);
     else
       objects.KeepAwake(c);
-    if (!rests && NeedsSubStepStart(c))
-      step.NoteStart(c, start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide});
+    if (rests || !NeedsSubStepStart(c)) continue;
+    const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
+    // An acting character whose start waits for nothing is done here while no character before
+    // it waits for the start (cSubStepCharas::DecideStartsInWalk): as the start would do it.
+    if (inOrder && (work & cSubStepCharas::kStartActs)) {
+      c.UpdateScreenRect();
+      step.NoteActive(c.m_Self, (work & cSubStepCharas::kStartBlock) != 0);
+      continue;
+    }
+    if (work & cSubStepCharas::kStartDecide) inOrder = false;
+    step.NoteStart(c, work);
   }
   step.EndWalk(n);
   if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
@@ -693,7 +708,8 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   MarkAppearance(scene, frameStart, &walkStart);
   PASS_TIMER("logic: start of the sub-step");
   // What the walk left: in list order, the activity that waits for the groups, the screen
-  // rectangles of the acting characters, the removals, and the notes of the acting ones.
+  // rectangles of the acting characters, the removals, and the notes of the acting ones (those
+  // the walk did not finish, MarkAppearance).
   cSubStepCharas& step = scene.m_SubStepCharas;
   const std::vector<cCharaHandle>& starts = step.Start();
   const std::vector<uint8_t>& work = step.StartWork();

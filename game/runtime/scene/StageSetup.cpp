@@ -27,6 +27,7 @@
 #include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Flow.h"
+#include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
 
@@ -208,6 +209,7 @@ int cStageScene::SetStage(int restart, int firstEntry) {
 
   // 15-17. Stage variables, the characters with their carried items, the items.
   m_vnStageVar.assign(kStageVars, 0);
+  m_SubStepCharas.DecideStartsInWalk(g_Stage.m_vChara, g_Stage.m_vPaletteChara, g_CommonPalette.m_vChara);
   ErrorLog("10");
   std::vector<int> held(g_Stage.m_vItem.size(), 0);
   cItemObject scratch;

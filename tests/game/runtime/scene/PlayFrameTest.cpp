@@ -104,6 +104,33 @@ class PlayFrameTest : public test::StageSetupFixture {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) m_pScene->PlayFrame();
   }
+  // An appearance condition: within 32 pixels of its target, centre to centre.
+  static cEdCond CloseToTarget() {
+    cEdCond close;
+    close.m_cKind = kCondDistance;
+    close.m_cSubject = 1;    // its target
+    close.m_cDistShape = 6;  // centre to centre
+    close.m_nValue = 2;      // 32 pixels
+    close.m_cCompare = 0;    // within
+    return close;
+  }
+  // `watcher`, earlier 6 cells from `target` and later in the list, appears within 32 pixels of
+  // it (CloseToTarget): moved from outside between two frames of one sub-step to 16 pixels from
+  // it, the target is found where it was in the first and where it is in the second.
+  void ExpectTheDistanceReadsTheRectangleTheLastStartLeft(cNpcChara& target, cNpcChara& watcher) {
+    watcher.SetTarget(&target);
+    m_pScene->PlayFrame();
+    ASSERT_EQ(1, target.m_bActive);
+    ASSERT_EQ(0, watcher.m_bAppeared);  // 6 cells apart
+    StageObjects().Wake(target);
+    const double by = watcher.m_dX - target.m_dX - 16;
+    target.m_dX += by;
+    target.m_dRight += by;
+    m_pScene->PlayFrame();
+    EXPECT_EQ(0, watcher.m_bAppeared) << "the walk reads the rectangle the target took before it moved";
+    m_pScene->PlayFrame();
+    EXPECT_EQ(1, watcher.m_bAppeared) << "the start after it took the one where it stands";
+  }
 
   int m_nSavedDeathEffect = 0;
   int m_nSavedSubSteps = 0;
@@ -825,37 +852,76 @@ TEST_F(PlayFrameTest, EverySubStepStartsACharacterOutOfItsRangeToo) {
 }
 
 // The appearance walk of a sub-step does each character's start as far as it can, but an acting
-// character takes its screen rectangle only in the start, after the walk: a character later in
-// the list whose appearance asks the distance to it reads the rectangle as it stood before, in
-// the sub-step's first part as in every other. Moved from outside between two frames of one
-// sub-step, the target is found where it was in the first and where it is in the second.
+// character takes its screen rectangle only in the start, after the walk, on a stage where a
+// character can ask the distance to another: a character later in the list whose appearance
+// asks the distance to it reads the rectangle as it stood before, in the sub-step's first part
+// as in every other.
 TEST_F(PlayFrameTest, AnAppearanceDistanceReadsAnotherCharactersRectangleAsTheLastStartLeftIt) {
-  cEdCond close;
-  close.m_cKind = kCondDistance;
-  close.m_cSubject = 1;    // its target
-  close.m_cDistShape = 6;  // centre to centre
-  close.m_nValue = 2;      // 32 pixels
-  close.m_cCompare = 0;    // within
   cEdChara target = Chara(6, 3, kOperatedByComputer);
   target.m_cFlying = kFlightPass;
   cEdChara watcher = Chara(12, 3, kOperatedByComputer);
   watcher.m_cFlying = kFlightPass;
-  watcher.m_vCond = {close};
+  watcher.m_vCond = {CloseToTarget()};
   g_Stage.m_vChara.push_back(target);
   g_Stage.m_vChara.push_back(watcher);
   const auto [first, second] = StartOneSubStep();
-  second->SetTarget(first);
+  ExpectTheDistanceReadsTheRectangleTheLastStartLeft(*first, *second);
+}
+
+// A character summoned from a palette may ask in its appearance the distance to another, on a
+// stage whose placed characters ask none: it too reads the target's rectangle as the last start
+// left it, though the walk would have taken it by then had no record of the stage asked it.
+TEST_F(PlayFrameTest, ASummonedCharactersAppearanceDistanceReadsTheRectangleTheLastStartLeft) {
+  cEdChara watcher = Chara(0, 0, kOperatedByComputer);
+  watcher.m_cFlying = kFlightPass;
+  watcher.m_vCond = {CloseToTarget()};
+  const std::vector<cEdChara> savedCommon = g_CommonPalette.m_vChara;
+  for (const bool stagePalette : {true, false}) {
+    SCOPED_TRACE(stagePalette ? "the stage's palette" : "the common palette");
+    g_Stage.m_vChara.clear();
+    AddHero(2, 5);
+    cEdChara target = Chara(6, 3, kOperatedByComputer);
+    target.m_cFlying = kFlightPass;
+    g_Stage.m_vChara.push_back(target);
+    g_Stage.m_vPaletteChara.clear();
+    g_CommonPalette.m_vChara.clear();
+    (stagePalette ? g_Stage.m_vPaletteChara : g_CommonPalette.m_vChara).push_back(watcher);
+    Start();
+    g_Stage.m_nSubSteps = 1;
+    cNpcChara* first = &StageObjects().m_Charas.front();
+    cEdShot detail;
+    ASSERT_TRUE(m_pScene->SummonChara(first->m_dX + 192, first->m_dY, 1, 1, detail, watcher, m_pScene->m_nNextCharaId));
+    ASSERT_EQ(2u, StageObjects().m_Charas.size());
+    ExpectTheDistanceReadsTheRectangleTheLastStartLeft(*first, StageObjects().m_Charas.back());
+  }
+  g_CommonPalette.m_vChara = savedCommon;
+}
+
+// The walk finishes the start of the acting characters before the first whose activity waits for
+// the groups present: the ones after it are noted as acting after it, in list order.
+TEST_F(PlayFrameTest, TheActingCharactersAreNotedInListOrderAroundOneThatWaitsForItsGroup) {
+  cEdChara before = Chara(5, 3, kOperatedByComputer);
+  cEdChara away = Chara(38, 3, kOperatedByComputer);  // out of its range, in group 3
+  cEdChara inRange = Chara(6, 3, kOperatedByComputer);
+  cEdChara after = Chara(7, 3, kOperatedByComputer);
+  for (cEdChara* c : {&away, &inRange}) {
+    c->m_bGroup = 1;
+    c->m_sGroup = 3;
+  }
+  for (cEdChara* c : {&before, &away, &inRange, &after}) {
+    c->m_cFlying = kFlightPass;
+    g_Stage.m_vChara.push_back(*c);
+  }
+  Start();
+  g_Stage.m_nSubSteps = 1;
   m_pScene->PlayFrame();
-  ASSERT_EQ(1, first->m_bActive);
-  ASSERT_EQ(0, second->m_bAppeared);  // 6 cells apart
-  StageObjects().Wake(*first);
-  const double by = second->m_dX - first->m_dX - 16;
-  first->m_dX += by;
-  first->m_dRight += by;
-  m_pScene->PlayFrame();
-  EXPECT_EQ(0, second->m_bAppeared) << "the walk reads the rectangle the target took before it moved";
-  m_pScene->PlayFrame();
-  EXPECT_EQ(1, second->m_bAppeared) << "the start after it took the one where it stands";
+  std::vector<int64_t> listed, acting;
+  for (const cNpcChara& c : StageObjects().m_Charas) {
+    EXPECT_EQ(1, c.m_bActive);
+    listed.push_back(c.m_Self.m_nSerial);
+  }
+  for (const cCharaHandle& handle : m_pScene->m_SubStepCharas.ActiveOthers()) acting.push_back(handle.m_nSerial);
+  EXPECT_EQ(listed, acting);
 }
 
 // A character out of its range acts with its group when a character later in the list, in its
