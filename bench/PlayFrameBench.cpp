@@ -7,7 +7,8 @@
 //    backgrounds) on one core, mean and 95th percentile, once with the characters' own action
 //    ranges and once with every character acting; beside them the mean of the frames the hero
 //    lives through (the hero dies on the way, and the frames after it are ones where no
-//    character acts), which is the figure the goal holds for. A third run keeps 1 000 effect instances
+//    character acts), which is the figure the goal holds for. As in the game, no hash is taken
+//    between the frames: the play's hash is printed after the last. A third run keeps 1 000 effect instances
 //    running in the scene (restarted as each ends) and a character effect on every tenth
 //    character; their advance, as the drawing runs it, is also timed apart from the frame.
 //  - the drawing of a still frame of the sample's first stage, its surfaces loaded as the stage
@@ -365,6 +366,10 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   }
   play.Keys().Clear();
   play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
+  // The game takes no hash between its frames: a hash of every frame reads every object and
+  // would leave the next frame's passes a cache the game does not leave them. The play's hash is
+  // taken at the end alone.
+  play.KeepHashes(false);
   std::vector<double> times, advances;
   // The frames the hero lives through from start to end: in the others the characters do not act
   // (the hero dying, the stage's miss), and they would lower the mean of the frames the row is for.
@@ -436,6 +441,7 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
   }
   fflush(stdout);
   play.SetFrame(nullptr);
+  play.KeepHashes(true);
   scene.m_Objects.m_Effects.clear();
   g_pStageScene = nullptr;
 }
