@@ -321,6 +321,29 @@ void cListCtrlBase::EndFreeze() {
   m_bRefilled = 0;
 }
 
+void cListCtrlBase::TakeSelection() {
+  m_nTopIndex = static_cast<int>(Send(LB_GETTOPINDEX));
+  if (!m_bMultiSel) {
+    m_nCurSel = GetCurSel();
+    return;
+  }
+  const int n = std::max(0, static_cast<int>(Send(LB_GETCOUNT)));
+  m_vSelFlags.resize(static_cast<size_t>(n), 0);
+  m_vPrevSelFlags.resize(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) m_vSelFlags[static_cast<size_t>(i)] = Send(LB_GETSEL, static_cast<WPARAM>(i)) > 0;
+  m_nCurSel = GetCaretIndex();
+  m_nAnchor = GetAnchorIndex();
+  if (!HasCurrentRecord() || FlagOf(m_nCurSel)) return;
+  for (int i = 0; i < n; ++i) {
+    if (m_vSelFlags[static_cast<size_t>(i)]) {
+      m_nCurSel = i;
+      break;
+    }
+  }
+  Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+  Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+}
+
 void cListCtrlBase::OnKillFocus() { Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0); }
 
 void cListCtrlBase::Subclass() {

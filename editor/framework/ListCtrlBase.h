@@ -71,8 +71,18 @@ class cListCtrlBase : public cControl {
   virtual int ElementCount() const = 0;
   // Copies the current element into the owner's current-record buffer.
   virtual void LoadCurrent() = 0;
+  // Whether the list keeps the owner's current-record buffer.
+  virtual bool HasCurrentRecord() const = 0;
   // Takes the selection from the list box and loads the buffer; 1 when an element row is current.
   virtual int ReadSelection() = 0;
+  // Takes the selection the list box shows as the list's own (rows, caret, anchor, top row),
+  // loading nothing. With a current record and the caret on an unselected row, the first
+  // selected row becomes current (caret and anchor moved to it).
+  void TakeSelection();
+  // The list box's selection-change notice, which the dialog base hands on before the owner's
+  // handler runs: the list takes what the user selected at once, so that no redraw of the owner
+  // (which shows the list's own selection) can put the selection before the user's back.
+  void OnChange() override { TakeSelection(); }
   // The edit operations the commands lead to; 1 done, 0 refused.
   virtual int Cut() = 0;
   virtual int Copy() = 0;
