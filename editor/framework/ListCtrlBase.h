@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -196,3 +197,8 @@ class cListCtrlBase : public cControl {
 
 // The subclass procedure of every record list box.
 LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A completed right click of the page over a row of one of the lists, tried in the order given:
+// that row is selected, the list takes the focus and its popup menu opens at the mouse. 1 when
+// a menu was shown.
+int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists);
