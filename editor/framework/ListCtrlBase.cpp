@@ -495,10 +495,15 @@ int cListCtrlBase::SelectAtPoint(POINT screen) {
   m_nCurSel = row;
   SetFocus(m_hWnd);
   LoadCurrent();
+  // The owner hears of it as of a click: it shows the record now current whether a command of
+  // the menu follows or the menu is left without one (else the next edit of the page, which still
+  // showed the record before, would store that record into this row).
+  if (HWND owner = GetParent(m_hWnd))
+    SendMessageA(owner, WM_COMMAND, MAKEWPARAM(m_wId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_hWnd));
   return 1;
 }
 
-int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists) {
+int PopupListMenuAtRightClick(cWindow& page, const std::vector<cListCtrlBase*>& lists) {
   // The menu runs its own message loop: the page's messages meanwhile open no second one.
   static bool s_bOpen = false;
   if (s_bOpen || !page.IsRightClick()) return 0;

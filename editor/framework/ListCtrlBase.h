@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -136,6 +135,8 @@ class cListCtrlBase : public cControl {
   // A key of a modal owner: sends the owner the command of each matching key.
   void OnKeyDown(WPARAM key, LPARAM keyData, int ctrlHeld) override;
   // Selects the row under the screen point and gives the list the focus; 1 when a row was hit.
+  // The owner is told of it as of a click (the list box's selection-change notice), so that it
+  // shows the record now current.
   int SelectAtPoint(POINT screen);
 
   int m_nCurSel = -1;
@@ -198,7 +199,8 @@ class cListCtrlBase : public cControl {
 // The subclass procedure of every record list box.
 LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A completed right click of the page over a row of one of the lists, tried in the order given:
-// that row is selected, the list takes the focus and its popup menu opens at the mouse. 1 when
-// a menu was shown.
-int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists);
+// A completed right click of the page (cWindow::IsRightClick, which takes the click: an owner asks
+// here once, for all its lists, and not before) over a row of one of the lists, tried in the
+// order given: that row is selected as a click selects it (SelectAtPoint), the list takes the
+// focus and its popup menu opens at the mouse. 1 when a menu was shown.
+int PopupListMenuAtRightClick(cWindow& page, const std::vector<cListCtrlBase*>& lists);

@@ -175,7 +175,7 @@ class BehaviourPage : public ListDialog {
       ++s_nPopups;
     }
     const LRESULT result = ListDialog::OnMessage(hWnd, message, wParam, lParam);
-    if (m_bRightClicks && m_bInitialised && m_hWnd) m_Lists.OnRightClick();
+    if (m_bRightClicks && m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, m_Lists.Lists());
     return result;
   }
 
