@@ -367,6 +367,12 @@ LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
   } else if (message == WM_VSCROLL) {
     // Every scroll action ends with SB_ENDSCROLL, when the new top row is in place.
     self->m_nTopIndex = static_cast<int>(CallWindowProcA(previous, hWnd, LB_GETTOPINDEX, 0, 0));
+  } else if (message == WM_MOUSEWHEEL) {
+    // The wheel scrolls without a scroll message: the top row it leaves is the list's own, so
+    // that the owner's next redraw does not scroll the list back.
+    const LRESULT result = CallWindowProcA(previous, hWnd, message, wParam, lParam);
+    self->m_nTopIndex = static_cast<int>(CallWindowProcA(previous, hWnd, LB_GETTOPINDEX, 0, 0));
+    return result;
   }
   return CallWindowProcA(previous, hWnd, message, wParam, lParam);
 }
