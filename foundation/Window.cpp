@@ -265,14 +265,17 @@ void cWindow::GetMinMaxInfo(MINMAXINFO* info) const {
 int cWindow::UpdateMouse(int anywhere, int updateFlags) {
   POINT p = {0, 0};
   if (!GetCursorPos(&p)) ErrorLog("GetCursorPos失敗！");
+  const POINT screen = p;
   if (m_hWnd) ScreenToClient(m_hWnd, &p);
   const int x = p.x - m_nDrawX, y = p.y - m_nDrawY;
   if (!anywhere && (x < 0 || x >= m_nDrawWidth || y < 0 || y >= m_nDrawHeight)) return 0;
   m_Mouse.x = x;
   m_Mouse.y = y;
-  // The screen position of the cursor: the window's corner, the frame and the toolbar rows.
-  m_nCursorScreenX = m_nX + m_nFrameLeft + x;
-  m_nCursorScreenY = m_nY + m_nFrameTop + ToolbarOffset() + y;
+  // The screen position of the cursor as the system has it. (Put together from the window's
+  // corner and frame as the window had recorded them, it missed where a modal dialog was placed
+  // as it opened: a right click over one of its lists then hit another row, or none.)
+  m_nCursorScreenX = screen.x;
+  m_nCursorScreenY = screen.y;
 
   if (updateFlags & kMouseButtons) {
     m_Mouse.bLeftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? 1 : 0;

@@ -1,6 +1,6 @@
 // The user's hand on the pages of a property sheet and on modal dialogs: the editor's message
 // loop through the modeless manager's filter, clicks that toggle check boxes as the user does,
-// combo selections and the texts and states of dialog items.
+// combo selections, list rows clicked and the texts and states of dialog items.
 #pragma once
 
 #include <windows.h>
@@ -62,6 +62,22 @@ inline void Click(HWND page, int id) {
 inline void Select(HWND page, int id, int position) {
   SendMessageA(Item(page, id), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(page, id)));
+}
+// A click on a row of a list box, as the list box takes it: the row becomes the only selected
+// one (LB_SETSEL with the caret and the anchor on it, or LB_SETCURSEL in a list box of one
+// selection), then the list box tells its owner (LBN_SELCHANGE). The program's own idea of the
+// selection is left to the program.
+inline void ClickListRow(HWND owner, int id, int row) {
+  const HWND box = Item(owner, id);
+  if (GetWindowLongA(box, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) {
+    SendMessageA(box, LB_SETSEL, FALSE, -1);
+    SendMessageA(box, LB_SETSEL, TRUE, row);
+    SendMessageA(box, LB_SETANCHORINDEX, static_cast<WPARAM>(row), 0);
+    SendMessageA(box, LB_SETCARETINDEX, static_cast<WPARAM>(row), 0);
+  } else {
+    SendMessageA(box, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  }
+  SendMessageA(owner, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 // Typing replaces the edit's text; the edit reports EN_UPDATE and EN_CHANGE itself.
 inline void Type(HWND page, int id, const char* text) { SetDlgItemTextA(page, id, text); }

@@ -113,18 +113,3 @@ void CheckPastedCommand(cCommandList& commands, cEdFlow* owner, const cPaletteSi
   CheckPasted(commands, palettes);
   if (owner) owner->ValidatePaletteRefs(palettes);
 }
-
-int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists) {
-  // The menu runs its own message loop: the page's messages meanwhile open no second one.
-  static bool s_bOpen = false;
-  if (s_bOpen || !page.IsRightClick()) return 0;
-  const POINT at = {page.m_nCursorScreenX, page.m_nCursorScreenY};
-  for (cListCtrlBase* list : lists) {
-    if (!list || !list->SelectAtPoint(at)) continue;
-    s_bOpen = true;
-    page.PopupMenu(list->m_PopupMenu.m_hMenu);
-    s_bOpen = false;
-    return 1;
-  }
-  return 0;
-}

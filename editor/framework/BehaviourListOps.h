@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -106,11 +105,6 @@ void GiveDefaultFlow(std::vector<cEdFlow>& flows);
 // for no data row.
 void CheckPastedFlow(cFlowList& flows, const cPaletteSizes& palettes);
 void CheckPastedCommand(cCommandList& commands, cEdFlow* owner, const cPaletteSizes& palettes);
-
-// A completed right click of the page over a row of one of the lists, tried in the order given:
-// that row is selected, the list takes the focus and its popup menu opens at the mouse. 1 when
-// a menu was shown.
-int PopupListMenuAtRightClick(cWindow& page, std::initializer_list<cListCtrlBase*> lists);
 
 namespace behaviour_detail {
 // Runs the item dialog D on element `index` of the list's working vector, recorded as an edit.

@@ -4,7 +4,8 @@
 // character's, or the flows a flow-change command carries) with the page's working vector and
 // current flow, and the condition, key-condition and command lists of the current flow. The page
 // derives from it (or holds it) with its condition chooser, key-condition dialog and command
-// panel as the dialog classes, and hands it every command and every message for right clicks.
+// panel as the dialog classes, hands it every command and asks for a right click over its lists
+// (Lists) with its own.
 //
 // cEffectCommandList is the item page's effect-command list with the flow-command panel.
 //
@@ -176,12 +177,10 @@ class cBehaviourLists {
     return kBehaviourNotMine;
   }
 
-  // Called after the page's handling of every message: a completed right click over a row of a
-  // list (flows, conditions, key conditions, commands, the first hit) opens its popup menu.
-  int OnRightClick() {
-    if (!m_lpPage) return 0;
-    return PopupListMenuAtRightClick(*m_lpPage, {&m_cgFlowList.m_Ctrl, &m_cgCondList.m_Ctrl,
-                                                 &m_cgKeyCondList.m_Ctrl, &m_cgCommandList.m_Ctrl});
+  // The four lists in the order a right click asks them for the row under the mouse: flows,
+  // conditions, key conditions, commands.
+  std::vector<cListCtrlBase*> Lists() {
+    return {&m_cgFlowList.m_Ctrl, &m_cgCondList.m_Ctrl, &m_cgKeyCondList.m_Ctrl, &m_cgCommandList.m_Ctrl};
   }
 
   // The item-dialog operations of the buttons, commands and double clicks. Conditions: the
@@ -230,9 +229,6 @@ class cBehaviourLists {
   cModelessManager* m_lpManager = nullptr;
 
  private:
-  std::vector<cListCtrlBase*> Lists() {
-    return {&m_cgFlowList.m_Ctrl, &m_cgCondList.m_Ctrl, &m_cgKeyCondList.m_Ctrl, &m_cgCommandList.m_Ctrl};
-  }
   std::vector<cListCtrlBase*> SubLists() {
     return {&m_cgCondList.m_Ctrl, &m_cgKeyCondList.m_Ctrl, &m_cgCommandList.m_Ctrl};
   }
@@ -294,7 +290,6 @@ class cEffectCommandList {
   }
 
   static int Done(int) { return kBehaviourHandled; }
-  int OnRightClick() { return m_lpPage ? PopupListMenuAtRightClick(*m_lpPage, {&m_cgCommandList.m_Ctrl}) : 0; }
 
   // The panel of a new command at the list's corner, of an existing one centred on the list.
   int Insert() {

@@ -71,6 +71,7 @@ class cListCtrl : public cListCtrlBase {
 
   void FillList();
   void LoadCurrent() override;
+  bool HasCurrentRecord() const override { return m_lpCurrent != nullptr; }
   int ReadSelection() override;
   int StoreCurrent();
   int AppendNew() override;
@@ -233,27 +234,7 @@ void cListCtrl<T>::LoadCurrent() {
 
 template <class T>
 int cListCtrl<T>::ReadSelection() {
-  m_nTopIndex = static_cast<int>(Send(LB_GETTOPINDEX));
-  if (m_bMultiSel) {
-    const int n = std::max(0, static_cast<int>(Send(LB_GETCOUNT)));
-    m_vSelFlags.resize(static_cast<size_t>(n), 0);
-    m_vPrevSelFlags.resize(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i) m_vSelFlags[static_cast<size_t>(i)] = Send(LB_GETSEL, static_cast<WPARAM>(i)) > 0;
-    m_nCurSel = GetCaretIndex();
-    m_nAnchor = GetAnchorIndex();
-    if (m_lpCurrent && !FlagOf(m_nCurSel)) {
-      for (int i = 0; i < n; ++i) {
-        if (m_vSelFlags[static_cast<size_t>(i)]) {
-          m_nCurSel = i;
-          break;
-        }
-      }
-      Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
-      Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nCurSel), 0);
-    }
-  } else {
-    m_nCurSel = GetCurSel();
-  }
+  TakeSelection();
   if (!IsElementRow(m_nCurSel)) {
     if (m_lpCurrent) {
       *m_lpCurrent = m_Default;

@@ -321,6 +321,29 @@ void cListCtrlBase::EndFreeze() {
   m_bRefilled = 0;
 }
 
+void cListCtrlBase::TakeSelection() {
+  m_nTopIndex = static_cast<int>(Send(LB_GETTOPINDEX));
+  if (!m_bMultiSel) {
+    m_nCurSel = GetCurSel();
+    return;
+  }
+  const int n = std::max(0, static_cast<int>(Send(LB_GETCOUNT)));
+  m_vSelFlags.resize(static_cast<size_t>(n), 0);
+  m_vPrevSelFlags.resize(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) m_vSelFlags[static_cast<size_t>(i)] = Send(LB_GETSEL, static_cast<WPARAM>(i)) > 0;
+  m_nCurSel = GetCaretIndex();
+  m_nAnchor = GetAnchorIndex();
+  if (!HasCurrentRecord() || FlagOf(m_nCurSel)) return;
+  for (int i = 0; i < n; ++i) {
+    if (m_vSelFlags[static_cast<size_t>(i)]) {
+      m_nCurSel = i;
+      break;
+    }
+  }
+  Send(LB_SETCARETINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+  Send(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nCurSel), 0);
+}
+
 void cListCtrlBase::OnKillFocus() { Send(LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0); }
 
 void cListCtrlBase::Subclass() {
@@ -344,6 +367,12 @@ LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
   } else if (message == WM_VSCROLL) {
     // Every scroll action ends with SB_ENDSCROLL, when the new top row is in place.
     self->m_nTopIndex = static_cast<int>(CallWindowProcA(previous, hWnd, LB_GETTOPINDEX, 0, 0));
+  } else if (message == WM_MOUSEWHEEL) {
+    // The wheel scrolls without a scroll message: the top row it leaves is the list's own, so
+    // that the owner's next redraw does not scroll the list back.
+    const LRESULT result = CallWindowProcA(previous, hWnd, message, wParam, lParam);
+    self->m_nTopIndex = static_cast<int>(CallWindowProcA(previous, hWnd, LB_GETTOPINDEX, 0, 0));
+    return result;
   }
   return CallWindowProcA(previous, hWnd, message, wParam, lParam);
 }
@@ -472,5 +501,25 @@ int cListCtrlBase::SelectAtPoint(POINT screen) {
   m_nCurSel = row;
   SetFocus(m_hWnd);
   LoadCurrent();
+  // The owner hears of it as of a click: it shows the record now current whether a command of
+  // the menu follows or the menu is left without one (else the next edit of the page, which still
+  // showed the record before, would store that record into this row).
+  if (HWND owner = GetParent(m_hWnd))
+    SendMessageA(owner, WM_COMMAND, MAKEWPARAM(m_wId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_hWnd));
   return 1;
+}
+
+int PopupListMenuAtRightClick(cWindow& page, const std::vector<cListCtrlBase*>& lists) {
+  // The menu runs its own message loop: the page's messages meanwhile open no second one.
+  static bool s_bOpen = false;
+  if (s_bOpen || !page.IsRightClick()) return 0;
+  const POINT at = {page.m_nCursorScreenX, page.m_nCursorScreenY};
+  for (cListCtrlBase* list : lists) {
+    if (!list || !list->SelectAtPoint(at)) continue;
+    s_bOpen = true;
+    page.PopupMenu(list->m_PopupMenu.m_hMenu);
+    s_bOpen = false;
+    return 1;
+  }
+  return 0;
 }

@@ -71,8 +71,18 @@ class cListCtrlBase : public cControl {
   virtual int ElementCount() const = 0;
   // Copies the current element into the owner's current-record buffer.
   virtual void LoadCurrent() = 0;
+  // Whether the list keeps the owner's current-record buffer.
+  virtual bool HasCurrentRecord() const = 0;
   // Takes the selection from the list box and loads the buffer; 1 when an element row is current.
   virtual int ReadSelection() = 0;
+  // Takes the selection the list box shows as the list's own (rows, caret, anchor, top row),
+  // loading nothing. With a current record and the caret on an unselected row, the first
+  // selected row becomes current (caret and anchor moved to it).
+  void TakeSelection();
+  // The list box's selection-change notice, which the dialog base hands on before the owner's
+  // handler runs: the list takes what the user selected at once, so that no redraw of the owner
+  // (which shows the list's own selection) can put the selection before the user's back.
+  void OnChange() override { TakeSelection(); }
   // The edit operations the commands lead to; 1 done, 0 refused.
   virtual int Cut() = 0;
   virtual int Copy() = 0;
@@ -125,6 +135,8 @@ class cListCtrlBase : public cControl {
   // A key of a modal owner: sends the owner the command of each matching key.
   void OnKeyDown(WPARAM key, LPARAM keyData, int ctrlHeld) override;
   // Selects the row under the screen point and gives the list the focus; 1 when a row was hit.
+  // The owner is told of it as of a click (the list box's selection-change notice), so that it
+  // shows the record now current.
   int SelectAtPoint(POINT screen);
 
   int m_nCurSel = -1;
@@ -186,3 +198,9 @@ class cListCtrlBase : public cControl {
 
 // The subclass procedure of every record list box.
 LRESULT CALLBACK ListCtrlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A completed right click of the page (cWindow::IsRightClick, which takes the click: an owner asks
+// here once, for all its lists, and not before) over a row of one of the lists, tried in the
+// order given: that row is selected as a click selects it (SelectAtPoint), the list takes the
+// focus and its popup menu opens at the mouse. 1 when a menu was shown.
+int PopupListMenuAtRightClick(cWindow& page, const std::vector<cListCtrlBase*>& lists);

@@ -122,10 +122,7 @@ LRESULT cAnimePatternDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, L
     End(0);
     return TRUE;
   }
-  if (m_bInitialised && m_hWnd && IsRightClick()) {
-    const POINT at = {m_nCursorScreenX, m_nCursorScreenY};
-    if (m_Frames.m_Ctrl.SelectAtPoint(at)) PopupMenu(m_Frames.m_Ctrl.m_PopupMenu.m_hMenu);
-  }
+  if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_Frames.m_Ctrl});
   if (m_bInitialised && m_hWnd) DrawPreview();
   return result;
 }

@@ -215,9 +215,7 @@ LRESULT cCharaPage4::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     End(0);
     return TRUE;
   }
-  const LRESULT result = Base::OnMessage(hWnd, message, wParam, lParam);
-  if (m_bInitialised && m_hWnd && IsRightClick()) m_Lists.OnRightClick();
-  return result;
+  return Base::OnMessage(hWnd, message, wParam, lParam);
 }
 
 void cCharaPage4::OnTrigger() {

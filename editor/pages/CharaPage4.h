@@ -43,6 +43,8 @@ class cCharaPage4 : public cCharaPageBase<cCharaPage4> {
   void ReattachPageCtrls();
   void DrawPreviews();
   void AfterNavigate();
+  // Flows, conditions, key conditions, commands: the lists a right click asks.
+  std::vector<cListCtrlBase*> PageLists() { return m_Lists.Lists(); }
 
   void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
   void OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -247,9 +247,11 @@ class cDatabasePage : public cDatabasePageBase {
         RefreshExcept(&m_List.m_Ctrl);
       }
     }
-    if (m_bInitialised && m_hWnd && IsRightClick()) {
-      const POINT at = {m_nCursorScreenX, m_nCursorScreenY};
-      if (m_List.m_Ctrl.SelectAtPoint(at)) PopupMenu(m_List.m_Ctrl.m_PopupMenu.m_hMenu);
+    // One question for the entry list and the page's own lists: the right click counts once.
+    if (m_bInitialised && m_hWnd) {
+      std::vector<cListCtrlBase*> lists = {&m_List.m_Ctrl};
+      for (cListCtrlBase* list : Self().InnerLists()) lists.push_back(list);
+      PopupListMenuAtRightClick(*this, lists);
     }
     return Self().AfterMessage(message, wParam, lParam, result);
   }
@@ -270,6 +272,8 @@ class cDatabasePage : public cDatabasePageBase {
   void UpdatePageEnables() {}
   void AfterCommand() {}
   void OnEntryLoaded() {}
+  // The page's own lists that open their popup menus on a right click, after the entry list.
+  std::vector<cListCtrlBase*> InnerLists() { return {}; }
   LRESULT AfterMessage(UINT, WPARAM, LPARAM, LRESULT result) { return result; }
 
   std::vector<T>* m_lpList;

@@ -96,9 +96,3 @@ int cEffectPage::OnPageCommand(WPARAM wParam) {
   }
   return 1;
 }
-
-LRESULT cEffectPage::AfterMessage(UINT, WPARAM, LPARAM, LRESULT result) {
-  // A right click over the inner list opens its menu (the frame handles the main list).
-  if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_Frames.m_Ctrl});
-  return result;
-}

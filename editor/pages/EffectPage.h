@@ -32,7 +32,8 @@ class cEffectPage : public cDatabasePage<cEffectPage, cEdEffect> {
 
   void AttachPageCtrls();
   int OnPageCommand(WPARAM wParam);
-  LRESULT AfterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result);
+  // The frames open their popup menu on a right click.
+  std::vector<cListCtrlBase*> InnerLists() { return {&m_Frames.m_Ctrl}; }
   // Every change of the frames goes into the selected effect at once.
   void StoreFrames();
 

@@ -259,7 +259,6 @@ LRESULT cItemPage2::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     for (int g = 0; g < GroupCount(); ++g) EnableInheritGroup(g);
     RunStateHandlers();
   }
-  if (message != WM_DESTROY && m_bInitialised && m_hWnd && IsRightClick()) m_Effects.OnRightClick();
   return result;
 }
 

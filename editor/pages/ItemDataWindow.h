@@ -87,6 +87,8 @@ class cItemPage2 : public cRecordPage<cItemPage2, cEdItem> {
   // "←" and "→" move through page 1's list copy; the new entry's commands show from row 0.
   std::vector<cEdItem>* EntryList() { return m_lpEntries; }
   void AfterNavigate() { m_Effects.m_cgCommandList.m_Ctrl.SelectOnly(0, 1); }
+  // The effect commands open their popup menu on a right click.
+  std::vector<cListCtrlBase*> PageLists() { return {&m_Effects.m_cgCommandList.m_Ctrl}; }
 
   cControl& CommandList() { return m_Effects.m_cgCommandList.m_Ctrl; }
 

@@ -219,8 +219,8 @@ class cRecordPage : public cDialog {
       OnPaint();
       return TRUE;
     }
-    if (m_bInitialised && m_hWnd && m_bHasCondList && IsRightClick())
-      PopupListMenuAtRightClick(*this, {&m_CondList.m_Ctrl});
+    // One question for every list of the page: the right click counts once.
+    if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, RightClickLists());
     return result;
   }
 
@@ -460,6 +460,9 @@ class cRecordPage : public cDialog {
   }
 
   // Derived hooks (defaults).
+  // The page's own lists that open their popup menus on a right click, after the appearance
+  // conditions.
+  std::vector<cListCtrlBase*> PageLists() { return {}; }
   void AfterNavigate() {}
   // Enabling that does not hang on a handler, before the state handlers run.
   void BeforeStateHandlers() {}
@@ -552,6 +555,15 @@ class cRecordPage : public cDialog {
   void RedrawLists() {
     for (cControl* control : m_CtrlList)
       if (control->m_nType == kCtrlListBox) control->Redraw();
+  }
+
+  // Every list of the page that opens its popup menu on a right click, in the order a click asks
+  // them for the row under the mouse.
+  std::vector<cListCtrlBase*> RightClickLists() {
+    std::vector<cListCtrlBase*> lists;
+    if (m_bHasCondList) lists.push_back(&m_CondList.m_Ctrl);
+    for (cListCtrlBase* list : Self().PageLists()) lists.push_back(list);
+    return lists;
   }
 
   // The appearance-condition list's commands; 0 ends the command (no change notice).

@@ -121,9 +121,3 @@ int cSwordTypePage::OnPageCommand(WPARAM wParam) {
   }
   return 1;
 }
-
-LRESULT cSwordTypePage::AfterMessage(UINT, WPARAM, LPARAM, LRESULT result) {
-  // A right click over the inner list opens its menu (the frame handles the main list).
-  if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_Positions.m_Ctrl});
-  return result;
-}

@@ -39,7 +39,8 @@ class cSwordTypePage : public cDatabasePage<cSwordTypePage, cEdSwordType> {
   int OnPageCommand(WPARAM wParam);
   // The name follows the left-facing bitmap's file name while "ファイル名と同じ" is on.
   void UpdatePageEnables();
-  LRESULT AfterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result);
+  // The positions open their popup menu on a right click.
+  std::vector<cListCtrlBase*> InnerLists() { return {&m_Positions.m_Ctrl}; }
 
   cCtrlGroup<cEditStrCtrl> m_RightBmp;  // the left-facing one is the frame's path edit
   cCtrlGroup<cListCtrl<cEdSwordPos>> m_Positions;

@@ -308,10 +308,7 @@ void cStageBasicPage::AfterMessage(UINT message, WPARAM, LPARAM lParam) {
       }
       break;
     default:
-      if (m_bInitialised && m_hWnd && IsRightClick()) {
-        const POINT at = {m_nCursorScreenX, m_nCursorScreenY};
-        if (m_Backs.m_Ctrl.SelectAtPoint(at)) PopupMenu(m_Backs.m_Ctrl.m_PopupMenu.m_hMenu);
-      }
+      if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_Backs.m_Ctrl});
       break;
   }
 }

@@ -220,10 +220,7 @@ LRESULT cWorldEventDialog::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPA
     End(0);
     return TRUE;
   }
-  if (m_bInitialised && m_hWnd && IsRightClick()) {
-    const POINT at = {m_nCursorScreenX, m_nCursorScreenY};
-    if (m_Pages.m_Ctrl.SelectAtPoint(at)) PopupMenu(m_Pages.m_Ctrl.m_PopupMenu.m_hMenu);
-  }
+  if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_Pages.m_Ctrl});
   if (m_bInitialised && m_hWnd) DrawPreview();
   return result;
 }

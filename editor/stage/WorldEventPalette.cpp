@@ -162,12 +162,7 @@ LRESULT cWorldEventPalette::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
     g_EditConfig.Save(kEditConfigFile);
     return TRUE;
   }
-  if (m_bInitialised && m_hWnd && IsRightClick()) {
-    const POINT at = {m_nCursorScreenX, m_nCursorScreenY};
-    if (m_List.m_Ctrl.SelectAtPoint(at)) {
-      Update();
-      PopupMenu(m_List.m_Ctrl.m_PopupMenu.m_hMenu);
-    }
-  }
+  // The row under the mouse is chosen as by a click (the pen places it) before the menu opens.
+  if (m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, {&m_List.m_Ctrl});
   return result;
 }

@@ -14,6 +14,7 @@
 #include "BehaviourTestIds.h"
 #include "ListDialog.h"
 #include "ListTestSupport.h"
+#include "SheetTestInput.h"
 #include "editor/framework/BehaviourLists.h"
 #include "editor/framework/SelectionLabels.h"
 #include "foundation/ModelessManager.h"
@@ -175,7 +176,7 @@ class BehaviourPage : public ListDialog {
       ++s_nPopups;
     }
     const LRESULT result = ListDialog::OnMessage(hWnd, message, wParam, lParam);
-    if (m_bRightClicks && m_bInitialised && m_hWnd) m_Lists.OnRightClick();
+    if (m_bRightClicks && m_bInitialised && m_hWnd) PopupListMenuAtRightClick(*this, m_Lists.Lists());
     return result;
   }
 
@@ -611,7 +612,7 @@ TEST(BehaviourLists, FullListsRefuseInsertsAndPastes) {
     p.CommandList().m_vClipboard = {cEdCommand()};
     for (const Refusal& r : refusals) {
       SCOPED_TRACE(r.what);
-      r.list->SelectOnly(0, 0);
+      test::ClickListRow(p.m_hWnd, r.list->m_wId, 0);
       p.Command(r.insert);
       EXPECT_EQ(r.full, r.count());
       p.ListCommand(*r.list, r.paste);

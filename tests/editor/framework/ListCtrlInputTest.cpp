@@ -445,4 +445,37 @@ TEST(ListInput, UnknownListTypesKeepTheConstructorsIds) {
   dialog.DoModal(0);
 }
 
+// The wheel turned over a long list scrolls it; the owner's next command redraws every list (the
+// redraw puts the list's own top row back into the list box) and the list stays where the wheel
+// left it.
+TEST(ListInput, TheWheelsScrollStaysThroughTheOwnersRedraw) {
+  TwoLists lists;
+  lists.fixedWork = MakeFrames(60);
+  ListDialog dialog;
+  dialog.attach = [&](ListDialog& d) { lists.Attach(d); };
+  dialog.script = [&](ListDialog& d) {
+    Activate(d.m_hWnd);
+    d.PumpUntil(nullptr, 50);
+    HWND box = lists.fixed.m_Ctrl.m_hWnd;
+    ASSERT_EQ(0, SendMessageA(box, LB_GETTOPINDEX, 0, 0));
+    test::SendMouse(test::CentreOf(box), 0);
+    d.PumpUntil(nullptr, 50);
+    INPUT wheel = {};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-2 * WHEEL_DELTA);
+    SendInput(1, &wheel, sizeof wheel);
+    d.PumpUntil([&] { return SendMessageA(box, LB_GETTOPINDEX, 0, 0) > 0; }, 3000);
+    d.PumpUntil(nullptr, 50);
+    const LRESULT top = SendMessageA(box, LB_GETTOPINDEX, 0, 0);
+    ASSERT_GT(top, 0) << "the wheel scrolled the list";
+    const HWND button = GetDlgItem(d.m_hWnd, IDC_LT_BUTTON);
+    SendMessageA(d.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_LT_BUTTON, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    d.PumpUntil(nullptr, 50);
+    EXPECT_EQ(top, SendMessageA(box, LB_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(top, lists.fixed.m_Ctrl.m_nTopIndex);
+  };
+  dialog.DoModal(0);
+}
+
 }  // namespace

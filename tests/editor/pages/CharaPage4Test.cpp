@@ -7,7 +7,6 @@
 #include <prsht.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "../behaviour/ModalScript.h"
 #include "DialogLayout.h"
 #include "RecordWindowFixture.h"
+#include "SheetTestInput.h"
 #include "editor/behaviour/CommandRules.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/FlowLines.h"
@@ -61,13 +61,7 @@ class CharaPage4Test : public RecordWindowTest {
   int Rows(int listId) const { return static_cast<int>(SendMessageA(GetDlgItem(Page(), listId), LB_GETCOUNT, 0, 0)); }
   // The row selected alone, as a click selects it.
   void SelectRow(int listId, int row) {
-    const HWND list = GetDlgItem(Page(), listId);
-    cFlowPageLists& lists = Page4().m_Lists;
-    for (cListCtrlBase* control : std::initializer_list<cListCtrlBase*>{
-             &lists.m_cgFlowList.m_Ctrl, &lists.m_cgCondList.m_Ctrl, &lists.m_cgKeyCondList.m_Ctrl,
-             &lists.m_cgCommandList.m_Ctrl})
-      if (control->m_wId == listId) control->SelectOnly(row, 0);
-    SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    test::ClickListRow(Page(), listId, row);
     Pump(10);
   }
   // A command of a list's accelerator or popup menu, given while the list has the focus.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RecordWindowFixture.h"
+#include "SheetTestInput.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
@@ -99,10 +100,7 @@ class InheritBoxTest : public RecordWindowTest {
 
   // A flow row selected alone, as a click selects it.
   void SelectFlow(int row) {
-    cFlowList& flows = g_StageDocument.m_pCharaDataWindow->m_lpPage4->m_Lists.m_cgFlowList.m_Ctrl;
-    flows.SelectOnly(row, 0);
-    HWND list = GetDlgItem(Page(), kFlowListId);
-    SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(kFlowListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    test::ClickListRow(Page(), kFlowListId, row);
     Pump(10);
   }
   std::string FlowRowMemo(int row) {

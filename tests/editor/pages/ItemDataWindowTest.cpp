@@ -11,6 +11,7 @@
 
 #include "../behaviour/ModalScript.h"
 #include "RecordWindowFixture.h"
+#include "SheetTestInput.h"
 #include "editor/behaviour/CommandDialog.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/DataWindows.h"
@@ -198,7 +199,7 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
   // A pasted command naming a stage palette item past the end is reset to entry 1.
   cCommandList& list = Window().m_lpPage2->m_Effects.m_cgCommandList.m_Ctrl;
   list.m_vClipboard = {GetItemCommand(1, 50)};
-  list.SetCurSel(0, 1);
+  test::ClickListRow(Page(), IDC_IP_COMMANDS, 0);
   Command(40007);
   ASSERT_EQ(1u, Commands().size());
   EXPECT_EQ(1, Commands()[0].m_vnParam[1]);
@@ -219,7 +220,7 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
   ModalScript edit;
   edit.When([&] { panelSeen |= Panel() != nullptr; return CommandDialog(IDD_CMD_GET_ITEM) != nullptr; },
             [&] { PostClick(CommandDialog(IDD_CMD_GET_ITEM), IDC_CMD_CANCEL); });
-  list.SetCurSel(0, 1);
+  test::ClickListRow(Page(), IDC_IP_COMMANDS, 0);
   Command(IDC_IP_COMMAND_EDIT, BN_CLICKED);
   EXPECT_TRUE(edit.Finished());
   EXPECT_FALSE(panelSeen);
@@ -244,7 +245,7 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
               kindInDialog = g_pCommandDialog->Command().m_cKind;
               PostClick(CommandDialog(IDD_CMD_BACK), IDC_CMD_CANCEL);
             });
-  list.SetCurSel(1, 1);
+  test::ClickListRow(Page(), IDC_IP_COMMANDS, 1);
   Command(IDC_IP_COMMAND_INSERT, BN_CLICKED);
   EXPECT_TRUE(insert.Finished());
   EXPECT_EQ(21, buttons);
@@ -254,7 +255,7 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
   // At 999 commands insert and paste only beep: no panel opens.
   Commands().resize(999, GetItemCommand(0, 1));
   list.FillList();
-  list.SetCurSel(0, 1);
+  test::ClickListRow(Page(), IDC_IP_COMMANDS, 0);
   Command(IDC_IP_COMMAND_INSERT, BN_CLICKED);
   Command(40007);
   EXPECT_EQ(999u, Commands().size());
@@ -267,7 +268,6 @@ TEST_F(ItemDataWindowTest, CommandListLimitsPastesAndThePanel) {
 TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
   OpenItem(kDataStagePalette, 1);
   ShowPage(1);
-  cCommandList& list = Window().m_lpPage2->m_Effects.m_cgCommandList.m_Ctrl;
   std::string title;
   bool idOnAdd = true, settingsOnDelete = true, idOnChange = false;
   size_t flowsAfterSettings = 0;
@@ -309,7 +309,7 @@ TEST_F(ItemDataWindowTest, FlowOperationDialogEnablingAndFlowSettings) {
               contextCleared = true;
               PostClick(dialog, IDC_CMD_OK);
             });
-  list.SetCurSel(0, 1);
+  test::ClickListRow(Page(), IDC_IP_COMMANDS, 0);
   Command(IDC_IP_COMMAND_INSERT, BN_CLICKED);
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ("フローの変更", title);
