@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "DatabaseWindowFixture.h"
+#include "RecordBytes.h"
 #include "SheetTestInput.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
@@ -461,18 +463,22 @@ TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
   Press(PSBTN_CANCEL);
 }
 
+// The sample project's ten list files (and the bitmaps the dedicated bitmaps are built again
+// from at 適用) in the test's folder, loaded.
+bool UseTheSampleLists() {
+  const std::string sample = test::ProgramFolder() + "\\..\\project\\default\\database";
+  for (const char* path : DatabaseFiles) {
+    const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
+    if (!CopyFileA((sample + "\\" + name).c_str(), path, FALSE)) return false;
+  }
+  return test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp") && g_Database.LoadAll() == 1;
+}
+
 // The sample's ten lists, every entry of every page touched without a change of its own: 適用
 // then writes every file byte for byte as it was: a value the sample stores outside the range of
 // its box would come back held within the range.
 TEST_F(DatabaseWindowTest, TheSampleTouchedWithoutAChangeIsAppliedByteForByte) {
-  const std::string sample = test::ProgramFolder() + "\\..\\project\\default\\database";
-  for (const char* path : DatabaseFiles) {
-    const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
-    ASSERT_TRUE(CopyFileA((sample + "\\" + name).c_str(), path, FALSE)) << name;
-  }
-  // The dedicated bitmaps are built again from their files at 適用.
-  ASSERT_TRUE(test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp"));
-  ASSERT_EQ(1, g_Database.LoadAll());
+  ASSERT_TRUE(UseTheSampleLists());
   const Files original = ReadFiles();
   std::vector<int> sizes;
   g_Database.ForEachList([&](const auto& list, const char*) { sizes.push_back(static_cast<int>(list.size())); });
@@ -523,6 +529,50 @@ TEST_F(DatabaseWindowTest, EntriesTheEditorMakesAreAppliedByteForByteWhenTouched
   Apply();
   const Files touched = ReadFiles();
   for (int i = 0; i < kDatabaseLists; ++i) EXPECT_TRUE(made[i] == touched[i]) << DatabaseFiles[i];
+  Press(PSBTN_CANCEL);
+}
+
+// "クリア" makes of an entry what "新規" makes, on every page: each of the sample's entries
+// cleared in turn is applied byte for byte as the entry "新規" appended (an animation set keeps
+// none of its animations' frames, an effect none of its frames, a sword type none of its
+// positions).
+TEST_F(DatabaseWindowTest, ClearMakesOfAnEntryWhatNewMakesOnEveryPage) {
+  ASSERT_TRUE(UseTheSampleLists());
+  std::vector<int> differing(kDatabaseLists, 0);
+  int list = 0;
+  g_Database.ForEachList([&](const auto& entries, const char*) {
+    using T = std::decay_t<decltype(entries.front())>;
+    T made;
+    GiveNewEntryValues(made);
+    EXPECT_FALSE(test::RecordBytes(made).empty());
+    const size_t first = static_cast<size_t>(kTouchedPages[static_cast<size_t>(list)].rowOffset);
+    for (size_t i = first; i < entries.size(); ++i)
+      differing[static_cast<size_t>(list)] += test::RecordBytes(entries[i]) != test::RecordBytes(made);
+    ++list;
+  });
+  Open();
+  for (const TouchedPage& p : kTouchedPages) {
+    SCOPED_TRACE(p.page);
+    HWND page = ShowPage(p.page);
+    ASSERT_NE(nullptr, page);
+    const int entries = EntryRows(page, p);
+    for (int row = 0; row < entries; ++row) {
+      SelectRows(page, p.list, {row});
+      Click(page, IDC_DB_CLEAR);
+    }
+    Click(page, IDC_DB_NEW);
+    ASSERT_EQ(entries + 1, EntryRows(page, p));
+  }
+  Apply();
+  list = 0;
+  g_Database.ForEachList([&](const auto& entries, const char* path) {
+    SCOPED_TRACE(path);
+    const TouchedPage& p = kTouchedPages[static_cast<size_t>(list)];
+    EXPECT_LT(0, differing[static_cast<size_t>(list++)]) << "the sample's entries were not what 新規 makes";
+    const std::vector<uint8_t> made = test::RecordBytes(entries.back());
+    for (size_t i = static_cast<size_t>(p.rowOffset); i + 1 < entries.size(); ++i)
+      EXPECT_TRUE(test::RecordBytes(entries[i]) == made) << "entry " << i;
+  });
   Press(PSBTN_CANCEL);
 }
 
