@@ -51,12 +51,13 @@ class cComboCtrl : public cControl {
   int PosToData(int pos) const { return m_nOffset + pos; }
   int DataToPos(int value) const { return value - m_nOffset; }
 
-  // A value without a label shows no selection.
+  // A value without a label shows no selection, and a box without a selection stores nothing:
+  // the field keeps the value it showed as none (a parent index while no palette is chosen).
   void DataToCtrl() override {
     if (m_lpData) SetSelData(static_cast<int>(*m_lpData));
   }
   void CtrlToData() override {
-    if (m_lpData && m_hWnd) *m_lpData = static_cast<T>(GetSelData());
+    if (m_lpData && m_hWnd && Send(CB_GETCURSEL, 0, 0) != CB_ERR) *m_lpData = static_cast<T>(GetSelData());
   }
 
   int GetSelData() const { return PosToData(static_cast<int>(Send(CB_GETCURSEL, 0, 0))); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RecordWindowFixture.h"
+#include "RecordBytes.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
@@ -194,6 +195,61 @@ TEST_F(InheritBoxTest, TickingTheBoxAgainAsksBeforeTheParentsListsReplaceTheOwn)
     Press(PSBTN_OK);
     EXPECT_EQ(1, c.flags()->at(static_cast<size_t>(c.flag)));
     EXPECT_EQ(1u, c.ownCount()) << "the parent's list";
+  }
+}
+
+// OK on a stage palette entry nobody touched stores the bytes it read: an entry that inherits
+// from no palette keeps the parent index its file holds (the parent box shows none while the
+// source is "継承しない"), an entry that inherits keeps its parent and its flags.
+TEST_F(InheritBoxTest, OkOnAnUntouchedPaletteEntryStoresTheBytesItRead) {
+  const auto asRead = [](auto& record, int source, int parent, int flag) {
+    record.m_cInheritSource = static_cast<char>(source);
+    record.m_sInheritIndex = static_cast<int16_t>(parent);
+    if (flag >= 0) record.m_bbInherit[static_cast<size_t>(flag)] = 1;
+    record.ApplyInheritance();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(int source, int parent)> give;
+    std::function<std::vector<uint8_t>()> bytes;
+  } kinds[] = {
+      {"a block", [this] { OpenBlock(kDataStagePalette, 1); },
+       [&](int source, int parent) {
+         asRead(g_Stage.m_vPaletteBlock[1], source, parent, source ? kBlockInheritCondition : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteBlock[1]); }},
+      {"a character", [this] { OpenChara(kDataStagePalette, 2); },
+       [&](int source, int parent) {
+         g_Stage.m_vPaletteChara[2].m_vFlow = {NamedFlow("own")};
+         asRead(g_Stage.m_vPaletteChara[2], source, parent, source ? kCharaInheritGroup : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteChara[2]); }},
+      {"an item", [this] { OpenItem(kDataStagePalette, 1); },
+       [&](int source, int parent) {
+         g_Stage.m_vPaletteItem[1].m_sGraphic = 3;  // an item the palette shows (graphic 0 is none)
+         asRead(g_Stage.m_vPaletteItem[1], source, parent, source ? kItemInheritCondition : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteItem[1]); }},
+  };
+  const struct {
+    const char* name;
+    int source, parent;
+  } links[] = {{"継承しない, parent 1 in the file", kPaletteNone, 1}, {"the common palette's entry 2", kPaletteCommon, 2}};
+  for (const auto& kind : kinds) {
+    for (const auto& link : links) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + link.name);
+      kind.give(link.source, link.parent);
+      const std::vector<uint8_t> read = kind.bytes();
+      ASSERT_FALSE(read.empty());
+      kind.open();
+      ASSERT_TRUE(IsOpen());
+      cScopedBoxAnswerer boxes;
+      Press(PSBTN_OK);
+      ASSERT_FALSE(IsOpen());
+      EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+      EXPECT_TRUE(read == kind.bytes()) << "OK stored what nobody changed";
+    }
   }
 }
 
