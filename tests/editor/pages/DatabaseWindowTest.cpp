@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -24,6 +25,7 @@
 #include "foundation/DialogSeam.h"
 #include "foundation/Record.h"
 #include "model/Database.h"
+#include "resources/DbPageIds.h"
 #include "resources/SharedDialogIds.h"
 
 namespace pagestest {
@@ -460,6 +462,81 @@ TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
   // A file on another drive has no relative path: ignored.
   choose("Q:\\elsewhere\\other.bmp");
   EXPECT_EQ(".\\bmp\\picture\\plain", pictures.m_vWork[1].m_strFile);
+  Press(PSBTN_CANCEL);
+}
+
+// "参照" on every page that has one stores what it chose into the entry, as a typed path is
+// stored: another entry shown and this one again shows it, 適用 writes it. A cancelled choice
+// changes nothing.
+TEST_F(DatabaseWindowTest, EveryBrowseStoresTheChosenFileInTheEntry) {
+  const struct {
+    int page, list, box, browse;
+    const char* folder;
+    const char* file;
+    std::function<std::string(int entry)> stored;
+  } rows[] = {
+      {kPageCharaExcBmp, IDC_DB_CHARA_EXC_BMP_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\chara_sp", "giant.bmp",
+       [](int e) { return g_Database.m_vCharaExcBmp[static_cast<size_t>(e)].m_strFile; }},
+      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, IDC_ST_LEFT, IDC_ST_LEFT_BROWSE, "bmp\\sword", "left.bmp",
+       [](int e) { return g_Database.m_vSwordType[static_cast<size_t>(e)].m_strLeftBmp; }},
+      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, IDC_ST_RIGHT, IDC_ST_RIGHT_BROWSE, "bmp\\sword", "right.bmp",
+       [](int e) { return g_Database.m_vSwordType[static_cast<size_t>(e)].m_strRightBmp; }},
+      {kPageEffect, IDC_DB_EFFECT_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\effect", "burst.bmp",
+       [](int e) { return g_Database.m_vEffect[static_cast<size_t>(e)].m_strFile; }},
+      {kPagePicture, IDC_DB_PICTURE_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\picture", "hero.bmp",
+       [](int e) { return g_Database.m_vPicture[static_cast<size_t>(e)].m_strFile; }},
+      {kPageSound, IDC_DB_SOUND_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "wave", "bell.wav",
+       [](int e) { return g_Database.m_vSound[static_cast<size_t>(e)].m_strFile; }},
+      {kPageBgm, IDC_DB_BGM_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bgm", "tune.ogg",
+       [](int e) { return g_Database.m_vBgm[static_cast<size_t>(e)].m_strFile; }},
+  };
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  const auto offset = [](int page) {
+    for (const TouchedPage& p : kTouchedPages)
+      if (p.page == page) return p.rowOffset;
+    return 0;
+  };
+  Open();
+  {
+    cScopedFileDialogAnswerer cancelled([](const OPENFILENAMEA&, int, std::string&) { return 0; });
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.file);
+      HWND page = ShowPage(row.page);
+      SelectRows(page, row.list, {0});
+      const std::string before = ItemText(page, row.box);
+      Click(page, row.browse);
+      Pump(20);
+      EXPECT_EQ(before, ItemText(page, row.box));
+    }
+    EXPECT_EQ(static_cast<int>(std::size(rows)), cancelled.Count());
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    HWND page = ShowPage(row.page);
+    if (EntryRows(page, {row.page, row.list, offset(row.page), 0, 0, nullptr}) < 2) Click(page, IDC_DB_NEW);
+    SelectRows(page, row.list, {0});
+    const std::string chosen = std::string(".\\") + row.folder + "\\" + row.file;
+    {
+      cScopedFileDialogAnswerer files(std::string(folder) + "\\" + row.folder + "\\" + row.file);
+      Click(page, row.browse);
+      Pump(20);
+      ASSERT_EQ(1, files.Count());
+    }
+    EXPECT_EQ(chosen, ItemText(page, row.box));
+    SelectRows(page, row.list, {1});
+    EXPECT_NE(chosen, ItemText(page, row.box)) << "another entry";
+    SelectRows(page, row.list, {0});
+    EXPECT_EQ(chosen, ItemText(page, row.box)) << "the entry keeps what was chosen";
+  }
+  {
+    // The dedicated bitmaps are built from the chosen files, which do not exist: the boxes that
+    // say so are answered.
+    cScopedBoxAnswerer boxes;
+    Press(PSBTN_APPLYNOW);
+  }
+  for (const auto& row : rows)
+    EXPECT_EQ(std::string(".\\") + row.folder + "\\" + row.file, row.stored(offset(row.page))) << row.file;
   Press(PSBTN_CANCEL);
 }
 
