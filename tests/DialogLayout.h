@@ -1,11 +1,14 @@
 // Checks of a dialog's layout as it stands on the screen, in the dialog's own font: every text
-// of a static or a check box fits its control (wrapped where the control wraps), every entry of
-// a drop-down list fits the box beside its button, and no control lies across the frame of a
-// group box (each is wholly outside the frame or wholly inside it, below its top line).
+// of a static or a check box fits its control (wrapped where the control wraps), the text of a
+// one-line edit fits its box, every entry of a drop-down list fits the list as it opens (as wide
+// as the box beside its button, or as the list's own width where the program widened it), and
+// no control lies across the frame of a group box (each is wholly outside the frame or wholly
+// inside it, below its top line).
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,12 +37,22 @@ inline std::vector<cLayoutControl> LayoutControls(HWND dialog) {
   return controls;
 }
 
+// A control that shows with its dialog (the dialog may be measured before it is shown itself).
+inline bool Shown(const cLayoutControl& c) { return (c.style & WS_VISIBLE) != 0; }
+
 inline bool IsGroupBox(const cLayoutControl& c) {
   return _stricmp(c.className.c_str(), "Button") == 0 && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 inline bool IsDropDownList(const cLayoutControl& c) {
   return _stricmp(c.className.c_str(), "ComboBox") == 0 && (c.style & 3) == CBS_DROPDOWNLIST;
+}
+
+// A picture static without its picture draws nothing (the game's placeholder beside its dialogs).
+inline bool IsEmptyPicture(const cLayoutControl& c) {
+  const LONG type = c.style & SS_TYPEMASK;
+  return _stricmp(c.className.c_str(), "Static") == 0 && (type == SS_BITMAP || type == SS_ICON) &&
+         !SendMessageA(c.hWnd, STM_GETIMAGE, type == SS_BITMAP ? IMAGE_BITMAP : IMAGE_ICON, 0);
 }
 
 // The entries of a combo box.
@@ -69,15 +82,33 @@ inline std::vector<std::string> LayoutProblems(HWND dialog) {
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
   for (const cLayoutControl& c : controls) {
-    if (!IsDropDownList(c) || !IsWindowVisible(c.hWnd)) continue;
+    if (!IsDropDownList(c) || !Shown(c)) continue;
+    const LRESULT dropped = SendMessageA(c.hWnd, CB_GETDROPPEDWIDTH, 0, 0);
+    const LONG open = dropped == CB_ERR ? c.rect.right - c.rect.left : std::max<LONG>(c.rect.right - c.rect.left, static_cast<LONG>(dropped));
     for (const std::string& entry : ComboEntries(c.hWnd)) {
       RECT need = {0, 0, 0, 0};
       DrawTextA(dc, entry.c_str(), -1, &need, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-      if (need.right > c.rect.right - c.rect.left - comboFrame) problems.push_back("entry cut: " + entry);
+      if (need.right > open - comboFrame) problems.push_back("entry cut: " + entry);
     }
   }
   for (const cLayoutControl& c : controls) {
-    if (c.text.empty() || !IsWindowVisible(c.hWnd)) continue;
+    if (_stricmp(c.className.c_str(), "Edit") != 0 || (c.style & ES_MULTILINE) || c.text.empty() ||
+        !Shown(c))
+      continue;
+    // The edit's own font, between its margins.
+    HDC editDc = GetDC(c.hWnd);
+    const HGDIOBJ editOld = SelectObject(editDc, reinterpret_cast<HFONT>(SendMessageA(c.hWnd, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32A(editDc, c.text.c_str(), static_cast<int>(c.text.size()), &size);
+    SelectObject(editDc, editOld);
+    ReleaseDC(c.hWnd, editDc);
+    RECT client = {};
+    GetClientRect(c.hWnd, &client);
+    const LRESULT margins = SendMessageA(c.hWnd, EM_GETMARGINS, 0, 0);
+    if (size.cx > client.right - LOWORD(margins) - HIWORD(margins)) problems.push_back("edit cut: " + c.text);
+  }
+  for (const cLayoutControl& c : controls) {
+    if (c.text.empty() || !Shown(c)) continue;
     const bool isStatic = _stricmp(c.className.c_str(), "Static") == 0 && (c.style & SS_TYPEMASK) <= SS_RIGHT;
     const LONG type = c.style & BS_TYPEMASK;
     const bool isCheck = _stricmp(c.className.c_str(), "Button") == 0 &&
@@ -88,14 +119,16 @@ inline std::vector<std::string> LayoutProblems(HWND dialog) {
     const bool wraps = isStatic || (c.style & BS_MULTILINE);
     DrawTextA(dc, c.text.c_str(), -1, &need, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
     if (need.right > width || need.bottom > c.rect.bottom - c.rect.top)
-      problems.push_back("text cut: " + c.text);
+      problems.push_back("text cut: " + c.text + " (" + std::to_string(need.right) + " x " +
+                         std::to_string(need.bottom) + " in " + std::to_string(width) + " x " +
+                         std::to_string(c.rect.bottom - c.rect.top) + ")");
   }
   SelectObject(dc, old);
   ReleaseDC(dialog, dc);
   for (const cLayoutControl& box : controls) {
     if (!IsGroupBox(box)) continue;
     for (const cLayoutControl& c : controls) {
-      if (&c == &box || !IsWindowVisible(c.hWnd)) continue;
+      if (&c == &box || !Shown(c) || IsEmptyPicture(c)) continue;
       // The frame's top line runs through the middle of its caption.
       RECT frame = box.rect, common = {};
       frame.top += metrics.tmHeight / 2;

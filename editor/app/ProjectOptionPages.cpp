@@ -3,12 +3,12 @@
 #include <commctrl.h>
 
 #include "editor/app/ProjectOptionSheet.h"
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/InputBox.h"
 #include "editor/framework/SafeDelete.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "foundation/CheckedAt.h"
-#include "foundation/FileDialogs.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Paths.h"
 #include "model/PrjOption.h"
@@ -102,15 +102,10 @@ void cPrjOptionGeneralPage::ApplyEnableRule() {
 }
 
 void cPrjOptionGeneralPage::BrowseGameProgram() {
-  char chosen[MAX_PATH] = {};
-  static const char kFilter[] = "ExeFile ( *.exe )\0*.exe\0";
-  if (!OpenFileDialog(m_hWnd, chosen, sizeof chosen, ".\\", "ゲームプログラムの選択", kFilter, "exe", 0, nullptr)) return;
-  // A path that cannot be made relative (another drive) changes nothing.
-  if (!MakeRelativePath(chosen)) return;
+  static const cFileChoice kPrograms = {".\\", "ゲームプログラムの選択", "ExeFile ( *.exe )\0*.exe\0", "exe"};
   for (cCtrlGroup<cEditStrCtrl>& text : m_Texts) {
     if (text.m_Ctrl.m_wId != IDC_PRJ_GAME_PATH) continue;
-    text.m_Ctrl.SetText(chosen);
-    text.m_Ctrl.CtrlToData();
+    if (ChooseFileIntoBox(m_hWnd, kPrograms, text.m_Ctrl)) text.m_Ctrl.CtrlToData();
   }
 }
 

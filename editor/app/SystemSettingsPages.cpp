@@ -5,12 +5,12 @@
 
 #include "editor/app/SystemSettingsSheet.h"
 #include "editor/framework/EditorState.h"
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/InputBox.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/SoundPreview.h"
 #include "foundation/BgmManager.h"
 #include "foundation/CheckedAt.h"
-#include "foundation/FileDialogs.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "model/Database.h"
@@ -325,12 +325,9 @@ void cSystemPage3::PlayMusicRow(int row) {
 void cSystemPage3::BrowseSoundRow(int row) {
   auto* edit = static_cast<cEditStrCtrl*>(FindBound(kSoundRows[row].edit));
   if (!edit) return;
-  char path[kPathBytes] = "";
-  if (!OpenFileDialog(m_hWnd, path, sizeof path, "wave\\", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0\0", "wav", 0,
-                      nullptr))
-    return;
-  if (!MakeRelativePath(path)) return;
-  edit->SetText(path);
+  // Stored with the page's other controls at OK.
+  static const cFileChoice kSounds = {"wave\\", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0\0", "wav"};
+  ChooseFileIntoBox(m_hWnd, kSounds, *edit);
 }
 
 void cSystemPage3::PlaySoundRow(int row) {

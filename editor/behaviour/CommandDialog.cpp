@@ -210,11 +210,9 @@ void cCommandDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 void cCommandDialog::StoreControls() {
   for (size_t i = 0; i < m_CtrlList.size(); ++i) {
     cControl* control = m_CtrlList[i];
-    if (!control->m_hWnd) continue;
     // A combo that shows nothing (an empty list: the acquired item while its source is "なし")
-    // keeps its field.
-    if (control->m_nType == kCtrlComboBox && SendMessageA(control->m_hWnd, CB_GETCURSEL, 0, 0) == CB_ERR) continue;
-    control->CtrlToData();
+    // keeps its field (cComboCtrl::CtrlToData).
+    if (control->m_hWnd) control->CtrlToData();
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,12 +53,13 @@ class cComboCtrl : public cControl {
   int PosToData(int pos) const { return m_nOffset + pos; }
   int DataToPos(int value) const { return value - m_nOffset; }
 
-  // A value without a label shows no selection.
+  // A value without a label shows no selection, and a box without a selection stores nothing:
+  // the field keeps the value it showed as none (a parent index while no palette is chosen).
   void DataToCtrl() override {
     if (m_lpData) SetSelData(static_cast<int>(*m_lpData));
   }
   void CtrlToData() override {
-    if (m_lpData && m_hWnd) *m_lpData = static_cast<T>(GetSelData());
+    if (m_lpData && m_hWnd && Send(CB_GETCURSEL, 0, 0) != CB_ERR) *m_lpData = static_cast<T>(GetSelData());
   }
 
   int GetSelData() const { return PosToData(static_cast<int>(Send(CB_GETCURSEL, 0, 0))); }
@@ -77,6 +80,7 @@ class cComboCtrl : public cControl {
     for (int i = 0; labels && labels[i] && labels[i][0]; ++i) Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(labels[i]));
     SetSelData(value);
     Adjust();
+    FitOpenList();
     return LabelCount();
   }
   int SetLabelVector(const std::vector<std::string>* labels) {
@@ -88,7 +92,29 @@ class cComboCtrl : public cControl {
       for (const std::string& label : *labels) Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
     SetSelData(value);
     Adjust();
+    FitOpenList();
     return LabelCount();
+  }
+
+  // The open list as wide as its widest label (never narrower than the box): a long label is
+  // read whole when the list is open, though the closed box shows only its start.
+  void FitOpenList() {
+    if (!m_hWnd) return;
+    HDC dc = GetDC(m_hWnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+    int widest = 0;
+    const int count = static_cast<int>(Send(CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::string label(static_cast<size_t>(std::max<LRESULT>(Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0), 0)), '\0');
+      Send(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(label.data()));
+      SIZE size = {};
+      GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(strlen(label.c_str())), &size);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(m_hWnd, dc);
+    // The list's border, its scroll bar and the text's margins.
+    Send(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + GetSystemMetrics(SM_CXVSCROLL) + 8), 0);
   }
 
   // Nothing selected: the first label is selected.

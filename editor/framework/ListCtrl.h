@@ -125,11 +125,9 @@ class cListCtrl : public cListCtrlBase {
     if (m_lpfnNewElement) m_lpfnNewElement(element);
     return element;
   }
-  // An element the list clears: reset to its defaults, then the owner's starting values.
-  void RenewElement(T& element) const {
-    ResetElement(element);
-    if (m_lpfnNewElement) m_lpfnNewElement(element);
-  }
+  // An element the list clears becomes what the list makes: a record's own reset may keep parts
+  // of it (an animation set's frames, an effect's frames), a cleared entry keeps nothing.
+  void RenewElement(T& element) const { element = NewElement(); }
 
  private:
   bool IsVector() const { return m_nBindKind == kListBindVector && m_lpWork; }

@@ -14,8 +14,10 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/ListCtrl.h"
 #include "editor/pages/FileEntryName.h"
 #include "foundation/CheckCtrl.h"
@@ -35,20 +37,12 @@ constexpr int kDbMaxSwordTypes = 99;
 constexpr int kDbNameLength = 12;
 constexpr int kDbPathLength = 260;
 
-// The open-file dialog of a page whose entries name a file.
-struct cDbFileChoice {
-  const char* folder;
-  const char* title;
-  const char* filter;  // pairs of display text and pattern, each ended by '\0', one more at the end
-  const char* extension;
-};
-
 // The fixed settings of a page.
 struct cDbPageSettings {
   WORD listId;
   int rowOffset;   // 1: entry 0 is never shown
   int maxCount;    // shown entries
-  const cDbFileChoice* file;  // null: no file controls
+  const cFileChoice* file;  // null: no file controls
 };
 
 // The part of a page that does not depend on its record type.
@@ -144,7 +138,6 @@ class cDatabasePage : public cDatabasePageBase {
       }
     }
     AddButton(IDC_DB_COUNT);
-    if (settings.file) AddButton(IDC_DB_BROWSE);
   }
   ~cDatabasePage() override {
     if (s_lpInstance == this) s_lpInstance = nullptr;
@@ -226,7 +219,9 @@ class cDatabasePage : public cDatabasePageBase {
     }
     if (m_bInitialised) {
       UpdateEnables();
-      if (IsCtrlChange(wParam)) {
+      // A path chosen by "参照" is stored as a typed one: its box's change notice came inside
+      // this command, while the page's own changes are no commands of the user.
+      if (IsCtrlChange(wParam) || std::exchange(m_bFileChosen, 0)) {
         StoreNonListCtrls();
         list.StoreCurrent();
       }
@@ -286,6 +281,8 @@ class cDatabasePage : public cDatabasePageBase {
   cCtrlGroup<cEditStrCtrl> m_Path;
   // The registered buttons: a click on them counts as a change of the entry.
   std::vector<cCtrlGroup<cButtonCtrl>> m_Buttons;
+  // Set by "参照" when a file was chosen, until the command stores the entry.
+  int m_bFileChosen = 0;
 
  protected:
   static constexpr bool kHasFile = db_page_detail::HasFileFields<T>::value;
@@ -313,17 +310,14 @@ class cDatabasePage : public cDatabasePageBase {
   // The value box "データ数" (1 … maximum) next to the button; 1 on OK.
   int InputEntryCount(int* count, int maximum, const cControl* anchor);
 
-  // "参照": a file of the page's kind, made relative to the project folder. 0 ends the command
-  // (a file that has no relative path, such as one on another drive, is ignored).
+  // "参照": a file of the page's kind into the path box, stored into the entry by the rest of
+  // the command. 0 ends the command unchanged: nothing chosen (the dialog cancelled, or a file
+  // that has no path relative to the project folder, such as one on another drive).
   int ChooseFile() { return ChooseFileInto(*m_Settings.file, m_Path.m_Ctrl); }
-  // The same for any path edit of the page.
-  int ChooseFileInto(const cDbFileChoice& choice, cControl& edit) {
-    char path[kDbPathLength] = "";
-    if (!OpenFileDialog(m_hWnd, path, sizeof path, choice.folder, choice.title, choice.filter, choice.extension, 0,
-                        nullptr))
-      return 1;
-    if (!MakeRelativePath(path)) return 0;
-    edit.SetText(path);
+  // The same for any path box of the page.
+  int ChooseFileInto(const cFileChoice& choice, cControl& box) {
+    if (!ChooseFileIntoBox(m_hWnd, choice, box)) return 0;
+    m_bFileChosen = 1;
     return 1;
   }
 

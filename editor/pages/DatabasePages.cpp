@@ -6,10 +6,10 @@
 #include "foundation/BgmManager.h"
 #include "foundation/MessageBoxes.h"
 
-const cDbFileChoice kCharaExcBmpFiles = {"bmp\\chara_sp\\", "専用bmpの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
-const cDbFileChoice kPictureFiles = {"bmp\\picture\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
-const cDbFileChoice kSoundFiles = {"wave", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0", "wav"};
-const cDbFileChoice kBgmFiles = {"bgm\\", "BGMの選択", "BgmFile ( *.mid;*.ogg )\0*.mid;*.ogg\0", "mid;ogg"};
+const cFileChoice kCharaExcBmpFiles = {"bmp\\chara_sp\\", "専用bmpの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
+const cFileChoice kPictureFiles = {"bmp\\picture\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
+const cFileChoice kSoundFiles = {"wave", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0", "wav"};
+const cFileChoice kBgmFiles = {"bgm\\", "BGMの選択", "BgmFile ( *.mid;*.ogg )\0*.mid;*.ogg\0", "mid;ogg"};
 
 // ---------------------------------------------------------------------------------------------
 // Dedicated character bitmaps

@@ -9,10 +9,10 @@
 #include "editor/pages/SwordTypePage.h"
 
 // The open-file dialogs of the pages whose entries name a file.
-extern const cDbFileChoice kCharaExcBmpFiles;
-extern const cDbFileChoice kPictureFiles;
-extern const cDbFileChoice kSoundFiles;
-extern const cDbFileChoice kBgmFiles;
+extern const cFileChoice kCharaExcBmpFiles;
+extern const cFileChoice kPictureFiles;
+extern const cFileChoice kSoundFiles;
+extern const cFileChoice kBgmFiles;
 
 // Page 2: the dedicated character bitmaps, normal or giant ("巨大キャラ", ×4 … ×100).
 class cCharaExcBmpPage : public cDatabasePage<cCharaExcBmpPage, cEdCharaExcBmp> {

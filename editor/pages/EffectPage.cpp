@@ -6,7 +6,7 @@
 #include "foundation/Text.h"
 #include "model/LabelTable.h"
 
-const cDbFileChoice kEffectFiles = {"bmp\\effect\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
+const cFileChoice kEffectFiles = {"bmp\\effect\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
 
 namespace {
 constexpr int kMaxEffectFrames = 99;

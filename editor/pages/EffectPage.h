@@ -5,7 +5,7 @@
 #include "editor/framework/EditValCtrl.h"
 #include "editor/pages/DatabasePage.h"
 
-extern const cDbFileChoice kEffectFiles;
+extern const cFileChoice kEffectFiles;
 
 // The frame list's row: "%d-%d" (cell, display time).
 void EffectFrameText(std::string& text, int index, cEdEffectFrame* frame);

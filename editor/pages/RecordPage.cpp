@@ -54,6 +54,26 @@ bool IsNavigationShown(int mode) { return mode == kDataStagePalette || mode == k
 // A list of entry 0 alone has nothing to move to: AddWrap would name an entry past its end.
 bool CanNavigate(int entryCount) { return entryCount >= 2; }
 
+bool HoldsOnlyWhatTheEditorMade(const cEdBlock& record, int flag) {
+  return flag != kBlockInheritCondition || record.m_vCond.empty();
+}
+
+bool HoldsOnlyWhatTheEditorMade(const cEdChara& record, int flag) {
+  if (flag == kCharaInheritCondition) return record.m_vCond.empty();
+  if (flag == kCharaInheritFlow) {
+    std::vector<cEdFlow> made;
+    GiveDefaultFlow(made);
+    return record.m_vFlow.empty() || record.m_vFlow == made;
+  }
+  return true;
+}
+
+bool HoldsOnlyWhatTheEditorMade(const cEdItem& record, int flag) {
+  if (flag == kItemInheritCondition) return record.m_vCond.empty();
+  if (flag == kItemInheritEffect) return record.m_vCommand.empty();
+  return true;
+}
+
 bool HasDistanceCond(const std::vector<cEdCond>& conds) {
   for (const cEdCond& cond : conds)
     if (cond.m_cKind == kCondDistance) return true;

@@ -99,6 +99,12 @@ bool IsNavigationShown(int mode);
 bool CanNavigate(int entryCount);
 // The question before a "継承" box takes the parent's lists in place of the record's own.
 extern const char* const kInheritReplacesOwnLists;
+// Whether a built group (its inheritance flag) of the record holds only what the editor gives a
+// record by itself: no conditions, no effect commands, no flow or the one empty flow a
+// character's window gives it. Ticking such a group takes nothing the user built.
+bool HoldsOnlyWhatTheEditorMade(const cEdBlock& record, int flag);
+bool HoldsOnlyWhatTheEditorMade(const cEdChara& record, int flag);
+bool HoldsOnlyWhatTheEditorMade(const cEdItem& record, int flag);
 // Whether a condition of the vector is a distance condition (they cannot appear on a stage).
 bool HasDistanceCond(const std::vector<cEdCond>& conds);
 // The refusal of a paste that holds a distance condition.
@@ -238,10 +244,7 @@ class cRecordPage : public cDialog {
     if (m_bInitialised) {
       const int group = CheckGroupOf(id);
       if (group >= 0 && code == BN_CLICKED) {
-        if (!TakeInheritClick(group)) {
-          NotifyChanged();
-          return;
-        }
+        if (!TakeInheritClick(group)) return;
         OnInheritCheck(group);
       } else {
         for (const cCtrlEvent<Derived>& entry : m_Handlers) {
@@ -316,7 +319,7 @@ class cRecordPage : public cDialog {
 
   // A click on the group's box into the working copy. Ticking a group that holds what the user
   // built (conditions, flows, commands) that differs from the parent's asks first; No leaves
-  // the box unticked and the record's own lists as they are (0).
+  // the box unticked, the record's own lists as they are and the page unchanged (0).
   int TakeInheritClick(int group) {
     const bool ticked = CheckedAt(m_InheritChecks, group).m_Ctrl.GetCheck() == BST_CHECKED;
     if (ticked && IsBuiltGroup(m_nFirstGroup + group) && InheritingChanges(group) &&
@@ -332,12 +335,14 @@ class cRecordPage : public cDialog {
       if (built == flag) return true;
     return false;
   }
-  // Whether ticking the group would change the record as the controls show it.
+  // Whether ticking the group would replace something the user built, as the controls show
+  // the record: its own lists differ from the parent's and hold more than the editor made.
   bool InheritingChanges(int group) {
     CtrlsToData();
     T inherited = m_Work;
     const int flag = m_nFirstGroup + group;
     if (!IsListIndex(inherited.m_bbInherit, flag)) return false;
+    if (HoldsOnlyWhatTheEditorMade(inherited, flag)) return false;
     inherited.m_bbInherit[static_cast<size_t>(flag)] = 1;
     T own = inherited;
     inherited.ApplyInheritance();

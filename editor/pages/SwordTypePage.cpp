@@ -6,7 +6,7 @@
 #include "editor/framework/ModalSteps.h"
 #include "foundation/Text.h"
 
-const cDbFileChoice kSwordFiles = {"bmp\\sword\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
+const cFileChoice kSwordFiles = {"bmp\\sword\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0", "bmp"};
 
 namespace {
 constexpr int kMaxSwordPositions = 99;

@@ -6,7 +6,7 @@
 #include "editor/framework/EditValCtrl.h"
 #include "editor/pages/DatabasePage.h"
 
-extern const cDbFileChoice kSwordFiles;
+extern const cFileChoice kSwordFiles;
 
 // The position list's row: "%s(%d,%d) 横%d 縦%d 時間%d" (direction, offsets, size, time).
 void SwordPosText(std::string& text, int index, cEdSwordPos* position);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/InputBox.h"
 #include "editor/model/EditConfig.h"
 #include "editor/stage/NewStage.h"
-#include "foundation/FileDialogs.h"
 #include "foundation/Paths.h"
 #include "resources/StageDialogIds.h"
 
@@ -50,12 +50,7 @@ void cNewStageDialog::Browse(cEditStrCtrl& edit, const char* folder, const char*
   filter += pattern;
   filter.push_back('\0');
   filter.push_back('\0');
-  char chosen[MAX_PATH] = {};
-  if (!OpenFileDialog(m_hWnd, chosen, sizeof chosen, folder, title, filter.c_str(), extension, 0, nullptr)) return;
-  // A path that cannot be made relative (another drive) sets nothing.
-  if (!MakeRelativePath(chosen)) return;
-  edit.SetText(chosen);
-  edit.CtrlToData();
+  if (ChooseFileIntoBox(m_hWnd, {folder, title, filter.c_str(), extension}, edit)) edit.CtrlToData();
 }
 
 void cNewStageDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -1,12 +1,11 @@
 #include "editor/stage/StageBackDialog.h"
 
 #include "editor/framework/DibBitmap.h"
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/InputBox.h"
 #include "editor/stage/StageBasicPage.h"
 #include "editor/stage/StageSettingsSheet.h"
 #include "foundation/CheckedAt.h"
-#include "foundation/FileDialogs.h"
-#include "foundation/Paths.h"
 
 cStageBackDialog* g_pStageBackDialog = nullptr;
 
@@ -20,6 +19,7 @@ constexpr int kSpeedY = 1259, kSpeedYSpin = 1260, kAutoY = 1261;
 constexpr int kOk = 1000, kCancel = 1001;
 constexpr int kPreviewSize = 32;
 constexpr int kPathBytes = 260;
+const cFileChoice kBackBitmaps = {"bmp\\back\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp"};
 
 // The entry the dialog edits: the basic page's working copy at the list's current row.
 cEdStageBack* EditedBack() {
@@ -82,15 +82,8 @@ void cStageBackDialog::UpdateEnables() {
   m_Checks[4].m_Ctrl.Enable(!colour);
 }
 
-void cStageBackDialog::Browse() {
-  char path[kPathBytes] = "";
-  if (!OpenFileDialog(m_hWnd, path, sizeof path, "bmp\\back\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0",
-                      "bmp", 0, nullptr))
-    return;
-  if (!MakeRelativePath(path)) return;
-  m_Bitmap.m_Ctrl.SetText(path);
-  m_lpBack->m_strBitmap = path;
-}
+// Shown in the name box only: OK stores it with the other controls, Cancel drops it.
+void cStageBackDialog::Browse() { ChooseFileIntoBox(m_hWnd, kBackBitmaps, m_Bitmap.m_Ctrl); }
 
 void cStageBackDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!AlwaysTrue(wParam)) return;

@@ -33,7 +33,7 @@ class cStageBackDialog : public cDialog {
   // "色で指定" enables the colour number and disables the bitmap, its browse button, the speeds
   // and the auto-scroll boxes; unchecked, the reverse.
   void UpdateEnables();
-  // "参照": a bitmap of bmp\back\, relative to the current folder, into the name edit.
+  // "参照": a bitmap of bmp\back\, relative to the current folder, into the name box.
   void Browse();
 
   cEdStageBack* m_lpBack;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/FileChoice.h"
 #include "editor/framework/SafeDelete.h"
 #include "editor/framework/SelectionLabels.h"
 #include "editor/framework/VarRename.h"
@@ -10,7 +11,6 @@
 #include "editor/model/VarNames.h"
 #include "editor/stage/StageDocument.h"
 #include "editor/stage/WorldMapWindow.h"
-#include "foundation/FileDialogs.h"
 #include "foundation/ModelessManager.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
@@ -146,13 +146,10 @@ void cWorldEventDialog::UpdateEnables() {
 }
 
 void cWorldEventDialog::BrowseStage() {
-  char path[MAX_PATH] = "";
-  if (!OpenFileDialog(m_hWnd, path, sizeof path, "data\\stgq", "ステージファイルの選択",
-                      "StageFile ( *.stgq_* )\0*.stgq_*\0\0", nullptr, 0, nullptr))
-    return;
-  if (!MakeRelativePath(path)) return;
-  // As if typed: the edit's change stores it in the page.
-  m_Stage.m_Ctrl.SetText(path);
+  static const cFileChoice kStages = {"data\\stgq", "ステージファイルの選択", "StageFile ( *.stgq_* )\0*.stgq_*\0\0",
+                                      nullptr};
+  if (!ChooseFileIntoBox(m_hWnd, kStages, m_Stage.m_Ctrl)) return;
+  // Stored as a typed path is: the box's change notice comes inside this command.
   m_Stage.m_Ctrl.CtrlToData();
   m_Pages.m_Ctrl.StoreCurrent();
 }

@@ -2,7 +2,7 @@
 
 #include "editor/framework/DibBitmap.h"
 #include "editor/framework/EditorBitmaps.h"
-#include "foundation/FileDialogs.h"
+#include "editor/framework/FileChoice.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
@@ -105,11 +105,9 @@ void cWorldMapSettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return;
   }
   if (id == IDC_WS_PICTURE_BROWSE && code == BN_CLICKED) {
-    char path[MAX_PATH] = "";
-    if (OpenFileDialog(m_hWnd, path, sizeof path, "bmp\\", "背景画像の選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp", 0,
-                       nullptr) &&
-        MakeRelativePath(path))
-      m_Picture.m_Ctrl.SetText(path);
+    // Stored with the other controls at OK.
+    static const cFileChoice kPictures = {"bmp\\", "背景画像の選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp"};
+    ChooseFileIntoBox(m_hWnd, kPictures, m_Picture.m_Ctrl);
     return;
   }
   if (id == IDC_WS_COLOUR && code == EN_CHANGE) DrawPreview();

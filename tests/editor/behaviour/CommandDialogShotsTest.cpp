@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommandDialogFixture.h"
+#include "DialogLayout.h"
 #include "editor/behaviour/ShotCommandDialogs.h"
 #include "editor/framework/EditorBitmaps.h"
 #include "editor/stage/StageDocument.h"
@@ -61,6 +62,18 @@ class ShotDialogs : public CommandDialogs {
     return command;
   }
 };
+
+// Every text of the shot dialog fits its control and its frame, and every choice of its drop-down
+// lists (移動タイプ's longest ones too) can be read whole in the open list.
+TEST_F(ShotDialogs, EveryTextAndChoiceOfTheShotDialogFits) {
+  cEdCommand command;
+  std::vector<std::string> problems = {"not opened"};
+  EXPECT_EQ(1, RunNew(command, kMoveShot, [&]() {
+              problems = test::LayoutProblems(Dlg());
+              Click(IDC_CMD_OK);
+            }));
+  EXPECT_EQ(std::vector<std::string>{}, problems);
+}
 
 // A new command of each kind, OK at once: the values it gets. Every bound control has its window.
 TEST_F(ShotDialogs, NewCommandValuesAndTemplates) {

@@ -51,7 +51,8 @@ TEST(BoundControls, CombosMapSelectionsToValues) {
     EXPECT_EQ(3, field);
     SendDlgItemMessageA(h, IDC_CT_COMBO, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     combo.CtrlToData();
-    EXPECT_EQ(0, field) << "nothing selected: offset - 1";
+    EXPECT_EQ(3, field) << "nothing selected: the field keeps its value";
+    EXPECT_EQ(0, combo.GetSelData()) << "the selection reads as offset - 1";
 
     // Refills keep a value that still has a label, else select the first label.
     combo.SetSelData(3);
@@ -75,12 +76,12 @@ TEST(BoundControls, CombosMapSelectionsToValues) {
     combo.DataToCtrl();
     EXPECT_EQ(0, CurSel(h, IDC_CT_COMBO)) << "5 is the first label";
 
-    // A byte of 200 reads as -56: no label, stored back as offset - 1.
+    // A byte of 200 reads as -56: no label, no selection, and stored back as it was read.
     EXPECT_EQ(2, SendDlgItemMessageA(h, IDC_CT_COMBO2, CB_GETCOUNT, 0, 0)) << "up to the empty terminator";
     bytes[0].m_Ctrl.DataToCtrl();
     EXPECT_EQ(CB_ERR, CurSel(h, IDC_CT_COMBO2));
     bytes[0].m_Ctrl.CtrlToData();
-    EXPECT_EQ(-1, byte);
+    EXPECT_EQ(static_cast<char>(200), byte);
 
     // Name labels of a palette-like vector: item 0 stands for entry 1.
     std::vector<cEdVarName> names(3);

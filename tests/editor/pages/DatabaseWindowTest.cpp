@@ -9,11 +9,14 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "DatabaseWindowFixture.h"
+#include "RecordBytes.h"
 #include "SheetTestInput.h"
 #include "editor/pages/AnimeSetPage.h"
 #include "editor/pages/DatabasePages.h"
@@ -22,6 +25,7 @@
 #include "foundation/DialogSeam.h"
 #include "foundation/Record.h"
 #include "model/Database.h"
+#include "resources/DbPageIds.h"
 #include "resources/SharedDialogIds.h"
 
 namespace pagestest {
@@ -461,18 +465,97 @@ TEST_F(DatabaseWindowTest, TheNameFollowsTheChosenFileRelativeToTheProject) {
   Press(PSBTN_CANCEL);
 }
 
+// "参照" on every page that has one stores what it chose into the entry, as a typed path is
+// stored: another entry shown and this one again shows it, 適用 writes it. A cancelled choice
+// changes nothing.
+TEST_F(DatabaseWindowTest, EveryBrowseStoresTheChosenFileInTheEntry) {
+  const struct {
+    int page, list, box, browse;
+    const char* folder;
+    const char* file;
+    std::function<std::string(int entry)> stored;
+  } rows[] = {
+      {kPageCharaExcBmp, IDC_DB_CHARA_EXC_BMP_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\chara_sp", "giant.bmp",
+       [](int e) { return g_Database.m_vCharaExcBmp[static_cast<size_t>(e)].m_strFile; }},
+      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, IDC_ST_LEFT, IDC_ST_LEFT_BROWSE, "bmp\\sword", "left.bmp",
+       [](int e) { return g_Database.m_vSwordType[static_cast<size_t>(e)].m_strLeftBmp; }},
+      {kPageSwordType, IDC_DB_SWORD_TYPE_LIST, IDC_ST_RIGHT, IDC_ST_RIGHT_BROWSE, "bmp\\sword", "right.bmp",
+       [](int e) { return g_Database.m_vSwordType[static_cast<size_t>(e)].m_strRightBmp; }},
+      {kPageEffect, IDC_DB_EFFECT_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\effect", "burst.bmp",
+       [](int e) { return g_Database.m_vEffect[static_cast<size_t>(e)].m_strFile; }},
+      {kPagePicture, IDC_DB_PICTURE_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bmp\\picture", "hero.bmp",
+       [](int e) { return g_Database.m_vPicture[static_cast<size_t>(e)].m_strFile; }},
+      {kPageSound, IDC_DB_SOUND_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "wave", "bell.wav",
+       [](int e) { return g_Database.m_vSound[static_cast<size_t>(e)].m_strFile; }},
+      {kPageBgm, IDC_DB_BGM_LIST, IDC_DB_PATH, IDC_DB_BROWSE, "bgm", "tune.ogg",
+       [](int e) { return g_Database.m_vBgm[static_cast<size_t>(e)].m_strFile; }},
+  };
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  const auto offset = [](int page) {
+    for (const TouchedPage& p : kTouchedPages)
+      if (p.page == page) return p.rowOffset;
+    return 0;
+  };
+  Open();
+  {
+    cScopedFileDialogAnswerer cancelled([](const OPENFILENAMEA&, int, std::string&) { return 0; });
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.file);
+      HWND page = ShowPage(row.page);
+      SelectRows(page, row.list, {0});
+      const std::string before = ItemText(page, row.box);
+      Click(page, row.browse);
+      Pump(20);
+      EXPECT_EQ(before, ItemText(page, row.box));
+    }
+    EXPECT_EQ(static_cast<int>(std::size(rows)), cancelled.Count());
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    HWND page = ShowPage(row.page);
+    if (EntryRows(page, {row.page, row.list, offset(row.page), 0, 0, nullptr}) < 2) Click(page, IDC_DB_NEW);
+    SelectRows(page, row.list, {0});
+    const std::string chosen = std::string(".\\") + row.folder + "\\" + row.file;
+    {
+      cScopedFileDialogAnswerer files(std::string(folder) + "\\" + row.folder + "\\" + row.file);
+      Click(page, row.browse);
+      Pump(20);
+      ASSERT_EQ(1, files.Count());
+    }
+    EXPECT_EQ(chosen, ItemText(page, row.box));
+    SelectRows(page, row.list, {1});
+    EXPECT_NE(chosen, ItemText(page, row.box)) << "another entry";
+    SelectRows(page, row.list, {0});
+    EXPECT_EQ(chosen, ItemText(page, row.box)) << "the entry keeps what was chosen";
+  }
+  {
+    // The dedicated bitmaps are built from the chosen files, which do not exist: the boxes that
+    // say so are answered.
+    cScopedBoxAnswerer boxes;
+    Press(PSBTN_APPLYNOW);
+  }
+  for (const auto& row : rows)
+    EXPECT_EQ(std::string(".\\") + row.folder + "\\" + row.file, row.stored(offset(row.page))) << row.file;
+  Press(PSBTN_CANCEL);
+}
+
+// The sample project's ten list files (and the bitmaps the dedicated bitmaps are built again
+// from at 適用) in the test's folder, loaded.
+bool UseTheSampleLists() {
+  const std::string sample = test::ProgramFolder() + "\\..\\project\\default\\database";
+  for (const char* path : DatabaseFiles) {
+    const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
+    if (!CopyFileA((sample + "\\" + name).c_str(), path, FALSE)) return false;
+  }
+  return test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp") && g_Database.LoadAll() == 1;
+}
+
 // The sample's ten lists, every entry of every page touched without a change of its own: 適用
 // then writes every file byte for byte as it was: a value the sample stores outside the range of
 // its box would come back held within the range.
 TEST_F(DatabaseWindowTest, TheSampleTouchedWithoutAChangeIsAppliedByteForByte) {
-  const std::string sample = test::ProgramFolder() + "\\..\\project\\default\\database";
-  for (const char* path : DatabaseFiles) {
-    const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
-    ASSERT_TRUE(CopyFileA((sample + "\\" + name).c_str(), path, FALSE)) << name;
-  }
-  // The dedicated bitmaps are built again from their files at 適用.
-  ASSERT_TRUE(test::CopyFolder(test::ProgramFolder() + "\\..\\project\\bmp", "bmp"));
-  ASSERT_EQ(1, g_Database.LoadAll());
+  ASSERT_TRUE(UseTheSampleLists());
   const Files original = ReadFiles();
   std::vector<int> sizes;
   g_Database.ForEachList([&](const auto& list, const char*) { sizes.push_back(static_cast<int>(list.size())); });
@@ -523,6 +606,50 @@ TEST_F(DatabaseWindowTest, EntriesTheEditorMakesAreAppliedByteForByteWhenTouched
   Apply();
   const Files touched = ReadFiles();
   for (int i = 0; i < kDatabaseLists; ++i) EXPECT_TRUE(made[i] == touched[i]) << DatabaseFiles[i];
+  Press(PSBTN_CANCEL);
+}
+
+// "クリア" makes of an entry what "新規" makes, on every page: each of the sample's entries
+// cleared in turn is applied byte for byte as the entry "新規" appended (an animation set keeps
+// none of its animations' frames, an effect none of its frames, a sword type none of its
+// positions).
+TEST_F(DatabaseWindowTest, ClearMakesOfAnEntryWhatNewMakesOnEveryPage) {
+  ASSERT_TRUE(UseTheSampleLists());
+  std::vector<int> differing(kDatabaseLists, 0);
+  int list = 0;
+  g_Database.ForEachList([&](const auto& entries, const char*) {
+    using T = std::decay_t<decltype(entries.front())>;
+    T made;
+    GiveNewEntryValues(made);
+    EXPECT_FALSE(test::RecordBytes(made).empty());
+    const size_t first = static_cast<size_t>(kTouchedPages[static_cast<size_t>(list)].rowOffset);
+    for (size_t i = first; i < entries.size(); ++i)
+      differing[static_cast<size_t>(list)] += test::RecordBytes(entries[i]) != test::RecordBytes(made);
+    ++list;
+  });
+  Open();
+  for (const TouchedPage& p : kTouchedPages) {
+    SCOPED_TRACE(p.page);
+    HWND page = ShowPage(p.page);
+    ASSERT_NE(nullptr, page);
+    const int entries = EntryRows(page, p);
+    for (int row = 0; row < entries; ++row) {
+      SelectRows(page, p.list, {row});
+      Click(page, IDC_DB_CLEAR);
+    }
+    Click(page, IDC_DB_NEW);
+    ASSERT_EQ(entries + 1, EntryRows(page, p));
+  }
+  Apply();
+  list = 0;
+  g_Database.ForEachList([&](const auto& entries, const char* path) {
+    SCOPED_TRACE(path);
+    const TouchedPage& p = kTouchedPages[static_cast<size_t>(list)];
+    EXPECT_LT(0, differing[static_cast<size_t>(list++)]) << "the sample's entries were not what 新規 makes";
+    const std::vector<uint8_t> made = test::RecordBytes(entries.back());
+    for (size_t i = static_cast<size_t>(p.rowOffset); i + 1 < entries.size(); ++i)
+      EXPECT_TRUE(test::RecordBytes(entries[i]) == made) << "entry " << i;
+  });
   Press(PSBTN_CANCEL);
 }
 

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "RecordWindowFixture.h"
+#include "RecordBytes.h"
 #include "SheetTestInput.h"
 #include "editor/pages/CharaPage4.h"
 #include "editor/pages/ItemDataWindow.h"
 #include "editor/stage/StageDocument.h"
 #include "foundation/DialogSeam.h"
+#include "model/Command.h"
 #include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "resources/RecordPageIds.h"
@@ -192,6 +194,186 @@ TEST_F(InheritBoxTest, TickingTheBoxAgainAsksBeforeTheParentsListsReplaceTheOwn)
     Press(PSBTN_OK);
     EXPECT_EQ(1, c.flags()->at(static_cast<size_t>(c.flag)));
     EXPECT_EQ(1u, c.ownCount()) << "the parent's list";
+  }
+}
+
+// A record whose built group is its own (box unticked) while its parent has a list of the
+// group: the record's own list is what the user built, or only what the editor made.
+struct OwnListCase {
+  const char* name;
+  std::function<void()> open;  // on the page of the box
+  WORD box;
+  int flag;
+  std::function<std::vector<uint8_t>*()> flags;
+  std::function<void(bool built)> give;
+};
+
+class OwnListTest : public InheritBoxTest {
+ protected:
+  template <class T, class L>
+  static void OwnList(T& record, int source, int parent, L own) {
+    record.m_cInheritSource = static_cast<char>(source);
+    record.m_sInheritIndex = static_cast<int16_t>(parent);
+    record.m_bbInherit.assign(record.m_bbInherit.size(), 0);
+    own(record);
+  }
+  bool ApplyEnabled() const {
+    HWND apply = GetDlgItem(Sheet(), 0x3021);
+    return apply && IsWindowEnabled(apply);
+  }
+
+  std::vector<OwnListCase> Cases() {
+    const cEdCond cond;
+    cEdCommand effect;
+    effect.m_sTime = 3;
+    g_Stage.m_vPaletteChara[3].m_vFlow = {NamedFlow("parent")};
+    g_CommonPalette.m_vChara[2].m_vFlow = {NamedFlow("parent")};
+    g_Stage.m_vPaletteBlock[2].m_vCond = {cond};
+    g_CommonPalette.m_vItem[1].m_vCond = {cond};
+    g_CommonPalette.m_vItem[1].m_vCommand = {effect};
+    const auto flows = [](bool built) {
+      return built ? std::vector<cEdFlow>{NamedFlow("own")} : std::vector<cEdFlow>{};
+    };
+    const auto conds = [cond](bool built) { return built ? std::vector<cEdCond>{cond, cond} : std::vector<cEdCond>{}; };
+    return {
+        {"a placed character's flows",
+         [this] {
+           OpenChara(kDataPlaced, 1);
+           ShowCharaPage(3);
+         },
+         kFlowBox, kCharaInheritFlow, [] { return &PlacedChara().m_bbInherit; },
+         [flows](bool built) {
+           OwnList(PlacedChara(), kPaletteStage, 3, [&](cEdChara& r) { r.m_vFlow = flows(built); });
+         }},
+        {"a stage palette character's flows",
+         [this] {
+           OpenChara(kDataStagePalette, 2);
+           ShowCharaPage(3);
+         },
+         kFlowBox, kCharaInheritFlow, [] { return &g_Stage.m_vPaletteChara[2].m_bbInherit; },
+         [flows](bool built) {
+           OwnList(g_Stage.m_vPaletteChara[2], kPaletteCommon, 2,
+                   [&](cEdChara& r) { r.m_vFlow = flows(built); });
+         }},
+        {"a placed block's conditions", [this] { OpenBlock(kDataPlaced); },
+         static_cast<WORD>(IDC_RP_INHERIT_FIRST + kBlockInheritCondition), kBlockInheritCondition,
+         [] { return &PlacedBlock().m_bbInherit; },
+         [conds](bool built) {
+           OwnList(PlacedBlock(), kPaletteStage, 2, [&](cEdBlock& r) { r.m_vCond = conds(built); });
+         }},
+        {"a stage palette item's conditions", [this] { OpenItem(kDataStagePalette, 2); },
+         static_cast<WORD>(IDC_RP_INHERIT_FIRST + kItemInheritCondition), kItemInheritCondition,
+         [] { return &g_Stage.m_vPaletteItem[2].m_bbInherit; },
+         [conds](bool built) {
+           OwnList(g_Stage.m_vPaletteItem[2], kPaletteCommon, 1,
+                   [&](cEdItem& r) { r.m_vCond = conds(built); });
+         }},
+        {"a stage palette item's effects",
+         [this] {
+           OpenItem(kDataStagePalette, 2);
+           SendMessageA(Sheet(), PSM_SETCURSEL, 1, 0);
+           Pump(50);
+         },
+         static_cast<WORD>(IDC_RP_INHERIT_FIRST + kItemInheritEffect - kItemInheritGiant), kItemInheritEffect,
+         [] { return &g_Stage.m_vPaletteItem[2].m_bbInherit; },
+         [effect](bool built) {
+           OwnList(g_Stage.m_vPaletteItem[2], kPaletteCommon, 1, [&](cEdItem& r) {
+             r.m_vCommand = built ? std::vector<cEdCommand>{effect, effect} : std::vector<cEdCommand>{};
+           });
+         }},
+    };
+  }
+};
+
+// Over a list the editor made by itself (no conditions, no effects, the one empty flow a
+// character's window gives it) the box is ticked without a question: nothing built goes.
+TEST_F(OwnListTest, TickingOverWhatTheEditorMadeAsksNothing) {
+  for (const OwnListCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.give(false);
+    c.open();
+    ASSERT_FALSE(Checked(c.box));
+    cScopedBoxAnswerer boxes(IDNO);
+    SetCheck(c.box, true);
+    EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+    EXPECT_TRUE(Checked(c.box));
+    Press(PSBTN_OK);
+    EXPECT_EQ(1, c.flags()->at(static_cast<size_t>(c.flag))) << "stored as inherited";
+  }
+}
+
+// No to the question over a built list leaves the page as it was: the box unticked, and after
+// 適用 nothing to apply.
+TEST_F(OwnListTest, NoToTheQuestionLeavesThePageUnchanged) {
+  for (const OwnListCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.give(true);
+    c.open();
+    ASSERT_FALSE(Checked(c.box));
+    // 適用 first: what the window shows is stored, nothing is left to apply.
+    Press(PSBTN_APPLYNOW);
+    ASSERT_FALSE(ApplyEnabled()) << "applied";
+    cScopedBoxAnswerer boxes(IDNO);
+    SetCheck(c.box, true);
+    EXPECT_EQ(1, boxes.Count()) << "asked";
+    EXPECT_FALSE(Checked(c.box));
+    EXPECT_FALSE(ApplyEnabled()) << "No changed nothing";
+    Press(PSBTN_CANCEL);
+  }
+}
+
+// OK on a stage palette entry nobody touched stores the bytes it read: an entry that inherits
+// from no palette keeps the parent index its file holds (the parent box shows none while the
+// source is "継承しない"), an entry that inherits keeps its parent and its flags.
+TEST_F(InheritBoxTest, OkOnAnUntouchedPaletteEntryStoresTheBytesItRead) {
+  const auto asRead = [](auto& record, int source, int parent, int flag) {
+    record.m_cInheritSource = static_cast<char>(source);
+    record.m_sInheritIndex = static_cast<int16_t>(parent);
+    if (flag >= 0) record.m_bbInherit[static_cast<size_t>(flag)] = 1;
+    record.ApplyInheritance();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(int source, int parent)> give;
+    std::function<std::vector<uint8_t>()> bytes;
+  } kinds[] = {
+      {"a block", [this] { OpenBlock(kDataStagePalette, 1); },
+       [&](int source, int parent) {
+         asRead(g_Stage.m_vPaletteBlock[1], source, parent, source ? kBlockInheritCondition : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteBlock[1]); }},
+      {"a character", [this] { OpenChara(kDataStagePalette, 2); },
+       [&](int source, int parent) {
+         g_Stage.m_vPaletteChara[2].m_vFlow = {NamedFlow("own")};
+         asRead(g_Stage.m_vPaletteChara[2], source, parent, source ? kCharaInheritGroup : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteChara[2]); }},
+      {"an item", [this] { OpenItem(kDataStagePalette, 1); },
+       [&](int source, int parent) {
+         g_Stage.m_vPaletteItem[1].m_sGraphic = 3;  // an item the palette shows (graphic 0 is none)
+         asRead(g_Stage.m_vPaletteItem[1], source, parent, source ? kItemInheritCondition : -1);
+       },
+       [] { return test::RecordBytes(g_Stage.m_vPaletteItem[1]); }},
+  };
+  const struct {
+    const char* name;
+    int source, parent;
+  } links[] = {{"継承しない, parent 1 in the file", kPaletteNone, 1}, {"the common palette's entry 2", kPaletteCommon, 2}};
+  for (const auto& kind : kinds) {
+    for (const auto& link : links) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + link.name);
+      kind.give(link.source, link.parent);
+      const std::vector<uint8_t> read = kind.bytes();
+      ASSERT_FALSE(read.empty());
+      kind.open();
+      ASSERT_TRUE(IsOpen());
+      cScopedBoxAnswerer boxes;
+      Press(PSBTN_OK);
+      ASSERT_FALSE(IsOpen());
+      EXPECT_EQ(0, boxes.Count()) << boxes.LastText();
+      EXPECT_TRUE(read == kind.bytes()) << "OK stored what nobody changed";
+    }
   }
 }
 

@@ -411,6 +411,34 @@ TEST_F(StageSettingsTest, BackgroundDialogEnablesPreviewCancelAndLimit) {
   EXPECT_EQ(8u, g_Stage.m_vBack.size());
 }
 
+// "参照" in the background dialog shows the chosen bitmap in the name box only: Cancel leaves
+// the row as it was (the sheet's OK then stores the old bitmap), OK stores it with the rest.
+TEST_F(StageSettingsTest, ABitmapChosenInTheBackgroundDialogIsKeptOnlyByOk) {
+  Open(20, 15);
+  ASSERT_EQ(1u, g_Stage.m_vBack.size());
+  const std::string before = g_Stage.m_vBack[0].m_strBitmap;
+  OpenSheet();
+  cStageBasicPage& basic = *g_pStageSettingsSheet->m_lpBasic;
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof folder, folder);
+  cScopedFileDialogAnswerer files(std::string(folder) + "\\bmp\\back\\sky.bmp");
+  for (int ok : {0, 1}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    std::string shown;
+    EXPECT_TRUE(WithBackDialog(1220, [&](cStageBackDialog& dialog) {
+      if (Checked(dialog.m_hWnd, 1250)) Click(dialog.m_hWnd, 1250);
+      Click(dialog.m_hWnd, 1254);
+      shown = Text(dialog.m_hWnd, 1253);
+      Click(dialog.m_hWnd, ok ? 1000 : 1001);
+    }));
+    EXPECT_EQ(".\\bmp\\back\\sky.bmp", shown);
+    EXPECT_EQ(ok ? ".\\bmp\\back\\sky.bmp" : before, basic.m_vBackWork[0].m_strBitmap);
+  }
+  EXPECT_EQ(2, files.Count());
+  PressOk();
+  EXPECT_EQ(".\\bmp\\back\\sky.bmp", g_Stage.m_vBack[0].m_strBitmap);
+}
+
 // Japanese typed for real, one full-width character at a time (an ANSI window is sent each as two
 // WM_CHAR, lead and trail byte), and pasted with Ctrl+V, reaches a field whole through the
 // editor's loop: first a character data window's name beside the stage editor, then the stage

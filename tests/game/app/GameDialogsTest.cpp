@@ -365,6 +365,28 @@ TEST_F(GameDialogsTest, TheNameEntryKeepsThreeCharactersAndOnlyOkStores) {
   EXPECT_EQ("", g_GameOption.m_strName);
 }
 
+// A name of three double-byte characters opens whole in its box, from its first character, and
+// every text of the box fits, in either language.
+TEST_F(GameDialogsTest, AThreeCharacterNameOpensWholeInItsBox) {
+  for (int english : {0, 1}) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    g_IniSettings.English = english;
+    g_GameOption.m_strName = "魔法使";
+    std::vector<std::string> problems;
+    LRESULT first = -1;
+    RunNameEntry([&](HWND dialog) {
+      problems = test::LayoutProblems(dialog);
+      HWND edit = GetDlgItem(dialog, IDC_GAME_NAME_EDIT);
+      const LRESULT margins = SendMessageA(edit, EM_GETMARGINS, 0, 0);
+      first = LOWORD(SendMessageA(edit, EM_CHARFROMPOS, 0, MAKELPARAM(LOWORD(margins) + 1, 4)));
+      Click(dialog, IDC_GAME_START);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, problems);
+    EXPECT_EQ(0, first) << "the box shows the name from its start";
+    EXPECT_EQ("魔法使", g_GameOption.m_strName);
+  }
+}
+
 TEST_F(GameDialogsTest, TheNameEntryBindsByPlayModeAndPlacesItselfFullScreen) {
   g_IniSettings.English = 1;
   g_DDDisplay.bWindowed = 0;
