@@ -840,7 +840,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       return 0;
     }
     if (faults.FailsReplace(i) || !ReplaceTarget(member.temp, member.target)) {
-      // A test's failed replace stands for a target another program held at that moment.
+      // A test's failed replace stands for a rename the target's permissions refuse (access denied).
       const DWORD error = faults.FailsReplace(i) ? ERROR_ACCESS_DENIED : GetLastError();
       ReportLog("Write failed %s (%lu)", member.target.c_str(), error);
       failedAt = i;

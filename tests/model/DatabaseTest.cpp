@@ -307,8 +307,8 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
 // A save failing at any of its ten files, at any step (creating, writing, flushing the temporary,
 // or replacing the file, the ten replaced as one), leaves the old set of files; its box says that
 // the databases were not saved and none of their files changed, names the file that stopped the
-// save with why (a failed write: no room on the disk; a refused replace: another program held the
-// file), and what to do.
+// save with why (a failed write: no room on the disk; a replace refused while no program holds the
+// file: its permissions, not a program to close), and what to do.
 TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -327,7 +327,7 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
       EXPECT_EQ(std::string("データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
                             "次のファイルに保存できませんでした！\n") +
                     DatabaseFiles[list] +
-                    (replace ? "（別のプログラムに開かれています）\nそのプログラムを閉じてから"
+                    (replace ? "（書き換えるアクセス許可がありません）\nファイルとフォルダのアクセス許可を変更してから"
                              : "（ディスクの空きが足りません）\nディスクの空きを増やしてから") +
                     "、もう一度保存してください。",
                 DatabaseSaveFailureText(failure));
