@@ -125,8 +125,8 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
     return text;
   }
   // The set was saved as one: no file of it holds what this save wrote, but for the ones whose old
-  // content could not be put back.
-  text = failure.kept.empty()
+  // content could not be put back and those that had none and could not be removed again.
+  text = failure.kept.empty() && failure.unremoved.empty()
              ? "データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
              : "データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n";
   text += "次のファイルに保存できませんでした！";
@@ -134,7 +134,10 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
     text += SaveFailureLines(failure.causes);
   else
     AddLines(text, failure.failed);
-  const std::string advice = SaveFailureAdvice(failure.causes);
+  // What keeps a file that could not be removed again keeps the next save from replacing it too.
+  std::vector<cSaveFailure> obstacles = failure.causes;
+  obstacles.insert(obstacles.end(), failure.unremoved.begin(), failure.unremoved.end());
+  const std::string advice = SaveFailureAdvice(obstacles);
   text += "\n" + (advice.empty() ? std::string() : advice + "、") + "もう一度保存してください。";
   if (!failure.kept.empty()) {
     text += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
@@ -146,6 +149,9 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
       if (!target.empty()) text += "\n（次の起動時か、" + target + " の次の保存で削除されます）";
     }
   }
+  if (!failure.unremoved.empty())
+    text += "\n保存前になかったか空だった次のファイルは、削除できなかったため保存した内容のままです：" +
+            SaveFailureLines(failure.unremoved);
   return text;
 }
 
@@ -272,16 +278,20 @@ int cEdDatabase::SaveAll(cDatabaseSaveFailure* failure) {
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
-  if (kept.empty())
+  const std::vector<cSaveFailure>& unremoved = files.Unremoved();
+  if (kept.empty() && unremoved.empty())
     ReportLog("The database was not saved: every list file keeps what it held");
-  else
+  if (!kept.empty())
     ReportLog("The database was not saved: the old content of %d list files could not be put back and is kept aside",
               static_cast<int>(kept.size()));
+  for (const cSaveFailure& file : unremoved)
+    ReportLog("The database was not saved: %s had no content before and holds the new one", file.path.c_str());
   if (failure) {
     failure->failed = failed;
     failure->unreplaceable = files.Unreplaceable();
     failure->causes = files.Failures();
     failure->kept = kept;
+    failure->unremoved = unremoved;
     failure->stuck = files.Stuck();
     failure->otherSaving = files.OtherSaving();
   }

@@ -81,6 +81,10 @@ struct cDatabaseSaveFailure {
   std::vector<cSaveFailure> causes;
   // Where the old content of a file replaced before the failure stays, when it could not be put back.
   std::vector<std::string> kept;
+  // The files that had no content before the save (none there, or an empty file), replaced before
+  // the failure, that could not be removed again: they hold the new content. Each with what kept it
+  // (cDataFileSet::Unremoved).
+  std::vector<cSaveFailure> unremoved;
   // What stands in the place of the set's record or lock and no save can go past, for the user to
   // take away (nothing was written).
   std::vector<std::string> stuck;
@@ -89,9 +93,11 @@ struct cDatabaseSaveFailure {
 };
 // The box of a failed database save: that another program is using the databases; or what to
 // take away by hand; or that the databases were not saved and every file is as it was before the
-// save (but those whose old content could not be put back), every file not saved with what kept
-// it (held open, read-only, a folder in its place, no room on the disk), what the user can do
-// before saving again, and where old contents that could not be put back stay.
+// save (but those whose old content could not be put back, and those that had none and could not
+// be removed again), every file not saved with what kept it (held open, read-only, a folder in its
+// place, no room on the disk, its permissions), what the user can do before saving again, where
+// old contents that could not be put back stay, and which files that had none hold the new
+// content, with what kept each from being removed.
 std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure);
 
 class cEdDatabase : public cRecord {
@@ -128,8 +134,9 @@ class cEdDatabase : public cRecord {
   // `failure` (those that could not be replaced, held open by another program, read-only or
   // folders, are named before anything is written). A file whose old content could not be put
   // back holds the new one, and the copy that keeps the old content goes to the report log and to
-  // `failure`. When another program held the set's lock for as long as a save waits (it was using
-  // the databases), nothing was written and `failure` says so (no path failed). When what stands in
+  // `failure`; so does a file that had no content before the save and could not be removed again.
+  // When another program held the set's lock for as long as a save waits (it was using the
+  // databases), nothing was written and `failure` says so (no path failed). When what stands in
   // the place of the set's record or lock is no record a save can carry (cDataFileSet::Stuck),
   // nothing was written and its path goes to `failure`, for the user to take away. 1 when all ten
   // were written.

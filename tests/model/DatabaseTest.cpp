@@ -360,6 +360,44 @@ TEST_F(DatabaseTest, TheSaveBoxSaysWhatKeepsOnlyTheFilesThatCouldNotBeReplaced) 
             DatabaseSaveFailureText(failure));
 }
 
+// A save whose replace of the second list fails after the first list's file, which had no content
+// before (none there, or an empty file), was replaced, and whose roll-back cannot remove that file
+// again (another program opened it just then): the box does not say that every file is as it was,
+// and names that file, which holds the new content, with what keeps it; the report log names it.
+TEST_F(DatabaseTest, TheSaveBoxNamesAFileThatHadNoContentAndCouldNotBeRemovedAgain) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  Fill(db);
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "AnimeSet.dat empty before the save" : "AnimeSet.dat missing before the save");
+    ASSERT_TRUE(empty ? test::WriteFileBytes(DatabaseFiles[kDbAnimeSet], {}) : DeleteFileA(DatabaseFiles[kDbAnimeSet]) != 0);
+    std::vector<std::vector<uint8_t>> old = ReadLists();
+    cDatabaseSaveFailure failure;
+    {
+      cScopedSaveFault fault(SaveFaultStep::PutBack, kDbAnime);
+      EXPECT_EQ(0, db.SaveAll(&failure));
+    }
+    EXPECT_TRUE(failure.kept.empty());
+    std::vector<std::vector<uint8_t>> now = ReadLists();
+    EXPECT_EQ(SavedLists(db)[kDbAnimeSet], now[kDbAnimeSet]) << "the file holds the new content";
+    now[kDbAnimeSet] = old[kDbAnimeSet];
+    EXPECT_EQ(old, now) << "every other file keeps what it held";
+    EXPECT_EQ(std::string("データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n"
+                          "次のファイルに保存できませんでした！\n") +
+                  DatabaseFiles[kDbAnime] +
+                  "（書き換えるアクセス許可がありません）\nファイルとフォルダのアクセス許可を変更し、そのプログラムを閉じてから、"
+                  "もう一度保存してください。\n保存前になかったか空だった次のファイルは、削除できなかったため保存した内容のままで"
+                  "す：\n" +
+                  DatabaseFiles[kDbAnimeSet] + "（別のプログラムに開かれています）",
+              DatabaseSaveFailureText(failure));
+    int named = 0;
+    for (const std::string& line : ReportLines())
+      named += line.find(std::string(DatabaseFiles[kDbAnimeSet]) + " had no content before and holds the new one") !=
+               std::string::npos;
+    EXPECT_EQ(empty ? 2 : 1, named) << "one line for each save";
+  }
+}
+
 // A save killed after each of its ten replaces in turn: the next start finishes it, and the
 // database reads the whole new set; when a temporary not yet moved in is cut short, the start
 // undoes the save instead and the database reads the whole old set. Checked by content (the lists
