@@ -44,7 +44,7 @@ void AddLines(std::string& text, const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::string DatabaseStartText(const cSetStart& start) {
+std::string DatabaseStartText(const cSetStart& start, bool loaded) {
   // Another program is using the set (it may be saving it): nothing was looked at, nothing read.
   if (start.Result() == InterruptedSet::Busy)
     return "別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。";
@@ -100,14 +100,18 @@ std::string DatabaseStartText(const cSetStart& start) {
       AddLines(text, stuck);
       save += "取り除いてから";
     }
-    // The game saves no databases: its user saves them in the editor.
-    if constexpr (kGameBuild)
-      save += "エディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
-    else
-      save += "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
-    text += save;
-    if (record || temporaries > 0)
-      text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+    // A save of the databases ends the mix, but only in a program that goes on with them: one whose
+    // databases did not load ends here.
+    if (loaded) {
+      // The game saves no databases: its user saves them in the editor.
+      if constexpr (kGameBuild)
+        save += "エディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
+      else
+        save += "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+      text += save;
+      if (record || temporaries > 0)
+        text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+    }
   } else if (!stuck.empty()) {
     text = "次のものは削除できないので、手で取り除いてください：";
     AddLines(text, stuck);
@@ -174,7 +178,7 @@ int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown
   const int loaded = g_Database.LoadAll(&failed);
   // No box while the lock is held: a save in another program would wait on it without a word.
   start->Release();
-  const std::string told = DatabaseStartText(*start);
+  const std::string told = DatabaseStartText(*start, loaded != 0);
   if (loaded) {
     if (!told.empty()) MesBox(told.c_str(), "データベース", MB_OK | MB_ICONWARNING);
     return 1;

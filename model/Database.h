@@ -50,19 +50,21 @@ std::unique_ptr<cSetStart> MakeDatabaseStart();
 // of a save's old and new contents, why (the files that kept the start from settling it, each with
 // what keeps it: cSetStart::Blocking), what the user can safely do (close the program that holds
 // a file, take off a read-only attribute or a folder, and start again, where that would settle the
-// save or, after a start that stopped partway, try it again; a save of the databases keeps what
-// is loaded and ends the mix: in the game's build, a save in the editor), and what was kept in
+// save or, after a start that stopped partway, try it again; when the databases `loaded`, a save
+// of them keeps what is loaded and ends the mix: in the game's build, a save in the editor; a
+// program whose databases did not load ends, and its box offers no save), and what was kept in
 // data\database\; and what no save or start removes there, for the user to take away (named
-// once: when a save cannot go past it, the box says so and that the save ends the mix once it is
-// taken away). A start that found the set's lock held by another program: only that, and to start
-// again once that program is done.
-std::string DatabaseStartText(const cSetStart& start);
+// once: when a save cannot go past it, the box says so and, when the databases loaded, that the
+// save ends the mix once it is taken away). A start that found the set's lock held by another
+// program: only that, and to start again once that program is done.
+std::string DatabaseStartText(const cSetStart& start, bool loaded = true);
 // The databases at a program's start: the database start (MakeDatabaseStart), with the editor
 // (`sweep`) the temporaries that earlier saves left in data\database\ removed when it settled the
 // set, the ten files read (cEdDatabase::LoadAll into g_Database), and the set's lock let go before
 // any box. Then the boxes: when the files loaded, the start's text (DatabaseStartText) in a box
 // "データベース" when it has one; when one failed, the loader's box naming it, except after a
-// start that has something to tell: then one box says both and ends with `failureText`, the
+// start that has something to tell: then one box says both (the start's text without the save,
+// which the program that ends here cannot make) and ends with `failureText`, the
 // program's own words for a start that cannot go on, and `failureShown` is set (the caller shows
 // no box of its own). A start that found the set's lock held by another program (which may be
 // saving the files) reads none of them: its text alone is an error box, `failureShown` and

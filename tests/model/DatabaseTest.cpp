@@ -499,7 +499,10 @@ TEST_F(DatabaseTest, WhileAnotherProgramHoldsTheLockASaveWritesNothingAndAStartR
 // on one), and the start and the load of the databases show one box between them: a list that
 // does not load (the loader's box), a record the start refused while the lists load (the start's
 // box), or both (one box that names the list, says what the start found and ends with the
-// program's own words for a start that cannot go on).
+// program's own words for a start that cannot go on). A killed save's file that another program
+// holds without letting it be read keeps the start from settling the save and the list from
+// loading: one box as well. A save of the databases ends a mix only in a program that goes on: the
+// box of one that ends here offers none, only what can be done (close the holder, start again).
 TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
   cEdDatabase db;
   Fill(db);
@@ -510,12 +513,15 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     const char* name;
     bool refusedRecord;
     bool damagedList;
+    int heldShare;  // a save killed after its 4th replace, Bgm.dat then held with this sharing (-1: none)
     int loaded;
     const char* caption;
   } cases[] = {
-      {"a list that does not load", false, true, 0, "エラー"},
-      {"a record the start refuses", true, false, 1, "データベース"},
-      {"both", true, true, 0, "エラー"},
+      {"a list that does not load", false, true, -1, 0, "エラー"},
+      {"a record the start refuses", true, false, -1, 1, "データベース"},
+      {"both", true, true, -1, 0, "エラー"},
+      {"a killed save's file held with no sharing", false, false, 0, 0, "エラー"},
+      {"a killed save's file held with delete sharing only", false, false, FILE_SHARE_DELETE, 0, "エラー"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -530,6 +536,14 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], lists[list]));
     if (c.refusedRecord) KillDatabaseSaveAndDamageItsRecord();
     if (c.damagedList) WriteList(kDbBgm, ListFile(677, 5, test::Bytes()));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.heldShare >= 0) {
+      KillDatabaseSaveAfter(3);
+      held = CreateFileA(DatabaseFiles[kDbBgm], GENERIC_READ, static_cast<DWORD>(c.heldShare), nullptr, OPEN_EXISTING,
+                         0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    }
+    const bool told = c.refusedRecord || c.heldShare >= 0;
     int boxes = 0;
     bool lockFree = true;
     std::string text, caption;
@@ -546,15 +560,23 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     });
     bool failureShown = false;
     EXPECT_EQ(c.loaded, LoadDatabasesAtStart(false, failure, &failureShown));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     EXPECT_EQ(1, boxes);
     EXPECT_EQ(c.caption, caption);
     EXPECT_TRUE(lockFree) << "the lock is let go before the box";
-    EXPECT_EQ(c.refusedRecord && c.damagedList, failureShown);
-    if (c.damagedList) {
+    EXPECT_EQ(told && !c.loaded, failureShown);
+    if (c.damagedList || c.heldShare >= 0) {
       EXPECT_EQ(0u, text.find(LoadFailureText("data\\database\\Bgm.dat"))) << text;
     }
-    if (c.refusedRecord) {
+    if (told) {
       EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
+      EXPECT_EQ(c.loaded == 1, text.find("データベースを保存すると") != std::string::npos)
+          << "a save is offered only in a program that goes on: " << text;
+    }
+    if (c.heldShare >= 0) {
+      EXPECT_NE(std::string::npos, text.find("次のファイルを使えません：\ndata\\database\\Bgm.dat（別のプログラムに開かれていま"
+                                             "す）\nそのプログラムを閉じてから起動し直すと、保存を完了するか取り消せます。"))
+          << text;
     }
     if (failureShown) {
       EXPECT_EQ(text.size() - strlen(failure), text.rfind(failure)) << text;
