@@ -756,6 +756,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     m_Failures.push_back(cSaveFailure{path, FindSaveObstacle(path, error), error});
   };
   m_Unreplaceable.clear();
+  m_Unremoved.clear();
   const cSetLock lock(m_Record);
   for (const Member& member : m_Members) {
     // Every target that cannot be replaced now is named before anything is written: looked at
@@ -840,7 +841,7 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       return 0;
     }
     if (faults.FailsReplace(i) || !ReplaceTarget(member.temp, member.target)) {
-      // A test's failed replace stands for a target another program held at that moment.
+      // A test's failed replace stands for a rename the target's permissions refuse (access denied).
       const DWORD error = faults.FailsReplace(i) ? ERROR_ACCESS_DENIED : GetLastError();
       ReportLog("Write failed %s (%lu)", member.target.c_str(), error);
       failedAt = i;
@@ -856,18 +857,23 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
   }
   if (!whole) {
     // Every target replaced so far gets its old content back (or goes, when it had none). An old
-    // content that cannot be put back stays in its copy, which the log names.
+    // content that cannot be put back stays in its copy, which the log names; a target that had
+    // none and cannot be removed holds the new content, and is named.
     for (size_t i = 0; i < record.files.size(); ++i) {
       if (!replacedTarget[i]) continue;
       std::string& copy = record.files[i].copy;
       const std::string& target = m_Members[i].target;
       const bool back = !faults.FailsPutBack(failedAt) &&
                         (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
-      const DWORD error = back ? 0 : GetLastError();
+      // A test's failed putting back stands for another program that opened the target just then.
+      const DWORD error = back ? 0 : faults.FailsPutBack(failedAt) ? ERROR_SHARING_VIOLATION : GetLastError();
       if (back) {
         copy.clear();
       } else if (copy.empty()) {
-        ReportLog("Write failed %s : its old content could not be put back (%lu)", target.c_str(), error);
+        ReportLog("Write failed %s : it had no content before the save and could not be removed again (%lu); it holds "
+                  "the new content",
+                  target.c_str(), error);
+        m_Unremoved.push_back(cSaveFailure{target, FindSaveObstacle(target, error), error});
       } else {
         // The copy leaves the temporaries that a start and a save remove: moved, else copied.
         std::string old;

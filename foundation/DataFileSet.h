@@ -5,7 +5,9 @@
 // Commit replaces the targets only when every temporary is whole and no target is one that cannot
 // be replaced now (each such is named before anything is written: read-only, a folder, or open in
 // another program whatever it shares, for the system renames over no file open elsewhere). A target whose replace fails
-// all the same has the targets replaced before it put back, so a failed set leaves every old file.
+// all the same has the targets replaced before it put back (or removed, those that had no old
+// content), so a failed set leaves every old file; a target that can be neither put back nor
+// removed keeps the new content and is named.
 // The temporaries of a set not committed are removed when it ends.
 //
 // Across a kill as well the set is all or nothing: once every temporary is whole and flushed and
@@ -112,7 +114,9 @@ class cDataFileSet {
   // replaced before the failure whose old content cannot be put back keeps the new one, and its
   // copy goes to `keptPaths`: renamed "<target>.~old" and eight hex digits, which no start or save
   // removes, or, when it cannot be renamed, left as the temporary (SaveTemporaryTarget) that the
-  // next start and the next save of its target remove.
+  // next start and the next save of its target remove. A target that had no old content (nothing
+  // there, or an empty file) is removed again; when that fails, it keeps the new content and goes
+  // to Unremoved.
   int Commit(std::vector<std::string>* failedPaths = nullptr, std::vector<std::string>* keptPaths = nullptr);
   // Whether the last Commit gave up because another program was using the set.
   bool OtherSaving() const { return m_bOtherSaving; }
@@ -130,6 +134,10 @@ class cDataFileSet {
   // Each path of the last Commit's `failedPaths`, in that order, with what kept it from being saved
   // (a folder, read-only, held open by another program, no room on the disk; FindSaveObstacle).
   const std::vector<cSaveFailure>& Failures() const { return m_Failures; }
+  // The targets of the last Commit that had no old content (nothing there, or an empty file) and
+  // were replaced before the failure, but could not be removed again (another program opened the
+  // new file without letting it be removed): they hold the new content. Each with what kept it.
+  const std::vector<cSaveFailure>& Unremoved() const { return m_Unremoved; }
 
  private:
   friend int CloseDataFile(FILE* f);
@@ -150,6 +158,7 @@ class cDataFileSet {
   std::vector<std::string> m_Stuck;
   std::vector<std::string> m_Unreplaceable;
   std::vector<cSaveFailure> m_Failures;
+  std::vector<cSaveFailure> m_Unremoved;
 };
 
 // What a start found of a set's save (cSetStart).

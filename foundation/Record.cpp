@@ -499,7 +499,7 @@ int CloseDataFile(FILE* f) {
     return 1;
   }
   if (ok && (d->fault.FailsReplace() || !ReplaceTarget(d->temp, d->path))) {
-    // A test's failed replace stands for a target another program held at that moment.
+    // A test's failed replace stands for a rename the target's permissions refuse (access denied).
     error = d->fault.FailsReplace() ? ERROR_ACCESS_DENIED : GetLastError();
     ok = false;
   }

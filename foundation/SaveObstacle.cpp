@@ -28,8 +28,11 @@ SaveObstacle FindSaveObstacle(const std::string& path, uint32_t error) {
       return SaveObstacle::NoRoom;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_ACCESS_DENIED:
       return attributes != INVALID_FILE_ATTRIBUTES ? SaveObstacle::Held : SaveObstacle::Unknown;
+    case ERROR_ACCESS_DENIED:
+      // A file held open elsewhere was found above: no program holds this one, and what refuses
+      // the change is its permissions or its folder's.
+      return attributes != INVALID_FILE_ATTRIBUTES ? SaveObstacle::Denied : SaveObstacle::Unknown;
     default:
       return SaveObstacle::Unknown;
   }

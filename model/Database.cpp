@@ -44,7 +44,7 @@ void AddLines(std::string& text, const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::string DatabaseStartText(const cSetStart& start) {
+std::string DatabaseStartText(const cSetStart& start, bool loaded) {
   // Another program is using the set (it may be saving it): nothing was looked at, nothing read.
   if (start.Result() == InterruptedSet::Busy)
     return "別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。";
@@ -100,14 +100,18 @@ std::string DatabaseStartText(const cSetStart& start) {
       AddLines(text, stuck);
       save += "取り除いてから";
     }
-    // The game saves no databases: its user saves them in the editor.
-    if constexpr (kGameBuild)
-      save += "エディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
-    else
-      save += "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
-    text += save;
-    if (record || temporaries > 0)
-      text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+    // A save of the databases ends the mix, but only in a program that goes on with them: one whose
+    // databases did not load ends here.
+    if (loaded) {
+      // The game saves no databases: its user saves them in the editor.
+      if constexpr (kGameBuild)
+        save += "エディターでデータベースを保存すると、エディターが読み込んだ内容のまま保存され、混ざった状態は終わります。";
+      else
+        save += "データベースを保存すると、いま読み込まれている内容のまま保存され、混ざった状態は終わります。";
+      text += save;
+      if (record || temporaries > 0)
+        text += "保存が済むと残したファイルは削除され、途中で終わった保存の前や後の内容には戻せなくなります。";
+    }
   } else if (!stuck.empty()) {
     text = "次のものは削除できないので、手で取り除いてください：";
     AddLines(text, stuck);
@@ -125,8 +129,8 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
     return text;
   }
   // The set was saved as one: no file of it holds what this save wrote, but for the ones whose old
-  // content could not be put back.
-  text = failure.kept.empty()
+  // content could not be put back and those that had none and could not be removed again.
+  text = failure.kept.empty() && failure.unremoved.empty()
              ? "データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
              : "データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n";
   text += "次のファイルに保存できませんでした！";
@@ -134,7 +138,10 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
     text += SaveFailureLines(failure.causes);
   else
     AddLines(text, failure.failed);
-  const std::string advice = SaveFailureAdvice(failure.causes);
+  // What keeps a file that could not be removed again keeps the next save from replacing it too.
+  std::vector<cSaveFailure> obstacles = failure.causes;
+  obstacles.insert(obstacles.end(), failure.unremoved.begin(), failure.unremoved.end());
+  const std::string advice = SaveFailureAdvice(obstacles);
   text += "\n" + (advice.empty() ? std::string() : advice + "、") + "もう一度保存してください。";
   if (!failure.kept.empty()) {
     text += "\n元に戻せなかったファイルの元の内容は次のファイルに残っています：";
@@ -146,6 +153,9 @@ std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure) {
       if (!target.empty()) text += "\n（次の起動時か、" + target + " の次の保存で削除されます）";
     }
   }
+  if (!failure.unremoved.empty())
+    text += "\n保存前になかったか空だった次のファイルは、削除できなかったため保存した内容のままです：" +
+            SaveFailureLines(failure.unremoved);
   return text;
 }
 
@@ -168,7 +178,7 @@ int LoadDatabasesAtStart(bool sweep, const char* failureText, bool* failureShown
   const int loaded = g_Database.LoadAll(&failed);
   // No box while the lock is held: a save in another program would wait on it without a word.
   start->Release();
-  const std::string told = DatabaseStartText(*start);
+  const std::string told = DatabaseStartText(*start, loaded != 0);
   if (loaded) {
     if (!told.empty()) MesBox(told.c_str(), "データベース", MB_OK | MB_ICONWARNING);
     return 1;
@@ -272,16 +282,20 @@ int cEdDatabase::SaveAll(cDatabaseSaveFailure* failure) {
   std::vector<std::string> failed, kept;
   if (files.Commit(&failed, &kept)) return 1;
   for (const std::string& path : failed) ReportLog("Database file not saved: %s", path.c_str());
-  if (kept.empty())
+  const std::vector<cSaveFailure>& unremoved = files.Unremoved();
+  if (kept.empty() && unremoved.empty())
     ReportLog("The database was not saved: every list file keeps what it held");
-  else
+  if (!kept.empty())
     ReportLog("The database was not saved: the old content of %d list files could not be put back and is kept aside",
               static_cast<int>(kept.size()));
+  for (const cSaveFailure& file : unremoved)
+    ReportLog("The database was not saved: %s had no content before and holds the new one", file.path.c_str());
   if (failure) {
     failure->failed = failed;
     failure->unreplaceable = files.Unreplaceable();
     failure->causes = files.Failures();
     failure->kept = kept;
+    failure->unremoved = unremoved;
     failure->stuck = files.Stuck();
     failure->otherSaving = files.OtherSaving();
   }

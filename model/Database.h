@@ -50,19 +50,21 @@ std::unique_ptr<cSetStart> MakeDatabaseStart();
 // of a save's old and new contents, why (the files that kept the start from settling it, each with
 // what keeps it: cSetStart::Blocking), what the user can safely do (close the program that holds
 // a file, take off a read-only attribute or a folder, and start again, where that would settle the
-// save or, after a start that stopped partway, try it again; a save of the databases keeps what
-// is loaded and ends the mix: in the game's build, a save in the editor), and what was kept in
+// save or, after a start that stopped partway, try it again; when the databases `loaded`, a save
+// of them keeps what is loaded and ends the mix: in the game's build, a save in the editor; a
+// program whose databases did not load ends, and its box offers no save), and what was kept in
 // data\database\; and what no save or start removes there, for the user to take away (named
-// once: when a save cannot go past it, the box says so and that the save ends the mix once it is
-// taken away). A start that found the set's lock held by another program: only that, and to start
-// again once that program is done.
-std::string DatabaseStartText(const cSetStart& start);
+// once: when a save cannot go past it, the box says so and, when the databases loaded, that the
+// save ends the mix once it is taken away). A start that found the set's lock held by another
+// program: only that, and to start again once that program is done.
+std::string DatabaseStartText(const cSetStart& start, bool loaded = true);
 // The databases at a program's start: the database start (MakeDatabaseStart), with the editor
 // (`sweep`) the temporaries that earlier saves left in data\database\ removed when it settled the
 // set, the ten files read (cEdDatabase::LoadAll into g_Database), and the set's lock let go before
 // any box. Then the boxes: when the files loaded, the start's text (DatabaseStartText) in a box
 // "データベース" when it has one; when one failed, the loader's box naming it, except after a
-// start that has something to tell: then one box says both and ends with `failureText`, the
+// start that has something to tell: then one box says both (the start's text without the save,
+// which the program that ends here cannot make) and ends with `failureText`, the
 // program's own words for a start that cannot go on, and `failureShown` is set (the caller shows
 // no box of its own). A start that found the set's lock held by another program (which may be
 // saving the files) reads none of them: its text alone is an error box, `failureShown` and
@@ -81,6 +83,10 @@ struct cDatabaseSaveFailure {
   std::vector<cSaveFailure> causes;
   // Where the old content of a file replaced before the failure stays, when it could not be put back.
   std::vector<std::string> kept;
+  // The files that had no content before the save (none there, or an empty file), replaced before
+  // the failure, that could not be removed again: they hold the new content. Each with what kept it
+  // (cDataFileSet::Unremoved).
+  std::vector<cSaveFailure> unremoved;
   // What stands in the place of the set's record or lock and no save can go past, for the user to
   // take away (nothing was written).
   std::vector<std::string> stuck;
@@ -89,9 +95,11 @@ struct cDatabaseSaveFailure {
 };
 // The box of a failed database save: that another program is using the databases; or what to
 // take away by hand; or that the databases were not saved and every file is as it was before the
-// save (but those whose old content could not be put back), every file not saved with what kept
-// it (held open, read-only, a folder in its place, no room on the disk), what the user can do
-// before saving again, and where old contents that could not be put back stay.
+// save (but those whose old content could not be put back, and those that had none and could not
+// be removed again), every file not saved with what kept it (held open, read-only, a folder in its
+// place, no room on the disk, its permissions), what the user can do before saving again, where
+// old contents that could not be put back stay, and which files that had none hold the new
+// content, with what kept each from being removed.
 std::string DatabaseSaveFailureText(const cDatabaseSaveFailure& failure);
 
 class cEdDatabase : public cRecord {
@@ -128,8 +136,9 @@ class cEdDatabase : public cRecord {
   // `failure` (those that could not be replaced, held open by another program, read-only or
   // folders, are named before anything is written). A file whose old content could not be put
   // back holds the new one, and the copy that keeps the old content goes to the report log and to
-  // `failure`. When another program held the set's lock for as long as a save waits (it was using
-  // the databases), nothing was written and `failure` says so (no path failed). When what stands in
+  // `failure`; so does a file that had no content before the save and could not be removed again.
+  // When another program held the set's lock for as long as a save waits (it was using the
+  // databases), nothing was written and `failure` says so (no path failed). When what stands in
   // the place of the set's record or lock is no record a save can carry (cDataFileSet::Stuck),
   // nothing was written and its path goes to `failure`, for the user to take away. 1 when all ten
   // were written.

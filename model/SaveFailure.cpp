@@ -27,6 +27,8 @@ constexpr ObstacleWords kObstacleWords[] = {
      "ディスクの空きを増やして"},
     {SaveObstacle::Unreadable, "読み取れません", "このファイルを読み取れません。",
      "そのファイルを開いているプログラムを閉じ", "そのファイルを開いているプログラムを閉じて"},
+    {SaveObstacle::Denied, "書き換えるアクセス許可がありません", "このファイルを書き換えるアクセス許可がありません。",
+     "ファイルとフォルダのアクセス許可を変更し", "ファイルとフォルダのアクセス許可を変更して"},
 };
 
 // The words of an obstacle; null for Unknown, of which only the system's error can be told.

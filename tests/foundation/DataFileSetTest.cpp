@@ -41,8 +41,10 @@ class DataFileSetTest : public RecordTest {
   // Saves the set: record i gets m_nInt = first + i. The set's Commit result.
   // What the commit gave up on, for the user to take away, goes to `stuck`; the targets it could
   // not replace to `unreplaceable`.
+  // The targets that had no content and could not be removed again go to `unremoved`.
   int SaveSet(std::vector<std::string>* failed = nullptr, std::vector<std::string>* kept = nullptr, int first = 100,
-              std::vector<std::string>* stuck = nullptr, std::vector<std::string>* unreplaceable = nullptr) {
+              std::vector<std::string>* stuck = nullptr, std::vector<std::string>* unreplaceable = nullptr,
+              std::vector<cSaveFailure>* unremoved = nullptr) {
     cDataFileSet set(record.c_str());
     for (int i = 0; i < kFiles; ++i) {
       cSample s = Filled();
@@ -53,6 +55,7 @@ class DataFileSetTest : public RecordTest {
     const int result = set.Commit(failed, kept);
     if (stuck) *stuck = set.Stuck();
     if (unreplaceable) *unreplaceable = set.Unreplaceable();
+    if (unremoved) *unremoved = set.Unremoved();
     return result;
   }
   // Files of the folder: their names (the report log aside).
@@ -1204,6 +1207,39 @@ TEST_F(DataFileSetTest, AnOldContentThatCannotBePutBackIsKeptWhereNoStartRemoves
   cSample single = Filled();
   ASSERT_EQ(1, single.Save(targets[0].c_str()));
   EXPECT_EQ(old0, test::ReadFileBytes(copy)) << "the saves of the set and of the target leave it";
+}
+
+// A set whose replace fails and whose roll-back cannot remove again a target replaced before that
+// had no content (nothing there, or an empty file: no copy of it is made): that target holds the
+// new content, and the caller and the report log name it with what kept it (another program that
+// opened it just then), not as a file that keeps what it held; no record is left, nor anything else.
+TEST_F(DataFileSetTest, ATargetThatHadNoContentAndCannotBeRemovedAgainIsNamed) {
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "the first target empty before the save" : "the first target missing before the save");
+    for (const std::string& name : Names()) DeleteFileA(dir.File(name).c_str());
+    WriteOldFiles();
+    ASSERT_TRUE(empty ? test::WriteFileBytes(targets[0], {}) : DeleteFileA(targets[0].c_str()) != 0);
+    const std::vector<uint8_t> old1 = test::ReadFileBytes(targets[1]);
+    const std::string logged = targets[0] + " : it had no content before the save and could not be removed again";
+    const int loggedBefore = LogLinesWith(logged);
+    std::vector<std::string> failed, kept;
+    std::vector<cSaveFailure> unremoved;
+    {
+      cScopedSaveFault fault(SaveFaultStep::PutBack, 1);
+      EXPECT_EQ(0, SaveSet(&failed, &kept, 100, nullptr, nullptr, &unremoved));
+    }
+    EXPECT_EQ(std::vector<std::string>{targets[1]}, failed);
+    EXPECT_TRUE(kept.empty()) << "no old content to keep";
+    ASSERT_EQ(1u, unremoved.size());
+    EXPECT_EQ(targets[0], unremoved[0].path);
+    EXPECT_EQ(SaveObstacle::Held, unremoved[0].obstacle);
+    cSample now;
+    ASSERT_EQ(1, now.Load(targets[0].c_str()));
+    EXPECT_EQ(100, now.m_nInt) << "the target holds the new content";
+    EXPECT_EQ(old1, test::ReadFileBytes(targets[1]));
+    EXPECT_EQ((std::vector<std::string>{"set0.dat", "set1.dat"}), Names()) << "nothing else is left";
+    EXPECT_EQ(loggedBefore + 1, LogLinesWith(logged));
+  }
 }
 
 // A set whose roll-back can neither put back the old content of a target replaced before nor keep

@@ -541,8 +541,9 @@ TEST_F(SaveFailureTest, ASaveFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary
 
 // A save that fails tells what kept its target: a folder in its place, read-only, held open by
 // another program with any sharing (delete sharing too: no rename goes over a file open
-// elsewhere), or a step that failed for want of room (a test's failed write, flush or creation);
-// the failure names the target and keeps it whole.
+// elsewhere), a step that failed for want of room (a test's failed write, flush or creation), or
+// a replace the system refused while no program holds the target (its permissions: a test's failed
+// replace); the failure names the target and keeps it whole.
 TEST_F(SaveFailureTest, AFailedSaveTellsWhatKeptItsTarget) {
   enum class Make { Folder, ReadOnly, Held, Fault };
   const struct {
@@ -562,6 +563,7 @@ TEST_F(SaveFailureTest, AFailedSaveTellsWhatKeptItsTarget) {
       {"its temporary not created", Make::Fault, 0, SaveFaultStep::Create, SaveObstacle::NoRoom},
       {"a write that fails", Make::Fault, 0, SaveFaultStep::Write, SaveObstacle::NoRoom},
       {"a flush that fails", Make::Fault, 0, SaveFaultStep::Flush, SaveObstacle::NoRoom},
+      {"a replace refused while no program holds it", Make::Fault, 0, SaveFaultStep::Replace, SaveObstacle::Denied},
   };
   const std::vector<uint8_t> old = {1, 2, 3, 4, 5};
   int made = 0;

@@ -307,8 +307,8 @@ TEST_F(DatabaseTest, SaveAllReplacesNoFileWhenOneCannotBeReplacedAndReportsEvery
 // A save failing at any of its ten files, at any step (creating, writing, flushing the temporary,
 // or replacing the file, the ten replaced as one), leaves the old set of files; its box says that
 // the databases were not saved and none of their files changed, names the file that stopped the
-// save with why (a failed write: no room on the disk; a refused replace: another program held the
-// file), and what to do.
+// save with why (a failed write: no room on the disk; a replace refused while no program holds the
+// file: its permissions, not a program to close), and what to do.
 TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
   cEdDatabase db;
   SaveAndReadFiles(db);
@@ -327,7 +327,7 @@ TEST_F(DatabaseTest, ASaveFailingAtEachOfItsTenFilesLeavesTheOldSet) {
       EXPECT_EQ(std::string("データベースを保存できませんでした！データベースのファイルは、どれも保存前のままです。\n"
                             "次のファイルに保存できませんでした！\n") +
                     DatabaseFiles[list] +
-                    (replace ? "（別のプログラムに開かれています）\nそのプログラムを閉じてから"
+                    (replace ? "（書き換えるアクセス許可がありません）\nファイルとフォルダのアクセス許可を変更してから"
                              : "（ディスクの空きが足りません）\nディスクの空きを増やしてから") +
                     "、もう一度保存してください。",
                 DatabaseSaveFailureText(failure));
@@ -358,6 +358,44 @@ TEST_F(DatabaseTest, TheSaveBoxSaysWhatKeepsOnlyTheFilesThatCouldNotBeReplaced) 
                 DatabaseFiles[kDbAnime] + "（別のプログラムに開かれています）\n" + DatabaseFiles[kDbBgm] +
                 "（ディスクの空きが足りません）\nそのプログラムを閉じ、ディスクの空きを増やしてから、もう一度保存してください。",
             DatabaseSaveFailureText(failure));
+}
+
+// A save whose replace of the second list fails after the first list's file, which had no content
+// before (none there, or an empty file), was replaced, and whose roll-back cannot remove that file
+// again (another program opened it just then): the box does not say that every file is as it was,
+// and names that file, which holds the new content, with what keeps it; the report log names it.
+TEST_F(DatabaseTest, TheSaveBoxNamesAFileThatHadNoContentAndCouldNotBeRemovedAgain) {
+  cEdDatabase db;
+  SaveAndReadFiles(db);
+  Fill(db);
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "AnimeSet.dat empty before the save" : "AnimeSet.dat missing before the save");
+    ASSERT_TRUE(empty ? test::WriteFileBytes(DatabaseFiles[kDbAnimeSet], {}) : DeleteFileA(DatabaseFiles[kDbAnimeSet]) != 0);
+    std::vector<std::vector<uint8_t>> old = ReadLists();
+    cDatabaseSaveFailure failure;
+    {
+      cScopedSaveFault fault(SaveFaultStep::PutBack, kDbAnime);
+      EXPECT_EQ(0, db.SaveAll(&failure));
+    }
+    EXPECT_TRUE(failure.kept.empty());
+    std::vector<std::vector<uint8_t>> now = ReadLists();
+    EXPECT_EQ(SavedLists(db)[kDbAnimeSet], now[kDbAnimeSet]) << "the file holds the new content";
+    now[kDbAnimeSet] = old[kDbAnimeSet];
+    EXPECT_EQ(old, now) << "every other file keeps what it held";
+    EXPECT_EQ(std::string("データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n"
+                          "次のファイルに保存できませんでした！\n") +
+                  DatabaseFiles[kDbAnime] +
+                  "（書き換えるアクセス許可がありません）\nファイルとフォルダのアクセス許可を変更し、そのプログラムを閉じてから、"
+                  "もう一度保存してください。\n保存前になかったか空だった次のファイルは、削除できなかったため保存した内容のままで"
+                  "す：\n" +
+                  DatabaseFiles[kDbAnimeSet] + "（別のプログラムに開かれています）",
+              DatabaseSaveFailureText(failure));
+    int named = 0;
+    for (const std::string& line : ReportLines())
+      named += line.find(std::string(DatabaseFiles[kDbAnimeSet]) + " had no content before and holds the new one") !=
+               std::string::npos;
+    EXPECT_EQ(empty ? 2 : 1, named) << "one line for each save";
+  }
 }
 
 // A save killed after each of its ten replaces in turn: the next start finishes it, and the
@@ -461,7 +499,10 @@ TEST_F(DatabaseTest, WhileAnotherProgramHoldsTheLockASaveWritesNothingAndAStartR
 // on one), and the start and the load of the databases show one box between them: a list that
 // does not load (the loader's box), a record the start refused while the lists load (the start's
 // box), or both (one box that names the list, says what the start found and ends with the
-// program's own words for a start that cannot go on).
+// program's own words for a start that cannot go on). A killed save's file that another program
+// holds without letting it be read keeps the start from settling the save and the list from
+// loading: one box as well. A save of the databases ends a mix only in a program that goes on: the
+// box of one that ends here offers none, only what can be done (close the holder, start again).
 TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
   cEdDatabase db;
   Fill(db);
@@ -472,12 +513,15 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     const char* name;
     bool refusedRecord;
     bool damagedList;
+    int heldShare;  // a save killed after its 4th replace, Bgm.dat then held with this sharing (-1: none)
     int loaded;
     const char* caption;
   } cases[] = {
-      {"a list that does not load", false, true, 0, "エラー"},
-      {"a record the start refuses", true, false, 1, "データベース"},
-      {"both", true, true, 0, "エラー"},
+      {"a list that does not load", false, true, -1, 0, "エラー"},
+      {"a record the start refuses", true, false, -1, 1, "データベース"},
+      {"both", true, true, -1, 0, "エラー"},
+      {"a killed save's file held with no sharing", false, false, 0, 0, "エラー"},
+      {"a killed save's file held with delete sharing only", false, false, FILE_SHARE_DELETE, 0, "エラー"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,6 +536,14 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     for (int list = 0; list < kDatabaseLists; ++list) ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[list], lists[list]));
     if (c.refusedRecord) KillDatabaseSaveAndDamageItsRecord();
     if (c.damagedList) WriteList(kDbBgm, ListFile(677, 5, test::Bytes()));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.heldShare >= 0) {
+      KillDatabaseSaveAfter(3);
+      held = CreateFileA(DatabaseFiles[kDbBgm], GENERIC_READ, static_cast<DWORD>(c.heldShare), nullptr, OPEN_EXISTING,
+                         0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    }
+    const bool told = c.refusedRecord || c.heldShare >= 0;
     int boxes = 0;
     bool lockFree = true;
     std::string text, caption;
@@ -508,15 +560,23 @@ TEST_F(DatabaseTest, AtTheStartTheLockGoesBeforeTheOneBoxOfTheDatabases) {
     });
     bool failureShown = false;
     EXPECT_EQ(c.loaded, LoadDatabasesAtStart(false, failure, &failureShown));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     EXPECT_EQ(1, boxes);
     EXPECT_EQ(c.caption, caption);
     EXPECT_TRUE(lockFree) << "the lock is let go before the box";
-    EXPECT_EQ(c.refusedRecord && c.damagedList, failureShown);
-    if (c.damagedList) {
+    EXPECT_EQ(told && !c.loaded, failureShown);
+    if (c.damagedList || c.heldShare >= 0) {
       EXPECT_EQ(0u, text.find(LoadFailureText("data\\database\\Bgm.dat"))) << text;
     }
-    if (c.refusedRecord) {
+    if (told) {
       EXPECT_NE(std::string::npos, text.find("混ざっているおそれがあります")) << text;
+      EXPECT_EQ(c.loaded == 1, text.find("データベースを保存すると") != std::string::npos)
+          << "a save is offered only in a program that goes on: " << text;
+    }
+    if (c.heldShare >= 0) {
+      EXPECT_NE(std::string::npos, text.find("次のファイルを使えません：\ndata\\database\\Bgm.dat（別のプログラムに開かれていま"
+                                             "す）\nそのプログラムを閉じてから起動し直すと、保存を完了するか取り消せます。"))
+          << text;
     }
     if (failureShown) {
       EXPECT_EQ(text.size() - strlen(failure), text.rfind(failure)) << text;

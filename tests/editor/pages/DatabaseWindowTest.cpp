@@ -191,7 +191,8 @@ TEST_F(DatabaseWindowTest, TheBoxSaysWhereTheOldContentIsThatCouldNotBePutBack) 
   ASSERT_FALSE(box.copies.empty());
   EXPECT_EQ(std::string("データベースを保存できませんでした！元に戻せなかったファイルのほかは、保存前のままです。\n"
                         "次のファイルに保存できませんでした！\n") +
-                DatabaseFiles[kDbAnime] + "（別のプログラムに開かれています）\nそのプログラムを閉じてから、もう一度保存してください。",
+                DatabaseFiles[kDbAnime] +
+                "（書き換えるアクセス許可がありません）\nファイルとフォルダのアクセス許可を変更してから、もう一度保存してください。",
             box.notSaved);
   const std::string copy = box.copies;
   EXPECT_EQ(0u, copy.find(std::string(DatabaseFiles[kDbAnimeSet]) + ".~old")) << copy;

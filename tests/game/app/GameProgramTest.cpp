@@ -153,7 +153,8 @@ std::string BoxText(HWND box) {
 // display mode; the logs name the failed calls, the box the failed step), a world map with a cell that
 // names no chip kind (it closed the game at the first step on the map), a database list that does
 // not load after a start that refused the record of a killed database save (the list, what the
-// start found and the failed step in one box).
+// start found, what it kept and the failed step in one box, which offers no save of the databases:
+// the game ends there).
 TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
   const struct {
     const char* what;
@@ -179,9 +180,9 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
          dbtest::KillDatabaseSaveAndDamageItsRecord();
          ASSERT_TRUE(test::WriteFileBytes(DatabaseFiles[kDbBgm], {0xA5, 0x02, 0, 0, 5, 0, 0, 0}));
        },
-       // The list, what the start found, the failed step.
+       // The list, what the start found, what it kept, the failed step.
        "data\\database\\Bgm.dat のロードに失敗！\n\nデータベースの保存記録 data\\database\\Database.~set が壊れているか、",
-       "前や後の内容には戻せなくなります。\n\nデータベースの読み込みに失敗…"},
+       "個\n\nデータベースの読み込みに失敗…"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +197,7 @@ TEST_F(GameProgramTest, AStartUpThatCannotGoOnSaysWhyInOneBox) {
     } else {
       EXPECT_EQ(c.box, text);
     }
+    EXPECT_EQ(std::string::npos, text.find("保存すると")) << "a save that the game ending here cannot make: " << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0u, ExitCodeAfter(game, 30000)) << "no other box holds the program";
   }
