@@ -171,7 +171,7 @@ wine_env() {
 }
 
 # The set-up of the prefix, versioned: a change here recreates the prefix.
-PREFIX_STAMP_TEXT="tarvix-prefix-4"
+PREFIX_STAMP_TEXT="tarvix-prefix-5"
 
 prefix_setup() {
   local loader=$1
@@ -200,6 +200,12 @@ prefix_setup() {
     for face in HGP明朝B HGP明朝E HGP行書体 HGP教科書体; do printf '"%s"="IPAPMincho"\r\n' "$face"; done
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$loader" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1 || true
+  # A program that crashes ends at once: no debugger is started for it. Wine's own (winedbg) would
+  # show its crash dialog on the screen and wait there for a click that no one gives, holding a
+  # test until its time limit. Wine's line in the program's output ("wine: Unhandled page fault
+  # ... at address ...") tells where it crashed.
+  HOME=$WINE_HOME LC_ALL=ja_JP.UTF-8 "$loader" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /d '' /f >/dev/null 2>&1 || return 1
   "$(wineserver_bin)" -w 2>/dev/null || true
 }
 winepath_of() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's#/#\\#g')"; }
