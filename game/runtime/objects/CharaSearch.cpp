@@ -50,6 +50,7 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
   const auto distance = [x, y](const cChara& c) {
     return std::fabs(c.ScreenCentreX() - x) + std::fabs(c.ScreenCentreY() - y);
   };
+  ++objects.m_nSearches;
   const auto search = [&](int onScreen) {
     cNearest nearest;
     const std::vector<cCharaHandle>& unresting = objects.Unresting(list);
@@ -80,6 +81,7 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
 }
 
 const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter) {
+  ++objects.m_nSearches;
   const auto passes = [&filter](const cChara& c) { return filter.Passes(c); };
   const unsigned kinds = KindsPassing(filter);
   if (filter.byId || kinds != cRestingCentres::kEveryKind)

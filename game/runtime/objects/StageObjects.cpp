@@ -35,6 +35,7 @@ void cStageObjects::Clear() {
   m_vListedApart.clear();
   m_Filed.clear();
   m_bKeepById = m_bKeepByKind = false;
+  m_nSearches = m_nSearchLooks = 0;
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();

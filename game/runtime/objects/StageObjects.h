@@ -501,7 +501,8 @@ class cStageObjects {
     f(kNotPlay, "m_Filed", &cStageObjects::m_Filed);  // taken from the lists
     f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
     f(kNotPlay, "m_bKeepByKind", &cStageObjects::m_bKeepByKind);  // the same
-    f(kNotPlay, "m_nSearchLooks", &cStageObjects::m_nSearchLooks);  // a bench's figure
+    f(kNotPlay, "m_nSearches", &cStageObjects::m_nSearches);  // a bench's figure
+    f(kNotPlay, "m_nSearchLooks", &cStageObjects::m_nSearchLooks);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     // Counted from the summoned objects' own play state as the walks visit them (see Summoned).
@@ -619,9 +620,11 @@ class cStageObjects {
   // Every change of a listed character's ID (m_Record.m_cCharaId) or kind (its "無敵") is told
   // here.
   void CharaFilingChanged(const cChara& chara);
-  // What the searches for a character have looked at since the stage began: the characters they
-  // took, each entry of the searches' indexes and each node of the resting centres (a bench's
-  // figure, not play state).
+  // The searches for a character since the stage began (FindFirstOfList, FindNearestOfList: one
+  // for each list searched), and what they have looked at: the characters they took, each entry
+  // of the searches' indexes and each node of the resting centres (a bench's figures, not play
+  // state).
+  uint64_t m_nSearches = 0;
   uint64_t m_nSearchLooks = 0;
   // The faction list a character on the stage is in (-1: none).
   int FactionListOf(cCharaHandle handle) const {
@@ -737,10 +740,11 @@ class cStageObjects {
   }
   // The listed characters filed for FirstFiled: by list, character ID (or every ID together) and
   // kind, each file in list order (by the place a character took in its list).
-  static constexpr int kEveryId = 0;
+  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
+  static constexpr int kIdKeys = 1 + 256;
   static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
   static int32_t FiledKey(int list, int idKey, int kind) {
-    return (list * 257 + idKey) * cRestingCentres::kKinds + kind;
+    return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind;
   }
   struct cPlaced {
     int64_t place;
