@@ -15,6 +15,10 @@
 //  - filtered searches: the nearest search with "キャラIDで指定" 99, which nobody has, beside a
 //    pile of walkers; and with "ブロックキャラを除外" beside a pile of block characters: each search
 //    finds nothing its filters pass.
+//  - first matches: each turret runs "ターゲットの設定" (キャラ(キャラIDで指定) of faction 2, ID 5,
+//    itself left out) every frame, with "ブロックキャラを除外" beside a pile of block characters of
+//    ID 5, and with "無敵1を除外" beside a pile of "無敵" 1 walkers of ID 5; one plain walker of ID
+//    5 stands at the stage's far corner, after the pile in list order: each search finds it.
 //  - homing: ten turrets fire ten shots every 0.1 s that live 1 s and home on the nearest
 //    character of faction 2 (harmless): a thousand shots, each searching every sub-step. Beside
 //    a pile, and across empty space: faction 2 is two walkers at the far corners of the stage.
@@ -215,11 +219,14 @@ std::vector<size_t> CharaPiles() { return {0, 25000, 100000, kBound - kTurrets -
 
 // Each turret runs `flow` every frame beside each pile of `piles`: rows named `row` and the pile,
 // with the turrets whose target is in the pile after the last frame.
+// `more`, when given, shapes the stage further after the pile is placed.
 void TargetRows(cPlayBench& play, int frames, const GoalSink& goal, const cEdFlow& flow,
-                const std::vector<size_t>& piles, const std::string& row, bool blocks = false) {
+                const std::vector<size_t>& piles, const std::string& row, bool blocks = false,
+                const std::function<void()>& more = {}) {
   for (size_t pile : piles) {
     MakeStage({flow});
     CharaPile(pile, blocks);
+    if (more) more();
     size_t targeting = 0;
     int played = 0;
     const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
@@ -287,6 +294,34 @@ void MeasureFilteredSearchesBesidePiles(cPlayBench& play, int frames, const Goal
   TargetRows(play, frames, goal, byId, {0, 100000}, "30 nearest searches by ID 99 beside ");
   const cEdFlow noBlocks = AlwaysFlow({Command(kMoveSetTarget, {2, kPileFaction, 0, 0, 1, 0, 0, 1, 0, 0})});
   TargetRows(play, frames, goal, noBlocks, {0, 100000}, "30 searches without blocks beside blocks ", true);
+}
+
+void MeasureFirstMatchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("30 first-match searches by ID every frame past a pile its filters leave out, 512 x 512");
+  constexpr int kId = 5;
+  // The pile's walkers given ID 5 (and "無敵" 1), and one plain walker of ID 5 at the far corner:
+  // the one each search finds.
+  const auto pileOfId = [](int invincible) {
+    return [invincible] {
+      for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n) {
+        cEdChara& c = g_Stage.m_vChara[n];
+        if (c.m_cFaction != kPileFaction) continue;
+        c.m_cCharaId = static_cast<char>(kId);
+        c.m_cInvincible = static_cast<char>(invincible);
+      }
+      cEdChara answer = PileWalker();
+      answer.m_cCharaId = static_cast<char>(kId);
+      g_Stage.m_vChara.push_back(At(answer, kSize - 1, kSize - 1));
+    };
+  };
+  // ターゲットの設定: キャラ(キャラIDで指定) of faction 2, itself left out, ID 5, leaving out the
+  // block characters; then the "無敵" 1 ones.
+  const cEdFlow noBlocks = AlwaysFlow({Command(kMoveSetTarget, {3, kPileFaction, 0, 0, 1, 0, 0, 1, 1, kId})});
+  TargetRows(play, frames, goal, noBlocks, {0, 100000}, "30 first by ID without blocks beside blocks ", true,
+             pileOfId(0));
+  const cEdFlow noInvincible1 = AlwaysFlow({Command(kMoveSetTarget, {3, kPileFaction, 0, 0, 1, 1, 0, 0, 1, kId})});
+  TargetRows(play, frames, goal, noInvincible1, {0, 100000}, "30 first by ID without 無敵 1 beside 無敵 1 ", false,
+             pileOfId(1));
 }
 
 namespace {

@@ -25,6 +25,11 @@ void MeasureIdSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& 
 // piles of 0 and 100 000 block characters.
 void MeasureFilteredSearchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
 
+// Thirty searches every frame for the first character of an ID, leaving out the block characters
+// beside a pile of 100 000 block characters of that ID (and none), and the "無敵" 1 ones beside a
+// pile of "無敵" 1 characters of that ID; the one each finds stands after the pile.
+void MeasureFirstMatchesBesidePiles(cPlayBench& play, int frames, const GoalSink& goal);
+
 // A thousand shots homing on the nearest character beside a pile of 100 000, and across the
 // empty stage to the two characters of their faction at its far corners.
 void MeasureHomingBesidePile(cPlayBench& play, int frames, const GoalSink& goal);

@@ -49,8 +49,8 @@
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,storm,still,deaths,nearest,byid,filtered,homing,items,countdowns separated by commas (all by
-//   default; crowd includes bound, nearest includes byid and filtered). `commands` and `chain` play 3 000
+//   chain,storm,still,deaths,nearest,byid,filtered,first,homing,items,countdowns separated by commas (all
+//   by default; crowd includes bound, nearest includes byid, filtered and first). `commands` and `chain` play 3 000
 //   frames a row unless `frames` is given,
 //   `storm` 600 (its crossfire 120).
 #include <windows.h>
@@ -1159,8 +1159,8 @@ int main(int argc, char** argv) {
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
       part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows") ||
-      part("deaths") || part("nearest") || part("byid") || part("filtered") || part("homing") || part("items") ||
-      part("countdowns")) {
+      part("deaths") || part("nearest") || part("byid") || part("filtered") || part("first") || part("homing") ||
+      part("items") || part("countdowns")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1192,6 +1192,7 @@ int main(int argc, char** argv) {
     if (part("nearest")) bench::MeasureSearchesBesidePiles(play, frames, AddGoal);
     if (part("nearest") || part("byid")) bench::MeasureIdSearchesBesidePiles(play, frames, AddGoal);
     if (part("nearest") || part("filtered")) bench::MeasureFilteredSearchesBesidePiles(play, frames, AddGoal);
+    if (part("nearest") || part("first")) bench::MeasureFirstMatchesBesidePiles(play, frames, AddGoal);
     if (part("homing")) bench::MeasureHomingBesidePile(play, frames, AddGoal);
     if (part("items")) bench::MeasureItemPiles(play, frames, AddGoal);
     if (part("countdowns")) bench::MeasureCountdownPiles(play, frames, AddGoal);

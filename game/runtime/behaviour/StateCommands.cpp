@@ -137,7 +137,10 @@ void ExecStatus2(cChara& chara, const cEdCommand& command) {
       break;
     case kState2Transparent: r.m_bTransparent = static_cast<uint8_t>(value); break;
     case kState2FixedFacing: r.m_cFixedFacing = static_cast<char>(value); break;
-    case kState2Invincible: r.m_cInvincible = static_cast<char>(value); break;
+    case kState2Invincible:
+      r.m_cInvincible = static_cast<char>(value);
+      if (g_pStagePlay) StageObjects().CharaFilingChanged(*s);
+      break;
     case kState2Flying:
       // Only the hero can change its flight.
       if (s->m_nOperation == kOperatedByPlayer) {

@@ -111,7 +111,7 @@ void ApplyViewRange(cChara& chara) {
 }
 
 void NoteCharaIdChange(const cChara& chara) {
-  if (g_pStagePlay) g_pStagePlay->m_Objects.CharaIdChanged(chara);
+  if (g_pStagePlay) g_pStagePlay->m_Objects.CharaFilingChanged(chara);
 }
 
 void RequestDeathSweep() {

@@ -64,7 +64,7 @@ cFieldRef SystemStatusField(int field);
 void RearmScrollAxis(int axis);
 // A player-operated character's view range from its record, and the scene's sight mask rebuilt.
 void ApplyViewRange(cChara& chara);
-// The character's ID ("キャラID") changed: the stage's search by ID finds it by the new one.
+// The character's ID ("キャラID") changed: the stage's first-match search finds it by the new one.
 void NoteCharaIdChange(const cChara& chara);
 // The frame's death sweep asked for (another character than the acting one may have died).
 void RequestDeathSweep();

@@ -50,22 +50,28 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
   const auto distance = [x, y](const cChara& c) {
     return std::fabs(c.ScreenCentreX() - x) + std::fabs(c.ScreenCentreY() - y);
   };
+  ++objects.m_nSearches;
   const auto search = [&](int onScreen) {
     cNearest nearest;
-    for (const cCharaHandle& handle : objects.Unresting(list)) {
+    const std::vector<cCharaHandle>& unresting = objects.Unresting(list);
+    objects.m_nSearchLooks += unresting.size();
+    for (const cCharaHandle& handle : unresting) {
       const cChara* c = objects.Find(handle);
       if (c && takes(*c, onScreen)) nearest.Offer(*c, distance(*c), handle.m_nSerial);
     }
     if (onScreen == 1) return nearest.chara;
     // A character woken since it was filed is among the ones above as well, measured again here
     // as it stands now; one whose kind or ID its filters fail is not met.
-    objects.RestingCentres(list).Around(
+    const cRestingCentres& centres = objects.RestingCentres(list);
+    centres.Around(
         list, filter.byId != 0, filter.id, KindsPassing(filter), x, y,
         [&](const cRestingCentres::cEntry& entry) {
+          ++objects.m_nSearchLooks;
           const cChara* c = objects.Find(entry.handle);
           if (c && takes(*c, onScreen)) nearest.Offer(*c, distance(*c), entry.handle.m_nSerial);
         },
         [&nearest] { return nearest.distance; });
+    objects.m_nSearchLooks += centres.NodesTaken();
     return nearest.chara;
   };
   if (mode == 1) return search(-1);
@@ -75,9 +81,15 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
 }
 
 const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter) {
+  ++objects.m_nSearches;
   const auto passes = [&filter](const cChara& c) { return filter.Passes(c); };
-  if (filter.byId) return objects.FirstWithId(list, filter.id, passes);
+  const unsigned kinds = KindsPassing(filter);
+  if (filter.byId || kinds != cRestingCentres::kEveryKind)
+    return objects.FirstFiled(CheckedList(objects, list), filter.byId != 0, filter.id, kinds, passes);
+  // Every kind passes: the first of the list but the searching character itself or one flagged
+  // dead.
   for (const cCharaHandle& handle : CheckedAt(objects.m_CharaByFaction, list)) {
+    ++objects.m_nSearchLooks;
     const cChara* c = objects.Find(handle);
     if (c && passes(*c)) return c;
   }

@@ -90,8 +90,9 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
                                 const cCharaFilter& filter);
 
 // The first character of faction list `list` (0 to 7) that passes `filter`, in list order: what
-// FindFirstChara's walk of the list finds. By character ID only the characters of that ID are
-// looked at (cStageObjects::FirstWithId). Read only: a resting character stays at rest.
+// FindFirstChara's walk of the list finds. Only the characters of the kinds (a block character or
+// not, by its "無敵") and the ID the filters pass are looked at (cStageObjects::FirstFiled): the
+// ones they leave out cost nothing. Read only: a resting character stays at rest.
 const cChara* FindFirstOfList(cStageObjects& objects, int list, const cCharaFilter& filter);
 
 // The nearest character of faction list `list` to the centre of `self`'s graphic: on the screen

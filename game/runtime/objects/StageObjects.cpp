@@ -33,8 +33,9 @@ void cStageObjects::Clear() {
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
   m_vListedApart.clear();
-  m_CharasById.clear();
-  m_bKeepById = false;
+  m_Filed.clear();
+  m_bKeepById = m_bKeepByKind = false;
+  m_nSearches = m_nSearchLooks = 0;
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
@@ -211,26 +212,61 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_FactionEntry = list.insert(list.end(), handle);
   entry.m_nListPlace = m_nNextListPlace++;
   entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
-  if (m_bKeepById) m_CharasById.insert(IdEntry(entry));
+  entry.m_nListedKind = static_cast<int8_t>(Kind(*entry.m_pChara));
+  File(entry);
   ++m_nCharaListsVersion;
 }
 
-void cStageObjects::KeepById() {
-  std::vector<cIdEntry> entries;
-  for (const cCharaSlot& slot : m_CharaSlots)
-    if (slot.m_pChara && slot.m_nFactionList >= 0) entries.push_back(IdEntry(slot));
-  std::sort(entries.begin(), entries.end());
-  m_CharasById = std::set<cIdEntry>(entries.begin(), entries.end());
-  m_bKeepById = true;
+int cStageObjects::Kind(const cChara& chara) {
+  return cRestingCentres::Kind(chara.m_Record.m_cBlock != 0, chara.m_Record.m_cInvincible);
 }
 
-void cStageObjects::CharaIdChanged(const cChara& chara) {
+void cStageObjects::File(const cCharaSlot& slot) {
+  const cPlaced placed{slot.m_nListPlace, *slot.m_FactionEntry};
+  if (m_bKeepById) m_Filed[FiledKey(slot.m_nFactionList, IdKey(slot.m_nListedId), slot.m_nListedKind)].insert(placed);
+  if (m_bKeepByKind) m_Filed[FiledKey(slot.m_nFactionList, kEveryId, slot.m_nListedKind)].insert(placed);
+}
+
+void cStageObjects::Unfile(const cCharaSlot& slot) {
+  const auto unfile = [&](int idKey) {
+    const auto filed = m_Filed.find(FiledKey(slot.m_nFactionList, idKey, slot.m_nListedKind));
+    if (filed == m_Filed.end()) return;
+    filed->second.erase(cPlaced{slot.m_nListPlace, {}});
+    if (filed->second.empty()) m_Filed.erase(filed);
+  };
+  if (m_bKeepById) unfile(IdKey(slot.m_nListedId));
+  if (m_bKeepByKind) unfile(kEveryId);
+}
+
+void cStageObjects::KeepFiled(bool byId) {
+  // Each file is made from its entries in list order at once.
+  std::vector<std::pair<int32_t, cPlaced>> entries;
+  for (const cCharaSlot& slot : m_CharaSlots)
+    if (slot.m_pChara && slot.m_nFactionList >= 0)
+      entries.emplace_back(FiledKey(slot.m_nFactionList, byId ? IdKey(slot.m_nListedId) : kEveryId, slot.m_nListedKind),
+                           cPlaced{slot.m_nListPlace, *slot.m_FactionEntry});
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  for (size_t from = 0; from < entries.size();) {
+    size_t to = from;
+    std::vector<cPlaced> file;
+    for (; to < entries.size() && entries[to].first == entries[from].first; ++to) file.push_back(entries[to].second);
+    m_Filed[entries[from].first] = std::set<cPlaced>(file.begin(), file.end());
+    from = to;
+  }
+  (byId ? m_bKeepById : m_bKeepByKind) = true;
+}
+
+void cStageObjects::CharaFilingChanged(const cChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara || entry->m_nFactionList < 0) return;
-  if (entry->m_nListedId == chara.m_Record.m_cCharaId) return;
-  if (m_bKeepById) m_CharasById.erase(IdEntry(*entry));
+  const int kind = Kind(chara);
+  if (entry->m_nListedId == chara.m_Record.m_cCharaId && entry->m_nListedKind == kind) return;
+  Unfile(*entry);
   entry->m_nListedId = chara.m_Record.m_cCharaId;
-  if (m_bKeepById) m_CharasById.insert(IdEntry(*entry));
+  entry->m_nListedKind = static_cast<int8_t>(kind);
+  File(*entry);
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -239,7 +275,7 @@ void cStageObjects::Unlist(cCharaSlot& entry) {
     const auto apart = std::find(m_vListedApart.begin(), m_vListedApart.end(), *entry.m_FactionEntry);
     if (apart != m_vListedApart.end()) m_vListedApart.erase(apart);
   }
-  if (m_bKeepById) m_CharasById.erase(IdEntry(entry));
+  Unfile(entry);
   if (m_nListHolds > 0)
     m_HeldCharaEntries.emplace_back(entry.m_nFactionList, entry.m_FactionEntry);
   else

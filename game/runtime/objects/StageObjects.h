@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -497,8 +498,11 @@ class cStageObjects {
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
-    f(kNotPlay, "m_CharasById", &cStageObjects::m_CharasById);  // taken from the lists
+    f(kNotPlay, "m_Filed", &cStageObjects::m_Filed);  // taken from the lists
     f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
+    f(kNotPlay, "m_bKeepByKind", &cStageObjects::m_bKeepByKind);  // the same
+    f(kNotPlay, "m_nSearches", &cStageObjects::m_nSearches);  // a bench's figure
+    f(kNotPlay, "m_nSearchLooks", &cStageObjects::m_nSearchLooks);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
     f(kPlay, "m_nStageBound", &cStageObjects::m_nStageBound);
     // Counted from the summoned objects' own play state as the walks visit them (see Summoned).
@@ -579,24 +583,49 @@ class cStageObjects {
   // themselves; the resting ones they take from Resting(). Taken again only when what rests or
   // the lists have changed; valid until then.
   const std::vector<cCharaHandle>& Unresting(int list);
-  // The first character of faction list `list` whose character ID is `id` and that `passes`, in
-  // list order, else null; the ones of other IDs are not looked at. Read only: it wakes nobody.
-  // The index by ID is made by the first such search, in one pass over the listed characters,
-  // and kept from then on as characters join and leave the lists and as their ID changes
-  // (CharaIdChanged): a stage that never searches by ID never pays for it.
+  // The first character of faction list `list` in list order whose kind is among `kinds` (a bit
+  // a kind, cRestingCentres::Kind: a block character or not, by its "無敵"), whose character ID
+  // is `id` when `byId`, and that `passes`, else null. Only the characters of those kinds (and
+  // that ID) are looked at: each kind's in list order from its first until one passes, none past
+  // the first one found. So a search costs a look-up a kind and the characters of its kinds
+  // ahead of its answer that `passes` fails (itself left out, one flagged dead), not the ones its
+  // filters leave out. Read only: it wakes nobody.
+  // The index is made by the first search that needs it (by ID: the characters by ID and kind;
+  // without an ID: by kind alone), in one pass over the listed characters, and kept from then on
+  // as characters join and leave the lists and as their ID or kind changes (CharaFilingChanged):
+  // a stage that never searches so never pays for it.
   template <class Passes>
-  const cChara* FirstWithId(int list, int id, Passes&& passes) {
-    if (static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
-    if (!m_bKeepById) KeepById();
-    for (auto it = m_CharasById.lower_bound(cIdEntry{list, id, INT64_MIN, {}});
-         it != m_CharasById.end() && it->list == list && it->id == id; ++it) {
-      const cChara* c = Find(it->handle);
-      if (c && passes(*c)) return c;
+  const cChara* FirstFiled(int list, bool byId, int id, unsigned kinds, Passes&& passes) {
+    if (byId && static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
+    if (byId ? !m_bKeepById : !m_bKeepByKind) KeepFiled(byId);
+    const cChara* first = nullptr;
+    int64_t firstPlace = 0;
+    for (int kind = 0; kind < cRestingCentres::kKinds; ++kind) {
+      if (!(kinds & (1u << kind))) continue;
+      const auto filed = m_Filed.find(FiledKey(list, byId ? IdKey(id) : kEveryId, kind));
+      if (filed == m_Filed.end()) continue;
+      for (const cPlaced& placed : filed->second) {
+        if (first && placed.place > firstPlace) break;
+        ++m_nSearchLooks;
+        const cChara* c = Find(placed.handle);
+        if (c && passes(*c)) {
+          first = c;
+          firstPlace = placed.place;
+          break;
+        }
+      }
     }
-    return nullptr;
+    return first;
   }
-  // Every change of a listed character's ID (m_Record.m_cCharaId) is told here.
-  void CharaIdChanged(const cChara& chara);
+  // Every change of a listed character's ID (m_Record.m_cCharaId) or kind (its "無敵") is told
+  // here.
+  void CharaFilingChanged(const cChara& chara);
+  // The searches for a character since the stage began (FindFirstOfList, FindNearestOfList: one
+  // for each list searched), and what they have looked at: the characters they took, each entry
+  // of the searches' indexes and each node of the resting centres (a bench's figures, not play
+  // state).
+  uint64_t m_nSearches = 0;
+  uint64_t m_nSearchLooks = 0;
   // The faction list a character on the stage is in (-1: none).
   int FactionListOf(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
@@ -684,12 +713,13 @@ class cStageObjects {
     int32_t m_nFactionList = -1;  // the faction list it is in
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
-    int32_t m_nListedId = 0;   // the character ID it is filed by in m_CharasById
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_Filed
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
+    int8_t m_nListedKind = 0;  // the kind it is filed by in m_Filed (cRestingCentres::Kind)
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
   };
   static_assert(sizeof(cCharaSlot) <= 64, "a slot fits a cache line");
@@ -708,19 +738,19 @@ class cStageObjects {
     if (slot >= m_vRestCounts.size()) m_vRestCounts.resize(m_CharaSlots.size());
     return m_vRestCounts[slot];
   }
-  // A listed character filed by its list, its character ID and its place in the list.
-  struct cIdEntry {
-    int32_t list;
-    int32_t id;
+  // The listed characters filed for FirstFiled: by list, character ID (or every ID together) and
+  // kind, each file in list order (by the place a character took in its list).
+  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
+  static constexpr int kIdKeys = 1 + 256;
+  static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
+  static int32_t FiledKey(int list, int idKey, int kind) {
+    return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind;
+  }
+  struct cPlaced {
     int64_t place;
     cCharaHandle handle;
-    bool operator<(const cIdEntry& o) const {
-      return list != o.list ? list < o.list : id != o.id ? id < o.id : place < o.place;
-    }
+    bool operator<(const cPlaced& o) const { return place < o.place; }
   };
-  cIdEntry IdEntry(const cCharaSlot& slot) const {
-    return cIdEntry{slot.m_nFactionList, slot.m_nListedId, slot.m_nListPlace, *slot.m_FactionEntry};
-  }
   struct cItemSlot {
     int64_t m_nSerial = 0;
     ItemNode m_Node;
@@ -861,12 +891,19 @@ class cStageObjects {
   std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   // Derived from the faction lists, not play state: their characters by list, character ID and
-  // place (FirstWithId) once a search has asked for it (m_bKeepById), and the place the next
-  // listed character takes.
-  std::set<cIdEntry> m_CharasById;
+  // kind in list order (FirstFiled) once a search by ID has asked for it (m_bKeepById), and by
+  // list and kind once a search without an ID has (m_bKeepByKind); and the place the next listed
+  // character takes.
+  std::map<int32_t, std::set<cPlaced>> m_Filed;
   bool m_bKeepById = false;
-  // The index by ID made from every listed character, and kept from here.
-  void KeepById();
+  bool m_bKeepByKind = false;
+  // The files of m_Filed made from every listed character (by ID, or by kind alone), and kept
+  // from here.
+  void KeepFiled(bool byId);
+  // A listed character's entries in m_Filed, by what its slot says it is filed by.
+  void File(const cCharaSlot& slot);
+  void Unfile(const cCharaSlot& slot);
+  static int Kind(const cChara& chara);
   int64_t m_nNextListPlace = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
   uint64_t m_nAreaStamp = 1;  // derived bookkeeping, not play state (TakeAreaStamp)

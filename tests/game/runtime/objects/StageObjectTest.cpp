@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "StageFixture.h"
+#include "game/runtime/behaviour/StateCommands.h"
 #include "game/runtime/objects/CharaSearch.h"
+#include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/StageObject.h"
+#include "game/runtime/objects/StageObjects.h"
+#include "model/Command.h"
 #include "model/StageParts.h"
 
 namespace {
@@ -263,6 +270,86 @@ TEST_F(CharaSearchTest, TheModesPreferOrRequireTheScreen) {
   m_Charas[0].m_bAppeared = 0;
   EXPECT_EQ(&m_Charas[0], FindFirstChara(m_List, 0, 0, 0, 0, 0, 0, 0));
   EXPECT_EQ(&m_Charas[2], FindFirstChara(m_List, 1, 3, 0, 0, 0, 0, 0));
+}
+
+// A faction list whose head holds 100 characters of each kind a filter can leave out (block
+// characters, "無敵" 1 and 2, block characters of either "無敵"), of the searched ID and of
+// another, behind the searching character itself, then one flagged dead and the plain ones:
+// with every filter and without, by ID and not, the first-match search finds what a walk of the
+// list finds, and looks at no more than one character of each kind it passes besides the ones
+// ahead of its answer that it leaves out itself (the searching one, the dead one). A change of a
+// character's "無敵" by ステータスの操作2 moves it between the kinds the search tells apart.
+class FirstMatchSearchTest : public test::StageFixture {
+ protected:
+  cNpcChara& Add(int id, bool block, int invincible) {
+    cNpcChara c;
+    c.m_nSerial = static_cast<int>(StageObjects().m_Charas.size()) + 1;
+    c.m_nFaction = 2;
+    c.m_nOperation = kOperatedByComputer;
+    c.m_Record.m_cCharaId = static_cast<char>(id);
+    c.m_Record.m_cBlock = block ? 1 : 0;
+    c.m_Record.m_cInvincible = static_cast<char>(invincible);
+    c.m_bAppeared = 1;
+    return StageObjects().AddChara(c);
+  }
+};
+
+TEST_F(FirstMatchSearchTest, TheFirstOfAListLooksOnlyAtTheKindsAndTheIdItsFiltersPass) {
+  cStageObjects& objects = StageObjects();
+  cNpcChara& self = Add(5, false, 0);
+  std::vector<cNpcChara*> firstOfKind;
+  const struct {
+    bool block;
+    int invincible;
+  } kinds[] = {{true, 0}, {false, 1}, {false, 2}, {true, 1}, {true, 2}};
+  for (const auto& kind : kinds) {
+    for (int n = 0; n < 100; ++n) {
+      cNpcChara& c = Add(n % 10 == 9 ? 6 : 5, kind.block, kind.invincible);
+      if (n == 0) firstOfKind.push_back(&c);
+    }
+  }
+  Add(5, false, 0).m_bDead = 1;
+  Add(6, false, 0);
+  Add(5, false, 0);
+  const auto& list = objects.m_CharaByFaction[2];
+  cEdCommand invincible;
+  invincible.m_vnParam = {0, 4, 0};  // ステータスの操作2: its own "無敵"
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"as placed", [] {}},
+      {"the first of \"無敵\" 1 made \"無敵\" 0",
+       [&] {
+         invincible.m_vnParam[2] = 0;
+         ExecStatus2(*firstOfKind[1], invincible);
+       }},
+      {"and \"無敵\" 2 again",
+       [&] {
+         invincible.m_vnParam[2] = 2;
+         ExecStatus2(*firstOfKind[1], invincible);
+       }},
+      {"the searching character made \"無敵\" 1", [&] {
+         invincible.m_vnParam[2] = 1;
+         ExecStatus2(self, invincible);
+       }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.change();
+    for (const int byId : {0, 1})
+      for (const int id : {5, 6, 99})
+        for (int bits = 0; bits < 16; ++bits) {
+          const cCharaFilter f{byId, id, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1, self.m_nSerial};
+          const cChara* walk = FindFirstChara(list, f.byId, f.id, f.excludeSerial, f.excludeInvincible1,
+                                              f.excludeInvincible2, f.excludeBlockCharas, f.serial);
+          const uint64_t looks = objects.m_nSearchLooks;
+          const std::string what = "by ID " + std::to_string(byId) + " " + std::to_string(id) + ", filters " +
+                                   std::to_string(bits);
+          EXPECT_EQ(walk, FindFirstOfList(objects, 2, f)) << what;
+          EXPECT_LE(objects.m_nSearchLooks - looks, 6u + 2u) << what;
+        }
+  }
 }
 
 }  // namespace

@@ -1334,10 +1334,11 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
   EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
 }
 
-// The search for the first character of a faction list by character ID finds what a walk of the
-// whole list finds (list order, every filter) while most of the lists rest off the screen, as
-// characters change their ID (ステータスの操作, コードの実行: one taken earlier in the list than
-// the others of its new ID), come, die and leave. The searches wake nobody.
+// The search for the first character of a faction list, by character ID and not, finds what a walk
+// of the whole list finds (list order, every combination of the filters) while most of the lists
+// rest off the screen, as characters change their ID (ステータスの操作, コードの実行: one taken
+// earlier in the list than the others of its new ID), come, die and leave. The searches wake
+// nobody.
 TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
   g_Stage.m_nWidth = 512;
   int n = 0;
@@ -1403,15 +1404,13 @@ TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
         for (const int byId : {0, 1}) {
           const cChara* first = FindFirstChara(walked, byId, id, 0, 0, 0, 0, 0);
           const int serial = first ? first->m_nSerial : 0;
-          const cCharaFilter filters[] = {{byId, id, 0, 0, 0, 0, 0},
-                                          {byId, id, 1, 0, 0, 0, serial},
-                                          {byId, id, 0, 1, 0, 0, 0},
-                                          {byId, id, 0, 0, 1, 1, 0}};
-          for (const cCharaFilter& f : filters) {
+          // Every combination of the filters (itself, "無敵" 1, "無敵" 2, the block characters).
+          for (int bits = 0; bits < 16; ++bits) {
+            const cCharaFilter f{byId, id, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1, serial};
             const cChara* walk = FindFirstChara(walked, f.byId, f.id, f.excludeSerial, f.excludeInvincible1,
                                                 f.excludeInvincible2, f.excludeBlockCharas, f.serial);
             ASSERT_EQ(walk, FindFirstOfList(objects, list, f))
-                << "list " << list << ", ID " << id << " (by ID " << byId << "), filter " << (&f - filters);
+                << "list " << list << ", ID " << id << " (by ID " << byId << "), filters " << bits;
             found += walk ? 1 : 0;
           }
         }
