@@ -42,6 +42,9 @@ namespace {
 
 using test::FlowFixture;
 
+struct cWalkedShot;
+struct cWalkedChara;
+
 class InteractionsTest : public test::StageFixture {
  protected:
   void SetUp() override {
@@ -174,6 +177,13 @@ class InteractionsTest : public test::StageFixture {
     m_Sink.Clear();
   }
   size_t ShotCount() const { return m_pScene->m_Objects.m_Shots.size(); }
+  // The hit pass over the hero (the first of `charas`, of faction 0, at (1000, 400)), the other
+  // characters of `charas` placed in order (list order within each list; the ones that rest filed
+  // so) and `shots`: what it leaves is what the walk of every shot against every list leaves,
+  // followed by the walk of every pair of shots over the shots left (the pass of shots against
+  // shots comes after), walking each shot once. Returns the hits each character took.
+  std::vector<int> ExpectTheWalksOfShots(std::vector<cWalkedChara> charas, std::vector<cWalkedShot> shots,
+                                         const std::string& what);
 
   // An item of acquire `type` whose 32x32 box starts at (x, 400).
   static cItemObject& AddItem(int type, int graphic, double x) {
@@ -409,7 +419,7 @@ void WalkEveryPair(std::vector<cPairShot>& shots) {
       }
 }
 
-// Crowds of shots of four factions crossing one another, of every size (giant ones, swords of
+// Crowds of shots of all eight factions crossing one another, of every size (giant ones, swords of
 // no width, tall ones), some vanishing on a shot's touch with values that often tie: the pass
 // leaves exactly what a walk of every pair leaves.
 TEST_F(InteractionsTest, ShotsAgainstShotsLeaveWhatAWalkOfEveryPairLeaves) {
@@ -427,7 +437,7 @@ TEST_F(InteractionsTest, ShotsAgainstShotsLeaveWhatAWalkOfEveryPairLeaves) {
       const int kind = static_cast<int>(random() % 10);
       const int w = kind == 0 ? 96 : kind == 1 ? 0 : kind == 2 ? 2 : 16, h = kind == 2 ? 200 : kind == 0 ? 96 : 16;
       const int vanishing = static_cast<int>(random() % 100) < c.vanishingPercent ? 1 : 0;
-      cPairShot shot{static_cast<int>(random() % 4), x, y, x + w - 1, y + h - 1, vanishing,
+      cPairShot shot{static_cast<int>(random() % kFactions), x, y, x + w - 1, y + h - 1, vanishing,
                      static_cast<int>(random() % 5) - 2};
       shot.id = AddShot(shot.faction, x, y, 1, w, h, shot.vanishByShot, shot.vanishValue).m_nShotId;
       shots.push_back(shot);
@@ -451,6 +461,7 @@ struct cWalkedShot {
   int faction;
   double x, y, w;
   bool pierces;
+  int vanishByShot = 0, vanishValue = 0;
   int64_t id = 0;
   bool left = true;
   std::vector<size_t> hit;  // the characters it hit, for a piercing one
@@ -458,6 +469,7 @@ struct cWalkedShot {
 struct cWalkedChara {
   int faction;
   double x, y;
+  bool rests = false;  // filed at rest before the pass
   int hits = 0;
 };
 void WalkEveryShotAgainstEveryList(std::vector<cWalkedShot>& shots, std::vector<cWalkedChara>& charas) {
@@ -482,9 +494,10 @@ void WalkEveryShotAgainstEveryList(std::vector<cWalkedShot>& shots, std::vector<
     }
 }
 
-// Shots of four factions (the hero's list among them) over characters of five, crowded and
-// apart, piercing and not, of every width: the pass leaves what the walk of every shot against
-// every list leaves (the hits each character took, the shots left), walking each shot once.
+// Shots of all eight factions (the hero's list among them, some vanishing on a shot's touch) over
+// characters of all eight, crowded and apart, piercing and not, of every width: the pass leaves
+// what the walk of every shot against every list leaves (the hits each character took, the shots
+// left), walking each shot once.
 TEST_F(InteractionsTest, ShotsAgainstCharactersHitWhatAWalkOfEveryListPairHitsWalkingEachShotOnce) {
   g_Stage.m_nEnemyDamageGuard = g_Stage.m_nHeroDamageGuard = 0;
   struct Case {
@@ -492,53 +505,130 @@ TEST_F(InteractionsTest, ShotsAgainstCharactersHitWhatAWalkOfEveryListPairHitsWa
     double spread;
   };
   for (const Case c : {Case{40, 10, 200}, Case{300, 40, 400}, Case{300, 5, 1000}, Case{600, 60, 250}}) {
-    ClearStage();
-    StageObjects().ReleaseRemoved();  // the gaps the last case left in the shots' orders close
     std::mt19937 random(static_cast<unsigned>(c.shots * 7 + c.charas));
     const auto place = [&](double spread) { return 100 + static_cast<double>(random() % static_cast<unsigned>(spread)); };
-    std::vector<cWalkedChara> charas;
-    std::vector<cNpcChara*> placed;
+    std::vector<cWalkedChara> charas{{0, 1000, 400}};
     for (int n = 0; n < c.charas; ++n) {
       const double x = place(c.spread), y = place(std::min(c.spread, 300.0));
-      const cWalkedChara chara{1 + static_cast<int>(random() % 5), x, y};
-      cNpcChara& made = AddChara(chara.faction, chara.x, chara.y);
-      made.m_Record.m_nHP = made.m_nHp = 1000000;
-      placed.push_back(&made);
-      charas.push_back(chara);
+      charas.push_back({static_cast<int>(random() % kFactions), x, y});
     }
-    // One character of each other list far away: each list's pass meets them too.
-    for (int faction = 6; faction < kFactions; ++faction) AddChara(faction, 20, 20);
+    // One character of each list far away: each list's pass meets them too.
+    for (int faction = 0; faction < kFactions; ++faction) charas.push_back({faction, 20, 20});
     std::vector<cWalkedShot> shots;
     for (int n = 0; n < c.shots; ++n) {
       const int kind = static_cast<int>(random() % 10);
       const double x = place(c.spread), y = place(std::min(c.spread, 300.0));
-      cWalkedShot shot{static_cast<int>(random() % 4), x, y, kind == 0 ? 96.0 : kind == 1 ? 0.0 : 16.0, random() % 3 == 0};
-      cShotObject& made = AddShot(shot.faction, shot.x, shot.y, 1, static_cast<int>(shot.w), 16);
-      made.OwnDetail().m_cPassCharas = shot.pierces ? 1 : 0;
-      shot.id = made.m_nShotId;
-      shots.push_back(shot);
+      const bool pierces = random() % 3 == 0;
+      const int vanishing = random() % 4 == 0 ? 1 : 0;
+      shots.push_back({static_cast<int>(random() % kFactions), x, y, kind == 0 ? 96.0 : kind == 1 ? 0.0 : 16.0, pierces,
+                       vanishing, static_cast<int>(random() % 5) - 2});
     }
-    WalkEveryShotAgainstEveryList(shots, charas);
-    const std::vector<int> hp = [&] {
-      std::vector<int> v;
-      for (cNpcChara* chara : placed) v.push_back(chara->m_nHp);
-      return v;
-    }();
-    EXPECT_EQ(0, m_pScene->CheckHits());
-    std::vector<int64_t> expected, left;
-    for (const cWalkedShot& shot : shots)
-      if (shot.left) expected.push_back(shot.id);
-    for (const cShotObject& shot : m_pScene->m_Objects.m_Shots) left.push_back(shot.m_nShotId);
-    EXPECT_EQ(expected, left) << c.shots << " shots over " << c.charas << " characters";
-    EXPECT_LT(left.size(), shots.size()) << "some end";
-    std::vector<int> hits, expectedHits;
-    for (size_t n = 0; n < placed.size(); ++n) {
-      hits.push_back(hp[n] - placed[n]->m_nHp);
-      expectedHits.push_back(charas[n].hits);
-    }
-    EXPECT_EQ(expectedHits, hits) << c.shots << " shots over " << c.charas << " characters";
-    EXPECT_EQ(shots.size(), m_pScene->m_Objects.m_HitIndexes.m_nShotsWalked) << "each shot once, whatever the lists";
+    const std::vector<int> hits =
+        ExpectTheWalksOfShots(charas, shots, std::to_string(c.shots) + " shots over " + std::to_string(c.charas));
+    EXPECT_GT(std::count_if(hits.begin(), hits.end(), [](int h) { return h > 0; }), c.charas / 4) << "many are hit";
   }
+}
+
+// A character whose shot area meets only the last column or row of pixels of the outermost shot
+// of a cluster (its last on the right or at the bottom, its first on the left or at the top: the
+// edge of the rectangle that holds every shot of the list) is hit by that shot, with the
+// character's list met one character at a time, with the characters found before it in a grid
+// of the shots, by the rectangle that holds the areas of many, and at rest. The shots are the
+// eighth faction's, some vanishing on a shot's touch.
+TEST_F(InteractionsTest, ACharacterMeetingOnlyTheEdgePixelOfTheOutermostShotIsHit) {
+  g_Stage.m_nEnemyDamageGuard = g_Stage.m_nHeroDamageGuard = 0;
+  // A cluster of shots of 16 x 16 from (400, 400) to (480, 440), 20 apart: the outermost ones
+  // end at 495 on the right and 455 at the bottom.
+  std::vector<cWalkedShot> cluster;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 5; ++column)
+      cluster.push_back({7, 400.0 + 20 * column, 400.0 + 20 * row, 16, false, (row + column) % 2, 0});
+  struct cEdge {
+    const char* name;
+    double x, y;            // the character's hit box, 32 x 32
+    double apartX, apartY;  // where the many far away start, beyond the edge (10 a row, 4 rows)
+  } const edges[] = {
+      {"its left column on the shots' last", 495, 410, 1200, 100},
+      {"its top row on the shots' last", 480, 455, 400, 700},
+      {"its right column on the shots' first", 400 - 31, 430, 0, 100},
+      {"its bottom row on the shots' first", 470, 400 - 31, 1200, 0},
+  };
+  struct cWay {
+    const char* name;
+    int before;  // characters of the same list before it that touch the shots (a grid past four)
+    int apart;   // characters of the same list far away (many: the rectangle of all is met)
+    bool rests;
+  } const ways[] = {
+      {"alone", 0, 0, false}, {"after six in the shots", 6, 0, false}, {"among many", 0, 40, false},
+      {"at rest", 0, 0, true},
+  };
+  for (const cEdge& edge : edges)
+    for (const cWay& way : ways) {
+      const std::string what = std::string(edge.name) + ", " + way.name;
+      // A list of its own for each edge: the rectangle that holds a list's resting areas only
+      // grows while the stage lasts.
+      const int faction = 1 + static_cast<int>(&edge - edges);
+      std::vector<cWalkedChara> charas{{0, 1000, 400}};
+      // The ones before it meet the middle shots only.
+      for (int n = 0; n < way.before; ++n) charas.push_back({faction, 420.0 + 20 * (n % 2), 405});
+      for (int n = 0; n < way.apart; ++n)
+        charas.push_back({faction, edge.apartX + 32 * (n % 10), edge.apartY + 40 * (n / 10)});
+      const size_t edgeAt = charas.size();
+      charas.push_back({faction, edge.x, edge.y, way.rests});
+      const std::vector<int> hits = ExpectTheWalksOfShots(charas, cluster, what);
+      EXPECT_GT(hits[edgeAt], 0) << what;
+    }
+}
+
+std::vector<int> InteractionsTest::ExpectTheWalksOfShots(std::vector<cWalkedChara> charas,
+                                                         std::vector<cWalkedShot> shots, const std::string& what) {
+  ClearStage();
+  StageObjects().ReleaseRemoved();  // the gaps the last case left in the shots' orders close
+  cHero& hero = StageObjects().m_Heroes[0];
+  hero.m_Record.m_nHP = hero.m_nHp = 1000000;
+  std::vector<cChara*> placed{&hero};
+  for (size_t n = 1; n < charas.size(); ++n) {
+    cNpcChara& made = AddChara(charas[n].faction, charas[n].x, charas[n].y);
+    made.m_Record.m_nHP = made.m_nHp = 1000000;
+    placed.push_back(&made);
+  }
+  cStageObjects& objects = StageObjects();
+  for (size_t n = 1; n < charas.size(); ++n)
+    if (charas[n].rests) {
+      EXPECT_TRUE(objects.Rest(*objects.FindNpc(placed[n]->m_Self))) << what;
+    }
+  for (cWalkedShot& shot : shots) {
+    cShotObject& made = AddShot(shot.faction, shot.x, shot.y, 1, static_cast<int>(shot.w), 16, shot.vanishByShot,
+                                shot.vanishValue);
+    made.OwnDetail().m_cPassCharas = shot.pierces ? 1 : 0;
+    shot.id = made.m_nShotId;
+  }
+  std::vector<int> hp;
+  for (cChara* chara : placed) hp.push_back(chara->m_nHp);
+  WalkEveryShotAgainstEveryList(shots, charas);
+  std::vector<cPairShot> pairs;
+  for (const cWalkedShot& shot : shots)
+    if (shot.left)
+      pairs.push_back({shot.faction, shot.x, shot.y, shot.x + shot.w - 1, shot.y + 15, shot.vanishByShot,
+                       shot.vanishValue, shot.id});
+  WalkEveryPair(pairs);
+  EXPECT_EQ(0, m_pScene->CheckHits()) << what;
+  std::vector<int64_t> expected, left;
+  for (const cPairShot& shot : pairs)
+    if (shot.left) expected.push_back(shot.id);
+  for (const cShotObject& shot : objects.m_Shots) left.push_back(shot.m_nShotId);
+  EXPECT_EQ(expected, left) << what;
+  EXPECT_LT(left.size(), shots.size()) << what << ": some end";
+  std::vector<int> hits, expectedHits;
+  for (size_t n = 0; n < placed.size(); ++n) {
+    // A resting character hit is woken and looked up again.
+    const cChara* chara = n == 0 ? placed[n] : objects.Find(placed[n]->m_Self);
+    hits.push_back(hp[n] - (chara ? chara->m_nHp : 0));
+    expectedHits.push_back(charas[n].hits);
+  }
+  EXPECT_EQ(expectedHits, hits) << what;
+  EXPECT_EQ(shots.size(), objects.m_HitIndexes.m_nShotsWalked) << what << ": each shot once, whatever the lists";
+  return hits;
 }
 
 TEST_F(InteractionsTest, Damage) {
