@@ -45,6 +45,7 @@
 
 #include "PlayBench.h"
 #include "bench/BenchWindow.h"
+#include "bench/PileStage.h"
 #include "game/model/SaveData.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/ShotObject.h"
@@ -60,7 +61,7 @@
 namespace bench {
 namespace {
 
-constexpr int kSize = 512;
+constexpr int kSize = kPileStageSize;
 constexpr size_t kBound = static_cast<size_t>(kSize) * kSize;
 constexpr int kTurrets = 30;
 constexpr int kWarmUpFrames = 30;
@@ -71,68 +72,11 @@ constexpr double kFlatMemoryMB = 2.0;
 // they make (a dying walker stays for its death's animation).
 constexpr size_t kRoom = 1000;
 
-// A command with `shot` as its detail.
-cEdCommand Command(int kind, std::vector<int32_t> params, const cEdShot* shot = nullptr) {
-  cEdCommand command = MoveCommand(kind, std::move(params));
-  if (shot) command.m_pShot = std::make_shared<cEdShot>(*shot);
-  return command;
-}
-
-cEdChara PaletteChara(int entry) {
-  cEdChara chara = g_CommonPalette.m_vChara.at(static_cast<size_t>(entry));
-  chara.m_nHeldItem = -1;
-  chara.m_cCloneCount = 0;
-  return chara;
-}
-
-cEdChara At(cEdChara chara, int x, int y) {
-  chara.m_sX = static_cast<int16_t>(x);
-  chara.m_sY = static_cast<int16_t>(y);
-  return chara;
-}
-
 // The 512 x 512 stage with the hero on a floor at (2, 7) and `flows` given in turn to the first
 // `turrets` of the thirty places over him (columns 4 to 18, rows 3 and 4).
 void MakeStage(const std::vector<cEdFlow>& flows, int turrets = kTurrets) {
-  g_Stage.m_nWidth = g_Stage.m_nHeight = kSize;
-  g_Stage.m_nHitLevel = 10;
-  g_Stage.m_bTimeLimit = 0;
-  g_Stage.m_nScrollModeX = g_Stage.m_nScrollModeY = 0;
-  g_Stage.m_bNoDamageOffScreen = 0;
-  for (cEdStageVanish& vanish : g_Stage.m_Vanish) vanish.m_bLeft = vanish.m_bRight = vanish.m_bTop = vanish.m_bBottom = 0;
-  g_Stage.m_vBlock.clear();
-  g_Stage.m_vChara.clear();
-  g_Stage.m_vItem.clear();
-  g_Stage.m_vPaletteChara.clear();
-  g_Stage.m_vPaletteItem.clear();
-  for (int x = 0; x < 4; ++x) {
-    cEdBlock ground = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
-    ground.m_sX = static_cast<int16_t>(x);
-    ground.m_sY = 8;
-    g_Stage.m_vBlock.push_back(ground);
-  }
-  for (int n = 0; n < turrets; ++n) {
-    cEdChara turret = At(PaletteChara(sample::kCharaTurret), 4 + n % 15, 3 + n / 15);
-    turret.m_cFlying = kFlightPass;
-    turret.m_cFaction = 1;
-    turret.m_vFlow = {flows[static_cast<size_t>(n) % flows.size()]};
-    g_Stage.m_vChara.push_back(turret);
-  }
-  g_Stage.m_vChara.push_back(At(PaletteChara(sample::kCharaHero), 2, 7));
-}
-
-// The places of a pile of `count`, in order: every cell off the first screen and its margin from
-// the top row down, then the far column again and again.
-template <class Place>
-void PlacePile(size_t count, Place&& place) {
-  size_t placed = 0;
-  for (int y = 0; y < kSize && placed < count; ++y)
-    for (int x = 0; x < kSize && placed < count; ++x)
-      if (x >= 32 || y >= 24) {
-        place(x, y);
-        ++placed;
-      }
-  for (int y = 0; placed < count; y = (y + 1) % kSize, ++placed) place(kSize - 1, y);
+  ClearPileStage();
+  PlaceTurretsAndHero(turrets, [&](int n) { return std::vector<cEdFlow>{flows[static_cast<size_t>(n) % flows.size()]}; });
 }
 
 cEdChara PileWalker(bool block = false) {
@@ -170,31 +114,23 @@ struct cRowFigures {
 // after each of the `frames` frames.
 cRowFigures PlayRow(cPlayBench& play, int warmUp, int frames, const std::function<void()>& frame = {}) {
   cRowFigures figures;
-  cStageScene scene;
-  g_pStageScene = &scene;
-  if (!PrepareBenchScene(scene)) printf("the per-stage surfaces could not be loaded\n");
-  scene.SetStage(0, 1);
-  scene.m_nState = kStagePlay;
-  play.Keys().Clear();
-  play.KeepHashes(false);
   bool timing = false;
-  play.SetFrame([&] {
-    const double start = Now();
-    scene.Run();
-    if (timing) figures.times.push_back(Now() - start);
-    play.Requests().Clear();
-    if (timing && frame) frame();
-  });
-  play.Step(warmUp);
-  timing = true;
-  figures.startMB = CommittedMB();
-  play.Step(frames / 2);
-  figures.halfMB = CommittedMB();
-  play.Step(frames - frames / 2);
-  figures.endMB = CommittedMB();
-  play.KeepHashes(true);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  PlayPileStage(
+      play,
+      [&](cStageScene&, double ms) {
+        if (!timing) return;
+        figures.times.push_back(ms);
+        if (frame) frame();
+      },
+      [&] {
+        play.Step(warmUp);
+        timing = true;
+        figures.startMB = CommittedMB();
+        play.Step(frames / 2);
+        figures.halfMB = CommittedMB();
+        play.Step(frames - frames / 2);
+        figures.endMB = CommittedMB();
+      });
   return figures;
 }
 
@@ -327,23 +263,7 @@ void MeasureFirstMatchesBesidePiles(cPlayBench& play, int frames, const GoalSink
 namespace {
 
 // Ten turrets firing ten shots every 0.1 s, living 1 s, homing on the nearest of faction 2.
-cEdFlow HomingFlow() {
-  cEdShot shot;
-  shot.m_cCount = 10;
-  shot.m_cFormation = 4;  // the burst, all round the turret
-  shot.m_sGraphic = sample::kShotEnemy;
-  shot.m_sSpeed = 20;
-  shot.m_cSize = 1;
-  shot.m_bUseLifetime = 1;
-  shot.m_sLifetime = 10;  // 1 s
-  shot.m_bFactionAsUser = 1;
-  shot.m_cTrajectory = static_cast<char>(kTrajHomeNearest);
-  shot.m_sTrajectoryParam[0] = 0;    // homing from the start
-  shot.m_sTrajectoryParam[1] = 999;  // to the end of its life
-  shot.m_sTrajectoryParam[2] = kPileFaction;
-  shot.m_nPower = 0;
-  return RepeatedFiringFlow(kShotCommandKind, shot);
-}
+cEdFlow HomingFlow() { return RepeatedFiringFlow(kShotCommandKind, HarmlessBurst(kTrajHomeNearest, kPileFaction)); }
 
 // The stage g_Stage holds, played as a homing row named `row` beside `resting`.
 void HomingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::string& row, size_t resting) {

@@ -44,13 +44,18 @@
 //    hero by 30 turrets, of one faction and of two (bench/FlowCommandBench.cpp).
 //  - deaths, searches for the nearest character and homing shots beside piles of resting
 //    characters, and a pile of items with items summoned beside it (bench/PileBench.cpp).
+//  - the sweep of what a maker can combine beside piles of 0 and 100 000: for each combination
+//    what the frame's passes visited against what was awake, acting, on the screen or an answer,
+//    and the frame's time (bench/CombinationSweep.cpp; `sweep`, not run by default: about seven
+//    minutes; TARVIX_SWEEP_ROWS, when set, runs only the combinations whose names hold one of its
+//    texts, separated by `|`).
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,storm,still,deaths,nearest,byid,filtered,first,homing,items,countdowns separated by commas (all
-//   by default; crowd includes bound, nearest includes byid, filtered and first). `commands` and `chain` play 3 000
+//   chain,storm,still,deaths,nearest,byid,filtered,first,homing,items,countdowns,sweep separated by commas
+//   (all but sweep by default; crowd includes bound, nearest includes byid, filtered and first). `commands` and `chain` play 3 000
 //   frames a row unless `frames` is given,
 //   `storm` 600 (its crossfire 120).
 #include <windows.h>
@@ -68,6 +73,7 @@
 #include "PlayBench.h"
 #include "TestSupport.h"
 #include "bench/BenchWindow.h"
+#include "bench/CombinationSweep.h"
 #include "bench/FlowCommandBench.h"
 #include "bench/PileBench.h"
 #include "bench/ServedMainWindow.h"
@@ -1160,7 +1166,7 @@ int main(int argc, char** argv) {
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
       part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows") ||
       part("deaths") || part("nearest") || part("byid") || part("filtered") || part("first") || part("homing") ||
-      part("items") || part("countdowns")) {
+      part("items") || part("countdowns") || part("sweep")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1196,6 +1202,10 @@ int main(int argc, char** argv) {
     if (part("homing")) bench::MeasureHomingBesidePile(play, frames, AddGoal);
     if (part("items")) bench::MeasureItemPiles(play, frames, AddGoal);
     if (part("countdowns")) bench::MeasureCountdownPiles(play, frames, AddGoal);
+    if (part("sweep")) {
+      const char* rows = getenv("TARVIX_SWEEP_ROWS");
+      bench::MeasureCombinations(play, frames, rows ? rows : "", AddGoal);
+    }
     SetPlayEnvironment(nullptr);
   }
   if (part("commands") || part("chain") || part("storm"))
