@@ -10,6 +10,7 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StagePlay.h"
+#include "model/Stage.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
 
@@ -54,6 +55,7 @@ void cStageObjects::Clear() {
   m_bInWalk = false;
   m_vWokenInWalk.clear();
   m_Holders.Clear();
+  m_vnMetAt.clear();
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
@@ -414,6 +416,7 @@ bool WholeRect(const cHitRect& r, int32_t out[4]) {
 }  // namespace
 
 void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
+  ++m_nWalks;
   // The resting holders of the condition lists whose answer has changed are woken.
   if (m_Holders.GatedCharas() > 0) {
     std::vector<int32_t> changed;
@@ -494,13 +497,17 @@ bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
   const int32_t slot = chara.m_Self.m_nSlot;
   cRestingCharas::cEntry filed;
   const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
-  CountAwake(*entry, !restful);
-  if (!restful || !mayRest || cRestingCheck::EveryoneAwake()) {
+  const bool met = MetSinceLastWalk(slot);
+  CountAwake(*entry, !restful || met);
+  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake()) {
     StayAwake(*entry, chara);
     return false;
   }
   m_Resting.Unfile(slot);
-  if (m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
+  // The hit pass meets two bodies that touch only when neither is a block character and, with
+  // "画面外ではダメージを受けない" on, both are on the screen (a resting one is not).
+  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock;
+  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) || !m_Resting.File(filed)) {
     StayAwake(*entry, chara);
     return false;
   }

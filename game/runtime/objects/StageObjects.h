@@ -499,6 +499,8 @@ class cStageObjects {
     f(kNotPlay, "m_Holders", &cStageObjects::m_Holders);  // the same
     f(kNotPlay, "m_bInWalk", &cStageObjects::m_bInWalk);  // none between frames
     f(kNotPlay, "m_vWokenInWalk", &cStageObjects::m_vWokenInWalk);  // the same
+    f(kNotPlay, "m_nWalks", &cStageObjects::m_nWalks);  // counts the walks
+    f(kNotPlay, "m_vnMetAt", &cStageObjects::m_vnMetAt);  // the hit pass's bookkeeping
     f(kNotPlay, "m_vListedApart", &cStageObjects::m_vListedApart);  // the same
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
@@ -561,7 +563,15 @@ class cStageObjects {
   // The resting members of group `group` are woken (the appearance walk has set its flag as it
   // visits `visited`, which is in range and stays awake: its visit goes on).
   void WakeGroup(int group, cCharaHandle visited);
-
+  // The hit pass met the character in a contact of bodies with a character of another faction
+  // list: it stays awake at the next walk's visit, and counts as awake for the bound on awake
+  // summons (Rest).
+  void MetInContact(cCharaHandle handle) {
+    if (handle.m_nSlot < 0) return;
+    const size_t slot = static_cast<size_t>(handle.m_nSlot);
+    if (slot >= m_vnMetAt.size()) m_vnMetAt.resize(m_CharaSlots.size() > slot ? m_CharaSlots.size() : slot + 1, 0);
+    m_vnMetAt[slot] = m_nWalks;
+  }
   // The countdowns of the resting characters and items. A character whose
   // only pending change is a countdown rests all the same: its life time ("使用時間"), counted
   // by the starts of the sub-steps in which the hero lives, and its invincibility and immunities,
@@ -577,13 +587,18 @@ class cStageObjects {
   void EndStart(bool lifeTimes);
   void Reached(cNpcChara& chara);
   // False, and the character stays awake, when it cannot be filed: an area or its position that
-  // is no whole number within the world's reach, a body that touches the resting body of a
-  // character of another faction list (the hit pass meets such a pair every sub-step), or no
-  // faction list to file it in; or when `mayRest` is false (the walk keeps it awake for its own
-  // reasons). Only a filed character rests.
+  // is no whole number within the world's reach, a body the hit pass may meet that touches the
+  // resting body of a character of another faction list that it may meet (the hit pass would
+  // meet such a pair every sub-step, and it looks for resting characters only where bodies that
+  // do not rest are: with "画面外ではダメージを受けない" on no body off the screen meets another,
+  // and a block character's body never does), or no faction list to file it in; or when the
+  // hit pass met it in a contact of bodies since the last walk, or `mayRest` is false (the walk
+  // keeps it awake for its own reasons). Only a filed character rests.
   // A character that cannot rest by its own state (without HP, flagged dead, or an area not
-  // whole) counts as awake for the bound on awake summons; one that cannot be filed for the
-  // index's own reasons does not.
+  // whole) or that the hit pass met since the last walk counts as awake for the bound on awake
+  // summons; one that cannot be filed for the index's own reasons does not: what counts is what
+  // a play that keeps every character awake counts too. (A character kept awake by a touch of a
+  // resting body is met by the next hit pass, and so counts from its next visit on.)
   bool Rest(const cNpcChara& chara, bool mayRest = true);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
@@ -886,6 +901,15 @@ class cStageObjects {
   // characters woken during it that it has yet to take (TakeWoken).
   bool m_bInWalk = false;
   std::vector<cCharaHandle> m_vWokenInWalk;
+  // The appearance walks begun, and by character slot the walk during whose sub-step the hit pass
+  // last met it in a contact of bodies (0: none since the slot was taken).
+  uint64_t m_nWalks = 1;
+  std::vector<uint64_t> m_vnMetAt;
+  bool MetSinceLastWalk(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
+    const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
+    return at != 0 && at + 1 >= m_nWalks;
+  }
   // The characters in faction lists that are not in the character list (the heroes, a test's
   // own): they never rest.
   std::vector<cCharaHandle> m_vListedApart;
@@ -906,6 +930,7 @@ class cStageObjects {
   void SlotChanged(int32_t slot) {
     if (static_cast<size_t>(slot) >= m_vnAreasMoved.size()) m_vnAreasMoved.resize(static_cast<size_t>(slot) + 1, 0);
     m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
+    if (static_cast<size_t>(slot) < m_vnMetAt.size()) m_vnMetAt[static_cast<size_t>(slot)] = 0;
   }
   size_t m_nStageBound = kMaxStageCells;
   size_t m_nAwakeSummoned = 0;  // see Summoned

@@ -101,7 +101,8 @@ class cRestingCharas {
   bool AreaExtent(int list, AreaKind kind, cHitRect& out) const;
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
-  // Whether a resting body of another faction list than `list` touches `body`.
+  // Whether a resting body of another faction list than `list` touches `body`, of a character
+  // that is not a block character (a block character's body meets no other).
   bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to

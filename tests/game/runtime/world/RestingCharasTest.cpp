@@ -541,6 +541,13 @@ cEdChara SummonsOnceAfter(int x, int y, int tenths, int entry) {
   return turret;
 }
 
+// A pile member that neither hurts nor is hurt by a body it touches.
+void Harmless(cEdChara& chara) {
+  Hovering(chara);
+  chara.m_nBodyPower = 0;
+  chara.m_cBodyImpact = 0;
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -936,6 +943,43 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          g_Stage.m_vChara.push_back(summoner);
        },
        kRight, 360, [](const cWoken& w) { return w.mostItemLifeResting > 20 && w.fewestItems > 0; }},
+      // A summoned character that lands on the resting body of a character of another faction
+      // list is met by the hit pass: it stays awake and counts against the bound on awake summons.
+      {"summons land on a resting pile of another faction",
+       [] {
+         Ground(100);
+         Pile(40, 60, 1, 0, 9, Harmless);
+         cEdChara summoned = Placed(sample::kCharaWalker, 0, 0);
+         Harmless(summoned);
+         summoned.m_cFaction = 0;
+         summoned.m_vFlow.clear();
+         g_Stage.m_vPaletteChara = {summoned, summoned};
+         cEdChara summoner = LifeTimeSummoner(10, kMoveSummonChara, 50, 0);
+         cEdShot& detail = *summoner.m_vFlow[0].m_vCommand[0].m_pShot;
+         detail.m_bUseRange = 0;
+         detail.m_sOffsetY = 3 * 32;
+         g_Stage.m_vChara.push_back(summoner);
+       },
+       kStill, 180,
+       [](const cWoken&) {
+         return StageObjects().AwakeSummoned() == kAwakeBound &&
+                StageObjects().CharasAlive() < g_Stage.m_vChara.size() + kAwakeBound + 100;
+       }},
+      // Giants of two factions in a checkerboard, their bodies over their neighbours', off the
+      // screen, with "画面外ではダメージを受けない" on: no body off the screen meets another, so
+      // they rest.
+      {"giants of two factions overlapping off the screen, no damage off the screen",
+       [] {
+         Ground(90);
+         g_Stage.m_bNoDamageOffScreen = 1;
+         int n = 0;
+         Pile(30, 80, 1, 0, 4, [&n](cEdChara& c) {
+           Hovering(c);
+           c.m_cGiant = 3;
+           c.m_cFaction = static_cast<char>(1 + n++ % 2);
+         });
+       },
+       kStill, 60, [](const cWoken& w) { return w.mostResting + 10 > StageObjects().CharasAlive(); }},
   };
   constexpr int kHashEvery = 30;
   for (const cRestCase& c : cases) {
@@ -1228,6 +1272,82 @@ TEST_F(RestingOnStageTest, TheVanishLinesAndTheWorldsFarEdgesTakeTheFirstPixelBe
     objects.Resting().Beyond(VanishLines(*row.setting), false, beyond);
     EXPECT_EQ(row.goes, std::find(beyond.begin(), beyond.end(), handle) != beyond.end()) << "the resting index";
   }
+}
+
+// Two characters of different faction lists whose bodies overlap far off the screen: both rest
+// where the hit pass never meets the pair ("画面外ではダメージを受けない" on: no body off the
+// screen meets another; a block character's body meets none), else one stays awake for the hit
+// pass to meet them. Each case the other way round as well (the block character first).
+TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMeetsThem) {
+  struct cOverlapCase {
+    const char* name;
+    int noDamageOffScreen;
+    int block;  // which of the two is a block character: 0 none, 1 the first, 2 the second
+    bool bothRest;
+  };
+  const cOverlapCase cases[] = {
+      {"damage everywhere", 0, 0, false},
+      {"no damage off the screen", 1, 0, true},
+      {"the first a block character", 0, 1, true},
+      {"the second a block character", 0, 2, true},
+  };
+  const auto placed = g_Stage.m_vChara;
+  for (const cOverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vChara = placed;
+    g_Stage.m_bNoDamageOffScreen = c.noDamageOffScreen;
+    for (int n = 1; n <= 2; ++n) {
+      cEdChara chara = Chara(35, 5, kOperatedByComputer);
+      chara.m_cFlying = kFlightPass;
+      chara.m_cFaction = static_cast<char>(n);
+      chara.m_cBlock = static_cast<char>(c.block == n ? 1 : 0);
+      g_Stage.m_vChara.push_back(chara);
+    }
+    PlayNewScene();
+    for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+    const cStageObjects& objects = StageObjects();
+    ASSERT_EQ(2u, objects.CharasAlive());
+    const cNpcChara& first = objects.m_Charas.front();
+    const cNpcChara& second = objects.m_Charas.back();
+    ASSERT_TRUE(first.m_HitBody.Overlaps(second.m_HitBody));
+    EXPECT_EQ(c.bothRest, objects.Resting().Filed() == 2) << objects.Resting().Filed() << " rest";
+  }
+}
+
+// A summoned character whose body the hit pass meets (a character of another faction list under
+// it, off the screen, damage everywhere) counts against the bound on awake summons, and no longer
+// once the other has gone: as it does with every character kept awake, frame by frame.
+TEST_F(RestingOnStageTest, ASummonedCharacterCountsAsAwakeWhileTheHitPassMeetsItsBody) {
+  g_Stage.m_bNoDamageOffScreen = 0;
+  for (int n = 1; n <= 2; ++n) {
+    cEdChara chara = Chara(35, 5, kOperatedByComputer);
+    chara.m_cFlying = kFlightPass;
+    chara.m_cFaction = static_cast<char>(n);
+    g_Stage.m_vChara.push_back(chara);
+  }
+  std::vector<size_t> counts[2];
+  for (const bool resting : {true, false}) {
+    SCOPED_TRACE(resting ? "resting" : "every character awake");
+    cRestingCheck::KeepEveryoneAwake(!resting);
+    PlayNewScene();
+    cStageObjects& objects = StageObjects();
+    const cCharaHandle summoned = objects.m_Charas.front().m_Self, under = objects.m_Charas.back().m_Self;
+    objects.Summoned(*objects.FindNpc(summoned));
+    for (int frame = 0; frame < 8; ++frame) {
+      // The one under it flies off after the fourth frame.
+      if (frame == 4) {
+        cNpcChara* other = objects.ResolveNpc(under);
+        other->m_dY -= 160;
+        other->ConfineY(2);
+      }
+      m_pScene->PlayFrame();
+      counts[resting ? 0 : 1].push_back(objects.AwakeSummoned());
+    }
+    cRestingCheck::KeepEveryoneAwake(false);
+  }
+  EXPECT_EQ(counts[1], counts[0]);
+  EXPECT_EQ(1u, counts[0][2]) << "met: awake";
+  EXPECT_EQ(0u, counts[0].back()) << "met no more: resting";
 }
 
 // Only a character the index files rests: one that cannot be filed (here a character a test
