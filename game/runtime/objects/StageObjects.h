@@ -174,8 +174,9 @@ class cStageObjects {
   // (Summoned: so that one firing does not go past the bound either) until a visit of the
   // appearance walk finds it can rest, and again from a visit that finds it cannot, until it
   // leaves the stage. What can rest is the character's own play state (a visit would change
-  // nothing of it, it has HP left, and its areas stand on whole dots: Rest, KeepAwake), so a play
-  // that keeps every character awake counts what a play with resting characters counts. The
+  // nothing of it, it has HP left, and its areas stand on whole dots: Rest, KeepAwake) and whether
+  // the hit pass met its body since the last walk (MetInContact), so a play that keeps every
+  // character awake counts what a play with resting characters counts. The
   // characters the stage places never count. The same for the items (SummonedItem, RestItem,
   // KeepItemAwake).
   void Summoned(const cNpcChara& chara) {
