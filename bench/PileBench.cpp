@@ -28,6 +28,11 @@
 //  - countdowns: each turret summons a walker (or a coin) every frame, 800 dots to its right (off
 //    the screen), with a life time of 999.9 s; the frames after 30 and after 3 000 (90 000
 //    summoned, resting with their life times counting down).
+//  - holders: no turrets; piles of 10 000 and 100 000 coins, and of as many walkers, each with
+//    one appearance condition that reads a stage variable (ステージ変数 1 = 0, true throughout);
+//    and 100 000 walkers in one group ("グループあり", group 1), none of them within its range.
+//  - giants: no turrets; 20 000 walkers made giant ("巨大化" 2: each body over its neighbours'),
+//    of two factions in a checkerboard, and of one faction, with "画面外ではダメージを受けない" on.
 // Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
 // warm-up, the process's committed memory at the start, the middle and the end of the frames,
 // and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
@@ -354,6 +359,65 @@ void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal) {
       PrintRow(std::string(charas ? "30 summons" : "30 item summons") + " a frame, after " + std::to_string(after),
                resting, f, std::to_string(made) + (charas ? " characters" : " items"), goal);
     }
+  }
+}
+
+namespace {
+
+// The stage g_Stage holds, played as a row named `row` beside `pile`: what rests after the last
+// frame.
+void RestingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::string& row, size_t pile) {
+  size_t charas = 0, items = 0;
+  const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
+    charas = StageObjects().Resting().Filed();
+    items = StageObjects().RestingItems().Filed();
+  });
+  PrintRow(row, pile, f, std::to_string(charas) + " characters and " + std::to_string(items) + " items resting", goal);
+}
+
+}  // namespace
+
+void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("piles off the screen whose appearance reads a stage variable, and a group, 512 x 512");
+  for (const size_t pile : {size_t{10000}, size_t{100000}}) {
+    MakeStage({}, 0);
+    ItemPile(pile);
+    for (size_t n = 0; n < g_Stage.m_vItem.size(); ++n) g_Stage.m_vItem[n].m_vCond = {VariableEquals(1, 0)};
+    RestingRow(play, frames, goal, std::to_string(pile) + " items asking a stage variable", pile);
+  }
+  for (const size_t pile : {size_t{10000}, size_t{100000}}) {
+    MakeStage({}, 0);
+    CharaPile(pile);
+    for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n)
+      if (g_Stage.m_vChara[n].m_cFaction == kPileFaction) g_Stage.m_vChara[n].m_vCond = {VariableEquals(1, 0)};
+    RestingRow(play, frames, goal, std::to_string(pile) + " characters asking a stage variable", pile);
+  }
+  const size_t pile = 100000;
+  MakeStage({}, 0);
+  CharaPile(pile);
+  for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n) {
+    cEdChara& chara = g_Stage.m_vChara[n];
+    if (chara.m_cFaction != kPileFaction) continue;
+    chara.m_bGroup = 1;
+    chara.m_sGroup = 1;
+  }
+  RestingRow(play, frames, goal, std::to_string(pile) + " walkers in one group", pile);
+}
+
+void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("giants overlapping off the screen with no damage off the screen, 512 x 512");
+  const size_t pile = 20000;
+  for (const int factions : {2, 1}) {
+    MakeStage({}, 0);
+    g_Stage.m_bNoDamageOffScreen = 1;
+    cEdChara giant = PileWalker();
+    giant.m_cGiant = 2;
+    PlacePile(pile, [&](int x, int y) {
+      giant.m_cFaction = static_cast<char>(kPileFaction + (factions == 2 ? (x + y) % 2 : 0));
+      g_Stage.m_vChara.push_back(At(giant, x, y));
+    });
+    RestingRow(play, frames, goal,
+               std::to_string(pile) + (factions == 2 ? " giants of two factions" : " giants of one faction"), pile);
   }
 }
 

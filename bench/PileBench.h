@@ -42,4 +42,12 @@ void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal);
 // 999.9 s: the frames after 30 and after 3 000.
 void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal);
 
+// Piles of 10 000 and 100 000 items, and as many characters, whose appearance reads a stage
+// variable; 100 000 walkers in one group.
+void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal);
+
+// 20 000 giants overlapping their neighbours off the screen, of two factions and of one, with no
+// damage off the screen.
+void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal);
+
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StagePlay.h"
+#include "model/Stage.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
 
@@ -52,6 +53,10 @@ void cStageObjects::Clear() {
   m_Resting.Clear();
   m_vAwake.clear();
   m_vStirred.clear();
+  m_bInWalk = false;
+  m_vWokenInWalk.clear();
+  m_Holders.Clear();
+  m_vnMetAt.clear();
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
@@ -383,6 +388,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
   m_Resting.Unfile(self.m_nSlot);
+  m_Holders.UnfileChara(self.m_nSlot);
   ++m_nRestingVersion;
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
@@ -445,17 +451,55 @@ bool WholeRect(const cHitRect& r, int32_t out[4]) {
 
 }  // namespace
 
-void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits) {
+void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
+  ++m_nWalks;
+  // The resting holders of the condition lists whose answer has changed are woken.
+  if (m_Holders.GatedCharas() > 0) {
+    std::vector<int32_t> changed;
+    m_Holders.JudgeCharas(judge, changed);
+    for (const int32_t slot : changed) {
+      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+      if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
+    }
+  }
   // The characters woken since the last walk leave the index (the ones that rest still are filed
-  // again as they stand now), the ones that left the stage are dropped.
+  // again as they stand now), the ones that left the stage are dropped, and so are the ones
+  // that came to rest again since (filed as they stand).
   std::vector<cCharaHandle> stirred;
   stirred.swap(m_vStirred);
-  for (const cCharaHandle& handle : stirred)
-    if (FindNpc(handle)) m_Resting.Unfile(handle.m_nSlot);
+  size_t kept = 0;
+  for (const cCharaHandle& handle : stirred) {
+    const cCharaSlot* entry = CharaSlotOf(handle);
+    if (!entry || !entry->m_bNpc || entry->m_bResting) continue;
+    m_Resting.Unfile(handle.m_nSlot);
+    stirred[kept++] = handle;
+  }
+  stirred.resize(kept);
   m_Resting.InRangeOfScreen(x, y, stirred);
   visits.swap(m_vAwake);
   m_vAwake.clear();
   MergeInOrder(visits, stirred);
+  m_bInWalk = true;
+  m_vWokenInWalk.clear();
+}
+
+void cStageObjects::EndRestingWalk() {
+  m_bInWalk = false;
+  m_vWokenInWalk.clear();
+  // The ones woken during the walk that it visited after their wake and that came to rest again
+  // are filed as they stand.
+  const auto rests = [this](const cCharaHandle& handle) { return IsResting(handle); };
+  m_vStirred.erase(std::remove_if(m_vStirred.begin(), m_vStirred.end(), rests), m_vStirred.end());
+}
+
+void cStageObjects::WakeGroup(int group, cCharaHandle visited) {
+  if (m_Holders.GroupedCharas() == 0) return;
+  std::vector<int32_t> members;
+  m_Holders.TakeGroup(group, members);
+  for (const int32_t slot : members) {
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+    if (entry.m_bResting && slot != visited.m_nSlot) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
+  }
 }
 
 bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
@@ -480,27 +524,38 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   return whole;
 }
 
-bool cStageObjects::Rest(const cNpcChara& chara) {
+bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
   // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
   // one flagged dead or without HP stays awake until it is swept.
+  const int32_t slot = chara.m_Self.m_nSlot;
   cRestingCharas::cEntry filed;
   const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
-  CountAwake(*entry, !restful);
-  if (!restful || cRestingCheck::EveryoneAwake()) {
+  const bool met = MetSinceLastWalk(slot);
+  CountAwake(*entry, !restful || met);
+  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake()) {
     StayAwake(*entry, chara);
     return false;
   }
-  m_Resting.Unfile(chara.m_Self.m_nSlot);
-  if (m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody) || !m_Resting.File(filed)) {
+  m_Resting.Unfile(slot);
+  // The hit pass meets two bodies that touch only when neither is a block character and, with
+  // "画面外ではダメージを受けない" on, both are on the screen (a resting one is not).
+  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock;
+  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) || !m_Resting.File(filed)) {
     StayAwake(*entry, chara);
     return false;
   }
   entry->m_bResting = true;
   ++m_nRestingVersion;
-  Schedule(*entry, chara.m_Self.m_nSlot);
+  Schedule(*entry, slot);
+  // What it waits on besides the screen and its countdowns: the answer of its appearance
+  // conditions (it appears: VisitChangesNothing), its group's flag.
+  const cEdChara& record = chara.m_Record;
+  const bool asks = !record.m_vCond.empty() && !(record.m_bOnceTrue && chara.m_bAppearLatched);
+  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge) : -1, chara.m_bAppeared != 0,
+                      record.m_bGroup ? record.m_sGroup : -1);
   cRestingCheck::NoteRest(chara);
   return true;
 }
@@ -517,10 +572,12 @@ void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
     m_Resting.Unfile(chara.m_Self.m_nSlot);
     ++m_nRestingVersion;
   }
-  // Only a resting character is in the schedules (Rest files it there, every wake takes it out).
+  // Only a resting character is in the schedules and with the holders (Rest files it there,
+  // every wake takes it out).
   if (entry.m_bResting) {
     CatchUp(entry);
     Unschedule(entry);
+    m_Holders.UnfileChara(chara.m_Self.m_nSlot);
   }
   entry.m_bResting = false;
   m_vAwake.push_back(chara.m_Self);
@@ -711,6 +768,7 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
     cItemSlot& entry = m_ItemSlots[static_cast<size_t>(self.m_nSlot)];
     CountAwake(entry, false);
     UnscheduleItem(entry, self.m_nSlot);
+    m_Holders.UnfileItem(self.m_nSlot);
     entry = cItemSlot();
     m_vnFreeItemSlots.push_back(self.m_nSlot);
   }
@@ -728,7 +786,7 @@ void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vec
   for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
 }
 
-const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes) {
+const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
   // The resting items whose life time this walk ends are woken, brought up to date with the
   // walks before it.
   if (lifeTimes) {
@@ -737,6 +795,12 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y,
       WakeItem(cItemHandle{due.second, m_ItemSlots[static_cast<size_t>(due.second)].m_nSerial});
       m_ItemDue.erase(due);  // taken out by the wake already, unless it did not rest
     }
+  }
+  // The resting items whose condition list answers otherwise than when they came to rest.
+  if (m_Holders.GatedItems() > 0) {
+    std::vector<int32_t> changed;
+    m_Holders.JudgeItems(judge, changed);
+    for (const int32_t slot : changed) WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});
   }
   // The items woken since the last walk leave the index (the ones that rest still are filed
   // again as they stand now), the ones that left the stage are dropped.
@@ -793,6 +857,10 @@ bool cStageObjects::RestItem(const cItemObject& item) {
     entry.m_nDue = m_nItemLifeWalks + item.m_nLifeTime;
     m_ItemDue.emplace(entry.m_nDue, item.m_Self.m_nSlot);
   }
+  // A placed item's conditions, still asked, wait for their answer to change.
+  const cEdItem& record = item.m_Item;
+  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
+    m_Holders.FileItem(item.m_Self.m_nSlot, m_Holders.GateOf(record.m_vCond, record.m_cJudge), item.m_bAppeared != 0);
   return true;
 }
 
@@ -808,6 +876,7 @@ void cStageObjects::StayItemAwake(cItemSlot& entry, const cItemObject& item) {
   if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
   if (entry.m_bResting) CatchUpItem(entry);
   UnscheduleItem(entry, item.m_Self.m_nSlot);
+  m_Holders.UnfileItem(item.m_Self.m_nSlot);
   entry.m_bResting = false;
   m_vAwakeItems.push_back(item.m_Self);
 }
@@ -817,6 +886,7 @@ void cStageObjects::WakeItem(cItemHandle handle) {
   cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
   CatchUpItem(entry);
   UnscheduleItem(entry, handle.m_nSlot);
+  m_Holders.UnfileItem(handle.m_nSlot);
   entry.m_bResting = false;
   m_vStirredItems.push_back(handle);
 }

@@ -52,6 +52,7 @@
 #include "game/runtime/play/ObjectNumbers.h"
 #include "game/runtime/objects/PictureObject.h"
 #include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/RestingHolders.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
 
@@ -174,8 +175,9 @@ class cStageObjects {
   // (Summoned: so that one firing does not go past the bound either) until a visit of the
   // appearance walk finds it can rest, and again from a visit that finds it cannot, until it
   // leaves the stage. What can rest is the character's own play state (a visit would change
-  // nothing of it, it has HP left, and its areas stand on whole dots: Rest, KeepAwake), so a play
-  // that keeps every character awake counts what a play with resting characters counts. The
+  // nothing of it, it has HP left, and its areas stand on whole dots: Rest, KeepAwake) and whether
+  // the hit pass met its body since the last walk (MetInContact), so a play that keeps every
+  // character awake counts what a play with resting characters counts. The
   // characters the stage places never count. The same for the items (SummonedItem, RestItem,
   // KeepItemAwake).
   void Summoned(const cNpcChara& chara) {
@@ -231,16 +233,19 @@ class cStageObjects {
   cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
 
   // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
-  // appearance asks no condition, that the hero does not touch, changes in no walk of a sub-step
-  // until the screen reaches it, the hero's item area does or its life time runs out. The walk
-  // of a sub-step's start visits the items BeginItemWalk gives it, in list order (the ones that
-  // do not rest, the resting ones the screen at (x, y) may reach and, in a walk that counts the
-  // life times (`lifeTimes`), the resting ones whose life time this walk ends), and after each
-  // visit the item rests (RestItem, false when it cannot: it stays awake) or stays awake
-  // (KeepItemAwake). A resting item's life time counts on without it: it is brought up to date
-  // when the item is visited or woken (BeginStart). Only its removal changes a resting
+  // appearance asks no condition (or only a list that reads stage and common variables alone:
+  // RestingHolders.h), that the hero does not touch, changes in no walk of a sub-step until the
+  // screen reaches it, the hero's item area does, its life time runs out or the answer of its
+  // list changes. The walk of a sub-step's start visits the items BeginItemWalk gives it, in
+  // list order (the ones that do not rest, the resting ones the screen at (x, y) may reach, the
+  // resting ones whose list `judge` answers otherwise than when they came to rest and, in a walk
+  // that counts the life times (`lifeTimes`), the resting ones whose life time this walk ends),
+  // and after each visit the item rests (RestItem, false when it cannot: it stays awake) or stays
+  // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
+  // date when the item is visited or woken (BeginStart). Only its removal changes a resting
   // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
-  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes);
+  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge);
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
   bool RestItem(const cItemObject& item);
   void KeepItemAwake(const cItemObject& item);
   void WakeItem(cItemHandle handle);
@@ -493,6 +498,11 @@ class cStageObjects {
     f(kNotPlay, "m_vStirred", &cStageObjects::m_vStirred);  // the same
     f(kNotPlay, "m_nRestingVersion", &cStageObjects::m_nRestingVersion);  // counts changes
     f(kNotPlay, "m_Unresting", &cStageObjects::m_Unresting);  // taken from the lists above
+    f(kNotPlay, "m_Holders", &cStageObjects::m_Holders);  // the same
+    f(kNotPlay, "m_bInWalk", &cStageObjects::m_bInWalk);  // none between frames
+    f(kNotPlay, "m_vWokenInWalk", &cStageObjects::m_vWokenInWalk);  // the same
+    f(kNotPlay, "m_nWalks", &cStageObjects::m_nWalks);  // counts the walks
+    f(kNotPlay, "m_vnMetAt", &cStageObjects::m_vnMetAt);  // the hit pass's bookkeeping
     f(kNotPlay, "m_vListedApart", &cStageObjects::m_vListedApart);  // the same
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
@@ -541,10 +551,32 @@ class cStageObjects {
 
   // The characters that rest (RestingCharas.h). The appearance walk of a sub-step visits the
   // characters BeginRestingWalk gives it, in list order: the ones awake, the ones woken or come
-  // since the last walk, and the resting ones that the screen at (x, y) may have within their
-  // action range. After its visit each one rests (Rest: filed as it stands now) or stays awake
-  // (KeepAwake). The walk passes over the others.
-  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits);
+  // since the last walk (the resting ones whose appearance condition list `judge` now answers
+  // otherwise than when they came to rest among them: RestingHolders.h), and the resting ones
+  // that the screen at (x, y) may have within their action range. After its visit each one rests
+  // (Rest: filed as it stands now) or stays awake (KeepAwake). The walk passes over the others.
+  // A resting character woken while the walk is under way (by a visit: an appearance condition
+  // that reads its target, its group's flag set, WakeGroup) is the walk's to visit in the same
+  // walk (TakeWoken gives it the ones woken since it last asked) or to give the start it missed;
+  // the next walk visits the ones that did not come to rest again after (EndRestingWalk).
+  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge);
+  void TakeWoken(std::vector<cCharaHandle>& woken) {
+    woken.insert(woken.end(), m_vWokenInWalk.begin(), m_vWokenInWalk.end());
+    m_vWokenInWalk.clear();
+  }
+  void EndRestingWalk();
+  // The resting members of group `group` are woken (the appearance walk has set its flag as it
+  // visits `visited`, which is in range and stays awake: its visit goes on).
+  void WakeGroup(int group, cCharaHandle visited);
+  // The hit pass met the character in a contact of bodies with a character of another faction
+  // list: it stays awake at the next walk's visit, and counts as awake for the bound on awake
+  // summons (Rest).
+  void MetInContact(cCharaHandle handle) {
+    if (handle.m_nSlot < 0) return;
+    const size_t slot = static_cast<size_t>(handle.m_nSlot);
+    if (slot >= m_vnMetAt.size()) m_vnMetAt.resize(m_CharaSlots.size() > slot ? m_CharaSlots.size() : slot + 1, 0);
+    m_vnMetAt[slot] = m_nWalks;
+  }
   // The countdowns of the resting characters and items. A character whose
   // only pending change is a countdown rests all the same: its life time ("使用時間"), counted
   // by the starts of the sub-steps in which the hero lives, and its invincibility and immunities,
@@ -560,13 +592,19 @@ class cStageObjects {
   void EndStart(bool lifeTimes);
   void Reached(cNpcChara& chara);
   // False, and the character stays awake, when it cannot be filed: an area or its position that
-  // is no whole number within the world's reach, a body that touches the resting body of a
-  // character of another faction list (the hit pass meets such a pair every sub-step), or no
-  // faction list to file it in. Only a filed character rests.
+  // is no whole number within the world's reach, a body the hit pass may meet that touches the
+  // resting body of a character of another faction list that it may meet (the hit pass would
+  // meet such a pair every sub-step, and it looks for resting characters only where bodies that
+  // do not rest are: with "画面外ではダメージを受けない" on no body off the screen meets another,
+  // and a block character's body never does), or no faction list to file it in; or when the
+  // hit pass met it in a contact of bodies since the last walk, or `mayRest` is false (the walk
+  // keeps it awake for its own reasons). Only a filed character rests.
   // A character that cannot rest by its own state (without HP, flagged dead, or an area not
-  // whole) counts as awake for the bound on awake summons; one that cannot be filed for the
-  // index's own reasons does not.
-  bool Rest(const cNpcChara& chara);
+  // whole) or that the hit pass met since the last walk counts as awake for the bound on awake
+  // summons; one that cannot be filed for the index's own reasons does not: what counts is what
+  // a play that keeps every character awake counts too. (A character kept awake by a touch of a
+  // resting body is met by the next hit pass, and so counts from its next visit on.)
+  bool Rest(const cNpcChara& chara, bool mayRest = true);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
   // filed).
@@ -792,10 +830,12 @@ class cStageObjects {
     cRestingCheck::CheckUnchanged(*entry.m_Node);
     CatchUp(entry);
     Unschedule(entry);
+    m_Holders.UnfileChara(handle.m_nSlot);
     entry.m_bResting = false;
     ++m_nRestingVersion;
     m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
     m_vStirred.push_back(handle);
+    if (m_bInWalk) m_vWokenInWalk.push_back(handle);
   }
   // The boxes of the block characters that do not rest taken again, and the index kept from here.
   void KeepBlockCharas();
@@ -886,6 +926,21 @@ class cStageObjects {
     bool taken = false;
   };
   std::vector<cUnresting> m_Unresting;
+  // The resting characters and items by the gate and the group they wait on (RestingHolders.h).
+  cRestingHolders m_Holders;
+  // Whether an appearance walk is under way (BeginRestingWalk to EndRestingWalk), and the
+  // characters woken during it that it has yet to take (TakeWoken).
+  bool m_bInWalk = false;
+  std::vector<cCharaHandle> m_vWokenInWalk;
+  // The appearance walks begun, and by character slot the walk during whose sub-step the hit pass
+  // last met it in a contact of bodies (0: none since the slot was taken).
+  uint64_t m_nWalks = 1;
+  std::vector<uint64_t> m_vnMetAt;
+  bool MetSinceLastWalk(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
+    const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
+    return at != 0 && at + 1 >= m_nWalks;
+  }
   // The characters in faction lists that are not in the character list (the heroes, a test's
   // own): they never rest.
   std::vector<cCharaHandle> m_vListedApart;
@@ -913,6 +968,7 @@ class cStageObjects {
   void SlotChanged(int32_t slot) {
     if (static_cast<size_t>(slot) >= m_vnAreasMoved.size()) m_vnAreasMoved.resize(static_cast<size_t>(slot) + 1, 0);
     m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
+    if (static_cast<size_t>(slot) < m_vnMetAt.size()) m_vnMetAt[static_cast<size_t>(slot)] = 0;
   }
   size_t m_nStageBound = kMaxStageCells;
   size_t m_nAwakeSummoned = 0;  // see Summoned

@@ -14,6 +14,14 @@ void cSubStepCharas::Begin() {
   m_vnStartWork.clear();
   m_vActive.clear();
   m_vActiveBlocks.clear();
+  m_bLateStarts = false;
+}
+
+void cSubStepCharas::PutActiveInOrder() {
+  if (!m_bLateStarts) return;
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::sort(m_vActive.begin(), m_vActive.end(), bySerial);
+  std::sort(m_vActiveBlocks.begin(), m_vActiveBlocks.end(), bySerial);
 }
 
 void cSubStepCharas::Clear() {
@@ -25,6 +33,8 @@ void cSubStepCharas::Clear() {
   m_vQualified.clear();
   m_vMerged.clear();
   m_vVisits.clear();
+  m_Wakes.Clear();
+  m_vbGroupsOfLastWalk.clear();
   m_bDrawnMade = false;
   m_bStartsInWalk = false;
 }

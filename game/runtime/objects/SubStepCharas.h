@@ -97,6 +97,32 @@ class cSubStepCharas {
   // The appearance walk's list of the characters it visits (cStageObjects::BeginRestingWalk),
   // kept here so that its storage stays from one walk to the next.
   std::vector<cCharaHandle>& Visits() { return m_vVisits; }
+  // The resting characters woken while the appearance walk is under way: the ones not yet taken
+  // (`woken`), the ones it visits still (`extra`: the ones it would pass over, in list order from
+  // where it stands), the ones it visited after their wake (`revisited`) and the ones it gave the
+  // start it missed (`late`). Kept here for their storage.
+  struct cWalkWakes {
+    std::vector<cCharaHandle> woken, extra, revisited, late;
+    void Clear() {
+      woken.clear();
+      extra.clear();
+      revisited.clear();
+      late.clear();
+    }
+  };
+  cWalkWakes& Wakes() { return m_Wakes; }
+  // The groups whose flag the last walk set (`groups`: the flags it left), taken as the next walk
+  // starts; whether group `group` is one of them (-1: none).
+  void KeepGroupsOfLastWalk(const std::vector<uint8_t>& groups) { m_vbGroupsOfLastWalk = groups; }
+  bool GroupSetInLastWalk(int group) const {
+    return group >= 0 && static_cast<size_t>(group) < m_vbGroupsOfLastWalk.size() &&
+           m_vbGroupsOfLastWalk[static_cast<size_t>(group)] != 0;
+  }
+  // A character woken during the walk after the walk passed it was given its start then
+  // (NoteStart): the start decides its activity after acting characters that come after it in
+  // list order. PutActiveInOrder, after the start, puts the acting lists back in list order.
+  void NoteLateStart() { m_bLateStarts = true; }
+  void PutActiveInOrder();
 
   // Indexed access, so that a pass may go on while characters leave the stage (entries never
   // move during a pass).
@@ -133,6 +159,9 @@ class cSubStepCharas {
   std::vector<cDrawnNote> m_vQualified;
   std::vector<cDrawnNote> m_vMerged;
   std::vector<cCharaHandle> m_vVisits;  // see Visits
+  cWalkWakes m_Wakes;  // see Wakes
+  std::vector<uint8_t> m_vbGroupsOfLastWalk;  // see KeepGroupsOfLastWalk
+  bool m_bLateStarts = false;  // see NoteLateStart
   template <class List>
   void NoteRecords(const List& records) {
     for (size_t i = 0; i < records.size(); ++i)

@@ -249,9 +249,10 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 
 // The characters of list `list` the body contact of faction lists `list` and `index`'s meets in
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
-// body of one of the index's characters that do not rest. A resting character touches no resting
-// body of another list (cStageObjects::Rest), so any other meets nothing: its body, the same
-// since it was filed, touches no character of the index.
+// body of one of the index's characters that do not rest. A resting character that may meet
+// another touches no resting body of another list that may (cStageObjects::Rest), so any other
+// meets nothing: its body, the same since it was filed, touches no character of the index that
+// takes part.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
   met = objects.Unresting(list);
   const size_t unresting = met.size();
@@ -330,6 +331,8 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           cChara& k = *kp;
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
+          objects.MetInContact(kHandle);
+          objects.MetInContact(mHandle);
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
           const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);

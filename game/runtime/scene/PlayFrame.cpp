@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "foundation/FrameTiming.h"
@@ -25,6 +26,7 @@
 #include "game/runtime/play/PlayEnvironment.h"
 #include "game/runtime/play/ReplayRecord.h"
 #include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/RestingHolders.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/ShotObject.h"
@@ -435,10 +437,15 @@ bool CountdownEndsNow(const cNpcChara& c) {
 // anything of the character but its countdowns (CountsDown). It stays out of the start only when
 // it does not act and will not (out of its range, in no group, not a walker in the air that goes
 // on), has no contact flag set and its starting hit box saved where it stands, bit for bit.
-bool NeedsStartBesidesCountdowns(const cNpcChara& c) {
+// Without `groups` a member of a group needs the start (its group's flag may yet be set in this
+// walk); with them, only while its group's flag is set.
+bool NeedsStartBesidesCountdowns(const cNpcChara& c, const std::vector<uint8_t>* groups = nullptr) {
   if (c.m_bActive) return true;
+  const bool grouped = c.m_Record.m_bGroup &&
+                       (!groups || c.m_Record.m_sGroup < 0 || static_cast<size_t>(c.m_Record.m_sGroup) >= groups->size() ||
+                        (*groups)[static_cast<size_t>(c.m_Record.m_sGroup)]);
   if (c.m_bAppeared &&
-      (c.m_bInRange || c.m_Record.m_bGroup || (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed))))
+      (c.m_bInRange || grouped || (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed))))
     return true;
   if (c.LRUD[kContactLeft] || c.LRUD[kContactRight] || c.LRUD[kContactUp] || c.LRUD[kContactDown]) return true;
   const cHitRect& s = c.m_rcStepStart;
@@ -450,15 +457,35 @@ bool NeedsStartBesidesCountdowns(const cNpcChara& c) {
 // included: a character awake is visited by the start for that.
 bool NeedsSubStepStart(const cNpcChara& c) { return NeedsStartBesidesCountdowns(c) || CountsDown(c); }
 
+// The group of a member of a group whose flag the walk sets in `groups`; -1 for a character in no
+// group, or in a group the flags do not hold (it never rests).
+int FlagGroup(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+  if (!c.m_Record.m_bGroup) return -1;
+  const int group = c.m_Record.m_sGroup;
+  return group >= 0 && static_cast<size_t>(group) < groups.size() ? group : -1;
+}
+
+// Whether the character's appearance conditions are still asked, and ask more than stage and
+// common variables (RestingHolders.h).
+bool AsksBeyondVariables(const cEdChara& record, uint8_t latched) {
+  return !record.m_vCond.empty() && !(record.m_bOnceTrue && latched) &&
+         !cRestingHolders::ReadsOnlyVariables(record.m_vCond);
+}
+
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
-// end): its gate asks no condition, it stands out of its action range (so off the screen) and in
-// no group, does not die, and the flags that last one frame, which the first walk of a frame
-// clears, are clear.
-bool VisitChangesNothing(const cNpcChara& c) {
-  if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying || c.m_Record.m_bGroup) return false;
-  if (!c.m_Record.m_vCond.empty() && !(c.m_Record.m_bOnceTrue && c.m_bAppearLatched)) return false;
-  if (NeedsStartBesidesCountdowns(c) || CountdownEndsNow(c)) return false;
+// end): it appears, and its gate asks no condition but a list that reads only stage and common
+// variables (every holder of it has the same answer in a walk: while it stays, the visit changes
+// nothing; when it changes, the owner wakes the resting holders: cStageObjects::BeginRestingWalk),
+// it stands out of its action range (so off the screen) and in no group whose flag the walk has
+// set (`groups`: the walk wakes a group's resting members when it sets the flag:
+// cStageObjects::WakeGroup), does not die, and the flags that last one frame, which the first
+// walk of a frame clears, are clear.
+bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+  if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying) return false;
+  if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)])) return false;
+  if (AsksBeyondVariables(c.m_Record, c.m_bAppearLatched)) return false;
+  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return false;
   if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
   if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
   for (uint8_t started : c.m_GroupStartedThisFrame)
@@ -468,9 +495,15 @@ bool VisitChangesNothing(const cNpcChara& c) {
   return true;
 }
 
+// The answer of a condition list that reads only stage and common variables (RestingHolders.h),
+// as a visit asks it (without latching): it reads no character.
+int JudgeGate(const std::vector<cEdCond>& conditions, int judge) {
+  return EvaluateConditionList(conditions, judge, nullptr);
+}
+
 // The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
-// would change nothing of it (the screen leaves it out of its range) and its entry is what it
-// stands as.
+// would change nothing of it (the screen leaves it out of its range, its conditions answer as
+// they did) and its entry is what it stands as.
 void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
   std::sort(visited.begin(), visited.end(), bySerial);
@@ -486,7 +519,11 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       fault("passed over without being filed");
       continue;
     }
-    if (!VisitChangesNothing(c)) fault("passed over, but a visit would change it");
+    if (!VisitChangesNothing(c, scene.m_vbGroupPresent)) fault("passed over, but a visit would change it");
+    const cEdChara& record = c.m_Record;
+    if (!(record.m_bOnceTrue && c.m_bAppearLatched) && cRestingHolders::ReadsOnlyVariables(record.m_vCond) &&
+        (JudgeGate(record.m_vCond, record.m_cJudge) != 0) != (c.m_bAppeared != 0))
+      fault("passed over, but its appearance conditions answer otherwise");
     if (c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
@@ -536,6 +573,104 @@ uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
   return IsBlockChara(c) ? cSubStepCharas::kStartActs | cSubStepCharas::kStartBlock : cSubStepCharas::kStartActs;
 }
 
+// One character's visit of the appearance walk (MarkAppearance), `n` the walk's count of them.
+// A member of a group that sets its group's flag wakes the group's resting members, for the walk
+// to visit (TakeWakes).
+void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkStart* start, bool& inOrder, size_t& n) {
+  cStageObjects& objects = scene.m_Objects;
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  std::vector<uint8_t>& groups = scene.m_vbGroupPresent;
+  if (objects.IsResting(c.m_Self)) {  // the screen reaches it: its countdowns brought up to date
+    cRestingCheck::CheckUnchanged(c);
+    objects.Reached(c);
+  }
+  if (frameStart) {
+    if (!c.m_bDying) c.ClearFlowFrameFlags();
+    c.ClearScreenLock();
+  }
+  if (cRestingCheck::Enabled() && start && step.StartsInWalk() && cSubStepCharas::ReadsAnotherRectangle(c.m_Record))
+    cRestingCheck::Fault("reads the screen rectangle of another that the walk takes", c.m_Self.m_nSerial);
+  const int group = FlagGroup(c, groups);
+  const bool flagged = group >= 0 && groups[static_cast<size_t>(group)];
+  MarkCharaAppearance(c, groups);
+  if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.WakeGroup(group, c.m_Self);
+  if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
+  step.NoteWalked(n, c);
+  ++n;
+  // A character that rests leaves its countdowns to its owner; one awake counts them down in
+  // the start. A member of a group whose flag the last walk set stays awake: the flag is likely
+  // to be set again, and a member woken in every walk would cost more than one kept awake.
+  bool rests = false;
+  if (VisitChangesNothing(c, groups))
+    rests = objects.Rest(c, !step.GroupSetInLastWalk(group));
+  else
+    objects.KeepAwake(c);
+  if (rests || !NeedsSubStepStart(c)) return;
+  const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
+  // An acting character whose start waits for nothing is done here while no character before
+  // it waits for the start (cSubStepCharas::DecideStartsInWalk): as the start would do it.
+  if (inOrder && (work & cSubStepCharas::kStartActs)) {
+    c.UpdateScreenRect();
+    step.NoteActive(c.m_Self, (work & cSubStepCharas::kStartBlock) != 0);
+    return;
+  }
+  if (work & cSubStepCharas::kStartDecide) inOrder = false;
+  step.NoteStart(c, work);
+}
+
+// The start of this sub-step of a character woken during the walk after the walk passed it (it
+// rested, passed over or come to rest at its visit): what its visit would have left to the start
+// (its appearance it left as it was). Its countdowns stood as the starts before this one left
+// them (the wake brought them up to date); its owner no longer counts them for it, so this start
+// counts them here, as its visit would have. Its group's flag may now be set: the start then
+// decides its activity, after the acting characters the walk has done, and the acting lists are
+// put back in list order after the start (cSubStepCharas::NoteLateStart).
+void LateStart(cStageScene& scene, cNpcChara& c, const cWalkStart* start, bool& inOrder) {
+  if (!NeedsSubStepStart(c)) return;
+  cSubStepCharas& step = scene.m_SubStepCharas;
+  const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
+  if (work == cSubStepCharas::kStartNothing) return;
+  inOrder = false;
+  step.NoteStart(c, work);
+  step.NoteLateStart();
+}
+
+// The characters woken by the visit of the character of serial `at` (or before it in this walk),
+// in `wakes.woken`: the ones before it get their start (LateStart), the ones after it that the
+// walk would pass over join the visits still to come (`wakes.extra` from place `extra`: `visits`
+// from place `next` holds the others). The ones it visits after their wake are noted
+// (`wakes.revisited`) for the check of the tests.
+void TakeWakes(cStageScene& scene, int64_t at, const std::vector<cCharaHandle>& visits, size_t next, size_t& extra,
+               const cWalkStart* start, bool& inOrder) {
+  cSubStepCharas::cWalkWakes& wakes = scene.m_SubStepCharas.Wakes();
+  const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+  std::vector<cCharaHandle> late, ahead;
+  for (const cCharaHandle& handle : wakes.woken) {
+    if (handle.m_nSerial < at) {
+      late.push_back(handle);
+      continue;
+    }
+    wakes.revisited.push_back(handle);
+    const auto from = visits.begin() + static_cast<std::ptrdiff_t>(std::min(next, visits.size()));
+    if (handle.m_nSerial > at && !std::binary_search(from, visits.end(), handle, bySerial)) ahead.push_back(handle);
+  }
+  wakes.woken.clear();
+  if (!ahead.empty()) {
+    std::sort(ahead.begin(), ahead.end(), bySerial);
+    std::vector<cCharaHandle> merged;
+    merged.reserve(wakes.extra.size() - extra + ahead.size());
+    std::merge(wakes.extra.begin() + static_cast<std::ptrdiff_t>(extra), wakes.extra.end(), ahead.begin(), ahead.end(),
+               std::back_inserter(merged), bySerial);
+    wakes.extra.swap(merged);
+    extra = 0;
+  }
+  std::sort(late.begin(), late.end(), bySerial);
+  for (const cCharaHandle& handle : late) {
+    wakes.late.push_back(handle);
+    if (cNpcChara* c = scene.m_Objects.ResolveVisited(handle)) LateStart(scene, *c, start, inOrder);
+  }
+}
+
 // The appearance walk of a sub-step: the hero is there and on the screen; no group is present
 // yet; each character's appearance, noting the characters the start has to visit; with `start`
 // (the walk of a sub-step's start) each one's start too, as far as the walk can do it
@@ -545,67 +680,57 @@ uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
 // clears each character's flags that last one frame before its appearance is asked: nothing
 // before it in the frame reads them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
 // gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
-// visit would change nothing; after its visit each character rests or stays awake.
+// visit would change nothing; after its visit each character rests or stays awake. A resting
+// character woken by a visit (an appearance condition reading its target, its group's flag set)
+// is visited at its place in list order when that is still to come, and otherwise given the
+// start it missed at once (TakeWakes).
 void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start) {
   PASS_TIMER("logic: appearance walk");
   if (cHero* hero = FirstPlayer()) {
     hero->m_bAppeared = 1;
     hero->m_bOnScreen = 1;
   }
-  scene.m_vbGroupPresent.assign(kCharaGroups, 0);
   cSubStepCharas& step = scene.m_SubStepCharas;
+  step.KeepGroupsOfLastWalk(scene.m_vbGroupPresent);
+  scene.m_vbGroupPresent.assign(kCharaGroups, 0);
   step.Begin();
   step.BeginShown();
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
-  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits);
+  cSubStepCharas::cWalkWakes& wakes = step.Wakes();
+  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeGate);
+  wakes.Clear();
   bool inOrder = start && step.StartsInWalk();
-  size_t n = 0;
-  for (size_t i = 0; i < visits.size(); ++i) {
-    if (i + kWalkLookAhead < visits.size()) {
-      if (const cNpcChara* ahead = objects.FindNpc(visits[i + kWalkLookAhead])) {
-        PrefetchWalkedState(ahead);
-        if (frameStart) PrefetchFrameFlags(ahead);
+  size_t n = 0, extra = 0;
+  for (size_t i = 0;;) {
+    cCharaHandle handle;
+    if (extra < wakes.extra.size() && (i >= visits.size() || wakes.extra[extra].m_nSerial < visits[i].m_nSerial)) {
+      handle = wakes.extra[extra++];
+    } else if (i < visits.size()) {
+      if (i + kWalkLookAhead < visits.size()) {
+        if (const cNpcChara* ahead = objects.FindNpc(visits[i + kWalkLookAhead])) {
+          PrefetchWalkedState(ahead);
+          if (frameStart) PrefetchFrameFlags(ahead);
+        }
       }
+      handle = visits[i++];
+    } else {
+      break;
     }
-    cNpcChara* found = objects.ResolveVisited(visits[i]);
-    if (!found) continue;
-    cNpcChara& c = *found;
-    if (objects.IsResting(c.m_Self)) {  // the screen reaches it: its countdowns brought up to date
-      cRestingCheck::CheckUnchanged(c);
-      objects.Reached(c);
-    }
-    if (frameStart) {
-      if (!c.m_bDying) c.ClearFlowFrameFlags();
-      c.ClearScreenLock();
-    }
-    if (cRestingCheck::Enabled() && start && step.StartsInWalk() && cSubStepCharas::ReadsAnotherRectangle(c.m_Record))
-      cRestingCheck::Fault("reads the screen rectangle of another that the walk takes", c.m_Self.m_nSerial);
-    MarkCharaAppearance(c, scene.m_vbGroupPresent);
-    if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
-    step.NoteWalked(n, c);
-    ++n;
-    // A character that rests leaves its countdowns to its owner; one awake counts them down in
-    // the start.
-    bool rests = false;
-    if (VisitChangesNothing(c))
-      rests = objects.Rest(c);
-    else
-      objects.KeepAwake(c);
-    if (rests || !NeedsSubStepStart(c)) continue;
-    const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
-    // An acting character whose start waits for nothing is done here while no character before
-    // it waits for the start (cSubStepCharas::DecideStartsInWalk): as the start would do it.
-    if (inOrder && (work & cSubStepCharas::kStartActs)) {
-      c.UpdateScreenRect();
-      step.NoteActive(c.m_Self, (work & cSubStepCharas::kStartBlock) != 0);
-      continue;
-    }
-    if (work & cSubStepCharas::kStartDecide) inOrder = false;
-    step.NoteStart(c, work);
+    if (cNpcChara* found = objects.ResolveVisited(handle)) VisitInWalk(scene, *found, frameStart, start, inOrder, n);
+    objects.TakeWoken(wakes.woken);
+    if (!wakes.woken.empty()) TakeWakes(scene, handle.m_nSerial, visits, i, extra, start, inOrder);
   }
+  objects.TakeWoken(wakes.woken);
+  if (!wakes.woken.empty()) TakeWakes(scene, INT64_MAX, visits, visits.size(), extra, start, inOrder);
   step.EndWalk(n);
-  if (cRestingCheck::Enabled()) CheckPassedOver(scene, visits);
+  objects.EndRestingWalk();
+  if (cRestingCheck::Enabled()) {
+    std::vector<cCharaHandle> visited = visits;
+    visited.insert(visited.end(), wakes.revisited.begin(), wakes.revisited.end());
+    visited.insert(visited.end(), wakes.late.begin(), wakes.late.end());
+    CheckPassedOver(scene, visited);
+  }
 }
 
 // A character of the start decides its activity after the appearance walk of the same sub-step
@@ -624,10 +749,13 @@ void ItemAppearance(cItemObject& item) {
 
 // Whether a visit of the item walk would leave the item as it is but for its life time's count,
 // which a resting item's owner keeps for it (cStageObjects::BeginItemWalk): it asks no condition
-// to appear, stands off the screen, and the hero does not touch it (the touch pass tells the
-// hero so only while it is awake).
+// to appear but a list that reads only stage and common variables (whose answer the owner
+// watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch
+// pass tells the hero so only while it is awake).
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
-  if (!item.m_bSummoned && !item.m_Item.m_vCond.empty() && !(item.m_Item.m_bOnceTrue && item.m_bAppearLatched))
+  const cEdItem& record = item.m_Item;
+  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
+      !cRestingHolders::ReadsOnlyVariables(record.m_vCond))
     return false;
   if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
@@ -647,6 +775,11 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
       continue;
     }
     if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
+    const cEdItem& record = item.m_Item;
+    if (!item.m_bSummoned && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
+        cRestingHolders::ReadsOnlyVariables(record.m_vCond) &&
+        (JudgeGate(record.m_vCond, record.m_cJudge) != 0) != (item.m_bAppeared != 0))
+      fault("an item passed over, but its appearance conditions answer otherwise");
     if (item.IsOnScreen()) fault("an item passed over on the screen");
     if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
     const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
@@ -665,7 +798,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes)) {
+  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeGate)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);
@@ -740,6 +873,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
     }
     if (c->m_bActive) step.NoteActive(*c);
   }
+  step.PutActiveInOrder();
   // Nothing above wakes a character: the ones that rest have missed this start.
   objects.EndStart(heroAlive);
   WalkItems(scene, heroAlive);

@@ -220,7 +220,7 @@ bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) cons
     if (other == list) continue;
     // The first touch answers; the entries left are passed over.
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
-           [&](const cEntry& e) { return touches = Overlaps(e.area[kBodyArea], body); });
+           [&](const cEntry& e) { return touches = !e.block && Overlaps(e.area[kBodyArea], body); });
   }
   return touches;
 }

@@ -5,14 +5,16 @@
 //
 // A character rests when a visit of the appearance walk and of the start of a sub-step would
 // change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): it passes its
-// appearance gate without asking a condition, stands out of its action range and off the screen,
-// is in no group, not dying, not acting and not about to, with nothing counting down and nothing
-// left over from a frame or a step; and it has HP left and is not flagged dead (the death sweep
-// looks only at the characters that do not rest: cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it
-// (a handle resolved for change, a search by serial, a death) wakes it first (cStageObjects), and
-// the next walk visits it. What would make a resting character act without anything reaching it
-// is the screen coming within its action range, which the walk asks of the index each sub-step
-// (InRangeOfScreen). One field of a resting character may change without waking it: its target
+// appearance gate without asking a condition (or asking only stage and common variables, whose
+// answer the owner watches: RestingHolders.h), stands out of its action range and off the screen,
+// is in no group whose flag the walk has set, not dying, not acting and not about to, with
+// nothing counting down and nothing left over from a frame or a step; and it has HP left and is
+// not flagged dead (the death sweep looks only at the characters that do not rest:
+// cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it (a handle
+// resolved for change, a search by serial, a death, its group's flag, the answer of its
+// conditions) wakes it first (cStageObjects), and the walk visits it. What would make a resting
+// character act without anything reaching it is the screen coming within its action range,
+// which the walk asks of the index each sub-step (InRangeOfScreen). One field of a resting character may change without waking it: its target
 // (m_Target), which the death of the character it names lets go of; nothing of the walks reads
 // it, and a handle that names a character no longer there reaches none anyway.
 //
@@ -99,7 +101,8 @@ class cRestingCharas {
   bool AreaExtent(int list, AreaKind kind, cHitRect& out) const;
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
-  // Whether a resting body of another faction list than `list` touches `body`.
+  // Whether a resting body of another faction list than `list` touches `body`, of a character
+  // that is not a block character (a block character's body meets no other).
   bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to

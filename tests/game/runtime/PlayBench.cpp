@@ -199,6 +199,15 @@ cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail) {
   return AlwaysFlow({command});
 }
 
+cEdCond VariableEquals(int index, int value, bool common) {
+  cEdCond cond;
+  cond.m_cKind = common ? kCondCommonVar : kCondStageVar;
+  cond.m_sNumber = static_cast<int16_t>(index);
+  cond.m_nValue = value;
+  cond.m_cCompare = 0;  // equal
+  return cond;
+}
+
 std::vector<cEdBlock> CoinTossBlocks(int graphic, int x0, int x1, int y) {
   cEdCond coin;
   coin.m_cKind = kCondStatus;

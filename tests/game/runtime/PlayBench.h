@@ -97,6 +97,9 @@ cEdFlow AlwaysFlow(std::vector<cEdCommand> commands);
 // that it fires every 0.1 s with `detail`.
 cEdFlow RepeatedFiringFlow(int kind, const cEdShot& detail);
 
+// A condition that stage variable `index` (common variable `index` with `common`) equals `value`.
+cEdCond VariableEquals(int index, int value, bool common = false);
+
 // Blocks that pass, of graphic `graphic`, on columns x0 to x1 of row y in the back layer and of
 // row y + 1 in the front layer, each shown while common variable 0 equals a random 0 or 1: every
 // time a block's condition is asked it takes a draw from the play's generator.

@@ -32,6 +32,7 @@
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/scene/StageScene.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/behaviour/StatusOperations.h"
@@ -87,10 +88,13 @@ class cRestingPlay {
   bench::cPlayBench& Play() { return m_Sample.Play(); }
 
   // The stage `make` fills played for `frames` frames from its set-up, the keys `held` held all
-  // the time, with resting characters or every character kept awake: the hash of each frame;
+  // the time, with resting characters or every character kept awake: the hash of each frame, or
+  // with `hashEvery` above 1 only of every `hashEvery`-th frame and of the last (the game takes
+  // no hash between frames, and the hash brings every resting countdown up to date: a countdown
+  // that a wake leaves behind shows only where no hash brought it up to date before);
   // `woken` tells what became of resting characters.
   std::vector<uint64_t> Attempt(const std::function<void()>& make, const std::vector<int>& held, int frames,
-                                bool resting, cWoken& woken) {
+                                bool resting, cWoken& woken, int hashEvery = 1) {
     cRestingCheck::KeepEveryoneAwake(!resting);
     // Every attempt from the scene's own seed (no replay keys: no seed from the clock).
     g_SystemData.m_bReplaySaveKeys = 0;
@@ -117,6 +121,17 @@ class cRestingPlay {
       ObserveItems(countingItems, woken);
     });
 
+    if (hashEvery > 1) {
+      std::vector<uint64_t> hashes;
+      play.KeepHashes(false);
+      for (int done = 0; done < frames; done += hashEvery) {
+        play.Step(std::min(hashEvery, frames - done));
+        hashes.push_back(HashPlayState());
+      }
+      play.KeepHashes(true);
+      cRestingCheck::KeepEveryoneAwake(false);
+      return hashes;
+    }
     const size_t start = play.Hashes().size();
     play.Step(frames);
     cRestingCheck::KeepEveryoneAwake(false);
@@ -486,6 +501,53 @@ cEdCommand TargetById(int faction, int all, int id) {
   return bench::MoveCommand(kMoveSetTarget, {3, faction, all, 0, 1, 0, 0, 0, 1, id});
 }
 
+// A condition that the character's target is there (ステータス条件2 of the target: "飛行" not 99),
+// which reads the target each time it is asked.
+cEdCond TargetIsThere() {
+  cEdCond cond;
+  cond.m_cKind = kCondState;
+  cond.m_cSubject = 1;
+  cond.m_cIndex = 3;
+  cond.m_cCompare = 1;
+  cond.m_sNumber = 99;
+  return cond;
+}
+
+// A flying turret of faction 0 that acts wherever it stands, takes the first character of ID 7
+// as its target every frame, and appears while its target is there or stage variable 0 is 0: its
+// appearance asks for its target first in every walk.
+cEdChara TargetReader(int x, int y) {
+  cEdChara reader = Running(x, y, {TargetById(0, 1, 7)});
+  reader.m_vCond = {TargetIsThere(), bench::VariableEquals(0, 0)};
+  reader.m_cJudge = kJudgeAny;
+  return reader;
+}
+
+// A turret of the hero's faction at (x, y) that acts wherever it stands and, after `tenths`
+// tenths of a second, summons stage palette entry `entry` once onto its own place.
+cEdChara SummonsOnceAfter(int x, int y, int tenths, int entry) {
+  cEdShot d;
+  d.m_cCount = 1;
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_cSummonPalette = 1;
+  d.m_sSummonIndex = static_cast<int16_t>(entry);
+  cEdCommand summon = bench::MoveCommand(kMoveSummonChara);
+  summon.m_pShot = std::make_shared<cEdShot>(d);
+  cEdCommand stay = bench::MoveCommand(kMoveWait);
+  stay.m_sTime = 9999;
+  cEdChara turret = Running(x, y, {});
+  turret.m_vFlow = {AfterAWait(tenths, summon)};
+  turret.m_vFlow[0].m_vCommand.push_back(stay);
+  return turret;
+}
+
+// A pile member that neither hurts nor is hurt by a body it touches.
+void Harmless(cEdChara& chara) {
+  Hovering(chara);
+  chara.m_nBodyPower = 0;
+  chara.m_cBodyImpact = 0;
+}
+
 struct cRestCase {
   const char* name;
   std::function<void()> make;
@@ -801,15 +863,139 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        [](const cWoken&) {
          return StageObjects().AwakeSummoned() == kAwakeBound && StageObjects().CharasAlive() > kAwakeBound + 100;
        }},
+      // Characters and items whose appearance reads only stage and common variables rest, each
+      // list judged once a walk: the hero's flows set stage variable 1 every second and take it
+      // back every 1.5 s, and the piles' conditions (all or any of them, some holding once) turn
+      // with it.
+      {"piles whose appearance reads a stage variable that the hero's flows turn",
+       [] {
+         Ground(90);
+         Pile(24, 44, 1, 0, 9, [](cEdChara& c) { c.m_vCond = {bench::VariableEquals(1, 0)}; });
+         Pile(46, 60, 1, 0, 9, [](cEdChara& c) {
+           c.m_vCond = {bench::VariableEquals(1, 1), bench::VariableEquals(3, 5, true)};
+           c.m_cJudge = kJudgeAny;
+         });
+         Pile(62, 84, 1, 0, 9, [](cEdChara& c) {
+           c.m_vCond = {bench::VariableEquals(1, 1)};
+           c.m_bOnceTrue = 1;
+         });
+         Coins(24, 50);
+         for (size_t n = 0; n < g_Stage.m_vItem.size(); ++n) {
+           g_Stage.m_vItem[n].m_vCond = {bench::VariableEquals(1, n % 2 ? 0 : 1)};
+           g_Stage.m_vItem[n].m_bOnceTrue = n % 3 == 0 ? 1 : 0;
+         }
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(10, SetStageVariable(1, 1)));
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(15, SetStageVariable(1, 0)));
+       },
+       kStill, 300, [](const cWoken& w) { return w.stirred > 50 && w.mostItemsResting > 50; }},
+      // A group's resting members act once one of them comes within its range: the hero runs
+      // right onto the left pile, which the stage lists after the right one. Each member's flow
+      // folds its character ID into stage variable 2 (S2 = S2 * 3 % 99991 + ID), so the members act in
+      // list order or the play parts.
+      {"a group resting off the screen joins a member the screen reaches",
+       [] {
+         Ground(90);
+         int n = 0;
+         const auto grouped = [&n](cEdChara& c) {
+           c.m_bGroup = 1;
+           c.m_sGroup = 3;
+           c.m_cCharaId = static_cast<char>(1 + n++ % 90);
+           cEdCommand fold = bench::MoveCommand(kMoveCode);
+           fold.m_strText = "S2 = S2 * 3 % 99991 + my.cid";
+           c.m_vFlow = {bench::AlwaysFlow({fold})};
+         };
+         Pile(60, 84, 1, 0, 9, grouped);
+         Pile(20, 40, 1, 0, 9, grouped);
+       },
+       kRight, 240,
+       [](const cWoken& w) { return w.stirred > 50 && w.cameIntoPlay > 0 && g_pStagePlay->m_vnStageVar.at(2) != 0; }},
+      // A resting character woken during the appearance walk by another's appearance condition
+      // that reads it as its target: it counts its life time in that start too. Summons of
+      // character ID 7 with a life time of 2.0 s land off the screen; a reader placed before
+      // them and one summoned after the first few read the first of them every walk.
+      {"summons with a life time of 2.0 s read every walk by another's appearance conditions",
+       [] {
+         Ground(90);
+         cEdChara target = Placed(sample::kCharaWalker, 0, 0);
+         Hovering(target);
+         target.m_cCharaId = 7;
+         target.m_cFaction = 1;
+         g_Stage.m_vPaletteChara = {target, target, TargetReader(0, 0)};
+         Pile(50, 84, 2);
+         g_Stage.m_vChara.push_back(TargetReader(6, 4));
+         g_Stage.m_vChara.push_back(LifeTimeSummoner(10, kMoveSummonChara, 1, 20));
+         g_Stage.m_vChara.push_back(SummonsOnceAfter(14, 4, 5, 2));
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostLifeResting > 5 && w.left > 5 && w.stirred > 5; }},
+      // Summoned items with a life time of 4.0 s on the hero's row off the screen: the screen
+      // reaches them as he runs right, and he touches them (taken anew each time: they stay).
+      {"summoned items with a life time reached by the screen and touched by the hero",
+       [] {
+         Ground(90);
+         Pile(40, 84, 0, 0, 2, Hovering);
+         cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
+         coin.m_cAcquire = kAcquireAlways;
+         g_Stage.m_vPaletteItem = {coin, coin};
+         cEdChara summoner = LifeTimeSummoner(4, kMoveSummonItem, 3, 40);
+         cEdShot& detail = *summoner.m_vFlow[0].m_vCommand[0].m_pShot;
+         detail.m_sOffsetX = 20 * 32;
+         detail.m_sOffsetY = 7 * 32;
+         g_Stage.m_vChara.push_back(summoner);
+       },
+       kRight, 360, [](const cWoken& w) { return w.mostItemLifeResting > 20 && w.fewestItems > 0; }},
+      // A summoned character that lands on the resting body of a character of another faction
+      // list is met by the hit pass: it stays awake and counts against the bound on awake summons.
+      {"summons land on a resting pile of another faction",
+       [] {
+         Ground(100);
+         Pile(40, 60, 1, 0, 9, Harmless);
+         cEdChara summoned = Placed(sample::kCharaWalker, 0, 0);
+         Harmless(summoned);
+         summoned.m_cFaction = 0;
+         summoned.m_vFlow.clear();
+         g_Stage.m_vPaletteChara = {summoned, summoned};
+         cEdChara summoner = LifeTimeSummoner(10, kMoveSummonChara, 50, 0);
+         cEdShot& detail = *summoner.m_vFlow[0].m_vCommand[0].m_pShot;
+         detail.m_bUseRange = 0;
+         detail.m_sOffsetY = 3 * 32;
+         g_Stage.m_vChara.push_back(summoner);
+       },
+       kStill, 180,
+       [](const cWoken&) {
+         return StageObjects().AwakeSummoned() == kAwakeBound &&
+                StageObjects().CharasAlive() < g_Stage.m_vChara.size() + kAwakeBound + 100;
+       }},
+      // Giants of two factions in a checkerboard, their bodies over their neighbours', off the
+      // screen, with "画面外ではダメージを受けない" on: no body off the screen meets another, so
+      // they rest.
+      {"giants of two factions overlapping off the screen, no damage off the screen",
+       [] {
+         Ground(90);
+         g_Stage.m_bNoDamageOffScreen = 1;
+         int n = 0;
+         Pile(30, 80, 1, 0, 4, [&n](cEdChara& c) {
+           Hovering(c);
+           c.m_cGiant = 3;
+           c.m_cFaction = static_cast<char>(1 + n++ % 2);
+         });
+       },
+       kStill, 60, [](const cWoken& w) { return w.mostResting + 10 > StageObjects().CharasAlive(); }},
   };
+  constexpr int kHashEvery = 30;
   for (const cRestCase& c : cases) {
     SCOPED_TRACE(c.name);
-    cWoken woken, walked;
+    cWoken woken, walked, sparse;
     const std::vector<uint64_t> resting = play.Attempt(c.make, c.held, c.frames, true, woken);
     const std::vector<uint64_t> everyone = play.Attempt(c.make, c.held, c.frames, false, walked);
     ASSERT_EQ(everyone.size(), resting.size());
     for (size_t frame = 0; frame < resting.size(); ++frame)
       ASSERT_EQ(everyone[frame], resting[frame]) << "frame " << frame + 1;
+    // Again with the hash taken only every 30 frames and after the last, as the game takes none.
+    const std::vector<uint64_t> seldom = play.Attempt(c.make, c.held, c.frames, true, sparse, kHashEvery);
+    for (size_t n = 0; n < seldom.size(); ++n) {
+      const size_t frame = std::min((n + 1) * kHashEvery, resting.size());
+      ASSERT_EQ(everyone[frame - 1], seldom[n]) << "frame " << frame << ", hashed every " << kHashEvery;
+    }
     EXPECT_GT(woken.mostResting, 50u) << "the pile rested";
     EXPECT_EQ(0u, walked.mostResting);
     EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
@@ -827,6 +1013,13 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
 // its box and the first frame has cleared its flags).
 class RestingOnStageTest : public test::StageSetupFixture {
  protected:
+  // The stage g_Stage holds set up in a new scene, in play.
+  void PlayNewScene() {
+    m_pScene = std::make_unique<cStageScene>();
+    g_pStageScene = m_pScene.get();
+    Set();
+    m_pScene->m_nState = kStagePlay;
+  }
   cNpcChara& StartResting() {
     g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
     Set();
@@ -984,10 +1177,7 @@ TEST_F(RestingOnStageTest, EveryCommandThatReachesARestingTargetWakesItFirst) {
     resting.m_cFaction = 2;
     resting.m_cFlying = kFlightPass;
     g_Stage.m_vChara.push_back(resting);
-    m_pScene = std::make_unique<cStageScene>();
-    g_pStageScene = m_pScene.get();
-    Set();
-    m_pScene->m_nState = kStagePlay;
+    PlayNewScene();
     cStageObjects& objects = StageObjects();
     const cCharaHandle restingOne = objects.m_Charas.back().m_Self, acting = objects.m_Charas.front().m_Self;
     const size_t faults = cRestingCheck::Faults();
@@ -1084,6 +1274,82 @@ TEST_F(RestingOnStageTest, TheVanishLinesAndTheWorldsFarEdgesTakeTheFirstPixelBe
   }
 }
 
+// Two characters of different faction lists whose bodies overlap far off the screen: both rest
+// where the hit pass never meets the pair ("画面外ではダメージを受けない" on: no body off the
+// screen meets another; a block character's body meets none), else one stays awake for the hit
+// pass to meet them. Each case the other way round as well (the block character first).
+TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMeetsThem) {
+  struct cOverlapCase {
+    const char* name;
+    int noDamageOffScreen;
+    int block;  // which of the two is a block character: 0 none, 1 the first, 2 the second
+    bool bothRest;
+  };
+  const cOverlapCase cases[] = {
+      {"damage everywhere", 0, 0, false},
+      {"no damage off the screen", 1, 0, true},
+      {"the first a block character", 0, 1, true},
+      {"the second a block character", 0, 2, true},
+  };
+  const auto placed = g_Stage.m_vChara;
+  for (const cOverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vChara = placed;
+    g_Stage.m_bNoDamageOffScreen = c.noDamageOffScreen;
+    for (int n = 1; n <= 2; ++n) {
+      cEdChara chara = Chara(35, 5, kOperatedByComputer);
+      chara.m_cFlying = kFlightPass;
+      chara.m_cFaction = static_cast<char>(n);
+      chara.m_cBlock = static_cast<char>(c.block == n ? 1 : 0);
+      g_Stage.m_vChara.push_back(chara);
+    }
+    PlayNewScene();
+    for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+    const cStageObjects& objects = StageObjects();
+    ASSERT_EQ(2u, objects.CharasAlive());
+    const cNpcChara& first = objects.m_Charas.front();
+    const cNpcChara& second = objects.m_Charas.back();
+    ASSERT_TRUE(first.m_HitBody.Overlaps(second.m_HitBody));
+    EXPECT_EQ(c.bothRest, objects.Resting().Filed() == 2) << objects.Resting().Filed() << " rest";
+  }
+}
+
+// A summoned character whose body the hit pass meets (a character of another faction list under
+// it, off the screen, damage everywhere) counts against the bound on awake summons, and no longer
+// once the other has gone: as it does with every character kept awake, frame by frame.
+TEST_F(RestingOnStageTest, ASummonedCharacterCountsAsAwakeWhileTheHitPassMeetsItsBody) {
+  g_Stage.m_bNoDamageOffScreen = 0;
+  for (int n = 1; n <= 2; ++n) {
+    cEdChara chara = Chara(35, 5, kOperatedByComputer);
+    chara.m_cFlying = kFlightPass;
+    chara.m_cFaction = static_cast<char>(n);
+    g_Stage.m_vChara.push_back(chara);
+  }
+  std::vector<size_t> counts[2];
+  for (const bool resting : {true, false}) {
+    SCOPED_TRACE(resting ? "resting" : "every character awake");
+    cRestingCheck::KeepEveryoneAwake(!resting);
+    PlayNewScene();
+    cStageObjects& objects = StageObjects();
+    const cCharaHandle summoned = objects.m_Charas.front().m_Self, under = objects.m_Charas.back().m_Self;
+    objects.Summoned(*objects.FindNpc(summoned));
+    for (int frame = 0; frame < 8; ++frame) {
+      // The one under it flies off after the fourth frame.
+      if (frame == 4) {
+        cNpcChara* other = objects.ResolveNpc(under);
+        other->m_dY -= 160;
+        other->ConfineY(2);
+      }
+      m_pScene->PlayFrame();
+      counts[resting ? 0 : 1].push_back(objects.AwakeSummoned());
+    }
+    cRestingCheck::KeepEveryoneAwake(false);
+  }
+  EXPECT_EQ(counts[1], counts[0]);
+  EXPECT_EQ(1u, counts[0][2]) << "met: awake";
+  EXPECT_EQ(0u, counts[0].back()) << "met no more: resting";
+}
+
 // Only a character the index files rests: one that cannot be filed (here a character a test
 // keeps, registered but in no faction list) stays awake, else every walk would pass it over.
 TEST_F(RestingOnStageTest, OnlyAFiledCharacterRests) {
@@ -1156,8 +1422,10 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
   cNpcChara& moving = objects.m_Charas.back();
   ASSERT_TRUE(moving.m_Record.m_cBlock);
-  // A group keeps it from resting.
-  objects.ResolveNpc(moving.m_Self)->m_Record.m_bGroup = 1;
+  // An appearance condition on its own variable keeps it from resting.
+  cEdCond own = bench::VariableEquals(0, 0);
+  own.m_cKind = kCondCharaVar;
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {own};
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};

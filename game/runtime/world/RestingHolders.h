@@ -1,0 +1,108 @@
+// The resting characters and items that wait on something besides the screen and their
+// countdowns, filed by what they wait on, so that the walks of a sub-step wake them when it comes
+// instead of visiting each one to ask:
+// - the answer of an appearance condition list that reads only stage and common variables
+//   ("ステージ変数条件", "コモン変数条件"): every holder of such a list gets the same answer in a
+//   walk, so each distinct list (its judge type and its conditions) is a gate, judged once a walk
+//   (Judge), and its resting holders are filed by the answer they came to rest with; the ones
+//   whose answer the judge changes are woken, and the walk visits them as it visits any other.
+//   (A list with "一度成立すると、以後無条件で成立" that has held asks nothing any more, and one
+//   that reads anything else, another variable, a state, a distance or a random number, asks its
+//   holder each walk.)
+// - the flag of a character's group ("グループあり"): a member out of its range acts when another
+//   member of its group comes within its own, which the appearance walk learns as it meets that
+//   one (TakeGroup).
+// The slots are the owner's (cStageObjects): a character's and an item's slots are apart. Filing,
+// taking one out and taking every slot of a gate's answer or of a group cost what they move,
+// whatever else is filed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "model/Condition.h"
+
+class cRestingHolders {
+ public:
+  void Clear();
+
+  // Whether the list reads only stage and common variables (and holds any condition).
+  static bool ReadsOnlyVariables(const std::vector<cEdCond>& conditions);
+  // The gate of a condition list with its judge type, the same for every list of the same judge
+  // type and conditions (made when first asked); -1 for a list that ReadsOnlyVariables refuses.
+  int32_t GateOf(const std::vector<cEdCond>& conditions, int judge);
+
+  // A resting character filed under its gate (-1: none) with the answer it came to rest with, and
+  // under its group (-1: none); taken out, as it wakes or leaves.
+  void FileChara(int32_t slot, int32_t gate, bool answer, int32_t group);
+  void UnfileChara(int32_t slot);
+  // A resting item filed under its gate with the answer it came to rest with; taken out.
+  void FileItem(int32_t slot, int32_t gate, bool answer);
+  void UnfileItem(int32_t slot);
+
+  // Each gate that resting characters (`items`: items) are filed under is judged once:
+  // `judge(conditions, judgeType)` gives its answer now. The slots of the holders that came to
+  // rest with the other answer are appended to `changed` and taken out.
+  template <class Judge>
+  void JudgeCharas(Judge&& judge, std::vector<int32_t>& changed) {
+    JudgeGates(m_Charas, judge, changed);
+  }
+  template <class Judge>
+  void JudgeItems(Judge&& judge, std::vector<int32_t>& changed) {
+    JudgeGates(m_Items, judge, changed);
+  }
+  // The slots of the resting members of group `group` appended to `out` and taken out.
+  void TakeGroup(int32_t group, std::vector<int32_t>& out) { m_Groups.Take(group, out); }
+
+  size_t GatedCharas() const { return m_Charas.Filed(); }
+  size_t GatedItems() const { return m_Items.Filed(); }
+  size_t GroupedCharas() const { return m_Groups.Filed(); }
+
+ private:
+  // Slots filed under a key each (a key >= 0).
+  class cSlotsByKey {
+   public:
+    void Clear();
+    void File(int32_t slot, int32_t key);
+    void Unfile(int32_t slot);
+    bool Any(int32_t key) const {
+      return key >= 0 && static_cast<size_t>(key) < m_vnHeads.size() && m_vnHeads[static_cast<size_t>(key)] >= 0;
+    }
+    void Take(int32_t key, std::vector<int32_t>& out);
+    size_t Filed() const { return m_nFiled; }
+
+   private:
+    struct cLink {
+      int32_t key = -1;  // -1: not filed
+      int32_t prev = -1, next = -1;
+    };
+    std::vector<int32_t> m_vnHeads;  // by key: its first slot (-1: none)
+    std::vector<cLink> m_vLinks;     // by slot
+    size_t m_nFiled = 0;
+  };
+  // A gate's key in its holders: the gate and the answer.
+  static int32_t Key(int32_t gate, bool answer) { return gate * 2 + (answer ? 1 : 0); }
+  template <class Judge>
+  void JudgeGates(cSlotsByKey& holders, Judge& judge, std::vector<int32_t>& changed) {
+    if (holders.Filed() == 0) return;
+    for (int32_t gate = 0; gate < static_cast<int32_t>(m_Gates.size()); ++gate) {
+      const bool rested[2] = {holders.Any(Key(gate, false)), holders.Any(Key(gate, true))};
+      if (!rested[0] && !rested[1]) continue;
+      const bool answer = judge(m_Gates[static_cast<size_t>(gate)].conditions, m_Gates[static_cast<size_t>(gate)].judge) != 0;
+      if (rested[answer ? 0 : 1]) holders.Take(Key(gate, !answer), changed);
+    }
+  }
+
+  struct cGate {
+    std::vector<cEdCond> conditions;
+    int judge = 0;
+  };
+  std::vector<cGate> m_Gates;
+  // The gates by what their lists read: the judge type, then each condition's kind, number,
+  // comparison and value.
+  std::map<std::vector<int32_t>, int32_t> m_GateByList;
+  std::vector<int32_t> m_vnKey;  // GateOf's key, kept for its storage
+  cSlotsByKey m_Charas, m_Items, m_Groups;
+};
