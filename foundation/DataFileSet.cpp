@@ -1018,24 +1018,21 @@ struct Followed {
   std::vector<cSaveFailure> blocking;  // the files that kept it from going its way, and why
 };
 
-// Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
-// Nothing is touched unless the way taken can be gone to its end as things stand. A save is
-// undone only when a new content is known to be missing (in neither its target nor a whole
-// temporary): while every new content is there, or may be there in a file that cannot be read
-// now, it is finished, or, when a file it needs cannot be replaced now (held open by another
-// program with any sharing, read-only, a folder in its place), left as it is.
-Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
-  // What each file holds, found before anything is touched.
-  struct State {
-    bool nothing;        // nothing (or an empty file) at the target
-    Found newInTarget;   // the new content
-    Found newInTemp;
-    Found oldInTarget;   // the old content (a target that did not exist: nothing there)
-    Found oldInCopy;
-  };
-  std::vector<State> states;
+// One file of a save's record and what it holds, found before anything is touched.
+struct FileNow {
+  const SetRecordFile* file;
+  bool nothing;       // nothing (or an empty file) at the target
+  Found newInTarget;  // the new content
+  Found newInTemp;
+  Found oldInTarget;  // the old content (a target that did not exist: nothing there)
+  Found oldInCopy;
+};
+
+std::vector<FileNow> FindWhatEachFileHolds(const std::vector<SetRecordFile>& files) {
+  std::vector<FileNow> now;
   for (const SetRecordFile& file : files) {
-    State state;
+    FileNow state;
+    state.file = &file;
     state.nothing = NothingAt(file.target);
     state.newInTarget = Holding(file.target, file.next);
     state.newInTemp = Holding(file.temp, file.next);
@@ -1046,115 +1043,158 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
       state.oldInTarget = Holding(file.target, file.old);
       state.oldInCopy = Holding(file.copy, file.old);
     }
-    states.push_back(state);
+    now.push_back(state);
   }
-  const size_t count = files.size();
-  auto each = [count](const std::function<bool(size_t)>& test) {
-    for (size_t i = 0; i < count; ++i)
-      if (!test(i)) return false;
-    return true;
-  };
-  // Where each way's contents are: every new content in its target or a whole temporary; every
-  // old content in its target or a whole copy (a target that did not exist: the new one to remove).
-  auto newAt = [&](size_t i) { return std::max(states[i].newInTarget, states[i].newInTemp); };
-  auto oldAt = [&](size_t i) {
-    if (files[i].copy.empty()) return states[i].nothing ? Found::Yes : states[i].newInTarget;
-    return std::max(states[i].oldInTarget, states[i].oldInCopy);
-  };
-  // Forward: every target holds its new content or can take it from a whole temporary.
-  auto canFinish = [&](size_t i) {
-    return states[i].newInTarget == Found::Yes ||
-           (states[i].newInTemp == Found::Yes && CanBeMoved(files[i].temp) && CanBeReplaced(files[i].target));
-  };
-  // Back: every target holds its old content or can have it back: from a whole copy, or, for a
-  // target that did not exist, by removing the new one.
-  auto canUndo = [&](size_t i) {
-    if (states[i].oldInTarget == Found::Yes) return true;
-    if (files[i].copy.empty()) return states[i].newInTarget == Found::Yes && CanBeReplaced(files[i].target);
-    return states[i].oldInCopy == Found::Yes && CanBeMoved(files[i].copy) && CanBeReplaced(files[i].target);
-  };
-  const bool newWhole = each([&](size_t i) { return newAt(i) != Found::No; });
-  Followed followed;
-  InterruptedSet& result = followed.result;
-  // A file that keeps the way from being gone: what stands there now, else the failed step's
-  // error; one that cannot be read when nothing else is found.
-  auto block = [&followed](const std::string& path, uint32_t error, bool unreadable) {
-    for (const cSaveFailure& known : followed.blocking)
-      if (known.path == path) return;
-    SaveObstacle obstacle = FindSaveObstacle(path, error);
-    if (obstacle == SaveObstacle::Unknown && unreadable) obstacle = SaveObstacle::Unreadable;
-    followed.blocking.push_back(cSaveFailure{path, obstacle, error});
-  };
-  size_t changed = 0;  // targets replaced or removed on a way that then failed
-  if (newWhole && each(canFinish)) {
-    result = InterruptedSet::Finished;
-    for (size_t i = 0; i < count; ++i) {
-      if (states[i].newInTarget == Found::Yes) continue;
-      if (!ReplaceTarget(files[i].temp, files[i].target)) {
-        const DWORD error = GetLastError();
-        ReportLog("%s could not be replaced (%lu)", files[i].target.c_str(), error);
-        block(files[i].target, error, false);
-        result = InterruptedSet::Unresolved;
-        break;
-      }
+  return now;
+}
+
+// Whether every file passes `test`, looked at in their order up to the first that does not.
+template <class Test>
+bool EveryFile(const std::vector<FileNow>& now, Test test) {
+  return std::all_of(now.begin(), now.end(), test);
+}
+
+// Where each way's contents are, or may be (in a file that cannot be read now): the new content
+// in its target or a whole temporary; the old content in its target or a whole copy (a target that
+// did not exist: the new one to remove).
+bool NewContentMayBeThere(const FileNow& f) { return std::max(f.newInTarget, f.newInTemp) != Found::No; }
+bool OldContentMayBeThere(const FileNow& f) {
+  if (f.file->copy.empty()) return f.nothing || f.newInTarget != Found::No;
+  return std::max(f.oldInTarget, f.oldInCopy) != Found::No;
+}
+
+// Forward: the target holds its new content or can take it from a whole temporary.
+bool CanFinish(const FileNow& f) {
+  return f.newInTarget == Found::Yes ||
+         (f.newInTemp == Found::Yes && CanBeMoved(f.file->temp) && CanBeReplaced(f.file->target));
+}
+
+// Back: the target holds its old content or can have it back: from a whole copy, or, for a target
+// that did not exist, by removing the new one.
+bool CanUndo(const FileNow& f) {
+  if (f.oldInTarget == Found::Yes) return true;
+  if (f.file->copy.empty()) return f.newInTarget == Found::Yes && CanBeReplaced(f.file->target);
+  return f.oldInCopy == Found::Yes && CanBeMoved(f.file->copy) && CanBeReplaced(f.file->target);
+}
+
+// Names a file that keeps the way from being gone, once: what stands there now, else the failed
+// step's error; one that cannot be read when nothing else is found.
+void AddBlocking(std::vector<cSaveFailure>& blocking, const std::string& path, uint32_t error, bool unreadable) {
+  for (const cSaveFailure& known : blocking)
+    if (known.path == path) return;
+  SaveObstacle obstacle = FindSaveObstacle(path, error);
+  if (obstacle == SaveObstacle::Unknown && unreadable) obstacle = SaveObstacle::Unreadable;
+  blocking.push_back(cSaveFailure{path, obstacle, error});
+}
+
+// Gives every target that does not hold its new content the one of its temporary; the number of
+// targets replaced. Unresolved at the first replace that fails.
+size_t FinishSave(const std::vector<FileNow>& now, Followed& followed) {
+  followed.result = InterruptedSet::Finished;
+  size_t changed = 0;
+  for (const FileNow& f : now) {
+    if (f.newInTarget == Found::Yes) continue;
+    if (!ReplaceTarget(f.file->temp, f.file->target)) {
+      const DWORD error = GetLastError();
+      ReportLog("%s could not be replaced (%lu)", f.file->target.c_str(), error);
+      AddBlocking(followed.blocking, f.file->target, error, false);
+      followed.result = InterruptedSet::Unresolved;
+      break;
+    }
+    ++changed;
+  }
+  return changed;
+}
+
+// Gives every target that does not hold its old content the one of its copy, or removes it when it
+// did not exist before the save; the number of targets changed. Unresolved when one of them fails.
+size_t UndoSave(const std::vector<FileNow>& now, Followed& followed) {
+  followed.result = InterruptedSet::Undone;
+  size_t changed = 0;
+  for (const FileNow& f : now) {
+    const SetRecordFile& file = *f.file;
+    if (f.oldInTarget == Found::Yes) {
+      // An empty file where a target that did not exist stood goes too (what is left of it
+      // counts as nothing, so it is no failure when it stays).
+      if (file.copy.empty() && Exists(file.target)) RemoveName(file.target);
+      continue;
+    }
+    // A target the save made goes as a name: a link of the host there, never the file it leads to.
+    if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
+      const DWORD error = GetLastError();
+      ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), error);
+      AddBlocking(followed.blocking, file.target, error, false);
+      followed.result = InterruptedSet::Unresolved;
+    } else {
       ++changed;
     }
-  } else if (!newWhole && each(canUndo)) {
-    result = InterruptedSet::Undone;
-    for (size_t i = 0; i < count; ++i) {
-      const SetRecordFile& file = files[i];
-      if (states[i].oldInTarget == Found::Yes) {
-        // An empty file where a target that did not exist stood goes too (what is left of it
-        // counts as nothing, so it is no failure when it stays).
-        if (file.copy.empty() && Exists(file.target)) RemoveName(file.target);
-        continue;
-      }
-      // A target the save made goes as a name: a link of the host there, never the file it leads to.
-      if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
-        const DWORD error = GetLastError();
-        ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), error);
-        block(file.target, error, false);
-        result = InterruptedSet::Unresolved;
-      } else {
-        ++changed;
-      }
-    }
   }
-  if (result == InterruptedSet::Unresolved) {
-    followed.partway = changed > 0;
-    followed.fileInUse = changed == 0 && (newWhole || each([&](size_t i) { return oldAt(i) != Found::No; }));
-    // What keeps the way from being gone, file by file: a content that cannot be read now, a
-    // temporary or copy that cannot be moved, a target that cannot be replaced.
-    for (size_t i = 0; followed.fileInUse && i < count; ++i) {
-      const State& state = states[i];
-      const SetRecordFile& file = files[i];
-      if (newWhole ? canFinish(i) : canUndo(i)) continue;
-      const Found inTarget = newWhole || file.copy.empty() ? state.newInTarget : state.oldInTarget;
-      const Found inOther = newWhole ? state.newInTemp : file.copy.empty() ? Found::No : state.oldInCopy;
-      const std::string& other = newWhole ? file.temp : file.copy;
-      if (inTarget == Found::Unknown) block(file.target, 0, true);
-      if (inOther == Found::Unknown) block(other, 0, true);
-      const bool movable = inOther == Found::Yes || (!newWhole && file.copy.empty() && inTarget == Found::Yes);
-      if (movable && !other.empty() && !CanBeMoved(other)) block(other, 0, false);
-      if (movable && !CanBeReplaced(file.target)) block(file.target, 0, false);
-    }
-    ReportLog(
-        "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
-        "and its temporaries stay as they are now for a later save of the set or a later start",
-        record.c_str(),
-        changed > 0 ? "a replace failed on the way"
-        : followed.fileInUse
-            ? "a file it needs cannot be read or replaced now: another program holds it open, it is read-only, or a "
-              "folder stands in its place"
-            : "a content it needs is missing");
-    return followed;
+  return changed;
+}
+
+// What keeps the way (`forward`: finishing, else undoing) from being gone, file by file: a content
+// that cannot be read now, a temporary or copy that cannot be moved, a target that cannot be
+// replaced.
+void NameBlockingFiles(const std::vector<FileNow>& now, bool forward, std::vector<cSaveFailure>& blocking) {
+  for (const FileNow& f : now) {
+    const SetRecordFile& file = *f.file;
+    if (forward ? CanFinish(f) : CanUndo(f)) continue;
+    const Found inTarget = forward || file.copy.empty() ? f.newInTarget : f.oldInTarget;
+    const Found inOther = forward ? f.newInTemp : file.copy.empty() ? Found::No : f.oldInCopy;
+    const std::string& other = forward ? file.temp : file.copy;
+    if (inTarget == Found::Unknown) AddBlocking(blocking, file.target, 0, true);
+    if (inOther == Found::Unknown) AddBlocking(blocking, other, 0, true);
+    const bool movable = inOther == Found::Yes || (!forward && file.copy.empty() && inTarget == Found::Yes);
+    if (movable && !other.empty() && !CanBeMoved(other)) AddBlocking(blocking, other, 0, false);
+    if (movable && !CanBeReplaced(file.target)) AddBlocking(blocking, file.target, 0, false);
   }
+}
+
+void ReportUnresolved(const std::string& record, const Followed& followed) {
+  ReportLog(
+      "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
+      "and its temporaries stay as they are now for a later save of the set or a later start",
+      record.c_str(),
+      followed.partway ? "a replace failed on the way"
+      : followed.fileInUse
+          ? "a file it needs cannot be read or replaced now: another program holds it open, it is read-only, or a "
+            "folder stands in its place"
+          : "a content it needs is missing");
+}
+
+// The temporaries and the copies of the old contents that a settled save's record names.
+void RemoveTemporariesAndCopies(const std::vector<SetRecordFile>& files) {
   for (const SetRecordFile& file : files)
     for (const std::string* path : {&file.temp, &file.copy})
       if (!path->empty()) DeleteFileA(path->c_str());
+}
+
+// Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
+// Nothing is touched unless the way taken can be gone to its end as things stand. A save is
+// undone only when a new content is known to be missing (in neither its target nor a whole
+// temporary): while every new content is there, or may be there in a file that cannot be read
+// now, it is finished, or, when a file it needs cannot be replaced now (held open by another
+// program with any sharing, read-only, a folder in its place), left as it is.
+Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
+  const std::vector<FileNow> now = FindWhatEachFileHolds(files);
+  const bool newWhole = EveryFile(now, NewContentMayBeThere);
+  Followed followed;
+  size_t changed = 0;  // targets replaced or removed on a way that then failed
+  if (newWhole && EveryFile(now, CanFinish))
+    changed = FinishSave(now, followed);
+  else if (!newWhole && EveryFile(now, CanUndo))
+    changed = UndoSave(now, followed);
+  if (followed.result == InterruptedSet::Unresolved) {
+    followed.partway = changed > 0;
+    followed.fileInUse = changed == 0 && (newWhole || EveryFile(now, OldContentMayBeThere));
+    if (followed.fileInUse) NameBlockingFiles(now, newWhole, followed.blocking);
+    ReportUnresolved(record, followed);
+    return followed;
+  }
+  RemoveTemporariesAndCopies(files);
   ReportLog("%s : the save a program left half done was %s; every file of the set holds its %s content", record.c_str(),
-            result == InterruptedSet::Finished ? "finished" : "undone",
-            result == InterruptedSet::Finished ? "new" : "old");
+            followed.result == InterruptedSet::Finished ? "finished" : "undone",
+            followed.result == InterruptedSet::Finished ? "new" : "old");
   return followed;
 }
 
