@@ -538,6 +538,21 @@ bool CopyAside(const std::string& target, std::string& copy, FileIdentity& ident
   return WriteFlushed(copy, [&bytes](const FileIdentity&) { return bytes; }, &identity);
 }
 
+// Takes the copy of a target's old content that a failed set could not put back out of the
+// temporaries that a start and a save remove: moved, else copied, to a new "<target>.~old" and
+// eight hex digits, whose path goes to `copy`. False, with the copy where it was, when neither
+// can be done.
+bool KeepCopyAsOld(const std::string& target, std::string& copy) {
+  std::string old;
+  if (!ReserveTemporary(target, old, kOldMark)) return false;
+  if (!ReplaceTarget(copy, old) && !CopyFileA(copy.c_str(), old.c_str(), FALSE)) {
+    DeleteFileA(old.c_str());
+    return false;
+  }
+  copy = old;
+  return true;
+}
+
 // The path of a set's lock file: the record's, its extension ".~lck".
 std::string LockPathOf(const std::string& record) {
   const size_t slash = record.find_last_of("\\/:");
@@ -742,22 +757,63 @@ void cDataFileSet::RemoveTemporaries() {
   }
 }
 
+// What the steps of a commit share.
+struct cDataFileSet::CommitState {
+  CommitState(const std::vector<Member>& members, std::vector<std::string>* failed, std::vector<std::string>* kept)
+      : faults(members), failedPaths(failed), keptPaths(kept), replaced(members.size(), false),
+        failedAt(members.size()) {
+    record.files.resize(members.size());
+  }
+  const cCommitFaults faults;
+  std::vector<std::string>* failedPaths;
+  std::vector<std::string>* keptPaths;
+  bool whole = true;            // no file of the set has failed so far
+  SetRecord record;             // the set's record: a file for each member, in their order
+  bool ownRecordThere = false;  // what stood in the record's place is a record a save wrote
+  bool recorded = false;        // the set's record is in its place
+  std::vector<bool> replaced;   // the targets replaced so far
+  size_t failedAt;              // the member whose replace failed (the members' count when none did)
+};
+
 int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std::string>* keptPaths) {
   DetachSetFiles(this);
+  ForgetLastCommit();
+  CommitState commit(m_Members, failedPaths, keptPaths);
+  const cSetLock lock(m_Record);  // held to the end of the commit
+  NameTargetsThatCannotBeSaved(commit, lock);
+  CheckLock(commit, lock);
+  // Before the first replace, what a failed set or a kill needs to be undone or finished.
+  if (commit.whole) CarryKeptRecord(commit);
+  if (commit.whole) CopyOldContentsAside(commit);
+  if (commit.whole) WriteRecord(commit);
+  if (commit.whole && !ReplaceTargets(commit)) {
+    m_Members.clear();  // ended as a killed program's commit: every file stays as it is
+    return 0;
+  }
+  if (!commit.whole) PutBackOldContents(commit);
+  if (commit.recorded) SettleRecord(commit);
+  RemoveLeftovers(commit);
+  m_Members.clear();
+  return commit.whole ? 1 : 0;
+}
+
+void cDataFileSet::ForgetLastCommit() {
   m_bOtherSaving = false;
   m_Stuck.clear();
-  const cCommitFaults faults(m_Members);
-  bool whole = true;
   m_Failures.clear();
-  // `error`: the system's error of the step that failed; what stands at the path is looked at now.
-  auto fail = [&](const std::string& path, uint32_t error) {
-    whole = false;
-    if (failedPaths) failedPaths->push_back(path);
-    m_Failures.push_back(cSaveFailure{path, FindSaveObstacle(path, error), error});
-  };
   m_Unreplaceable.clear();
   m_Unremoved.clear();
-  const cSetLock lock(m_Record);
+}
+
+// `error`: the system's error of the step that failed; what stands at the path is looked at now.
+void cDataFileSet::Fail(CommitState& commit, const std::string& path, uint32_t error) {
+  commit.whole = false;
+  if (commit.failedPaths) commit.failedPaths->push_back(path);
+  m_Failures.push_back(cSaveFailure{path, FindSaveObstacle(path, error), error});
+}
+
+// Every target whose temporary is not whole or that cannot be replaced now fails the set.
+void cDataFileSet::NameTargetsThatCannotBeSaved(CommitState& commit, const cSetLock& lock) {
   for (const Member& member : m_Members) {
     // Every target that cannot be replaced now is named before anything is written: looked at
     // under the lock, as a program that read the set under it (a start) has let its files go. A set
@@ -769,51 +825,59 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
                 member.target.c_str());
       m_Unreplaceable.push_back(member.target);
     }
-    if (!member.whole || !replaceable) fail(member.target, member.error);
+    if (!member.whole || !replaceable) Fail(commit, member.target, member.error);
   }
-  if (whole && lock.Busy()) {
+}
+
+// A set whose lock is not held fails: another program is saving it, something the user must take
+// away stands in the lock's place, or no lock file can be made.
+void cDataFileSet::CheckLock(CommitState& commit, const cSetLock& lock) {
+  if (commit.whole && lock.Busy()) {
     ReportLog("Write failed %s : another program is using the set", m_Record.c_str());
     m_bOtherSaving = true;
-    whole = false;
-  } else if (whole && lock.Blocked()) {
+    commit.whole = false;
+  } else if (commit.whole && lock.Blocked()) {
     ReportLog("Write failed %s : %s stands in the place of the set's lock and can be neither used nor removed",
               m_Record.c_str(), lock.Path().c_str());
     m_Stuck.push_back(lock.Path());
-    whole = false;
-  } else if (whole && !lock.Held()) {
+    commit.whole = false;
+  } else if (commit.whole && !lock.Held()) {
     ReportLog("Write failed %s : the set's lock %s could not be made (%lu)", m_Record.c_str(), lock.Path().c_str(),
               lock.Error());
-    fail(lock.Path(), lock.Error());
+    Fail(commit, lock.Path(), lock.Error());
   }
-  // What stands in the record's place (a record an earlier start kept) goes into this save's
-  // record, to be put back unless every target is replaced; the old content of each target aside,
-  // so that a replace that fails can be undone; and the record of the set, so that a save cut off
-  // by a kill can be finished or undone.
-  SetRecord record;
-  bool ownRecordThere = false;
+}
+
+// What stands in the record's place (a record an earlier start kept) goes into this save's
+// record, to be put back unless every target is replaced; what no save can carry fails the set.
+void cDataFileSet::CarryKeptRecord(CommitState& commit) {
   std::vector<std::string> targets, own;
   for (const Member& member : m_Members) {
     targets.push_back(member.target);
     own.push_back(member.temp);
   }
-  if (whole && TakeKeptRecord(m_Record, record, ownRecordThere, EmptyRecordIsNothing(targets, own)) ==
-                   InPlace::Stuck) {
+  if (TakeKeptRecord(m_Record, commit.record, commit.ownRecordThere, EmptyRecordIsNothing(targets, own)) ==
+      InPlace::Stuck) {
     ReportLog("Write failed %s : what stands in the place of the set's record is not a record a save can carry",
               m_Record.c_str());
     m_Stuck.push_back(m_Record);
-    whole = false;
+    commit.whole = false;
   }
-  record.files.resize(m_Members.size());
-  for (size_t i = 0; whole && i < m_Members.size(); ++i) {
+}
+
+// Each file of the record: the size and hash of its new content (its temporary read back), and a
+// copy aside of its old content, so that a replace that fails can be undone.
+void cDataFileSet::CopyOldContentsAside(CommitState& commit) {
+  for (size_t i = 0; commit.whole && i < m_Members.size(); ++i) {
     const Member& member = m_Members[i];
-    SetRecordFile& file = record.files[i];
+    SetRecordFile& file = commit.record.files[i];
     file.target = member.target;
     file.temp = member.temp;
     std::vector<uint8_t> written;
     if (!ReadWholeFile(member.temp.c_str(), written) || !IdentityOf(member.temp, file.tempId)) {
       const DWORD error = GetLastError();
       ReportLog("Write failed %s : its temporary could not be read back (%lu)", member.target.c_str(), error);
-      fail(member.target, error);
+      Fail(commit, member.target, error);
       break;
     }
     file.next = ContentOfBytes(written);
@@ -823,104 +887,103 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
       ReportLog("Write failed %s : its old content could not be kept aside (%lu)", member.target.c_str(), error);
       if (!file.copy.empty()) DeleteFileA(file.copy.c_str());
       file.copy.clear();
-      fail(member.target, error);
+      Fail(commit, member.target, error);
     }
   }
-  const bool recorded = whole && WriteSetRecord(m_Record, record, ownRecordThere);
-  if (whole && !recorded) {
+}
+
+// The record of the set in its place, so that a save cut off by a kill can be finished or undone.
+void cDataFileSet::WriteRecord(CommitState& commit) {
+  commit.recorded = WriteSetRecord(m_Record, commit.record, commit.ownRecordThere);
+  if (!commit.recorded) {
     const DWORD error = GetLastError();
     ReportLog("Write failed %s : the record of the set could not be written (%lu)", m_Record.c_str(), error);
-    fail(m_Record, error);
+    Fail(commit, m_Record, error);
   }
-  std::vector<bool> replacedTarget(m_Members.size(), false);
-  size_t failedAt = m_Members.size();
-  for (size_t i = 0; whole && i < m_Members.size(); ++i) {
+}
+
+// Each target takes its temporary's content, in the set's order, up to the first that fails.
+bool cDataFileSet::ReplaceTargets(CommitState& commit) {
+  const cCommitFaults& faults = commit.faults;
+  for (size_t i = 0; commit.whole && i < m_Members.size(); ++i) {
     Member& member = m_Members[i];
-    if (faults.EndsBefore(i)) {
-      m_Members.clear();  // every file stays as it is
-      return 0;
-    }
+    if (faults.EndsBefore(i)) return false;
     if (faults.FailsReplace(i) || !ReplaceTarget(member.temp, member.target)) {
       // A test's failed replace stands for a rename the target's permissions refuse (access denied).
       const DWORD error = faults.FailsReplace(i) ? ERROR_ACCESS_DENIED : GetLastError();
       ReportLog("Write failed %s (%lu)", member.target.c_str(), error);
-      failedAt = i;
-      fail(member.target, error);
+      commit.failedAt = i;
+      Fail(commit, member.target, error);
       break;
     }
     member.temp.clear();
-    replacedTarget[i] = true;
-    if (faults.EndsAfter(i)) {
-      m_Members.clear();
-      return 0;
+    commit.replaced[i] = true;
+    if (faults.EndsAfter(i)) return false;
+  }
+  return true;
+}
+
+// The roll-back of a failed set. Every target replaced so far gets its old content back (or goes,
+// when it had none). An old content that cannot be put back stays in its copy, which the log
+// names; a target that had none and cannot be removed holds the new content, and is named.
+void cDataFileSet::PutBackOldContents(CommitState& commit) {
+  const cCommitFaults& faults = commit.faults;
+  for (size_t i = 0; i < commit.record.files.size(); ++i) {
+    if (!commit.replaced[i]) continue;
+    std::string& copy = commit.record.files[i].copy;
+    const std::string& target = m_Members[i].target;
+    const bool back = !faults.FailsPutBack(commit.failedAt) &&
+                      (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
+    // A test's failed putting back stands for another program that opened the target just then.
+    const DWORD error = back ? 0 : faults.FailsPutBack(commit.failedAt) ? ERROR_SHARING_VIOLATION : GetLastError();
+    if (back) {
+      copy.clear();
+    } else if (copy.empty()) {
+      ReportLog("Write failed %s : it had no content before the save and could not be removed again (%lu); it holds "
+                "the new content",
+                target.c_str(), error);
+      m_Unremoved.push_back(cSaveFailure{target, FindSaveObstacle(target, error), error});
+    } else {
+      if (!faults.FailsKeep(commit.failedAt) && KeepCopyAsOld(target, copy))
+        ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
+                  error, copy.c_str());
+      else
+        ReportLog(
+            "Write failed %s : its old content could not be put back (%lu); it is kept in %s until the next "
+            "start or the next save of %s removes it",
+            target.c_str(), error, copy.c_str(), target.c_str());
+      if (commit.keptPaths) commit.keptPaths->push_back(copy);
     }
   }
-  if (!whole) {
-    // Every target replaced so far gets its old content back (or goes, when it had none). An old
-    // content that cannot be put back stays in its copy, which the log names; a target that had
-    // none and cannot be removed holds the new content, and is named.
-    for (size_t i = 0; i < record.files.size(); ++i) {
-      if (!replacedTarget[i]) continue;
-      std::string& copy = record.files[i].copy;
-      const std::string& target = m_Members[i].target;
-      const bool back = !faults.FailsPutBack(failedAt) &&
-                        (copy.empty() ? DeleteFileA(target.c_str()) != 0 : ReplaceTarget(copy, target));
-      // A test's failed putting back stands for another program that opened the target just then.
-      const DWORD error = back ? 0 : faults.FailsPutBack(failedAt) ? ERROR_SHARING_VIOLATION : GetLastError();
-      if (back) {
-        copy.clear();
-      } else if (copy.empty()) {
-        ReportLog("Write failed %s : it had no content before the save and could not be removed again (%lu); it holds "
-                  "the new content",
-                  target.c_str(), error);
-        m_Unremoved.push_back(cSaveFailure{target, FindSaveObstacle(target, error), error});
-      } else {
-        // The copy leaves the temporaries that a start and a save remove: moved, else copied.
-        std::string old;
-        bool safe = false;
-        if (!faults.FailsKeep(failedAt) && ReserveTemporary(target, old, kOldMark)) {
-          safe = ReplaceTarget(copy, old) || CopyFileA(copy.c_str(), old.c_str(), FALSE);
-          if (safe)
-            copy = old;
-          else
-            DeleteFileA(old.c_str());
-        }
-        if (safe)
-          ReportLog("Write failed %s : its old content could not be put back (%lu); it is kept in %s", target.c_str(),
-                    error, copy.c_str());
-        else
-          ReportLog(
-              "Write failed %s : its old content could not be put back (%lu); it is kept in %s until the next "
-              "start or the next save of %s removes it",
-              target.c_str(), error, copy.c_str(), target.c_str());
-        if (keptPaths) keptPaths->push_back(copy);
-      }
-    }
+}
+
+// The record goes once every target holds its new content, or its old one again; a record an
+// earlier start kept goes back in its place unless every target holds its new content.
+void cDataFileSet::SettleRecord(CommitState& commit) {
+  if (commit.whole || commit.record.kept == KeptRecord::None) {
+    if (!DeleteFileA(m_Record.c_str()))
+      ReportLog("The record %s of a finished save could not be removed (%lu)", m_Record.c_str(), GetLastError());
+  } else if (!PutBackKeptRecord(m_Record, commit.record)) {
+    ReportLog(
+        "The record %s that an earlier start kept could not be put back in its place (%lu); it stays inside this "
+        "save's record, which the next start takes up",
+        m_Record.c_str(), GetLastError());
   }
-  // The record goes once every target holds its new content, or its old one again; a record an
-  // earlier start kept goes back in its place unless every target holds its new content.
-  if (recorded) {
-    if (whole || record.kept == KeptRecord::None) {
-      if (!DeleteFileA(m_Record.c_str()))
-        ReportLog("The record %s of a finished save could not be removed (%lu)", m_Record.c_str(), GetLastError());
-    } else if (!PutBackKeptRecord(m_Record, record)) {
-      ReportLog(
-          "The record %s that an earlier start kept could not be put back in its place (%lu); it stays inside this "
-          "save's record, which the next start takes up",
-          m_Record.c_str(), GetLastError());
-    }
-  }
-  for (size_t i = 0; i < record.files.size(); ++i)
-    if (!record.files[i].copy.empty() && (whole || !replacedTarget[i])) DeleteFileA(record.files[i].copy.c_str());
+}
+
+// The copies of old contents no target needs back, the set's temporaries, and, once every target
+// holds this save's content, what earlier saves left beside the targets and the record.
+void cDataFileSet::RemoveLeftovers(CommitState& commit) {
+  const std::vector<SetRecordFile>& files = commit.record.files;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!files[i].copy.empty() && (commit.whole || !commit.replaced[i])) DeleteFileA(files[i].copy.c_str());
   RemoveTemporaries();
-  if (whole) {
+  if (commit.whole) {
     // Every target holds this save's content: what earlier saves left beside them (and what a start
     // kept of them) is of no more use.
     for (const Member& member : m_Members) RemoveTemporariesBeside(member.target);
     RemoveTemporariesBeside(m_Record);
   }
-  m_Members.clear();
-  return whole ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -955,24 +1018,21 @@ struct Followed {
   std::vector<cSaveFailure> blocking;  // the files that kept it from going its way, and why
 };
 
-// Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
-// Nothing is touched unless the way taken can be gone to its end as things stand. A save is
-// undone only when a new content is known to be missing (in neither its target nor a whole
-// temporary): while every new content is there, or may be there in a file that cannot be read
-// now, it is finished, or, when a file it needs cannot be replaced now (held open by another
-// program with any sharing, read-only, a folder in its place), left as it is.
-Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
-  // What each file holds, found before anything is touched.
-  struct State {
-    bool nothing;        // nothing (or an empty file) at the target
-    Found newInTarget;   // the new content
-    Found newInTemp;
-    Found oldInTarget;   // the old content (a target that did not exist: nothing there)
-    Found oldInCopy;
-  };
-  std::vector<State> states;
+// One file of a save's record and what it holds, found before anything is touched.
+struct FileNow {
+  const SetRecordFile* file;
+  bool nothing;       // nothing (or an empty file) at the target
+  Found newInTarget;  // the new content
+  Found newInTemp;
+  Found oldInTarget;  // the old content (a target that did not exist: nothing there)
+  Found oldInCopy;
+};
+
+std::vector<FileNow> FindWhatEachFileHolds(const std::vector<SetRecordFile>& files) {
+  std::vector<FileNow> now;
   for (const SetRecordFile& file : files) {
-    State state;
+    FileNow state;
+    state.file = &file;
     state.nothing = NothingAt(file.target);
     state.newInTarget = Holding(file.target, file.next);
     state.newInTemp = Holding(file.temp, file.next);
@@ -983,115 +1043,158 @@ Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordF
       state.oldInTarget = Holding(file.target, file.old);
       state.oldInCopy = Holding(file.copy, file.old);
     }
-    states.push_back(state);
+    now.push_back(state);
   }
-  const size_t count = files.size();
-  auto each = [count](const std::function<bool(size_t)>& test) {
-    for (size_t i = 0; i < count; ++i)
-      if (!test(i)) return false;
-    return true;
-  };
-  // Where each way's contents are: every new content in its target or a whole temporary; every
-  // old content in its target or a whole copy (a target that did not exist: the new one to remove).
-  auto newAt = [&](size_t i) { return std::max(states[i].newInTarget, states[i].newInTemp); };
-  auto oldAt = [&](size_t i) {
-    if (files[i].copy.empty()) return states[i].nothing ? Found::Yes : states[i].newInTarget;
-    return std::max(states[i].oldInTarget, states[i].oldInCopy);
-  };
-  // Forward: every target holds its new content or can take it from a whole temporary.
-  auto canFinish = [&](size_t i) {
-    return states[i].newInTarget == Found::Yes ||
-           (states[i].newInTemp == Found::Yes && CanBeMoved(files[i].temp) && CanBeReplaced(files[i].target));
-  };
-  // Back: every target holds its old content or can have it back: from a whole copy, or, for a
-  // target that did not exist, by removing the new one.
-  auto canUndo = [&](size_t i) {
-    if (states[i].oldInTarget == Found::Yes) return true;
-    if (files[i].copy.empty()) return states[i].newInTarget == Found::Yes && CanBeReplaced(files[i].target);
-    return states[i].oldInCopy == Found::Yes && CanBeMoved(files[i].copy) && CanBeReplaced(files[i].target);
-  };
-  const bool newWhole = each([&](size_t i) { return newAt(i) != Found::No; });
-  Followed followed;
-  InterruptedSet& result = followed.result;
-  // A file that keeps the way from being gone: what stands there now, else the failed step's
-  // error; one that cannot be read when nothing else is found.
-  auto block = [&followed](const std::string& path, uint32_t error, bool unreadable) {
-    for (const cSaveFailure& known : followed.blocking)
-      if (known.path == path) return;
-    SaveObstacle obstacle = FindSaveObstacle(path, error);
-    if (obstacle == SaveObstacle::Unknown && unreadable) obstacle = SaveObstacle::Unreadable;
-    followed.blocking.push_back(cSaveFailure{path, obstacle, error});
-  };
-  size_t changed = 0;  // targets replaced or removed on a way that then failed
-  if (newWhole && each(canFinish)) {
-    result = InterruptedSet::Finished;
-    for (size_t i = 0; i < count; ++i) {
-      if (states[i].newInTarget == Found::Yes) continue;
-      if (!ReplaceTarget(files[i].temp, files[i].target)) {
-        const DWORD error = GetLastError();
-        ReportLog("%s could not be replaced (%lu)", files[i].target.c_str(), error);
-        block(files[i].target, error, false);
-        result = InterruptedSet::Unresolved;
-        break;
-      }
+  return now;
+}
+
+// Whether every file passes `test`, looked at in their order up to the first that does not.
+template <class Test>
+bool EveryFile(const std::vector<FileNow>& now, Test test) {
+  return std::all_of(now.begin(), now.end(), test);
+}
+
+// Where each way's contents are, or may be (in a file that cannot be read now): the new content
+// in its target or a whole temporary; the old content in its target or a whole copy (a target that
+// did not exist: the new one to remove).
+bool NewContentMayBeThere(const FileNow& f) { return std::max(f.newInTarget, f.newInTemp) != Found::No; }
+bool OldContentMayBeThere(const FileNow& f) {
+  if (f.file->copy.empty()) return f.nothing || f.newInTarget != Found::No;
+  return std::max(f.oldInTarget, f.oldInCopy) != Found::No;
+}
+
+// Forward: the target holds its new content or can take it from a whole temporary.
+bool CanFinish(const FileNow& f) {
+  return f.newInTarget == Found::Yes ||
+         (f.newInTemp == Found::Yes && CanBeMoved(f.file->temp) && CanBeReplaced(f.file->target));
+}
+
+// Back: the target holds its old content or can have it back: from a whole copy, or, for a target
+// that did not exist, by removing the new one.
+bool CanUndo(const FileNow& f) {
+  if (f.oldInTarget == Found::Yes) return true;
+  if (f.file->copy.empty()) return f.newInTarget == Found::Yes && CanBeReplaced(f.file->target);
+  return f.oldInCopy == Found::Yes && CanBeMoved(f.file->copy) && CanBeReplaced(f.file->target);
+}
+
+// Names a file that keeps the way from being gone, once: what stands there now, else the failed
+// step's error; one that cannot be read when nothing else is found.
+void AddBlocking(std::vector<cSaveFailure>& blocking, const std::string& path, uint32_t error, bool unreadable) {
+  for (const cSaveFailure& known : blocking)
+    if (known.path == path) return;
+  SaveObstacle obstacle = FindSaveObstacle(path, error);
+  if (obstacle == SaveObstacle::Unknown && unreadable) obstacle = SaveObstacle::Unreadable;
+  blocking.push_back(cSaveFailure{path, obstacle, error});
+}
+
+// Gives every target that does not hold its new content the one of its temporary; the number of
+// targets replaced. Unresolved at the first replace that fails.
+size_t FinishSave(const std::vector<FileNow>& now, Followed& followed) {
+  followed.result = InterruptedSet::Finished;
+  size_t changed = 0;
+  for (const FileNow& f : now) {
+    if (f.newInTarget == Found::Yes) continue;
+    if (!ReplaceTarget(f.file->temp, f.file->target)) {
+      const DWORD error = GetLastError();
+      ReportLog("%s could not be replaced (%lu)", f.file->target.c_str(), error);
+      AddBlocking(followed.blocking, f.file->target, error, false);
+      followed.result = InterruptedSet::Unresolved;
+      break;
+    }
+    ++changed;
+  }
+  return changed;
+}
+
+// Gives every target that does not hold its old content the one of its copy, or removes it when it
+// did not exist before the save; the number of targets changed. Unresolved when one of them fails.
+size_t UndoSave(const std::vector<FileNow>& now, Followed& followed) {
+  followed.result = InterruptedSet::Undone;
+  size_t changed = 0;
+  for (const FileNow& f : now) {
+    const SetRecordFile& file = *f.file;
+    if (f.oldInTarget == Found::Yes) {
+      // An empty file where a target that did not exist stood goes too (what is left of it
+      // counts as nothing, so it is no failure when it stays).
+      if (file.copy.empty() && Exists(file.target)) RemoveName(file.target);
+      continue;
+    }
+    // A target the save made goes as a name: a link of the host there, never the file it leads to.
+    if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
+      const DWORD error = GetLastError();
+      ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), error);
+      AddBlocking(followed.blocking, file.target, error, false);
+      followed.result = InterruptedSet::Unresolved;
+    } else {
       ++changed;
     }
-  } else if (!newWhole && each(canUndo)) {
-    result = InterruptedSet::Undone;
-    for (size_t i = 0; i < count; ++i) {
-      const SetRecordFile& file = files[i];
-      if (states[i].oldInTarget == Found::Yes) {
-        // An empty file where a target that did not exist stood goes too (what is left of it
-        // counts as nothing, so it is no failure when it stays).
-        if (file.copy.empty() && Exists(file.target)) RemoveName(file.target);
-        continue;
-      }
-      // A target the save made goes as a name: a link of the host there, never the file it leads to.
-      if (!(file.copy.empty() ? RemoveName(file.target) : ReplaceTarget(file.copy, file.target))) {
-        const DWORD error = GetLastError();
-        ReportLog("%s could not be given its old content back (%lu)", file.target.c_str(), error);
-        block(file.target, error, false);
-        result = InterruptedSet::Unresolved;
-      } else {
-        ++changed;
-      }
-    }
   }
-  if (result == InterruptedSet::Unresolved) {
-    followed.partway = changed > 0;
-    followed.fileInUse = changed == 0 && (newWhole || each([&](size_t i) { return oldAt(i) != Found::No; }));
-    // What keeps the way from being gone, file by file: a content that cannot be read now, a
-    // temporary or copy that cannot be moved, a target that cannot be replaced.
-    for (size_t i = 0; followed.fileInUse && i < count; ++i) {
-      const State& state = states[i];
-      const SetRecordFile& file = files[i];
-      if (newWhole ? canFinish(i) : canUndo(i)) continue;
-      const Found inTarget = newWhole || file.copy.empty() ? state.newInTarget : state.oldInTarget;
-      const Found inOther = newWhole ? state.newInTemp : file.copy.empty() ? Found::No : state.oldInCopy;
-      const std::string& other = newWhole ? file.temp : file.copy;
-      if (inTarget == Found::Unknown) block(file.target, 0, true);
-      if (inOther == Found::Unknown) block(other, 0, true);
-      const bool movable = inOther == Found::Yes || (!newWhole && file.copy.empty() && inTarget == Found::Yes);
-      if (movable && !other.empty() && !CanBeMoved(other)) block(other, 0, false);
-      if (movable && !CanBeReplaced(file.target)) block(file.target, 0, false);
-    }
-    ReportLog(
-        "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
-        "and its temporaries stay as they are now for a later save of the set or a later start",
-        record.c_str(),
-        changed > 0 ? "a replace failed on the way"
-        : followed.fileInUse
-            ? "a file it needs cannot be read or replaced now: another program holds it open, it is read-only, or a "
-              "folder stands in its place"
-            : "a content it needs is missing");
-    return followed;
+  return changed;
+}
+
+// What keeps the way (`forward`: finishing, else undoing) from being gone, file by file: a content
+// that cannot be read now, a temporary or copy that cannot be moved, a target that cannot be
+// replaced.
+void NameBlockingFiles(const std::vector<FileNow>& now, bool forward, std::vector<cSaveFailure>& blocking) {
+  for (const FileNow& f : now) {
+    const SetRecordFile& file = *f.file;
+    if (forward ? CanFinish(f) : CanUndo(f)) continue;
+    const Found inTarget = forward || file.copy.empty() ? f.newInTarget : f.oldInTarget;
+    const Found inOther = forward ? f.newInTemp : file.copy.empty() ? Found::No : f.oldInCopy;
+    const std::string& other = forward ? file.temp : file.copy;
+    if (inTarget == Found::Unknown) AddBlocking(blocking, file.target, 0, true);
+    if (inOther == Found::Unknown) AddBlocking(blocking, other, 0, true);
+    const bool movable = inOther == Found::Yes || (!forward && file.copy.empty() && inTarget == Found::Yes);
+    if (movable && !other.empty() && !CanBeMoved(other)) AddBlocking(blocking, other, 0, false);
+    if (movable && !CanBeReplaced(file.target)) AddBlocking(blocking, file.target, 0, false);
   }
+}
+
+void ReportUnresolved(const std::string& record, const Followed& followed) {
+  ReportLog(
+      "%s : the save a program left half done could be neither finished nor undone (%s); its files, its record "
+      "and its temporaries stay as they are now for a later save of the set or a later start",
+      record.c_str(),
+      followed.partway ? "a replace failed on the way"
+      : followed.fileInUse
+          ? "a file it needs cannot be read or replaced now: another program holds it open, it is read-only, or a "
+            "folder stands in its place"
+          : "a content it needs is missing");
+}
+
+// The temporaries and the copies of the old contents that a settled save's record names.
+void RemoveTemporariesAndCopies(const std::vector<SetRecordFile>& files) {
   for (const SetRecordFile& file : files)
     for (const std::string* path : {&file.temp, &file.copy})
       if (!path->empty()) DeleteFileA(path->c_str());
+}
+
+// Finishes or undoes the save a record tells of; the outcome (Finished, Undone or Unresolved).
+// Nothing is touched unless the way taken can be gone to its end as things stand. A save is
+// undone only when a new content is known to be missing (in neither its target nor a whole
+// temporary): while every new content is there, or may be there in a file that cannot be read
+// now, it is finished, or, when a file it needs cannot be replaced now (held open by another
+// program with any sharing, read-only, a folder in its place), left as it is.
+Followed FollowSetRecord(const std::string& record, const std::vector<SetRecordFile>& files) {
+  const std::vector<FileNow> now = FindWhatEachFileHolds(files);
+  const bool newWhole = EveryFile(now, NewContentMayBeThere);
+  Followed followed;
+  size_t changed = 0;  // targets replaced or removed on a way that then failed
+  if (newWhole && EveryFile(now, CanFinish))
+    changed = FinishSave(now, followed);
+  else if (!newWhole && EveryFile(now, CanUndo))
+    changed = UndoSave(now, followed);
+  if (followed.result == InterruptedSet::Unresolved) {
+    followed.partway = changed > 0;
+    followed.fileInUse = changed == 0 && (newWhole || EveryFile(now, OldContentMayBeThere));
+    if (followed.fileInUse) NameBlockingFiles(now, newWhole, followed.blocking);
+    ReportUnresolved(record, followed);
+    return followed;
+  }
+  RemoveTemporariesAndCopies(files);
   ReportLog("%s : the save a program left half done was %s; every file of the set holds its %s content", record.c_str(),
-            result == InterruptedSet::Finished ? "finished" : "undone",
-            result == InterruptedSet::Finished ? "new" : "old");
+            followed.result == InterruptedSet::Finished ? "finished" : "undone",
+            followed.result == InterruptedSet::Finished ? "new" : "old");
   return followed;
 }
 

@@ -86,6 +86,7 @@ constexpr uint64_t kMostOwnSetRecordBytes = 4 + 12 + 4 + 64 * (3 * (4 + 260) + 2
 constexpr uint64_t kMostKeptRecordBytes = kMostSetRecordBytes - kMostOwnSetRecordBytes;
 
 class cCommitFaults;
+class cSetLock;
 
 class cDataFileSet {
  public:
@@ -152,6 +153,22 @@ class cDataFileSet {
   };
   void RemoveTemporaries();
 
+  // The steps of Commit, in their order, and the state they share.
+  struct CommitState;
+  void ForgetLastCommit();
+  void NameTargetsThatCannotBeSaved(CommitState& commit, const cSetLock& lock);
+  void CheckLock(CommitState& commit, const cSetLock& lock);
+  void CarryKeptRecord(CommitState& commit);
+  void CopyOldContentsAside(CommitState& commit);
+  void WriteRecord(CommitState& commit);
+  // False when a test's fault ended the commit there, as a killed program's ends (cCommitFaults).
+  bool ReplaceTargets(CommitState& commit);
+  void PutBackOldContents(CommitState& commit);
+  void SettleRecord(CommitState& commit);
+  void RemoveLeftovers(CommitState& commit);
+  // A file of the set failed: the set is not whole, and the path is named with what kept it.
+  void Fail(CommitState& commit, const std::string& path, uint32_t error);
+
   std::string m_Record;
   std::vector<Member> m_Members;
   bool m_bOtherSaving = false;
@@ -172,8 +189,6 @@ enum class InterruptedSet {
                // replaced now, or a content is missing): the files stay as they are
   Busy         // another program still holds the set's lock: nothing was touched
 };
-
-class cSetLock;
 
 // A program's start on a set of files saved as one, before it reads a file of the set: takes the
 // set's lock (waiting as long as a commit does), then finishes the replaces of a save that a
