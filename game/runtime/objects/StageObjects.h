@@ -244,7 +244,9 @@ class cStageObjects {
   // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
   // date when the item is visited or woken (BeginStart). Only its removal changes a resting
   // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
-  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge);
+  // `judge(conditions, judgeType, holder)` answers a gate's list now (RestingHolders.h): for the
+  // characters `holder` is one of its holders, for the items null.
+  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge, cChara* holder);
   const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
   bool RestItem(const cItemObject& item);
   void KeepItemAwake(const cItemObject& item);

@@ -324,11 +324,15 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each pair looks both up again: a death flow of the pair before may have removed one.
-          cChara* kp = objects.Resolve(kHandle);
-          if (!kp) break;
+          const cChara* kNow = objects.Find(kHandle);
+          if (!kNow) break;
           const cChara* mc = objects.Find(indexes.m_Found[n]);
           if (!mc || !takesPart(*mc)) continue;
-          cChara& k = *kp;
+          // A contact that can change neither (no flow of "キャラに当たった時" on either, neither
+          // body hurts) fires nothing and hurts nobody: the pair is passed over, and neither is
+          // met (cStageObjects::Rest lets such a pair rest touching).
+          if (!kNow->ContactCanChange() && !mc->ContactCanChange()) continue;
+          cChara& k = *objects.Resolve(kHandle);
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
           objects.MetInContact(kHandle);
