@@ -250,9 +250,10 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 // The characters of list `list` the body contact of faction lists `list` and `index`'s meets in
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
 // body of one of the index's characters that do not rest. A resting character that may meet
-// another touches no resting body of another list that may (cStageObjects::Rest), so any other
-// meets nothing: its body, the same since it was filed, touches no character of the index that
-// takes part.
+// another touches no resting body of another list that may, but where the contact of the two can
+// change nothing (cStageObjects::Rest), so any other meets nothing the pass does not pass over:
+// its body, the same since it was filed, touches no character of the index that takes part with
+// a contact that changes something.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
   met = objects.Unresting(list);
   const size_t unresting = met.size();

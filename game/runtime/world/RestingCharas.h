@@ -4,10 +4,11 @@
 // costs next to nothing however large it grows.
 //
 // A character rests when a visit of the appearance walk and of the start of a sub-step would
-// change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): it passes its
-// appearance gate without asking a condition (or asking only stage and common variables, whose
-// answer the owner watches: RestingHolders.h), stands out of its action range and off the screen,
-// is in no group whose flag the walk has set, not dying, not acting and not about to, with
+// change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): its appearance
+// gate asks no condition, or a list every holder answers alike (whose answer the owner watches:
+// RestingHolders.h) or one of its own state alone; it does not appear (nothing hits it, no search
+// for the nearest takes it: cEntry::hidden), or it stands out of its action range and off the
+// screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
 // cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it (a handle
