@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -370,8 +371,15 @@ void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal) {
 namespace {
 
 // The stage g_Stage holds, played as a row named `row` beside `pile`: what rests after the last
-// frame.
+// frame. TARVIX_BENCH_STAGES: a folder the stage is written into first, to be played in the game
+// (named for the row, its spaces and commas as hyphens).
 void RestingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::string& row, size_t pile) {
+  if (const char* folder = getenv("TARVIX_BENCH_STAGES"); folder && *folder) {
+    std::string name;
+    for (const char c : row)
+      if (c != ',') name += c == ' ' ? '-' : c;
+    g_Stage.Save((std::string(folder) + "\\" + name + ".stgq_677").c_str());
+  }
   size_t charas = 0, items = 0;
   const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
     charas = StageObjects().Resting().Filed();
