@@ -28,8 +28,9 @@
 //  - invincible: a pile of "無敵" 1 or 2 walkers beside the shots homing on the nearest of faction
 //    2 (which leave out the "無敵" 2 ones).
 //  - bodies: a pile of giants (巨大化 2: each body overlaps its neighbours') of one faction or of
-//    two in a checkerboard, with body power 1 and without, with "画面外ではダメージを受けない" on
-//    and off; their HP 999 999.
+//    two in a checkerboard, with "画面外ではダメージを受けない" on and off, and each kind of what a
+//    contact does: body power 1, impact 2 without power, a flow of "キャラに当たった時" (which
+//    raises stage variable 3) without either, and nothing; their HP 999 999.
 //  - vanish: the stage's vanishing off the screen on for one group at a time (enemies, enemy
 //    blocks, items, hero shots, enemy shots) and for all, beside a pile of that group's kind (of
 //    walkers for the shots), the actors firing shots straight on.
@@ -432,17 +433,24 @@ void AddShotCombinations(std::vector<cCombination>& out) {
 }
 
 void AddBodyCombinations(std::vector<cCombination>& out) {
+  // What a contact of the pile's bodies does.
+  const char* const effects[] = {", body power 1", ", impact 2", ", a flow of touching a character", ", no contact effect"};
+  cEdFlow touching;
+  touching.m_cTrigger = kTriggerHitChara;
+  touching.m_vCommand = {MoveCommand(kMoveStatus, {1, 1, 3, 0, 0, 1, 0, 1})};  // stage variable 3 + 1
   for (const bool two : {true, false})
-    for (const int power : {1, 0})
+    for (int effect = 0; effect < 4; ++effect)
       for (const int offScreen : {1, 0}) {
         cCombination c;
         c.group = "bodies";
-        c.name = std::string("giants of ") + (two ? "two factions" : "one faction") + (power ? ", body power 1" : ", no power") +
+        c.name = std::string("giants of ") + (two ? "two factions" : "one faction") + effects[effect] +
                  (offScreen ? ", 画面外ではダメージを受けない" : ", damage off the screen");
-        c.chara = [two, power](cEdChara& chara, size_t, int x, int y) {
+        c.chara = [two, effect, touching](cEdChara& chara, size_t, int x, int y) {
           chara.m_cGiant = 2;
           chara.m_nHP = 999999;
-          chara.m_nBodyPower = power;
+          chara.m_nBodyPower = effect == 0 ? 1 : 0;
+          chara.m_cBodyImpact = static_cast<char>(effect == 1 ? 2 : 0);
+          if (effect == 2) chara.m_vFlow = {touching};
           if (two && (x + y) % 2) chara.m_cFaction = static_cast<char>(kOtherFaction);
         };
         c.stage = [offScreen] { g_Stage.m_bNoDamageOffScreen = offScreen; };

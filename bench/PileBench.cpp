@@ -30,9 +30,13 @@
 //    summoned, resting with their life times counting down).
 //  - holders: no turrets; piles of 10 000 and 100 000 coins, and of as many walkers, each with
 //    one appearance condition that reads a stage variable (ステージ変数 1 = 0, true throughout);
-//    and 100 000 walkers in one group ("グループあり", group 1), none of them within its range.
+//    100 000 walkers whose condition reads it false (ステージ変数 1 = 1: none appears); 100 000
+//    coins and as many walkers whose condition reads the system (its score at least 0); and
+//    100 000 walkers in one group ("グループあり", group 1), none of them within its range.
 //  - giants: no turrets; 20 000 walkers made giant ("巨大化" 2: each body over its neighbours'),
-//    of two factions in a checkerboard, and of one faction, with "画面外ではダメージを受けない" on.
+//    of two factions in a checkerboard, and of one faction, with "画面外ではダメージを受けない" on;
+//    and of two factions with damage off the screen, their contact changing nothing (no body
+//    power or impact, no flow).
 // Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
 // warm-up, the process's committed memory at the start, the middle and the end of the frames,
 // and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
@@ -43,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +62,7 @@
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/CommandVocabulary.h"
+#include "model/Condition.h"
 #include "model/Flow.h"
 #include "model/PaletteFiles.h"
 #include "model/Shot.h"
@@ -365,8 +371,15 @@ void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal) {
 namespace {
 
 // The stage g_Stage holds, played as a row named `row` beside `pile`: what rests after the last
-// frame.
+// frame. TARVIX_BENCH_STAGES: a folder the stage is written into first, to be played in the game
+// (named for the row, its spaces and commas as hyphens).
 void RestingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::string& row, size_t pile) {
+  if (const char* folder = getenv("TARVIX_BENCH_STAGES"); folder && *folder) {
+    std::string name;
+    for (const char c : row)
+      if (c != ',') name += c == ' ' ? '-' : c;
+    g_Stage.Save((std::string(folder) + "\\" + name + ".stgq_677").c_str());
+  }
   size_t charas = 0, items = 0;
   const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
     charas = StageObjects().Resting().Filed();
@@ -395,6 +408,26 @@ void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal) {
   const size_t pile = 100000;
   MakeStage({}, 0);
   CharaPile(pile);
+  for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n)
+    if (g_Stage.m_vChara[n].m_cFaction == kPileFaction) g_Stage.m_vChara[n].m_vCond = {VariableEquals(1, 1)};
+  RestingRow(play, frames, goal, std::to_string(pile) + " characters asking a stage variable, false", pile);
+  // "ステータス条件" of the system: its score (status 3) at least 0.
+  cEdCond score;
+  score.m_cKind = kCondStatus;
+  score.m_cSubject = 2;
+  score.m_cIndex = 3;
+  score.m_cCompare = 2;
+  MakeStage({}, 0);
+  ItemPile(pile);
+  for (size_t n = 0; n < g_Stage.m_vItem.size(); ++n) g_Stage.m_vItem[n].m_vCond = {score};
+  RestingRow(play, frames, goal, std::to_string(pile) + " items asking the system's score", pile);
+  MakeStage({}, 0);
+  CharaPile(pile);
+  for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n)
+    if (g_Stage.m_vChara[n].m_cFaction == kPileFaction) g_Stage.m_vChara[n].m_vCond = {score};
+  RestingRow(play, frames, goal, std::to_string(pile) + " characters asking the system's score", pile);
+  MakeStage({}, 0);
+  CharaPile(pile);
   for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n) {
     cEdChara& chara = g_Stage.m_vChara[n];
     if (chara.m_cFaction != kPileFaction) continue;
@@ -405,19 +438,29 @@ void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal) {
 }
 
 void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal) {
-  PrintHeader("giants overlapping off the screen with no damage off the screen, 512 x 512");
+  PrintHeader("giants overlapping off the screen, 512 x 512");
   const size_t pile = 20000;
-  for (const int factions : {2, 1}) {
+  // Two factions and one with no damage off the screen; two with damage off the screen, their
+  // contact changing nothing.
+  for (const int factions : {2, 1, 0}) {
     MakeStage({}, 0);
-    g_Stage.m_bNoDamageOffScreen = 1;
+    g_Stage.m_bNoDamageOffScreen = factions > 0 ? 1 : 0;
     cEdChara giant = PileWalker();
     giant.m_cGiant = 2;
+    if (factions == 0) {
+      giant.m_nBodyPower = 0;
+      giant.m_cBodyImpact = 0;
+      giant.m_vFlow.clear();
+    }
     PlacePile(pile, [&](int x, int y) {
-      giant.m_cFaction = static_cast<char>(kPileFaction + (factions == 2 ? (x + y) % 2 : 0));
+      giant.m_cFaction = static_cast<char>(kPileFaction + (factions != 1 ? (x + y) % 2 : 0));
       g_Stage.m_vChara.push_back(At(giant, x, y));
     });
     RestingRow(play, frames, goal,
-               std::to_string(pile) + (factions == 2 ? " giants of two factions" : " giants of one faction"), pile);
+               std::to_string(pile) + (factions == 2   ? " giants of two factions, no damage off the screen"
+                                       : factions == 1 ? " giants of one faction, no damage off the screen"
+                                                       : " giants of two factions, a contact that changes nothing"),
+               pile);
   }
 }
 

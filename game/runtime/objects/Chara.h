@@ -166,6 +166,13 @@ class cChara : public cStageObject {
   // 1 when the hit took the last HP.
   int TakeHitFromChara(cChara& attacker);
   int TakeHitFromShot(const cShotObject& shot);
+  // Whether a body contact with a character of another faction list can change anything (the hit
+  // pass, HitPass.cpp): a flow of "キャラに当たった時" may start on this one, or its body hurts
+  // the other ("体当たりの威力" or "体当たりの衝撃"). A contact of two characters neither of which
+  // can changes nothing.
+  bool ContactCanChange() const {
+    return m_FlowTriggers.MayHave(kTriggerHitChara) || m_Record.m_nBodyPower != 0 || m_Record.m_cBodyImpact != 0;
+  }
   // The death: trigger 3 and the death flows, the score, the carried item for the hero; 1 when
   // the stage ended through it (the character then stays attached).
   int Die();

@@ -456,7 +456,9 @@ void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   // The resting holders of the condition lists whose answer has changed are woken.
   if (m_Holders.GatedCharas() > 0) {
     std::vector<int32_t> changed;
-    m_Holders.JudgeCharas(judge, changed);
+    m_Holders.JudgeCharas([this, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+      return judge(conditions, type, m_CharaSlots[static_cast<size_t>(slot)].m_pChara);
+    }, changed);
     for (const int32_t slot : changed) {
       cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
       if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
@@ -521,6 +523,8 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
   out.id = chara.m_Record.m_cCharaId;
   out.invincible = chara.m_Record.m_cInvincible;
+  out.hidden = chara.m_bAppeared ? 0 : 1;
+  out.contact = chara.ContactCanChange() ? 1 : 0;
   return whole;
 }
 
@@ -540,10 +544,12 @@ bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
     return false;
   }
   m_Resting.Unfile(slot);
-  // The hit pass meets two bodies that touch only when neither is a block character and, with
-  // "画面外ではダメージを受けない" on, both are on the screen (a resting one is not).
-  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock;
-  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody)) || !m_Resting.File(filed)) {
+  // The hit pass meets two bodies that touch only when neither is a block character, both appear
+  // and, with "画面外ではダメージを受けない" on, both are on the screen (a resting one is not); and it
+  // passes over a pair whose contact can change nothing (cChara::ContactCanChange).
+  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock && chara.m_bAppeared;
+  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody, !filed.contact)) ||
+      !m_Resting.File(filed)) {
     StayAwake(*entry, chara);
     return false;
   }
@@ -551,11 +557,12 @@ bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
   ++m_nRestingVersion;
   Schedule(*entry, slot);
   // What it waits on besides the screen and its countdowns: the answer of its appearance
-  // conditions (it appears: VisitChangesNothing), its group's flag.
+  // conditions, which let it appear or not (a list of its own state alone answers as it did
+  // while it rests: no gate), and, while it appears, its group's flag.
   const cEdChara& record = chara.m_Record;
   const bool asks = !record.m_vCond.empty() && !(record.m_bOnceTrue && chara.m_bAppearLatched);
-  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge) : -1, chara.m_bAppeared != 0,
-                      record.m_bGroup ? record.m_sGroup : -1);
+  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
+                      chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1);
   cRestingCheck::NoteRest(chara);
   return true;
 }
@@ -799,7 +806,9 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y,
   // The resting items whose condition list answers otherwise than when they came to rest.
   if (m_Holders.GatedItems() > 0) {
     std::vector<int32_t> changed;
-    m_Holders.JudgeItems(judge, changed);
+    m_Holders.JudgeItems([judge](const std::vector<cEdCond>& conditions, int type, int32_t) {
+      return judge(conditions, type, nullptr);
+    }, changed);
     for (const int32_t slot : changed) WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});
   }
   // The items woken since the last walk leave the index (the ones that rest still are filed
@@ -860,7 +869,8 @@ bool cStageObjects::RestItem(const cItemObject& item) {
   // A placed item's conditions, still asked, wait for their answer to change.
   const cEdItem& record = item.m_Item;
   if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
-    m_Holders.FileItem(item.m_Self.m_nSlot, m_Holders.GateOf(record.m_vCond, record.m_cJudge), item.m_bAppeared != 0);
+    m_Holders.FileItem(item.m_Self.m_nSlot, m_Holders.GateOf(record.m_vCond, record.m_cJudge, true),
+                       item.m_bAppeared != 0);
   return true;
 }
 

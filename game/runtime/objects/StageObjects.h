@@ -233,7 +233,7 @@ class cStageObjects {
   cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
 
   // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
-  // appearance asks no condition (or only a list that reads stage and common variables alone:
+  // appearance asks no condition (or a list every item answers alike, all but a random number:
   // RestingHolders.h), that the hero does not touch, changes in no walk of a sub-step until the
   // screen reaches it, the hero's item area does, its life time runs out or the answer of its
   // list changes. The walk of a sub-step's start visits the items BeginItemWalk gives it, in
@@ -244,7 +244,9 @@ class cStageObjects {
   // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
   // date when the item is visited or woken (BeginStart). Only its removal changes a resting
   // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
-  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge);
+  // `judge(conditions, judgeType, holder)` answers a gate's list now (RestingHolders.h): for the
+  // characters `holder` is one of its holders, for the items null.
+  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge, cChara* holder);
   const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
   bool RestItem(const cItemObject& item);
   void KeepItemAwake(const cItemObject& item);
@@ -593,10 +595,12 @@ class cStageObjects {
   void Reached(cNpcChara& chara);
   // False, and the character stays awake, when it cannot be filed: an area or its position that
   // is no whole number within the world's reach, a body the hit pass may meet that touches the
-  // resting body of a character of another faction list that it may meet (the hit pass would
-  // meet such a pair every sub-step, and it looks for resting characters only where bodies that
-  // do not rest are: with "画面外ではダメージを受けない" on no body off the screen meets another,
-  // and a block character's body never does), or no faction list to file it in; or when the
+  // resting body of a character of another faction list that it may meet, their contact able to
+  // change something (the hit pass would meet such a pair every sub-step, and it looks for
+  // resting characters only where bodies that do not rest are: with "画面外ではダメージを受けな
+  // い" on no body off the screen meets another, a block character's body or one that does not
+  // appear never does, and a pair of which neither can change anything by the contact is passed
+  // over: cChara::ContactCanChange), or no faction list to file it in; or when the
   // hit pass met it in a contact of bodies since the last walk, or `mayRest` is false (the walk
   // keeps it awake for its own reasons). Only a filed character rests.
   // A character that cannot rest by its own state (without HP, flagged dead, or an area not

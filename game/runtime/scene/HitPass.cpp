@@ -250,9 +250,10 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 // The characters of list `list` the body contact of faction lists `list` and `index`'s meets in
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
 // body of one of the index's characters that do not rest. A resting character that may meet
-// another touches no resting body of another list that may (cStageObjects::Rest), so any other
-// meets nothing: its body, the same since it was filed, touches no character of the index that
-// takes part.
+// another touches no resting body of another list that may, but where the contact of the two can
+// change nothing (cStageObjects::Rest), so any other meets nothing the pass does not pass over:
+// its body, the same since it was filed, touches no character of the index that takes part with
+// a contact that changes something.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
   met = objects.Unresting(list);
   const size_t unresting = met.size();
@@ -324,11 +325,15 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each pair looks both up again: a death flow of the pair before may have removed one.
-          cChara* kp = objects.Resolve(kHandle);
-          if (!kp) break;
+          const cChara* kNow = objects.Find(kHandle);
+          if (!kNow) break;
           const cChara* mc = objects.Find(indexes.m_Found[n]);
           if (!mc || !takesPart(*mc)) continue;
-          cChara& k = *kp;
+          // A contact that can change neither (no flow of "キャラに当たった時" on either, neither
+          // body hurts) fires nothing and hurts nobody: the pair is passed over, and neither is
+          // met (cStageObjects::Rest lets such a pair rest touching).
+          if (!kNow->ContactCanChange() && !mc->ContactCanChange()) continue;
+          cChara& k = *objects.Resolve(kHandle);
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
           objects.MetInContact(kHandle);

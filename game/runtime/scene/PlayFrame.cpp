@@ -465,26 +465,40 @@ int FlagGroup(const cNpcChara& c, const std::vector<uint8_t>& groups) {
   return group >= 0 && static_cast<size_t>(group) < groups.size() ? group : -1;
 }
 
-// Whether the character's appearance conditions are still asked, and ask more than stage and
-// common variables (RestingHolders.h).
-bool AsksBeyondVariables(const cEdChara& record, uint8_t latched) {
-  return !record.m_vCond.empty() && !(record.m_bOnceTrue && latched) &&
-         !cRestingHolders::ReadsOnlyVariables(record.m_vCond);
+// Whether the character's appearance conditions are still asked, and ask what only a visit can
+// answer (RestingHolders.h): more than what every holder of the list reads alike, or than its own
+// state alone (which a resting character keeps: whatever changes it wakes it first; its place on
+// the screen, which the situation condition reads, is the walk's own for a character the
+// computer operates).
+bool AsksPerVisit(const cNpcChara& c) {
+  const cEdChara& record = c.m_Record;
+  if (record.m_vCond.empty() || (record.m_bOnceTrue && c.m_bAppearLatched)) return false;
+  switch (cRestingHolders::ReadsOf(record.m_vCond, false)) {
+    case cRestingHolders::kReadsShared: return false;
+    case cRestingHolders::kReadsOwn: return c.m_nOperation != kOperatedByComputer;
+    default: return true;
+  }
 }
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
-// end): it appears, and its gate asks no condition but a list that reads only stage and common
-// variables (every holder of it has the same answer in a walk: while it stays, the visit changes
-// nothing; when it changes, the owner wakes the resting holders: cStageObjects::BeginRestingWalk),
-// it stands out of its action range (so off the screen) and in no group whose flag the walk has
+// end): its gate asks no condition but a list that every holder answers alike in a walk (while
+// the answer stays, the visit changes nothing; when it changes, the owner wakes the resting
+// holders: cStageObjects::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
+// does not appear (the list answered false: it neither acts nor is met, whatever the screen), or
+// it appears out of its action range (so off the screen) and in no group whose flag the walk has
 // set (`groups`: the walk wakes a group's resting members when it sets the flag:
-// cStageObjects::WakeGroup), does not die, and the flags that last one frame, which the first
+// cStageObjects::WakeGroup); it does not die, and the flags that last one frame, which the first
 // walk of a frame clears, are clear.
 bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) {
-  if (!c.m_bAppeared || c.m_bOnScreen || c.m_bInRange || c.m_bDying) return false;
-  if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)])) return false;
-  if (AsksBeyondVariables(c.m_Record, c.m_bAppearLatched)) return false;
+  if (c.m_bOnScreen || c.m_bDying) return false;
+  if (c.m_bAppeared) {
+    if (c.m_bInRange) return false;
+    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)])) return false;
+  } else if (c.m_Record.m_vCond.empty()) {
+    return false;  // not appearing without a condition: not visited yet
+  }
+  if (AsksPerVisit(c)) return false;
   if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return false;
   if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
   if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
@@ -495,10 +509,14 @@ bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups)
   return true;
 }
 
-// The answer of a condition list that reads only stage and common variables (RestingHolders.h),
-// as a visit asks it (without latching): it reads no character.
-int JudgeGate(const std::vector<cEdCond>& conditions, int judge) {
-  return EvaluateConditionList(conditions, judge, nullptr);
+// The answer of a gate's condition list (RestingHolders.h), as a visit asks it (without
+// latching): for the characters with one of its holders, whose state the list does not read; for
+// the items with the stage's first player, as CheckItemAppearance asks.
+int JudgeCharaGate(const std::vector<cEdCond>& conditions, int judge, cChara* holder) {
+  return EvaluateConditionList(conditions, judge, holder);
+}
+int JudgeItemGate(const std::vector<cEdCond>& conditions, int judge, cChara*) {
+  return EvaluateConditionList(conditions, judge, FirstPlayer());
 }
 
 // The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
@@ -520,11 +538,14 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       continue;
     }
     if (!VisitChangesNothing(c, scene.m_vbGroupPresent)) fault("passed over, but a visit would change it");
+    // Its list reads what every holder reads alike or its own state: asked of it, it answers what
+    // it answered at its last visit (a resting character's own countdowns, which the list does
+    // not read, may stand behind).
     const cEdChara& record = c.m_Record;
-    if (!(record.m_bOnceTrue && c.m_bAppearLatched) && cRestingHolders::ReadsOnlyVariables(record.m_vCond) &&
-        (JudgeGate(record.m_vCond, record.m_cJudge) != 0) != (c.m_bAppeared != 0))
+    if (!record.m_vCond.empty() && !(record.m_bOnceTrue && c.m_bAppearLatched) &&
+        (JudgeCharaGate(record.m_vCond, record.m_cJudge, const_cast<cNpcChara*>(&c)) != 0) != (c.m_bAppeared != 0))
       fault("passed over, but its appearance conditions answer otherwise");
-    if (c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
+    if (c.m_bAppeared && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
     if (!cStageObjects::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
@@ -698,7 +719,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
   cSubStepCharas::cWalkWakes& wakes = step.Wakes();
-  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeGate);
+  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
   wakes.Clear();
   bool inOrder = start && step.StartsInWalk();
   size_t n = 0, extra = 0;
@@ -749,13 +770,14 @@ void ItemAppearance(cItemObject& item) {
 
 // Whether a visit of the item walk would leave the item as it is but for its life time's count,
 // which a resting item's owner keeps for it (cStageObjects::BeginItemWalk): it asks no condition
-// to appear but a list that reads only stage and common variables (whose answer the owner
+// to appear but a list that every item answers alike in a walk (all but a random number: an
+// item's conditions read the stage's first player and the system, whose answer the owner
 // watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch
 // pass tells the hero so only while it is awake).
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
   const cEdItem& record = item.m_Item;
   if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
-      !cRestingHolders::ReadsOnlyVariables(record.m_vCond))
+      cRestingHolders::ReadsOf(record.m_vCond, true) != cRestingHolders::kReadsShared)
     return false;
   if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
@@ -776,9 +798,8 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
     }
     if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
     const cEdItem& record = item.m_Item;
-    if (!item.m_bSummoned && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
-        cRestingHolders::ReadsOnlyVariables(record.m_vCond) &&
-        (JudgeGate(record.m_vCond, record.m_cJudge) != 0) != (item.m_bAppeared != 0))
+    if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
+        (JudgeItemGate(record.m_vCond, record.m_cJudge, nullptr) != 0) != (item.m_bAppeared != 0))
       fault("an item passed over, but its appearance conditions answer otherwise");
     if (item.IsOnScreen()) fault("an item passed over on the screen");
     if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
@@ -798,7 +819,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeGate)) {
+  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);

@@ -44,13 +44,14 @@ void cRestingCharas::Widen(const cEntry& entry) {
 bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
   if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
       block != other.block || !std::equal(centre, centre + 2, other.centre) || id != other.id ||
-      invincible != other.invincible)
+      invincible != other.invincible || hidden != other.hidden || contact != other.contact)
     return false;
   return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
          std::equal(area[1], area[1] + 4, other.area[1]);
 }
 
 void cRestingCharas::FileCentre(const cEntry& entry) {
+  if (entry.hidden) return;
   m_Centres.File(entry.list, entry.handle, entry.centre[0], entry.centre[1], entry.id,
                  cRestingCentres::Kind(entry.block != 0, entry.invincible));
 }
@@ -105,7 +106,7 @@ bool cRestingCharas::File(const cEntry& filed) {
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   if (grid.centres) FileCentre(entry);
   Widen(entry);
-  for (int kind = 0; kind < 2; ++kind) {
+  for (int kind = 0; kind < 2 && !entry.hidden; ++kind) {
     int32_t* extent = grid.extent[kind];
     const int32_t* area = entry.area[kind];
     // Its edges in either order (an area of no width has its right edge left of its left one).
@@ -116,7 +117,7 @@ bool cRestingCharas::File(const cEntry& filed) {
     extent[2] = grid.extended ? std::max(extent[2], x1) : x1;
     extent[3] = grid.extended ? std::max(extent[3], y1) : y1;
   }
-  grid.extended = true;
+  grid.extended = grid.extended || !entry.hidden;
   ++grid.filed;
   ++m_nFiled;
   return true;
@@ -190,7 +191,7 @@ void cRestingCharas::InRangeOfScreen(double x, double y, std::vector<cCharaHandl
 void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built,
                               std::vector<cCharaHandle>& out) const {
   Around(list, box.left, box.top, box.right, box.bottom, m_nReach[1 + kind], [&](const cEntry& e) {
-    if (Overlaps(e.area[kind], box)) {
+    if (!e.hidden && Overlaps(e.area[kind], box)) {
       const uint64_t woken = WokenAt(e.handle.m_nSlot);
       if (woken == 0 || woken > built) out.push_back(e.handle);
     }
@@ -199,7 +200,7 @@ void cRestingCharas::Touching(int list, AreaKind kind, const cHitRect& box, uint
 }
 
 bool cRestingCharas::AreaExtent(int list, AreaKind kind, cHitRect& out) const {
-  if (FiledIn(list) == 0) return false;
+  if (FiledIn(list) == 0 || !m_Lists[static_cast<size_t>(list)].extended) return false;
   const int32_t* extent = m_Lists[static_cast<size_t>(list)].extent[kind];
   out = cHitRect{static_cast<double>(extent[0]), static_cast<double>(extent[1]), static_cast<double>(extent[2]),
                  static_cast<double>(extent[3])};
@@ -214,13 +215,15 @@ void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle
     });
 }
 
-bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body) const {
+bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body, bool contacts) const {
   bool touches = false;
   for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {
     if (other == list) continue;
     // The first touch answers; the entries left are passed over.
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
-           [&](const cEntry& e) { return touches = !e.block && Overlaps(e.area[kBodyArea], body); });
+           [&](const cEntry& e) {
+             return touches = !e.block && !e.hidden && (!contacts || e.contact) && Overlaps(e.area[kBodyArea], body);
+           });
   }
   return touches;
 }

@@ -4,10 +4,11 @@
 // costs next to nothing however large it grows.
 //
 // A character rests when a visit of the appearance walk and of the start of a sub-step would
-// change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): it passes its
-// appearance gate without asking a condition (or asking only stage and common variables, whose
-// answer the owner watches: RestingHolders.h), stands out of its action range and off the screen,
-// is in no group whose flag the walk has set, not dying, not acting and not about to, with
+// change nothing of it and note it nowhere (the walk decides it, PlayFrame.cpp): its appearance
+// gate asks no condition, or a list every holder answers alike (whose answer the owner watches:
+// RestingHolders.h) or one of its own state alone; it does not appear (nothing hits it, no search
+// for the nearest takes it: cEntry::hidden), or it stands out of its action range and off the
+// screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
 // cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it (a handle
@@ -61,6 +62,13 @@ class cRestingCharas {
     int32_t centre[2] = {0, 0};    // its graphic's centre on the screen (RestingCentres.h)
     int32_t id = 0;                // its character ID and its "無敵", which the searches filter by
     int32_t invincible = 0;
+    // It does not appear (its appearance conditions answered false): nothing hits it and no
+    // search for the nearest takes it, so the hit pass's areas and the centres leave it out; the
+    // screen and the vanish lines still reach it.
+    uint8_t hidden = 0;
+    // A body contact with it can change something (cChara::ContactCanChange): a resting body
+    // that cannot touches another that cannot and neither changes.
+    uint8_t contact = 0;
 
     bool SameAs(const cEntry& other) const;
   };
@@ -93,23 +101,25 @@ class cRestingCharas {
   // (ScreenReaches). Appended to `out` unordered.
   void InRangeOfScreen(double x, double y, std::vector<cCharaHandle>& out) const;
   // The characters of faction list `list` whose area of `kind` touches `box` and which stood as
-  // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered.
+  // filed at the build of stamp `built` (not woken since before it), appended to `out` unordered;
+  // not the hidden ones.
   void Touching(int list, AreaKind kind, const cHitRect& box, uint64_t built, std::vector<cCharaHandle>& out) const;
   // A rectangle that holds the area of `kind` of every character of faction list `list` filed
-  // since the last Clear (it only grows): a box outside it touches none of them. False when none
-  // of the list is filed.
+  // since the last Clear but the hidden ones (it only grows): a box outside it touches none of
+  // them. False when none of the list is filed.
   bool AreaExtent(int list, AreaKind kind, cHitRect& out) const;
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body`, of a character
-  // that is not a block character (a block character's body meets no other).
-  bool BodyOfOtherListTouches(int list, const cHitRect& body) const;
+  // that is not a block character (a block character's body meets no other) and that appears,
+  // with `contacts` only one whose contact can change something (cEntry::contact).
+  bool BodyOfOtherListTouches(int list, const cHitRect& body, bool contacts = false) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.
   void Beyond(const cVanishLines& lines, bool blocks, std::vector<cCharaHandle>& out) const;
   // The filed characters by their graphic's centre on the screen: those of the lists a search
-  // has asked for (KeepCentres), none unless the index may keep them.
+  // has asked for (KeepCentres) but the hidden ones, none unless the index may keep them.
   const cRestingCentres& Centres() const { return m_Centres; }
   // The centres of list `list` are filed from here on, the ones filed already in one pass: the
   // index keeps the centres of the lists that are searched alone.

@@ -8,23 +8,73 @@ void cRestingHolders::Clear() {
   m_Groups.Clear();
 }
 
-bool cRestingHolders::ReadsOnlyVariables(const std::vector<cEdCond>& conditions) {
-  if (conditions.empty()) return false;
-  for (const cEdCond& cond : conditions)
-    if (cond.m_cKind != kCondStageVar && cond.m_cKind != kCondCommonVar) return false;
-  return true;
+namespace {
+
+// What one condition reads, as bits: what every holder reads alike (a variable, the system), the
+// holder's own state, or more. A condition that reads nothing (a subject no code names: it
+// answers false) has none. As the conditions are asked (FlowConditions.cpp, StatusOperations.cpp),
+// for a character holder: the subject 0 is the holder, 1 its target, 2 the system.
+constexpr unsigned kShared = 1, kOwn = 2, kMore = 4;
+
+unsigned SubjectReads(int subject) { return subject == 0 ? kOwn : subject == 1 ? kMore : 0; }
+
+unsigned CharaConditionReads(const cEdCond& cond) {
+  switch (cond.m_cKind) {
+    case kCondCommonVar:
+    case kCondStageVar:
+      return kShared;
+    case kCondCharaVar:
+      return kOwn;
+    case kCondStatus: {
+      // The right operand is read first (a random number drawn whatever the left one is), then
+      // the left: a variable, a field of the system or of a subject.
+      unsigned reads = 0;
+      switch (cond.m_cSource) {
+        case 1: return kMore;  // a random number: drawn at every asking
+        case 2: reads = cond.m_cRightSubject == 2 ? kShared : SubjectReads(cond.m_cRightSubject); break;
+        case 3: reads = kShared; break;
+        default: break;
+      }
+      if (cond.m_cOperandType == 1) return reads | kShared;
+      if (cond.m_cOperandType != 0) return reads;
+      return reads | (cond.m_cSubject == 2 ? kShared : SubjectReads(cond.m_cSubject));
+    }
+    case kCondState:  // the system's scroll modes, or a subject's record
+      return cond.m_cSubject == 2 ? kShared : SubjectReads(cond.m_cSubject);
+    case kCondSituation:  // a subject's facing, footing, place on the screen
+      return SubjectReads(cond.m_cSubject);
+    case kCondDistance:  // the holder's place against the hero's or the target's
+      return cond.m_cSubject == 0 || cond.m_cSubject == 1 ? kMore : 0;
+    default:
+      return 0;
+  }
 }
 
-int32_t cRestingHolders::GateOf(const std::vector<cEdCond>& conditions, int judge) {
-  if (!ReadsOnlyVariables(conditions)) return -1;
-  // What a variable condition reads (FlowConditions.cpp: VariableCondition).
-  m_vnKey.assign(1, judge);
+}  // namespace
+
+cRestingHolders::Reads cRestingHolders::ReadsOf(const std::vector<cEdCond>& conditions, bool item) {
+  unsigned reads = 0;
   for (const cEdCond& cond : conditions) {
-    m_vnKey.push_back(cond.m_cKind);
-    m_vnKey.push_back(cond.m_sNumber);
-    m_vnKey.push_back(cond.m_cCompare);
-    m_vnKey.push_back(cond.m_nValue);
+    // An item's conditions read the stage's first player where a character's read the holder:
+    // the same for every item, but a random number.
+    if (item)
+      reads |= cond.m_cKind == kCondStatus && cond.m_cSource == 1 ? kMore : kShared;
+    else
+      reads |= CharaConditionReads(cond);
   }
+  if (reads & kMore) return kReadsMore;
+  if (reads & kOwn) return reads & kShared ? kReadsMore : kReadsOwn;
+  return kReadsShared;
+}
+
+int32_t cRestingHolders::GateOf(const std::vector<cEdCond>& conditions, int judge, bool item) {
+  if (conditions.empty() || ReadsOf(conditions, item) != kReadsShared) return -1;
+  m_vnKey.assign({item ? 1 : 0, judge});
+  for (const cEdCond& cond : conditions)
+    m_vnKey.insert(m_vnKey.end(), {cond.m_cKind, cond.m_cOperandType, cond.m_cVarScope, cond.m_cSubject, cond.m_cIndex,
+                                   cond.m_sNumber, cond.m_cSource, cond.m_nValue, cond.m_nRandMin, cond.m_nRandMax,
+                                   cond.m_cRightSubject, cond.m_cRightIndex, cond.m_cRightScope, cond.m_sRightNumber,
+                                   cond.m_cCompare, cond.m_bPercent, cond.m_cDistShape});
   const auto found = m_GateByList.find(m_vnKey);
   if (found != m_GateByList.end()) return found->second;
   const int32_t gate = static_cast<int32_t>(m_Gates.size());

@@ -1,14 +1,19 @@
 // The resting characters and items that wait on something besides the screen and their
 // countdowns, filed by what they wait on, so that the walks of a sub-step wake them when it comes
 // instead of visiting each one to ask:
-// - the answer of an appearance condition list that reads only stage and common variables
-//   ("ステージ変数条件", "コモン変数条件"): every holder of such a list gets the same answer in a
-//   walk, so each distinct list (its judge type and its conditions) is a gate, judged once a walk
-//   (Judge), and its resting holders are filed by the answer they came to rest with; the ones
-//   whose answer the judge changes are woken, and the walk visits them as it visits any other.
-//   (A list with "一度成立すると、以後無条件で成立" that has held asks nothing any more, and one
-//   that reads anything else, another variable, a state, a distance or a random number, asks its
-//   holder each walk.)
+// - the answer of an appearance condition list that every holder answers alike in a start
+//   (Reads: kReadsShared): one that reads stage and common variables ("ステージ変数条件",
+//   "コモン変数条件") and the system (its status: time, scroll speeds, score, lives; its scroll
+//   modes), or, for an item, whose conditions read the stage's first player in its place, anything
+//   but a random number. Each distinct list (its judge type and its conditions, by holder kind) is
+//   a gate, judged once a walk (Judge), and its resting holders are filed by the answer they came
+//   to rest with, whether it let them appear or not; the ones whose answer the judge changes are
+//   woken, and the walk visits them as it visits any other. A list that reads only the holder's
+//   own state (kReadsOwn: its variables, its status, its state, its situation) cannot answer
+//   otherwise while the holder rests, as whatever changes a resting character wakes it first: it
+//   needs no gate. (A list with "一度成立すると、以後無条件で成立" that has held asks nothing any
+//   more, and one that reads anything else, the target, a distance, a random number, or the
+//   holder beside what every holder reads alike, asks its holder each walk.)
 // - the flag of a character's group ("グループあり"): a member out of its range acts when another
 //   member of its group comes within its own, which the appearance walk learns as it meets that
 //   one (TakeGroup).
@@ -28,11 +33,17 @@ class cRestingHolders {
  public:
   void Clear();
 
-  // Whether the list reads only stage and common variables (and holds any condition).
-  static bool ReadsOnlyVariables(const std::vector<cEdCond>& conditions);
+  // What an appearance condition list reads of its holder (a character, or for `item` an item,
+  // whose conditions read the stage's first player): every holder answers it alike in a start
+  // (kReadsShared), it reads the holder's own state alone (kReadsOwn), or more (kReadsMore: the
+  // target, a distance to another, a random number, the holder's own state beside what every
+  // holder reads alike). An empty list reads nothing (kReadsShared).
+  enum Reads { kReadsShared, kReadsOwn, kReadsMore };
+  static Reads ReadsOf(const std::vector<cEdCond>& conditions, bool item);
   // The gate of a condition list with its judge type, the same for every list of the same judge
-  // type and conditions (made when first asked); -1 for a list that ReadsOnlyVariables refuses.
-  int32_t GateOf(const std::vector<cEdCond>& conditions, int judge);
+  // type, conditions and holder kind (made when first asked); -1 for a list that is not
+  // kReadsShared or that is empty.
+  int32_t GateOf(const std::vector<cEdCond>& conditions, int judge, bool item);
 
   // A resting character filed under its gate (-1: none) with the answer it came to rest with, and
   // under its group (-1: none); taken out, as it wakes or leaves.
@@ -43,8 +54,9 @@ class cRestingHolders {
   void UnfileItem(int32_t slot);
 
   // Each gate that resting characters (`items`: items) are filed under is judged once:
-  // `judge(conditions, judgeType)` gives its answer now. The slots of the holders that came to
-  // rest with the other answer are appended to `changed` and taken out.
+  // `judge(conditions, judgeType, slot)` gives its answer now, `slot` the slot of one of its
+  // holders (whose state the list does not read). The slots of the holders that came to rest
+  // with the other answer are appended to `changed` and taken out.
   template <class Judge>
   void JudgeCharas(Judge&& judge, std::vector<int32_t>& changed) {
     JudgeGates(m_Charas, judge, changed);
@@ -67,8 +79,10 @@ class cRestingHolders {
     void Clear();
     void File(int32_t slot, int32_t key);
     void Unfile(int32_t slot);
-    bool Any(int32_t key) const {
-      return key >= 0 && static_cast<size_t>(key) < m_vnHeads.size() && m_vnHeads[static_cast<size_t>(key)] >= 0;
+    bool Any(int32_t key) const { return First(key) >= 0; }
+    // The first slot filed under `key`, -1 for none.
+    int32_t First(int32_t key) const {
+      return key >= 0 && static_cast<size_t>(key) < m_vnHeads.size() ? m_vnHeads[static_cast<size_t>(key)] : -1;
     }
     void Take(int32_t key, std::vector<int32_t>& out);
     size_t Filed() const { return m_nFiled; }
@@ -88,9 +102,11 @@ class cRestingHolders {
   void JudgeGates(cSlotsByKey& holders, Judge& judge, std::vector<int32_t>& changed) {
     if (holders.Filed() == 0) return;
     for (int32_t gate = 0; gate < static_cast<int32_t>(m_Gates.size()); ++gate) {
-      const bool rested[2] = {holders.Any(Key(gate, false)), holders.Any(Key(gate, true))};
+      const int32_t first[2] = {holders.First(Key(gate, false)), holders.First(Key(gate, true))};
+      const bool rested[2] = {first[0] >= 0, first[1] >= 0};
       if (!rested[0] && !rested[1]) continue;
-      const bool answer = judge(m_Gates[static_cast<size_t>(gate)].conditions, m_Gates[static_cast<size_t>(gate)].judge) != 0;
+      const cGate& asked = m_Gates[static_cast<size_t>(gate)];
+      const bool answer = judge(asked.conditions, asked.judge, rested[0] ? first[0] : first[1]) != 0;
       if (rested[answer ? 0 : 1]) holders.Take(Key(gate, !answer), changed);
     }
   }
@@ -100,8 +116,8 @@ class cRestingHolders {
     int judge = 0;
   };
   std::vector<cGate> m_Gates;
-  // The gates by what their lists read: the judge type, then each condition's kind, number,
-  // comparison and value.
+  // The gates by what their lists are: the holder kind and the judge type, then every field of
+  // each condition.
   std::map<std::vector<int32_t>, int32_t> m_GateByList;
   std::vector<int32_t> m_vnKey;  // GateOf's key, kept for its storage
   cSlotsByKey m_Charas, m_Items, m_Groups;

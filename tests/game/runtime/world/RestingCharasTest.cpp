@@ -27,6 +27,7 @@
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/RestingHolders.h"
 #include "game/runtime/world/ScreenLines.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/RestingCheck.h"
@@ -58,7 +59,10 @@ struct cWoken {
   int hurt = 0;
   int left = 0;
   int stirred = 0;  // rested no more, whatever woke them
+  int turned = 0;   // rested at the ends of two frames, appearing at one and not at the other
+  int moved = 0;    // rested at the end of a frame and stood elsewhere at the end of the next
   size_t mostResting = 0;
+  size_t mostHiddenResting = 0;  // the most resting at the end of a frame that do not appear
   size_t mostItemsResting = 0;
   size_t fewestItems = SIZE_MAX;
   // The most resting at the end of a frame with a life time, invincibility or an immunity
@@ -75,6 +79,8 @@ struct cWoken {
 struct cSeen {
   bool resting = false;
   int hp = 0;
+  bool appeared = false;
+  double x = 0, y = 0;
 };
 
 class cRestingPlay {
@@ -145,24 +151,28 @@ class cRestingPlay {
     woken.mostItemsResting = std::max(woken.mostItemsResting, objects.RestingItems().Filed());
     woken.fewestItems = std::min(woken.fewestItems, objects.ItemsAlive());
     std::map<int64_t, cSeen> now;
-    size_t life = 0, invincible = 0, immune = 0;
+    size_t life = 0, invincible = 0, immune = 0, hidden = 0;
     for (const cNpcChara& c : objects.m_Charas) {
       if (objects.IsResting(c.m_Self)) {
         life += c.m_nLifeTime != INT_MAX ? 1 : 0;
         invincible += c.IsInvincible() ? 1 : 0;
         immune += c.m_lstImmunity.empty() ? 0 : 1;
+        hidden += c.m_bAppeared ? 0 : 1;
       }
-      now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp};
+      now[c.m_Self.m_nSerial] = cSeen{objects.IsResting(c.m_Self), c.m_nHp, c.m_bAppeared != 0, c.m_dX, c.m_dY};
       const auto before = seen.find(c.m_Self.m_nSerial);
       if (before == seen.end() || !before->second.resting) continue;
       if (!objects.IsResting(c.m_Self)) ++woken.stirred;
+      if (objects.IsResting(c.m_Self) && before->second.appeared != (c.m_bAppeared != 0)) ++woken.turned;
       if (c.m_bActive || c.m_bOnScreen) ++woken.cameIntoPlay;
       if (c.m_nHp < before->second.hp || c.m_bDying) ++woken.hurt;
+      if (c.m_dX != before->second.x || c.m_dY != before->second.y) ++woken.moved;
     }
     for (const auto& [serial, state] : seen)
       if (state.resting && now.find(serial) == now.end()) ++woken.left;
     seen.swap(now);
     woken.mostLifeResting = std::max(woken.mostLifeResting, life);
+    woken.mostHiddenResting = std::max(woken.mostHiddenResting, hidden);
     woken.mostInvincibleResting = std::max(woken.mostInvincibleResting, invincible);
     woken.mostImmuneResting = std::max(woken.mostImmuneResting, immune);
   }
@@ -541,11 +551,96 @@ cEdChara SummonsOnceAfter(int x, int y, int tenths, int entry) {
   return turret;
 }
 
+// "ステータスの操作": the system's score raised by `points`.
+cEdCommand RaiseScore(int points) {
+  return bench::MoveCommand(kMoveStatus, {0, 0, 0, 2, kSysFieldScore, kStatusOpAdd, 0, points});
+}
+
+// "ステータスの操作": character variable `index` of `subject` (0 itself, 1 its target) raised by
+// `value` (set to it with `set`).
+cEdCommand ChangeCharaVariable(int subject, int index, int value, bool set = false) {
+  return bench::MoveCommand(kMoveStatus,
+                            {0, 0, index, subject, kFieldCharaVar, set ? kStatusOpSet : kStatusOpAdd, 0, value});
+}
+
+// "ステータス条件": status `field` of `subject` (0 the holder, 2 the system) compared by
+// `compare` (CompareByOperator) with `value`.
+cEdCond StatusIs(int subject, int field, int compare, int value) {
+  cEdCond cond;
+  cond.m_cKind = kCondStatus;
+  cond.m_cSubject = static_cast<char>(subject);
+  cond.m_cIndex = static_cast<char>(field);
+  cond.m_cCompare = static_cast<char>(compare);
+  cond.m_nValue = value;
+  return cond;
+}
+
+// "ステータス条件2" of the system: its horizontal scroll mode is `mode`.
+cEdCond ScrollModeXIs(int mode) {
+  cEdCond cond;
+  cond.m_cKind = kCondState;
+  cond.m_cSubject = 2;
+  cond.m_cIndex = 0;
+  cond.m_sNumber = static_cast<int16_t>(mode);
+  return cond;
+}
+
+// "キャラ変数条件": the holder's (an item's: the hero's) variable `index` equals `value`.
+cEdCond CharaVariableIs(int index, int value) {
+  cEdCond cond = bench::VariableEquals(index, value);
+  cond.m_cKind = kCondCharaVar;
+  return cond;
+}
+
+// A flow of "キャラに当たった時" that raises stage variable 3 (a contact starts it; it runs while its
+// character acts).
+cEdFlow WhenTouchingACharacter() {
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerHitChara;
+  flow.m_vCommand = {bench::MoveCommand(kMoveStatus, {1, 1, 3, 0, 0, kStatusOpAdd, 0, 1})};
+  return flow;
+}
+
+// Giants of factions 1 and 2 in a checkerboard off the screen, their bodies over their
+// neighbours', whose contact changes nothing (no body power or impact, no flow); the ones from
+// column `changing` on changed by `change`.
+void Giants(int changing = INT_MAX, const std::function<void(cEdChara&)>& change = {}) {
+  int n = 0;
+  Pile(30, 80, 1, 0, 4, [&n, changing, &change](cEdChara& c) {
+    Hovering(c);
+    c.m_cGiant = 3;
+    c.m_cFaction = static_cast<char>(1 + n++ % 2);
+    c.m_nBodyPower = 0;
+    c.m_cBodyImpact = 0;
+    c.m_vFlow.clear();
+    if (c.m_sX >= changing && change) change(c);
+  });
+}
+
 // A pile member that neither hurts nor is hurt by a body it touches.
 void Harmless(cEdChara& chara) {
   Hovering(chara);
   chara.m_nBodyPower = 0;
   chara.m_cBodyImpact = 0;
+}
+
+// A stage where a turret summons harmless walkers of the hero's faction with the flows `flows`,
+// 50 every 0.1 s, onto a resting pile of faction 1 off the screen.
+std::function<void()> SummonsOntoAPile(std::vector<cEdFlow> flows) {
+  return [flows] {
+    Ground(100);
+    Pile(40, 60, 1, 0, 9, Harmless);
+    cEdChara summoned = Placed(sample::kCharaWalker, 0, 0);
+    Harmless(summoned);
+    summoned.m_cFaction = 0;
+    summoned.m_vFlow = flows;
+    g_Stage.m_vPaletteChara = {summoned, summoned};
+    cEdChara summoner = LifeTimeSummoner(10, kMoveSummonChara, 50, 0);
+    cEdShot& detail = *summoner.m_vFlow[0].m_vCommand[0].m_pShot;
+    detail.m_bUseRange = 0;
+    detail.m_sOffsetY = 3 * 32;
+    g_Stage.m_vChara.push_back(summoner);
+  };
 }
 
 struct cRestCase {
@@ -627,6 +722,75 @@ TEST(RestingCharasTest, TheIndexAnswersAsEveryFiledEntryLookedAtDoes) {
   check("cleared");
   for (int32_t slot = 0; slot < 50; ++slot) file(slot, 0, 130, 130);
   check("filed after the clear");
+}
+
+// What a condition list reads of its holder decides how its resting holders wait: a list every
+// holder answers alike is a gate judged once a walk, one of the holder's own state alone needs
+// none, and one that reads more (the target, a distance, a random number, the holder beside what
+// all read) keeps its holders awake. An item's conditions read the first player: all but a random
+// number is alike for every item.
+TEST(RestingHoldersTest, AListIsSharedOwnOrMoreByWhatItReads) {
+  using R = cRestingHolders;
+  cEdCond random = StatusIs(0, kFieldHp, 2, 0);
+  random.m_cSource = 1;
+  cEdCond targetsHp = StatusIs(0, kFieldHp, 2, 0);
+  targetsHp.m_cSource = 2;
+  targetsHp.m_cRightSubject = 1;
+  targetsHp.m_cRightIndex = kFieldHp;
+  cEdCond systemsScore = StatusIs(0, kFieldHp, 2, 0);
+  systemsScore.m_cSource = 2;
+  systemsScore.m_cRightSubject = 2;
+  systemsScore.m_cRightIndex = kSysFieldScore;
+  cEdCond variableOperand = StatusIs(0, 0, 0, 5);
+  variableOperand.m_cOperandType = 1;
+  cEdCond ownFacing;
+  ownFacing.m_cKind = kCondSituation;
+  ownFacing.m_cIndex = 1;
+  cEdCond targetsFacing = ownFacing;
+  targetsFacing.m_cSubject = 1;
+  cEdCond distance;
+  distance.m_cKind = kCondDistance;
+  distance.m_nValue = 5;
+  struct cCase {
+    const char* name;
+    std::vector<cEdCond> list;
+    R::Reads chara, item;
+  };
+  const cCase cases[] = {
+      {"nothing", {}, R::kReadsShared, R::kReadsShared},
+      {"a stage and a common variable", {bench::VariableEquals(1, 0), bench::VariableEquals(2, 0, true)}, R::kReadsShared,
+       R::kReadsShared},
+      {"the system's score", {StatusIs(2, kSysFieldScore, 2, 0)}, R::kReadsShared, R::kReadsShared},
+      {"the scroll mode", {ScrollModeXIs(0)}, R::kReadsShared, R::kReadsShared},
+      {"a variable as the left operand", {variableOperand}, R::kReadsShared, R::kReadsShared},
+      {"its own variable", {CharaVariableIs(0, 0)}, R::kReadsOwn, R::kReadsShared},
+      {"its own HP and facing", {StatusIs(0, kFieldHp, 2, 3), ownFacing}, R::kReadsOwn, R::kReadsShared},
+      {"its own HP against the system's score", {systemsScore}, R::kReadsMore, R::kReadsShared},
+      {"its own variable and a stage variable", {CharaVariableIs(0, 0), bench::VariableEquals(1, 0)}, R::kReadsMore,
+       R::kReadsShared},
+      {"its own HP against its target's", {targetsHp}, R::kReadsMore, R::kReadsShared},
+      {"its target's facing", {targetsFacing}, R::kReadsMore, R::kReadsShared},
+      {"its distance to the hero", {distance}, R::kReadsMore, R::kReadsShared},
+      {"a random number", {random}, R::kReadsMore, R::kReadsMore},
+      {"a stage variable and a random number", {bench::VariableEquals(1, 0), random}, R::kReadsMore, R::kReadsMore},
+  };
+  cRestingHolders holders;
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.chara, R::ReadsOf(c.list, false));
+    EXPECT_EQ(c.item, R::ReadsOf(c.list, true));
+    // A gate for a shared list that asks something, the same for the same list, apart by holder kind.
+    for (const bool item : {false, true}) {
+      const bool gated = !c.list.empty() && (item ? c.item : c.chara) == R::kReadsShared;
+      const int32_t gate = holders.GateOf(c.list, kJudgeAll, item);
+      EXPECT_EQ(gated, gate >= 0) << (item ? "item" : "character");
+      EXPECT_EQ(gate, holders.GateOf(c.list, kJudgeAll, item));
+      if (gated) {
+        EXPECT_NE(gate, holders.GateOf(c.list, kJudgeAny, item));
+        EXPECT_NE(gate, holders.GateOf(c.list, kJudgeAll, !item));
+      }
+    }
+  }
 }
 
 // A stage with resting characters plays as it plays with every character walked: the same state
@@ -887,7 +1051,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(10, SetStageVariable(1, 1)));
          g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(15, SetStageVariable(1, 0)));
        },
-       kStill, 300, [](const cWoken& w) { return w.stirred > 50 && w.mostItemsResting > 50; }},
+       kStill, 300, [](const cWoken& w) { return w.turned > 50 && w.mostItemsResting > 50; }},
       // A group's resting members act once one of them comes within its range: the hero runs
       // right onto the left pile, which the stage lists after the right one. Each member's flow
       // folds its character ID into stage variable 2 (S2 = S2 * 3 % 99991 + ID), so the members act in
@@ -946,25 +1110,93 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
       // A summoned character that lands on the resting body of a character of another faction
       // list is met by the hit pass: it stays awake and counts against the bound on awake summons.
       {"summons land on a resting pile of another faction",
-       [] {
-         Ground(100);
-         Pile(40, 60, 1, 0, 9, Harmless);
-         cEdChara summoned = Placed(sample::kCharaWalker, 0, 0);
-         Harmless(summoned);
-         summoned.m_cFaction = 0;
-         summoned.m_vFlow.clear();
-         g_Stage.m_vPaletteChara = {summoned, summoned};
-         cEdChara summoner = LifeTimeSummoner(10, kMoveSummonChara, 50, 0);
-         cEdShot& detail = *summoner.m_vFlow[0].m_vCommand[0].m_pShot;
-         detail.m_bUseRange = 0;
-         detail.m_sOffsetY = 3 * 32;
-         g_Stage.m_vChara.push_back(summoner);
-       },
+       SummonsOntoAPile({WhenTouchingACharacter()}),
        kStill, 180,
        [](const cWoken&) {
          return StageObjects().AwakeSummoned() == kAwakeBound &&
                 StageObjects().CharasAlive() < g_Stage.m_vChara.size() + kAwakeBound + 100;
        }},
+      // The same summons whose contact with the pile changes nothing (no flow of "キャラに当たった
+      // 時", neither body hurts): the hit pass passes the pairs over, and they rest beyond the
+      // bound on awake summons, up to the stage's cells.
+      {"summons land on a resting pile of another faction, their contact changing nothing",
+       SummonsOntoAPile({}),
+       kStill, 180,
+       [](const cWoken&) {
+         return StageObjects().AwakeSummoned() < kAwakeBound &&
+                StageObjects().CharasAlive() > g_Stage.m_vChara.size() + kAwakeBound + 100;
+       }},
+      // Giants of two factions overlapping off the screen, damage everywhere, whose contact
+      // changes nothing: they rest touching. The ones from column 70 on have a contact that
+      // changes something (a body that pushes without hurting, a flow of "キャラに当たった時"):
+      // the hit pass meets them and the ones they touch, which stay awake.
+      {"giants of two factions overlapping off the screen, their contact changing nothing",
+       [] {
+         Ground(90);
+         Giants();
+       },
+       kStill, 60, [](const cWoken& w) { return w.mostResting + 10 > StageObjects().CharasAlive(); }},
+      {"giants whose contact changes nothing beside giants whose bodies push without hurting",
+       [] {
+         Ground(90);
+         Giants(70, [](cEdChara& c) { c.m_cBodyImpact = 2; });
+       },
+       kStill, 120,
+       [](const cWoken& w) {
+         return w.mostResting > 80 && StageObjects().Resting().Filed() + 10 < StageObjects().CharasAlive();
+       }},
+      {"giants whose contact changes nothing beside giants with a flow of touching a character",
+       [] {
+         Ground(90);
+         Giants(70, [](cEdChara& c) { c.m_vFlow = {WhenTouchingACharacter()}; });
+       },
+       kStill, 120,
+       [](const cWoken& w) {
+         return w.mostResting > 80 && StageObjects().Resting().Filed() + 10 < StageObjects().CharasAlive();
+       }},
+      // A pile whose appearance reads a stage variable that holds false rests not appearing: no
+      // shot, walker or search for the nearest meets it, until the hero's flow sets the variable
+      // and it appears, to be shot, walked into and searched for.
+      {"a pile that does not appear by a stage variable, until the hero's flow sets it",
+       [] {
+         Ground(90);
+         Pile(24, 60, 1, 5, 9, [](cEdChara& c) { c.m_vCond = {bench::VariableEquals(1, 1)}; });
+         g_Stage.m_vChara.push_back(Intruder(45, 2));
+         g_Stage.m_vChara.push_back(ShootingTurret(18, 6));
+         g_Stage.m_vChara.push_back(Running(4, 6, {NearestTarget(1, 0, 1)}));
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(25, SetStageVariable(1, 1)));
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostHiddenResting > 50 && w.hurt > 0; }},
+      // Piles whose appearance reads the system (its score, its horizontal scroll mode) and coins
+      // whose appearance reads the hero's variable: the hero's flows raise the score every second
+      // and his variable every 0.7 s, and the lists' answers turn with them.
+      {"piles whose appearance reads the system and coins that read the hero, turned by the hero's flows",
+       [] {
+         Ground(90);
+         Pile(24, 44, 1, 0, 9, [](cEdChara& c) { c.m_vCond = {StatusIs(2, kSysFieldScore, 2, 30)}; });
+         Pile(46, 60, 1, 0, 9, [](cEdChara& c) {
+           c.m_vCond = {ScrollModeXIs(0), StatusIs(2, kSysFieldScore, 5, 50)};
+         });
+         Coins(62, 84);
+         for (size_t n = 0; n < g_Stage.m_vItem.size(); ++n) g_Stage.m_vItem[n].m_vCond = {CharaVariableIs(0, n % 3)};
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(10, RaiseScore(10)));
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(7, ChangeCharaVariable(0, 0, 1)));
+       },
+       kStill, 300, [](const cWoken& w) { return w.turned > 50 && w.mostItemsResting > 50; }},
+      // A pile whose appearance reads its own variable and HP: a turret sets the variable of the
+      // nearest of the pile every 0.8 s, and shots take their HP; each one changed is woken
+      // (through its handle, by the hit) and rests again not appearing.
+      {"a pile whose appearance reads its own variable and HP, changed by another's command and by shots",
+       [] {
+         Ground(90);
+         Pile(30, 60, 1, 5, 9, [](cEdChara& c) { c.m_vCond = {CharaVariableIs(0, 0), StatusIs(0, kFieldHp, 2, 3)}; });
+         g_Stage.m_vChara.push_back(ShootingTurret(18, 6));
+         cEdChara setter = Running(4, 6, {});
+         setter.m_vFlow = {AfterAWait(8, NearestTarget(1, 0, 1))};
+         setter.m_vFlow[0].m_vCommand.push_back(ChangeCharaVariable(1, 0, 1, true));
+         g_Stage.m_vChara.push_back(setter);
+       },
+       kStill, 240, [](const cWoken& w) { return w.mostHiddenResting > 5 && w.hurt > 0; }},
       // Giants of two factions in a checkerboard, their bodies over their neighbours', off the
       // screen, with "画面外ではダメージを受けない" on: no body off the screen meets another, so
       // they rest.
@@ -999,6 +1231,9 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
     EXPECT_GT(woken.mostResting, 50u) << "the pile rested";
     EXPECT_EQ(0u, walked.mostResting);
     EXPECT_TRUE(c.happened(woken)) << "came into play " << woken.cameIntoPlay << ", hurt " << woken.hurt
+                                   << ", stirred " << woken.stirred << ", turned " << woken.turned
+                                   << ", resting at most " << woken.mostResting << ", not appearing "
+                                   << woken.mostHiddenResting
                                    << ", left " << woken.left << ", items resting at most "
                                    << woken.mostItemsResting << ", items at the fewest " << woken.fewestItems
                                    << ", resting with a life time " << woken.mostLifeResting << ", invincible "
@@ -1276,20 +1511,29 @@ TEST_F(RestingOnStageTest, TheVanishLinesAndTheWorldsFarEdgesTakeTheFirstPixelBe
 
 // Two characters of different faction lists whose bodies overlap far off the screen: both rest
 // where the hit pass never meets the pair ("画面外ではダメージを受けない" on: no body off the
-// screen meets another; a block character's body meets none), else one stays awake for the hit
-// pass to meet them. Each case the other way round as well (the block character first).
+// screen meets another; a block character's body meets none) or where their contact changes
+// nothing (neither body hurts, neither has a flow of "キャラに当たった時"), else one stays awake
+// for the hit pass to meet them. Each case the other way round as well (the block character, the
+// contact's effect on the first).
 TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMeetsThem) {
   struct cOverlapCase {
     const char* name;
     int noDamageOffScreen;
     int block;  // which of the two is a block character: 0 none, 1 the first, 2 the second
+    int effect;  // what the contact does: 0 nothing, 1 body power, 2 impact, 3 a flow; 10 more on the second
     bool bothRest;
   };
   const cOverlapCase cases[] = {
-      {"damage everywhere", 0, 0, false},
-      {"no damage off the screen", 1, 0, true},
-      {"the first a block character", 0, 1, true},
-      {"the second a block character", 0, 2, true},
+      {"damage everywhere, a contact that changes nothing", 0, 0, 0, true},
+      {"damage everywhere, the first's body power", 0, 0, 1, false},
+      {"damage everywhere, the second's body power", 0, 0, 11, false},
+      {"damage everywhere, the first's impact", 0, 0, 2, false},
+      {"damage everywhere, the second's impact", 0, 0, 12, false},
+      {"damage everywhere, the first's flow of touching a character", 0, 0, 3, false},
+      {"damage everywhere, the second's flow of touching a character", 0, 0, 13, false},
+      {"no damage off the screen", 1, 0, 1, true},
+      {"the first a block character", 0, 1, 1, true},
+      {"the second a block character", 0, 2, 1, true},
   };
   const auto placed = g_Stage.m_vChara;
   for (const cOverlapCase& c : cases) {
@@ -1301,6 +1545,14 @@ TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMe
       chara.m_cFlying = kFlightPass;
       chara.m_cFaction = static_cast<char>(n);
       chara.m_cBlock = static_cast<char>(c.block == n ? 1 : 0);
+      chara.m_nBodyPower = 0;
+      chara.m_cBodyImpact = 0;
+      chara.m_vFlow.clear();
+      if (c.effect / 10 + 1 == n) {
+        if (c.effect % 10 == 1) chara.m_nBodyPower = 1;
+        if (c.effect % 10 == 2) chara.m_cBodyImpact = 2;
+        if (c.effect % 10 == 3) chara.m_vFlow = {WhenTouchingACharacter()};
+      }
       g_Stage.m_vChara.push_back(chara);
     }
     PlayNewScene();
@@ -1323,6 +1575,7 @@ TEST_F(RestingOnStageTest, ASummonedCharacterCountsAsAwakeWhileTheHitPassMeetsIt
     cEdChara chara = Chara(35, 5, kOperatedByComputer);
     chara.m_cFlying = kFlightPass;
     chara.m_cFaction = static_cast<char>(n);
+    chara.m_cBodyImpact = 1;  // a contact that changes something: the hit pass meets the pair
     g_Stage.m_vChara.push_back(chara);
   }
   std::vector<size_t> counts[2];
@@ -1422,10 +1675,13 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
   cNpcChara& moving = objects.m_Charas.back();
   ASSERT_TRUE(moving.m_Record.m_cBlock);
-  // An appearance condition on its own variable keeps it from resting.
-  cEdCond own = bench::VariableEquals(0, 0);
-  own.m_cKind = kCondCharaVar;
-  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {own};
+  // An appearance condition on its distance to the hero (beyond one cell) keeps it from resting.
+  cEdCond beyond;
+  beyond.m_cKind = kCondDistance;
+  beyond.m_cSubject = 0;
+  beyond.m_nValue = 1;
+  beyond.m_cCompare = 1;
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {beyond};
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
