@@ -651,13 +651,14 @@ void MeasureFrameSounds(bench::cPlayBench& play, int frames) {
   StartTimedPlay(play, scene, times);
   const long long requestsBefore = served.Requests(), soundsBefore = served.Sounds();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times);
   printf("%d characters each firing with a sound every frame, %d sub-steps, %d frames: a frame mean %.2f ms, p95 "
          "%.2f ms, worst %.2f ms; %.1f sound requests and %.1f sounds a frame served by the main window (DirectSound "
-         "%s)\n",
+         "%s); the play's hash at the end %016llx\n",
          charas, SubSteps(), frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
          static_cast<double>(served.Requests() - requestsBefore) / frames,
-         static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off");
+         static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off", hash);
   fflush(stdout);
   AddGoal("1 500 characters firing with a sound, mean", mean, 16.7);
   play.SetFrame(nullptr);
@@ -710,13 +711,15 @@ void MeasureFrameMusic(bench::cPlayBench& play, int frames) {
   const long long requestsBefore = served.MusicRequests();
   const double msBefore = served.MusicMs();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times);
   const long long served1 = served.MusicRequests() - requestsBefore;
   printf("%d characters each asking for music every frame, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
-         "%.2f ms; %.2f music requests a frame served by the main window, %.2f ms each (music %s)\n",
+         "%.2f ms; %.2f music requests a frame served by the main window, %.2f ms each (music %s); the play's hash at "
+         "the end %016llx\n",
          charas, frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
          static_cast<double>(served1) / frames, served1 ? (served.MusicMs() - msBefore) / static_cast<double>(served1) : 0.0,
-         served.MusicStarted() ? "on" : "off");
+         served.MusicStarted() ? "on" : "off", hash);
   fflush(stdout);
   AddGoal("1 500 characters asking for music, mean", mean, 16.7);
   play.SetFrame(nullptr);
@@ -808,15 +811,16 @@ void MeasureTuneSwitch(bench::cPlayBench& play, int frames) {
       const long long requestsBefore = served.MusicRequests();
       const double msBefore = served.MusicMs();
       play.Step(frames);
+      const unsigned long long hash = HashPlayState();
       const double mean = Mean(times);
       const long long requests = served.MusicRequests() - requestsBefore;
       printf("two turrets switching between two Ogg tunes every frame, %d frames: a frame mean %.2f ms, p95 %.2f "
              "ms, worst %.2f ms; %d switches, %.2f music requests a frame, %.2f ms each on the main thread (music "
-             "%s)\n",
+             "%s); the play's hash at the end %016llx\n",
              frames, mean, Percentile(times, 0.95), Percentile(times, 1.0), switches,
              static_cast<double>(requests) / frames,
              requests ? (served.MusicMs() - msBefore) / static_cast<double>(requests) : 0.0,
-             served.MusicStarted() ? "on" : "off");
+             served.MusicStarted() ? "on" : "off", hash);
       fflush(stdout);
       AddGoal("two turrets switching tunes, mean", mean, 16.7);
       AddGoal("two turrets switching tunes, 95th percentile", Percentile(times, 0.95), 16.7);
@@ -867,6 +871,7 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
   StartTimedPlay(play, scene, times);
   const size_t before = StageObjects().CharasAlive();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   // The turret fires every sixth frame: the frames of the slowest of the six places in that
   // cycle are the firing frames.
   std::vector<double> firing;
@@ -876,9 +881,10 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
     if (Mean(frame) > Mean(firing)) firing = frame;
   }
   printf("512 x 512, one 落雷 summon at the dialog's maxima every 0.1 s, %d frames: a frame mean %.2f ms, worst %.2f "
-         "ms; the %zu firing frames mean %.2f ms; %.1f characters made a firing\n",
+         "ms; the %zu firing frames mean %.2f ms; %.1f characters made a firing; the play's hash at the end %016llx\n",
          frames, Mean(times), Percentile(times, 1.0), firing.size(), Mean(firing),
-         firing.empty() ? 0.0 : static_cast<double>(StageObjects().CharasAlive() - before) / static_cast<double>(firing.size()));
+         firing.empty() ? 0.0 : static_cast<double>(StageObjects().CharasAlive() - before) / static_cast<double>(firing.size()),
+         hash);
   fflush(stdout);
   AddGoal("512 x 512 落雷 summon at the maxima, firing frames, mean", Mean(firing), 16.7);
   play.SetFrame(nullptr);
@@ -1056,13 +1062,14 @@ void MeasureFlowBound(bench::cPlayBench& play, const char* label, int operation,
     times.push_back(bench::Now() - start);
   });
   play.Step(kWarmUp + frames);
+  const unsigned long long hash = HashPlayState();
   const std::vector<double> first(times.begin(), times.begin() + std::min<size_t>(times.size(), kWarmUp));
   const std::vector<double> rest(times.begin() + static_cast<std::ptrdiff_t>(first.size()), times.end());
   const cHero* hero = StageObjects().m_Heroes.empty() ? nullptr : &StageObjects().m_Heroes[0];
   printf("%s: the first %d frames mean %.2f ms, worst %.2f ms; the %d after mean %.2f ms, p95 %.2f ms, worst %.2f "
-         "ms; %zu flows held, %d frames played, hero x %.0f\n",
+         "ms; %zu flows held, %d frames played, hero x %.0f; the play's hash at the end %016llx\n",
          label, kWarmUp, Mean(first), Percentile(first, 1.0), frames, Mean(rest), Percentile(rest, 0.95),
-         Percentile(rest, 1.0), hero ? hero->m_RunningFlows.size() : 0, scene.m_nFrame, hero ? hero->m_dX : 0.0);
+         Percentile(rest, 1.0), hero ? hero->m_RunningFlows.size() : 0, scene.m_nFrame, hero ? hero->m_dX : 0.0, hash);
   fflush(stdout);
   AddGoal(std::string(label) + ", worst", std::max(Percentile(first, 1.0), Percentile(rest, 1.0)), 16.7);
   play.SetFrame(nullptr);
@@ -1082,6 +1089,8 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   cPlayValues values;
   values.m_nPreviousScene = 0;
   SetPlayEnvironment(&values);
+  // No replay is recorded: the play's seed is 0, not the time's, and its hash the same in every run.
+  g_SystemData.m_bReplaySaveKeys = 0;
   cStageScene scene;
   g_pStageScene = &scene;
   scene.Init();
@@ -1117,8 +1126,10 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   timing = true;
 #endif
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times), p95 = Percentile(times, 0.95);
-  printf("%-34s %9.2f %9.2f %9.2f %15.2f\n", label, mean, p95, Percentile(times, 1.0), Mean(intervals));
+  printf("%-34s %9.2f %9.2f %9.2f %15.2f   (hash %016llx)\n", label, mean, p95, Percentile(times, 1.0),
+         Mean(intervals), hash);
 #ifdef TARVIX_PASS_TIMERS
   passes.Frame();
   passes.Print(label);
