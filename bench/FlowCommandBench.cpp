@@ -45,7 +45,6 @@
 #include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObjects.h"
-#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/CommandVocabulary.h"
 #include "model/Database.h"
@@ -792,7 +791,7 @@ class cDeviceWait {
 
 // The storm with one character of each faction other than the turrets' and the hero's parked far
 // away (no flows, at the stage's far end): the pass of shots against characters meets their lists
-// too. The logic alone (the frames played without their drawing, g_bStageFramesDrawn), then the
+// too. The logic alone (the frames played by a scene without their drawing), then the
 // last frame drawn again as it stands, in turn frame by frame with the device's raw rate for the
 // same quads (cRawQuads) and blit_bench's raw frame; each from its start to the end of the
 // device's work on it, the present included.
@@ -823,10 +822,9 @@ void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSin
     cEdStage written = g_Stage;
     if (!SaveStageFile(written, path)) printf("the stage could not be written to %s\n", path);
   }
-  cStageScene scene;
+  cStageScene scene(cStageScene::FrameDrawing::kLogicAlone);
   std::vector<double> times, logic;
   StartScene(play, scene, times);
-  g_bStageFramesDrawn = false;
   play.SetFrame([&play, &scene, &logic]() {
     const double start = Now();
     scene.Run();
@@ -839,7 +837,6 @@ void PlayParkedStorm(cPlayBench& play, int frames, int drawFrames, const GoalSin
   play.Step(frames);
   PrintPasses("the storm beside the parked characters, its logic alone", frames);
   const unsigned long long hash = HashPlayState();
-  g_bStageFramesDrawn = true;
   std::vector<cDrawCall> blits;
   {
     const cDrawRecording recording;

@@ -7,8 +7,7 @@
 //    backgrounds) on one core, mean and 95th percentile, once with the characters' own action
 //    ranges and once with every character acting; beside them the mean of the frames the hero
 //    lives through (the hero dies on the way, and the frames after it are ones where no
-//    character acts), which is the figure the goal holds for. As in the game, no hash is taken
-//    between the frames: the play's hash is printed after the last. A third run keeps 1 000 effect instances
+//    character acts), which is the figure the goal holds for. A third run keeps 1 000 effect instances
 //    running in the scene (restarted as each ends) and a character effect on every tenth
 //    character; their advance, as the drawing runs it, is also timed apart from the frame.
 //  - the drawing of a still frame of the sample's first stage, its surfaces loaded as the stage
@@ -51,6 +50,9 @@
 //    and the frame's time (bench/CombinationSweep.cpp; `sweep`, not run by default: about seven
 //    minutes; TARVIX_SWEEP_ROWS, when set, runs only the combinations whose names hold one of its
 //    texts, separated by `|`).
+// As in the game, no timed row hashes the play between its frames (a hash reads every object and
+// would leave the next frame a cache the game does not leave it): a row that prints the play's
+// hash takes it after its last frame.
 // At the end each figure that has a goal is printed beside it with the ratio of the two.
 // Built with the pass timers (TARVIX_PASS_TIMERS), it also prints the time of each timed pass
 // for the frames of each case.
@@ -343,6 +345,14 @@ void AdvanceEffects(cStageScene& scene) {
   }
 }
 
+// The end of a timed play: the frames hand nothing to the scene any more, the bench hashes the
+// play after each frame again, and the scene is no longer the stage's.
+void EndTimedPlay(bench::cPlayBench& play) {
+  play.SetFrame(nullptr);
+  play.KeepHashes(true);
+  g_pStageScene = nullptr;
+}
+
 // Plays `frames` frames of the heavy stage with the hero running right; prints the logic times.
 // `withEffects`: 1 000 effect instances and character effects on every tenth character running.
 void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool everyoneActs, bool withEffects,
@@ -448,10 +458,8 @@ void MeasurePlay(bench::cPlayBench& play, const char* label, double goal, bool e
            Percentile(advances, 1.0));
   }
   fflush(stdout);
-  play.SetFrame(nullptr);
-  play.KeepHashes(true);
   scene.m_Objects.m_Effects.clear();
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The processor time the calling thread has used, in ms (the system counts it in steps of its
@@ -580,20 +588,20 @@ void MeasureShots(bench::cPlayBench& play, int frames) {
   fflush(stdout);
   AddGoal("300 turrets x 127 shots, up to the bound of 38 100 alive, mean",
           times.empty() ? 0.0 : sum / static_cast<double>(times.size()), 16.7);
-  play.SetFrame(nullptr);
-  play.KeepHashes(true);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // Plays the stage g_Stage holds in `scene`, every character acting (unless `everyoneActs` is
 // off: each by its own action range) and no key held, each frame's time kept in `times`; returns
-// after the warm-up, `times` empty.
+// after the warm-up, `times` empty. As in the game, no hash is taken between the frames: the
+// row takes the play's hash after its last frame, and EndTimedPlay ends the play.
 void StartTimedPlay(bench::cPlayBench& play, cStageScene& scene, std::vector<double>& times, bool everyoneActs = true) {
   g_pStageScene = &scene;
   scene.SetStage(0, 1);
   scene.m_nState = kStagePlay;
   if (everyoneActs) EveryoneActs();
   play.Keys().Clear();
+  play.KeepHashes(false);
   play.SetFrame([&scene, &times] {
     const double start = bench::Now();
     scene.Run();
@@ -651,17 +659,17 @@ void MeasureFrameSounds(bench::cPlayBench& play, int frames) {
   StartTimedPlay(play, scene, times);
   const long long requestsBefore = served.Requests(), soundsBefore = served.Sounds();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times);
   printf("%d characters each firing with a sound every frame, %d sub-steps, %d frames: a frame mean %.2f ms, p95 "
          "%.2f ms, worst %.2f ms; %.1f sound requests and %.1f sounds a frame served by the main window (DirectSound "
-         "%s)\n",
+         "%s); the play's hash at the end %016llx\n",
          charas, SubSteps(), frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
          static_cast<double>(served.Requests() - requestsBefore) / frames,
-         static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off");
+         static_cast<double>(served.Sounds() - soundsBefore) / frames, served.SoundStarted() ? "on" : "off", hash);
   fflush(stdout);
   AddGoal("1 500 characters firing with a sound, mean", mean, 16.7);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The music stage: each turret's "常時" flow is one "BGMの再生" of BGM `bgm`, looped (a command
@@ -710,17 +718,18 @@ void MeasureFrameMusic(bench::cPlayBench& play, int frames) {
   const long long requestsBefore = served.MusicRequests();
   const double msBefore = served.MusicMs();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times);
   const long long served1 = served.MusicRequests() - requestsBefore;
   printf("%d characters each asking for music every frame, %d frames: a frame mean %.2f ms, p95 %.2f ms, worst "
-         "%.2f ms; %.2f music requests a frame served by the main window, %.2f ms each (music %s)\n",
+         "%.2f ms; %.2f music requests a frame served by the main window, %.2f ms each (music %s); the play's hash at "
+         "the end %016llx\n",
          charas, frames, mean, Percentile(times, 0.95), Percentile(times, 1.0),
          static_cast<double>(served1) / frames, served1 ? (served.MusicMs() - msBefore) / static_cast<double>(served1) : 0.0,
-         served.MusicStarted() ? "on" : "off");
+         served.MusicStarted() ? "on" : "off", hash);
   fflush(stdout);
   AddGoal("1 500 characters asking for music, mean", mean, 16.7);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The tune-switch stage: two turrets, each asking for its own Ogg music in turn, one of them a
@@ -808,20 +817,20 @@ void MeasureTuneSwitch(bench::cPlayBench& play, int frames) {
       const long long requestsBefore = served.MusicRequests();
       const double msBefore = served.MusicMs();
       play.Step(frames);
+      const unsigned long long hash = HashPlayState();
       const double mean = Mean(times);
       const long long requests = served.MusicRequests() - requestsBefore;
       printf("two turrets switching between two Ogg tunes every frame, %d frames: a frame mean %.2f ms, p95 %.2f "
              "ms, worst %.2f ms; %d switches, %.2f music requests a frame, %.2f ms each on the main thread (music "
-             "%s)\n",
+             "%s); the play's hash at the end %016llx\n",
              frames, mean, Percentile(times, 0.95), Percentile(times, 1.0), switches,
              static_cast<double>(requests) / frames,
              requests ? (served.MusicMs() - msBefore) / static_cast<double>(requests) : 0.0,
-             served.MusicStarted() ? "on" : "off");
+             served.MusicStarted() ? "on" : "off", hash);
       fflush(stdout);
       AddGoal("two turrets switching tunes, mean", mean, 16.7);
       AddGoal("two turrets switching tunes, 95th percentile", Percentile(times, 0.95), 16.7);
-      play.SetFrame(nullptr);
-      g_pStageScene = nullptr;
+      EndTimedPlay(play);
     }
   }
   g_Database.m_vBgm.pop_back();
@@ -867,6 +876,7 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
   StartTimedPlay(play, scene, times);
   const size_t before = StageObjects().CharasAlive();
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   // The turret fires every sixth frame: the frames of the slowest of the six places in that
   // cycle are the firing frames.
   std::vector<double> firing;
@@ -876,13 +886,13 @@ void MeasureThunder(bench::cPlayBench& play, int frames) {
     if (Mean(frame) > Mean(firing)) firing = frame;
   }
   printf("512 x 512, one 落雷 summon at the dialog's maxima every 0.1 s, %d frames: a frame mean %.2f ms, worst %.2f "
-         "ms; the %zu firing frames mean %.2f ms; %.1f characters made a firing\n",
+         "ms; the %zu firing frames mean %.2f ms; %.1f characters made a firing; the play's hash at the end %016llx\n",
          frames, Mean(times), Percentile(times, 1.0), firing.size(), Mean(firing),
-         firing.empty() ? 0.0 : static_cast<double>(StageObjects().CharasAlive() - before) / static_cast<double>(firing.size()));
+         firing.empty() ? 0.0 : static_cast<double>(StageObjects().CharasAlive() - before) / static_cast<double>(firing.size()),
+         hash);
   fflush(stdout);
   AddGoal("512 x 512 落雷 summon at the maxima, firing frames, mean", Mean(firing), 16.7);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The characters acting and the ones drawn (dying, on the screen or acting) now.
@@ -936,7 +946,6 @@ void MeasureThunderCrowd(bench::cPlayBench& play, const std::vector<size_t>& mar
   MakeThunderStage();
   cStageScene scene;
   std::vector<double> times;
-  play.KeepHashes(false);
   StartTimedPlay(play, scene, times);
   printf("\n512 x 512, the 落雷 summon's characters piling up; each row: the %d frames after the count was reached "
          "(ms)\n",
@@ -959,9 +968,7 @@ void MeasureThunderCrowd(bench::cPlayBench& play, const std::vector<size_t>& mar
     TimeCrowdWindow(play, times, window, charas, frame, begin, std::to_string(charas) + " characters");
     AddGoal("落雷 pile, " + std::to_string(mark) + " characters, mean", Mean(times), 4.2);
   }
-  play.KeepHashes(true);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The largest stage at the characters' bound, 262 144: the 落雷 stage with a walker (no flows, no
@@ -993,16 +1000,13 @@ void MeasureRestingBound(bench::cPlayBench& play, int window) {
   for (int y = 0; placed < bound; y = (y + 1) % size) place(size - 1, y);
   cStageScene scene;
   std::vector<double> times;
-  play.KeepHashes(false);
   const double begin = bench::Now();
   StartTimedPlay(play, scene, times, false);
   int frame = kWarmUp;
   printf("the bound, placed:\n");
   TimeCrowdWindow(play, times, window, StageObjects().CharasAlive(), frame, begin, "at the bound");
   AddGoal("resting pile at the bound, 262 144 characters, mean", Mean(times), 16.7);
-  play.KeepHashes(true);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
 }
 
 // The coin of the sample's common palette also taking item 5, whose flow change gives the hero
@@ -1049,6 +1053,7 @@ void MeasureFlowBound(bench::cPlayBench& play, const char* label, int operation,
   scene.m_nState = kStagePlay;
   play.Keys().Clear();
   play.Keys().Add(bench::cKeyStep::Keys({VK_RIGHT}), kWarmUp + frames);
+  play.KeepHashes(false);  // as in the game: the play's hash after the last frame alone
   std::vector<double> times;
   play.SetFrame([&scene, &times] {
     const double start = bench::Now();
@@ -1056,17 +1061,17 @@ void MeasureFlowBound(bench::cPlayBench& play, const char* label, int operation,
     times.push_back(bench::Now() - start);
   });
   play.Step(kWarmUp + frames);
+  const unsigned long long hash = HashPlayState();
   const std::vector<double> first(times.begin(), times.begin() + std::min<size_t>(times.size(), kWarmUp));
   const std::vector<double> rest(times.begin() + static_cast<std::ptrdiff_t>(first.size()), times.end());
   const cHero* hero = StageObjects().m_Heroes.empty() ? nullptr : &StageObjects().m_Heroes[0];
   printf("%s: the first %d frames mean %.2f ms, worst %.2f ms; the %d after mean %.2f ms, p95 %.2f ms, worst %.2f "
-         "ms; %zu flows held, %d frames played, hero x %.0f\n",
+         "ms; %zu flows held, %d frames played, hero x %.0f; the play's hash at the end %016llx\n",
          label, kWarmUp, Mean(first), Percentile(first, 1.0), frames, Mean(rest), Percentile(rest, 0.95),
-         Percentile(rest, 1.0), hero ? hero->m_RunningFlows.size() : 0, scene.m_nFrame, hero ? hero->m_dX : 0.0);
+         Percentile(rest, 1.0), hero ? hero->m_RunningFlows.size() : 0, scene.m_nFrame, hero ? hero->m_dX : 0.0, hash);
   fflush(stdout);
   AddGoal(std::string(label) + ", worst", std::max(Percentile(first, 1.0), Percentile(rest, 1.0)), 16.7);
-  play.SetFrame(nullptr);
-  g_pStageScene = nullptr;
+  EndTimedPlay(play);
   g_CommonPalette.m_vItem = savedItems;
 }
 
@@ -1082,9 +1087,12 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   cPlayValues values;
   values.m_nPreviousScene = 0;
   SetPlayEnvironment(&values);
+  // No replay is recorded: the play's seed is 0, not the time's, and its hash the same in every run.
+  g_SystemData.m_bReplaySaveKeys = 0;
   cStageScene scene;
   g_pStageScene = &scene;
   scene.Init();
+  play.KeepHashes(false);  // as in the game: the play's hash after the last frame alone
   // The drawing alone, and the time from one frame's start to the next: the drawing with the
   // present (Direct3D) or a lock of the back buffer (DirectDraw: what the copy into the window
   // waits for), the input poll and the bench's own work, so that a wait the drawing no longer
@@ -1117,8 +1125,10 @@ void MeasureDrawing(const std::string& project, bench::BenchDisplay display, con
   timing = true;
 #endif
   play.Step(frames);
+  const unsigned long long hash = HashPlayState();
   const double mean = Mean(times), p95 = Percentile(times, 0.95);
-  printf("%-34s %9.2f %9.2f %9.2f %15.2f\n", label, mean, p95, Percentile(times, 1.0), Mean(intervals));
+  printf("%-34s %9.2f %9.2f %9.2f %15.2f   (hash %016llx)\n", label, mean, p95, Percentile(times, 1.0),
+         Mean(intervals), hash);
 #ifdef TARVIX_PASS_TIMERS
   passes.Frame();
   passes.Print(label);

@@ -745,9 +745,11 @@ class cStageObjects {
   cHitIndexes m_HitIndexes;
 
  private:
-  // A character's slot, in one 64-byte line with no padding between the fields: the walks of a
-  // sub-step read thousands of them (what only a resting character needs lies apart, cRestCounts).
-  struct cCharaSlot {
+  // A character's slot, in one 64-byte line with no padding between the fields, aligned to the
+  // line so that no slot spans two: the walks of a sub-step read thousands of them (what only a
+  // resting character needs lies apart, cRestCounts). The slots' vector allocates with the
+  // slot's alignment (C++17's aligned new).
+  struct alignas(64) cCharaSlot {
     cChara* m_pChara = nullptr;
     int64_t m_nSerial = 0;
     CharaNode m_Node;  // a non-hero character's node
@@ -764,7 +766,7 @@ class cStageObjects {
     int8_t m_nListedKind = 0;  // the kind it is filed by in m_Filed (cRestingCentres::Kind)
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
   };
-  static_assert(sizeof(cCharaSlot) <= 64, "a slot fits a cache line");
+  static_assert(sizeof(cCharaSlot) == 64 && alignof(cCharaSlot) == 64, "a slot is one cache line");
   // A resting character's countdowns, by its slot beside the slots (only a character that comes
   // to rest reads or writes them): the starts done when it came to rest or was last brought up
   // to date (all, and the ones that counted the life times), and its entries in the schedules

@@ -30,7 +30,6 @@
 #include "game/runtime/play/PlayRandom.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/SubStepCharas.h"
-#include "game/runtime/scene/StageFramesDrawn.h"
 #include "game/runtime/scene/StageScene.h"
 #include "model/Block.h"
 #include "model/GraphicSource.h"
@@ -245,8 +244,6 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit, cDrawnCharas which = cDrawn
 
 }  // namespace
 
-bool g_bStageFramesDrawn = true;
-
 bool cStageScene::ObjectsHidden(int playing) const {
   return !playing && m_nState == kStagePause && g_SystemData.m_bHideObjectsOnPause;
 }
@@ -385,7 +382,7 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
 
 void cStageScene::DrawFrame(int playing, int still, int warnSound, int showHint) {
   PrepareDrawing(playing, still);
-  if (g_bStageFramesDrawn) Draw(playing, still, warnSound, showHint);
+  if (m_FrameDrawing == FrameDrawing::kDrawn) Draw(playing, still, warnSound, showHint);
   AdvanceDrawnState(playing, still);
   RemoveEnded();
 }

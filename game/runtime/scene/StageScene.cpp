@@ -47,7 +47,7 @@ void StateHandler(cScene& scene) {
 }  // namespace
 
 // Lists and vectors start empty; the stage set-up sizes them.
-cStageScene::cStageScene() {
+cStageScene::cStageScene(FrameDrawing drawing) : m_FrameDrawing(drawing) {
   g_StageBgmNo = 0;
   m_Handlers = {&cScene::FadeInHandler,
                 &StateHandler<&cStageScene::ShowStartBanner>,

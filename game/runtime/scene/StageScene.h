@@ -58,7 +58,12 @@ enum StageSceneState {
 
 class cStageScene : public cScene, public cStagePlay {
  public:
-  cStageScene();
+  // Whether the frames the scene plays draw into the back buffer (DrawFrame). The programs' scene
+  // draws them; a bench that times the logic alone makes its scene without the drawing, and each
+  // frame advances all the rest as it would after its drawing: the play is the same (the drawing
+  // changes no play state).
+  enum class FrameDrawing { kDrawn, kLogicAlone };
+  explicit cStageScene(FrameDrawing drawing = FrameDrawing::kDrawn);
   ~cStageScene() override;
   cStageScene(const cStageScene&) = delete;
   cStageScene& operator=(const cStageScene&) = delete;
@@ -286,6 +291,7 @@ class cStageScene : public cScene, public cStagePlay {
     f(kNotPlay, "m_bHoldButtons", &cStageScene::m_bHoldButtons);  // an input filter, see above
     f(kPlay, "m_bDeathSweep", &cStageScene::m_bDeathSweep);
     f(kNotPlay, "m_SubStepCharas", &cStageScene::m_SubStepCharas);  // made again by each sub-step from the lists
+    f(kNotPlay, "m_FrameDrawing", &cStageScene::m_FrameDrawing);  // whether the frames are drawn, no part of the play
     f(kNotPlay, "m_WaveCosines", &cStageScene::m_WaveCosines);  // a cosine kept is the one computed again
     f(kNotPlay, "m_vbBackBlockShown", &cStageScene::m_vbBackBlockShown);  // a mark of the drawing, made by each
     f(kPlay, "m_vnStageVar", &cStageScene::m_vnStageVar);
@@ -339,6 +345,7 @@ class cStageScene : public cScene, public cStagePlay {
   // The set-up runs; a clear during it is pending.
   int32_t m_bSettingUp = 0;
   int32_t m_bClearPending = 0;
+  FrameDrawing m_FrameDrawing = FrameDrawing::kDrawn;
 };
 
 // The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "foundation/FrameTiming.h"
 #include "foundation/ReportLog.h"
 #include "game/app/GameObjects.h"
+#include "game/graphics/Display.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/SaveData.h"
 #include "game/model/SystemBitmaps.h"
@@ -1161,13 +1163,17 @@ class SamplePlay {
     m_State = g_PlayState;
     return true;
   }
-  // An attempt of `frames` frames from the stage's start; the hashes of its frames.
-  std::vector<uint64_t> Attempt(int playMode, int replayKeys, int frames) {
+  // An attempt of `frames` frames from the stage's start; the hashes of its frames. With
+  // `backBufferCalls`, the attempt's scene plays without its drawing (as a bench times the logic
+  // alone), its frames' drawing calls go into a recording, and the count of those into the back
+  // buffer into `backBufferCalls`.
+  std::vector<uint64_t> Attempt(int playMode, int replayKeys, int frames, size_t* backBufferCalls = nullptr) {
     m_Sample.Values().m_nPlayMode = playMode;
     g_SystemData.m_bReplaySaveKeys = replayKeys;
     g_InputStates = m_Input;
     g_PlayState = m_State;
-    m_pScene = std::make_unique<cStageScene>();
+    m_pScene = std::make_unique<cStageScene>(backBufferCalls ? cStageScene::FrameDrawing::kLogicAlone
+                                                             : cStageScene::FrameDrawing::kDrawn);
     g_pStageScene = m_pScene.get();
     EXPECT_TRUE(bench::PrepareBenchScene(*m_pScene));
     m_pScene->SetStage(0, 1);
@@ -1178,7 +1184,12 @@ class SamplePlay {
     m_Play.Keys().Add(cKeyStep::Keys({VK_RIGHT}), 60);
     m_Play.SetFrame([this] { m_pScene->Run(); });
     const size_t start = m_Play.Hashes().size();
+    std::optional<cDrawRecording> recording;
+    if (backBufferCalls) recording.emplace();
     m_Play.Step(frames);
+    if (backBufferCalls)
+      *backBufferCalls = static_cast<size_t>(std::count_if(recording->m_vCalls.begin(), recording->m_vCalls.end(),
+                                                           [](const cDrawCall& c) { return c.target == &BackBufferSD; }));
     return std::vector<uint64_t>(m_Play.Hashes().begin() + static_cast<std::ptrdiff_t>(start), m_Play.Hashes().end());
   }
   cStageScene& Scene() { return *m_pScene; }
@@ -1212,8 +1223,12 @@ TEST(SamplePlayTest, TheHeroJumpsTheFirstGapTheSameWayEachTimeAndItsReplayPlaysT
   EXPECT_EQ(kStagePlay, sample.Scene().m_nState);
   EXPECT_EQ(kFrames, sample.Scene().m_nFrame);
 
-  // The same seed and script: the same state in every frame.
+  // The same seed and script: the same state in every frame; played without the drawing, the
+  // same too, and nothing drawn into the back buffer.
   EXPECT_EQ(first, sample.Attempt(3, 0, kFrames));
+  size_t backBufferCalls = 0;
+  EXPECT_EQ(first, sample.Attempt(3, 0, kFrames, &backBufferCalls));
+  EXPECT_EQ(0u, backBufferCalls);
 
   // Recorded live, then played from buffer 0: the same state frame by frame.
   const std::vector<uint64_t> recorded = sample.Attempt(3, 1, kFrames);
