@@ -1,22 +1,12 @@
 // The movement commands: the preparations of their running commands, the time, speed and
-// distance rule, the direction codes, and the executors of the movement kinds.
+// distance rule, the direction codes (objects/DirectionCodes.h) of the details, and the
+// executors of the movement kinds.
 #pragma once
+
+#include "game/runtime/objects/DirectionCodes.h"
 
 class cChara;
 class cRunningCommand;
-
-// Direction codes.
-enum DirectionCodes {
-  kDirCodeLeft = 2,
-  kDirCodeRight = 3,
-  kDirCodeUp = 6,
-  kDirCodeDown = 7,
-  kDirCodeUpLeft = 8,
-  kDirCodeDownLeft = 9,
-  kDirCodeUpRight = 10,
-  kDirCodeDownRight = 11,
-  kDirCodeInput = 12,  // the movement detail's "入力方向"
-};
 
 // By the movement detail's time setting: 1 fixes the speed from the distance and the
 // duration, 2 the duration from the distance and the speed. A duration or speed of 0 gives a
@@ -25,9 +15,6 @@ enum DirectionCodes {
 void SolveTimeSpeedDistance(const cChara& chara, cRunningCommand& rc);
 // The direction code of the input that started a flow (directional list index 0-9).
 int DirectionFromInput(int inputDir, int facingRight, int flying);
-// The offset of `d` in a direction code: d on one axis, d/√2 on both for a diagonal; none for
-// any other code.
-void DirectionOffset(int code, double d, double& dx, double& dy);
 // The direction code of a movement detail's "方向" for `chara`; inputDir is the flow's.
 int DirectionCode(const cChara& chara, int direction, int inputDir);
 

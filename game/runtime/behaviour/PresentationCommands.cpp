@@ -26,6 +26,9 @@ constexpr int kPauseGameWait = 0, kPauseMessage = 1, kPauseEffect = 2, kPausePic
 
 PauseLoopProc g_PauseLoopProc = nullptr;
 
+// The pause loop of the play the wait is in.
+int PlayPauseLoop(cStagePlay& play) { return play.RunPauseLoop(); }
+
 // What a nested loop's thread is given, and what it hands back.
 struct cNestedLoop {
   PauseLoopProc m_Loop;
@@ -103,7 +106,7 @@ void RunPauseThread(cStagePlay& scene, bool post) {
     if (!scene.m_bQuit) --p.m_nFrames;
     return;
   }
-  RunNestedLoop(thPause, g_PauseLoopProc ? g_PauseLoopProc : PauseLoop, scene, post);
+  RunNestedLoop(thPause, g_PauseLoopProc ? g_PauseLoopProc : PlayPauseLoop, scene, post);
 }
 
 int ExecGameWait(cChara& /*chara*/, cRunningCommand& cmd) {

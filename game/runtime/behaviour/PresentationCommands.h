@@ -20,8 +20,7 @@ void RunNestedLoop(cThread& thread, PauseLoopProc loop, cStagePlay& scene, bool 
 // (RunNestedLoop); `post` as the message command does.
 void RunPauseThread(cStagePlay& scene, bool post);
 // The loop run on thPause (the stage scene's pause loop in the game); tests put their own in.
-void SetPauseLoopProc(PauseLoopProc proc);  // null: the scene's own
-int PauseLoop(cStagePlay& scene);
+void SetPauseLoopProc(PauseLoopProc proc);  // null: the play's own (cStagePlay::RunPauseLoop)
 
 // ゲームウエイト: play stands still for the run time.
 int ExecGameWait(cChara& chara, cRunningCommand& cmd);

@@ -173,4 +173,10 @@ void cChara::SetTarget(const cChara* target) {
 
 cNpcChara* cChara::RiddenChara() const { return g_pStagePlay ? StageObjects().ResolveNpc(m_Ride) : nullptr; }
 
+double cChara::RideShiftX() const {
+  if (!m_bRiding) return 0;
+  const cNpcChara* x = RiddenChara();
+  return x ? x->m_dX - m_rcRideBox.left : 0;
+}
+
 void cChara::StartDeathEffect() { m_EffectState.StartChara(m_Record.m_sDeathEffect, m_Record.m_cDeathEffectRun, 0); }

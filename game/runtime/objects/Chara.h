@@ -83,7 +83,7 @@ class cChara : public cStageObject {
   using cStageObject::Init;
   void Init(const cEdChara* record, double startX, double startY, int cloneIndex);
 
-  // Flows (CharaFlows.cpp).
+  // Flows (CharaFlows.cpp), built in a play, which prepares their commands.
   int BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int position);
   void RemoveFlow(int index);
   int RemoveFlows(int id);

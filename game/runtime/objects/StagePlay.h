@@ -77,6 +77,9 @@ class cStagePlay : public cBlockConditions {
   virtual int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) = 0;
   // The screen-colour change of a command (the scene draws it over the finished frame).
   virtual void StartScreenColour(const std::vector<int32_t>& params) = 0;
+  // The pause loop of a command's wait (the scene's, PauseLoop.cpp), run on thPause while the
+  // game thread waits.
+  virtual int RunPauseLoop() = 0;
 
   // What the objects start of the flows and the commands (behaviour/), which they do not know:
   // the scene answers each with the call it stands for (BehaviourCalls.cpp).
@@ -94,6 +97,10 @@ class cStagePlay : public cBlockConditions {
   // The icon of a taken item over the hero (ShowItemIcon) and a hit spark (AddHitSpark).
   virtual void ShowTakenItemIcon(int graphicKind, int number, int extra) = 0;
   virtual void StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) = 0;
+  // A command of a running flow runs once for the character (DispatchCommand), and one is
+  // prepared as its flow is built (SetupCommand; `mirror` for a flow built facing right).
+  virtual int RunCharaCommand(cChara& chara, cRunningCommand& cmd) = 0;
+  virtual void SetUpCharaCommand(cChara& chara, cRunningCommand& cmd, int mirror) = 0;
 
   int32_t m_nEndRequest = 0;  // 0 none, 1 stage clear, 2 miss
   cScrollAxis m_ScrollX{0};
@@ -155,3 +162,11 @@ void SetStagePlay(cStagePlay* play);
 
 // The play objects of the stage being played (a play must exist).
 inline cStageObjects& StageObjects() { return g_pStagePlay->m_Objects; }
+
+// The special values of the state hash (PlayFields.h) that the play being walked gives: a
+// character by the serial of what its handle (or a reference that follows it) names (0 for
+// none), a shot by its shot number (0 for none), a block map cell by its index (-1 for none).
+void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cCharaHandle& handle);
+void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cShotHandle& handle);
+void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cFollowHandle& handle);
+void VisitCell(cPlayStateVisitor& visitor, const char* name, const cMapCell* cell);

@@ -53,14 +53,12 @@ constexpr bool kIsPlayUse = !std::is_same<std::decay_t<Use>, cNotPlayUse>::value
 template <class Use>
 constexpr bool kIsCopiedUse = !std::is_same<std::decay_t<Use>, cPlayCopiedApartUse>::value;
 
-// The special values of the hash (PlayStateHash.cpp): a character by the serial of what its
-// handle (or a reference that follows it) names (0 for none), a shot by its shot number (0 for none), a block map cell by its
-// index (-1 for none), a text by its hash, a record by its registered values (the scalars and
-// strings of its file form; its lists and sub-records are not walked).
-void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cCharaHandle& handle);
-void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cShotHandle& handle);
-void VisitHandle(cPlayStateVisitor& visitor, const char* name, const cFollowHandle& handle);
-void VisitCell(cPlayStateVisitor& visitor, const char* name, const cMapCell* cell);
+// The special values of the hash (PlayStateHash.cpp): a text by its hash, a record by its
+// registered values (the scalars and strings of its file form; its lists and sub-records are not
+// walked). A handle and a block map cell are visited by VisitHandle and VisitCell, which the
+// objects declare with the play (objects/StagePlay.h), where what they name is known: a field
+// list that holds one is walked where that header is included, and finds them by the value's
+// type.
 void VisitText(cPlayStateVisitor& visitor, const char* name, const std::string& text);
 void VisitRecord(cPlayStateVisitor& visitor, const char* name, const cRecord& record);
 void VisitAnime(cPlayStateVisitor& visitor, const char* name, const cAnime& anime);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/runtime/behaviour/AcquireItem.h"
+#include "game/runtime/behaviour/CommandDispatch.h"
 #include "game/runtime/behaviour/FireTrigger.h"
 #include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/behaviour/ItemCommands.h"
@@ -54,4 +55,10 @@ void cStageScene::ShowTakenItemIcon(int graphicKind, int number, int extra) {
 
 void cStageScene::StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) {
   AddHitSpark(n, a, b, scale);
+}
+
+int cStageScene::RunCharaCommand(cChara& chara, cRunningCommand& cmd) { return DispatchCommand(chara, cmd); }
+
+void cStageScene::SetUpCharaCommand(cChara& chara, cRunningCommand& cmd, int mirror) {
+  SetupCommand(chara, cmd, mirror);
 }

@@ -463,9 +463,3 @@ void cStageScene::RideMove(cChara& chara) {
   if (chara.m_nOperation == kOperatedByPlayer) FireTrigger(*ridden, kTriggerRiddenByHero);
   FireTrigger(*ridden, kTriggerRiddenByChara);
 }
-
-double cChara::RideShiftX() const {
-  if (!m_bRiding) return 0;
-  const cNpcChara* x = RiddenChara();
-  return x ? x->m_dX - m_rcRideBox.left : 0;
-}

@@ -51,6 +51,8 @@ int cStageScene::CheckPauseKey() {
   return 1;
 }
 
+int cStageScene::RunPauseLoop() { return PauseLoop(*this); }
+
 int PauseLoop(cStagePlay& play) {
   cStageScene& scene = static_cast<cStageScene&>(play);  // the play of a stage scene
   if (scene.m_bQuit) return 0;

@@ -99,6 +99,8 @@ class cStageScene : public cScene, public cStagePlay {
   int SummonBlock(double x, double y, const cEdShot& detail, const cEdBlock& record) override;
   // A command's screen-colour change (m_ScreenColour).
   void StartScreenColour(const std::vector<int32_t>& params) override;
+  // The pause loop of a command's wait: PauseLoop.
+  int RunPauseLoop() override;
   // What the rooms below ask of the flows' conditions and the commands through the play: each
   // the call of behaviour/ it stands for (BehaviourCalls.cpp).
   int BlockConditionsHold(const std::vector<cEdCond>& conds, int judge) override;
@@ -111,6 +113,8 @@ class cStageScene : public cScene, public cStagePlay {
   int KeysMatchNow(const cInputState& input, const cEdKeyCond& step) override;
   void ShowTakenItemIcon(int graphicKind, int number, int extra) override;
   void StartHitSpark(int n, const cSparkRect& a, const cSparkRect& b, int scale) override;
+  int RunCharaCommand(cChara& chara, cRunningCommand& cmd) override;
+  void SetUpCharaCommand(cChara& chara, cRunningCommand& cmd, int mirror) override;
 
   // The state handlers.
   void ShowStartBanner();
@@ -348,8 +352,9 @@ class cStageScene : public cScene, public cStagePlay {
   FrameDrawing m_FrameDrawing = FrameDrawing::kDrawn;
 };
 
-// The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause (declared with
-// the presentation commands) and the ranking display on thRanking.
+// The nested frame loops of the waits (PauseLoop.cpp): the pause loop on thPause and the
+// ranking display on thRanking.
+int PauseLoop(cStagePlay& play);
 int RankingDisplayLoop(cStagePlay& play);
 
 // The system surfaces the stage loads on its first entry (65) and on a re-entry (the eight

@@ -4,8 +4,8 @@
 
 #include "foundation/CheckedAt.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/behaviour/CommandDispatch.h"
 #include "game/runtime/play/ObjectNumbers.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "model/Database.h"
 
 namespace {
@@ -102,7 +102,7 @@ int cChara::BuildFlows(std::vector<cEdFlow>& flows, int mirror, int add, int pos
         if (move->m_bInertia) cmd.m_dSpeedLimit = move->m_sMaxSpeed * 0.1 / SubStepsD();
         cmd.m_cDirMode = static_cast<uint8_t>(move->m_cDirection);
       }
-      SetupCommand(*this, cmd, mirror);
+      g_pStagePlay->SetUpCharaCommand(*this, cmd, mirror);
     }
     if (add && !record.m_bHoldRepeat) flow.m_bKeyLatched = 1;
   }

@@ -3,7 +3,6 @@
 #include "foundation/CheckedAt.h"
 #include "game/model/AnimeTables.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/behaviour/CommandDispatch.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/StageObject.h"
@@ -73,7 +72,7 @@ void cRunningCommand::Reset() {
 int cRunningCommand::Run() {
   cStagePlay* scene = g_pStagePlay;
   if (scene) scene->m_pCurCommand = this;
-  if (scene && scene->m_pCurChara) DispatchCommand(*scene->m_pCurChara, *this);
+  if (scene && scene->m_pCurChara) scene->RunCharaCommand(*scene->m_pCurChara, *this);
   if (--m_nRemaining > 0) return 0;
   m_nRemaining = 0;
   return 1;

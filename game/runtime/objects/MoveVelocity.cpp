@@ -6,7 +6,7 @@
 
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/Chara.h"
-#include "game/runtime/behaviour/MoveCommands.h"
+#include "game/runtime/objects/DirectionCodes.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "game/runtime/objects/StagePlay.h"
 #include "model/Command.h"
