@@ -332,7 +332,7 @@ class ListUserPathTest : public RecordWindowTest {
   }
 
   // The centre of the row's rectangle on the screen, a little in from its left edge.
-  static POINT RowPoint(HWND box, int row) {
+  POINT RowPoint(HWND box, int row) {
     RECT r = {};
     SendMessageA(box, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
     RECT client = {};
@@ -340,6 +340,14 @@ class ListUserPathTest : public RecordWindowTest {
     EXPECT_LE(r.bottom, client.bottom) << "row " << row << " is shown whole";
     POINT at = {r.left + std::min(12L, (r.right - r.left) / 2), (r.top + r.bottom) / 2};
     ClientToScreen(box, &at);
+    // Nothing lies over the row: a dialog of the step before may still be on its way off.
+    Pump([&] { return WindowFromPoint(at) == box; }, 5000);
+    if (const HWND over = WindowFromPoint(at); over != box) {
+      char name[64] = "", title[128] = "";
+      GetClassNameA(over, name, sizeof name);
+      GetWindowTextA(GetAncestor(over, GA_ROOT), title, sizeof title);
+      ADD_FAILURE() << "row " << row << " lies under " << name << " of \"" << title << "\", not the list box";
+    }
     return at;
   }
 

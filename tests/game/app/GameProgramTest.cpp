@@ -620,8 +620,10 @@ TEST_F(OptionsProgramTest, VolumeAndNameThenBackToTheTitle) {
   GetWindowRect(window, &main);
   EXPECT_EQ(main.left + 240, placed.left);
   EXPECT_EQ(main.top + 220, placed.top);
+  // The dialog puts the pointer on its edit box as it opens; on a busy machine the move may
+  // come a moment after the window is found.
   POINT cursor = {};
-  GetCursorPos(&cursor);
+  PumpUntil([&] { return GetCursorPos(&cursor) && cursor.x == placed.left + 80 && cursor.y == placed.top + 65; }, 5000);
   EXPECT_EQ(placed.left + 80, cursor.x);
   EXPECT_EQ(placed.top + 65, cursor.y);
   EXPECT_EQ("aaa", EditText(dialog));

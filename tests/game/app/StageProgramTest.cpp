@@ -98,10 +98,15 @@ TEST_F(GameProgramTest, TheSwordAndTheShotAreSeenWithEitherDevice) {
     const RECT ahead = {104, 352, 448, 432};
     int shotPixels = 0;
     Shot flying;
-    EXPECT_TRUE(HoldUntil(window, 'X', [&] {
-      flying = TakeShot(window);
-      return (shotPixels = CountColours(flying, ahead, shot)) >= 12;
-    })) << "the shot: " << shotPixels << " pixels";
+    // X pressed again after each 2 s of the game's time, as a player does whose shot flew by
+    // between two looks at a machine's slow screen.
+    bool seen = false;
+    for (int press = 0; press < 4 && !seen; ++press)
+      seen = HoldUntil(window, 'X', [&] {
+        flying = TakeShot(window);
+        return (shotPixels = CountColours(flying, ahead, shot)) >= 12;
+      }, 2000);
+    EXPECT_TRUE(seen) << "the shot: " << shotPixels << " pixels";
     if (const char* keep = std::getenv("TARVIX_SHOT_SCREENSHOT"); keep && direct3D) SaveShot(flying, keep);
     EXPECT_EQ(nullptr, WindowOf(game, "#32770")) << "no message box";
     ExpectCleanClose(game, window);
