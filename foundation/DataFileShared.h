@@ -1,6 +1,7 @@
 // What the saves of single data files (Record.cpp) and of sets of files saved as one
-// (DataFileSet.cpp) share: the temporaries of a save, and the hash of bytes. Not for use outside
-// foundation/.
+// (DataFileSet.cpp, with the set's files, record, lock and start: SetFiles.cpp, SetRecord.cpp,
+// SetLock.cpp, SetStart.cpp) share: the temporaries of a save, and the hash of bytes. Not for use
+// outside foundation/.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 
 #include "foundation/DataFileSet.h"
 #include "foundation/Record.h"
+#include "foundation/SetStart.h"
 #include "model/AnimeRecords.h"
 #include "model/EffectRecords.h"
 #include "model/KindEffects.h"

@@ -17,6 +17,8 @@
 #include "foundation/DataFileSet.h"
 #include "foundation/Record.h"
 #include "foundation/ReportLog.h"
+#include "foundation/SetLock.h"
+#include "foundation/SetStart.h"
 #include "foundation/Thread.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "DatabaseFixture.h"
 #include "foundation/DialogSeam.h"
+#include "foundation/SetLock.h"
 
 namespace dbtest {
 namespace {
