@@ -60,11 +60,8 @@ void cStageObjects::Clear() {
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
-  m_nStartsDone = m_nLifeStartsDone = m_nItemLifeWalks = 0;
-  m_StartDue.clear();
-  m_LifeDue.clear();
-  m_vRestCounts.clear();
-  m_ItemDue.clear();
+  m_CharaSchedule.Clear();
+  m_ItemSchedule.Clear();
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
@@ -384,7 +381,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
   CountAwake(entry, false);
-  Unschedule(entry);
+  m_CharaSchedule.Unschedule(self.m_nSlot);
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
   m_Resting.Unfile(self.m_nSlot);
@@ -583,7 +580,7 @@ void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
   // every wake takes it out).
   if (entry.m_bResting) {
     CatchUp(entry);
-    Unschedule(entry);
+    m_CharaSchedule.Unschedule(chara.m_Self.m_nSlot);
     m_Holders.UnfileChara(chara.m_Self.m_nSlot);
   }
   entry.m_bResting = false;
@@ -591,24 +588,17 @@ void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
 }
 
 void cStageObjects::BeginStart(bool lifeTimes) {
-  const auto wakeDue = [this](std::set<std::pair<int64_t, int32_t>>& due, int64_t done) {
-    while (!due.empty() && due.begin()->first <= done) {
-      const int32_t slot = due.begin()->second;
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (!entry.m_bResting) {
-        due.erase(due.begin());  // not to be met: every change of rest takes its entries out
-        continue;
-      }
-      Wake(entry, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
-    }
+  const auto wake = [this](int32_t slot) {
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+    if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
   };
-  wakeDue(m_StartDue, m_nStartsDone);
-  if (lifeTimes) wakeDue(m_LifeDue, m_nLifeStartsDone);
+  m_CharaSchedule.WakeDue(kStarts, wake);
+  if (lifeTimes) m_CharaSchedule.WakeDue(kLifeStarts, wake);
 }
 
 void cStageObjects::EndStart(bool lifeTimes) {
-  ++m_nStartsDone;
-  if (lifeTimes) ++m_nLifeStartsDone;
+  m_CharaSchedule.Count(kStarts);
+  if (lifeTimes) m_CharaSchedule.Count(kLifeStarts);
 }
 
 void cStageObjects::Reached(cNpcChara& chara) {
@@ -624,62 +614,38 @@ void cStageObjects::Reached(cNpcChara& chara) {
 // wakes it before any of them would end, and before its life time would go below 0.
 void cStageObjects::CatchUp(cCharaSlot& entry) {
   cNpcChara& c = *entry.m_Node;
-  cRestCounts& counts = RestCounts(entry);
-  const int64_t starts = m_nStartsDone - counts.m_nRestStarts;
-  const int64_t lifeStarts = m_nLifeStartsDone - counts.m_nRestLifeStarts;
-  counts.m_nRestStarts = m_nStartsDone;
-  counts.m_nRestLifeStarts = m_nLifeStartsDone;
+  const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
+  const int64_t starts = m_CharaSchedule.TakeMissed(slot, kStarts);
+  const int64_t lifeStarts = m_CharaSchedule.TakeMissed(slot, kLifeStarts);
   if (starts > 0) {
     if (c.m_nInvincible > 0) c.m_nInvincible = static_cast<int32_t>(std::max<int64_t>(c.m_nInvincible - starts, 0));
     for (auto it = c.m_lstImmunity.begin(); it != c.m_lstImmunity.end();) {
-      const int64_t left = it->m_nCountdown - starts;
-      it->m_nCountdown = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
-      it = left <= 0 ? c.m_lstImmunity.erase(it) : std::next(it);
+      it->m_nCountdown = CountedDown(it->m_nCountdown, starts);
+      it = it->m_nCountdown <= 0 ? c.m_lstImmunity.erase(it) : std::next(it);
     }
   }
-  if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX)
-    c.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(c.m_nLifeTime - lifeStarts, INT32_MIN));
+  if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX) c.m_nLifeTime = CountedDown(c.m_nLifeTime, lifeStarts);
 }
 
 void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
-  Unschedule(entry);
-  cRestCounts& counts = RestCounts(entry);
-  counts.m_nRestStarts = m_nStartsDone;
-  counts.m_nRestLifeStarts = m_nLifeStartsDone;
+  m_CharaSchedule.Rest(slot);
   const cNpcChara& c = *entry.m_Node;
   // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
   int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
   for (const cImmunity& immunity : c.m_lstImmunity) least = std::min<int64_t>(least, immunity.m_nCountdown);
-  if (least != INT64_MAX) {
-    counts.m_nDueStart = m_nStartsDone + least - 1;
-    m_StartDue.emplace(counts.m_nDueStart, slot);
-  }
+  if (least != INT64_MAX) m_CharaSchedule.Due(slot, kStarts, least - 1);
   // The life time goes below 0 at the (n + 1)-th start of the hero's life from here.
-  if (c.m_nLifeTime != INT_MAX) {
-    counts.m_nDueLife = m_nLifeStartsDone + c.m_nLifeTime;
-    m_LifeDue.emplace(counts.m_nDueLife, slot);
-  }
-}
-
-void cStageObjects::Unschedule(cCharaSlot& entry) {
-  const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
-  if (static_cast<size_t>(slot) >= m_vRestCounts.size()) return;  // it never came to rest
-  cRestCounts& counts = m_vRestCounts[static_cast<size_t>(slot)];
-  if (counts.m_nDueStart < 0 && counts.m_nDueLife < 0) return;
-  if (counts.m_nDueStart >= 0) m_StartDue.erase({counts.m_nDueStart, slot});
-  if (counts.m_nDueLife >= 0) m_LifeDue.erase({counts.m_nDueLife, slot});
-  counts.m_nDueStart = counts.m_nDueLife = -1;
+  if (c.m_nLifeTime != INT_MAX) m_CharaSchedule.Due(slot, kLifeStarts, c.m_nLifeTime);
 }
 
 void cStageObjects::SettleCountdowns() {
-  for (const std::set<std::pair<int64_t, int32_t>>* due : {&m_StartDue, &m_LifeDue})
-    for (const auto& [at, slot] : *due) {
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (!entry.m_bResting) continue;
-      CatchUp(entry);
-      cRestingCheck::NoteRest(*entry.m_Node);
-    }
-  for (const auto& [at, slot] : m_ItemDue) CatchUpItem(m_ItemSlots[static_cast<size_t>(slot)]);
+  m_CharaSchedule.ForEachDue([this](int32_t slot) {
+    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+    if (!entry.m_bResting) return;
+    CatchUp(entry);
+    cRestingCheck::NoteRest(*entry.m_Node);
+  });
+  m_ItemSchedule.ForEachDue([this](int32_t slot) { CatchUpItem(m_ItemSlots[static_cast<size_t>(slot)]); });
 }
 
 void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
@@ -774,7 +740,7 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
     m_RestingItems.Unfile(self.m_nSlot);
     cItemSlot& entry = m_ItemSlots[static_cast<size_t>(self.m_nSlot)];
     CountAwake(entry, false);
-    UnscheduleItem(entry, self.m_nSlot);
+    m_ItemSchedule.Unschedule(self.m_nSlot);
     m_Holders.UnfileItem(self.m_nSlot);
     entry = cItemSlot();
     m_vnFreeItemSlots.push_back(self.m_nSlot);
@@ -796,13 +762,10 @@ void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vec
 const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
   // The resting items whose life time this walk ends are woken, brought up to date with the
   // walks before it.
-  if (lifeTimes) {
-    while (!m_ItemDue.empty() && m_ItemDue.begin()->first <= m_nItemLifeWalks) {
-      const std::pair<int64_t, int32_t> due = *m_ItemDue.begin();
-      WakeItem(cItemHandle{due.second, m_ItemSlots[static_cast<size_t>(due.second)].m_nSerial});
-      m_ItemDue.erase(due);  // taken out by the wake already, unless it did not rest
-    }
-  }
+  if (lifeTimes)
+    m_ItemSchedule.WakeDue(kItemLifeWalks, [this](int32_t slot) {
+      WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});  // takes its entry out
+    });
   // The resting items whose condition list answers otherwise than when they came to rest.
   if (m_Holders.GatedItems() > 0) {
     std::vector<int32_t> changed;
@@ -824,9 +787,9 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y,
   for (const cCharaHandle& handle : reached) {
     cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
     CatchUpItem(entry);
-    if (lifeTimes && entry.m_bResting) ++entry.m_nRestLifeWalks;
+    if (lifeTimes && entry.m_bResting) m_ItemSchedule.CountedNow(handle.m_nSlot, kItemLifeWalks);
   }
-  if (lifeTimes) ++m_nItemLifeWalks;
+  if (lifeTimes) m_ItemSchedule.Count(kItemLifeWalks);
   ItemHandles(reached, stirred);
   m_vItemVisits.swap(m_vAwakeItems);
   m_vAwakeItems.clear();
@@ -839,7 +802,7 @@ bool cStageObjects::RestItem(const cItemObject& item) {
   if (!found || &*found->m_Node != &item) return false;
   cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
   if (entry.m_bResting) {  // filed, and nothing has reached it since; visited up to date
-    entry.m_nRestLifeWalks = m_nItemLifeWalks;
+    CatchUpItem(entry);
     return true;
   }
   cRestingCharas::cEntry filed;
@@ -860,12 +823,9 @@ bool cStageObjects::RestItem(const cItemObject& item) {
     return false;
   }
   entry.m_bResting = true;
-  entry.m_nRestLifeWalks = m_nItemLifeWalks;
+  m_ItemSchedule.Rest(item.m_Self.m_nSlot);
   // Its life time goes below 0 in the (n + 1)-th walk that counts it from here: woken before it.
-  if (item.m_nLifeTime != INT_MAX) {
-    entry.m_nDue = m_nItemLifeWalks + item.m_nLifeTime;
-    m_ItemDue.emplace(entry.m_nDue, item.m_Self.m_nSlot);
-  }
+  if (item.m_nLifeTime != INT_MAX) m_ItemSchedule.Due(item.m_Self.m_nSlot, kItemLifeWalks, item.m_nLifeTime);
   // A placed item's conditions, still asked, wait for their answer to change.
   const cEdItem& record = item.m_Item;
   if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
@@ -885,7 +845,7 @@ void cStageObjects::KeepItemAwake(const cItemObject& item) {
 void cStageObjects::StayItemAwake(cItemSlot& entry, const cItemObject& item) {
   if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
   if (entry.m_bResting) CatchUpItem(entry);
-  UnscheduleItem(entry, item.m_Self.m_nSlot);
+  m_ItemSchedule.Unschedule(item.m_Self.m_nSlot);
   m_Holders.UnfileItem(item.m_Self.m_nSlot);
   entry.m_bResting = false;
   m_vAwakeItems.push_back(item.m_Self);
@@ -895,7 +855,7 @@ void cStageObjects::WakeItem(cItemHandle handle) {
   if (!IsItemResting(handle)) return;
   cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
   CatchUpItem(entry);
-  UnscheduleItem(entry, handle.m_nSlot);
+  m_ItemSchedule.Unschedule(handle.m_nSlot);
   m_Holders.UnfileItem(handle.m_nSlot);
   entry.m_bResting = false;
   m_vStirredItems.push_back(handle);
@@ -905,17 +865,9 @@ void cStageObjects::WakeItem(cItemHandle handle) {
 // before its life time would go below 0).
 void cStageObjects::CatchUpItem(cItemSlot& entry) {
   if (!entry.m_bResting) return;
-  const int64_t walks = m_nItemLifeWalks - entry.m_nRestLifeWalks;
-  entry.m_nRestLifeWalks = m_nItemLifeWalks;
+  const int64_t walks = m_ItemSchedule.TakeMissed(static_cast<int32_t>(&entry - m_ItemSlots.data()), kItemLifeWalks);
   cItemObject& item = *entry.m_Node;
-  if (walks > 0 && item.m_nLifeTime != INT_MAX)
-    item.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(item.m_nLifeTime - walks, INT32_MIN));
-}
-
-void cStageObjects::UnscheduleItem(cItemSlot& entry, int32_t slot) {
-  if (entry.m_nDue < 0) return;
-  m_ItemDue.erase({entry.m_nDue, slot});
-  entry.m_nDue = -1;
+  if (walks > 0 && item.m_nLifeTime != INT_MAX) item.m_nLifeTime = CountedDown(item.m_nLifeTime, walks);
 }
 
 void cStageObjects::SummonedItem(const cItemObject& item) {

@@ -53,6 +53,7 @@
 #include "game/runtime/objects/PictureObject.h"
 #include "game/runtime/world/RestingCharas.h"
 #include "game/runtime/world/RestingHolders.h"
+#include "game/runtime/world/RestingSchedule.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
 
@@ -522,13 +523,8 @@ class cStageObjects {
     f(kNotPlay, "m_nAwakeSummonedItems", &cStageObjects::m_nAwakeSummonedItems);
     // What the resting objects' countdowns are brought up to date by (the state hash reads them
     // so brought), and when they are to be woken: derived bookkeeping.
-    f(kNotPlay, "m_nStartsDone", &cStageObjects::m_nStartsDone);
-    f(kNotPlay, "m_nLifeStartsDone", &cStageObjects::m_nLifeStartsDone);
-    f(kNotPlay, "m_nItemLifeWalks", &cStageObjects::m_nItemLifeWalks);
-    f(kNotPlay, "m_StartDue", &cStageObjects::m_StartDue);
-    f(kNotPlay, "m_LifeDue", &cStageObjects::m_LifeDue);
-    f(kNotPlay, "m_ItemDue", &cStageObjects::m_ItemDue);
-    f(kNotPlay, "m_vRestCounts", &cStageObjects::m_vRestCounts);
+    f(kNotPlay, "m_CharaSchedule", &cStageObjects::m_CharaSchedule);
+    f(kNotPlay, "m_ItemSchedule", &cStageObjects::m_ItemSchedule);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bAwakeRefused", &cStageObjects::m_bAwakeRefused);  // the same
     f(kNotPlay, "m_bAwakeItemsRefused", &cStageObjects::m_bAwakeItemsRefused);  // the same
@@ -589,7 +585,8 @@ class cStageObjects {
   // schedule kept by the count of starts, each one whose countdown the coming start ends (its
   // life time taken below 0, its invincibility or an immunity down to 0), so that the start
   // visits it as a walk of every character would. The items' life times likewise, counted by the
-  // item walks that count them (BeginItemWalk). The state hash reads them brought up to date.
+  // item walks that count them (BeginItemWalk), in a schedule of the same kind
+  // (RestingSchedule.h). The state hash reads them brought up to date.
   void BeginStart(bool lifeTimes);
   void EndStart(bool lifeTimes);
   void Reached(cNpcChara& chara);
@@ -747,7 +744,7 @@ class cStageObjects {
  private:
   // A character's slot, in one 64-byte line with no padding between the fields, aligned to the
   // line so that no slot spans two: the walks of a sub-step read thousands of them (what only a
-  // resting character needs lies apart, cRestCounts). The slots' vector allocates with the
+  // resting character needs lies apart, in m_CharaSchedule). The slots' vector allocates with the
   // slot's alignment (C++17's aligned new).
   struct alignas(64) cCharaSlot {
     cChara* m_pChara = nullptr;
@@ -767,21 +764,6 @@ class cStageObjects {
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
   };
   static_assert(sizeof(cCharaSlot) == 64 && alignof(cCharaSlot) == 64, "a slot is one cache line");
-  // A resting character's countdowns, by its slot beside the slots (only a character that comes
-  // to rest reads or writes them): the starts done when it came to rest or was last brought up
-  // to date (all, and the ones that counted the life times), and its entries in the schedules
-  // (-1: none).
-  struct cRestCounts {
-    int64_t m_nRestStarts = 0;
-    int64_t m_nRestLifeStarts = 0;
-    int64_t m_nDueStart = -1;
-    int64_t m_nDueLife = -1;
-  };
-  cRestCounts& RestCounts(const cCharaSlot& entry) {
-    const size_t slot = static_cast<size_t>(&entry - m_CharaSlots.data());
-    if (slot >= m_vRestCounts.size()) m_vRestCounts.resize(m_CharaSlots.size());
-    return m_vRestCounts[slot];
-  }
   // The listed characters filed for FirstFiled: by list, character ID (or every ID together) and
   // kind, each file in list order (by the place a character took in its list).
   static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
@@ -801,8 +783,6 @@ class cStageObjects {
     bool m_bResting = false;  // filed in the resting items' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummonedItems)
-    int64_t m_nRestLifeWalks = 0;  // as m_nRestLifeStarts, in the item walks that count life times
-    int64_t m_nDue = -1;  // its entry in the items' schedule (-1: none)
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -835,7 +815,7 @@ class cStageObjects {
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
     cRestingCheck::CheckUnchanged(*entry.m_Node);
     CatchUp(entry);
-    Unschedule(entry);
+    m_CharaSchedule.Unschedule(handle.m_nSlot);
     m_Holders.UnfileChara(handle.m_nSlot);
     entry.m_bResting = false;
     ++m_nRestingVersion;
@@ -858,13 +838,12 @@ class cStageObjects {
   }
   // The character of `entry` stays awake: out of the resting index, visited by the next walk.
   void StayAwake(cCharaSlot& entry, const cNpcChara& chara);
-  // BeginStart: the resting character's countdowns brought up to date with the starts
-  // it missed; its entries in the schedules taken as it comes to rest, and taken out.
+  // BeginStart: the resting character's countdowns brought up to date with the starts it missed
+  // (the item's life time with the item walks); its entries in the schedule taken as it comes to
+  // rest.
   void CatchUp(cCharaSlot& entry);
   void Schedule(cCharaSlot& entry, int32_t slot);
-  void Unschedule(cCharaSlot& entry);
   void CatchUpItem(cItemSlot& entry);
-  void UnscheduleItem(cItemSlot& entry, int32_t slot);
   // The item of `entry` stays awake: out of the resting index, visited by the next walk.
   void StayItemAwake(cItemSlot& entry, const cItemObject& item);
   // Every resting character and item with a countdown brought up to date (for the state hash).
@@ -979,16 +958,13 @@ class cStageObjects {
   size_t m_nStageBound = kMaxStageCells;
   size_t m_nAwakeSummoned = 0;  // see Summoned
   size_t m_nAwakeSummonedItems = 0;  // see SummonedItem
-  // The starts of the sub-steps done (all, and the ones that counted the life times), the item
-  // walks that counted them, and the schedules of the resting characters' and items' countdowns
-  // by the count at which they are to be woken, with their slots (BeginStart).
-  int64_t m_nStartsDone = 0;
-  int64_t m_nLifeStartsDone = 0;
-  int64_t m_nItemLifeWalks = 0;
-  std::set<std::pair<int64_t, int32_t>> m_StartDue;
-  std::set<std::pair<int64_t, int32_t>> m_LifeDue;
-  std::set<std::pair<int64_t, int32_t>> m_ItemDue;
-  std::vector<cRestCounts> m_vRestCounts;  // by slot (RestCounts), grown as characters come to rest
+  // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
+  // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
+  // the items' the item walks that counted the life times.
+  static constexpr int kStarts = 0, kLifeStarts = 1;
+  static constexpr int kItemLifeWalks = 0;
+  cRestingSchedule<2> m_CharaSchedule;
+  cRestingSchedule<1> m_ItemSchedule;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
   bool m_bAwakeRefused = false;
