@@ -505,14 +505,8 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out = cRestingCharas::cEntry();
   out.handle = chara.m_Self;
   out.list = list;
-  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
-                         std::ceil(chara.m_dBottom)};
-  bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
-               WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]);
-  for (int i = 0; i < 4; ++i) {
-    whole = whole && Whole(box[i]);
-    out.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
-  }
+  const bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
+                     WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]) && FiledBox(chara, out.box);
   out.skipX = chara.m_bSkipRangeX ? 1 : 0;
   out.skipY = chara.m_bSkipRangeY ? 1 : 0;
   out.block = chara.m_Record.m_cBlock ? 1 : 0;
@@ -522,6 +516,17 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.invincible = chara.m_Record.m_cInvincible;
   out.hidden = chara.m_bAppeared ? 0 : 1;
   out.contact = chara.ContactCanChange() ? 1 : 0;
+  return whole;
+}
+
+bool cStageObjects::FiledBox(const cStageObject& object, int32_t out[4]) {
+  const double box[4] = {std::floor(object.m_dX), std::floor(object.m_dY), std::ceil(object.m_dRight),
+                         std::ceil(object.m_dBottom)};
+  bool whole = true;
+  for (int i = 0; i < 4; ++i) {
+    whole = whole && Whole(box[i]);
+    out[i] = whole ? static_cast<int32_t>(box[i]) : 0;
+  }
   return whole;
 }
 
@@ -808,13 +813,7 @@ bool cStageObjects::RestItem(const cItemObject& item) {
   cRestingCharas::cEntry filed;
   filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
   filed.list = 0;
-  const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
-                         std::ceil(item.m_dBottom)};
-  bool whole = true;
-  for (int i = 0; i < 4; ++i) {
-    whole = whole && Whole(box[i]);
-    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
-  }
+  const bool whole = FiledBox(item, filed.box);
   for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
   CountAwake(entry, !whole);
   m_RestingItems.Unfile(item.m_Self.m_nSlot);

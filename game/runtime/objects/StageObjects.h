@@ -610,6 +610,10 @@ class cStageObjects {
   // when a position or an area is no whole number within the world's reach (it is then not
   // filed).
   static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
+  // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
+  // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
+  // whole number within the world's reach (that edge and the ones after it are then 0).
+  static bool FiledBox(const cStageObject& object, int32_t out[4]);
   void KeepAwake(const cNpcChara& chara);
   // Whether the character is filed and not woken since.
   bool IsResting(cCharaHandle handle) const {
