@@ -34,20 +34,14 @@ void cStageObjects::Clear() {
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
   m_vListedApart.clear();
-  m_Filed.clear();
-  m_bKeepById = m_bKeepByKind = false;
+  m_ListedIndex.Clear();
   m_nSearches = m_nSearchLooks = 0;
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
-  m_ShotOrder.clear();
-  m_nShotGaps = 0;
-  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) listed.clear();
-  ++m_nShotPlacesVersion;
-  m_vnShotsIn.assign(kFactions, 0);
-  m_vnVanishingIn.assign(kFactions, 0);
+  m_ShotOrder.Clear();
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
@@ -71,36 +65,18 @@ void cStageObjects::ReleaseRemoved() {
   m_RemovedCharas.clear();
   m_RemovedItems.clear();
   m_RemovedShots.clear();
-  if (m_nShotGaps > 0) CloseShotGaps();
+  if (m_ShotOrder.HasGaps())
+    m_ShotOrder.CloseGaps([this](int32_t slot, size_t at) { m_ShotSlots[static_cast<size_t>(slot)].m_nOrder = at; },
+                          [this](int32_t slot, size_t at) { m_ShotSlots[static_cast<size_t>(slot)].m_nListOrder = at; });
 }
 
-void cStageObjects::CloseShotGaps() {
-  // The entries before the first gap keep their places.
-  const auto firstGap = [](const std::vector<cShotEntry>& order) {
-    size_t at = 0;
-    while (at < order.size() && order[at].shot) ++at;
-    return at;
-  };
-  size_t kept = firstGap(m_ShotOrder);
-  for (size_t at = kept; at < m_ShotOrder.size(); ++at) {
-    const cShotEntry& entry = m_ShotOrder[at];
-    if (!entry.shot) continue;
-    m_ShotSlots[static_cast<size_t>(entry.slot)].m_nOrder = kept;
-    m_ShotOrder[kept++] = entry;
-  }
-  m_ShotOrder.resize(kept);
-  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) {
-    kept = firstGap(listed);
-    for (size_t at = kept; at < listed.size(); ++at) {
-      const cShotEntry& entry = listed[at];
-      if (!entry.shot) continue;
-      m_ShotSlots[static_cast<size_t>(entry.slot)].m_nListOrder = kept;
-      listed[kept++] = entry;
-    }
-    listed.resize(kept);
-  }
-  m_nShotGaps = 0;
-  ++m_nShotPlacesVersion;
+void cShotOrder::Clear() {
+  m_All.clear();
+  m_nGaps = 0;
+  for (std::vector<cEntry>& listed : m_ByList) listed.clear();
+  ++m_nPlacesVersion;
+  m_vnShotsIn.assign(m_vnShotsIn.size(), 0);
+  m_vnVanishingIn.assign(m_vnVanishingIn.size(), 0);
 }
 
 namespace {
@@ -215,7 +191,7 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_nListPlace = m_nNextListPlace++;
   entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
   entry.m_nListedKind = static_cast<int8_t>(Kind(*entry.m_pChara));
-  File(entry);
+  m_ListedIndex.File(Listed(entry));
   ++m_nCharaListsVersion;
 }
 
@@ -223,30 +199,34 @@ int cStageObjects::Kind(const cChara& chara) {
   return cRestingCentres::Kind(chara.m_Record.m_cBlock != 0, chara.m_Record.m_cInvincible);
 }
 
-void cStageObjects::File(const cCharaSlot& slot) {
-  const cPlaced placed{slot.m_nListPlace, *slot.m_FactionEntry};
-  if (m_bKeepById) m_Filed[FiledKey(slot.m_nFactionList, IdKey(slot.m_nListedId), slot.m_nListedKind)].insert(placed);
-  if (m_bKeepByKind) m_Filed[FiledKey(slot.m_nFactionList, kEveryId, slot.m_nListedKind)].insert(placed);
+void cListedCharaIndex::Clear() {
+  m_Filed.clear();
+  m_bKeepById = m_bKeepByKind = false;
 }
 
-void cStageObjects::Unfile(const cCharaSlot& slot) {
+void cListedCharaIndex::File(const cListed& listed) {
+  const cPlaced placed{listed.place, listed.handle};
+  if (m_bKeepById) m_Filed[Key(listed.list, IdKey(listed.id), listed.kind)].insert(placed);
+  if (m_bKeepByKind) m_Filed[Key(listed.list, kEveryId, listed.kind)].insert(placed);
+}
+
+void cListedCharaIndex::Unfile(int list, int id, int kind, int64_t place) {
   const auto unfile = [&](int idKey) {
-    const auto filed = m_Filed.find(FiledKey(slot.m_nFactionList, idKey, slot.m_nListedKind));
+    const auto filed = m_Filed.find(Key(list, idKey, kind));
     if (filed == m_Filed.end()) return;
-    filed->second.erase(cPlaced{slot.m_nListPlace, {}});
+    filed->second.erase(cPlaced{place, {}});
     if (filed->second.empty()) m_Filed.erase(filed);
   };
-  if (m_bKeepById) unfile(IdKey(slot.m_nListedId));
+  if (m_bKeepById) unfile(IdKey(id));
   if (m_bKeepByKind) unfile(kEveryId);
 }
 
-void cStageObjects::KeepFiled(bool byId) {
+void cListedCharaIndex::Keep(bool byId, const std::vector<cListed>& listed) {
   // Each file is made from its entries in list order at once.
   std::vector<std::pair<int32_t, cPlaced>> entries;
-  for (const cCharaSlot& slot : m_CharaSlots)
-    if (slot.m_pChara && slot.m_nFactionList >= 0)
-      entries.emplace_back(FiledKey(slot.m_nFactionList, byId ? IdKey(slot.m_nListedId) : kEveryId, slot.m_nListedKind),
-                           cPlaced{slot.m_nListPlace, *slot.m_FactionEntry});
+  entries.reserve(listed.size());
+  for (const cListed& one : listed)
+    entries.emplace_back(Key(one.list, byId ? IdKey(one.id) : kEveryId, one.kind), cPlaced{one.place, one.handle});
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
@@ -260,6 +240,13 @@ void cStageObjects::KeepFiled(bool byId) {
   (byId ? m_bKeepById : m_bKeepByKind) = true;
 }
 
+void cStageObjects::KeepFiled(bool byId) {
+  std::vector<cListedCharaIndex::cListed> listed;
+  for (const cCharaSlot& slot : m_CharaSlots)
+    if (slot.m_pChara && slot.m_nFactionList >= 0) listed.push_back(Listed(slot));
+  m_ListedIndex.Keep(byId, listed);
+}
+
 void cStageObjects::CharaFilingChanged(const cChara& chara) {
   cCharaSlot* entry = MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara || entry->m_nFactionList < 0) return;
@@ -268,7 +255,7 @@ void cStageObjects::CharaFilingChanged(const cChara& chara) {
   Unfile(*entry);
   entry->m_nListedId = chara.m_Record.m_cCharaId;
   entry->m_nListedKind = static_cast<int8_t>(kind);
-  File(*entry);
+  m_ListedIndex.File(Listed(*entry));
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -923,14 +910,8 @@ cShotObject& cStageObjects::EnlistShot() {
   entry.m_nFactionList = FactionList(added.m_nFaction, 12);
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
-  entry.m_nOrder = m_ShotOrder.size();
-  const bool vanishing = added.Detail().m_cVanishByShot != 0;
-  m_ShotOrder.push_back(cShotEntry{&added, slot, static_cast<int16_t>(entry.m_nFactionList), vanishing});
-  std::vector<cShotEntry>& listed = m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)];
-  entry.m_nListOrder = listed.size();
-  listed.push_back(m_ShotOrder.back());
-  ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
-  if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  m_ShotOrder.Add(&added, slot, entry.m_nFactionList, added.Detail().m_cVanishByShot != 0, entry.m_nOrder,
+                  entry.m_nListOrder);
   return added;
 }
 
@@ -949,12 +930,7 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   else
     m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
   m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
-  cShotEntry& order = m_ShotOrder[entry.m_nOrder];
-  --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
-  if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
-  order.shot = nullptr;
-  m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)][entry.m_nListOrder].shot = nullptr;
-  ++m_nShotGaps;
+  m_ShotOrder.Remove(entry.m_nOrder, entry.m_nListOrder, entry.m_nFactionList);
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);
 }

@@ -97,6 +97,163 @@ constexpr size_t kMaxEffects = 500;
 constexpr size_t kMaxShownWithoutId = 64;
 constexpr int64_t kMaxPictureAreaWithoutId = 2 * 640 * 480;
 
+// The shots on the stage in list order, for the walks that visit every shot, and the same by
+// faction list, each with its faction list and whether it has "ショットに当たると消滅", or a gap (a
+// null shot) where one left the stage since the gaps were last closed (CloseGaps, at the frame's
+// fixed points: cStageObjects::ReleaseRemoved). The shots lie apart in memory: a walk of this
+// array asks for the shots some places ahead, which a walk of the list cannot. A shot added
+// meanwhile is at the end; an entry stays where it is until the gaps are closed. The entry holds
+// the shot's slot too, so that closing the gaps reads no shot. A shot's places in the orders are
+// its owner's to keep (Add gives them, CloseGaps tells where they move).
+class cShotOrder {
+ public:
+  struct cEntry {
+    cShotObject* shot;
+    int32_t slot;
+    int16_t list;
+    bool vanishByShot;
+  };
+
+  // Orders for `lists` faction lists.
+  explicit cShotOrder(size_t lists) : m_ByList(lists), m_vnShotsIn(lists), m_vnVanishingIn(lists) {}
+
+  void Clear();
+  // The shot `shot` of slot `slot` joins the end of the order and of faction list `list`'s:
+  // where it stands in them.
+  void Add(cShotObject* shot, int32_t slot, int list, bool vanishByShot, size_t& order, size_t& listOrder) {
+    order = m_All.size();
+    m_All.push_back(cEntry{shot, slot, static_cast<int16_t>(list), vanishByShot});
+    std::vector<cEntry>& listed = m_ByList[static_cast<size_t>(list)];
+    listOrder = listed.size();
+    listed.push_back(m_All.back());
+    ++m_vnShotsIn[static_cast<size_t>(list)];
+    if (vanishByShot) ++m_vnVanishingIn[static_cast<size_t>(list)];
+  }
+  // The shot at `order` and at `listOrder` of list `list` leaves: a gap stands in its places.
+  void Remove(size_t order, size_t listOrder, int list) {
+    cEntry& entry = m_All[order];
+    --m_vnShotsIn[static_cast<size_t>(list)];
+    if (entry.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(list)];
+    entry.shot = nullptr;
+    m_ByList[static_cast<size_t>(list)][listOrder].shot = nullptr;
+    ++m_nGaps;
+  }
+  bool HasGaps() const { return m_nGaps > 0; }
+  // The gaps are closed, the order of the shots kept: `placed(slot, order)` and
+  // `listPlaced(slot, listOrder)` are told where each shot that moved stands now.
+  template <class Placed, class ListPlaced>
+  void CloseGaps(Placed&& placed, ListPlaced&& listPlaced);
+
+  // The shots in list order, and those of faction list `list` (gaps and all): a pass that tests
+  // the shots of one list meets them alone.
+  const std::vector<cEntry>& All() const { return m_All; }
+  const std::vector<cEntry>& Of(int list) const { return CheckedAt(m_ByList, list); }
+  // A count of the times the places in the orders were made anew (cleared, the gaps closed):
+  // while it stays, a place names the same shot, or its gap.
+  uint64_t PlacesVersion() const { return m_nPlacesVersion; }
+  // The shots on the stage in faction list `list`, and of them the ones with
+  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
+  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
+  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
+
+ private:
+  std::vector<cEntry> m_All;
+  size_t m_nGaps = 0;
+  std::vector<std::vector<cEntry>> m_ByList;
+  uint64_t m_nPlacesVersion = 0;
+  std::vector<size_t> m_vnShotsIn;
+  std::vector<size_t> m_vnVanishingIn;
+};
+
+template <class Placed, class ListPlaced>
+void cShotOrder::CloseGaps(Placed&& placed, ListPlaced&& listPlaced) {
+  const auto close = [](std::vector<cEntry>& order, auto& moved) {
+    // The entries before the first gap keep their places.
+    size_t kept = 0;
+    while (kept < order.size() && order[kept].shot) ++kept;
+    for (size_t at = kept; at < order.size(); ++at) {
+      const cEntry& entry = order[at];
+      if (!entry.shot) continue;
+      moved(entry.slot, kept);
+      order[kept++] = entry;
+    }
+    order.resize(kept);
+  };
+  close(m_All, placed);
+  for (std::vector<cEntry>& listed : m_ByList) close(listed, listPlaced);
+  m_nGaps = 0;
+  ++m_nPlacesVersion;
+}
+
+// The characters of the faction lists filed for the search for the first character of a list
+// (cStageObjects::FirstFiled): by list, character ID (or every ID together) and kind
+// (cRestingCentres::Kind), each file in list order (by the place a character took in its list).
+// The files by ID and kind are made at once when a search by ID first asks for them, the files
+// by kind alone when a search without an ID does (Keep), and each is kept from then on as
+// characters join and leave the lists and change their ID or kind (File, Unfile): a stage that
+// never searches so never pays for them.
+class cListedCharaIndex {
+ public:
+  // What a listed character is filed by: its faction list, character ID and kind, its place in
+  // its list, and its handle.
+  struct cListed {
+    int32_t list;
+    int32_t id;
+    int32_t kind;
+    int64_t place;
+    cCharaHandle handle;
+  };
+
+  void Clear();
+  // Whether the files by ID (`byId`) or by kind alone are kept.
+  bool Keeps(bool byId) const { return byId ? m_bKeepById : m_bKeepByKind; }
+  // The files by ID (`byId`) or by kind alone made at once from every listed character, and kept
+  // from here.
+  void Keep(bool byId, const std::vector<cListed>& listed);
+  // A listed character joins the files kept; the one of list `list`, ID `id`, kind `kind` and
+  // place `place` leaves them.
+  void File(const cListed& listed);
+  void Unfile(int list, int id, int kind, int64_t place);
+  // The first character of list `list` in list order of a kind among `kinds` (a bit a kind) and,
+  // when `byId`, of character ID `id` (a char's value), that `take(handle)` takes: it gives the
+  // character, or null to pass over it. Each kind's file is looked at in list order from its first
+  // until one is taken, none past the first one found; the files asked for are kept (Keeps).
+  template <class Take>
+  auto First(int list, bool byId, int id, unsigned kinds, Take&& take) const -> decltype(take(cCharaHandle())) {
+    decltype(take(cCharaHandle())) first = nullptr;
+    int64_t firstPlace = 0;
+    for (int kind = 0; kind < cRestingCentres::kKinds; ++kind) {
+      if (!(kinds & (1u << kind))) continue;
+      const auto filed = m_Filed.find(Key(list, byId ? IdKey(id) : kEveryId, kind));
+      if (filed == m_Filed.end()) continue;
+      for (const cPlaced& placed : filed->second) {
+        if (first && placed.place > firstPlace) break;
+        if (const auto c = take(placed.handle)) {
+          first = c;
+          firstPlace = placed.place;
+          break;
+        }
+      }
+    }
+    return first;
+  }
+
+ private:
+  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
+  static constexpr int kIdKeys = 1 + 256;
+  static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
+  static int32_t Key(int list, int idKey, int kind) { return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind; }
+  struct cPlaced {
+    int64_t place;
+    cCharaHandle handle;
+    bool operator<(const cPlaced& o) const { return place < o.place; }
+  };
+
+  std::map<int32_t, std::set<cPlaced>> m_Filed;
+  bool m_bKeepById = false;
+  bool m_bKeepByKind = false;
+};
+
 class cStageObjects {
  public:
   using CharaNode = std::list<cNpcChara>::iterator;
@@ -425,29 +582,19 @@ class cStageObjects {
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
-  // The shots in list order, for the walks that visit every shot: each shot with its faction list
-  // and whether it has "ショットに当たると消滅", or a gap (a null shot) where one left the stage
-  // since the last fixed point (ReleaseRemoved closes the gaps). The shots lie apart in memory:
-  // a walk of this array asks for the shots some places ahead, which a walk of the list cannot.
-  // A shot added meanwhile is at its end; an entry stays where it is until the next fixed point.
-  // The entry holds the shot's slot too, so that closing the gaps reads no shot.
-  struct cShotEntry {
-    cShotObject* shot;
-    int32_t slot;
-    int16_t list;
-    bool vanishByShot;
-  };
-  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
-  // The shots of faction list `list` in list order, kept as ShotOrder is (gaps and all): a pass
-  // that tests the shots of one list meets them alone.
-  const std::vector<cShotEntry>& ShotOrderOf(int list) const { return CheckedAt(m_ShotOrderByList, list); }
+  // The shots in list order, for the walks that visit every shot, with a gap where one left the
+  // stage since the last fixed point (ReleaseRemoved closes the gaps), and the same by faction
+  // list (cShotOrder).
+  using cShotEntry = cShotOrder::cEntry;
+  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder.All(); }
+  const std::vector<cShotEntry>& ShotOrderOf(int list) const { return m_ShotOrder.Of(list); }
   // A count of the times the places in the shots' orders were made anew (the stage cleared, the
   // gaps closed): while it stays, a place names the same shot, or its gap.
-  uint64_t ShotPlacesVersion() const { return m_nShotPlacesVersion; }
+  uint64_t ShotPlacesVersion() const { return m_ShotOrder.PlacesVersion(); }
   // The shots on the stage in faction list `list`, and of them the ones with
-  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
-  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
-  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
+  // "ショットに当たると消滅".
+  size_t ShotsIn(int list) const { return m_ShotOrder.ShotsIn(list); }
+  size_t VanishingIn(int list) const { return m_ShotOrder.VanishingIn(list); }
 
   // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -481,11 +628,6 @@ class cStageObjects {
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
-    f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
-    f(kNotPlay, "m_ShotOrderByList", &cStageObjects::m_ShotOrderByList);  // the same
-    f(kNotPlay, "m_nShotPlacesVersion", &cStageObjects::m_nShotPlacesVersion);  // counts changes
-    f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
-    f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
     f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeItemSlots", &cStageObjects::m_vnFreeItemSlots);  // bookkeeping
     f(kNotPlay, "m_nNextItemSerial", &cStageObjects::m_nNextItemSerial);  // bookkeeping
@@ -511,9 +653,7 @@ class cStageObjects {
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
-    f(kNotPlay, "m_Filed", &cStageObjects::m_Filed);  // taken from the lists
-    f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
-    f(kNotPlay, "m_bKeepByKind", &cStageObjects::m_bKeepByKind);  // the same
+    f(kNotPlay, "m_ListedIndex", &cStageObjects::m_ListedIndex);  // taken from the lists
     f(kNotPlay, "m_nSearches", &cStageObjects::m_nSearches);  // a bench's figure
     f(kNotPlay, "m_nSearchLooks", &cStageObjects::m_nSearchLooks);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
@@ -636,29 +776,16 @@ class cStageObjects {
   // The index is made by the first search that needs it (by ID: the characters by ID and kind;
   // without an ID: by kind alone), in one pass over the listed characters, and kept from then on
   // as characters join and leave the lists and as their ID or kind changes (CharaFilingChanged):
-  // a stage that never searches so never pays for it.
+  // a stage that never searches so never pays for it (cListedCharaIndex).
   template <class Passes>
   const cChara* FirstFiled(int list, bool byId, int id, unsigned kinds, Passes&& passes) {
     if (byId && static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
-    if (byId ? !m_bKeepById : !m_bKeepByKind) KeepFiled(byId);
-    const cChara* first = nullptr;
-    int64_t firstPlace = 0;
-    for (int kind = 0; kind < cRestingCentres::kKinds; ++kind) {
-      if (!(kinds & (1u << kind))) continue;
-      const auto filed = m_Filed.find(FiledKey(list, byId ? IdKey(id) : kEveryId, kind));
-      if (filed == m_Filed.end()) continue;
-      for (const cPlaced& placed : filed->second) {
-        if (first && placed.place > firstPlace) break;
-        ++m_nSearchLooks;
-        const cChara* c = Find(placed.handle);
-        if (c && passes(*c)) {
-          first = c;
-          firstPlace = placed.place;
-          break;
-        }
-      }
-    }
-    return first;
+    if (!m_ListedIndex.Keeps(byId)) KeepFiled(byId);
+    return m_ListedIndex.First(list, byId, id, kinds, [this, &passes](cCharaHandle handle) -> const cChara* {
+      ++m_nSearchLooks;
+      const cChara* c = Find(handle);
+      return c && passes(*c) ? c : nullptr;
+    });
   }
   // Every change of a listed character's ID (m_Record.m_cCharaId) or kind (its "無敵") is told
   // here.
@@ -758,29 +885,16 @@ class cStageObjects {
     int32_t m_nFactionList = -1;  // the faction list it is in
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
-    int32_t m_nListedId = 0;   // the character ID it is filed by in m_Filed
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_ListedIndex
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
-    int8_t m_nListedKind = 0;  // the kind it is filed by in m_Filed (cRestingCentres::Kind)
+    int8_t m_nListedKind = 0;  // the kind it is filed by in m_ListedIndex (cRestingCentres::Kind)
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
   };
   static_assert(sizeof(cCharaSlot) == 64 && alignof(cCharaSlot) == 64, "a slot is one cache line");
-  // The listed characters filed for FirstFiled: by list, character ID (or every ID together) and
-  // kind, each file in list order (by the place a character took in its list).
-  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
-  static constexpr int kIdKeys = 1 + 256;
-  static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
-  static int32_t FiledKey(int list, int idKey, int kind) {
-    return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind;
-  }
-  struct cPlaced {
-    int64_t place;
-    cCharaHandle handle;
-    bool operator<(const cPlaced& o) const { return place < o.place; }
-  };
   struct cItemSlot {
     int64_t m_nSerial = 0;
     ItemNode m_Node;
@@ -795,7 +909,7 @@ class cStageObjects {
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
     size_t m_nOrder = 0;  // its entry in m_ShotOrder
-    size_t m_nListOrder = 0;  // its entry in its list's order of m_ShotOrderByList
+    size_t m_nListOrder = 0;  // its entry in its list's order of m_ShotOrder
   };
 
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
@@ -881,19 +995,10 @@ class cStageObjects {
   std::vector<cItemHandle> m_vAwakeItems;
   std::vector<cItemHandle> m_vStirredItems;
   std::vector<cItemHandle> m_vItemVisits;
-  // The shots in list order (ShotOrder) and the gaps in it.
-  std::vector<cShotEntry> m_ShotOrder;
-  size_t m_nShotGaps = 0;
-  // The same by faction list (ShotOrderOf), and the count of the places made anew.
-  std::vector<std::vector<cShotEntry>> m_ShotOrderByList = std::vector<std::vector<cShotEntry>>(kFactions);
-  uint64_t m_nShotPlacesVersion = 0;
-  // The shots of each faction list, and the ones that vanish on a shot's touch (ShotsIn).
-  std::vector<size_t> m_vnShotsIn = std::vector<size_t>(kFactions);
-  std::vector<size_t> m_vnVanishingIn = std::vector<size_t>(kFactions);
+  // The shots in list order and by faction list (ShotOrder, ShotOrderOf).
+  cShotOrder m_ShotOrder{kFactions};
   // The shot at the end of the shot list is registered and listed (AddShot).
   cShotObject& EnlistShot();
-  // The gaps of ShotOrder are closed, the order of the shots kept.
-  void CloseShotGaps();
   // The serial of the next registration. It only grows within an attempt (the block characters'
   // search and the drawing order by it): at 64 bits an attempt that registers a million objects
   // a second would take some 290,000 years to wrap it.
@@ -935,18 +1040,18 @@ class cStageObjects {
   std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   // Derived from the faction lists, not play state: their characters by list, character ID and
-  // kind in list order (FirstFiled) once a search by ID has asked for it (m_bKeepById), and by
-  // list and kind once a search without an ID has (m_bKeepByKind); and the place the next listed
-  // character takes.
-  std::map<int32_t, std::set<cPlaced>> m_Filed;
-  bool m_bKeepById = false;
-  bool m_bKeepByKind = false;
-  // The files of m_Filed made from every listed character (by ID, or by kind alone), and kept
-  // from here.
+  // kind in list order (FirstFiled); and the place the next listed character takes.
+  cListedCharaIndex m_ListedIndex;
+  // The files of m_ListedIndex made from every listed character (by ID, or by kind alone), and
+  // kept from here.
   void KeepFiled(bool byId);
-  // A listed character's entries in m_Filed, by what its slot says it is filed by.
-  void File(const cCharaSlot& slot);
-  void Unfile(const cCharaSlot& slot);
+  // What a listed character is filed by in m_ListedIndex, as its slot says; it leaves its files.
+  static cListedCharaIndex::cListed Listed(const cCharaSlot& slot) {
+    return {slot.m_nFactionList, slot.m_nListedId, slot.m_nListedKind, slot.m_nListPlace, *slot.m_FactionEntry};
+  }
+  void Unfile(const cCharaSlot& slot) {
+    m_ListedIndex.Unfile(slot.m_nFactionList, slot.m_nListedId, slot.m_nListedKind, slot.m_nListPlace);
+  }
   static int Kind(const cChara& chara);
   int64_t m_nNextListPlace = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
