@@ -34,12 +34,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
-#include "foundation/CheckedAt.h"
 #include "game/runtime/objects/BlockCharaIndex.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/DisplayObject.h"
@@ -47,6 +44,7 @@
 #include "game/runtime/objects/HitIndex.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/ListedCharaIndex.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/play/ObjectNumbers.h"
@@ -56,6 +54,7 @@
 #include "game/runtime/world/RestingSchedule.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/ShotOrder.h"
 
 class cPlayStateVisitor;
 
@@ -96,163 +95,6 @@ constexpr size_t kAwakeBound = 1000;
 constexpr size_t kMaxEffects = 500;
 constexpr size_t kMaxShownWithoutId = 64;
 constexpr int64_t kMaxPictureAreaWithoutId = 2 * 640 * 480;
-
-// The shots on the stage in list order, for the walks that visit every shot, and the same by
-// faction list, each with its faction list and whether it has "ショットに当たると消滅", or a gap (a
-// null shot) where one left the stage since the gaps were last closed (CloseGaps, at the frame's
-// fixed points: cStageObjects::ReleaseRemoved). The shots lie apart in memory: a walk of this
-// array asks for the shots some places ahead, which a walk of the list cannot. A shot added
-// meanwhile is at the end; an entry stays where it is until the gaps are closed. The entry holds
-// the shot's slot too, so that closing the gaps reads no shot. A shot's places in the orders are
-// its owner's to keep (Add gives them, CloseGaps tells where they move).
-class cShotOrder {
- public:
-  struct cEntry {
-    cShotObject* shot;
-    int32_t slot;
-    int16_t list;
-    bool vanishByShot;
-  };
-
-  // Orders for `lists` faction lists.
-  explicit cShotOrder(size_t lists) : m_ByList(lists), m_vnShotsIn(lists), m_vnVanishingIn(lists) {}
-
-  void Clear();
-  // The shot `shot` of slot `slot` joins the end of the order and of faction list `list`'s:
-  // where it stands in them.
-  void Add(cShotObject* shot, int32_t slot, int list, bool vanishByShot, size_t& order, size_t& listOrder) {
-    order = m_All.size();
-    m_All.push_back(cEntry{shot, slot, static_cast<int16_t>(list), vanishByShot});
-    std::vector<cEntry>& listed = m_ByList[static_cast<size_t>(list)];
-    listOrder = listed.size();
-    listed.push_back(m_All.back());
-    ++m_vnShotsIn[static_cast<size_t>(list)];
-    if (vanishByShot) ++m_vnVanishingIn[static_cast<size_t>(list)];
-  }
-  // The shot at `order` and at `listOrder` of list `list` leaves: a gap stands in its places.
-  void Remove(size_t order, size_t listOrder, int list) {
-    cEntry& entry = m_All[order];
-    --m_vnShotsIn[static_cast<size_t>(list)];
-    if (entry.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(list)];
-    entry.shot = nullptr;
-    m_ByList[static_cast<size_t>(list)][listOrder].shot = nullptr;
-    ++m_nGaps;
-  }
-  bool HasGaps() const { return m_nGaps > 0; }
-  // The gaps are closed, the order of the shots kept: `placed(slot, order)` and
-  // `listPlaced(slot, listOrder)` are told where each shot that moved stands now.
-  template <class Placed, class ListPlaced>
-  void CloseGaps(Placed&& placed, ListPlaced&& listPlaced);
-
-  // The shots in list order, and those of faction list `list` (gaps and all): a pass that tests
-  // the shots of one list meets them alone.
-  const std::vector<cEntry>& All() const { return m_All; }
-  const std::vector<cEntry>& Of(int list) const { return CheckedAt(m_ByList, list); }
-  // A count of the times the places in the orders were made anew (cleared, the gaps closed):
-  // while it stays, a place names the same shot, or its gap.
-  uint64_t PlacesVersion() const { return m_nPlacesVersion; }
-  // The shots on the stage in faction list `list`, and of them the ones with
-  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
-  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
-  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
-
- private:
-  std::vector<cEntry> m_All;
-  size_t m_nGaps = 0;
-  std::vector<std::vector<cEntry>> m_ByList;
-  uint64_t m_nPlacesVersion = 0;
-  std::vector<size_t> m_vnShotsIn;
-  std::vector<size_t> m_vnVanishingIn;
-};
-
-template <class Placed, class ListPlaced>
-void cShotOrder::CloseGaps(Placed&& placed, ListPlaced&& listPlaced) {
-  const auto close = [](std::vector<cEntry>& order, auto& moved) {
-    // The entries before the first gap keep their places.
-    size_t kept = 0;
-    while (kept < order.size() && order[kept].shot) ++kept;
-    for (size_t at = kept; at < order.size(); ++at) {
-      const cEntry& entry = order[at];
-      if (!entry.shot) continue;
-      moved(entry.slot, kept);
-      order[kept++] = entry;
-    }
-    order.resize(kept);
-  };
-  close(m_All, placed);
-  for (std::vector<cEntry>& listed : m_ByList) close(listed, listPlaced);
-  m_nGaps = 0;
-  ++m_nPlacesVersion;
-}
-
-// The characters of the faction lists filed for the search for the first character of a list
-// (cStageObjects::FirstFiled): by list, character ID (or every ID together) and kind
-// (cRestingCentres::Kind), each file in list order (by the place a character took in its list).
-// The files by ID and kind are made at once when a search by ID first asks for them, the files
-// by kind alone when a search without an ID does (Keep), and each is kept from then on as
-// characters join and leave the lists and change their ID or kind (File, Unfile): a stage that
-// never searches so never pays for them.
-class cListedCharaIndex {
- public:
-  // What a listed character is filed by: its faction list, character ID and kind, its place in
-  // its list, and its handle.
-  struct cListed {
-    int32_t list;
-    int32_t id;
-    int32_t kind;
-    int64_t place;
-    cCharaHandle handle;
-  };
-
-  void Clear();
-  // Whether the files by ID (`byId`) or by kind alone are kept.
-  bool Keeps(bool byId) const { return byId ? m_bKeepById : m_bKeepByKind; }
-  // The files by ID (`byId`) or by kind alone made at once from every listed character, and kept
-  // from here.
-  void Keep(bool byId, const std::vector<cListed>& listed);
-  // A listed character joins the files kept; the one of list `list`, ID `id`, kind `kind` and
-  // place `place` leaves them.
-  void File(const cListed& listed);
-  void Unfile(int list, int id, int kind, int64_t place);
-  // The first character of list `list` in list order of a kind among `kinds` (a bit a kind) and,
-  // when `byId`, of character ID `id` (a char's value), that `take(handle)` takes: it gives the
-  // character, or null to pass over it. Each kind's file is looked at in list order from its first
-  // until one is taken, none past the first one found; the files asked for are kept (Keeps).
-  template <class Take>
-  auto First(int list, bool byId, int id, unsigned kinds, Take&& take) const -> decltype(take(cCharaHandle())) {
-    decltype(take(cCharaHandle())) first = nullptr;
-    int64_t firstPlace = 0;
-    for (int kind = 0; kind < cRestingCentres::kKinds; ++kind) {
-      if (!(kinds & (1u << kind))) continue;
-      const auto filed = m_Filed.find(Key(list, byId ? IdKey(id) : kEveryId, kind));
-      if (filed == m_Filed.end()) continue;
-      for (const cPlaced& placed : filed->second) {
-        if (first && placed.place > firstPlace) break;
-        if (const auto c = take(placed.handle)) {
-          first = c;
-          firstPlace = placed.place;
-          break;
-        }
-      }
-    }
-    return first;
-  }
-
- private:
-  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
-  static constexpr int kIdKeys = 1 + 256;
-  static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
-  static int32_t Key(int list, int idKey, int kind) { return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind; }
-  struct cPlaced {
-    int64_t place;
-    cCharaHandle handle;
-    bool operator<(const cPlaced& o) const { return place < o.place; }
-  };
-
-  std::map<int32_t, std::set<cPlaced>> m_Filed;
-  bool m_bKeepById = false;
-  bool m_bKeepByKind = false;
-};
 
 class cStageObjects {
  public:
