@@ -2,7 +2,9 @@
 // the items and the shots with the faction lists of characters and shots, the block characters,
 // and the effect instances, display objects and pictures the stage shows. The stage scene holds
 // it (StageObjects() in StageScene.h reaches the scene's); the set-up fills it, the play and the
-// commands add to it, and an object leaves the stage only through it.
+// commands add to it, and an object leaves the stage only through it. Its resting characters and
+// items are in RestingWalks.cpp, what it keeps for the searches and the shots' walks in
+// ListedCharaIndex.h and ShotOrder.h.
 //
 // Objects refer to each other by handles (ObjectHandle.h): a character or a shot is registered
 // in a slot when it enters, and its handles resolve to nothing once it has left. A removal takes
