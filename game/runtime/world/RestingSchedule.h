@@ -8,8 +8,9 @@
 // reached or woken takes the steps it missed (TakeMissed), which the owner counts its countdowns
 // down by. One schedule serves the characters and one the items.
 //
-// The slots are the owner's: a character's and an item's slots are apart. Filing a holder, taking
-// it out and waking the ones due cost what they move, whatever else rests.
+// The slots are the owner's: a character's and an item's slots are apart. Filing a holder and
+// taking it out cost a look-up of the ordered entries each, and waking the ones due costs the
+// ones it wakes: a holder that is not due costs nothing until it is.
 #pragma once
 
 #include <algorithm>
