@@ -1,7 +1,6 @@
 #include "game/runtime/objects/StageObjects.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "foundation/CheckedAt.h"
@@ -10,7 +9,6 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StagePlay.h"
-#include "model/Stage.h"
 
 cStageObjects::cStageObjects() : m_CharaByFaction(kFactions), m_ShotsByFaction(kFactions) {}
 
@@ -34,20 +32,14 @@ void cStageObjects::Clear() {
   m_HeldCharaEntries.clear();
   m_HeldShotEntries.clear();
   m_vListedApart.clear();
-  m_Filed.clear();
-  m_bKeepById = m_bKeepByKind = false;
+  m_ListedIndex.Clear();
   m_nSearches = m_nSearchLooks = 0;
   m_CharaSlots.clear();
   m_vnFreeCharaSlots.clear();
   m_vnAreasMoved.clear();
   m_ShotSlots.clear();
   m_vnFreeShotSlots.clear();
-  m_ShotOrder.clear();
-  m_nShotGaps = 0;
-  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) listed.clear();
-  ++m_nShotPlacesVersion;
-  m_vnShotsIn.assign(kFactions, 0);
-  m_vnVanishingIn.assign(kFactions, 0);
+  m_ShotOrder.Clear();
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
@@ -60,11 +52,8 @@ void cStageObjects::Clear() {
   ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
-  m_nStartsDone = m_nLifeStartsDone = m_nItemLifeWalks = 0;
-  m_StartDue.clear();
-  m_LifeDue.clear();
-  m_vRestCounts.clear();
-  m_ItemDue.clear();
+  m_CharaSchedule.Clear();
+  m_ItemSchedule.Clear();
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
@@ -74,36 +63,9 @@ void cStageObjects::ReleaseRemoved() {
   m_RemovedCharas.clear();
   m_RemovedItems.clear();
   m_RemovedShots.clear();
-  if (m_nShotGaps > 0) CloseShotGaps();
-}
-
-void cStageObjects::CloseShotGaps() {
-  // The entries before the first gap keep their places.
-  const auto firstGap = [](const std::vector<cShotEntry>& order) {
-    size_t at = 0;
-    while (at < order.size() && order[at].shot) ++at;
-    return at;
-  };
-  size_t kept = firstGap(m_ShotOrder);
-  for (size_t at = kept; at < m_ShotOrder.size(); ++at) {
-    const cShotEntry& entry = m_ShotOrder[at];
-    if (!entry.shot) continue;
-    m_ShotSlots[static_cast<size_t>(entry.slot)].m_nOrder = kept;
-    m_ShotOrder[kept++] = entry;
-  }
-  m_ShotOrder.resize(kept);
-  for (std::vector<cShotEntry>& listed : m_ShotOrderByList) {
-    kept = firstGap(listed);
-    for (size_t at = kept; at < listed.size(); ++at) {
-      const cShotEntry& entry = listed[at];
-      if (!entry.shot) continue;
-      m_ShotSlots[static_cast<size_t>(entry.slot)].m_nListOrder = kept;
-      listed[kept++] = entry;
-    }
-    listed.resize(kept);
-  }
-  m_nShotGaps = 0;
-  ++m_nShotPlacesVersion;
+  if (m_ShotOrder.HasGaps())
+    m_ShotOrder.CloseGaps([this](int32_t slot, size_t at) { m_ShotSlots[static_cast<size_t>(slot)].m_nOrder = at; },
+                          [this](int32_t slot, size_t at) { m_ShotSlots[static_cast<size_t>(slot)].m_nListOrder = at; });
 }
 
 namespace {
@@ -218,7 +180,7 @@ void cStageObjects::List(cCharaSlot& entry, cCharaHandle handle, int faction) {
   entry.m_nListPlace = m_nNextListPlace++;
   entry.m_nListedId = entry.m_pChara->m_Record.m_cCharaId;
   entry.m_nListedKind = static_cast<int8_t>(Kind(*entry.m_pChara));
-  File(entry);
+  m_ListedIndex.File(Listed(entry));
   ++m_nCharaListsVersion;
 }
 
@@ -226,41 +188,11 @@ int cStageObjects::Kind(const cChara& chara) {
   return cRestingCentres::Kind(chara.m_Record.m_cBlock != 0, chara.m_Record.m_cInvincible);
 }
 
-void cStageObjects::File(const cCharaSlot& slot) {
-  const cPlaced placed{slot.m_nListPlace, *slot.m_FactionEntry};
-  if (m_bKeepById) m_Filed[FiledKey(slot.m_nFactionList, IdKey(slot.m_nListedId), slot.m_nListedKind)].insert(placed);
-  if (m_bKeepByKind) m_Filed[FiledKey(slot.m_nFactionList, kEveryId, slot.m_nListedKind)].insert(placed);
-}
-
-void cStageObjects::Unfile(const cCharaSlot& slot) {
-  const auto unfile = [&](int idKey) {
-    const auto filed = m_Filed.find(FiledKey(slot.m_nFactionList, idKey, slot.m_nListedKind));
-    if (filed == m_Filed.end()) return;
-    filed->second.erase(cPlaced{slot.m_nListPlace, {}});
-    if (filed->second.empty()) m_Filed.erase(filed);
-  };
-  if (m_bKeepById) unfile(IdKey(slot.m_nListedId));
-  if (m_bKeepByKind) unfile(kEveryId);
-}
-
 void cStageObjects::KeepFiled(bool byId) {
-  // Each file is made from its entries in list order at once.
-  std::vector<std::pair<int32_t, cPlaced>> entries;
+  std::vector<cListedCharaIndex::cListed> listed;
   for (const cCharaSlot& slot : m_CharaSlots)
-    if (slot.m_pChara && slot.m_nFactionList >= 0)
-      entries.emplace_back(FiledKey(slot.m_nFactionList, byId ? IdKey(slot.m_nListedId) : kEveryId, slot.m_nListedKind),
-                           cPlaced{slot.m_nListPlace, *slot.m_FactionEntry});
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
-  });
-  for (size_t from = 0; from < entries.size();) {
-    size_t to = from;
-    std::vector<cPlaced> file;
-    for (; to < entries.size() && entries[to].first == entries[from].first; ++to) file.push_back(entries[to].second);
-    m_Filed[entries[from].first] = std::set<cPlaced>(file.begin(), file.end());
-    from = to;
-  }
-  (byId ? m_bKeepById : m_bKeepByKind) = true;
+    if (slot.m_pChara && slot.m_nFactionList >= 0) listed.push_back(Listed(slot));
+  m_ListedIndex.Keep(byId, listed);
 }
 
 void cStageObjects::CharaFilingChanged(const cChara& chara) {
@@ -271,7 +203,7 @@ void cStageObjects::CharaFilingChanged(const cChara& chara) {
   Unfile(*entry);
   entry->m_nListedId = chara.m_Record.m_cCharaId;
   entry->m_nListedKind = static_cast<int8_t>(kind);
-  File(*entry);
+  m_ListedIndex.File(Listed(*entry));
 }
 
 void cStageObjects::Unlist(cCharaSlot& entry) {
@@ -384,7 +316,7 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
   CountAwake(entry, false);
-  Unschedule(entry);
+  m_CharaSchedule.Unschedule(self.m_nSlot);
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
   m_Resting.Unfile(self.m_nSlot);
@@ -417,304 +349,6 @@ void cStageObjects::BlockCharaMoved(const cChara& chara) {
 
 void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
   if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
-}
-
-namespace {
-
-template <class Handle>
-bool BySerial(const Handle& a, const Handle& b) {
-  return a.m_nSerial < b.m_nSerial;
-}
-
-// `more` sorted and merged into the sorted `list`, each object once.
-template <class Handle>
-void MergeInOrder(std::vector<Handle>& list, std::vector<Handle>& more) {
-  if (more.empty()) return;
-  if (!std::is_sorted(more.begin(), more.end(), BySerial<Handle>)) std::sort(more.begin(), more.end(), BySerial<Handle>);
-  const size_t middle = list.size();
-  list.insert(list.end(), more.begin(), more.end());
-  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), BySerial<Handle>);
-  list.erase(std::unique(list.begin(), list.end()), list.end());
-}
-
-// A whole number of pixels that a 32-bit entry holds as it is.
-bool Whole(double v) { return v >= -1e9 && v <= 1e9 && static_cast<double>(static_cast<int32_t>(v)) == v; }
-
-bool WholeRect(const cHitRect& r, int32_t out[4]) {
-  const double v[4] = {r.left, r.top, r.right, r.bottom};
-  for (int i = 0; i < 4; ++i) {
-    if (!Whole(v[i])) return false;
-    out[i] = static_cast<int32_t>(v[i]);
-  }
-  return true;
-}
-
-}  // namespace
-
-void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
-  ++m_nWalks;
-  // The resting holders of the condition lists whose answer has changed are woken.
-  if (m_Holders.GatedCharas() > 0) {
-    std::vector<int32_t> changed;
-    m_Holders.JudgeCharas([this, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
-      return judge(conditions, type, m_CharaSlots[static_cast<size_t>(slot)].m_pChara);
-    }, changed);
-    for (const int32_t slot : changed) {
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
-    }
-  }
-  // The characters woken since the last walk leave the index (the ones that rest still are filed
-  // again as they stand now), the ones that left the stage are dropped, and so are the ones
-  // that came to rest again since (filed as they stand).
-  std::vector<cCharaHandle> stirred;
-  stirred.swap(m_vStirred);
-  size_t kept = 0;
-  for (const cCharaHandle& handle : stirred) {
-    const cCharaSlot* entry = CharaSlotOf(handle);
-    if (!entry || !entry->m_bNpc || entry->m_bResting) continue;
-    m_Resting.Unfile(handle.m_nSlot);
-    stirred[kept++] = handle;
-  }
-  stirred.resize(kept);
-  m_Resting.InRangeOfScreen(x, y, stirred);
-  visits.swap(m_vAwake);
-  m_vAwake.clear();
-  MergeInOrder(visits, stirred);
-  m_bInWalk = true;
-  m_vWokenInWalk.clear();
-}
-
-void cStageObjects::EndRestingWalk() {
-  m_bInWalk = false;
-  m_vWokenInWalk.clear();
-  // The ones woken during the walk that it visited after their wake and that came to rest again
-  // are filed as they stand.
-  const auto rests = [this](const cCharaHandle& handle) { return IsResting(handle); };
-  m_vStirred.erase(std::remove_if(m_vStirred.begin(), m_vStirred.end(), rests), m_vStirred.end());
-}
-
-void cStageObjects::WakeGroup(int group, cCharaHandle visited) {
-  if (m_Holders.GroupedCharas() == 0) return;
-  std::vector<int32_t> members;
-  m_Holders.TakeGroup(group, members);
-  for (const int32_t slot : members) {
-    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-    if (entry.m_bResting && slot != visited.m_nSlot) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
-  }
-}
-
-bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
-  out = cRestingCharas::cEntry();
-  out.handle = chara.m_Self;
-  out.list = list;
-  const double box[4] = {std::floor(chara.m_dX), std::floor(chara.m_dY), std::ceil(chara.m_dRight),
-                         std::ceil(chara.m_dBottom)};
-  bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
-               WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]);
-  for (int i = 0; i < 4; ++i) {
-    whole = whole && Whole(box[i]);
-    out.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
-  }
-  out.skipX = chara.m_bSkipRangeX ? 1 : 0;
-  out.skipY = chara.m_bSkipRangeY ? 1 : 0;
-  out.block = chara.m_Record.m_cBlock ? 1 : 0;
-  out.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
-  out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
-  out.id = chara.m_Record.m_cCharaId;
-  out.invincible = chara.m_Record.m_cInvincible;
-  out.hidden = chara.m_bAppeared ? 0 : 1;
-  out.contact = chara.ContactCanChange() ? 1 : 0;
-  return whole;
-}
-
-bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
-  if (!entry || entry->m_pChara != &chara) return false;
-  if (entry->m_bResting) return true;  // filed, and nothing has reached it since
-  // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
-  // one flagged dead or without HP stays awake until it is swept.
-  const int32_t slot = chara.m_Self.m_nSlot;
-  cRestingCharas::cEntry filed;
-  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
-  const bool met = MetSinceLastWalk(slot);
-  CountAwake(*entry, !restful || met);
-  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake()) {
-    StayAwake(*entry, chara);
-    return false;
-  }
-  m_Resting.Unfile(slot);
-  // The hit pass meets two bodies that touch only when neither is a block character, both appear
-  // and, with "画面外ではダメージを受けない" on, both are on the screen (a resting one is not); and it
-  // passes over a pair whose contact can change nothing (cChara::ContactCanChange).
-  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock && chara.m_bAppeared;
-  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody, !filed.contact)) ||
-      !m_Resting.File(filed)) {
-    StayAwake(*entry, chara);
-    return false;
-  }
-  entry->m_bResting = true;
-  ++m_nRestingVersion;
-  Schedule(*entry, slot);
-  // What it waits on besides the screen and its countdowns: the answer of its appearance
-  // conditions, which let it appear or not (a list of its own state alone answers as it did
-  // while it rests: no gate), and, while it appears, its group's flag.
-  const cEdChara& record = chara.m_Record;
-  const bool asks = !record.m_vCond.empty() && !(record.m_bOnceTrue && chara.m_bAppearLatched);
-  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
-                      chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1);
-  cRestingCheck::NoteRest(chara);
-  return true;
-}
-
-void cStageObjects::KeepAwake(const cNpcChara& chara) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
-  if (!entry || entry->m_pChara != &chara) return;
-  CountAwake(*entry, true);
-  StayAwake(*entry, chara);
-}
-
-void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
-  if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
-    m_Resting.Unfile(chara.m_Self.m_nSlot);
-    ++m_nRestingVersion;
-  }
-  // Only a resting character is in the schedules and with the holders (Rest files it there,
-  // every wake takes it out).
-  if (entry.m_bResting) {
-    CatchUp(entry);
-    Unschedule(entry);
-    m_Holders.UnfileChara(chara.m_Self.m_nSlot);
-  }
-  entry.m_bResting = false;
-  m_vAwake.push_back(chara.m_Self);
-}
-
-void cStageObjects::BeginStart(bool lifeTimes) {
-  const auto wakeDue = [this](std::set<std::pair<int64_t, int32_t>>& due, int64_t done) {
-    while (!due.empty() && due.begin()->first <= done) {
-      const int32_t slot = due.begin()->second;
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (!entry.m_bResting) {
-        due.erase(due.begin());  // not to be met: every change of rest takes its entries out
-        continue;
-      }
-      Wake(entry, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
-    }
-  };
-  wakeDue(m_StartDue, m_nStartsDone);
-  if (lifeTimes) wakeDue(m_LifeDue, m_nLifeStartsDone);
-}
-
-void cStageObjects::EndStart(bool lifeTimes) {
-  ++m_nStartsDone;
-  if (lifeTimes) ++m_nLifeStartsDone;
-}
-
-void cStageObjects::Reached(cNpcChara& chara) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
-  if (!entry || entry->m_pChara != &chara || !entry->m_bResting) return;
-  CatchUp(*entry);
-  cRestingCheck::NoteRest(chara);  // it rests on as it stands now
-}
-
-// What the starts it missed would have done: the start counts the invincibility down to 0 and
-// each immunity until it reaches 0, where it ends, and the life time while the hero lives (the
-// resting character does not die meanwhile: whatever kills it wakes it first). The schedule
-// wakes it before any of them would end, and before its life time would go below 0.
-void cStageObjects::CatchUp(cCharaSlot& entry) {
-  cNpcChara& c = *entry.m_Node;
-  cRestCounts& counts = RestCounts(entry);
-  const int64_t starts = m_nStartsDone - counts.m_nRestStarts;
-  const int64_t lifeStarts = m_nLifeStartsDone - counts.m_nRestLifeStarts;
-  counts.m_nRestStarts = m_nStartsDone;
-  counts.m_nRestLifeStarts = m_nLifeStartsDone;
-  if (starts > 0) {
-    if (c.m_nInvincible > 0) c.m_nInvincible = static_cast<int32_t>(std::max<int64_t>(c.m_nInvincible - starts, 0));
-    for (auto it = c.m_lstImmunity.begin(); it != c.m_lstImmunity.end();) {
-      const int64_t left = it->m_nCountdown - starts;
-      it->m_nCountdown = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
-      it = left <= 0 ? c.m_lstImmunity.erase(it) : std::next(it);
-    }
-  }
-  if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX)
-    c.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(c.m_nLifeTime - lifeStarts, INT32_MIN));
-}
-
-void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
-  Unschedule(entry);
-  cRestCounts& counts = RestCounts(entry);
-  counts.m_nRestStarts = m_nStartsDone;
-  counts.m_nRestLifeStarts = m_nLifeStartsDone;
-  const cNpcChara& c = *entry.m_Node;
-  // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
-  int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
-  for (const cImmunity& immunity : c.m_lstImmunity) least = std::min<int64_t>(least, immunity.m_nCountdown);
-  if (least != INT64_MAX) {
-    counts.m_nDueStart = m_nStartsDone + least - 1;
-    m_StartDue.emplace(counts.m_nDueStart, slot);
-  }
-  // The life time goes below 0 at the (n + 1)-th start of the hero's life from here.
-  if (c.m_nLifeTime != INT_MAX) {
-    counts.m_nDueLife = m_nLifeStartsDone + c.m_nLifeTime;
-    m_LifeDue.emplace(counts.m_nDueLife, slot);
-  }
-}
-
-void cStageObjects::Unschedule(cCharaSlot& entry) {
-  const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
-  if (static_cast<size_t>(slot) >= m_vRestCounts.size()) return;  // it never came to rest
-  cRestCounts& counts = m_vRestCounts[static_cast<size_t>(slot)];
-  if (counts.m_nDueStart < 0 && counts.m_nDueLife < 0) return;
-  if (counts.m_nDueStart >= 0) m_StartDue.erase({counts.m_nDueStart, slot});
-  if (counts.m_nDueLife >= 0) m_LifeDue.erase({counts.m_nDueLife, slot});
-  counts.m_nDueStart = counts.m_nDueLife = -1;
-}
-
-void cStageObjects::SettleCountdowns() {
-  for (const std::set<std::pair<int64_t, int32_t>>* due : {&m_StartDue, &m_LifeDue})
-    for (const auto& [at, slot] : *due) {
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (!entry.m_bResting) continue;
-      CatchUp(entry);
-      cRestingCheck::NoteRest(*entry.m_Node);
-    }
-  for (const auto& [at, slot] : m_ItemDue) CatchUpItem(m_ItemSlots[static_cast<size_t>(slot)]);
-}
-
-void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
-  std::vector<cCharaHandle> more = m_vStirred;
-  more.insert(more.end(), list.begin(), list.end());
-  list = m_vAwake;
-  MergeInOrder(list, more);
-}
-
-const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
-  const size_t at = static_cast<size_t>(FactionList(list, sizeof(cUnresting)));
-  if (m_Unresting.size() < static_cast<size_t>(kFactions)) m_Unresting.resize(kFactions);
-  cUnresting& cache = m_Unresting[at];
-  if (cache.taken && cache.restingVersion == m_nRestingVersion && cache.listsVersion == m_nCharaListsVersion)
-    return cache.charas;
-  std::vector<cCharaHandle>& out = cache.charas;
-  out.clear();
-  const auto listed = [this, at](const cCharaHandle& handle) {
-    const cCharaSlot* entry = CharaSlotOf(handle);
-    return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
-  };
-  for (const cCharaHandle& handle : m_vListedApart)
-    if (listed(handle)) out.push_back(handle);
-  for (const cCharaHandle& handle : m_vAwake)
-    if (listed(handle)) out.push_back(handle);
-  if (!std::is_sorted(out.begin(), out.end(), BySerial<cCharaHandle>))
-    std::sort(out.begin(), out.end(), BySerial<cCharaHandle>);
-  std::vector<cCharaHandle> stirred;
-  for (const cCharaHandle& handle : m_vStirred)
-    if (listed(handle)) stirred.push_back(handle);
-  MergeInOrder(out, stirred);
-  cache.taken = true;
-  cache.restingVersion = m_nRestingVersion;
-  cache.listsVersion = m_nCharaListsVersion;
-  return out;
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {
@@ -774,7 +408,7 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
     m_RestingItems.Unfile(self.m_nSlot);
     cItemSlot& entry = m_ItemSlots[static_cast<size_t>(self.m_nSlot)];
     CountAwake(entry, false);
-    UnscheduleItem(entry, self.m_nSlot);
+    m_ItemSchedule.Unschedule(self.m_nSlot);
     m_Holders.UnfileItem(self.m_nSlot);
     entry = cItemSlot();
     m_vnFreeItemSlots.push_back(self.m_nSlot);
@@ -787,164 +421,6 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
 void cStageObjects::RemoveItem(cItemObject& item) {
   if (const cItemSlot* entry = ItemSlotOf(item.m_Self))
     if (&*entry->m_Node == &item) RemoveItem(entry->m_Node);
-}
-
-void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out) {
-  for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
-}
-
-const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
-  // The resting items whose life time this walk ends are woken, brought up to date with the
-  // walks before it.
-  if (lifeTimes) {
-    while (!m_ItemDue.empty() && m_ItemDue.begin()->first <= m_nItemLifeWalks) {
-      const std::pair<int64_t, int32_t> due = *m_ItemDue.begin();
-      WakeItem(cItemHandle{due.second, m_ItemSlots[static_cast<size_t>(due.second)].m_nSerial});
-      m_ItemDue.erase(due);  // taken out by the wake already, unless it did not rest
-    }
-  }
-  // The resting items whose condition list answers otherwise than when they came to rest.
-  if (m_Holders.GatedItems() > 0) {
-    std::vector<int32_t> changed;
-    m_Holders.JudgeItems([judge](const std::vector<cEdCond>& conditions, int type, int32_t) {
-      return judge(conditions, type, nullptr);
-    }, changed);
-    for (const int32_t slot : changed) WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});
-  }
-  // The items woken since the last walk leave the index (the ones that rest still are filed
-  // again as they stand now), the ones that left the stage are dropped.
-  std::vector<cItemHandle> stirred;
-  stirred.swap(m_vStirredItems);
-  for (const cItemHandle& handle : stirred)
-    if (ItemSlotOf(handle)) m_RestingItems.Unfile(handle.m_nSlot);
-  std::vector<cCharaHandle> reached;
-  m_RestingItems.InRangeOfScreen(x, y, reached);
-  // The resting ones the screen reaches are visited: brought up to date with the walks before
-  // this one, which counts them itself.
-  for (const cCharaHandle& handle : reached) {
-    cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
-    CatchUpItem(entry);
-    if (lifeTimes && entry.m_bResting) ++entry.m_nRestLifeWalks;
-  }
-  if (lifeTimes) ++m_nItemLifeWalks;
-  ItemHandles(reached, stirred);
-  m_vItemVisits.swap(m_vAwakeItems);
-  m_vAwakeItems.clear();
-  MergeInOrder(m_vItemVisits, stirred);
-  return m_vItemVisits;
-}
-
-bool cStageObjects::RestItem(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
-  if (!found || &*found->m_Node != &item) return false;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  if (entry.m_bResting) {  // filed, and nothing has reached it since; visited up to date
-    entry.m_nRestLifeWalks = m_nItemLifeWalks;
-    return true;
-  }
-  cRestingCharas::cEntry filed;
-  filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
-  filed.list = 0;
-  const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
-                         std::ceil(item.m_dBottom)};
-  bool whole = true;
-  for (int i = 0; i < 4; ++i) {
-    whole = whole && Whole(box[i]);
-    filed.box[i] = whole ? static_cast<int32_t>(box[i]) : 0;
-  }
-  for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
-  CountAwake(entry, !whole);
-  m_RestingItems.Unfile(item.m_Self.m_nSlot);
-  if (!whole || cRestingCheck::EveryoneAwake() || !m_RestingItems.File(filed)) {
-    StayItemAwake(entry, item);
-    return false;
-  }
-  entry.m_bResting = true;
-  entry.m_nRestLifeWalks = m_nItemLifeWalks;
-  // Its life time goes below 0 in the (n + 1)-th walk that counts it from here: woken before it.
-  if (item.m_nLifeTime != INT_MAX) {
-    entry.m_nDue = m_nItemLifeWalks + item.m_nLifeTime;
-    m_ItemDue.emplace(entry.m_nDue, item.m_Self.m_nSlot);
-  }
-  // A placed item's conditions, still asked, wait for their answer to change.
-  const cEdItem& record = item.m_Item;
-  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
-    m_Holders.FileItem(item.m_Self.m_nSlot, m_Holders.GateOf(record.m_vCond, record.m_cJudge, true),
-                       item.m_bAppeared != 0);
-  return true;
-}
-
-void cStageObjects::KeepItemAwake(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
-  if (!found || &*found->m_Node != &item) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  CountAwake(entry, true);
-  StayItemAwake(entry, item);
-}
-
-void cStageObjects::StayItemAwake(cItemSlot& entry, const cItemObject& item) {
-  if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
-  if (entry.m_bResting) CatchUpItem(entry);
-  UnscheduleItem(entry, item.m_Self.m_nSlot);
-  m_Holders.UnfileItem(item.m_Self.m_nSlot);
-  entry.m_bResting = false;
-  m_vAwakeItems.push_back(item.m_Self);
-}
-
-void cStageObjects::WakeItem(cItemHandle handle) {
-  if (!IsItemResting(handle)) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
-  CatchUpItem(entry);
-  UnscheduleItem(entry, handle.m_nSlot);
-  m_Holders.UnfileItem(handle.m_nSlot);
-  entry.m_bResting = false;
-  m_vStirredItems.push_back(handle);
-}
-
-// What the walks that counted the life times while it rested would have done to it (it is woken
-// before its life time would go below 0).
-void cStageObjects::CatchUpItem(cItemSlot& entry) {
-  if (!entry.m_bResting) return;
-  const int64_t walks = m_nItemLifeWalks - entry.m_nRestLifeWalks;
-  entry.m_nRestLifeWalks = m_nItemLifeWalks;
-  cItemObject& item = *entry.m_Node;
-  if (walks > 0 && item.m_nLifeTime != INT_MAX)
-    item.m_nLifeTime = static_cast<int32_t>(std::max<int64_t>(item.m_nLifeTime - walks, INT32_MIN));
-}
-
-void cStageObjects::UnscheduleItem(cItemSlot& entry, int32_t slot) {
-  if (entry.m_nDue < 0) return;
-  m_ItemDue.erase({entry.m_nDue, slot});
-  entry.m_nDue = -1;
-}
-
-void cStageObjects::SummonedItem(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
-  if (!found || &*found->m_Node != &item) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  entry.m_bSummoned = true;
-  CountAwake(entry, true);
-}
-
-void cStageObjects::ItemsNotResting(std::vector<cItemHandle>& list) const {
-  std::vector<cItemHandle> more = m_vStirredItems;
-  more.insert(more.end(), list.begin(), list.end());
-  list = m_vAwakeItems;
-  MergeInOrder(list, more);
-}
-
-void cStageObjects::RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const {
-  if (m_RestingItems.Filed() == 0) return;
-  std::vector<cCharaHandle> found;
-  m_RestingItems.Touching(0, cRestingCharas::kBodyArea, box, UINT64_MAX, found);
-  ItemHandles(found, out);
-}
-
-void cStageObjects::RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const {
-  if (m_RestingItems.Filed() == 0) return;
-  std::vector<cCharaHandle> found;
-  m_RestingItems.Beyond(lines, false, found);
-  ItemHandles(found, out);
 }
 
 cShotObject& cStageObjects::AddShot(const cShotObject& shot) {
@@ -972,14 +448,8 @@ cShotObject& cStageObjects::EnlistShot() {
   entry.m_nFactionList = FactionList(added.m_nFaction, 12);
   std::list<cShotHandle>& list = m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)];
   entry.m_FactionEntry = list.insert(list.end(), added.m_Self);
-  entry.m_nOrder = m_ShotOrder.size();
-  const bool vanishing = added.Detail().m_cVanishByShot != 0;
-  m_ShotOrder.push_back(cShotEntry{&added, slot, static_cast<int16_t>(entry.m_nFactionList), vanishing});
-  std::vector<cShotEntry>& listed = m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)];
-  entry.m_nListOrder = listed.size();
-  listed.push_back(m_ShotOrder.back());
-  ++m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
-  if (vanishing) ++m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
+  m_ShotOrder.Add(&added, slot, entry.m_nFactionList, added.Detail().m_cVanishByShot != 0, entry.m_nOrder,
+                  entry.m_nListOrder);
   return added;
 }
 
@@ -998,12 +468,7 @@ void cStageObjects::RemoveShot(cShotObject& shot) {
   else
     m_ShotsByFaction[static_cast<size_t>(entry.m_nFactionList)].erase(entry.m_FactionEntry);
   m_RemovedShots.splice(m_RemovedShots.end(), m_Shots, entry.m_Node);
-  cShotEntry& order = m_ShotOrder[entry.m_nOrder];
-  --m_vnShotsIn[static_cast<size_t>(entry.m_nFactionList)];
-  if (order.vanishByShot) --m_vnVanishingIn[static_cast<size_t>(entry.m_nFactionList)];
-  order.shot = nullptr;
-  m_ShotOrderByList[static_cast<size_t>(entry.m_nFactionList)][entry.m_nListOrder].shot = nullptr;
-  ++m_nShotGaps;
+  m_ShotOrder.Remove(entry.m_nOrder, entry.m_nListOrder, entry.m_nFactionList);
   entry = cShotSlot();
   m_vnFreeShotSlots.push_back(self.m_nSlot);
 }

@@ -2,7 +2,9 @@
 // the items and the shots with the faction lists of characters and shots, the block characters,
 // and the effect instances, display objects and pictures the stage shows. The stage scene holds
 // it (StageObjects() in StageScene.h reaches the scene's); the set-up fills it, the play and the
-// commands add to it, and an object leaves the stage only through it.
+// commands add to it, and an object leaves the stage only through it. Its resting characters and
+// items are in RestingWalks.cpp, what it keeps for the searches and the shots' walks in
+// ListedCharaIndex.h and ShotOrder.h.
 //
 // Objects refer to each other by handles (ObjectHandle.h): a character or a shot is registered
 // in a slot when it enters, and its handles resolve to nothing once it has left. A removal takes
@@ -34,12 +36,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
-#include "foundation/CheckedAt.h"
 #include "game/runtime/objects/BlockCharaIndex.h"
 #include "game/runtime/world/BlockMap.h"
 #include "game/runtime/objects/DisplayObject.h"
@@ -47,14 +46,17 @@
 #include "game/runtime/objects/HitIndex.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/ItemObject.h"
+#include "game/runtime/objects/ListedCharaIndex.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/play/ObjectNumbers.h"
 #include "game/runtime/objects/PictureObject.h"
 #include "game/runtime/world/RestingCharas.h"
 #include "game/runtime/world/RestingHolders.h"
+#include "game/runtime/world/RestingSchedule.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/ShotObject.h"
+#include "game/runtime/objects/ShotOrder.h"
 
 class cPlayStateVisitor;
 
@@ -424,29 +426,19 @@ class cStageObjects {
   size_t CharasAlive() const { return m_Charas.size(); }
   size_t ItemsAlive() const { return m_Items.size(); }
   size_t ShotsAlive() const { return m_Shots.size(); }
-  // The shots in list order, for the walks that visit every shot: each shot with its faction list
-  // and whether it has "ショットに当たると消滅", or a gap (a null shot) where one left the stage
-  // since the last fixed point (ReleaseRemoved closes the gaps). The shots lie apart in memory:
-  // a walk of this array asks for the shots some places ahead, which a walk of the list cannot.
-  // A shot added meanwhile is at its end; an entry stays where it is until the next fixed point.
-  // The entry holds the shot's slot too, so that closing the gaps reads no shot.
-  struct cShotEntry {
-    cShotObject* shot;
-    int32_t slot;
-    int16_t list;
-    bool vanishByShot;
-  };
-  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder; }
-  // The shots of faction list `list` in list order, kept as ShotOrder is (gaps and all): a pass
-  // that tests the shots of one list meets them alone.
-  const std::vector<cShotEntry>& ShotOrderOf(int list) const { return CheckedAt(m_ShotOrderByList, list); }
+  // The shots in list order, for the walks that visit every shot, with a gap where one left the
+  // stage since the last fixed point (ReleaseRemoved closes the gaps), and the same by faction
+  // list (cShotOrder).
+  using cShotEntry = cShotOrder::cEntry;
+  const std::vector<cShotEntry>& ShotOrder() const { return m_ShotOrder.All(); }
+  const std::vector<cShotEntry>& ShotOrderOf(int list) const { return m_ShotOrder.Of(list); }
   // A count of the times the places in the shots' orders were made anew (the stage cleared, the
   // gaps closed): while it stays, a place names the same shot, or its gap.
-  uint64_t ShotPlacesVersion() const { return m_nShotPlacesVersion; }
+  uint64_t ShotPlacesVersion() const { return m_ShotOrder.PlacesVersion(); }
   // The shots on the stage in faction list `list`, and of them the ones with
-  // "ショットに当たると消滅" (which a shot's detail holds from its firing on).
-  size_t ShotsIn(int list) const { return CheckedAt(m_vnShotsIn, list); }
-  size_t VanishingIn(int list) const { return CheckedAt(m_vnVanishingIn, list); }
+  // "ショットに当たると消滅".
+  size_t ShotsIn(int list) const { return m_ShotOrder.ShotsIn(list); }
+  size_t VanishingIn(int list) const { return m_ShotOrder.VanishingIn(list); }
 
   // The objects' part of the play state (PlayStateHash.h): its field list.
   void Visit(cPlayStateVisitor& visitor) const;
@@ -480,11 +472,6 @@ class cStageObjects {
     f(kNotPlay, "m_ShotSlots", &cStageObjects::m_ShotSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeShotSlots", &cStageObjects::m_vnFreeShotSlots);  // bookkeeping
     f(kNotPlay, "m_ShotOrder", &cStageObjects::m_ShotOrder);  // made from m_Shots
-    f(kNotPlay, "m_nShotGaps", &cStageObjects::m_nShotGaps);  // the same
-    f(kNotPlay, "m_ShotOrderByList", &cStageObjects::m_ShotOrderByList);  // the same
-    f(kNotPlay, "m_nShotPlacesVersion", &cStageObjects::m_nShotPlacesVersion);  // counts changes
-    f(kNotPlay, "m_vnShotsIn", &cStageObjects::m_vnShotsIn);  // the same
-    f(kNotPlay, "m_vnVanishingIn", &cStageObjects::m_vnVanishingIn);  // the same
     f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeItemSlots", &cStageObjects::m_vnFreeItemSlots);  // bookkeeping
     f(kNotPlay, "m_nNextItemSerial", &cStageObjects::m_nNextItemSerial);  // bookkeeping
@@ -510,9 +497,7 @@ class cStageObjects {
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
     f(kNotPlay, "m_vnAreasMoved", &cStageObjects::m_vnAreasMoved);  // bookkeeping
     f(kNotPlay, "m_nListHolds", &cStageObjects::m_nListHolds);  // none between frames
-    f(kNotPlay, "m_Filed", &cStageObjects::m_Filed);  // taken from the lists
-    f(kNotPlay, "m_bKeepById", &cStageObjects::m_bKeepById);  // the same
-    f(kNotPlay, "m_bKeepByKind", &cStageObjects::m_bKeepByKind);  // the same
+    f(kNotPlay, "m_ListedIndex", &cStageObjects::m_ListedIndex);  // taken from the lists
     f(kNotPlay, "m_nSearches", &cStageObjects::m_nSearches);  // a bench's figure
     f(kNotPlay, "m_nSearchLooks", &cStageObjects::m_nSearchLooks);  // the same
     f(kNotPlay, "m_nNextListPlace", &cStageObjects::m_nNextListPlace);  // the same
@@ -522,13 +507,8 @@ class cStageObjects {
     f(kNotPlay, "m_nAwakeSummonedItems", &cStageObjects::m_nAwakeSummonedItems);
     // What the resting objects' countdowns are brought up to date by (the state hash reads them
     // so brought), and when they are to be woken: derived bookkeeping.
-    f(kNotPlay, "m_nStartsDone", &cStageObjects::m_nStartsDone);
-    f(kNotPlay, "m_nLifeStartsDone", &cStageObjects::m_nLifeStartsDone);
-    f(kNotPlay, "m_nItemLifeWalks", &cStageObjects::m_nItemLifeWalks);
-    f(kNotPlay, "m_StartDue", &cStageObjects::m_StartDue);
-    f(kNotPlay, "m_LifeDue", &cStageObjects::m_LifeDue);
-    f(kNotPlay, "m_ItemDue", &cStageObjects::m_ItemDue);
-    f(kNotPlay, "m_vRestCounts", &cStageObjects::m_vRestCounts);
+    f(kNotPlay, "m_CharaSchedule", &cStageObjects::m_CharaSchedule);
+    f(kNotPlay, "m_ItemSchedule", &cStageObjects::m_ItemSchedule);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bAwakeRefused", &cStageObjects::m_bAwakeRefused);  // the same
     f(kNotPlay, "m_bAwakeItemsRefused", &cStageObjects::m_bAwakeItemsRefused);  // the same
@@ -589,7 +569,8 @@ class cStageObjects {
   // schedule kept by the count of starts, each one whose countdown the coming start ends (its
   // life time taken below 0, its invincibility or an immunity down to 0), so that the start
   // visits it as a walk of every character would. The items' life times likewise, counted by the
-  // item walks that count them (BeginItemWalk). The state hash reads them brought up to date.
+  // item walks that count them (BeginItemWalk), in a schedule of the same kind
+  // (RestingSchedule.h). The state hash reads them brought up to date.
   void BeginStart(bool lifeTimes);
   void EndStart(bool lifeTimes);
   void Reached(cNpcChara& chara);
@@ -613,6 +594,10 @@ class cStageObjects {
   // when a position or an area is no whole number within the world's reach (it is then not
   // filed).
   static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
+  // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
+  // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
+  // whole number within the world's reach (that edge and the ones after it are then 0).
+  static bool FiledBox(const cStageObject& object, int32_t out[4]);
   void KeepAwake(const cNpcChara& chara);
   // Whether the character is filed and not woken since.
   bool IsResting(cCharaHandle handle) const {
@@ -635,29 +620,16 @@ class cStageObjects {
   // The index is made by the first search that needs it (by ID: the characters by ID and kind;
   // without an ID: by kind alone), in one pass over the listed characters, and kept from then on
   // as characters join and leave the lists and as their ID or kind changes (CharaFilingChanged):
-  // a stage that never searches so never pays for it.
+  // a stage that never searches so never pays for it (cListedCharaIndex).
   template <class Passes>
   const cChara* FirstFiled(int list, bool byId, int id, unsigned kinds, Passes&& passes) {
     if (byId && static_cast<int>(static_cast<char>(id)) != id) return nullptr;  // no character has it
-    if (byId ? !m_bKeepById : !m_bKeepByKind) KeepFiled(byId);
-    const cChara* first = nullptr;
-    int64_t firstPlace = 0;
-    for (int kind = 0; kind < cRestingCentres::kKinds; ++kind) {
-      if (!(kinds & (1u << kind))) continue;
-      const auto filed = m_Filed.find(FiledKey(list, byId ? IdKey(id) : kEveryId, kind));
-      if (filed == m_Filed.end()) continue;
-      for (const cPlaced& placed : filed->second) {
-        if (first && placed.place > firstPlace) break;
-        ++m_nSearchLooks;
-        const cChara* c = Find(placed.handle);
-        if (c && passes(*c)) {
-          first = c;
-          firstPlace = placed.place;
-          break;
-        }
-      }
-    }
-    return first;
+    if (!m_ListedIndex.Keeps(byId)) KeepFiled(byId);
+    return m_ListedIndex.First(list, byId, id, kinds, [this, &passes](cCharaHandle handle) -> const cChara* {
+      ++m_nSearchLooks;
+      const cChara* c = Find(handle);
+      return c && passes(*c) ? c : nullptr;
+    });
   }
   // Every change of a listed character's ID (m_Record.m_cCharaId) or kind (its "無敵") is told
   // here.
@@ -747,7 +719,7 @@ class cStageObjects {
  private:
   // A character's slot, in one 64-byte line with no padding between the fields, aligned to the
   // line so that no slot spans two: the walks of a sub-step read thousands of them (what only a
-  // resting character needs lies apart, cRestCounts). The slots' vector allocates with the
+  // resting character needs lies apart, in m_CharaSchedule). The slots' vector allocates with the
   // slot's alignment (C++17's aligned new).
   struct alignas(64) cCharaSlot {
     cChara* m_pChara = nullptr;
@@ -757,52 +729,22 @@ class cStageObjects {
     int32_t m_nFactionList = -1;  // the faction list it is in
     int32_t m_nBlockEntry = -1;  // its entry in the block characters' index
     int32_t m_nDeaths = 0;    // its deaths (Follow, LetGo)
-    int32_t m_nListedId = 0;   // the character ID it is filed by in m_Filed
+    int32_t m_nListedId = 0;   // the character ID it is filed by in m_ListedIndex
     bool m_bNpc = false;
     bool m_bLeaving = false;  // its removal is requested
     bool m_bResting = false;  // filed in the resting characters' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummoned)
-    int8_t m_nListedKind = 0;  // the kind it is filed by in m_Filed (cRestingCentres::Kind)
+    int8_t m_nListedKind = 0;  // the kind it is filed by in m_ListedIndex (cRestingCentres::Kind)
     int64_t m_nListPlace = 0;  // its place in its faction list: later ones have greater
   };
   static_assert(sizeof(cCharaSlot) == 64 && alignof(cCharaSlot) == 64, "a slot is one cache line");
-  // A resting character's countdowns, by its slot beside the slots (only a character that comes
-  // to rest reads or writes them): the starts done when it came to rest or was last brought up
-  // to date (all, and the ones that counted the life times), and its entries in the schedules
-  // (-1: none).
-  struct cRestCounts {
-    int64_t m_nRestStarts = 0;
-    int64_t m_nRestLifeStarts = 0;
-    int64_t m_nDueStart = -1;
-    int64_t m_nDueLife = -1;
-  };
-  cRestCounts& RestCounts(const cCharaSlot& entry) {
-    const size_t slot = static_cast<size_t>(&entry - m_CharaSlots.data());
-    if (slot >= m_vRestCounts.size()) m_vRestCounts.resize(m_CharaSlots.size());
-    return m_vRestCounts[slot];
-  }
-  // The listed characters filed for FirstFiled: by list, character ID (or every ID together) and
-  // kind, each file in list order (by the place a character took in its list).
-  static constexpr int kEveryId = 0;  // then 1 + each char value of an ID
-  static constexpr int kIdKeys = 1 + 256;
-  static int IdKey(int id) { return 1 + static_cast<unsigned char>(static_cast<char>(id)); }
-  static int32_t FiledKey(int list, int idKey, int kind) {
-    return (list * kIdKeys + idKey) * cRestingCentres::kKinds + kind;
-  }
-  struct cPlaced {
-    int64_t place;
-    cCharaHandle handle;
-    bool operator<(const cPlaced& o) const { return place < o.place; }
-  };
   struct cItemSlot {
     int64_t m_nSerial = 0;
     ItemNode m_Node;
     bool m_bResting = false;  // filed in the resting items' index and not woken since
     bool m_bSummoned = false;  // made by a summon: counted by the bound on awake summons
     bool m_bCountedAwake = false;  // summoned and counted awake (AwakeSummonedItems)
-    int64_t m_nRestLifeWalks = 0;  // as m_nRestLifeStarts, in the item walks that count life times
-    int64_t m_nDue = -1;  // its entry in the items' schedule (-1: none)
   };
   struct cShotSlot {
     cShotObject* m_pShot = nullptr;
@@ -811,7 +753,7 @@ class cStageObjects {
     int32_t m_nFactionList = 0;
     std::list<cShotHandle>::iterator m_FactionEntry;
     size_t m_nOrder = 0;  // its entry in m_ShotOrder
-    size_t m_nListOrder = 0;  // its entry in its list's order of m_ShotOrderByList
+    size_t m_nListOrder = 0;  // its entry in its list's order of m_ShotOrder
   };
 
   const cCharaSlot* CharaSlotOf(cCharaHandle handle) const {
@@ -835,7 +777,7 @@ class cStageObjects {
   void Wake(cCharaSlot& entry, cCharaHandle handle) {
     cRestingCheck::CheckUnchanged(*entry.m_Node);
     CatchUp(entry);
-    Unschedule(entry);
+    m_CharaSchedule.Unschedule(handle.m_nSlot);
     m_Holders.UnfileChara(handle.m_nSlot);
     entry.m_bResting = false;
     ++m_nRestingVersion;
@@ -858,13 +800,12 @@ class cStageObjects {
   }
   // The character of `entry` stays awake: out of the resting index, visited by the next walk.
   void StayAwake(cCharaSlot& entry, const cNpcChara& chara);
-  // BeginStart: the resting character's countdowns brought up to date with the starts
-  // it missed; its entries in the schedules taken as it comes to rest, and taken out.
+  // BeginStart: the resting character's countdowns brought up to date with the starts it missed
+  // (the item's life time with the item walks); its entries in the schedule taken as it comes to
+  // rest.
   void CatchUp(cCharaSlot& entry);
   void Schedule(cCharaSlot& entry, int32_t slot);
-  void Unschedule(cCharaSlot& entry);
   void CatchUpItem(cItemSlot& entry);
-  void UnscheduleItem(cItemSlot& entry, int32_t slot);
   // The item of `entry` stays awake: out of the resting index, visited by the next walk.
   void StayItemAwake(cItemSlot& entry, const cItemObject& item);
   // Every resting character and item with a countdown brought up to date (for the state hash).
@@ -898,19 +839,10 @@ class cStageObjects {
   std::vector<cItemHandle> m_vAwakeItems;
   std::vector<cItemHandle> m_vStirredItems;
   std::vector<cItemHandle> m_vItemVisits;
-  // The shots in list order (ShotOrder) and the gaps in it.
-  std::vector<cShotEntry> m_ShotOrder;
-  size_t m_nShotGaps = 0;
-  // The same by faction list (ShotOrderOf), and the count of the places made anew.
-  std::vector<std::vector<cShotEntry>> m_ShotOrderByList = std::vector<std::vector<cShotEntry>>(kFactions);
-  uint64_t m_nShotPlacesVersion = 0;
-  // The shots of each faction list, and the ones that vanish on a shot's touch (ShotsIn).
-  std::vector<size_t> m_vnShotsIn = std::vector<size_t>(kFactions);
-  std::vector<size_t> m_vnVanishingIn = std::vector<size_t>(kFactions);
+  // The shots in list order and by faction list (ShotOrder, ShotOrderOf).
+  cShotOrder m_ShotOrder{kFactions};
   // The shot at the end of the shot list is registered and listed (AddShot).
   cShotObject& EnlistShot();
-  // The gaps of ShotOrder are closed, the order of the shots kept.
-  void CloseShotGaps();
   // The serial of the next registration. It only grows within an attempt (the block characters'
   // search and the drawing order by it): at 64 bits an attempt that registers a million objects
   // a second would take some 290,000 years to wrap it.
@@ -952,18 +884,18 @@ class cStageObjects {
   std::vector<cCharaHandle> m_vListedApart;
   int32_t m_nListHolds = 0;
   // Derived from the faction lists, not play state: their characters by list, character ID and
-  // kind in list order (FirstFiled) once a search by ID has asked for it (m_bKeepById), and by
-  // list and kind once a search without an ID has (m_bKeepByKind); and the place the next listed
-  // character takes.
-  std::map<int32_t, std::set<cPlaced>> m_Filed;
-  bool m_bKeepById = false;
-  bool m_bKeepByKind = false;
-  // The files of m_Filed made from every listed character (by ID, or by kind alone), and kept
-  // from here.
+  // kind in list order (FirstFiled); and the place the next listed character takes.
+  cListedCharaIndex m_ListedIndex;
+  // The files of m_ListedIndex made from every listed character (by ID, or by kind alone), and
+  // kept from here.
   void KeepFiled(bool byId);
-  // A listed character's entries in m_Filed, by what its slot says it is filed by.
-  void File(const cCharaSlot& slot);
-  void Unfile(const cCharaSlot& slot);
+  // What a listed character is filed by in m_ListedIndex, as its slot says; it leaves its files.
+  static cListedCharaIndex::cListed Listed(const cCharaSlot& slot) {
+    return {slot.m_nFactionList, slot.m_nListedId, slot.m_nListedKind, slot.m_nListPlace, *slot.m_FactionEntry};
+  }
+  void Unfile(const cCharaSlot& slot) {
+    m_ListedIndex.Unfile(slot.m_nFactionList, slot.m_nListedId, slot.m_nListedKind, slot.m_nListPlace);
+  }
   static int Kind(const cChara& chara);
   int64_t m_nNextListPlace = 0;
   uint64_t m_nCharaListsVersion = 0;  // derived bookkeeping, not play state (CharaListsVersion)
@@ -979,16 +911,13 @@ class cStageObjects {
   size_t m_nStageBound = kMaxStageCells;
   size_t m_nAwakeSummoned = 0;  // see Summoned
   size_t m_nAwakeSummonedItems = 0;  // see SummonedItem
-  // The starts of the sub-steps done (all, and the ones that counted the life times), the item
-  // walks that counted them, and the schedules of the resting characters' and items' countdowns
-  // by the count at which they are to be woken, with their slots (BeginStart).
-  int64_t m_nStartsDone = 0;
-  int64_t m_nLifeStartsDone = 0;
-  int64_t m_nItemLifeWalks = 0;
-  std::set<std::pair<int64_t, int32_t>> m_StartDue;
-  std::set<std::pair<int64_t, int32_t>> m_LifeDue;
-  std::set<std::pair<int64_t, int32_t>> m_ItemDue;
-  std::vector<cRestCounts> m_vRestCounts;  // by slot (RestCounts), grown as characters come to rest
+  // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
+  // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
+  // the items' the item walks that counted the life times.
+  static constexpr int kStarts = 0, kLifeStarts = 1;
+  static constexpr int kItemLifeWalks = 0;
+  cRestingSchedule<2> m_CharaSchedule;
+  cRestingSchedule<1> m_ItemSchedule;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
   bool m_bAwakeRefused = false;

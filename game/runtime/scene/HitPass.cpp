@@ -71,27 +71,21 @@ class cFiledShots {
     m_bBuilt = false;
     m_nScans = 0;
     m_bBounded = true;
-    bool any = false;
+    m_All = cShotGrid::cUnion();
     for (const cShotGrid::cBox& b : m_Grid.Boxes()) {
-      if (!(std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom))) {
+      if (!cShotGrid::Finite(b)) {
         m_bBounded = false;
         return;
       }
-      const cShotGrid::cBox box{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
-                                std::max(b.top, b.bottom), 0};
-      m_All = any ? cShotGrid::cBox{std::min(m_All.left, box.left), std::min(m_All.top, box.top),
-                                    std::max(m_All.right, box.right), std::max(m_All.bottom, box.bottom), 0}
-                  : box;
-      any = true;
+      m_All.Add(b);
     }
-    m_bEmpty = !any;
   }
   // Calls met(id) for each box that touches `box`.
   template <class Met>
   void Touching(const cShotGrid::cBox& box, Met&& met) {
     // A box that touches one of them touches the rectangle that holds them (whatever the order of
     // its edges).
-    if (m_bBounded && (m_bEmpty || !cShotGrid::Touch(box, m_All))) return;
+    if (m_bBounded && (!m_All.any || !cShotGrid::Touch(box, m_All.all))) return;
     if (!m_bBuilt && m_nScans < kScans) {
       ++m_nScans;
       for (const cShotGrid::cBox& b : m_Grid.Boxes())
@@ -108,9 +102,8 @@ class cFiledShots {
  private:
   static constexpr int kScans = 4;
   cShotGrid& m_Grid;
-  cShotGrid::cBox m_All{};
+  cShotGrid::cUnion m_All;
   bool m_bBounded = false;
-  bool m_bEmpty = true;
   bool m_bBuilt = false;
   int m_nScans = 0;
 };
@@ -126,20 +119,17 @@ void ShotsThatMayTouch(const cStageObjects& objects, cFiledShots& grid, const cA
   const std::vector<cHitRect>& areas = index.UnrestingAreas();
   // Few areas are met one by one, many by the rectangle that holds them.
   constexpr size_t kApart = 32;
-  cShotGrid::cBox box{}, all{};
-  bool any = false;
+  cShotGrid::cBox box{};
+  cShotGrid::cUnion all;
   for (const cHitRect& area : areas) {
     if (!Bounds(area, box)) continue;
     if (areas.size() <= kApart) {
       grid.Touching(box, meet);
       continue;
     }
-    all = any ? cShotGrid::cBox{std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
-                                std::max(all.bottom, box.bottom), 0}
-              : box;
-    any = true;
+    all.Add(box);
   }
-  if (any) grid.Touching(all, meet);
+  if (all.any) grid.Touching(all.all, meet);
   if (cHitRect resting; objects.Resting().AreaExtent(list, cRestingCharas::kShotArea, resting) && Bounds(resting, box))
     grid.Touching(box, meet);
   std::sort(places.begin(), places.end());

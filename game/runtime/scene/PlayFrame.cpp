@@ -4,7 +4,6 @@
 // or when the replay runs out.
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -803,13 +802,9 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
       fault("an item passed over, but its appearance conditions answer otherwise");
     if (item.IsOnScreen()) fault("an item passed over on the screen");
     if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
-    const double box[4] = {std::floor(item.m_dX), std::floor(item.m_dY), std::ceil(item.m_dRight),
-                           std::ceil(item.m_dBottom)};
-    for (int i = 0; i < 4; ++i)
-      if (entry->box[i] != box[i]) {
-        fault("an item changed while it rested, without being woken");
-        break;
-      }
+    int32_t box[4];
+    if (!cStageObjects::FiledBox(item, box) || !std::equal(box, box + 4, entry->box))
+      fault("an item changed while it rested, without being woken");
   }
 }
 

@@ -7,10 +7,6 @@ namespace {
 
 constexpr int64_t kWideCells = 16;
 
-bool Finite(const cShotGrid::cBox& b) {
-  return std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom);
-}
-
 }  // namespace
 
 void cShotGrid::Build() {
@@ -18,7 +14,8 @@ void cShotGrid::Build() {
   m_vnWide.clear();
   m_vnInCells.clear();
   m_nColumns = m_nRows = 0;
-  double left = 0, top = 0, right = 0, bottom = 0, size = 0;
+  cUnion extent;
+  double size = 0;
   size_t filed = 0;
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     const cBox& b = boxes[i];
@@ -26,16 +23,12 @@ void cShotGrid::Build() {
       m_vnWide.push_back(i);
       continue;
     }
-    const double x0 = std::min(b.left, b.right), x1 = std::max(b.left, b.right);
-    const double y0 = std::min(b.top, b.bottom), y1 = std::max(b.top, b.bottom);
-    left = filed ? std::min(left, x0) : x0;
-    top = filed ? std::min(top, y0) : y0;
-    right = filed ? std::max(right, x1) : x1;
-    bottom = filed ? std::max(bottom, y1) : y1;
-    size += (x1 - x0) + (y1 - y0) + 2;
+    const cBox box = extent.Add(b);
+    size += (box.right - box.left) + (box.bottom - box.top) + 2;
     ++filed;
   }
   if (filed == 0) return;
+  const double left = extent.all.left, top = extent.all.top, right = extent.all.right, bottom = extent.all.bottom;
   const double n = static_cast<double>(filed);
   m_dCell = std::max(8.0, size / (2 * n));
   // At most four cells a box and 1 024 more: a sparse spread takes larger cells.

@@ -8,6 +8,8 @@
 // pass has them touch (edges included), whatever order a box's edges come in.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,26 @@ class cShotGrid {
   static bool Touch(const cBox& a, const cBox& b) {
     return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
   }
+  // Whether every edge of the box is a finite number.
+  static bool Finite(const cBox& b) {
+    return std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom);
+  }
+  // The box that holds every box added, each with its edges in either order (`all`, its edges in
+  // order; `any` false until the first is added).
+  struct cUnion {
+    cBox all{};
+    bool any = false;
+    // `b` is added; it is given back with its edges in order.
+    cBox Add(const cBox& b) {
+      const cBox box{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+                     std::max(b.top, b.bottom), 0};
+      all = any ? cBox{std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
+                       std::max(all.bottom, box.bottom), 0}
+                : box;
+      any = true;
+      return box;
+    }
+  };
 
  private:
   // The cells of a box, its edges in either order (a box of no width has its right edge left of
