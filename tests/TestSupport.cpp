@@ -4,7 +4,6 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -313,34 +312,21 @@ bool PutTextOnClipboard(const std::string& text) {
   return put;
 }
 
-namespace {
-
-// A mouse event at a point of the primary screen: the point rides in the event itself, so the
-// press lands where it is meant to even when the pointer's last move is still on its way to the
-// program (under load, the press of a bare SendInput can take the position of the click before).
-INPUT MouseAt(POINT at, DWORD flags) {
-  const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN)), height = std::max(1, GetSystemMetrics(SM_CYSCREEN));
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  // The middle of the pixel, in the 0..65535 units of an absolute position.
-  input.mi.dx = static_cast<LONG>((2LL * at.x + 1) * 65536 / (2LL * width));
-  input.mi.dy = static_cast<LONG>((2LL * at.y + 1) * 65536 / (2LL * height));
-  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  return input;
-}
-
-}  // namespace
-
 void SendMouse(POINT at, DWORD flags) {
   SetCursorPos(at.x, at.y);
   if (!flags) return;
-  INPUT input = MouseAt(at, flags);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
   SendInput(1, &input, sizeof input);
 }
 
 void LeftClick(POINT screen) {
   SetCursorPos(screen.x, screen.y);
-  INPUT input[2] = {MouseAt(screen, MOUSEEVENTF_LEFTDOWN), MouseAt(screen, MOUSEEVENTF_LEFTUP)};
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, input, sizeof(INPUT));
 }
 
