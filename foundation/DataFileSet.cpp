@@ -43,10 +43,11 @@ bool KeepCopyAsOld(const std::string& target, std::string& copy) {
 }  // namespace
 
 // Where a test's fault on a file of the set (cScopedSaveFault) acts in its commit: the replace of
-// that file fails (steps Replace, PutBack and Keep), and with it the roll-back's putting back
-// (PutBack, Keep) and keeping aside (Keep) of the old contents; or the commit ends there as a
-// killed program's would, just before that file's replace (Kill) or just after it (KillAfter). The
-// files of a shipped program's sets carry no fault.
+// that file fails (steps Replace, PutBack, Keep and KillInPutBack), and with it the roll-back's
+// putting back (PutBack, Keep) and keeping aside (Keep) of the old contents; or the commit ends
+// there as a killed program's would, just before that file's replace (Kill), just after it
+// (KillAfter), or, its replace failed, just after the roll-back's first target (KillInPutBack).
+// The files of a shipped program's sets carry no fault.
 class cCommitFaults {
  public:
   explicit cCommitFaults(const std::vector<cDataFileSet::Member>& members) : m_Members(members) {}
@@ -57,6 +58,7 @@ class cCommitFaults {
     return At(failed, SaveFaultStep::PutBack) || At(failed, SaveFaultStep::Keep);
   }
   bool FailsKeep(size_t failed) const { return At(failed, SaveFaultStep::Keep); }
+  bool EndsInPutBack(size_t failed) const { return At(failed, SaveFaultStep::KillInPutBack); }
 
  private:
   bool At(size_t member, SaveFaultStep step) const {
@@ -117,7 +119,12 @@ int cDataFileSet::Commit(std::vector<std::string>* failedPaths, std::vector<std:
     m_Members.clear();  // ended as a killed program's commit: every file stays as it is
     return 0;
   }
-  if (!commit.whole) PutBackOldContents(commit);
+  // The record stays until the roll-back is done: a kill in the roll-back leaves it for the next
+  // start, which undoes the rest.
+  if (!commit.whole && !PutBackOldContents(commit)) {
+    m_Members.clear();  // ended as a killed program's commit: every file stays as it is
+    return 0;
+  }
   if (commit.recorded) SettleRecord(commit);
   RemoveLeftovers(commit);
   m_Members.clear();
@@ -253,7 +260,8 @@ bool cDataFileSet::ReplaceTargets(CommitState& commit) {
 // The roll-back of a failed set. Every target replaced so far gets its old content back (or goes,
 // when it had none). An old content that cannot be put back stays in its copy, which the log
 // names; a target that had none and cannot be removed holds the new content, and is named.
-void cDataFileSet::PutBackOldContents(CommitState& commit) {
+// False when a test's fault ended the commit there, as a killed program's ends (cCommitFaults).
+bool cDataFileSet::PutBackOldContents(CommitState& commit) {
   const cCommitFaults& faults = commit.faults;
   for (size_t i = 0; i < commit.record.files.size(); ++i) {
     if (!commit.replaced[i]) continue;
@@ -281,7 +289,9 @@ void cDataFileSet::PutBackOldContents(CommitState& commit) {
             target.c_str(), error, copy.c_str(), target.c_str());
       if (commit.keptPaths) commit.keptPaths->push_back(copy);
     }
+    if (faults.EndsInPutBack(commit.failedAt)) return false;
   }
+  return true;
 }
 
 // The record goes once every target holds its new content, or its old one again; a record an

@@ -164,7 +164,7 @@ class cDataFileSet {
   void WriteRecord(CommitState& commit);
   // False when a test's fault ended the commit there, as a killed program's ends (cCommitFaults).
   bool ReplaceTargets(CommitState& commit);
-  void PutBackOldContents(CommitState& commit);
+  bool PutBackOldContents(CommitState& commit);
   void SettleRecord(CommitState& commit);
   void RemoveLeftovers(CommitState& commit);
   // A file of the set failed: the set is not whole, and the path is named with what kept it.

@@ -192,9 +192,11 @@ int RemoveStaleTemporaries(const char* const* folders);
 // cannot be kept in "<target>.~old" copies either. With Kill (in a set only) the commit stops
 // just before that target's replace, with KillAfter just after it, as a program killed there
 // would, and leaves every file as it stands (the set's record, the copies of the old contents,
-// the temporaries of the targets not replaced).
+// the temporaries of the targets not replaced). With KillInPutBack (in a set only) that target's
+// replace fails, and the commit stops so just after its roll-back gave the first target
+// replaced before it its old content back (or removed it, when it had none).
 // The shipped programs never install one.
-enum class SaveFaultStep { Create, Write, Flush, Replace, PutBack, Keep, Kill, KillAfter };
+enum class SaveFaultStep { Create, Write, Flush, Replace, PutBack, Keep, Kill, KillAfter, KillInPutBack };
 class cScopedSaveFault {
  public:
   cScopedSaveFault(SaveFaultStep step, int save);
@@ -214,9 +216,11 @@ class cSaveFault {
   bool FailsCreate() const { return At(SaveFaultStep::Create); }
   bool FailsWrite() const { return At(SaveFaultStep::Write); }
   bool FailsFlush() const { return At(SaveFaultStep::Flush); }
-  // The rename that replaces the target (PutBack and Keep fail it too, and more after it).
+  // The rename that replaces the target (PutBack, Keep and KillInPutBack fail it too, and more
+  // after it).
   bool FailsReplace() const {
-    return At(SaveFaultStep::Replace) || At(SaveFaultStep::PutBack) || At(SaveFaultStep::Keep);
+    return At(SaveFaultStep::Replace) || At(SaveFaultStep::PutBack) || At(SaveFaultStep::Keep) ||
+           At(SaveFaultStep::KillInPutBack);
   }
 
  private:

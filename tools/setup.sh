@@ -49,14 +49,16 @@ ensure_locale() {
   $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 >&2 || log "could not generate ja_JP.UTF-8"
 }
 
+# Builds the targets named (every target without a name) into BUILD_DIR, configured first.
 build_project() {
-  local jobs
+  local jobs targets=()
   jobs=$(nproc 2>/dev/null || echo 2)
+  if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$TOP" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DTARVIX_WINE_RUN="$TOP/tools/wine-run" >&2
   fi
-  cmake --build "$BUILD_DIR" -j "$jobs" >&2
+  cmake --build "$BUILD_DIR" -j "$jobs" "${targets[@]}" >&2
 }
 
 # Starts Xvfb on the first free display of FIRST..LAST: sets STARTED_DISPLAY and STARTED_XVFB_PID.

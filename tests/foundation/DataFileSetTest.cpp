@@ -242,6 +242,45 @@ TEST_F(DataFileSetTest, ASaveKilledAtAnyOfItsReplacesIsFinishedByTheNextStart) {
   EXPECT_EQ(4, LogLinesWith("was finished; every file of the set holds its new content"));
 }
 
+// A failed save killed while it gives the targets replaced before its failure their old contents
+// back (the first one back, the rest still new; or all back, its record not yet gone): its record
+// stays until that is done, so the next start undoes the whole save, and every target holds what
+// it held before, with nothing left beside them.
+TEST_F(DataFileSetTest, ASaveKilledWhileItsFailureIsRolledBackIsUndoneByTheNextStart) {
+  const struct {
+    const char* name;
+    int failing;        // the file whose replace fails
+    bool firstMissing;  // the first target did not exist before the save (its roll-back removes it)
+    int stillNew;       // the targets that hold their new content when the kill comes
+  } cases[] = {
+      {"failing at the third, killed with the first back", 2, false, 1},
+      {"failing at the third, killed with the first, new before, removed", 2, true, 1},
+      {"failing at the second, killed with the only one replaced back", 1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : Names()) DeleteFileA(dir.File(name).c_str());
+    WriteOldFiles();
+    if (c.firstMissing) {
+      ASSERT_TRUE(DeleteFileA(targets[0].c_str()));
+    }
+    const auto before = Files();
+    {
+      cScopedSaveFault fault(SaveFaultStep::KillInPutBack, c.failing);
+      EXPECT_EQ(0, SaveSet());
+    }
+    int newNow = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      cSample r;
+      newNow += r.Load(targets[i].c_str()) == 1 && r.m_nInt == 100 + i;
+    }
+    ASSERT_EQ(c.stillNew, newNow) << "the kill came inside the roll-back";
+    EXPECT_EQ(InterruptedSet::Undone, Start());
+    EXPECT_TRUE(before == Files()) << "every target as it was before the save, nothing beside them";
+  }
+  EXPECT_EQ(3, LogLinesWith("was undone; every file of the set holds its old content"));
+}
+
 // A save killed after its first replace (the first target holds its new content, the second's new
 // content is only in its whole temporary, the third is new), or before it (the first as the
 // second, so that a start that went ahead would replace it before it met the second held): while

@@ -303,6 +303,43 @@ TEST_F(InteractionsTest, ShotsAndBodies) {
            EXPECT_EQ(p.oLeft, bLeft) << p.pValue << " against " << p.oValue;
          }
        }},
+      {"shots that vanish on a shot's touch in one list alone vanish, whichever of the eight it is",
+       [this] {
+         for (int list = 0; list < kFactions; ++list) {
+           ClearStage();
+           const int64_t vanishing = AddShot(list, 400, 400, 1, 16, 16, 1, 0).m_nShotId;
+           for (int other = 0; other < kFactions; ++other)
+             if (other != list) AddShot(other, 405, 405);
+           m_pScene->CheckHits();
+           std::vector<int> left;
+           for (const cShotObject& s : m_pScene->m_Objects.m_Shots)
+             left.push_back(s.m_nShotId == vanishing ? list : s.m_nFaction);
+           std::vector<int> others;
+           for (int other = 0; other < kFactions; ++other)
+             if (other != list) others.push_back(other);
+           EXPECT_EQ(others, left) << "vanishing in list " << list << " only";
+         }
+       }},
+      {"a body that only pushes pushes the other faction's and fires its trigger 2, not 1",
+       [this] {
+         for (const bool pusherFirst : {true, false}) {
+           SCOPED_TRACE(pusherFirst ? "the pusher's list before the other's" : "the pusher's list after the other's");
+           ClearStage();
+           cNpcChara& pusher = AddChara(pusherFirst ? 1 : 2, 380, 400);
+           cNpcChara& pushed = AddChara(pusherFirst ? 2 : 1, 400, 400);
+           pusher.m_Record.m_cBodyImpact = 3;
+           pusher.m_dVX = 2;
+           Watch(pushed, {kTriggerDamaged, kTriggerImpact});
+           EXPECT_EQ(0, m_pScene->CheckHits());
+           EXPECT_EQ(std::vector<int>{kTriggerImpact}, Fired(pushed));
+           EXPECT_GT(pushed.m_dImpulseX, 0) << "pushed along the pusher's walk";
+           EXPECT_EQ(0, pushed.m_dImpulseY);
+           EXPECT_EQ(10, pushed.m_nHp);
+           EXPECT_TRUE(pushed.IsImmuneTo(pusher.m_nSerial));
+           EXPECT_EQ(0, pusher.m_dImpulseX) << "the pushed one has no impact";
+           EXPECT_EQ((std::vector<int>{7}), Sounds());
+         }
+       }},
       {"bodies without power or impact only fire trigger 4 on both, without sound",
        [this] {
          cNpcChara& a = AddChara(1, 400, 400);
