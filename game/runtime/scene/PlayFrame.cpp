@@ -367,9 +367,9 @@ void VanishOffScreen(cStageScene& scene) {
   if (enemies || blocks) {
     cStageObjects& objects = scene.m_Objects;
     std::vector<cCharaHandle> candidates;
-    if (enemies) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
-    if (blocks) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
-    objects.NotResting(candidates);
+    if (enemies) objects.m_Resting.Charas().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
+    if (blocks) objects.m_Resting.Charas().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
+    objects.m_Resting.NotResting(candidates);
     for (const cCharaHandle& handle : candidates) {
       cNpcChara* c = objects.ResolveVisited(handle);
       if (!c) continue;
@@ -383,8 +383,8 @@ void VanishOffScreen(cStageScene& scene) {
   if (scene.m_bVanishItem) {
     cStageObjects& objects = scene.m_Objects;
     std::vector<cItemHandle> candidates;
-    objects.RestingItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
-    objects.ItemsNotResting(candidates);
+    objects.m_Resting.ItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
+    objects.m_Resting.ItemsNotResting(candidates);
     for (const cItemHandle& handle : candidates)
       if (cItemObject* item = objects.FindItem(handle))
         if (item->ShouldVanish(g_Stage.m_Vanish[kVanishItem])) objects.RemoveItem(*item);
@@ -531,7 +531,7 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     last = c.m_Self.m_nSerial;
     if (std::binary_search(visited.begin(), visited.end(), c.m_Self, bySerial)) continue;
     const auto fault = [&c](const char* what) { cRestingCheck::Fault(what, c.m_Self.m_nSerial); };
-    const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(c.m_Self.m_nSlot);
+    const cRestingCharas::cEntry* entry = objects.m_Resting.Charas().EntryOf(c.m_Self.m_nSlot);
     if (!entry || !(entry->handle == c.m_Self)) {
       fault("passed over without being filed");
       continue;
@@ -547,7 +547,7 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     if (c.m_bAppeared && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
-    if (!cStageObjects::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
+    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
       fault("changed while it rested, without being woken");
   }
 }
@@ -602,7 +602,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   std::vector<uint8_t>& groups = scene.m_vbGroupPresent;
   if (objects.IsResting(c.m_Self)) {  // the screen reaches it: its countdowns brought up to date
     cRestingCheck::CheckUnchanged(c);
-    objects.Reached(c);
+    objects.m_Resting.Reached(c);
   }
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
@@ -613,7 +613,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   const int group = FlagGroup(c, groups);
   const bool flagged = group >= 0 && groups[static_cast<size_t>(group)];
   MarkCharaAppearance(c, groups);
-  if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.WakeGroup(group, c.m_Self);
+  if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.m_Resting.WakeGroup(group, c.m_Self);
   if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
   step.NoteWalked(n, c);
   ++n;
@@ -622,9 +622,9 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
   if (VisitChangesNothing(c, groups))
-    rests = objects.Rest(c, !step.GroupSetInLastWalk(group));
+    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group));
   else
-    objects.KeepAwake(c);
+    objects.m_Resting.KeepAwake(c);
   if (rests || !NeedsSubStepStart(c)) return;
   const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
   // An acting character whose start waits for nothing is done here while no character before
@@ -718,7 +718,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
   cSubStepCharas::cWalkWakes& wakes = step.Wakes();
-  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
+  objects.m_Resting.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
   wakes.Clear();
   bool inOrder = start && step.StartsInWalk();
   size_t n = 0, extra = 0;
@@ -738,13 +738,13 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
       break;
     }
     if (cNpcChara* found = objects.ResolveVisited(handle)) VisitInWalk(scene, *found, frameStart, start, inOrder, n);
-    objects.TakeWoken(wakes.woken);
+    objects.m_Resting.TakeWoken(wakes.woken);
     if (!wakes.woken.empty()) TakeWakes(scene, handle.m_nSerial, visits, i, extra, start, inOrder);
   }
-  objects.TakeWoken(wakes.woken);
+  objects.m_Resting.TakeWoken(wakes.woken);
   if (!wakes.woken.empty()) TakeWakes(scene, INT64_MAX, visits, visits.size(), extra, start, inOrder);
   step.EndWalk(n);
-  objects.EndRestingWalk();
+  objects.m_Resting.EndRestingWalk();
   if (cRestingCheck::Enabled()) {
     std::vector<cCharaHandle> visited = visits;
     visited.insert(visited.end(), wakes.revisited.begin(), wakes.revisited.end());
@@ -790,7 +790,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
   for (const cItemObject& item : objects.m_Items) {
     if (std::binary_search(visited.begin(), visited.end(), item.m_Self, bySerial)) continue;
     const auto fault = [&item](const char* what) { cRestingCheck::Fault(what, item.m_nSerial); };
-    const cRestingCharas::cEntry* entry = objects.RestingItems().EntryOf(item.m_Self.m_nSlot);
+    const cRestingCharas::cEntry* entry = objects.m_Resting.Items().EntryOf(item.m_Self.m_nSlot);
     if (!entry || entry->handle.m_nSerial != item.m_Self.m_nSerial) {
       fault("an item passed over without being filed");
       continue;
@@ -803,7 +803,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
     if (item.IsOnScreen()) fault("an item passed over on the screen");
     if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
     int32_t box[4];
-    if (!cStageObjects::FiledBox(item, box) || !std::equal(box, box + 4, entry->box))
+    if (!cStageResting::FiledBox(item, box) || !std::equal(box, box + 4, entry->box))
       fault("an item changed while it rested, without being woken");
   }
 }
@@ -814,7 +814,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
+  for (const cItemHandle& handle : objects.m_Resting.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);
@@ -823,11 +823,11 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
       continue;
     }
     if (ItemVisitChangesNothing(*item, hero))
-      objects.RestItem(*item);
+      objects.m_Resting.RestItem(*item);
     else
-      objects.KeepItemAwake(*item);
+      objects.m_Resting.KeepItemAwake(*item);
   }
-  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.ItemVisits(), hero);
+  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.m_Resting.ItemVisits(), hero);
 }
 
 // The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
@@ -852,7 +852,7 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
   cStageObjects& objects = scene.m_Objects;
   // The resting characters whose countdown this start ends are woken for the walk.
-  objects.BeginStart(heroAlive);
+  objects.m_Resting.BeginStart(heroAlive);
   const cWalkStart walkStart{heroAlive};
   MarkAppearance(scene, frameStart, &walkStart);
   PASS_TIMER("logic: start of the sub-step");
@@ -891,7 +891,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   }
   step.PutActiveInOrder();
   // Nothing above wakes a character: the ones that rest have missed this start.
-  objects.EndStart(heroAlive);
+  objects.m_Resting.EndStart(heroAlive);
   WalkItems(scene, heroAlive);
   {
     PASS_TIMER("logic: shots' appearance");

@@ -123,8 +123,8 @@ class cRestingPlay {
  private:
   static void Observe(std::map<int64_t, cSeen>& seen, cWoken& woken) {
     const cStageObjects& objects = StageObjects();
-    woken.mostResting = std::max(woken.mostResting, objects.Resting().Filed());
-    woken.mostItemsResting = std::max(woken.mostItemsResting, objects.RestingItems().Filed());
+    woken.mostResting = std::max(woken.mostResting, objects.m_Resting.Charas().Filed());
+    woken.mostItemsResting = std::max(woken.mostItemsResting, objects.m_Resting.Items().Filed());
     woken.fewestItems = std::min(woken.fewestItems, objects.ItemsAlive());
     std::map<int64_t, cSeen> now;
     size_t life = 0, invincible = 0, immune = 0, hidden = 0;

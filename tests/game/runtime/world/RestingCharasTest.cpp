@@ -825,7 +825,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        },
        kStill, 120,
        [](const cWoken& w) {
-         return w.mostResting > 80 && StageObjects().Resting().Filed() + 10 < StageObjects().CharasAlive();
+         return w.mostResting > 80 && StageObjects().m_Resting.Charas().Filed() + 10 < StageObjects().CharasAlive();
        }},
       {"giants whose contact changes nothing beside giants with a flow of touching a character",
        [] {
@@ -834,7 +834,7 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        },
        kStill, 120,
        [](const cWoken& w) {
-         return w.mostResting > 80 && StageObjects().Resting().Filed() + 10 < StageObjects().CharasAlive();
+         return w.mostResting > 80 && StageObjects().m_Resting.Charas().Filed() + 10 < StageObjects().CharasAlive();
        }},
       // A pile whose appearance reads a stage variable that holds false rests not appearing: no
       // shot, walker or search for the nearest meets it, until the hero's flow sets the variable

@@ -86,7 +86,7 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
   m_pScene->m_nState = kStagePlay;
   for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
   cStageObjects& objects = StageObjects();
-  ASSERT_GT(objects.Resting().FiledIn(1), 300u);
+  ASSERT_GT(objects.m_Resting.Charas().FiledIn(1), 300u);
   // Two resting characters woken (as a handle resolved for change wakes them) and moved on the
   // screen: the index's entries of them no longer stand.
   int moved = 0;
@@ -95,7 +95,7 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
     objects.Resolve(c.m_Self)->m_rcScreen[0] -= 900 + 300 * moved++;
   }
   ASSERT_EQ(2, moved);
-  const size_t stirred = objects.Stirred().size();
+  const size_t stirred = objects.m_Resting.Stirred().size();
 
   // The points: every centre, the middle between each two in list order (as near to both), and
   // points far off every side.
@@ -145,7 +145,7 @@ TEST_F(RestingOnStageTest, TheNearestOfAListIsTheOneAWalkOfTheListFinds) {
     }
   }
   EXPECT_GT(answered, compared / 4);
-  EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
+  EXPECT_EQ(stirred, objects.m_Resting.Stirred().size()) << "a search wakes nobody";
 }
 
 // The search for the first character of a faction list, by character ID and not, finds what a walk
@@ -170,7 +170,7 @@ TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
   m_pScene->m_nState = kStagePlay;
   for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
   cStageObjects& objects = StageObjects();
-  ASSERT_GT(objects.Resting().Filed(), 150u);
+  ASSERT_GT(objects.m_Resting.Charas().Filed(), 150u);
   // The `k`th character of faction list `list` whose ID is `id`, woken to be changed.
   const auto nth = [&objects](int list, int id, int k) -> cChara* {
     for (const cCharaHandle& handle : objects.m_CharaByFaction[static_cast<size_t>(list)]) {
@@ -210,7 +210,7 @@ TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
   for (const cChange& c : changes) {
     SCOPED_TRACE(c.name);
     c.change();
-    const size_t stirred = objects.Stirred().size();
+    const size_t stirred = objects.m_Resting.Stirred().size();
     int found = 0;
     for (int list = 0; list < kFactions; ++list) {
       auto& walked = objects.m_CharaByFaction[static_cast<size_t>(list)];
@@ -231,7 +231,7 @@ TEST_F(RestingOnStageTest, TheFirstOfAListByIdIsTheOneAWalkOfTheListFinds) {
       }
     }
     EXPECT_GT(found, 100);
-    EXPECT_EQ(stirred, objects.Stirred().size()) << "a search wakes nobody";
+    EXPECT_EQ(stirred, objects.m_Resting.Stirred().size()) << "a search wakes nobody";
   }
 }
 

@@ -63,25 +63,25 @@ TEST_F(RestingOnStageTest, AHandleResolvedForChangeWakesARestingCharacterAndOneR
   const cCharaHandle handle = StartResting().m_Self;
   cStageObjects& objects = StageObjects();
   ASSERT_TRUE(objects.IsResting(handle));
-  const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(handle.m_nSlot);
+  const cRestingCharas::cEntry* entry = objects.m_Resting.Charas().EntryOf(handle.m_nSlot);
   ASSERT_NE(nullptr, entry);
   EXPECT_EQ(static_cast<int32_t>(objects.m_Charas.front().m_dX), entry->box[0]);
 
   ASSERT_NE(nullptr, objects.Find(handle));
   EXPECT_TRUE(objects.IsResting(handle));
-  EXPECT_TRUE(objects.Stirred().empty());
+  EXPECT_TRUE(objects.m_Resting.Stirred().empty());
 
   cChara* chara = objects.Resolve(handle);
   ASSERT_NE(nullptr, chara);
   EXPECT_FALSE(objects.IsResting(handle));
-  EXPECT_EQ(std::vector<cCharaHandle>{handle}, objects.Stirred());
+  EXPECT_EQ(std::vector<cCharaHandle>{handle}, objects.m_Resting.Stirred());
   chara->m_dY -= 64;
   chara->ConfineY(2);
   // Its start saves its moved box in the first sub-step; it rests again from the next.
   m_pScene->PlayFrame();
   m_pScene->PlayFrame();
   ASSERT_TRUE(objects.IsResting(handle));
-  EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.Resting().EntryOf(handle.m_nSlot)->box[1]);
+  EXPECT_EQ(static_cast<int32_t>(chara->m_dY), objects.m_Resting.Charas().EntryOf(handle.m_nSlot)->box[1]);
 }
 
 // A countdown is no reason to stay awake: a character far off the screen given a life time, an
@@ -286,7 +286,7 @@ TEST_F(RestingOnStageTest, TheVanishLinesAndTheWorldsFarEdgesTakeTheFirstPixelBe
     const cNpcChara& resting = *objects.FindNpc(handle);
     EXPECT_EQ(row.goes, resting.ShouldVanish(*row.setting) == 1) << "the character's own test";
     std::vector<cCharaHandle> beyond;
-    objects.Resting().Beyond(VanishLines(*row.setting), false, beyond);
+    objects.m_Resting.Charas().Beyond(VanishLines(*row.setting), false, beyond);
     EXPECT_EQ(row.goes, std::find(beyond.begin(), beyond.end(), handle) != beyond.end()) << "the resting index";
   }
 }
@@ -344,7 +344,7 @@ TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMe
     const cNpcChara& first = objects.m_Charas.front();
     const cNpcChara& second = objects.m_Charas.back();
     ASSERT_TRUE(first.m_HitBody.Overlaps(second.m_HitBody));
-    EXPECT_EQ(c.bothRest, objects.Resting().Filed() == 2) << objects.Resting().Filed() << " rest";
+    EXPECT_EQ(c.bothRest, objects.m_Resting.Charas().Filed() == 2) << objects.m_Resting.Charas().Filed() << " rest";
   }
 }
 
@@ -393,9 +393,9 @@ TEST_F(RestingOnStageTest, OnlyAFiledCharacterRests) {
   cNpcChara kept;
   objects.Register(kept);
   ASSERT_EQ(-1, objects.FactionListOf(kept.m_Self));
-  EXPECT_FALSE(objects.Rest(kept));
+  EXPECT_FALSE(objects.m_Resting.Rest(kept));
   EXPECT_FALSE(objects.IsResting(kept.m_Self));
-  EXPECT_FALSE(objects.Resting().IsFiled(kept.m_Self.m_nSlot));
+  EXPECT_FALSE(objects.m_Resting.Charas().IsFiled(kept.m_Self.m_nSlot));
   objects.Unregister(kept);
 }
 
