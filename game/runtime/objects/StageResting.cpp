@@ -165,7 +165,7 @@ bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.id = chara.m_Record.m_cCharaId;
   out.invincible = chara.m_Record.m_cInvincible;
   out.hidden = chara.m_bAppeared ? 0 : 1;
-  out.contact = chara.ContactCanChange() ? 1 : 0;
+  out.body = chara.ContactSide(g_Stage.m_bNoDamageOffScreen != 0);
   return whole;
 }
 
@@ -196,11 +196,10 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest) {
     return false;
   }
   m_Charas.Unfile(slot);
-  // The hit pass meets two bodies that touch only when neither is a block character, both appear
-  // and, with "画面外ではダメージを受けない" on, both are on the screen (a resting one is not); and it
-  // passes over a pair whose contact can change nothing (cChara::ContactCanChange).
-  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock && chara.m_bAppeared;
-  if ((meets && m_Charas.BodyOfOtherListTouches(filed.list, chara.m_HitBody, !filed.contact)) || !m_Charas.File(filed)) {
+  // A body the hit pass would meet beside a resting body of another list stays awake for the
+  // pass, which looks for resting characters only around the bodies that do not rest.
+  if ((filed.body.takesPart && m_Charas.BodyOfOtherListTouches(filed.list, chara.m_HitBody, filed.body)) ||
+      !m_Charas.File(filed)) {
     StayAwake(slot, chara);
     return false;
   }
@@ -211,8 +210,7 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest) {
   // conditions, which let it appear or not (a list of its own state alone answers as it did
   // while it rests: no gate), and, while it appears, its group's flag.
   const cEdChara& record = chara.m_Record;
-  const bool asks = !record.m_vCond.empty() && !(record.m_bOnceTrue && chara.m_bAppearLatched);
-  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
+  m_Holders.FileChara(slot, chara.AsksToAppear() ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
                       chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1);
   cRestingCheck::NoteRest(chara);
   return true;
@@ -406,7 +404,7 @@ bool cStageResting::RestItem(const cItemObject& item) {
   if (item.m_nLifeTime != INT_MAX) m_ItemSchedule.Due(slot, kItemLifeWalks, item.m_nLifeTime);
   // A placed item's conditions, still asked, wait for their answer to change.
   const cEdItem& record = item.m_Item;
-  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
+  if (item.AsksToAppear())
     m_Holders.FileItem(slot, m_Holders.GateOf(record.m_vCond, record.m_cJudge, true), item.m_bAppeared != 0);
   return true;
 }

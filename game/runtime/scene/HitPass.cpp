@@ -282,9 +282,6 @@ void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t a
 int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
   cHitIndexes& indexes = objects.m_HitIndexes;
-  const auto takesPart = [&rules](const cChara& c) {
-    return rules.Shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c);
-  };
   const auto hurts = [](const cChara& attacker) {
     return attacker.m_Record.m_nBodyPower != 0 || attacker.m_Record.m_cBodyImpact != 0;
   };
@@ -311,18 +308,22 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         const cCharaHandle kHandle = met[at];
         last = kHandle.m_nSerial;
         const cChara* kc = objects.Find(kHandle);
-        if (!kc || !takesPart(*kc)) continue;
+        if (!kc || !kc->ContactSide(rules.onScreenOnly).takesPart) continue;
         indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each pair looks both up again: a death flow of the pair before may have removed one.
           const cChara* kNow = objects.Find(kHandle);
           if (!kNow) break;
           const cChara* mc = objects.Find(indexes.m_Found[n]);
-          if (!mc || !takesPart(*mc)) continue;
-          // A contact that can change neither (no flow of "キャラに当たった時" on either, neither
-          // body hurts) fires nothing and hurts nobody: the pair is passed over, and neither is
-          // met (cStageObjects::Rest lets such a pair rest touching).
-          if (!kNow->ContactCanChange() && !mc->ContactCanChange()) continue;
+          if (!mc) continue;
+          // The pair is met by the rule of BodyContact.h, the one it took part by as the walk met
+          // it (what its contacts before this one did to it aside): a contact that can change
+          // neither (no flow of "キャラに当たった時" on either, neither body hurts) fires nothing and
+          // hurts nobody, so the pair is passed over and neither is met (cStageResting::Rest lets
+          // such a pair rest touching).
+          cContactSide kSide = kNow->ContactSide(rules.onScreenOnly);
+          kSide.takesPart = 1;
+          if (!BodiesMeet(kSide, mc->ContactSide(rules.onScreenOnly))) continue;
           cChara& k = *objects.Resolve(kHandle);
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;

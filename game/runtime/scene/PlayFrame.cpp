@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "foundation/FrameTiming.h"
@@ -470,9 +471,8 @@ int FlagGroup(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 // the screen, which the situation condition reads, is the walk's own for a character the
 // computer operates).
 bool AsksPerVisit(const cNpcChara& c) {
-  const cEdChara& record = c.m_Record;
-  if (record.m_vCond.empty() || (record.m_bOnceTrue && c.m_bAppearLatched)) return false;
-  switch (cRestingHolders::ReadsOf(record.m_vCond, false)) {
+  if (!c.AsksToAppear()) return false;
+  switch (cRestingHolders::ReadsOf(c.m_Record.m_vCond, false)) {
     case cRestingHolders::kReadsShared: return false;
     case cRestingHolders::kReadsOwn: return c.m_nOperation != kOperatedByComputer;
     default: return true;
@@ -487,26 +487,30 @@ bool AsksPerVisit(const cNpcChara& c) {
 // does not appear (the list answered false: it neither acts nor is met, whatever the screen), or
 // it appears out of its action range (so off the screen) and in no group whose flag the walk has
 // set (`groups`: the walk wakes a group's resting members when it sets the flag:
-// cStageObjects::WakeGroup); it does not die, and the flags that last one frame, which the first
-// walk of a frame clears, are clear.
-bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) {
-  if (c.m_bOnScreen || c.m_bDying) return false;
+// cStageResting::WakeGroup); it does not die, and the flags that last one frame, which the first
+// walk of a frame clears, are clear. What a visit would change, each named: the first that holds,
+// else null. The walk rests a character none holds for, and the check of the tests names the one
+// that holds for a character the walk passed over.
+const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+  if (c.m_bOnScreen || c.m_bDying) return "its place on the screen or its death";
   if (c.m_bAppeared) {
-    if (c.m_bInRange) return false;
-    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)])) return false;
+    if (c.m_bInRange) return "its action in its range";
+    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)]))
+      return "its group's flag";
   } else if (c.m_Record.m_vCond.empty()) {
-    return false;  // not appearing without a condition: not visited yet
+    return "its first appearance";  // not appearing without a condition: not visited yet
   }
-  if (AsksPerVisit(c)) return false;
-  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return false;
-  if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
-  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
+  if (AsksPerVisit(c)) return "the answer of its appearance conditions";
+  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return "its start";
+  if (c.m_bScreenLockX || c.m_bScreenLockY) return "its screen lock";
+  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return "its flows' groups";
   for (uint8_t started : c.m_GroupStartedThisFrame)
-    if (started) return false;
+    if (started) return "the flags of its frame";
   for (const cRunningFlow& flow : c.m_RunningFlows)
-    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return false;
-  return true;
+    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return "the flags of its frame";
+  return nullptr;
 }
+bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) { return !VisitWouldChange(c, groups); }
 
 // The answer of a gate's condition list (RestingHolders.h), as a visit asks it (without
 // latching): for the characters with one of its holders, whose state the list does not read; for
@@ -536,12 +540,15 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       fault("passed over without being filed");
       continue;
     }
-    if (!VisitChangesNothing(c, scene.m_vbGroupPresent)) fault("passed over, but a visit would change it");
+    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent)) {
+      const std::string what = std::string("passed over, but a visit would change ") + change;
+      fault(what.c_str());
+    }
     // Its list reads what every holder reads alike or its own state: asked of it, it answers what
     // it answered at its last visit (a resting character's own countdowns, which the list does
     // not read, may stand behind).
     const cEdChara& record = c.m_Record;
-    if (!record.m_vCond.empty() && !(record.m_bOnceTrue && c.m_bAppearLatched) &&
+    if (c.AsksToAppear() &&
         (JudgeCharaGate(record.m_vCond, record.m_cJudge, const_cast<cNpcChara*>(&c)) != 0) != (c.m_bAppeared != 0))
       fault("passed over, but its appearance conditions answer otherwise");
     if (c.m_bAppeared && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
@@ -774,9 +781,7 @@ void ItemAppearance(cItemObject& item) {
 // watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch
 // pass tells the hero so only while it is awake).
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
-  const cEdItem& record = item.m_Item;
-  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
-      cRestingHolders::ReadsOf(record.m_vCond, true) != cRestingHolders::kReadsShared)
+  if (item.AsksToAppear() && cRestingHolders::ReadsOf(item.m_Item.m_vCond, true) != cRestingHolders::kReadsShared)
     return false;
   if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
@@ -797,7 +802,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
     }
     if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
     const cEdItem& record = item.m_Item;
-    if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
+    if (item.AsksToAppear() &&
         (JudgeItemGate(record.m_vCond, record.m_cJudge, nullptr) != 0) != (item.m_bAppeared != 0))
       fault("an item passed over, but its appearance conditions answer otherwise");
     if (item.IsOnScreen()) fault("an item passed over on the screen");

@@ -122,4 +122,32 @@ TEST(RestingHoldersTest, AListIsSharedOwnOrMoreByWhatItReads) {
   }
 }
 
+// Two lists share a gate only when their conditions are equal records: a list that differs from
+// a shared one in any one field its record registers (each changed in turn, as a file could hold
+// it) is another gate, or asks otherwise and has none; an equal list made apart shares it.
+TEST(RestingHoldersTest, ListsShareAGateOnlyWhenTheirConditionsAreEqualRecords) {
+  const std::vector<cEdCond> list = {bench::VariableEquals(1, 1), StatusIs(2, kSysFieldScore, 3, 40)};
+  cRestingHolders holders;
+  const int32_t gate = holders.GateOf(list, kJudgeAll, false);
+  ASSERT_GE(gate, 0);
+  EXPECT_EQ(gate, holders.GateOf(std::vector<cEdCond>(list), kJudgeAll, false));
+  for (size_t n = 0; n < list.size(); ++n) {
+    cEdCond changed = list[n];
+    changed.RegisterFields(kRecordVersion);
+    const int fields = changed.FieldCount();
+    changed.ReleaseFieldList();
+    ASSERT_GT(fields, 10);
+    for (int i = 0; i < fields; ++i) {
+      std::vector<cEdCond> other = list;
+      other[n].RegisterFields(kRecordVersion);
+      const RECFIELD field = other[n].FieldAt(i);
+      // The field's first byte one more (a comparison 0 becomes 1, variable 1 becomes 2, ...).
+      ++*static_cast<unsigned char*>(field.member);
+      other[n].ReleaseFieldList();
+      ASSERT_FALSE(other[n] == list[n]) << "condition " << n << ", field " << i;
+      EXPECT_NE(gate, holders.GateOf(other, kJudgeAll, false)) << "condition " << n << ", field " << i;
+    }
+  }
+}
+
 }  // namespace

@@ -58,6 +58,7 @@ TEST(RestingCharasTest, TheIndexAnswersAsEveryFiledEntryLookedAtDoes) {
     cRestingCharas::cEntry e;
     e.handle = cCharaHandle{slot, 1000 + slot};
     e.list = list;
+    e.body = cContactSide{1, 0};
     const int32_t box[4] = {x, y, x + 20, y + 30};
     std::copy(box, box + 4, e.box);
     for (auto& area : e.area) std::copy(box, box + 4, area);
@@ -97,7 +98,7 @@ TEST(RestingCharasTest, TheIndexAnswersAsEveryFiledEntryLookedAtDoes) {
         for (const cCharaHandle& h : want)
           if (filed[h.m_nSlot].list == list) wantList.push_back(h);
         EXPECT_EQ(sorted(wantList), sorted(got)) << "list " << list;
-        EXPECT_EQ(!wantList.empty(), index.BodyOfOtherListTouches(1 - list, box)) << "list " << list;
+        EXPECT_EQ(!wantList.empty(), index.BodyOfOtherListTouches(1 - list, box, cContactSide{1, 1})) << "list " << list;
       }
     }
   };
