@@ -86,7 +86,7 @@ class cRestingPlay {
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
     EXPECT_TRUE(bench::PrepareBenchScene(*m_pScene));
-    m_pScene->SetStage(0, 1);
+    bench::SetUpMadeStage(*m_pScene);
     m_pScene->m_nState = kStagePlay;
     bench::cPlayBench& play = m_Sample.Play();
     play.Keys().Clear();
