@@ -493,4 +493,31 @@ TEST_F(RestingOnStageTest, TheCheckFindsAChangeThatDidNotWakeARestingCharacter) 
   EXPECT_TRUE(inRange) << (reports.empty() ? std::string("no report") : reports.front());
 }
 
+// The check of the tests compares what a resting character keeps: one whose ride (the character
+// it last landed on) leaves the stage while it rests has not changed, though the handle it keeps
+// names nothing from then on, and its wake reports nothing.
+TEST_F(RestingOnStageTest, ARestingRiderWhosePlatformLeavesTheStageHasNotChanged) {
+  g_Stage.m_vChara.push_back(Chara(35, 5, kOperatedByComputer));
+  g_Stage.m_vChara.push_back(Chara(38, 5, kOperatedByComputer));
+  Set();
+  m_pScene->m_nState = kStagePlay;
+  cStageObjects& objects = StageObjects();
+  cNpcChara& rider = objects.m_Charas.front();
+  cNpcChara& platform = *std::next(objects.m_Charas.begin());
+  objects.Wake(rider);
+  rider.m_Ride = platform.m_Self;
+  for (int frame = 0; frame < 3 && !objects.IsResting(rider.m_Self); ++frame) m_pScene->PlayFrame();
+  ASSERT_TRUE(objects.IsResting(rider.m_Self));
+  static std::vector<std::string> reports;
+  reports.clear();
+  const cRestingCheck::Report installed = cRestingCheck::Installed();
+  cRestingCheck::Install([](const char* what) { reports.push_back(what); });
+  objects.RemoveChara(platform);
+  objects.Wake(rider);
+  m_pScene->PlayFrame();
+  cRestingCheck::Install(installed);
+  EXPECT_EQ(nullptr, objects.Find(rider.m_Ride));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 }  // namespace
