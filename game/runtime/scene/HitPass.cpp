@@ -241,7 +241,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
 // body of one of the index's characters that do not rest. A resting character that may meet
 // another touches no resting body of another list that may, but where the contact of the two can
-// change nothing (cStageObjects::Rest), so any other meets nothing the pass does not pass over:
+// change nothing (cStageResting::Rest), so any other meets nothing the pass does not pass over:
 // its body, the same since it was filed, touches no character of the index that takes part with
 // a contact that changes something.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
@@ -542,7 +542,7 @@ int cStageScene::RunDeathSweep() {
     return 1;
   }
   // Only a character that does not rest can be flagged dead or be without HP (one rests only
-  // with neither: cStageObjects::Rest). They are met in list order, with the ones that come or
+  // with neither: cStageResting::Rest). They are met in list order, with the ones that come or
   // wake meanwhile (a death flow's doing) after the one met last, as a walk of the list meets
   // them. A death flow may wait, and the wait's drawing may end deaths (this one's too): each is
   // looked up again when it is met.

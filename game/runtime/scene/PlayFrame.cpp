@@ -424,7 +424,7 @@ bool CountsDown(const cNpcChara& c) {
 // (while the hero lives, which the start alone knows: any life time at 0 counts), or its
 // invincibility or an immunity down to 0. Until then the counting changes nothing the play
 // reads but the counts themselves, which a resting character's owner keeps for it
-// (cStageObjects::BeginStart).
+// (cStageResting::BeginStart).
 bool CountdownEndsNow(const cNpcChara& c) {
   if (!c.m_bDying && c.m_nLifeTime != INT_MAX && c.m_nLifeTime < 1) return true;
   if (c.m_nInvincible == 1) return true;
@@ -483,7 +483,7 @@ bool AsksPerVisit(const cNpcChara& c) {
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
 // end): its gate asks no condition but a list that every holder answers alike in a walk (while
 // the answer stays, the visit changes nothing; when it changes, the owner wakes the resting
-// holders: cStageObjects::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
+// holders: cStageResting::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
 // does not appear (the list answered false: it neither acts nor is met, whatever the screen), or
 // it appears out of its action range (so off the screen) and in no group whose flag the walk has
 // set (`groups`: the walk wakes a group's resting members when it sets the flag:
@@ -706,7 +706,7 @@ void TakeWakes(cStageScene& scene, int64_t at, const std::vector<cCharaHandle>& 
 // (cSubStepCharas::DecideStartsInWalk). The first sub-step of a frame (`frameStart`) also
 // clears each character's flags that last one frame before its appearance is asked: nothing
 // before it in the frame reads them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
-// gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
+// gives it (cStageResting::BeginRestingWalk) and passes over the ones that rest, for which a
 // visit would change nothing; after its visit each character rests or stays awake. A resting
 // character woken by a visit (an appearance condition reading its target, its group's flag set)
 // is visited at its place in list order when that is still to come, and otherwise given the
@@ -775,7 +775,7 @@ void ItemAppearance(cItemObject& item) {
 }
 
 // Whether a visit of the item walk would leave the item as it is but for its life time's count,
-// which a resting item's owner keeps for it (cStageObjects::BeginItemWalk): it asks no condition
+// which a resting item's owner keeps for it (cStageResting::BeginItemWalk): it asks no condition
 // to appear but a list that every item answers alike in a walk (all but a random number: an
 // item's conditions read the stage's first player and the system, whose answer the owner
 // watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch

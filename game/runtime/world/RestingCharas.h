@@ -11,7 +11,7 @@
 // screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
-// cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it (a handle
+// cStageResting::Rest). While it rests nothing of it changes: whatever reaches it (a handle
 // resolved for change, a search by serial, a death, its group's flag, the answer of its
 // conditions) wakes it first (cStageObjects), and the walk visits it. What would make a resting
 // character act without anything reaching it is the screen coming within its action range,

@@ -38,7 +38,8 @@ class cRestingHolders {
   // whose conditions read the stage's first player): every holder answers it alike in a start
   // (kReadsShared), it reads the holder's own state alone (kReadsOwn), or more (kReadsMore: the
   // target, a distance to another, a random number, the holder's own state beside what every
-  // holder reads alike). An empty list reads nothing (kReadsShared).
+  // holder reads alike). An empty list reads nothing (kReadsShared). Each condition's operands are
+  // the ones the evaluator reads (ConditionOperands.h).
   enum Reads { kReadsShared, kReadsOwn, kReadsMore };
   static Reads ReadsOf(const std::vector<cEdCond>& conditions, bool item);
   // The gate of a condition list with its judge type, the same for every list of the same judge

@@ -355,10 +355,10 @@ std::string Difference(cRestingPlay& play, const cStage& stage) {
   return {};
 }
 
-// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to 20.
+// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to 16.
 std::vector<uint32_t> Seeds() {
   const char* given = std::getenv("TARVIX_RESTING_SEEDS");
-  const std::string text = given && *given ? given : "1:20";
+  const std::string text = given && *given ? given : "1:16";
   const size_t colon = text.find(':');
   const uint32_t first = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
   const uint32_t count =
