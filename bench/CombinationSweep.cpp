@@ -177,12 +177,12 @@ cRowFigures PlayRow(cPlayBench& play, int frames, size_t actors) {
         f.times.push_back(ms);
         cSubStepCharas& step = scene.m_SubStepCharas;
         f.walked += static_cast<double>(step.Visits().size());
-        f.itemsWalked += static_cast<double>(objects.ItemVisits().size());
+        f.itemsWalked += static_cast<double>(objects.m_Resting.ItemVisits().size());
         f.looks += since(looks, looksBefore) / subSteps;
         f.searches += since(searches, searchesBefore) / subSteps;
         f.shotsWalked += static_cast<double>(objects.m_HitIndexes.m_nShotsWalked);
-        f.awake += static_cast<double>(objects.CharasAlive() - std::min(objects.CharasAlive(), objects.Resting().Filed()) +
-                                       objects.ItemsAlive() - std::min(objects.ItemsAlive(), objects.RestingItems().Filed()));
+        f.awake += static_cast<double>(objects.CharasAlive() - std::min(objects.CharasAlive(), objects.m_Resting.Charas().Filed()) +
+                                       objects.ItemsAlive() - std::min(objects.ItemsAlive(), objects.m_Resting.Items().Filed()));
         f.acting += static_cast<double>(step.ActiveOthers().size() + step.ActiveBlocks().size());
         size_t shown = 0;
         for (const cNpcChara& c : objects.m_Charas) shown += c.m_bOnScreen ? 1 : 0;

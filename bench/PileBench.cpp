@@ -360,7 +360,7 @@ void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal) {
       const cRowFigures f = PlayRow(play, after, frames, [&] {
         const cStageObjects& objects = StageObjects();
         made = charas ? objects.CharasAlive() : objects.ItemsAlive();
-        resting = charas ? objects.Resting().Filed() : objects.RestingItems().Filed();
+        resting = charas ? objects.m_Resting.Charas().Filed() : objects.m_Resting.Items().Filed();
       });
       PrintRow(std::string(charas ? "30 summons" : "30 item summons") + " a frame, after " + std::to_string(after),
                resting, f, std::to_string(made) + (charas ? " characters" : " items"), goal);
@@ -382,8 +382,8 @@ void RestingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::s
   }
   size_t charas = 0, items = 0;
   const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
-    charas = StageObjects().Resting().Filed();
-    items = StageObjects().RestingItems().Filed();
+    charas = StageObjects().m_Resting.Charas().Filed();
+    items = StageObjects().m_Resting.Items().Filed();
   });
   PrintRow(row, pile, f, std::to_string(charas) + " characters and " + std::to_string(items) + " items resting", goal);
 }

@@ -1,10 +1,12 @@
 #include "game/runtime/behaviour/FlowConditions.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "game/model/SaveData.h"
 #include "game/runtime/world/BlockMap.h"
+#include "game/runtime/world/ConditionOperands.h"
 #include "game/runtime/objects/Chara.h"
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/objects/StagePlay.h"
@@ -15,11 +17,11 @@
 
 namespace {
 
-// A target-based condition's subject: the character itself (0) or its target (1); null when
-// the target is missing or the subject code is another.
-cChara* SelfOrTarget(cChara& chara, int subject) {
-  if (subject == 0) return &chara;
-  if (subject == 1) return chara.Target();
+// A condition's subject (ConditionOperands.h): the character itself or its target; null for any
+// other operand, or when the target is missing.
+cChara* SubjectOf(cChara& chara, CondOperand subject) {
+  if (subject == kOperandHolder) return &chara;
+  if (subject == kOperandTarget) return chara.Target();
   return nullptr;
 }
 
@@ -27,15 +29,39 @@ cChara* SelfOrTarget(cChara& chara, int subject) {
 // its table (only a hand-made file has such an index).
 int VariableCondition(const cEdCond& cond, cChara* chara) {
   const std::vector<int32_t>* table = nullptr;
-  switch (cond.m_cKind) {
-    case kCondCommonVar: table = &g_PlayState.m_vnCommonVar; break;
-    case kCondStageVar: table = g_pStagePlay ? &g_pStagePlay->m_vnStageVar : nullptr; break;
-    default: table = chara ? &chara->m_vnVar : nullptr; break;
-  }
+  if (OperandsOf(cond).left == kOperandHolder)
+    table = chara ? &chara->m_vnVar : nullptr;
+  else if (cond.m_cKind == kCondCommonVar)
+    table = &g_PlayState.m_vnCommonVar;
+  else
+    table = g_pStagePlay ? &g_pStagePlay->m_vnStageVar : nullptr;
   const int index = cond.m_sNumber;
   if (!table || index < 0 || index >= static_cast<int>(table->size())) return 0;
   return CompareByOperator((*table)[index], cond.m_nValue, cond.m_cCompare);
 }
+
+int NoCondition(const cEdCond&, cChara*) { return 0; }
+int StatusCondition(const cEdCond& cond, cChara* chara) { return chara ? EvaluateCondition(cond, *chara) : 0; }
+int StateCondition(const cEdCond& cond, cChara* chara) { return chara ? CheckStatusCondition2(*chara, cond) : 0; }
+int SituationCondition(const cEdCond& cond, cChara* chara) { return chara ? CheckStatusCondition3(*chara, cond) : 0; }
+int DistanceCondition(const cEdCond& cond, cChara* chara) { return chara ? CheckDistanceCondition(*chara, cond) : 0; }
+
+// How each kind of condition is asked, by the rows of kCondKinds.
+struct cAskRow {
+  CondKind kind;
+  int (*ask)(const cEdCond&, cChara*);
+};
+constexpr cAskRow kAsks[] = {
+    {kCondNone, NoCondition},
+    {kCondCommonVar, VariableCondition},
+    {kCondStageVar, VariableCondition},
+    {kCondCharaVar, VariableCondition},
+    {kCondStatus, StatusCondition},
+    {kCondState, StateCondition},
+    {kCondSituation, SituationCondition},
+    {kCondDistance, DistanceCondition},
+};
+static_assert(EveryCondKindInOrder(kAsks), "every kind of condition is asked as ConditionOperands.h reads it");
 
 }  // namespace
 
@@ -74,22 +100,8 @@ int EvaluateConditionList(const std::vector<cEdCond>& conditions, int judgeType,
 }
 
 int EvaluateOneCondition(const cEdCond& cond, cChara* chara) {
-  switch (cond.m_cKind) {
-    case kCondCommonVar:
-    case kCondStageVar:
-    case kCondCharaVar:
-      return VariableCondition(cond, chara);
-    case kCondStatus:
-      return chara ? EvaluateCondition(cond, *chara) : 0;
-    case kCondState:
-      return chara ? CheckStatusCondition2(*chara, cond) : 0;
-    case kCondSituation:
-      return chara ? CheckStatusCondition3(*chara, cond) : 0;
-    case kCondDistance:
-      return chara ? CheckDistanceCondition(*chara, cond) : 0;
-    default:
-      return 0;
-  }
+  const int kind = cond.m_cKind;
+  return kind >= 0 && kind < static_cast<int>(std::size(kAsks)) ? kAsks[kind].ask(cond, chara) : 0;
 }
 
 int CheckFlowConditions(cRunningFlow& flow, cChara& chara) {
@@ -115,7 +127,8 @@ int CheckItemAppearance(cStageObject& item, const cEdItem& record) {
 
 int CheckStatusCondition2(cChara& chara, const cEdCond& cond) {
   int32_t value = 0;
-  if (cond.m_cSubject == 2) {
+  const CondOperand subjectOperand = OperandsOf(cond).left;
+  if (subjectOperand == kOperandSystem) {
     if (cond.m_cIndex == 0) {
       value = g_Stage.m_nScrollModeX;
     } else if (cond.m_cIndex == 1) {
@@ -124,7 +137,7 @@ int CheckStatusCondition2(cChara& chara, const cEdCond& cond) {
       return 0;
     }
   } else {
-    const cChara* subject = SelfOrTarget(chara, cond.m_cSubject);
+    const cChara* subject = SubjectOf(chara, subjectOperand);
     if (!subject) return 0;
     const cEdChara& r = subject->m_Record;
     switch (cond.m_cIndex) {
@@ -141,7 +154,7 @@ int CheckStatusCondition2(cChara& chara, const cEdCond& cond) {
 }
 
 int CheckStatusCondition3(cChara& chara, const cEdCond& cond) {
-  const cChara* subject = SelfOrTarget(chara, cond.m_cSubject);
+  const cChara* subject = SubjectOf(chara, OperandsOf(cond).left);
   if (!subject) return 0;
   int result = 0;
   switch (cond.m_cIndex) {
@@ -164,12 +177,8 @@ int CheckStatusCondition3(cChara& chara, const cEdCond& cond) {
 }
 
 int CheckDistanceCondition(cChara& chara, const cEdCond& cond) {
-  const cChara* subject = nullptr;
-  if (cond.m_cSubject == 0) {
-    subject = FirstPlayer();
-  } else if (cond.m_cSubject == 1) {
-    subject = chara.Target();
-  }
+  const CondOperand subjectOperand = OperandsOf(cond).left;
+  const cChara* subject = subjectOperand == kOperandHero ? FirstPlayer() : SubjectOf(chara, subjectOperand);
   if (!subject) return 0;
   const int d = static_cast<int>(static_cast<uint32_t>(cond.m_nValue) * 16u);
   chara.UpdateScreenRect();

@@ -11,6 +11,7 @@
 #include "game/runtime/objects/RunningFlow.h"
 #include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/behaviour/StatusFields.h"
+#include "game/runtime/world/ConditionOperands.h"
 #include "model/Command.h"
 #include "model/Condition.h"
 #include "model/ExprLanguage.h"
@@ -30,10 +31,10 @@ int32_t* Variable(int kind, int index) {
   return &(*table)[index];
 }
 
-// The character itself (0) or its target (1); null otherwise or without a target.
-cChara* Subject(cChara& chara, int subject) {
-  if (subject == 0) return &chara;
-  if (subject == 1) return chara.Target();
+// The character itself or its target (ConditionOperands.h); null otherwise or without a target.
+cChara* Subject(cChara& chara, CondOperand subject) {
+  if (subject == kOperandHolder) return &chara;
+  if (subject == kOperandTarget) return chara.Target();
   return nullptr;
 }
 
@@ -129,24 +130,22 @@ void OperateHpSp(cChara& s, int field, int32_t value, int op, int mode, int show
 
 bool ReadValueSource(const cValueSource& source, cChara& chara, int32_t& value) {
   value = 0;
-  switch (source.m_nSource) {
-    case 0: value = source.m_nConstant; return true;
-    case 1:
+  const CondOperand operand = SourceOperand(source.m_nSource, source.m_nSubject);
+  switch (operand) {
+    case kOperandConstant: value = source.m_nConstant; return true;
+    case kOperandRandom:
       value = ExprRandValue(source.m_nRandA, source.m_nRandB, static_cast<uint32_t>(g_PlayRandom.Next()));
       return true;
-    case 2: {
-      if (source.m_nSubject == 2) {
-        value = SystemValue(source.m_nField);
-        return true;
-      }
-      if (source.m_nSubject != 0 && source.m_nSubject != 1) return true;
-      cChara* s = Subject(chara, source.m_nSubject);
+    case kOperandSystem: value = SystemValue(source.m_nField); return true;
+    case kOperandHolder:
+    case kOperandTarget: {
+      cChara* s = Subject(chara, operand);
       if (!s) return false;
       if (source.m_nField == kFieldViewRange && s->m_nOperation != kOperatedByPlayer) return false;
       value = CharaStatusField(*s, source.m_nField, source.m_nIndex).Read();
       return true;
     }
-    case 3: {
+    case kOperandVariable: {
       const int32_t* variable = Variable(source.m_nVarKind, source.m_nIndex);
       value = variable ? *variable : 0;
       return true;
@@ -169,20 +168,20 @@ int EvaluateCondition(const cEdCond& cond, cChara& chara) {
   if (!ReadValueSource(source, chara, value)) return 0;
   const int compare = cond.m_cCompare;
 
-  if (cond.m_cOperandType == 1) {
+  const CondOperand left = OperandsOf(cond).left;
+  if (left == kOperandVariable) {
     const int32_t* variable = Variable(cond.m_cVarScope, cond.m_sNumber);
     if (!variable) return 0;
     if (cond.m_bPercent) value = 0;
     return CompareByOperator(*variable, value, compare);
   }
-  if (cond.m_cOperandType != 0) return 0;
-  if (cond.m_cSubject == 2) {
+  if (left == kOperandSystem) {
     const cFieldRef ref = SystemStatusField(cond.m_cIndex);
     if (!ref.IsValid() || (cond.m_cIndex == kSysFieldLives && UnlimitedLives())) return 0;
     if (cond.m_bPercent) value = 0;
     return CompareByOperator(ref.Read(), value, compare);
   }
-  cChara* s = Subject(chara, cond.m_cSubject);
+  cChara* s = Subject(chara, left);
   if (!s) return 0;
   const int field = cond.m_cIndex;
   if (field == kFieldViewRange && s->m_nOperation != kOperatedByPlayer) return 0;
@@ -235,7 +234,7 @@ void OperateStatus(cChara& chara, const cEdCommand& command) {
     if (field == kSysFieldScrollY) RearmScrollAxis(1);
     return;
   }
-  cChara* s = Subject(chara, p(3));
+  cChara* s = Subject(chara, SubjectOperand(p(3)));
   if (!s) return;
   if (p(17) && s->m_Record.m_cInvincible) return;
   const int field = p(4);

@@ -14,6 +14,8 @@
 #include "game/model/EffectState.h"
 #include "game/runtime/objects/EffectInstance.h"
 #include "game/runtime/objects/GaugeState.h"
+#include "game/runtime/world/BlockMap.h"
+#include "game/runtime/world/BodyContact.h"
 #include "game/runtime/world/HitRect.h"
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/objects/RunningFlow.h"
@@ -172,6 +174,14 @@ class cChara : public cStageObject {
   // can changes nothing.
   bool ContactCanChange() const {
     return m_FlowTriggers.MayHave(kTriggerHitChara) || m_Record.m_nBodyPower != 0 || m_Record.m_cBodyImpact != 0;
+  }
+  // Whether its appearance gate asks its conditions (GateAsks, BlockMap.h).
+  bool AsksToAppear() const { return GateAsks(m_Record.m_vCond, m_Record.m_bOnceTrue, m_bAppearLatched); }
+  // Its side of a contact of bodies as the hit pass meets it (BodiesMeet, BodyContact.h), with
+  // "画面外ではダメージを受けない" on (`onScreenOnly`) or off.
+  cContactSide ContactSide(bool onScreenOnly) const {
+    const bool takesPart = (!onScreenOnly || m_bOnScreen) && !m_Record.m_cBlock && m_bAppeared && !m_bDead && !m_bDying;
+    return {static_cast<uint8_t>(takesPart ? 1 : 0), static_cast<uint8_t>(ContactCanChange() ? 1 : 0)};
   }
   // The death: trigger 3 and the death flows, the score, the carried item for the hero; 1 when
   // the stage ended through it (the character then stays attached).

@@ -53,7 +53,7 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
   ++objects.m_nSearches;
   const auto search = [&](int onScreen) {
     cNearest nearest;
-    const std::vector<cCharaHandle>& unresting = objects.Unresting(list);
+    const std::vector<cCharaHandle>& unresting = objects.m_Resting.Unresting(list);
     objects.m_nSearchLooks += unresting.size();
     for (const cCharaHandle& handle : unresting) {
       const cChara* c = objects.Find(handle);
@@ -62,7 +62,7 @@ const cChara* FindNearestOfList(cStageObjects& objects, int list, double x, doub
     if (onScreen == 1) return nearest.chara;
     // A character woken since it was filed is among the ones above as well, measured again here
     // as it stands now; one whose kind or ID its filters fail is not met.
-    const cRestingCentres& centres = objects.RestingCentres(list);
+    const cRestingCentres& centres = objects.m_Resting.Centres(list);
     centres.Around(
         list, filter.byId != 0, filter.id, KindsPassing(filter), x, y,
         [&](const cRestingCentres::cEntry& entry) {

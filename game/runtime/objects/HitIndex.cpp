@@ -9,15 +9,15 @@
 
 void cAreaIndex::Build(cStageObjects& objects, int list, cRestingCharas::AreaKind kind) {
   // The characters that do not rest are taken again only when they may have changed.
-  bool sameList = m_nList == list && m_nKind == kind && m_nRestingVersion == objects.RestingVersion() &&
+  bool sameList = m_nList == list && m_nKind == kind && m_nRestingVersion == objects.m_Resting.Version() &&
                   m_nListsVersion == objects.CharaListsVersion();
   if (!sameList) {
-    const std::vector<cCharaHandle>& now = objects.Unresting(list);
+    const std::vector<cCharaHandle>& now = objects.m_Resting.Unresting(list);
     sameList = m_nList == list && m_nKind == kind && now == m_Charas;
     if (!sameList) m_Charas = now;
     m_nList = list;
     m_nKind = kind;
-    m_nRestingVersion = objects.RestingVersion();
+    m_nRestingVersion = objects.m_Resting.Version();
     m_nListsVersion = objects.CharaListsVersion();
   }
   const size_t n = m_Charas.size();
@@ -71,9 +71,9 @@ void cAreaIndex::Touching(const cStageObjects& objects, const cHitRect& box, std
     if (m_Rects[static_cast<size_t>(it->index)].Overlaps(box)) m_vnFound.push_back(it->index);
   std::sort(m_vnFound.begin(), m_vnFound.end());
   for (int index : m_vnFound) out.push_back(m_Charas[static_cast<size_t>(index)]);
-  if (objects.Resting().FiledIn(m_nList) == 0) return;
+  if (objects.m_Resting.Charas().FiledIn(m_nList) == 0) return;
   m_Resting.clear();
-  objects.Resting().Touching(m_nList, m_nKind, box, m_nStamp, m_Resting);
+  objects.m_Resting.Charas().Touching(m_nList, m_nKind, box, m_nStamp, m_Resting);
   if (m_Resting.empty()) return;
   // Both in list order, merged: the order of the serials.
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };

@@ -8,6 +8,7 @@
 
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/objects/StageObject.h"
+#include "game/runtime/world/BlockMap.h"
 #include "model/Item.h"
 
 struct DDSURFACEDATA;
@@ -35,6 +36,9 @@ class cItemObject : public cStageObject {
   // tick on unless `hold`. Changes nothing; Advance then takes the tick.
   void Draw(DDSURFACEDATA* target, int hold) const;
   void Advance(int hold);
+  // Whether its appearance gate asks its conditions: a placed item's (GateAsks, BlockMap.h); a
+  // summoned or dropped one is there from the start.
+  bool AsksToAppear() const { return !m_bSummoned && GateAsks(m_Item.m_vCond, m_Item.m_bOnceTrue, m_bAppearLatched); }
   // The item carries something (a carried item of a character without one has graphic 0).
   bool HasItem() const { return m_Item.m_sGraphic != 0; }
 

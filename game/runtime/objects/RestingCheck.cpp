@@ -20,7 +20,9 @@ struct cCheckState {
 bool MayChange(const char* name) { return std::strcmp(name, "m_Target") == 0; }
 
 // A hash of the fields the walk visits, those that may change left out (at the character's own
-// level: a part of that name within another is counted).
+// level: a part of that name within another is counted). A handle counts by what it stores, not
+// by what it names now: the character a resting one rides may leave the stage meanwhile, and its
+// handle then names nothing, though nothing of the resting one changed.
 class cPrintVisitor : public cPlayStateVisitor {
  public:
   void Begin(const char* name, int) override {
@@ -36,6 +38,11 @@ class cPrintVisitor : public cPlayStateVisitor {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     Mix(name, bits);
+  }
+  void Handle(const char* name, int64_t, int64_t slot, int64_t serial, int64_t deaths) override {
+    Mix(name, static_cast<uint64_t>(slot));
+    Mix(name, static_cast<uint64_t>(serial));
+    Mix(name, static_cast<uint64_t>(deaths));
   }
   uint64_t Hash() const { return m_nHash; }
 

@@ -19,9 +19,6 @@ void cStageObjects::Clear() {
   m_ItemSlots.clear();
   m_vnFreeItemSlots.clear();
   m_nNextItemSerial = 1;
-  m_RestingItems.Clear();
-  m_vAwakeItems.clear();
-  m_vStirredItems.clear();
   // A walk under way ends.
   for (cCharaWalk* walk : m_CharaWalks) walk->m_Node = m_Charas.end();
   for (cItemWalk* walk : m_ItemWalks) walk->m_Node = m_Items.end();
@@ -43,17 +40,8 @@ void cStageObjects::Clear() {
   m_nNextSerial = 1;
   m_BlockIndex.Clear();
   m_Resting.Clear();
-  m_vAwake.clear();
-  m_vStirred.clear();
-  m_bInWalk = false;
-  m_vWokenInWalk.clear();
-  m_Holders.Clear();
-  m_vnMetAt.clear();
-  ++m_nRestingVersion;
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
-  m_CharaSchedule.Clear();
-  m_ItemSchedule.Clear();
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
   m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
   ReleaseRemoved();
@@ -299,8 +287,7 @@ cNpcChara& cStageObjects::Enlist() {
   List(entry, added.m_Self, added.m_nFaction);
   if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
   // The next walk visits it.
-  m_vStirred.push_back(added.m_Self);
-  ++m_nRestingVersion;
+  m_Resting.CharaCame(added.m_Self);
   return added;
 }
 
@@ -316,12 +303,9 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
   cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(self.m_nSlot)];
   if (entry.m_bResting) cRestingCheck::CheckUnchanged(chara);  // it leaves as it came to rest
   CountAwake(entry, false);
-  m_CharaSchedule.Unschedule(self.m_nSlot);
   Unlist(entry);
   m_BlockIndex.Remove(entry.m_nBlockEntry);
-  m_Resting.Unfile(self.m_nSlot);
-  m_Holders.UnfileChara(self.m_nSlot);
-  ++m_nRestingVersion;
+  m_Resting.CharaLeft(self.m_nSlot);
   for (cCharaWalk* walk : m_CharaWalks) walk->Leaving(entry.m_Node);
   m_RemovedCharas.splice(m_RemovedCharas.end(), m_Charas, entry.m_Node);
   entry = cCharaSlot();
@@ -333,11 +317,11 @@ void cStageObjects::RemoveChara(cNpcChara& chara) {
 // with its starting box where it stands), so inside a frame's logic, where every move of a block
 // character takes its box again at once: its box stands in the index.
 void cStageObjects::KeepBlockCharas() {
-  if (m_Resting.Filed() == 0) {
+  if (m_Resting.Charas().Filed() == 0) {
     m_BlockIndex.Keep(true);
     return;
   }
-  for (const std::vector<cCharaHandle>* list : {&m_vAwake, &m_vStirred})
+  for (const std::vector<cCharaHandle>* list : {&m_Resting.Awake(), &m_Resting.Stirred()})
     for (const cCharaHandle& handle : *list)
       if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
   m_BlockIndex.KeepAsTaken();
@@ -354,7 +338,7 @@ void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
 void cStageObjects::RequestRemoval(cNpcChara& chara) {
   if (Find(chara.m_Self) != &chara) return;
   m_CharaSlots[static_cast<size_t>(chara.m_Self.m_nSlot)].m_bLeaving = true;
-  ++m_nRestingVersion;
+  m_Resting.CharaLeaving();
   SlotChanged(chara.m_Self.m_nSlot);
   m_RemovalRequests.push_back(chara.m_Self);
 }
@@ -368,6 +352,14 @@ void cStageObjects::RemoveRequested() {
     RemoveChara(*entry.m_Node);
   }
   m_RemovalRequests.clear();
+}
+
+void cStageObjects::SummonedItem(const cItemObject& item) {
+  const cItemSlot* found = ItemSlotOf(item.m_Self);
+  if (!found || &*found->m_Node != &item) return;
+  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  entry.m_bSummoned = true;
+  CountAwake(entry, true);
 }
 
 void cStageObjects::RemoveEndedShown() {
@@ -397,7 +389,7 @@ cItemObject& cStageObjects::EnlistItem() {
   entry.m_Node = node;
   node->m_Self = cItemHandle{slot, entry.m_nSerial};
   // The next walk visits it.
-  m_vStirredItems.push_back(node->m_Self);
+  m_Resting.ItemCame(node->m_Self);
   return *node;
 }
 
@@ -405,11 +397,9 @@ cStageObjects::ItemNode cStageObjects::RemoveItem(ItemNode node) {
   const ItemNode next = std::next(node);
   const cItemHandle self = node->m_Self;
   if (ItemSlotOf(self)) {
-    m_RestingItems.Unfile(self.m_nSlot);
+    m_Resting.ItemLeft(self.m_nSlot);
     cItemSlot& entry = m_ItemSlots[static_cast<size_t>(self.m_nSlot)];
     CountAwake(entry, false);
-    m_ItemSchedule.Unschedule(self.m_nSlot);
-    m_Holders.UnfileItem(self.m_nSlot);
     entry = cItemSlot();
     m_vnFreeItemSlots.push_back(self.m_nSlot);
   }
@@ -484,6 +474,6 @@ const cChara* CharaOfEntry(const cCharaHandle& entry) { return g_pStagePlay ? St
 // The resting objects' countdowns are read as the starts they missed would have left them:
 // bringing them up to date changes nothing the play reads of them.
 void cStageObjects::Visit(cPlayStateVisitor& v) const {
-  const_cast<cStageObjects*>(this)->SettleCountdowns();
+  const_cast<cStageObjects*>(this)->m_Resting.SettleCountdowns();
   VisitFields(v, *this);
 }

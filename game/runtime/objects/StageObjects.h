@@ -3,8 +3,8 @@
 // and the effect instances, display objects and pictures the stage shows. The stage scene holds
 // it (StageObjects() in StageScene.h reaches the scene's); the set-up fills it, the play and the
 // commands add to it, and an object leaves the stage only through it. Its resting characters and
-// items are in RestingWalks.cpp, what it keeps for the searches and the shots' walks in
-// ListedCharaIndex.h and ShotOrder.h.
+// items are its member m_Resting (StageResting.h), what it keeps for the searches and the shots'
+// walks in ListedCharaIndex.h and ShotOrder.h.
 //
 // Objects refer to each other by handles (ObjectHandle.h): a character or a shot is registered
 // in a slot when it enters, and its handles resolve to nothing once it has left. A removal takes
@@ -51,10 +51,9 @@
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/play/ObjectNumbers.h"
 #include "game/runtime/objects/PictureObject.h"
-#include "game/runtime/world/RestingCharas.h"
-#include "game/runtime/world/RestingHolders.h"
-#include "game/runtime/world/RestingSchedule.h"
 #include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/objects/StageResting.h"
+#include "game/runtime/world/RestingCharas.h"
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/ShotOrder.h"
 
@@ -234,40 +233,11 @@ class cStageObjects {
   }
   cItemObject* FindItem(cItemHandle handle) { return const_cast<cItemObject*>(std::as_const(*this).FindItem(handle)); }
 
-  // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
-  // appearance asks no condition (or a list every item answers alike, all but a random number:
-  // RestingHolders.h), that the hero does not touch, changes in no walk of a sub-step until the
-  // screen reaches it, the hero's item area does, its life time runs out or the answer of its
-  // list changes. The walk of a sub-step's start visits the items BeginItemWalk gives it, in
-  // list order (the ones that do not rest, the resting ones the screen at (x, y) may reach, the
-  // resting ones whose list `judge` answers otherwise than when they came to rest and, in a walk
-  // that counts the life times (`lifeTimes`), the resting ones whose life time this walk ends),
-  // and after each visit the item rests (RestItem, false when it cannot: it stays awake) or stays
-  // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
-  // date when the item is visited or woken (BeginStart). Only its removal changes a resting
-  // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
-  // `judge(conditions, judgeType, holder)` answers a gate's list now (RestingHolders.h): for the
-  // characters `holder` is one of its holders, for the items null.
-  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge, cChara* holder);
-  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
-  bool RestItem(const cItemObject& item);
-  void KeepItemAwake(const cItemObject& item);
-  void WakeItem(cItemHandle handle);
+  // Whether the item is filed in the resting items' index and not woken since (StageResting.h).
   bool IsItemResting(cItemHandle handle) const {
     const cItemSlot* entry = ItemSlotOf(handle);
     return entry && entry->m_bResting;
   }
-  // The items that do not rest merged into `list` in list order, each once.
-  void ItemsNotResting(std::vector<cItemHandle>& list) const;
-  // The resting items whose box may touch `box`, and the ones whose box may lie beyond the lines
-  // (as cRestingCharas::Beyond), appended to `out` unordered.
-  void RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const;
-  void RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const;
-  // The items woken or come since the last item walk, in the order they were.
-  const std::vector<cItemHandle>& StirredItems() const { return m_vStirredItems; }
-  const cRestingCharas& RestingItems() const { return m_RestingItems; }
-  // The items the last item walk was given.
-  const std::vector<cItemHandle>& ItemVisits() const { return m_vItemVisits; }
 
   // A copy of `shot` at the end of the shot list, registered and listed by its faction.
   cShotObject& AddShot(const cShotObject& shot);
@@ -344,13 +314,13 @@ class cStageObjects {
   cChara* Resolve(cCharaHandle handle) {
     cCharaSlot* entry = MutableSlotOf(handle);
     if (!entry) return nullptr;
-    if (entry->m_bResting) Wake(*entry, handle);
+    if (entry->m_bResting) m_Resting.Wake(handle.m_nSlot, handle);
     return entry->m_pChara;
   }
   cNpcChara* ResolveNpc(cCharaHandle handle) {
     cCharaSlot* entry = MutableSlotOf(handle);
     if (!entry || !entry->m_bNpc) return nullptr;
-    if (entry->m_bResting) Wake(*entry, handle);
+    if (entry->m_bResting) m_Resting.Wake(handle.m_nSlot, handle);
     return &*entry->m_Node;
   }
   // The same, to be read only: a resting character stays at rest.
@@ -390,11 +360,7 @@ class cStageObjects {
   }
   // A character reached otherwise than through a handle (a search of the list by serial, a
   // death, a test's own change) is woken here before it changes.
-  void Wake(const cChara& chara) {
-    if (m_Resting.Filed() == 0) return;  // none rests
-    cCharaSlot* entry = MutableSlotOf(chara.m_Self);
-    if (entry && entry->m_pChara == &chara && entry->m_bResting) Wake(*entry, chara.m_Self);
-  }
+  void Wake(const cChara& chara) { m_Resting.Wake(chara); }
   cShotObject* Resolve(cShotHandle handle) const {
     if (handle.m_nSlot < 0 || static_cast<size_t>(handle.m_nSlot) >= m_ShotSlots.size()) return nullptr;
     const cShotSlot& entry = m_ShotSlots[static_cast<size_t>(handle.m_nSlot)];
@@ -475,23 +441,10 @@ class cStageObjects {
     f(kNotPlay, "m_ItemSlots", &cStageObjects::m_ItemSlots);  // bookkeeping
     f(kNotPlay, "m_vnFreeItemSlots", &cStageObjects::m_vnFreeItemSlots);  // bookkeeping
     f(kNotPlay, "m_nNextItemSerial", &cStageObjects::m_nNextItemSerial);  // bookkeeping
-    f(kNotPlay, "m_RestingItems", &cStageObjects::m_RestingItems);  // made from m_Items
-    f(kNotPlay, "m_vAwakeItems", &cStageObjects::m_vAwakeItems);  // the same
-    f(kNotPlay, "m_vStirredItems", &cStageObjects::m_vStirredItems);  // the same
-    f(kNotPlay, "m_vItemVisits", &cStageObjects::m_vItemVisits);  // the same
     f(kNotPlay, "m_nNextSerial", &cStageObjects::m_nNextSerial);  // bookkeeping
     f(kNotPlay, "m_nNextShownSerial", &cStageObjects::m_nNextShownSerial);  // counts over the scene's attempts
     f(kNotPlay, "m_BlockIndex", &cStageObjects::m_BlockIndex);  // made from m_Charas
-    f(kNotPlay, "m_Resting", &cStageObjects::m_Resting);  // made from m_Charas
-    f(kNotPlay, "m_vAwake", &cStageObjects::m_vAwake);  // the same
-    f(kNotPlay, "m_vStirred", &cStageObjects::m_vStirred);  // the same
-    f(kNotPlay, "m_nRestingVersion", &cStageObjects::m_nRestingVersion);  // counts changes
-    f(kNotPlay, "m_Unresting", &cStageObjects::m_Unresting);  // taken from the lists above
-    f(kNotPlay, "m_Holders", &cStageObjects::m_Holders);  // the same
-    f(kNotPlay, "m_bInWalk", &cStageObjects::m_bInWalk);  // none between frames
-    f(kNotPlay, "m_vWokenInWalk", &cStageObjects::m_vWokenInWalk);  // the same
-    f(kNotPlay, "m_nWalks", &cStageObjects::m_nWalks);  // counts the walks
-    f(kNotPlay, "m_vnMetAt", &cStageObjects::m_vnMetAt);  // the hit pass's bookkeeping
+    f(kNotPlay, "m_Resting", &cStageObjects::m_Resting);  // made from m_Charas and m_Items
     f(kNotPlay, "m_vListedApart", &cStageObjects::m_vListedApart);  // the same
     f(kNotPlay, "m_nCharaListsVersion", &cStageObjects::m_nCharaListsVersion);  // counts changes
     f(kNotPlay, "m_nAreaStamp", &cStageObjects::m_nAreaStamp);  // counts the indexes' builds
@@ -505,10 +458,6 @@ class cStageObjects {
     // Counted from the summoned objects' own play state as the walks visit them (see Summoned).
     f(kNotPlay, "m_nAwakeSummoned", &cStageObjects::m_nAwakeSummoned);
     f(kNotPlay, "m_nAwakeSummonedItems", &cStageObjects::m_nAwakeSummonedItems);
-    // What the resting objects' countdowns are brought up to date by (the state hash reads them
-    // so brought), and when they are to be woken: derived bookkeeping.
-    f(kNotPlay, "m_CharaSchedule", &cStageObjects::m_CharaSchedule);
-    f(kNotPlay, "m_ItemSchedule", &cStageObjects::m_ItemSchedule);
     f(kNotPlay, "m_bCharasRefused", &cStageObjects::m_bCharasRefused);  // whether the report log has its line
     f(kNotPlay, "m_bAwakeRefused", &cStageObjects::m_bAwakeRefused);  // the same
     f(kNotPlay, "m_bAwakeItemsRefused", &cStageObjects::m_bAwakeItemsRefused);  // the same
@@ -531,85 +480,14 @@ class cStageObjects {
     f(kNotPlay, "m_RemovedShots", &cStageObjects::m_RemovedShots);  // the same
   }
 
-  // The characters that rest (RestingCharas.h). The appearance walk of a sub-step visits the
-  // characters BeginRestingWalk gives it, in list order: the ones awake, the ones woken or come
-  // since the last walk (the resting ones whose appearance condition list `judge` now answers
-  // otherwise than when they came to rest among them: RestingHolders.h), and the resting ones
-  // that the screen at (x, y) may have within their action range. After its visit each one rests
-  // (Rest: filed as it stands now) or stays awake (KeepAwake). The walk passes over the others.
-  // A resting character woken while the walk is under way (by a visit: an appearance condition
-  // that reads its target, its group's flag set, WakeGroup) is the walk's to visit in the same
-  // walk (TakeWoken gives it the ones woken since it last asked) or to give the start it missed;
-  // the next walk visits the ones that did not come to rest again after (EndRestingWalk).
-  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge);
-  void TakeWoken(std::vector<cCharaHandle>& woken) {
-    woken.insert(woken.end(), m_vWokenInWalk.begin(), m_vWokenInWalk.end());
-    m_vWokenInWalk.clear();
-  }
-  void EndRestingWalk();
-  // The resting members of group `group` are woken (the appearance walk has set its flag as it
-  // visits `visited`, which is in range and stays awake: its visit goes on).
-  void WakeGroup(int group, cCharaHandle visited);
-  // The hit pass met the character in a contact of bodies with a character of another faction
-  // list: it stays awake at the next walk's visit, and counts as awake for the bound on awake
-  // summons (Rest).
-  void MetInContact(cCharaHandle handle) {
-    if (handle.m_nSlot < 0) return;
-    const size_t slot = static_cast<size_t>(handle.m_nSlot);
-    if (slot >= m_vnMetAt.size()) m_vnMetAt.resize(m_CharaSlots.size() > slot ? m_CharaSlots.size() : slot + 1, 0);
-    m_vnMetAt[slot] = m_nWalks;
-  }
-  // The countdowns of the resting characters and items. A character whose
-  // only pending change is a countdown rests all the same: its life time ("使用時間"), counted
-  // by the starts of the sub-steps in which the hero lives, and its invincibility and immunities,
-  // counted by every start. Its fields stay as they were when it came to rest, and the owner
-  // counts the starts (BeginStart before the appearance walk of a sub-step, EndStart after the
-  // start's own walk); a resting character is brought up to date (as the starts it missed would
-  // have left it) when a walk reaches it (Reached) or it is woken, and BeginStart wakes, from a
-  // schedule kept by the count of starts, each one whose countdown the coming start ends (its
-  // life time taken below 0, its invincibility or an immunity down to 0), so that the start
-  // visits it as a walk of every character would. The items' life times likewise, counted by the
-  // item walks that count them (BeginItemWalk), in a schedule of the same kind
-  // (RestingSchedule.h). The state hash reads them brought up to date.
-  void BeginStart(bool lifeTimes);
-  void EndStart(bool lifeTimes);
-  void Reached(cNpcChara& chara);
-  // False, and the character stays awake, when it cannot be filed: an area or its position that
-  // is no whole number within the world's reach, a body the hit pass may meet that touches the
-  // resting body of a character of another faction list that it may meet, their contact able to
-  // change something (the hit pass would meet such a pair every sub-step, and it looks for
-  // resting characters only where bodies that do not rest are: with "画面外ではダメージを受けな
-  // い" on no body off the screen meets another, a block character's body or one that does not
-  // appear never does, and a pair of which neither can change anything by the contact is passed
-  // over: cChara::ContactCanChange), or no faction list to file it in; or when the
-  // hit pass met it in a contact of bodies since the last walk, or `mayRest` is false (the walk
-  // keeps it awake for its own reasons). Only a filed character rests.
-  // A character that cannot rest by its own state (without HP, flagged dead, or an area not
-  // whole) or that the hit pass met since the last walk counts as awake for the bound on awake
-  // summons; one that cannot be filed for the index's own reasons does not: what counts is what
-  // a play that keeps every character awake counts too. (A character kept awake by a touch of a
-  // resting body is met by the next hit pass, and so counts from its next visit on.)
-  bool Rest(const cNpcChara& chara, bool mayRest = true);
-  // What the index keeps of the character as it stands now, filed in faction list `list`: false
-  // when a position or an area is no whole number within the world's reach (it is then not
-  // filed).
-  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
-  // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
-  // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
-  // whole number within the world's reach (that edge and the ones after it are then 0).
-  static bool FiledBox(const cStageObject& object, int32_t out[4]);
-  void KeepAwake(const cNpcChara& chara);
+  // The resting part of the owner (StageResting.h): the characters and items that rest, what they
+  // wait on, the walks' beginnings and ends, the wakes. Derived from the objects, not play state.
+  cStageResting m_Resting{*this};
   // Whether the character is filed and not woken since.
   bool IsResting(cCharaHandle handle) const {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry && entry->m_bResting;
   }
-  // The characters of faction list `list` that do not rest (the heroes and any other listed
-  // character that is not in the character list, the ones awake and the ones woken or come since
-  // the last walk), in list order: what the hit pass's indexes read
-  // themselves; the resting ones they take from Resting(). Taken again only when what rests or
-  // the lists have changed; valid until then.
-  const std::vector<cCharaHandle>& Unresting(int list);
   // The first character of faction list `list` in list order whose kind is among `kinds` (a bit
   // a kind, cRestingCentres::Kind: a block character or not, by its "無敵"), whose character ID
   // is `id` when `byId`, and that `passes`, else null. Only the characters of those kinds (and
@@ -645,24 +523,8 @@ class cStageObjects {
     const cCharaSlot* entry = CharaSlotOf(handle);
     return entry ? entry->m_nFactionList : -1;
   }
-  const cRestingCharas& Resting() const { return m_Resting; }
-  // The resting characters by their centres, those of faction list `list` among them: the index
-  // keeps the centres of a list from the first search of it on (cRestingCharas::KeepCentres).
-  const cRestingCentres& RestingCentres(int list) {
-    m_Resting.KeepCentres(list);
-    return m_Resting.Centres();
-  }
-  // The characters that do not rest (the ones awake and the ones woken or come since the last
-  // walk) merged into `list` in list order, each once (`list` comes in any order).
-  void NotResting(std::vector<cCharaHandle>& list) const;
   // The area stamp the next build takes (TakeAreaStamp).
   uint64_t AreaStamp() const { return m_nAreaStamp; }
-  // A count of the changes of which characters rest: while it and CharaListsVersion stay,
-  // Unresting gives the same characters.
-  uint64_t RestingVersion() const { return m_nRestingVersion; }
-  // The characters woken or come since the last walk, in the order they were (a pass that meets
-  // the characters of a list in list order looks here for the ones it has yet to meet).
-  const std::vector<cCharaHandle>& Stirred() const { return m_vStirred; }
 
   // The block characters whose hit box may touch `box`, in list order; valid until the next
   // search or change (see BlockCharaIndex.h).
@@ -717,9 +579,11 @@ class cStageObjects {
   cHitIndexes m_HitIndexes;
 
  private:
+  // The resting part keeps the slots' m_bResting and reads the rest of its bookkeeping here.
+  friend class cStageResting;
   // A character's slot, in one 64-byte line with no padding between the fields, aligned to the
   // line so that no slot spans two: the walks of a sub-step read thousands of them (what only a
-  // resting character needs lies apart, in m_CharaSchedule). The slots' vector allocates with the
+  // resting character needs lies apart, in m_Resting). The slots' vector allocates with the
   // slot's alignment (C++17's aligned new).
   struct alignas(64) cCharaSlot {
     cChara* m_pChara = nullptr;
@@ -769,22 +633,6 @@ class cStageObjects {
   }
   // The item at the end of the items is registered (AddItem).
   cItemObject& EnlistItem();
-  // The handles the resting items' index gives back (it files characters: an item's slot and
-  // serial stand in a character handle's place there).
-  static void ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out);
-  // The resting character of `entry` is woken: it is visited by the next walk and stands for the
-  // hit pass's builds from here as the builds read it (RestingCharas.h).
-  void Wake(cCharaSlot& entry, cCharaHandle handle) {
-    cRestingCheck::CheckUnchanged(*entry.m_Node);
-    CatchUp(entry);
-    m_CharaSchedule.Unschedule(handle.m_nSlot);
-    m_Holders.UnfileChara(handle.m_nSlot);
-    entry.m_bResting = false;
-    ++m_nRestingVersion;
-    m_Resting.NoteWoken(handle.m_nSlot, m_nAreaStamp);
-    m_vStirred.push_back(handle);
-    if (m_bInWalk) m_vWokenInWalk.push_back(handle);
-  }
   // The boxes of the block characters that do not rest taken again, and the index kept from here.
   void KeepBlockCharas();
   // The counted-awake state of a summoned character or item (AwakeSummoned).
@@ -798,18 +646,6 @@ class cStageObjects {
     entry.m_bCountedAwake = awake;
     awake ? ++m_nAwakeSummonedItems : --m_nAwakeSummonedItems;
   }
-  // The character of `entry` stays awake: out of the resting index, visited by the next walk.
-  void StayAwake(cCharaSlot& entry, const cNpcChara& chara);
-  // BeginStart: the resting character's countdowns brought up to date with the starts it missed
-  // (the item's life time with the item walks); its entries in the schedule taken as it comes to
-  // rest.
-  void CatchUp(cCharaSlot& entry);
-  void Schedule(cCharaSlot& entry, int32_t slot);
-  void CatchUpItem(cItemSlot& entry);
-  // The item of `entry` stays awake: out of the resting index, visited by the next walk.
-  void StayItemAwake(cItemSlot& entry, const cItemObject& item);
-  // Every resting character and item with a countdown brought up to date (for the state hash).
-  void SettleCountdowns();
   // A free slot (the last one freed first).
   template <class Slot>
   static int32_t TakeSlot(std::vector<Slot>& slots, std::vector<int32_t>& free);
@@ -831,14 +667,6 @@ class cStageObjects {
   std::vector<cItemSlot> m_ItemSlots;
   std::vector<int32_t> m_vnFreeItemSlots;
   int64_t m_nNextItemSerial = 1;  // the serial of the next item's registration (list order)
-  // Derived from the items, not play state: the ones that rest, by position (the characters'
-  // kind of index, with one list); the ones the last item walk left awake (in list order); the
-  // ones woken or come since; the walk's own list. No search looks for the nearest item: the
-  // index keeps no centres.
-  cRestingCharas m_RestingItems{false};
-  std::vector<cItemHandle> m_vAwakeItems;
-  std::vector<cItemHandle> m_vStirredItems;
-  std::vector<cItemHandle> m_vItemVisits;
   // The shots in list order and by faction list (ShotOrder, ShotOrderOf).
   cShotOrder m_ShotOrder{kFactions};
   // The shot at the end of the shot list is registered and listed (AddShot).
@@ -851,34 +679,6 @@ class cStageObjects {
   // Derived from the characters, not play state (the state hash leaves it out): the block
   // characters by position.
   cBlockCharaIndex m_BlockIndex;
-  // Derived from the characters, not play state: the ones that rest, by position; the ones the
-  // last walk left awake (in list order); the ones woken or come since.
-  cRestingCharas m_Resting;
-  std::vector<cCharaHandle> m_vAwake;
-  std::vector<cCharaHandle> m_vStirred;
-  uint64_t m_nRestingVersion = 0;  // derived bookkeeping, not play state (RestingVersion)
-  // Unresting's lists, by faction list, and the counts they were taken at.
-  struct cUnresting {
-    std::vector<cCharaHandle> charas;
-    uint64_t restingVersion = 0, listsVersion = 0;
-    bool taken = false;
-  };
-  std::vector<cUnresting> m_Unresting;
-  // The resting characters and items by the gate and the group they wait on (RestingHolders.h).
-  cRestingHolders m_Holders;
-  // Whether an appearance walk is under way (BeginRestingWalk to EndRestingWalk), and the
-  // characters woken during it that it has yet to take (TakeWoken).
-  bool m_bInWalk = false;
-  std::vector<cCharaHandle> m_vWokenInWalk;
-  // The appearance walks begun, and by character slot the walk during whose sub-step the hit pass
-  // last met it in a contact of bodies (0: none since the slot was taken).
-  uint64_t m_nWalks = 1;
-  std::vector<uint64_t> m_vnMetAt;
-  bool MetSinceLastWalk(int32_t slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
-    const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
-    return at != 0 && at + 1 >= m_nWalks;
-  }
   // The characters in faction lists that are not in the character list (the heroes, a test's
   // own): they never rest.
   std::vector<cCharaHandle> m_vListedApart;
@@ -906,18 +706,11 @@ class cStageObjects {
   void SlotChanged(int32_t slot) {
     if (static_cast<size_t>(slot) >= m_vnAreasMoved.size()) m_vnAreasMoved.resize(static_cast<size_t>(slot) + 1, 0);
     m_vnAreasMoved[static_cast<size_t>(slot)] = m_nAreaStamp;
-    if (static_cast<size_t>(slot) < m_vnMetAt.size()) m_vnMetAt[static_cast<size_t>(slot)] = 0;
+    m_Resting.SlotChanged(slot);
   }
   size_t m_nStageBound = kMaxStageCells;
   size_t m_nAwakeSummoned = 0;  // see Summoned
   size_t m_nAwakeSummonedItems = 0;  // see SummonedItem
-  // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
-  // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
-  // the items' the item walks that counted the life times.
-  static constexpr int kStarts = 0, kLifeStarts = 1;
-  static constexpr int kItemLifeWalks = 0;
-  cRestingSchedule<2> m_CharaSchedule;
-  cRestingSchedule<1> m_ItemSchedule;
   // A kind whose bound refused an object this attempt (its line is written).
   bool m_bCharasRefused = false;
   bool m_bAwakeRefused = false;

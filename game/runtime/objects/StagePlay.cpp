@@ -21,17 +21,17 @@ void SetStagePlay(cStagePlay* play) {
 // The objects a handle names are met by their serials in the play being walked.
 void VisitHandle(cPlayStateVisitor& v, const char* name, const cCharaHandle& handle) {
   const cChara* chara = g_pStagePlay ? StageObjects().Find(handle) : nullptr;
-  v.Serial(name, chara ? chara->m_nSerial : 0);
+  v.Handle(name, chara ? chara->m_nSerial : 0, handle.m_nSlot, handle.m_nSerial, 0);
 }
 
 void VisitHandle(cPlayStateVisitor& v, const char* name, const cFollowHandle& handle) {
   const cChara* chara = g_pStagePlay ? StageObjects().Find(handle) : nullptr;
-  v.Serial(name, chara ? chara->m_nSerial : 0);
+  v.Handle(name, chara ? chara->m_nSerial : 0, handle.m_Handle.m_nSlot, handle.m_Handle.m_nSerial, handle.m_nDeaths);
 }
 
 void VisitHandle(cPlayStateVisitor& v, const char* name, const cShotHandle& handle) {
   const cShotObject* shot = g_pStagePlay ? StageObjects().Resolve(handle) : nullptr;
-  v.Serial(name, shot ? shot->m_nShotId : 0);
+  v.Handle(name, shot ? shot->m_nShotId : 0, handle.m_nSlot, handle.m_nSerial, 0);
 }
 
 void VisitCell(cPlayStateVisitor& v, const char* name, const cMapCell* cell) {

@@ -94,7 +94,7 @@ class cSubStepCharas {
   const std::vector<cCharaHandle>& DrawnIn(int z) const { return m_vDrawnIn[z]; }
   const std::vector<cCharaHandle>& ShownIn(int z) const { return m_vShownIn[z]; }
 
-  // The appearance walk's list of the characters it visits (cStageObjects::BeginRestingWalk),
+  // The appearance walk's list of the characters it visits (cStageResting::BeginRestingWalk),
   // kept here so that its storage stays from one walk to the next.
   std::vector<cCharaHandle>& Visits() { return m_vVisits; }
   // The resting characters woken while the appearance walk is under way: the ones not yet taken

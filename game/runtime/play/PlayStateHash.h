@@ -23,6 +23,14 @@ class cPlayStateVisitor {
   virtual void Real(const char* name, double value) = 0;
   // An object reached through a pointer: the serial number it carries (0 for none).
   void Serial(const char* name, int64_t serial) { Int(name, serial); }
+  // An object reached through a handle: the serial of the object it names now (`named`, 0 for
+  // none), as Serial; what the handle itself stores (its slot, the serial it was taken with and,
+  // for a reference that follows a character, the count of deaths) is there for a visitor that
+  // looks at what an object keeps rather than at what it reaches.
+  virtual void Handle(const char* name, int64_t named, int64_t slot, int64_t serial, int64_t deaths) {
+    (void)slot, (void)serial, (void)deaths;
+    Serial(name, named);
+  }
 };
 
 // Opens a nested part for the lifetime of the scope.

@@ -130,7 +130,7 @@ void ShotsThatMayTouch(const cStageObjects& objects, cFiledShots& grid, const cA
     all.Add(box);
   }
   if (all.any) grid.Touching(all.all, meet);
-  if (cHitRect resting; objects.Resting().AreaExtent(list, cRestingCharas::kShotArea, resting) && Bounds(resting, box))
+  if (cHitRect resting; objects.m_Resting.Charas().AreaExtent(list, cRestingCharas::kShotArea, resting) && Bounds(resting, box))
     grid.Touching(box, meet);
   std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
@@ -241,16 +241,16 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
 // body of one of the index's characters that do not rest. A resting character that may meet
 // another touches no resting body of another list that may, but where the contact of the two can
-// change nothing (cStageObjects::Rest), so any other meets nothing the pass does not pass over:
+// change nothing (cStageResting::Rest), so any other meets nothing the pass does not pass over:
 // its body, the same since it was filed, touches no character of the index that takes part with
 // a contact that changes something.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
-  met = objects.Unresting(list);
+  met = objects.m_Resting.Unresting(list);
   const size_t unresting = met.size();
-  if (objects.Resting().FiledIn(list) > 0)
+  if (objects.m_Resting.Charas().FiledIn(list) > 0)
     for (size_t n = 0; n < index.Unresting().size(); ++n)
       if (objects.Find(index.Unresting()[n]))
-        objects.Resting().Touching(list, cRestingCharas::kBodyArea, index.UnrestingAreas()[n], objects.AreaStamp(), met);
+        objects.m_Resting.Charas().Touching(list, cRestingCharas::kBodyArea, index.UnrestingAreas()[n], objects.AreaStamp(), met);
   if (met.size() == unresting) return;
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
   std::sort(met.begin() + static_cast<std::ptrdiff_t>(unresting), met.end(), bySerial);
@@ -273,7 +273,7 @@ void MeetAfter(int64_t after, size_t at, const Handle& handle, std::vector<Handl
 // owner's list of them join `met` after place `at` when they lie after `after` (MeetAfter).
 void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t at, size_t& stirred,
                  std::vector<cCharaHandle>& met) {
-  const std::vector<cCharaHandle>& now = objects.Stirred();
+  const std::vector<cCharaHandle>& now = objects.m_Resting.Stirred();
   for (; stirred < now.size(); ++stirred)
     if (list < 0 || objects.FactionListOf(now[stirred]) == list) MeetAfter(after, at, now[stirred], met);
 }
@@ -282,9 +282,6 @@ void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t a
 int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
   cHitIndexes& indexes = objects.m_HitIndexes;
-  const auto takesPart = [&rules](const cChara& c) {
-    return rules.Shown(c) && !IsBlock(c) && c.m_bAppeared && !IsGone(c);
-  };
   const auto hurts = [](const cChara& attacker) {
     return attacker.m_Record.m_nBodyPower != 0 || attacker.m_Record.m_cBodyImpact != 0;
   };
@@ -303,7 +300,7 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
       // would meet with nothing to touch are left out), with the ones that come or wake meanwhile.
       std::vector<cCharaHandle>& met = indexes.m_Met;
       MetInContact(objects, i, indexes.m_Bodies[j], met);
-      size_t stirred = objects.Stirred().size();
+      size_t stirred = objects.m_Resting.Stirred().size();
       int64_t last = 0;
       for (size_t at = 0;; ++at) {
         MeetStirred(objects, i, last, at, stirred, met);
@@ -311,23 +308,27 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
         const cCharaHandle kHandle = met[at];
         last = kHandle.m_nSerial;
         const cChara* kc = objects.Find(kHandle);
-        if (!kc || !takesPart(*kc)) continue;
+        if (!kc || !kc->ContactSide(rules.onScreenOnly).takesPart) continue;
         indexes.m_Bodies[j].Touching(objects, kc->m_HitBody, indexes.m_Found);
         for (size_t n = 0; n < indexes.m_Found.size(); ++n) {
           // Each pair looks both up again: a death flow of the pair before may have removed one.
           const cChara* kNow = objects.Find(kHandle);
           if (!kNow) break;
           const cChara* mc = objects.Find(indexes.m_Found[n]);
-          if (!mc || !takesPart(*mc)) continue;
-          // A contact that can change neither (no flow of "キャラに当たった時" on either, neither
-          // body hurts) fires nothing and hurts nobody: the pair is passed over, and neither is
-          // met (cStageObjects::Rest lets such a pair rest touching).
-          if (!kNow->ContactCanChange() && !mc->ContactCanChange()) continue;
+          if (!mc) continue;
+          // The pair is met by the rule of BodyContact.h, the one it took part by as the walk met
+          // it (what its contacts before this one did to it aside): a contact that can change
+          // neither (no flow of "キャラに当たった時" on either, neither body hurts) fires nothing and
+          // hurts nobody, so the pair is passed over and neither is met (cStageResting::Rest lets
+          // such a pair rest touching).
+          cContactSide kSide = kNow->ContactSide(rules.onScreenOnly);
+          kSide.takesPart = 1;
+          if (!BodiesMeet(kSide, mc->ContactSide(rules.onScreenOnly))) continue;
           cChara& k = *objects.Resolve(kHandle);
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
-          objects.MetInContact(kHandle);
-          objects.MetInContact(mHandle);
+          objects.m_Resting.MetInContact(kHandle);
+          objects.m_Resting.MetInContact(mHandle);
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
           const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);
@@ -489,17 +490,17 @@ int cStageScene::TouchItems() {
   // reaches, join after the one met last, and each is looked up again where it is met.
   std::vector<cItemHandle> met, more;
   cHitRect area = hero->m_ItemArea.rc;
-  m_Objects.RestingItemsTouching(area, met);
-  m_Objects.ItemsNotResting(met);
-  size_t stirred = m_Objects.StirredItems().size();
+  m_Objects.m_Resting.ItemsTouching(area, met);
+  m_Objects.m_Resting.ItemsNotResting(met);
+  size_t stirred = m_Objects.m_Resting.StirredItems().size();
   int64_t last = 0;
   for (size_t at = 0;; ++at) {
-    const std::vector<cItemHandle>& now = m_Objects.StirredItems();
+    const std::vector<cItemHandle>& now = m_Objects.m_Resting.StirredItems();
     more.assign(now.begin() + static_cast<std::ptrdiff_t>(std::min(stirred, now.size())), now.end());
     stirred = now.size();
     if (!SameRect(area, hero->m_ItemArea.rc)) {
       area = hero->m_ItemArea.rc;
-      m_Objects.RestingItemsTouching(area, more);
+      m_Objects.m_Resting.ItemsTouching(area, more);
     }
     for (const cItemHandle& handle : more) MeetAfter(last, at, handle, met);
     if (at >= met.size()) break;
@@ -515,7 +516,7 @@ int cStageScene::TouchItems() {
       continue;
     }
     // Touched, it changes: the next walk visits it.
-    m_Objects.WakeItem(handle);
+    m_Objects.m_Resting.WakeItem(handle);
     FireTrigger(*hero, kTriggerHitItem);
     item = m_Objects.FindItem(handle);
     if (!item) continue;
@@ -541,13 +542,13 @@ int cStageScene::RunDeathSweep() {
     return 1;
   }
   // Only a character that does not rest can be flagged dead or be without HP (one rests only
-  // with neither: cStageObjects::Rest). They are met in list order, with the ones that come or
+  // with neither: cStageResting::Rest). They are met in list order, with the ones that come or
   // wake meanwhile (a death flow's doing) after the one met last, as a walk of the list meets
   // them. A death flow may wait, and the wait's drawing may end deaths (this one's too): each is
   // looked up again when it is met.
   std::vector<cCharaHandle> met;
-  m_Objects.NotResting(met);
-  size_t stirred = m_Objects.Stirred().size();
+  m_Objects.m_Resting.NotResting(met);
+  size_t stirred = m_Objects.m_Resting.Stirred().size();
   int64_t last = 0;
   for (size_t at = 0;; ++at) {
     MeetStirred(m_Objects, -1, last, at, stirred, met);

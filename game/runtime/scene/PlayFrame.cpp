@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "foundation/FrameTiming.h"
@@ -367,9 +368,9 @@ void VanishOffScreen(cStageScene& scene) {
   if (enemies || blocks) {
     cStageObjects& objects = scene.m_Objects;
     std::vector<cCharaHandle> candidates;
-    if (enemies) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
-    if (blocks) objects.Resting().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
-    objects.NotResting(candidates);
+    if (enemies) objects.m_Resting.Charas().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemy]), false, candidates);
+    if (blocks) objects.m_Resting.Charas().Beyond(VanishLines(g_Stage.m_Vanish[kVanishEnemyBlock]), true, candidates);
+    objects.m_Resting.NotResting(candidates);
     for (const cCharaHandle& handle : candidates) {
       cNpcChara* c = objects.ResolveVisited(handle);
       if (!c) continue;
@@ -383,8 +384,8 @@ void VanishOffScreen(cStageScene& scene) {
   if (scene.m_bVanishItem) {
     cStageObjects& objects = scene.m_Objects;
     std::vector<cItemHandle> candidates;
-    objects.RestingItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
-    objects.ItemsNotResting(candidates);
+    objects.m_Resting.ItemsBeyond(VanishLines(g_Stage.m_Vanish[kVanishItem]), candidates);
+    objects.m_Resting.ItemsNotResting(candidates);
     for (const cItemHandle& handle : candidates)
       if (cItemObject* item = objects.FindItem(handle))
         if (item->ShouldVanish(g_Stage.m_Vanish[kVanishItem])) objects.RemoveItem(*item);
@@ -423,7 +424,7 @@ bool CountsDown(const cNpcChara& c) {
 // (while the hero lives, which the start alone knows: any life time at 0 counts), or its
 // invincibility or an immunity down to 0. Until then the counting changes nothing the play
 // reads but the counts themselves, which a resting character's owner keeps for it
-// (cStageObjects::BeginStart).
+// (cStageResting::BeginStart).
 bool CountdownEndsNow(const cNpcChara& c) {
   if (!c.m_bDying && c.m_nLifeTime != INT_MAX && c.m_nLifeTime < 1) return true;
   if (c.m_nInvincible == 1) return true;
@@ -470,9 +471,8 @@ int FlagGroup(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 // the screen, which the situation condition reads, is the walk's own for a character the
 // computer operates).
 bool AsksPerVisit(const cNpcChara& c) {
-  const cEdChara& record = c.m_Record;
-  if (record.m_vCond.empty() || (record.m_bOnceTrue && c.m_bAppearLatched)) return false;
-  switch (cRestingHolders::ReadsOf(record.m_vCond, false)) {
+  if (!c.AsksToAppear()) return false;
+  switch (cRestingHolders::ReadsOf(c.m_Record.m_vCond, false)) {
     case cRestingHolders::kReadsShared: return false;
     case cRestingHolders::kReadsOwn: return c.m_nOperation != kOperatedByComputer;
     default: return true;
@@ -483,30 +483,34 @@ bool AsksPerVisit(const cNpcChara& c) {
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
 // end): its gate asks no condition but a list that every holder answers alike in a walk (while
 // the answer stays, the visit changes nothing; when it changes, the owner wakes the resting
-// holders: cStageObjects::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
+// holders: cStageResting::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
 // does not appear (the list answered false: it neither acts nor is met, whatever the screen), or
 // it appears out of its action range (so off the screen) and in no group whose flag the walk has
 // set (`groups`: the walk wakes a group's resting members when it sets the flag:
-// cStageObjects::WakeGroup); it does not die, and the flags that last one frame, which the first
-// walk of a frame clears, are clear.
-bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) {
-  if (c.m_bOnScreen || c.m_bDying) return false;
+// cStageResting::WakeGroup); it does not die, and the flags that last one frame, which the first
+// walk of a frame clears, are clear. What a visit would change, each named: the first that holds,
+// else null. The walk rests a character none holds for, and the check of the tests names the one
+// that holds for a character the walk passed over.
+const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+  if (c.m_bOnScreen || c.m_bDying) return "its place on the screen or its death";
   if (c.m_bAppeared) {
-    if (c.m_bInRange) return false;
-    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)])) return false;
+    if (c.m_bInRange) return "its action in its range";
+    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)]))
+      return "its group's flag";
   } else if (c.m_Record.m_vCond.empty()) {
-    return false;  // not appearing without a condition: not visited yet
+    return "its first appearance";  // not appearing without a condition: not visited yet
   }
-  if (AsksPerVisit(c)) return false;
-  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return false;
-  if (c.m_bScreenLockX || c.m_bScreenLockY) return false;
-  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return false;
+  if (AsksPerVisit(c)) return "the answer of its appearance conditions";
+  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return "its start";
+  if (c.m_bScreenLockX || c.m_bScreenLockY) return "its screen lock";
+  if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return "its flows' groups";
   for (uint8_t started : c.m_GroupStartedThisFrame)
-    if (started) return false;
+    if (started) return "the flags of its frame";
   for (const cRunningFlow& flow : c.m_RunningFlows)
-    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return false;
-  return true;
+    if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return "the flags of its frame";
+  return nullptr;
 }
+bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) { return !VisitWouldChange(c, groups); }
 
 // The answer of a gate's condition list (RestingHolders.h), as a visit asks it (without
 // latching): for the characters with one of its holders, whose state the list does not read; for
@@ -531,23 +535,26 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     last = c.m_Self.m_nSerial;
     if (std::binary_search(visited.begin(), visited.end(), c.m_Self, bySerial)) continue;
     const auto fault = [&c](const char* what) { cRestingCheck::Fault(what, c.m_Self.m_nSerial); };
-    const cRestingCharas::cEntry* entry = objects.Resting().EntryOf(c.m_Self.m_nSlot);
+    const cRestingCharas::cEntry* entry = objects.m_Resting.Charas().EntryOf(c.m_Self.m_nSlot);
     if (!entry || !(entry->handle == c.m_Self)) {
       fault("passed over without being filed");
       continue;
     }
-    if (!VisitChangesNothing(c, scene.m_vbGroupPresent)) fault("passed over, but a visit would change it");
+    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent)) {
+      const std::string what = std::string("passed over, but a visit would change ") + change;
+      fault(what.c_str());
+    }
     // Its list reads what every holder reads alike or its own state: asked of it, it answers what
     // it answered at its last visit (a resting character's own countdowns, which the list does
     // not read, may stand behind).
     const cEdChara& record = c.m_Record;
-    if (!record.m_vCond.empty() && !(record.m_bOnceTrue && c.m_bAppearLatched) &&
+    if (c.AsksToAppear() &&
         (JudgeCharaGate(record.m_vCond, record.m_cJudge, const_cast<cNpcChara*>(&c)) != 0) != (c.m_bAppeared != 0))
       fault("passed over, but its appearance conditions answer otherwise");
     if (c.m_bAppeared && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
-    if (!cStageObjects::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
+    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
       fault("changed while it rested, without being woken");
   }
 }
@@ -602,7 +609,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   std::vector<uint8_t>& groups = scene.m_vbGroupPresent;
   if (objects.IsResting(c.m_Self)) {  // the screen reaches it: its countdowns brought up to date
     cRestingCheck::CheckUnchanged(c);
-    objects.Reached(c);
+    objects.m_Resting.Reached(c);
   }
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
@@ -613,7 +620,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   const int group = FlagGroup(c, groups);
   const bool flagged = group >= 0 && groups[static_cast<size_t>(group)];
   MarkCharaAppearance(c, groups);
-  if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.WakeGroup(group, c.m_Self);
+  if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.m_Resting.WakeGroup(group, c.m_Self);
   if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
   step.NoteWalked(n, c);
   ++n;
@@ -622,9 +629,9 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
   if (VisitChangesNothing(c, groups))
-    rests = objects.Rest(c, !step.GroupSetInLastWalk(group));
+    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group));
   else
-    objects.KeepAwake(c);
+    objects.m_Resting.KeepAwake(c);
   if (rests || !NeedsSubStepStart(c)) return;
   const uint8_t work = start ? StartInWalk(scene, c, start->heroAlive) : uint8_t{cSubStepCharas::kStartDecide};
   // An acting character whose start waits for nothing is done here while no character before
@@ -699,7 +706,7 @@ void TakeWakes(cStageScene& scene, int64_t at, const std::vector<cCharaHandle>& 
 // (cSubStepCharas::DecideStartsInWalk). The first sub-step of a frame (`frameStart`) also
 // clears each character's flags that last one frame before its appearance is asked: nothing
 // before it in the frame reads them, and the walk already has the character at hand. The walk visits, in list order, the characters the owner
-// gives it (cStageObjects::BeginRestingWalk) and passes over the ones that rest, for which a
+// gives it (cStageResting::BeginRestingWalk) and passes over the ones that rest, for which a
 // visit would change nothing; after its visit each character rests or stays awake. A resting
 // character woken by a visit (an appearance condition reading its target, its group's flag set)
 // is visited at its place in list order when that is still to come, and otherwise given the
@@ -718,7 +725,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
   cSubStepCharas::cWalkWakes& wakes = step.Wakes();
-  objects.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
+  objects.m_Resting.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
   wakes.Clear();
   bool inOrder = start && step.StartsInWalk();
   size_t n = 0, extra = 0;
@@ -738,13 +745,13 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
       break;
     }
     if (cNpcChara* found = objects.ResolveVisited(handle)) VisitInWalk(scene, *found, frameStart, start, inOrder, n);
-    objects.TakeWoken(wakes.woken);
+    objects.m_Resting.TakeWoken(wakes.woken);
     if (!wakes.woken.empty()) TakeWakes(scene, handle.m_nSerial, visits, i, extra, start, inOrder);
   }
-  objects.TakeWoken(wakes.woken);
+  objects.m_Resting.TakeWoken(wakes.woken);
   if (!wakes.woken.empty()) TakeWakes(scene, INT64_MAX, visits, visits.size(), extra, start, inOrder);
   step.EndWalk(n);
-  objects.EndRestingWalk();
+  objects.m_Resting.EndRestingWalk();
   if (cRestingCheck::Enabled()) {
     std::vector<cCharaHandle> visited = visits;
     visited.insert(visited.end(), wakes.revisited.begin(), wakes.revisited.end());
@@ -768,15 +775,13 @@ void ItemAppearance(cItemObject& item) {
 }
 
 // Whether a visit of the item walk would leave the item as it is but for its life time's count,
-// which a resting item's owner keeps for it (cStageObjects::BeginItemWalk): it asks no condition
+// which a resting item's owner keeps for it (cStageResting::BeginItemWalk): it asks no condition
 // to appear but a list that every item answers alike in a walk (all but a random number: an
 // item's conditions read the stage's first player and the system, whose answer the owner
 // watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch
 // pass tells the hero so only while it is awake).
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
-  const cEdItem& record = item.m_Item;
-  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
-      cRestingHolders::ReadsOf(record.m_vCond, true) != cRestingHolders::kReadsShared)
+  if (item.AsksToAppear() && cRestingHolders::ReadsOf(item.m_Item.m_vCond, true) != cRestingHolders::kReadsShared)
     return false;
   if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
@@ -790,20 +795,20 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
   for (const cItemObject& item : objects.m_Items) {
     if (std::binary_search(visited.begin(), visited.end(), item.m_Self, bySerial)) continue;
     const auto fault = [&item](const char* what) { cRestingCheck::Fault(what, item.m_nSerial); };
-    const cRestingCharas::cEntry* entry = objects.RestingItems().EntryOf(item.m_Self.m_nSlot);
+    const cRestingCharas::cEntry* entry = objects.m_Resting.Items().EntryOf(item.m_Self.m_nSlot);
     if (!entry || entry->handle.m_nSerial != item.m_Self.m_nSerial) {
       fault("an item passed over without being filed");
       continue;
     }
     if (!ItemVisitChangesNothing(item, hero)) fault("an item passed over, but a visit would change it");
     const cEdItem& record = item.m_Item;
-    if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched) &&
+    if (item.AsksToAppear() &&
         (JudgeItemGate(record.m_vCond, record.m_cJudge, nullptr) != 0) != (item.m_bAppeared != 0))
       fault("an item passed over, but its appearance conditions answer otherwise");
     if (item.IsOnScreen()) fault("an item passed over on the screen");
     if (!objects.IsItemResting(item.m_Self)) continue;  // woken during the walk: the next one visits it
     int32_t box[4];
-    if (!cStageObjects::FiledBox(item, box) || !std::equal(box, box + 4, entry->box))
+    if (!cStageResting::FiledBox(item, box) || !std::equal(box, box + 4, entry->box))
       fault("an item changed while it rested, without being woken");
   }
 }
@@ -814,7 +819,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
+  for (const cItemHandle& handle : objects.m_Resting.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);
@@ -823,11 +828,11 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
       continue;
     }
     if (ItemVisitChangesNothing(*item, hero))
-      objects.RestItem(*item);
+      objects.m_Resting.RestItem(*item);
     else
-      objects.KeepItemAwake(*item);
+      objects.m_Resting.KeepItemAwake(*item);
   }
-  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.ItemVisits(), hero);
+  if (cRestingCheck::Enabled()) CheckItemsPassedOver(objects, objects.m_Resting.ItemVisits(), hero);
 }
 
 // The start's walk of the characters it visits: what it reads of the character kWalkLookAhead
@@ -852,7 +857,7 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
 void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameStart) {
   cStageObjects& objects = scene.m_Objects;
   // The resting characters whose countdown this start ends are woken for the walk.
-  objects.BeginStart(heroAlive);
+  objects.m_Resting.BeginStart(heroAlive);
   const cWalkStart walkStart{heroAlive};
   MarkAppearance(scene, frameStart, &walkStart);
   PASS_TIMER("logic: start of the sub-step");
@@ -891,7 +896,7 @@ void StartSubStep(cStageScene& scene, cHero* hero, bool heroAlive, bool frameSta
   }
   step.PutActiveInOrder();
   // Nothing above wakes a character: the ones that rest have missed this start.
-  objects.EndStart(heroAlive);
+  objects.m_Resting.EndStart(heroAlive);
   WalkItems(scene, heroAlive);
   {
     PASS_TIMER("logic: shots' appearance");

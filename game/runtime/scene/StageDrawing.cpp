@@ -203,7 +203,7 @@ void WalkDrawnObjects(Scene& scene, Visitor&& visit, cDrawnCharas which = cDrawn
     if (cHero* hero = FirstPlayer(); hero && inLayer(hero->m_Record.m_cZ)) visit.Hero(*hero);
     // A resting item is off the screen: the items on it are among the ones that do not rest.
     std::vector<cItemHandle> items;
-    objects.ItemsNotResting(items);
+    objects.m_Resting.ItemsNotResting(items);
     for (const cItemHandle& handle : items) {
       auto* item = objects.FindItem(handle);
       if (item && inLayer(item->m_Item.m_cZ) && item->m_bOnScreen) visit.Item(*item);

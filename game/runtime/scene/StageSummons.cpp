@@ -52,8 +52,8 @@ int FlagCharasInCell(int index, int cx, int cy, const cEdShot& detail) {
     if (detail.m_bFailIfHero) return 1;
   }
   std::vector<cCharaHandle> candidates;
-  objects.Resting().BoxesTouching(cHitRect{left, top, right, bottom}, candidates);
-  objects.NotResting(candidates);
+  objects.m_Resting.Charas().BoxesTouching(cHitRect{left, top, right, bottom}, candidates);
+  objects.m_Resting.NotResting(candidates);
   for (const cCharaHandle& handle : candidates) {
     const cNpcChara* seen = objects.FindNpc(handle);
     if (!seen || seen->m_bDead || !seen->m_bAppeared || !inCell(*seen)) continue;

@@ -215,6 +215,6 @@ int CheckBlockCondition(cMapCell& cell) {
 
 int PeekBlockCondition(const cMapCell& cell) {
   const cEdBlock& block = cell.Block();
-  if (block.m_vCond.empty() || (block.m_bOnceTrue && cell.m_bLatched)) return 1;
+  if (!GateAsks(block.m_vCond, block.m_bOnceTrue, cell.m_bLatched)) return 1;
   return g_pPlayedBlockMap->Conditions().PeekBlockConditions(block.m_vCond, block.m_cJudge);
 }

@@ -124,10 +124,13 @@ extern cBlockMap*& g_pPlayedBlockMap;
 // The appearance gate of a record (a block, a character, an item): no conditions -> 1; a record
 // that holds once its conditions held and whose latch is set -> 1; else the conditions are
 // evaluated (`hold()`), and when they hold the latch is set.
+// Whether the gate asks its conditions: it has some and is not latched open.
+inline bool GateAsks(const std::vector<cEdCond>& conds, int once, uint8_t latch) {
+  return !conds.empty() && !(once && latch);
+}
 template <class Hold>
 int AppearanceGate(const std::vector<cEdCond>& conds, int once, uint8_t& latch, Hold&& hold) {
-  if (conds.empty()) return 1;
-  if (once && latch) return 1;
+  if (!GateAsks(conds, once, latch)) return 1;
   if (!hold()) return 0;
   latch = 1;
   return 1;

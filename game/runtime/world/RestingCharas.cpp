@@ -44,7 +44,7 @@ void cRestingCharas::Widen(const cEntry& entry) {
 bool cRestingCharas::cEntry::SameAs(const cEntry& other) const {
   if (!(handle == other.handle) || list != other.list || skipX != other.skipX || skipY != other.skipY ||
       block != other.block || !std::equal(centre, centre + 2, other.centre) || id != other.id ||
-      invincible != other.invincible || hidden != other.hidden || contact != other.contact)
+      invincible != other.invincible || hidden != other.hidden || !(body == other.body))
     return false;
   return std::equal(box, box + 4, other.box) && std::equal(area[0], area[0] + 4, other.area[0]) &&
          std::equal(area[1], area[1] + 4, other.area[1]);
@@ -215,14 +215,14 @@ void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle
     });
 }
 
-bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body, bool contacts) const {
+bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side) const {
   bool touches = false;
   for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {
     if (other == list) continue;
     // The first touch answers; the entries left are passed over.
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
            [&](const cEntry& e) {
-             return touches = !e.block && !e.hidden && (!contacts || e.contact) && Overlaps(e.area[kBodyArea], body);
+             return touches = BodiesMeet(side, e.body) && Overlaps(e.area[kBodyArea], body);
            });
   }
   return touches;

@@ -11,7 +11,7 @@
 // screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
-// cStageObjects::Rest). While it rests nothing of it changes: whatever reaches it (a handle
+// cStageResting::Rest). While it rests nothing of it changes: whatever reaches it (a handle
 // resolved for change, a search by serial, a death, its group's flag, the answer of its
 // conditions) wakes it first (cStageObjects), and the walk visits it. What would make a resting
 // character act without anything reaching it is the screen coming within its action range,
@@ -38,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/runtime/world/BodyContact.h"
 #include "game/runtime/world/HitRect.h"
 #include "game/runtime/play/ObjectHandle.h"
 #include "game/runtime/world/RestingCentres.h"
@@ -66,9 +67,8 @@ class cRestingCharas {
     // search for the nearest takes it, so the hit pass's areas and the centres leave it out; the
     // screen and the vanish lines still reach it.
     uint8_t hidden = 0;
-    // A body contact with it can change something (cChara::ContactCanChange): a resting body
-    // that cannot touches another that cannot and neither changes.
-    uint8_t contact = 0;
+    // Its side of a contact of bodies (BodyContact.h), as the hit pass would meet it.
+    cContactSide body;
 
     bool SameAs(const cEntry& other) const;
   };
@@ -110,10 +110,9 @@ class cRestingCharas {
   bool AreaExtent(int list, AreaKind kind, cHitRect& out) const;
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
-  // Whether a resting body of another faction list than `list` touches `body`, of a character
-  // that is not a block character (a block character's body meets no other) and that appears,
-  // with `contacts` only one whose contact can change something (cEntry::contact).
-  bool BodyOfOtherListTouches(int list, const cHitRect& body, bool contacts = false) const;
+  // Whether a resting body of another faction list than `list` touches `body` and the hit pass
+  // would meet the two, `side` being the side of `body` (BodiesMeet, BodyContact.h).
+  bool BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.

@@ -1,5 +1,11 @@
 #include "game/runtime/world/RestingHolders.h"
 
+#include <string>
+#include <utility>
+
+#include "foundation/Record.h"
+#include "game/runtime/world/ConditionOperands.h"
+
 void cRestingHolders::Clear() {
   m_Gates.clear();
   m_GateByList.clear();
@@ -10,44 +16,24 @@ void cRestingHolders::Clear() {
 
 namespace {
 
-// What one condition reads, as bits: what every holder reads alike (a variable, the system), the
-// holder's own state, or more. A condition that reads nothing (a subject no code names: it
-// answers false) has none. As the conditions are asked (FlowConditions.cpp, StatusOperations.cpp),
-// for a character holder: the subject 0 is the holder, 1 its target, 2 the system.
+// What an operand reads, as bits: what every holder reads alike (a variable, the system), the
+// holder's own state, or more (its target, the hero's place against its own, a random number). An
+// item's conditions read the stage's first player where a character's read the holder: the same
+// for every item, but a random number.
 constexpr unsigned kShared = 1, kOwn = 2, kMore = 4;
 
-unsigned SubjectReads(int subject) { return subject == 0 ? kOwn : subject == 1 ? kMore : 0; }
-
-unsigned CharaConditionReads(const cEdCond& cond) {
-  switch (cond.m_cKind) {
-    case kCondCommonVar:
-    case kCondStageVar:
-      return kShared;
-    case kCondCharaVar:
-      return kOwn;
-    case kCondStatus: {
-      // The right operand is read first (a random number drawn whatever the left one is), then
-      // the left: a variable, a field of the system or of a subject.
-      unsigned reads = 0;
-      switch (cond.m_cSource) {
-        case 1: return kMore;  // a random number: drawn at every asking
-        case 2: reads = cond.m_cRightSubject == 2 ? kShared : SubjectReads(cond.m_cRightSubject); break;
-        case 3: reads = kShared; break;
-        default: break;
-      }
-      if (cond.m_cOperandType == 1) return reads | kShared;
-      if (cond.m_cOperandType != 0) return reads;
-      return reads | (cond.m_cSubject == 2 ? kShared : SubjectReads(cond.m_cSubject));
-    }
-    case kCondState:  // the system's scroll modes, or a subject's record
-      return cond.m_cSubject == 2 ? kShared : SubjectReads(cond.m_cSubject);
-    case kCondSituation:  // a subject's facing, footing, place on the screen
-      return SubjectReads(cond.m_cSubject);
-    case kCondDistance:  // the holder's place against the hero's or the target's
-      return cond.m_cSubject == 0 || cond.m_cSubject == 1 ? kMore : 0;
-    default:
-      return 0;
+unsigned OperandReads(CondOperand operand, bool item) {
+  switch (operand) {
+    case kOperandNone:
+    case kOperandConstant: return 0;
+    case kOperandRandom: return kMore;
+    case kOperandVariable:
+    case kOperandSystem: return kShared;
+    case kOperandHolder: return item ? kShared : kOwn;
+    case kOperandTarget:
+    case kOperandHero: return item ? kShared : kMore;
   }
+  return kMore;
 }
 
 }  // namespace
@@ -55,31 +41,69 @@ unsigned CharaConditionReads(const cEdCond& cond) {
 cRestingHolders::Reads cRestingHolders::ReadsOf(const std::vector<cEdCond>& conditions, bool item) {
   unsigned reads = 0;
   for (const cEdCond& cond : conditions) {
-    // An item's conditions read the stage's first player where a character's read the holder:
-    // the same for every item, but a random number.
-    if (item)
-      reads |= cond.m_cKind == kCondStatus && cond.m_cSource == 1 ? kMore : kShared;
-    else
-      reads |= CharaConditionReads(cond);
+    const cCondOperands operands = OperandsOf(cond);
+    reads |= OperandReads(operands.left, item) | OperandReads(operands.right, item);
   }
   if (reads & kMore) return kReadsMore;
   if (reads & kOwn) return reads & kShared ? kReadsMore : kReadsOwn;
   return kReadsShared;
 }
 
+namespace {
+
+// Where a condition record keeps what its field table registers (at the current version): each
+// scalar field's place and size in bytes, and each string's place. Two conditions with the same
+// bytes there and the same strings are the same condition (IsEqualRecord).
+struct cCondLayout {
+  std::vector<std::pair<size_t, size_t>> scalars;
+  std::vector<size_t> strings;
+};
+
+const cCondLayout& CondLayout() {
+  static const cCondLayout layout = [] {
+    cCondLayout out;
+    cEdCond probe;
+    probe.RegisterFields(kRecordVersion);
+    const char* base = reinterpret_cast<const char*>(&probe);
+    for (int i = 0; i < probe.FieldCount(); ++i) {
+      const RECFIELD& field = probe.FieldAt(i);
+      out.scalars.emplace_back(static_cast<size_t>(static_cast<const char*>(field.member) - base),
+                               static_cast<size_t>(field.size) * field.count);
+    }
+    for (int i = 0; i < probe.StringCount(); ++i)
+      out.strings.push_back(static_cast<size_t>(reinterpret_cast<const char*>(probe.StringAt(i).member) - base));
+    probe.ReleaseFieldList();
+    return out;
+  }();
+  return layout;
+}
+
+// The whole condition record appended to `key`: every registered field's bytes, then each string
+// with its length.
+void AppendCondition(const cEdCond& cond, std::string& key) {
+  const cCondLayout& layout = CondLayout();
+  const char* base = reinterpret_cast<const char*>(&cond);
+  for (const auto& [at, size] : layout.scalars) key.append(base + at, size);
+  for (const size_t at : layout.strings) {
+    const std::string& text = *reinterpret_cast<const std::string*>(base + at);
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key.append(text);
+  }
+}
+
+}  // namespace
+
 int32_t cRestingHolders::GateOf(const std::vector<cEdCond>& conditions, int judge, bool item) {
   if (conditions.empty() || ReadsOf(conditions, item) != kReadsShared) return -1;
-  m_vnKey.assign({item ? 1 : 0, judge});
-  for (const cEdCond& cond : conditions)
-    m_vnKey.insert(m_vnKey.end(), {cond.m_cKind, cond.m_cOperandType, cond.m_cVarScope, cond.m_cSubject, cond.m_cIndex,
-                                   cond.m_sNumber, cond.m_cSource, cond.m_nValue, cond.m_nRandMin, cond.m_nRandMax,
-                                   cond.m_cRightSubject, cond.m_cRightIndex, cond.m_cRightScope, cond.m_sRightNumber,
-                                   cond.m_cCompare, cond.m_bPercent, cond.m_cDistShape});
-  const auto found = m_GateByList.find(m_vnKey);
+  m_Key.assign(1, item ? '\1' : '\0');
+  m_Key.append(reinterpret_cast<const char*>(&judge), sizeof judge);
+  for (const cEdCond& cond : conditions) AppendCondition(cond, m_Key);
+  const auto found = m_GateByList.find(m_Key);
   if (found != m_GateByList.end()) return found->second;
   const int32_t gate = static_cast<int32_t>(m_Gates.size());
   m_Gates.push_back(cGate{conditions, judge});
-  m_GateByList.emplace(m_vnKey, gate);
+  m_GateByList.emplace(m_Key, gate);
   return gate;
 }
 

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "model/Condition.h"
@@ -37,12 +38,13 @@ class cRestingHolders {
   // whose conditions read the stage's first player): every holder answers it alike in a start
   // (kReadsShared), it reads the holder's own state alone (kReadsOwn), or more (kReadsMore: the
   // target, a distance to another, a random number, the holder's own state beside what every
-  // holder reads alike). An empty list reads nothing (kReadsShared).
+  // holder reads alike). An empty list reads nothing (kReadsShared). Each condition's operands are
+  // the ones the evaluator reads (ConditionOperands.h).
   enum Reads { kReadsShared, kReadsOwn, kReadsMore };
   static Reads ReadsOf(const std::vector<cEdCond>& conditions, bool item);
   // The gate of a condition list with its judge type, the same for every list of the same judge
-  // type, conditions and holder kind (made when first asked); -1 for a list that is not
-  // kReadsShared or that is empty.
+  // type and holder kind whose conditions are equal records, field for field (made when first
+  // asked); -1 for a list that is not kReadsShared or that is empty.
   int32_t GateOf(const std::vector<cEdCond>& conditions, int judge, bool item);
 
   // A resting character filed under its gate (-1: none) with the answer it came to rest with, and
@@ -116,9 +118,9 @@ class cRestingHolders {
     int judge = 0;
   };
   std::vector<cGate> m_Gates;
-  // The gates by what their lists are: the holder kind and the judge type, then every field of
-  // each condition.
-  std::map<std::vector<int32_t>, int32_t> m_GateByList;
-  std::vector<int32_t> m_vnKey;  // GateOf's key, kept for its storage
+  // The gates by what their lists are: the holder kind and the judge type, then each condition
+  // record whole (every field its field table registers).
+  std::map<std::string, int32_t> m_GateByList;
+  std::string m_Key;  // GateOf's key, kept for its storage
   cSlotsByKey m_Charas, m_Items, m_Groups;
 };

@@ -176,6 +176,11 @@ bool PrepareBenchScene(cStageScene& scene) {
   return true;
 }
 
+void SetUpMadeStage(cStageScene& scene) {
+  g_StageSettings.CopySettings(g_Stage, 1);
+  scene.SetStage(0, 1);
+}
+
 cEdCommand MoveCommand(int kind, std::vector<int32_t> params) {
   cEdCommand command;
   command.m_cTable = kTableMove;

@@ -88,6 +88,12 @@ class cPlayBench {
 // failed.
 bool PrepareBenchScene(cStageScene& scene);
 
+// The stage g_Stage holds, as a test or a bench made it, set up in `scene` from its start as the
+// game sets up a stage it loaded: its settings are the ones the restart after a miss takes again
+// (g_StageSettings), not those of the stage the bench loaded. `scene` is prepared
+// (PrepareBenchScene).
+void SetUpMadeStage(cStageScene& scene);
+
 // A command of movement kind `kind` with `params` (those not given 0), and a "常時" flow of
 // `commands`.
 cEdCommand MoveCommand(int kind, std::vector<int32_t> params = {});

@@ -632,7 +632,7 @@ std::vector<int> InteractionsTest::ExpectTheWalksOfShots(std::vector<cWalkedChar
   cStageObjects& objects = StageObjects();
   for (size_t n = 1; n < charas.size(); ++n)
     if (charas[n].rests) {
-      EXPECT_TRUE(objects.Rest(*objects.FindNpc(placed[n]->m_Self))) << what;
+      EXPECT_TRUE(objects.m_Resting.Rest(*objects.FindNpc(placed[n]->m_Self))) << what;
     }
   for (cWalkedShot& shot : shots) {
     cShotObject& made = AddShot(shot.faction, shot.x, shot.y, 1, static_cast<int>(shot.w), 16, shot.vanishByShot,

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "PlayBench.h"
+#include "RestingPlay.h"
+#include "RestingStages.h"
 #include "TestSupport.h"
 #include "foundation/MainWindow.h"
 #include "game/app/GameObjects.h"
@@ -18,6 +20,7 @@
 #include "game/runtime/play/PlayStateHash.h"
 #include "game/runtime/scene/PlayStateWalk.h"
 #include "game/runtime/scene/StageScene.h"
+#include "game/runtime/world/ScrollAxis.h"
 #include "model/Stage.h"
 
 namespace {
@@ -350,6 +353,27 @@ TEST(PlayBenchTest, AProjectsDefaultFolderServesAndDirectReadsSeeTheCurrentStep)
   EXPECT_FALSE(IsPlayKeyDown(VK_SPACE));  // before the first poll
   play.Step(3);
   EXPECT_EQ(std::vector<int>({VK_SPACE, VK_F1, VK_F3}), seen);
+}
+
+// A stage a test makes plays after a miss as it was made: the restart sets up its settings again
+// (its size, here), not those of the stage the bench loaded. The stage has no ground: the hero
+// falls out of it, and it is set up again.
+TEST(PlayBenchTest, AMadeStageIsSetUpAgainAfterAMissWithItsOwnSettings) {
+  test::cRestingPlay play;
+  ASSERT_TRUE(play.Open()) << play.Play().Failure();
+  const int loadedWidth = g_Stage.m_nWidth;
+  const int width = loadedWidth == 47 ? 48 : 47;
+  const int lives = 3;
+  const auto made = [width] {
+    test::Ground(width);
+    g_Stage.m_vBlock.clear();
+    g_PlayState.m_nLives = lives;
+  };
+  test::cWoken woken;
+  play.Attempt(made, {}, 400, true, woken, 400);
+  ASSERT_LT(g_PlayState.m_nLives, lives) << "the hero did not fall";
+  EXPECT_EQ(width, g_Stage.m_nWidth);
+  EXPECT_EQ(width + 2 * kMarginCells, AxisX().m_nCells);
 }
 
 }  // namespace

@@ -400,7 +400,7 @@ TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
   size_t acting = 0;
   for (const cNpcChara& c : m_pScene->m_Objects.m_Charas) acting += c.m_bActive ? 1 : 0;
   EXPECT_EQ(20u, acting);
-  EXPECT_GT(m_pScene->m_Objects.Resting().Filed(), kAwakeBound);
+  EXPECT_GT(m_pScene->m_Objects.m_Resting.Charas().Filed(), kAwakeBound);
   EXPECT_TRUE(ReportLines().empty());
 }
 
@@ -450,7 +450,7 @@ TEST_F(BoundsTest, SummonsThatStayAwakeWithoutActingStopAtTheAwakeBound) {
   Frames(300);
   EXPECT_EQ(kAwakeBound, m_pScene->m_Objects.AwakeSummonedItems());
   EXPECT_GT(m_pScene->m_Objects.ItemsAlive(), kAwakeBound + 2000) << "the ones off the screen rest";
-  EXPECT_GT(m_pScene->m_Objects.RestingItems().Filed(), 2000u);
+  EXPECT_GT(m_pScene->m_Objects.m_Resting.Items().Filed(), 2000u);
   lines = ReportLines();
   ASSERT_EQ(2u, lines.size());
   EXPECT_NE(std::string::npos,

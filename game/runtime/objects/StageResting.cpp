@@ -1,13 +1,12 @@
-// The owner's resting characters and items (cStageObjects, StageObjects.h): the appearance walk's
-// and the item walk's beginnings and ends, what a visit files as resting or keeps awake, the
-// wakes, the starts' countdowns and their schedules, and the lists of the ones that do not rest.
-#include "game/runtime/objects/StageObjects.h"
+// The resting part of the owner of a stage's objects (StageResting.h).
+#include "game/runtime/objects/StageResting.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/objects/StageObjects.h"
 #include "model/Stage.h"
 
 namespace {
@@ -42,17 +41,74 @@ bool WholeRect(const cHitRect& r, int32_t out[4]) {
 
 }  // namespace
 
-void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
+void cStageResting::Clear() {
+  m_Items.Clear();
+  m_vAwakeItems.clear();
+  m_vStirredItems.clear();
+  m_Charas.Clear();
+  m_vAwake.clear();
+  m_vStirred.clear();
+  m_bInWalk = false;
+  m_vWokenInWalk.clear();
+  m_Holders.Clear();
+  m_vnMetAt.clear();
+  ++m_nVersion;
+  m_CharaSchedule.Clear();
+  m_ItemSchedule.Clear();
+}
+
+void cStageResting::CharaLeft(int32_t slot) {
+  m_CharaSchedule.Unschedule(slot);
+  m_Charas.Unfile(slot);
+  m_Holders.UnfileChara(slot);
+  ++m_nVersion;
+}
+
+void cStageResting::ItemLeft(int32_t slot) {
+  m_Items.Unfile(slot);
+  m_ItemSchedule.Unschedule(slot);
+  m_Holders.UnfileItem(slot);
+}
+
+void cStageResting::MetInContact(cCharaHandle handle) {
+  if (handle.m_nSlot < 0) return;
+  const size_t slot = static_cast<size_t>(handle.m_nSlot);
+  const size_t slots = m_Owner.m_CharaSlots.size();
+  if (slot >= m_vnMetAt.size()) m_vnMetAt.resize(slots > slot ? slots : slot + 1, 0);
+  m_vnMetAt[slot] = m_nWalks;
+}
+
+void cStageResting::Wake(const cChara& chara) {
+  if (m_Charas.Filed() == 0) return;  // none rests
+  const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(chara.m_Self);
+  if (entry && entry->m_pChara == &chara && entry->m_bResting) Wake(chara.m_Self.m_nSlot, chara.m_Self);
+}
+
+void cStageResting::Wake(int32_t slot, cCharaHandle handle) {
+  cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
+  cRestingCheck::CheckUnchanged(*entry.m_Node);
+  CatchUp(slot);
+  m_CharaSchedule.Unschedule(slot);
+  m_Holders.UnfileChara(slot);
+  entry.m_bResting = false;
+  ++m_nVersion;
+  m_Charas.NoteWoken(slot, m_Owner.m_nAreaStamp);
+  m_vStirred.push_back(handle);
+  if (m_bInWalk) m_vWokenInWalk.push_back(handle);
+}
+
+void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
   ++m_nWalks;
+  auto& slots = m_Owner.m_CharaSlots;
   // The resting holders of the condition lists whose answer has changed are woken.
   if (m_Holders.GatedCharas() > 0) {
     std::vector<int32_t> changed;
-    m_Holders.JudgeCharas([this, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
-      return judge(conditions, type, m_CharaSlots[static_cast<size_t>(slot)].m_pChara);
+    m_Holders.JudgeCharas([&slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+      return judge(conditions, type, slots[static_cast<size_t>(slot)].m_pChara);
     }, changed);
     for (const int32_t slot : changed) {
-      cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-      if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
+      const cStageObjects::cCharaSlot& entry = slots[static_cast<size_t>(slot)];
+      if (entry.m_bResting) Wake(slot, cCharaHandle{slot, entry.m_nSerial});
     }
   }
   // The characters woken since the last walk leave the index (the ones that rest still are filed
@@ -62,13 +118,13 @@ void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   stirred.swap(m_vStirred);
   size_t kept = 0;
   for (const cCharaHandle& handle : stirred) {
-    const cCharaSlot* entry = CharaSlotOf(handle);
+    const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(handle);
     if (!entry || !entry->m_bNpc || entry->m_bResting) continue;
-    m_Resting.Unfile(handle.m_nSlot);
+    m_Charas.Unfile(handle.m_nSlot);
     stirred[kept++] = handle;
   }
   stirred.resize(kept);
-  m_Resting.InRangeOfScreen(x, y, stirred);
+  m_Charas.InRangeOfScreen(x, y, stirred);
   visits.swap(m_vAwake);
   m_vAwake.clear();
   MergeInOrder(visits, stirred);
@@ -76,26 +132,26 @@ void cStageObjects::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   m_vWokenInWalk.clear();
 }
 
-void cStageObjects::EndRestingWalk() {
+void cStageResting::EndRestingWalk() {
   m_bInWalk = false;
   m_vWokenInWalk.clear();
   // The ones woken during the walk that it visited after their wake and that came to rest again
   // are filed as they stand.
-  const auto rests = [this](const cCharaHandle& handle) { return IsResting(handle); };
+  const auto rests = [this](const cCharaHandle& handle) { return m_Owner.IsResting(handle); };
   m_vStirred.erase(std::remove_if(m_vStirred.begin(), m_vStirred.end(), rests), m_vStirred.end());
 }
 
-void cStageObjects::WakeGroup(int group, cCharaHandle visited) {
+void cStageResting::WakeGroup(int group, cCharaHandle visited) {
   if (m_Holders.GroupedCharas() == 0) return;
   std::vector<int32_t> members;
   m_Holders.TakeGroup(group, members);
   for (const int32_t slot : members) {
-    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-    if (entry.m_bResting && slot != visited.m_nSlot) Wake(entry, cCharaHandle{slot, entry.m_nSerial});
+    const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
+    if (entry.m_bResting && slot != visited.m_nSlot) Wake(slot, cCharaHandle{slot, entry.m_nSerial});
   }
 }
 
-bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
+bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
   out = cRestingCharas::cEntry();
   out.handle = chara.m_Self;
   out.list = list;
@@ -109,11 +165,11 @@ bool cStageObjects::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   out.id = chara.m_Record.m_cCharaId;
   out.invincible = chara.m_Record.m_cInvincible;
   out.hidden = chara.m_bAppeared ? 0 : 1;
-  out.contact = chara.ContactCanChange() ? 1 : 0;
+  out.body = chara.ContactSide(g_Stage.m_bNoDamageOffScreen != 0);
   return whole;
 }
 
-bool cStageObjects::FiledBox(const cStageObject& object, int32_t out[4]) {
+bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4]) {
   const double box[4] = {std::floor(object.m_dX), std::floor(object.m_dY), std::ceil(object.m_dRight),
                          std::ceil(object.m_dBottom)};
   bool whole = true;
@@ -124,8 +180,8 @@ bool cStageObjects::FiledBox(const cStageObject& object, int32_t out[4]) {
   return whole;
 }
 
-bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+bool cStageResting::Rest(const cNpcChara& chara, bool mayRest) {
+  cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
   // The death sweep looks only at the characters that do not rest (cStageScene::RunDeathSweep):
@@ -134,76 +190,74 @@ bool cStageObjects::Rest(const cNpcChara& chara, bool mayRest) {
   cRestingCharas::cEntry filed;
   const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
   const bool met = MetSinceLastWalk(slot);
-  CountAwake(*entry, !restful || met);
+  m_Owner.CountAwake(*entry, !restful || met);
   if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake()) {
-    StayAwake(*entry, chara);
+    StayAwake(slot, chara);
     return false;
   }
-  m_Resting.Unfile(slot);
-  // The hit pass meets two bodies that touch only when neither is a block character, both appear
-  // and, with "画面外ではダメージを受けない" on, both are on the screen (a resting one is not); and it
-  // passes over a pair whose contact can change nothing (cChara::ContactCanChange).
-  const bool meets = !g_Stage.m_bNoDamageOffScreen && !chara.m_Record.m_cBlock && chara.m_bAppeared;
-  if ((meets && m_Resting.BodyOfOtherListTouches(filed.list, chara.m_HitBody, !filed.contact)) ||
-      !m_Resting.File(filed)) {
-    StayAwake(*entry, chara);
+  m_Charas.Unfile(slot);
+  // A body the hit pass would meet beside a resting body of another list stays awake for the
+  // pass, which looks for resting characters only around the bodies that do not rest.
+  if ((filed.body.takesPart && m_Charas.BodyOfOtherListTouches(filed.list, chara.m_HitBody, filed.body)) ||
+      !m_Charas.File(filed)) {
+    StayAwake(slot, chara);
     return false;
   }
   entry->m_bResting = true;
-  ++m_nRestingVersion;
-  Schedule(*entry, slot);
+  ++m_nVersion;
+  Schedule(slot);
   // What it waits on besides the screen and its countdowns: the answer of its appearance
   // conditions, which let it appear or not (a list of its own state alone answers as it did
   // while it rests: no gate), and, while it appears, its group's flag.
   const cEdChara& record = chara.m_Record;
-  const bool asks = !record.m_vCond.empty() && !(record.m_bOnceTrue && chara.m_bAppearLatched);
-  m_Holders.FileChara(slot, asks ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
+  m_Holders.FileChara(slot, chara.AsksToAppear() ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
                       chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1);
   cRestingCheck::NoteRest(chara);
   return true;
 }
 
-void cStageObjects::KeepAwake(const cNpcChara& chara) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+void cStageResting::KeepAwake(const cNpcChara& chara) {
+  cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return;
-  CountAwake(*entry, true);
-  StayAwake(*entry, chara);
+  m_Owner.CountAwake(*entry, true);
+  StayAwake(chara.m_Self.m_nSlot, chara);
 }
 
-void cStageObjects::StayAwake(cCharaSlot& entry, const cNpcChara& chara) {
-  if (m_Resting.Filed() > 0 && m_Resting.IsFiled(chara.m_Self.m_nSlot)) {
-    m_Resting.Unfile(chara.m_Self.m_nSlot);
-    ++m_nRestingVersion;
+void cStageResting::StayAwake(int32_t slot, const cNpcChara& chara) {
+  if (m_Charas.Filed() > 0 && m_Charas.IsFiled(slot)) {
+    m_Charas.Unfile(slot);
+    ++m_nVersion;
   }
   // Only a resting character is in the schedules and with the holders (Rest files it there,
   // every wake takes it out).
+  cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
   if (entry.m_bResting) {
-    CatchUp(entry);
-    m_CharaSchedule.Unschedule(chara.m_Self.m_nSlot);
-    m_Holders.UnfileChara(chara.m_Self.m_nSlot);
+    CatchUp(slot);
+    m_CharaSchedule.Unschedule(slot);
+    m_Holders.UnfileChara(slot);
   }
   entry.m_bResting = false;
   m_vAwake.push_back(chara.m_Self);
 }
 
-void cStageObjects::BeginStart(bool lifeTimes) {
+void cStageResting::BeginStart(bool lifeTimes) {
   const auto wake = [this](int32_t slot) {
-    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
-    if (entry.m_bResting) Wake(entry, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
+    const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
+    if (entry.m_bResting) Wake(slot, cCharaHandle{slot, entry.m_nSerial});  // takes its entries out
   };
   m_CharaSchedule.WakeDue(kStarts, wake);
   if (lifeTimes) m_CharaSchedule.WakeDue(kLifeStarts, wake);
 }
 
-void cStageObjects::EndStart(bool lifeTimes) {
+void cStageResting::EndStart(bool lifeTimes) {
   m_CharaSchedule.Count(kStarts);
   if (lifeTimes) m_CharaSchedule.Count(kLifeStarts);
 }
 
-void cStageObjects::Reached(cNpcChara& chara) {
-  cCharaSlot* entry = MutableSlotOf(chara.m_Self);
+void cStageResting::Reached(cNpcChara& chara) {
+  const cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara || !entry->m_bResting) return;
-  CatchUp(*entry);
+  CatchUp(chara.m_Self.m_nSlot);
   cRestingCheck::NoteRest(chara);  // it rests on as it stands now
 }
 
@@ -211,9 +265,8 @@ void cStageObjects::Reached(cNpcChara& chara) {
 // each immunity until it reaches 0, where it ends, and the life time while the hero lives (the
 // resting character does not die meanwhile: whatever kills it wakes it first). The schedule
 // wakes it before any of them would end, and before its life time would go below 0.
-void cStageObjects::CatchUp(cCharaSlot& entry) {
-  cNpcChara& c = *entry.m_Node;
-  const int32_t slot = static_cast<int32_t>(&entry - m_CharaSlots.data());
+void cStageResting::CatchUp(int32_t slot) {
+  cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
   const int64_t starts = m_CharaSchedule.TakeMissed(slot, kStarts);
   const int64_t lifeStarts = m_CharaSchedule.TakeMissed(slot, kLifeStarts);
   if (starts > 0) {
@@ -226,9 +279,9 @@ void cStageObjects::CatchUp(cCharaSlot& entry) {
   if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX) c.m_nLifeTime = CountedDown(c.m_nLifeTime, lifeStarts);
 }
 
-void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
+void cStageResting::Schedule(int32_t slot) {
   m_CharaSchedule.Rest(slot);
-  const cNpcChara& c = *entry.m_Node;
+  const cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
   // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
   int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
   for (const cImmunity& immunity : c.m_lstImmunity) least = std::min<int64_t>(least, immunity.m_nCountdown);
@@ -237,36 +290,36 @@ void cStageObjects::Schedule(cCharaSlot& entry, int32_t slot) {
   if (c.m_nLifeTime != INT_MAX) m_CharaSchedule.Due(slot, kLifeStarts, c.m_nLifeTime);
 }
 
-void cStageObjects::SettleCountdowns() {
+void cStageResting::SettleCountdowns() {
   m_CharaSchedule.ForEachDue([this](int32_t slot) {
-    cCharaSlot& entry = m_CharaSlots[static_cast<size_t>(slot)];
+    const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
     if (!entry.m_bResting) return;
-    CatchUp(entry);
+    CatchUp(slot);
     cRestingCheck::NoteRest(*entry.m_Node);
   });
-  m_ItemSchedule.ForEachDue([this](int32_t slot) { CatchUpItem(m_ItemSlots[static_cast<size_t>(slot)]); });
+  m_ItemSchedule.ForEachDue([this](int32_t slot) { CatchUpItem(slot); });
 }
 
-void cStageObjects::NotResting(std::vector<cCharaHandle>& list) const {
+void cStageResting::NotResting(std::vector<cCharaHandle>& list) const {
   std::vector<cCharaHandle> more = m_vStirred;
   more.insert(more.end(), list.begin(), list.end());
   list = m_vAwake;
   MergeInOrder(list, more);
 }
 
-const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
-  const size_t at = static_cast<size_t>(FactionList(list, sizeof(cUnresting)));
+const std::vector<cCharaHandle>& cStageResting::Unresting(int list) {
+  const size_t at = static_cast<size_t>(m_Owner.FactionList(list, sizeof(cUnresting)));
   if (m_Unresting.size() < static_cast<size_t>(kFactions)) m_Unresting.resize(kFactions);
   cUnresting& cache = m_Unresting[at];
-  if (cache.taken && cache.restingVersion == m_nRestingVersion && cache.listsVersion == m_nCharaListsVersion)
+  if (cache.taken && cache.restingVersion == m_nVersion && cache.listsVersion == m_Owner.m_nCharaListsVersion)
     return cache.charas;
   std::vector<cCharaHandle>& out = cache.charas;
   out.clear();
   const auto listed = [this, at](const cCharaHandle& handle) {
-    const cCharaSlot* entry = CharaSlotOf(handle);
+    const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(handle);
     return entry && entry->m_nFactionList == static_cast<int32_t>(at) && !entry->m_bResting;
   };
-  for (const cCharaHandle& handle : m_vListedApart)
+  for (const cCharaHandle& handle : m_Owner.m_vListedApart)
     if (listed(handle)) out.push_back(handle);
   for (const cCharaHandle& handle : m_vAwake)
     if (listed(handle)) out.push_back(handle);
@@ -277,21 +330,22 @@ const std::vector<cCharaHandle>& cStageObjects::Unresting(int list) {
     if (listed(handle)) stirred.push_back(handle);
   MergeInOrder(out, stirred);
   cache.taken = true;
-  cache.restingVersion = m_nRestingVersion;
-  cache.listsVersion = m_nCharaListsVersion;
+  cache.restingVersion = m_nVersion;
+  cache.listsVersion = m_Owner.m_nCharaListsVersion;
   return out;
 }
 
-void cStageObjects::ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out) {
+void cStageResting::ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out) {
   for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
 }
 
-const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
+const std::vector<cItemHandle>& cStageResting::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
+  auto& slots = m_Owner.m_ItemSlots;
   // The resting items whose life time this walk ends are woken, brought up to date with the
   // walks before it.
   if (lifeTimes)
-    m_ItemSchedule.WakeDue(kItemLifeWalks, [this](int32_t slot) {
-      WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});  // takes its entry out
+    m_ItemSchedule.WakeDue(kItemLifeWalks, [this, &slots](int32_t slot) {
+      WakeItem(cItemHandle{slot, slots[static_cast<size_t>(slot)].m_nSerial});  // takes its entry out
     });
   // The resting items whose condition list answers otherwise than when they came to rest.
   if (m_Holders.GatedItems() > 0) {
@@ -299,22 +353,22 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y,
     m_Holders.JudgeItems([judge](const std::vector<cEdCond>& conditions, int type, int32_t) {
       return judge(conditions, type, nullptr);
     }, changed);
-    for (const int32_t slot : changed) WakeItem(cItemHandle{slot, m_ItemSlots[static_cast<size_t>(slot)].m_nSerial});
+    for (const int32_t slot : changed) WakeItem(cItemHandle{slot, slots[static_cast<size_t>(slot)].m_nSerial});
   }
   // The items woken since the last walk leave the index (the ones that rest still are filed
   // again as they stand now), the ones that left the stage are dropped.
   std::vector<cItemHandle> stirred;
   stirred.swap(m_vStirredItems);
   for (const cItemHandle& handle : stirred)
-    if (ItemSlotOf(handle)) m_RestingItems.Unfile(handle.m_nSlot);
+    if (m_Owner.ItemSlotOf(handle)) m_Items.Unfile(handle.m_nSlot);
   std::vector<cCharaHandle> reached;
-  m_RestingItems.InRangeOfScreen(x, y, reached);
+  m_Items.InRangeOfScreen(x, y, reached);
   // The resting ones the screen reaches are visited: brought up to date with the walks before
   // this one, which counts them itself.
   for (const cCharaHandle& handle : reached) {
-    cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
-    CatchUpItem(entry);
-    if (lifeTimes && entry.m_bResting) m_ItemSchedule.CountedNow(handle.m_nSlot, kItemLifeWalks);
+    CatchUpItem(handle.m_nSlot);
+    if (lifeTimes && slots[static_cast<size_t>(handle.m_nSlot)].m_bResting)
+      m_ItemSchedule.CountedNow(handle.m_nSlot, kItemLifeWalks);
   }
   if (lifeTimes) m_ItemSchedule.Count(kItemLifeWalks);
   ItemHandles(reached, stirred);
@@ -324,98 +378,90 @@ const std::vector<cItemHandle>& cStageObjects::BeginItemWalk(double x, double y,
   return m_vItemVisits;
 }
 
-bool cStageObjects::RestItem(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
+bool cStageResting::RestItem(const cItemObject& item) {
+  const cStageObjects::cItemSlot* found = m_Owner.ItemSlotOf(item.m_Self);
   if (!found || &*found->m_Node != &item) return false;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
+  const int32_t slot = item.m_Self.m_nSlot;
+  cStageObjects::cItemSlot& entry = m_Owner.m_ItemSlots[static_cast<size_t>(slot)];
   if (entry.m_bResting) {  // filed, and nothing has reached it since; visited up to date
-    CatchUpItem(entry);
+    CatchUpItem(slot);
     return true;
   }
   cRestingCharas::cEntry filed;
-  filed.handle = cCharaHandle{item.m_Self.m_nSlot, item.m_Self.m_nSerial};
+  filed.handle = cCharaHandle{slot, item.m_Self.m_nSerial};
   filed.list = 0;
   const bool whole = FiledBox(item, filed.box);
   for (auto& area : filed.area) std::copy(filed.box, filed.box + 4, area);
-  CountAwake(entry, !whole);
-  m_RestingItems.Unfile(item.m_Self.m_nSlot);
-  if (!whole || cRestingCheck::EveryoneAwake() || !m_RestingItems.File(filed)) {
-    StayItemAwake(entry, item);
+  m_Owner.CountAwake(entry, !whole);
+  m_Items.Unfile(slot);
+  if (!whole || cRestingCheck::EveryoneAwake() || !m_Items.File(filed)) {
+    StayItemAwake(slot, item);
     return false;
   }
   entry.m_bResting = true;
-  m_ItemSchedule.Rest(item.m_Self.m_nSlot);
+  m_ItemSchedule.Rest(slot);
   // Its life time goes below 0 in the (n + 1)-th walk that counts it from here: woken before it.
-  if (item.m_nLifeTime != INT_MAX) m_ItemSchedule.Due(item.m_Self.m_nSlot, kItemLifeWalks, item.m_nLifeTime);
+  if (item.m_nLifeTime != INT_MAX) m_ItemSchedule.Due(slot, kItemLifeWalks, item.m_nLifeTime);
   // A placed item's conditions, still asked, wait for their answer to change.
   const cEdItem& record = item.m_Item;
-  if (!item.m_bSummoned && !record.m_vCond.empty() && !(record.m_bOnceTrue && item.m_bAppearLatched))
-    m_Holders.FileItem(item.m_Self.m_nSlot, m_Holders.GateOf(record.m_vCond, record.m_cJudge, true),
-                       item.m_bAppeared != 0);
+  if (item.AsksToAppear())
+    m_Holders.FileItem(slot, m_Holders.GateOf(record.m_vCond, record.m_cJudge, true), item.m_bAppeared != 0);
   return true;
 }
 
-void cStageObjects::KeepItemAwake(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
+void cStageResting::KeepItemAwake(const cItemObject& item) {
+  const cStageObjects::cItemSlot* found = m_Owner.ItemSlotOf(item.m_Self);
   if (!found || &*found->m_Node != &item) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  CountAwake(entry, true);
-  StayItemAwake(entry, item);
+  m_Owner.CountAwake(m_Owner.m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)], true);
+  StayItemAwake(item.m_Self.m_nSlot, item);
 }
 
-void cStageObjects::StayItemAwake(cItemSlot& entry, const cItemObject& item) {
-  if (m_RestingItems.Filed() > 0) m_RestingItems.Unfile(item.m_Self.m_nSlot);
-  if (entry.m_bResting) CatchUpItem(entry);
-  m_ItemSchedule.Unschedule(item.m_Self.m_nSlot);
-  m_Holders.UnfileItem(item.m_Self.m_nSlot);
+void cStageResting::StayItemAwake(int32_t slot, const cItemObject& item) {
+  if (m_Items.Filed() > 0) m_Items.Unfile(slot);
+  cStageObjects::cItemSlot& entry = m_Owner.m_ItemSlots[static_cast<size_t>(slot)];
+  if (entry.m_bResting) CatchUpItem(slot);
+  m_ItemSchedule.Unschedule(slot);
+  m_Holders.UnfileItem(slot);
   entry.m_bResting = false;
   m_vAwakeItems.push_back(item.m_Self);
 }
 
-void cStageObjects::WakeItem(cItemHandle handle) {
-  if (!IsItemResting(handle)) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(handle.m_nSlot)];
-  CatchUpItem(entry);
+void cStageResting::WakeItem(cItemHandle handle) {
+  if (!m_Owner.IsItemResting(handle)) return;
+  CatchUpItem(handle.m_nSlot);
   m_ItemSchedule.Unschedule(handle.m_nSlot);
   m_Holders.UnfileItem(handle.m_nSlot);
-  entry.m_bResting = false;
+  m_Owner.m_ItemSlots[static_cast<size_t>(handle.m_nSlot)].m_bResting = false;
   m_vStirredItems.push_back(handle);
 }
 
 // What the walks that counted the life times while it rested would have done to it (it is woken
 // before its life time would go below 0).
-void cStageObjects::CatchUpItem(cItemSlot& entry) {
+void cStageResting::CatchUpItem(int32_t slot) {
+  cStageObjects::cItemSlot& entry = m_Owner.m_ItemSlots[static_cast<size_t>(slot)];
   if (!entry.m_bResting) return;
-  const int64_t walks = m_ItemSchedule.TakeMissed(static_cast<int32_t>(&entry - m_ItemSlots.data()), kItemLifeWalks);
+  const int64_t walks = m_ItemSchedule.TakeMissed(slot, kItemLifeWalks);
   cItemObject& item = *entry.m_Node;
   if (walks > 0 && item.m_nLifeTime != INT_MAX) item.m_nLifeTime = CountedDown(item.m_nLifeTime, walks);
 }
 
-void cStageObjects::SummonedItem(const cItemObject& item) {
-  const cItemSlot* found = ItemSlotOf(item.m_Self);
-  if (!found || &*found->m_Node != &item) return;
-  cItemSlot& entry = m_ItemSlots[static_cast<size_t>(item.m_Self.m_nSlot)];
-  entry.m_bSummoned = true;
-  CountAwake(entry, true);
-}
-
-void cStageObjects::ItemsNotResting(std::vector<cItemHandle>& list) const {
+void cStageResting::ItemsNotResting(std::vector<cItemHandle>& list) const {
   std::vector<cItemHandle> more = m_vStirredItems;
   more.insert(more.end(), list.begin(), list.end());
   list = m_vAwakeItems;
   MergeInOrder(list, more);
 }
 
-void cStageObjects::RestingItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const {
-  if (m_RestingItems.Filed() == 0) return;
+void cStageResting::ItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const {
+  if (m_Items.Filed() == 0) return;
   std::vector<cCharaHandle> found;
-  m_RestingItems.Touching(0, cRestingCharas::kBodyArea, box, UINT64_MAX, found);
+  m_Items.Touching(0, cRestingCharas::kBodyArea, box, UINT64_MAX, found);
   ItemHandles(found, out);
 }
 
-void cStageObjects::RestingItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const {
-  if (m_RestingItems.Filed() == 0) return;
+void cStageResting::ItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const {
+  if (m_Items.Filed() == 0) return;
   std::vector<cCharaHandle> found;
-  m_RestingItems.Beyond(lines, false, found);
+  m_Items.Beyond(lines, false, found);
   ItemHandles(found, out);
 }

@@ -1,0 +1,235 @@
+// The resting part of the owner of a stage's objects (cStageObjects, StageObjects.h): the
+// characters and items that rest (RestingCharas.h) and what they wait on (their gates and groups,
+// RestingHolders.h; the schedules of their countdowns, RestingSchedule.h), the lists of the ones
+// that do not rest, the appearance walk's and the item walk's beginnings and ends, what a visit
+// files as resting or keeps awake, and the wakes. Whether a character or an item rests is kept in
+// its slot (cStageObjects::IsResting), which only this part changes; the rest of its bookkeeping
+// is here, derived from the objects and no part of the play state (the state hash reads the
+// resting countdowns brought up to date: SettleCountdowns).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/runtime/play/ObjectHandle.h"
+#include "game/runtime/world/HitRect.h"
+#include "game/runtime/world/RestingCharas.h"
+#include "game/runtime/world/RestingHolders.h"
+#include "game/runtime/world/RestingSchedule.h"
+#include "game/runtime/world/ScreenLines.h"
+#include "model/Condition.h"
+
+class cChara;
+class cItemObject;
+class cNpcChara;
+class cStageObject;
+class cStageObjects;
+
+class cStageResting {
+ public:
+  explicit cStageResting(cStageObjects& owner) : m_Owner(owner) {}
+  cStageResting(const cStageResting&) = delete;
+  cStageResting& operator=(const cStageResting&) = delete;
+
+  // `judge(conditions, judgeType, holder)` answers a gate's list now (RestingHolders.h): for the
+  // characters `holder` is one of its holders, for the items null.
+  using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge, cChara* holder);
+
+  // The characters that rest (RestingCharas.h). The appearance walk of a sub-step visits the
+  // characters BeginRestingWalk gives it, in list order: the ones awake, the ones woken or come
+  // since the last walk (the resting ones whose appearance condition list `judge` now answers
+  // otherwise than when they came to rest among them: RestingHolders.h), and the resting ones
+  // that the screen at (x, y) may have within their action range. After its visit each one rests
+  // (Rest: filed as it stands now) or stays awake (KeepAwake). The walk passes over the others.
+  // A resting character woken while the walk is under way (by a visit: an appearance condition
+  // that reads its target, its group's flag set, WakeGroup) is the walk's to visit in the same
+  // walk (TakeWoken gives it the ones woken since it last asked) or to give the start it missed;
+  // the next walk visits the ones that did not come to rest again after (EndRestingWalk).
+  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge);
+  void TakeWoken(std::vector<cCharaHandle>& woken) {
+    woken.insert(woken.end(), m_vWokenInWalk.begin(), m_vWokenInWalk.end());
+    m_vWokenInWalk.clear();
+  }
+  void EndRestingWalk();
+  // The resting members of group `group` are woken (the appearance walk has set its flag as it
+  // visits `visited`, which is in range and stays awake: its visit goes on).
+  void WakeGroup(int group, cCharaHandle visited);
+  // The hit pass met the character in a contact of bodies with a character of another faction
+  // list: it stays awake at the next walk's visit, and counts as awake for the bound on awake
+  // summons (Rest).
+  void MetInContact(cCharaHandle handle);
+  // The countdowns of the resting characters and items. A character whose
+  // only pending change is a countdown rests all the same: its life time ("使用時間"), counted
+  // by the starts of the sub-steps in which the hero lives, and its invincibility and immunities,
+  // counted by every start. Its fields stay as they were when it came to rest, and the owner
+  // counts the starts (BeginStart before the appearance walk of a sub-step, EndStart after the
+  // start's own walk); a resting character is brought up to date (as the starts it missed would
+  // have left it) when a walk reaches it (Reached) or it is woken, and BeginStart wakes, from a
+  // schedule kept by the count of starts, each one whose countdown the coming start ends (its
+  // life time taken below 0, its invincibility or an immunity down to 0), so that the start
+  // visits it as a walk of every character would. The items' life times likewise, counted by the
+  // item walks that count them (BeginItemWalk), in a schedule of the same kind
+  // (RestingSchedule.h). The state hash reads them brought up to date.
+  void BeginStart(bool lifeTimes);
+  void EndStart(bool lifeTimes);
+  void Reached(cNpcChara& chara);
+  // False, and the character stays awake, when it cannot be filed: an area or its position that
+  // is no whole number within the world's reach, a body the hit pass may meet that touches the
+  // resting body of a character of another faction list that it may meet, their contact able to
+  // change something (the hit pass would meet such a pair every sub-step, and it looks for
+  // resting characters only where bodies that do not rest are: BodiesMeet, BodyContact.h), or no
+  // faction list to file it in; or when the hit pass met it in a contact of bodies since the last
+  // walk, or `mayRest` is false (the walk keeps it awake for its own reasons). Only a filed
+  // character rests.
+  // A character that cannot rest by its own state (without HP, flagged dead, or an area not
+  // whole) or that the hit pass met since the last walk counts as awake for the bound on awake
+  // summons; one that cannot be filed for the index's own reasons does not: what counts is what
+  // a play that keeps every character awake counts too. (A character kept awake by a touch of a
+  // resting body is met by the next hit pass, and so counts from its next visit on.)
+  bool Rest(const cNpcChara& chara, bool mayRest = true);
+  void KeepAwake(const cNpcChara& chara);
+  // What the index keeps of the character as it stands now, filed in faction list `list`: false
+  // when a position or an area is no whole number within the world's reach (it is then not
+  // filed).
+  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
+  // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
+  // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
+  // whole number within the world's reach (that edge and the ones after it are then 0).
+  static bool FiledBox(const cStageObject& object, int32_t out[4]);
+  // A character reached otherwise than through a handle (a search of the list by serial, a
+  // death, a test's own change) is woken here before it changes.
+  void Wake(const cChara& chara);
+  // The resting character of slot `slot` is woken: it is visited by the next walk and stands for
+  // the hit pass's builds from here as the builds read it (RestingCharas.h).
+  void Wake(int32_t slot, cCharaHandle handle);
+
+  // The characters of faction list `list` that do not rest (the heroes and any other listed
+  // character that is not in the character list, the ones awake and the ones woken or come since
+  // the last walk), in list order: what the hit pass's indexes read
+  // themselves; the resting ones they take from Charas(). Taken again only when what rests or
+  // the lists have changed; valid until then.
+  const std::vector<cCharaHandle>& Unresting(int list);
+  // The characters that do not rest (the ones awake and the ones woken or come since the last
+  // walk) merged into `list` in list order, each once (`list` comes in any order).
+  void NotResting(std::vector<cCharaHandle>& list) const;
+  // A count of the changes of which characters rest: while it and the owner's CharaListsVersion
+  // stay, Unresting gives the same characters.
+  uint64_t Version() const { return m_nVersion; }
+  // The characters woken or come since the last walk, in the order they were (a pass that meets
+  // the characters of a list in list order looks here for the ones it has yet to meet).
+  const std::vector<cCharaHandle>& Stirred() const { return m_vStirred; }
+  // The ones the last walk left awake, in list order.
+  const std::vector<cCharaHandle>& Awake() const { return m_vAwake; }
+  const cRestingCharas& Charas() const { return m_Charas; }
+  // The resting characters by their centres, those of faction list `list` among them: the index
+  // keeps the centres of a list from the first search of it on (cRestingCharas::KeepCentres).
+  const cRestingCentres& Centres(int list) {
+    m_Charas.KeepCentres(list);
+    return m_Charas.Centres();
+  }
+
+  // The items that rest, as the characters do (RestingCharas.h): an item off the screen whose
+  // appearance asks no condition (or a list every item answers alike, all but a random number:
+  // RestingHolders.h), that the hero does not touch, changes in no walk of a sub-step until the
+  // screen reaches it, the hero's item area does, its life time runs out or the answer of its
+  // list changes. The walk of a sub-step's start visits the items BeginItemWalk gives it, in
+  // list order (the ones that do not rest, the resting ones the screen at (x, y) may reach, the
+  // resting ones whose list `judge` answers otherwise than when they came to rest and, in a walk
+  // that counts the life times (`lifeTimes`), the resting ones whose life time this walk ends),
+  // and after each visit the item rests (RestItem, false when it cannot: it stays awake) or stays
+  // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
+  // date when the item is visited or woken (BeginStart). Only its removal changes a resting
+  // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
+  bool RestItem(const cItemObject& item);
+  void KeepItemAwake(const cItemObject& item);
+  void WakeItem(cItemHandle handle);
+  // The items that do not rest merged into `list` in list order, each once.
+  void ItemsNotResting(std::vector<cItemHandle>& list) const;
+  // The resting items whose box may touch `box`, and the ones whose box may lie beyond the lines
+  // (as cRestingCharas::Beyond), appended to `out` unordered.
+  void ItemsTouching(const cHitRect& box, std::vector<cItemHandle>& out) const;
+  void ItemsBeyond(const cVanishLines& lines, std::vector<cItemHandle>& out) const;
+  // The items woken or come since the last item walk, in the order they were.
+  const std::vector<cItemHandle>& StirredItems() const { return m_vStirredItems; }
+  const cRestingCharas& Items() const { return m_Items; }
+  // The items the last item walk was given.
+  const std::vector<cItemHandle>& ItemVisits() const { return m_vItemVisits; }
+
+  // The owner's changes of its objects, told here: everything goes (Clear); a character comes
+  // (the next walk visits it), one is to leave (its handles name nothing already) or leaves; its
+  // slot is taken or let go; an item comes or leaves.
+  void Clear();
+  void CharaCame(cCharaHandle handle) {
+    m_vStirred.push_back(handle);
+    ++m_nVersion;
+  }
+  void CharaLeaving() { ++m_nVersion; }
+  void CharaLeft(int32_t slot);
+  void SlotChanged(int32_t slot) {
+    if (static_cast<size_t>(slot) < m_vnMetAt.size()) m_vnMetAt[static_cast<size_t>(slot)] = 0;
+  }
+  void ItemCame(cItemHandle handle) { m_vStirredItems.push_back(handle); }
+  void ItemLeft(int32_t slot);
+  // Every resting character and item with a countdown brought up to date (for the state hash).
+  void SettleCountdowns();
+
+ private:
+  // The character of slot `slot` stays awake: out of the resting index, visited by the next walk.
+  void StayAwake(int32_t slot, const cNpcChara& chara);
+  // The resting character's countdowns brought up to date with the starts it missed (the item's
+  // life time with the item walks); its entries in the schedule taken as it comes to rest.
+  void CatchUp(int32_t slot);
+  void Schedule(int32_t slot);
+  void CatchUpItem(int32_t slot);
+  // The item of slot `slot` stays awake: out of the resting index, visited by the next walk.
+  void StayItemAwake(int32_t slot, const cItemObject& item);
+  // The handles the resting items' index gives back (it files characters: an item's slot and
+  // serial stand in a character handle's place there).
+  static void ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out);
+  bool MetSinceLastWalk(int32_t slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
+    const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
+    return at != 0 && at + 1 >= m_nWalks;
+  }
+
+  cStageObjects& m_Owner;
+  // The characters that rest, by position; the ones the last walk left awake (in list order);
+  // the ones woken or come since.
+  cRestingCharas m_Charas;
+  std::vector<cCharaHandle> m_vAwake;
+  std::vector<cCharaHandle> m_vStirred;
+  uint64_t m_nVersion = 0;  // see Version
+  // Unresting's lists, by faction list, and the counts they were taken at.
+  struct cUnresting {
+    std::vector<cCharaHandle> charas;
+    uint64_t restingVersion = 0, listsVersion = 0;
+    bool taken = false;
+  };
+  std::vector<cUnresting> m_Unresting;
+  // The items that rest, by position (the characters' kind of index, with one list); the ones the
+  // last item walk left awake (in list order); the ones woken or come since; the walk's own list.
+  // No search looks for the nearest item: the index keeps no centres.
+  cRestingCharas m_Items{false};
+  std::vector<cItemHandle> m_vAwakeItems;
+  std::vector<cItemHandle> m_vStirredItems;
+  std::vector<cItemHandle> m_vItemVisits;
+  // The resting characters and items by the gate and the group they wait on (RestingHolders.h).
+  cRestingHolders m_Holders;
+  // Whether an appearance walk is under way (BeginRestingWalk to EndRestingWalk), and the
+  // characters woken during it that it has yet to take (TakeWoken).
+  bool m_bInWalk = false;
+  std::vector<cCharaHandle> m_vWokenInWalk;
+  // The appearance walks begun, and by character slot the walk during whose sub-step the hit pass
+  // last met it in a contact of bodies (0: none since the slot was taken).
+  uint64_t m_nWalks = 1;
+  std::vector<uint64_t> m_vnMetAt;
+  // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
+  // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
+  // the items' the item walks that counted the life times.
+  static constexpr int kStarts = 0, kLifeStarts = 1;
+  static constexpr int kItemLifeWalks = 0;
+  cRestingSchedule<2> m_CharaSchedule;
+  cRestingSchedule<1> m_ItemSchedule;
+};
