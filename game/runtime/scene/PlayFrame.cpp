@@ -366,16 +366,19 @@ SubStepEnd OtherCharas(cStageScene& scene) {
   PASS_TIMER("logic: other characters");
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
   for (size_t i = 0; i < acting.size(); ++i) {
+    PASS_PARTS(chara);
     PrefetchActing(scene.m_Objects, acting, i);
     cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
     if (!found) continue;
     cNpcChara& c = *found;
     if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
+    PASS_PART(chara, "logic: other characters: look-ahead, pick");
     SubStepEnd end = kGoOn;
     if (!RunCharaFlows(scene, c, true, end)) {
       if (end != kGoOn) return end;
       continue;
     }
+    PASS_PART(chara, "logic: other characters: flows");
     if (c.m_bRiding) scene.RideMove(c);
     bool remove = c.MoveX() == 4;
     bool crushed = CollideX(c) == kDestroyedByBlock;
@@ -383,10 +386,14 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     if (my == 7) crushed = true;
     if (my == 8) remove = true;
     const int cy = CollideY(c);
+    PASS_PART(chara, "logic: other characters: moves, map probes");
     const int cb = scene.CollideBlockCharas(c);
+    PASS_PART(chara, "logic: other characters: block characters");
     CollideXBoth(c);
     CollideYBoth(c);
+    PASS_PART(chara, "logic: other characters: probes of both sides");
     end = EndCharaMove(scene, c, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    PASS_PART(chara, "logic: other characters: end of the move");
     if (end != kGoOn) return end;
   }
   return kGoOn;
