@@ -11,7 +11,10 @@
 // Where the owner edits the current record, two paths follow: a click on the new-entry row and a
 // character typed into the record's field make a new last element of what was typed; the last
 // rows deleted (the list's delete button, or Ctrl+X where the list has none) leave the last
-// element current, and a character typed then lands in it.
+// element current, and a character typed then lands in it. Where the list lies on a page of a
+// sheet, the new-entry row clicked, another page shown and this one again with clicks on their
+// tabs, the owner shows what the row then current stands for (the new-entry row: the element it
+// would make, as before).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -132,6 +135,9 @@ struct UserList {
   int deleteButton = 0;  // the owner's button that deletes the selected rows; 0: Ctrl+X cuts them
   // Shows the list (the page of a sheet that holds it) before its steps.
   std::function<void()> show;
+  // Shows another page of the sheet and the list's page again, as the user does; null where the
+  // list's window has no other page.
+  std::function<void()> away;
 };
 
 // A window that holds lists: `with` opens it, runs the body while it is open (from inside its
@@ -484,6 +490,21 @@ class ListUserPathTest : public RecordWindowTest {
       Pump([&] { return BoxSelection(box) == dashed && ListSelection(*list) == dashed; }, 4000);
       EXPECT_EQ(dashed, ListSelection(*list)) << "the new-entry row is current";
       const std::string fresh = Shown(u, owner);
+      if (u.away) {
+        SCOPED_TRACE("another page shown and this one again");
+        u.away();
+        Pump([&] { return BoxSelection(box) == ListSelection(*list); }, 4000);
+        EXPECT_EQ(ListSelection(*list), BoxSelection(box)) << "the list box";
+        const int current = list->m_nCurSel;
+        ASSERT_GE(current, 0) << "a row is current";
+        EXPECT_EQ(current == before ? fresh : u.element(current), Shown(u, owner))
+            << "the owner shows what row " << current << " stands for";
+        if (current != before) {
+          ClickRow(box, before, 0);
+          Pump([&] { return ListSelection(*list) == dashed && Shown(u, owner) == fresh; }, 4000);
+          EXPECT_EQ(fresh, Shown(u, owner));
+        }
+      }
       TypeAtEnd(field, '5');
       Pump([&] { return rows() == before + 1 && holds(before); }, 4000);
       ASSERT_EQ(before + 1, rows()) << "the edit made an element";
@@ -513,6 +534,26 @@ class ListUserPathTest : public RecordWindowTest {
       EXPECT_NE(last, u.element(kept - 1)) << "the typed character landed in the last element";
       EXPECT_EQ(Shown(u, owner), u.element(kept - 1));
     }
+  }
+
+  // A click on the sheet's tab of a page, as the user shows a page; the page is shown then.
+  void ClickTab(HWND sheet, int index) {
+    const HWND tabs = PropSheet_GetTabControl(sheet);
+    RECT r = {};
+    ASSERT_TRUE(TabCtrl_GetItemRect(tabs, index, &r)) << "tab " << index;
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tabs, &at);
+    ASSERT_EQ(tabs, WindowFromPoint(at)) << "tab " << index << " is shown";
+    test::LeftClick(at);
+    m_LastClick = {-1, -1};
+    Pump([&] { return TabCtrl_GetCurSel(tabs) == index; }, 4000);
+    ASSERT_EQ(index, TabCtrl_GetCurSel(tabs)) << "tab " << index;
+    Pump(50);
+  }
+  // Another tab of the sheet clicked (a neighbour of the page's, so it is shown), then the page's.
+  void AwayAndBack(HWND sheet, int index) {
+    ClickTab(sheet, index > 0 ? index - 1 : index + 1);
+    ClickTab(sheet, index);
   }
 
   // A character typed at the end of an edit, as the user does: a click into it, End, the key.
@@ -621,6 +662,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
     const auto page = [this](int index) { return [this, index] { ShowCharaPage(index); }; };
     std::vector<UserList> lists = BehaviourLists("page 4", CharaPage4);
     for (UserList& u : lists) u.show = page(3);
+    lists.front().away = [this] { AwayAndBack(Sheet(), 3); };
     UserList conds{"page 1: appearance conditions", []() -> cListCtrlBase* {
                      cCharaDataWindow* window = g_StageDocument.m_pCharaDataWindow;
                      return window && window->m_lpPage1 ? &window->m_lpPage1->m_CondList.m_Ctrl : nullptr;
@@ -690,6 +732,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
         g_pDatabaseWindow->SetCurPage(index);
         Pump(100);
       };
+      if (u.field) u.away = [this, index] { AwayAndBack(g_pDatabaseWindow->m_hWnd, index); };
       lists.push_back(u);
     };
     UserList animes{"アニメセット: animations", []() -> cListCtrlBase* {
