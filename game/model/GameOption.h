@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 constexpr int kColourVariations = 24;   // 0-23
@@ -38,5 +39,7 @@ class cGameOption : public cRecord {
 // taken as the nearest one.
 int SeVolumeAttenuation(int level);
 
-// One of the game's program-wide objects (GameObjects.cpp).
+// The program-wide objects of the game (GameObjects.cpp): the options, and user_data\Option.dat
+// as their last load found it (a file that could not be read is not saved over until it is read).
 extern cGameOption& g_GameOption;
+extern cFileState& g_OptionFile;
