@@ -1,0 +1,120 @@
+// What a save does with a file its record's load could not read: one table of how the file stood
+// at the load (read whole, held by another program and let go, held on, a folder in its place,
+// damaged, read-only, missing), what the load found and what the save then did; and the merge of
+// what a program changed into a content read later.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "foundation/FileState.h"
+#include "foundation/ReportLog.h"
+
+namespace {
+
+// Two ints and a name.
+class cPair : public cRecord {
+ public:
+  int32_t m_nA = 1;
+  int32_t m_nB = 2;
+  std::string m_strName = "n";
+  void RegisterFields(int) override {
+    ClearFieldList();
+    RegInt(&m_nA);
+    RegInt(&m_nB);
+    RegString(&m_strName);
+  }
+};
+
+enum class At { Whole, HeldThenLetGo, HeldOn, Folder, Damaged, ReadOnly, Missing };
+
+TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne) {
+  test::TempDir dir(true);
+  SetRecordVersion(kRecordVersion, 0);
+  InitReportLog(dir.File("report.txt").c_str());
+  const struct {
+    At at;
+    ReadOutcome outcome;
+    int saved;
+    bool replaced;  // the file holds the saved record
+    bool kept;      // the old bytes beside it
+  } cases[] = {
+      {At::Whole, ReadOutcome::Read, 1, true, false},
+      {At::HeldThenLetGo, ReadOutcome::Unreadable, 0, false, false},
+      {At::HeldOn, ReadOutcome::Unreadable, 0, false, false},
+      {At::Folder, ReadOutcome::Unreadable, 0, false, false},
+      {At::Damaged, ReadOutcome::Damaged, 1, true, true},
+      {At::ReadOnly, ReadOutcome::Read, 0, false, false},
+      {At::Missing, ReadOutcome::Missing, 1, true, false},
+  };
+  const std::string path = "pair.dat";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.at));
+    cPair old;
+    old.m_nA = 10;
+    if (c.at == At::Folder) {
+      ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+    } else if (c.at != At::Missing) {
+      ASSERT_EQ(1, old.Save(path));
+    }
+    std::vector<uint8_t> before = test::ReadFileBytes(path);
+    if (c.at == At::Damaged) {
+      before.pop_back();
+      ASSERT_TRUE(test::WriteFileBytes(path, before));
+    }
+    if (c.at == At::ReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn) {
+      holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    cFileState state;
+    cPair record;
+    state.Load(record, path);
+    EXPECT_EQ(c.outcome, state.Outcome());
+    if (c.at == At::HeldThenLetGo) CloseHandle(holder);
+    record.m_nB = 20;
+    EXPECT_EQ(c.saved, state.Save(record, path));
+    if (c.at == At::HeldOn) {
+      EXPECT_EQ(SaveObstacle::Held, LastSaveFailure().obstacle);
+      CloseHandle(holder);
+    }
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    cPair read;
+    EXPECT_EQ(c.replaced, read.Load(path) == 1 && read.m_nB == 20);
+    if (!c.replaced && c.at != At::Folder && c.at != At::Missing) {
+      EXPECT_EQ(before, test::ReadFileBytes(path));
+    }
+
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
+    EXPECT_EQ(c.kept, find != INVALID_HANDLE_VALUE);
+    if (find != INVALID_HANDLE_VALUE) {
+      EXPECT_EQ(before, test::ReadFileBytes(data.cFileName));
+      EXPECT_EQ("Damaged data file pair.dat kept as " + std::string(data.cFileName),
+                test::ReadLines(dir.File("report.txt")).back().substr(0, 36 + strlen(data.cFileName)));
+      DeleteFileA(data.cFileName);
+      FindClose(find);
+    }
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.c_str());
+  }
+}
+
+TEST(FileStateTest, WhatAProgramChangedGoesOverAContentReadLater) {
+  cPair start, now, read;
+  now.m_nB = 5;
+  now.m_strName = "mine";
+  read.m_nA = 7;
+  read.m_nB = 8;
+  read.m_strName = "file";
+  TakeChangedFields(read, now, start);
+  EXPECT_EQ(7, read.m_nA) << "unchanged: the file's";
+  EXPECT_EQ(5, read.m_nB);
+  EXPECT_EQ("mine", read.m_strName);
+}
+
+}  // namespace
