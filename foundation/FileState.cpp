@@ -38,41 +38,43 @@ int cFileState::Load(cRecord& record, const std::string& path) {
   return loaded;
 }
 
-bool cFileState::KeepDamaged() {
+bool cFileState::CopyDamaged(std::string& kept) {
+  kept.clear();
   const DWORD attributes = GetFileAttributesA(m_strPath.c_str());
   // Nothing there any more, or what a save never replaces (its own failure says so).
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
     return true;
-  std::string kept;
   if (ReserveTemporary(m_strPath, kept, kDamagedMark)) {
-    if (MoveFileExA(m_strPath.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ReportLog("Damaged data file %s kept as %s", m_strPath.c_str(), kept.c_str());
-      return true;
-    }
+    if (CopyFileA(m_strPath.c_str(), kept.c_str(), FALSE)) return true;
     DeleteFileA(kept.c_str());
+    kept.clear();
   }
   ReportLog("Damaged data file %s could not be kept aside: it is not saved over", m_strPath.c_str());
   return false;
 }
 
 int cFileState::Save(cRecord& record, const std::string& path) {
+  std::string kept;  // the copy of a damaged file that the save replaces
   if (path == m_strPath) {
     if (Unread()) {
       NoteUnreadTarget(path);
       ReportLog("Write failed %s : it could not be read, and is not written over", path.c_str());
       return 0;
     }
-    if (m_Outcome == ReadOutcome::Damaged) {
-      if (!KeepDamaged()) {
-        NoteUnreadTarget(path);
-        return 0;
-      }
-      // What was there is kept: the target is new now, whether the save goes through or not.
-      m_Outcome = ReadOutcome::Missing;
-      m_bHolds = true;
+    if (m_Outcome == ReadOutcome::Damaged && !CopyDamaged(kept)) {
+      NoteUnreadTarget(path);
+      return 0;
     }
   }
-  if (!record.Save(path)) return 0;
+  if (!record.Save(path)) {
+    // The damaged file is still in its place, whole: its copy goes, and the next save keeps it.
+    if (!kept.empty()) {
+      SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(kept.c_str());
+    }
+    return 0;
+  }
+  if (!kept.empty()) ReportLog("Damaged data file %s kept as %s", path.c_str(), kept.c_str());
   m_strPath = path;
   m_Outcome = ReadOutcome::Read;
   m_bHolds = true;

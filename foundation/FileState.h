@@ -2,13 +2,15 @@
 // progress, a story slot, the options, the editor's settings): what its last load found there, and
 // so what a save may do with it. A file that exists and could not be read is never written over as
 // if it were empty:
-// - while the record does not hold the content of a file that could not be read (another program
-//   holds it, the system refused it), a save writes nothing and fails as a save over a held file
-//   does (LastSaveFailure: held, else unreadable); the caller reads the file again when it needs it
-//   and adds what it has to add to what it reads then;
-// - a damaged file (or one of a newer format) is kept beside its name ("<target>.~bad" and eight
-//   hex digits, which no start or save removes) before the first save that replaces it, and the
-//   report log names both; one that cannot be put aside is not written over;
+// - while the last load could not read a file that is there (another program holds it, the system
+//   refused it), a save writes nothing over it and fails as a save over a held file does
+//   (LastSaveFailure: held, else unreadable), whatever the record still holds of an earlier read;
+//   the caller reads the file again when it needs it and adds what it has to add to what it reads
+//   then;
+// - a damaged file (or one of a newer format) is copied beside its name ("<target>.~bad" and eight
+//   hex digits, which no start or save removes) by the first save that replaces it, and the report
+//   log names both; a save that fails takes its copy away again (the damaged file stays in its
+//   place), and one that cannot be copied is not written over;
 // - a missing file is new and empty.
 #pragma once
 
@@ -25,23 +27,25 @@ class cFileState {
   // the file was missing then).
   bool Holds(const std::string& path) const { return m_bHolds && path == m_strPath; }
   // After a load that could not read the file, by a caller that kept the record as it was and
-  // held before (Holds): the record still holds that content, and a save may write it back.
+  // held before (Holds): the record still holds that content (to be shown), though a save writes
+  // nothing until a load reads the file again.
   void KeepEarlier() { m_bHolds = true; }
   // What the last load of Path found (Read after a save).
   ReadOutcome Outcome() const { return m_Outcome; }
-  // A file stands at Path whose content the record does not hold, because it could not be read:
-  // a save writes nothing there until a load reads it.
-  bool Unread() const { return m_Outcome == ReadOutcome::Unreadable && !m_bHolds; }
+  // The last load of Path could not read the file that stands there: a save writes nothing there
+  // until a load reads it.
+  bool Unread() const { return m_Outcome == ReadOutcome::Unreadable; }
   // Saves `record` to `path` (cRecord::Save). For the path of this state nothing is written while
-  // Unread, and a damaged file is put aside first; any other path is saved as it is. 1 when the
+  // Unread, and a damaged file is copied aside first; any other path is saved as it is. 1 when the
   // file was written whole: the state then holds that path's content.
   int Save(cRecord& record, const std::string& path);
   // Forgets every file: the state of a record that holds none.
   void Reset();
 
  private:
-  // Puts the damaged file at Path aside; false when one is there that cannot be.
-  bool KeepDamaged();
+  // Copies the damaged file at Path aside (its copy's path to `kept`, empty when nothing was
+  // copied); false when one is there that cannot be copied.
+  bool CopyDamaged(std::string& kept);
 
   std::string m_strPath;
   ReadOutcome m_Outcome = ReadOutcome::Missing;

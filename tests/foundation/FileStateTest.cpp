@@ -1,7 +1,8 @@
 // What a save does with a file its record's load could not read: one table of how the file stood
-// at the load (read whole, held by another program and let go, held on, a folder in its place,
-// damaged, read-only, missing), what the load found and what the save then did; and the merge of
-// what a program changed into a content read later.
+// at the load (read whole, held by another program and let go, held on, held at a second load
+// after a whole one, a folder in its place, damaged, damaged with a save that fails, read-only,
+// missing), what the load found and what the save then did; and the merge of what a program
+// changed into a content read later.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -29,7 +30,19 @@ class cPair : public cRecord {
   }
 };
 
-enum class At { Whole, HeldThenLetGo, HeldOn, Folder, Damaged, ReadOnly, Missing };
+enum class At { Whole, HeldThenLetGo, HeldOn, HeldAtSecondLoad, Folder, Damaged, DamagedSaveFails, ReadOnly, Missing };
+
+// The copies kept beside `path`.
+std::vector<std::string> KeptBeside(const std::string& path) {
+  std::vector<std::string> kept;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return kept;
+  do kept.push_back(data.cFileName);
+  while (FindNextFileA(find, &data));
+  FindClose(find);
+  return kept;
+}
 
 TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne) {
   test::TempDir dir(true);
@@ -45,8 +58,12 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
       {At::Whole, ReadOutcome::Read, 1, true, false},
       {At::HeldThenLetGo, ReadOutcome::Unreadable, 0, false, false},
       {At::HeldOn, ReadOutcome::Unreadable, 0, false, false},
+      // The record keeps what the first load read, but the file may have changed since.
+      {At::HeldAtSecondLoad, ReadOutcome::Unreadable, 0, false, false},
       {At::Folder, ReadOutcome::Unreadable, 0, false, false},
       {At::Damaged, ReadOutcome::Damaged, 1, true, true},
+      // The damaged file stays in its place, and no copy of it: the next save keeps it once.
+      {At::DamagedSaveFails, ReadOutcome::Damaged, 0, false, false},
       {At::ReadOnly, ReadOutcome::Read, 0, false, false},
       {At::Missing, ReadOutcome::Missing, 1, true, false},
   };
@@ -61,23 +78,31 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
       ASSERT_EQ(1, old.Save(path));
     }
     std::vector<uint8_t> before = test::ReadFileBytes(path);
-    if (c.at == At::Damaged) {
+    if (c.at == At::Damaged || c.at == At::DamagedSaveFails) {
       before.pop_back();
       ASSERT_TRUE(test::WriteFileBytes(path, before));
     }
     if (c.at == At::ReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn) {
-      holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-
     cFileState state;
     cPair record;
+    if (c.at == At::HeldAtSecondLoad) {
+      ASSERT_EQ(1, state.Load(record, path));
+    }
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn || c.at == At::HeldAtSecondLoad) {
+      holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     state.Load(record, path);
     EXPECT_EQ(c.outcome, state.Outcome());
-    if (c.at == At::HeldThenLetGo) CloseHandle(holder);
+    if (c.at == At::HeldAtSecondLoad) state.KeepEarlier();
+    if (c.at == At::HeldThenLetGo || c.at == At::HeldAtSecondLoad) CloseHandle(holder);
     record.m_nB = 20;
-    EXPECT_EQ(c.saved, state.Save(record, path));
+    if (c.at == At::DamagedSaveFails) {
+      cScopedSaveFault fault(SaveFaultStep::Write, 0);
+      EXPECT_EQ(c.saved, state.Save(record, path));
+    } else {
+      EXPECT_EQ(c.saved, state.Save(record, path));
+    }
     if (c.at == At::HeldOn) {
       EXPECT_EQ(SaveObstacle::Held, LastSaveFailure().obstacle);
       CloseHandle(holder);
@@ -89,15 +114,17 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
       EXPECT_EQ(before, test::ReadFileBytes(path));
     }
 
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
-    EXPECT_EQ(c.kept, find != INVALID_HANDLE_VALUE);
-    if (find != INVALID_HANDLE_VALUE) {
-      EXPECT_EQ(before, test::ReadFileBytes(data.cFileName));
-      EXPECT_EQ("Damaged data file pair.dat kept as " + std::string(data.cFileName),
-                test::ReadLines(dir.File("report.txt")).back().substr(0, 36 + strlen(data.cFileName)));
-      DeleteFileA(data.cFileName);
-      FindClose(find);
+    std::vector<std::string> kept = KeptBeside(path);
+    EXPECT_EQ(c.kept ? 1u : 0u, kept.size());
+    if (c.at == At::DamagedSaveFails) {
+      EXPECT_EQ(1, state.Save(record, path));
+      kept = KeptBeside(path);
+      EXPECT_EQ(1u, kept.size()) << "kept once";
+    }
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      EXPECT_EQ("Damaged data file pair.dat kept as " + copy, test::ReadLines(dir.File("report.txt")).back());
+      DeleteFileA(copy.c_str());
     }
     DeleteFileA(path.c_str());
     RemoveDirectoryA(path.c_str());

@@ -354,8 +354,8 @@ void cStageScene::RegisterRanking() {
   }
   PlaySystemSound(kSoundRanking);
   // A ranking file that could not be read so far is read again before the result goes in: the
-  // places are those in what it holds now. While it still cannot be read nothing goes in, and
-  // nothing is written over it (the save below fails as over a held file).
+  // places are those in what it holds now. While it still cannot be read nothing is written over
+  // it (the save below fails as over a held file, and the table goes back to what was shown).
   const int kind = PlayEnvironment().GameKind();
   if (g_RankingTable.NeedsReading()) {
     cRankingTable::LoadForStage(g_RankingTable, kind, g_PlayState.m_strStageBase.c_str());
