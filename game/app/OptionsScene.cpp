@@ -218,20 +218,14 @@ void cOptionsScene::ChooseItem() {
 
 void cOptionsScene::Leave(int sound) {
   PlaySystemSound(sound);
-  const char* path = g_PathTable[kPathOption];
-  // Options whose file could not be read at the start are the defaults and what the player
-  // changed since: the file is read again, and what the player changed goes over what it holds.
-  if (g_OptionFile.Unread()) {
-    cGameOption saved;
-    if (g_OptionFile.Load(saved, path)) {
-      cGameOption defaults;
-      TakeChangedFields(saved, g_GameOption, defaults);
-      g_GameOption = saved;
-      LoadHbtPalette(g_GameOption.m_nColor);
-      ApplySoundVolume();
-    }
+  bool merged = false;
+  const int saved = SaveGameOptions(merged);
+  // Options taken from a file read again only now show at once.
+  if (merged) {
+    LoadHbtPalette(g_GameOption.m_nColor);
+    ApplySoundVolume();
   }
-  if (!NoteSave(PlayerSave::Options, g_OptionFile.Save(g_GameOption, path))) {
+  if (!NoteSave(PlayerSave::Options, saved)) {
     ReportLog("%s を保存できません", g_PathTable[kPathOption]);
     // Leaving again with the options just told of leaves: they are kept for this run.
     if (!m_bNotSavedTold || !SameOptions(m_NotSavedOptions, g_GameOption)) {

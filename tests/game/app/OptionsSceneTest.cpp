@@ -1,7 +1,8 @@
 // The options scene run frame by frame as the frame driver runs it, on the runtime's bench (a
 // window that is never shown, the real display, scripted keys, recorded requests): its rows, the
 // values wrapping, cancel putting a value and its effect back, the name entry's request, and
-// what leaving does to the music system and user_data\Option.dat.
+// what leaving does to the music system and user_data\Option.dat (also one the start could not
+// read).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -46,6 +47,7 @@ class OptionsSceneTest : public ::testing::Test {
     g_SoundDefs.assign(3, DSSOUNDDEF{"se.wav", 1, 0});
     ASSERT_EQ(1, DS_LoadSoundSets(&g_SoundSets, &g_SoundDefs, 0));
     g_GameOption.SetDefault();
+    g_OptionFile.Reset();
     g_FrameDriver = cFrameDriver{};
     g_FrameDriver.m_nFrameRate = 60;
     g_FrameDriver.m_nFadeSpeed = 90;  // two frames a fade
@@ -63,6 +65,8 @@ class OptionsSceneTest : public ::testing::Test {
     for (DSSOUNDDATA& set : g_SoundSets) DS_ReleaseSoundSet(&set);
     DS_UnInit();
     g_Bgm.UnInit();
+    g_OptionFile.Reset();
+    ClearSaveNotice();
   }
 
   void Frame(std::initializer_list<int> keys = {}) {
@@ -243,6 +247,97 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
   EXPECT_EQ(0, g_GameOption.m_bBgm);
   EXPECT_EQ(6, g_GameOption.m_nSeVolume);
   RemoveDirectoryA(g_PathTable[kPathOption]);
+}
+
+// An Option.dat the start could not read is not saved over as the defaults: one table of how the
+// file stood at the start's load (another program holding it and letting it go before the options
+// are left, or holding on; damaged, one byte short; read-only; missing) and what leaving the
+// options after one change (the sound volume a step down) then does to it.
+TEST_F(OptionsSceneTest, AnOptionFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
+  enum class At { HeldThenLetGo, HeldOn, Damaged, ReadOnly, Missing };
+  const struct {
+    At at;
+    bool told;            // the save failed and said so; the file's bytes as they were
+    std::string content;  // the file afterwards (untold)
+    bool kept;            // the damaged bytes kept beside it
+  } cases[] = {
+      // Read again on leaving: the player's change goes over what the file holds.
+      {At::HeldThenLetGo, false, "music 0 volume 6 name old", false},
+      {At::HeldOn, true, "", false},
+      {At::Damaged, false, "music 1 volume 6 name aaa", true},
+      {At::ReadOnly, true, "", false},
+      {At::Missing, false, "music 1 volume 6 name aaa", false},
+  };
+  const char* path = g_PathTable[kPathOption];
+  const auto content = [&] {
+    cGameOption read;
+    if (!read.Load(path)) return std::string("unreadable");
+    return "music " + std::to_string(read.m_bBgm) + " volume " + std::to_string(read.m_nSeVolume) + " name " +
+           read.m_strName;
+  };
+  const auto kept = [&] {
+    std::vector<std::string> copies;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((std::string(path) + ".~bad*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return copies;
+    do copies.push_back(std::string("user_data\\") + data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    return copies;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.at));
+    g_GameOption.SetDefault();
+    g_OptionFile.Reset();
+    ClearSaveNotice();
+    DeleteFileA(path);
+    std::vector<uint8_t> before;
+    if (c.at != At::Missing) {
+      cGameOption old;
+      old.m_bBgm = 0;
+      old.m_nSeVolume = 3;
+      old.m_strName = "old";
+      ASSERT_EQ(1, old.Save(path));
+      before = test::ReadFileBytes(path);
+    }
+    if (c.at == At::Damaged) {
+      before.pop_back();
+      ASSERT_TRUE(test::WriteFileBytes(path, before));
+    }
+    if (c.at == At::ReadOnly) SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn)
+      holder = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    LoadGameOptions();  // as the start
+    const int volume = g_GameOption.m_nSeVolume;
+    if (c.at == At::HeldThenLetGo) CloseHandle(holder);
+    Open();
+    Change(kOptionVolume);
+    Press(VK_DOWN);
+    Press(kDecideKey);
+    const bool left = Leave(kCancelKey);
+    const bool told = SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Options;
+    if (c.at == At::HeldOn) CloseHandle(holder);
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(c.told, told);
+    EXPECT_EQ(!c.told, left);
+    EXPECT_EQ(volume - 1, g_GameOption.m_nSeVolume) << "the player's change holds for this run";
+    if (c.told) {
+      EXPECT_EQ(before, test::ReadFileBytes(path));
+    } else {
+      EXPECT_EQ(c.content, content());
+      EXPECT_EQ(c.content.substr(0, 7) == "music 0" ? 0 : 1, g_GameOption.m_bBgm) << "the options are the file's";
+    }
+    const std::vector<std::string> copies = kept();
+    ASSERT_EQ(c.kept ? 1u : 0u, copies.size());
+    if (c.kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copies[0]));
+      DeleteFileA(copies[0].c_str());
+    }
+  }
+  DeleteFileA(path);
 }
 
 }  // namespace
