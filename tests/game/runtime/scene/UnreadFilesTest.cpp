@@ -35,6 +35,7 @@ enum class File { Ranking, Challenge, StorySlot };
 enum class Obstacle {
   HeldThenLetGo,     // another program holds it (sharing nothing) and lets it go before the save
   HeldAtFirstRead,   // the same, held already when the game first reads it
+  HeldToTheClear,    // held from the stage's start until it is cleared, let go before the registration
   HeldThroughout,    // held until after the save
   Damaged,           // one byte short
   ReadOnly,
@@ -139,16 +140,19 @@ class UnreadFilesTest : public test::StageSetupFixture {
     m_Values.m_nGameKind = kGameFree;
     m_Values.m_bRanking = 1;
     g_PlayState.SetStageFile(kStageFile);
-    const bool held = how == Obstacle::HeldThenLetGo || how == Obstacle::HeldThroughout;
+    const bool held =
+        how == Obstacle::HeldThenLetGo || how == Obstacle::HeldToTheClear || how == Obstacle::HeldThroughout;
     if (how == Obstacle::HeldAtFirstRead) Hold(kRankingFile);
     cRankingTable::LoadForStage(g_RankingTable, kGameFree, g_PlayState.m_strStageBase.c_str());
     if (held) Hold(kRankingFile);
     Set();
     m_pScene->ResetPlay();
-    if (how != Obstacle::HeldThroughout) LetGo();
+    if (how != Obstacle::HeldThroughout && how != Obstacle::HeldToTheClear) LetGo();
     g_PlayState.m_nScore = 40;
     m_pScene->m_nNextStageNo = 0;
     m_pScene->OnStageClear();
+    m_nPlaceAtClear = m_pScene->m_vnRankPos[kGenreScore];
+    if (how == Obstacle::HeldToTheClear) LetGo();
     m_Keys.Clear();
     m_Keys.Add(cKeyStep::Keys({}), 3);
     m_Keys.Add(cKeyStep::Keys({'Z'}), 3);
@@ -232,6 +236,7 @@ class UnreadFilesTest : public test::StageSetupFixture {
   bench::cScriptedKeySource m_Keys;
   cDrawRecording m_Drawing;
   HANDLE m_hHolder = INVALID_HANDLE_VALUE;
+  int m_nPlaceAtClear = -1;  // the score's place in the ranking as the clear shows it
 };
 
 TEST_F(UnreadFilesTest, AFileThatCouldNotBeReadIsNeverWrittenOverAsEmpty) {
@@ -244,6 +249,7 @@ TEST_F(UnreadFilesTest, AFileThatCouldNotBeReadIsNeverWrittenOverAsEmpty) {
   } cases[] = {
       {File::Ranking, Obstacle::HeldThenLetGo, Saved::Merged, "N0 N1 N2 N3 N4 N5 N6 NEW N7 "},
       {File::Ranking, Obstacle::HeldAtFirstRead, Saved::Merged, "N0 N1 N2 N3 N4 N5 N6 NEW N7 "},
+      {File::Ranking, Obstacle::HeldToTheClear, Saved::Merged, "N0 N1 N2 N3 N4 N5 N6 NEW N7 "},
       {File::Ranking, Obstacle::HeldThroughout, Saved::Untouched, oldNames},
       {File::Ranking, Obstacle::Damaged, Saved::KeptAside, "NEW "},
       {File::Ranking, Obstacle::ReadOnly, Saved::Untouched, oldNames},
@@ -284,6 +290,11 @@ TEST_F(UnreadFilesTest, AFileThatCouldNotBeReadIsNeverWrittenOverAsEmpty) {
       EXPECT_TRUE(kept.empty());
     }
     EXPECT_EQ(c.content, Content(c.file));
+    if (c.file == File::Ranking) {
+      // Read again for the clear where it can be: among the eight old names, else first.
+      const bool none = c.how == Obstacle::Damaged || c.how == Obstacle::Missing;
+      EXPECT_EQ(none ? 0 : 7, m_nPlaceAtClear);
+    }
     if (c.file == File::Ranking && c.how == Obstacle::HeldThroughout) {
       std::string shown;
       for (const cRankingEntry& e : g_RankingTable.m_vGenres[kGenreScore].m_vEntries)
