@@ -1,8 +1,8 @@
 // What a save does with a file its record's load could not read: one table of how the file stood
 // at the load (read whole, held by another program and let go, held on, held at a second load
-// after a whole one, a folder in its place, damaged, damaged with a save that fails, read-only,
-// missing), what the load found and what the save then did; and the merge of what a program
-// changed into a content read later.
+// after a whole one, a folder in its place, damaged, damaged with a save that fails, of a newer
+// format, read-only, missing), what the load found and what the save then did; and the merge of
+// what a program changed into a content read later.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,7 +30,7 @@ class cPair : public cRecord {
   }
 };
 
-enum class At { Whole, HeldThenLetGo, HeldOn, HeldAtSecondLoad, Folder, Damaged, DamagedSaveFails, ReadOnly, Missing };
+enum class At { Whole, HeldThenLetGo, HeldOn, HeldAtSecondLoad, Folder, Damaged, DamagedSaveFails, Newer, ReadOnly, Missing };
 
 // The copies kept beside `path`.
 std::vector<std::string> KeptBeside(const std::string& path) {
@@ -64,6 +64,8 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
       {At::Damaged, ReadOutcome::Damaged, 1, true, true},
       // The damaged file stays in its place, and no copy of it: the next save keeps it once.
       {At::DamagedSaveFails, ReadOutcome::Damaged, 0, false, false},
+      // A newer program's file is not this program's to read: kept as a damaged one is.
+      {At::Newer, ReadOutcome::Damaged, 1, true, true},
       {At::ReadOnly, ReadOutcome::Read, 0, false, false},
       {At::Missing, ReadOutcome::Missing, 1, true, false},
   };
@@ -80,6 +82,11 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
     std::vector<uint8_t> before = test::ReadFileBytes(path);
     if (c.at == At::Damaged || c.at == At::DamagedSaveFails) {
       before.pop_back();
+      ASSERT_TRUE(test::WriteFileBytes(path, before));
+    }
+    if (c.at == At::Newer) {
+      before[0] = 700 & 0xFF;  // format version 700
+      before[1] = 700 >> 8;
       ASSERT_TRUE(test::WriteFileBytes(path, before));
     }
     if (c.at == At::ReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
