@@ -30,19 +30,9 @@ class cPair : public cRecord {
   }
 };
 
-enum class At { Whole, HeldThenLetGo, HeldOn, HeldAtSecondLoad, Folder, Damaged, DamagedSaveFails, Newer, ReadOnly, Missing };
-
-// The copies kept beside `path`.
-std::vector<std::string> KeptBeside(const std::string& path) {
-  std::vector<std::string> kept;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return kept;
-  do kept.push_back(data.cFileName);
-  while (FindNextFileA(find, &data));
-  FindClose(find);
-  return kept;
-}
+enum class At {
+  Whole, HeldThenLetGo, HeldOn, HeldAtSecondLoad, Folder, Damaged, DamagedSaveFails, Newer, ReadOnly, Missing
+};
 
 TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne) {
   test::TempDir dir(true);
@@ -121,11 +111,11 @@ TEST(FileStateTest, ASaveWritesNothingOverAFileItCouldNotReadAndKeepsADamagedOne
       EXPECT_EQ(before, test::ReadFileBytes(path));
     }
 
-    std::vector<std::string> kept = KeptBeside(path);
+    std::vector<std::string> kept = test::KeptBeside(path);
     EXPECT_EQ(c.kept ? 1u : 0u, kept.size());
     if (c.at == At::DamagedSaveFails) {
       EXPECT_EQ(1, state.Save(record, path));
-      kept = KeptBeside(path);
+      kept = test::KeptBeside(path);
       EXPECT_EQ(1u, kept.size()) << "kept once";
     }
     for (const std::string& copy : kept) {

@@ -3,8 +3,6 @@
 // load and save of e_data\EditConfig.dat when the start could not read it.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <string>
 #include <vector>
 
@@ -186,21 +184,28 @@ TEST_F(EditConfigTest, MissingOrDamagedFilesKeepTheConfiguration) {
 // save, or holding on; damaged, one byte short; read-only; missing) and what the end's save, after
 // this run moved the stage editor and opened another stage, does to it.
 TEST_F(EditConfigTest, AFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
-  enum class At { HeldThenLetGo, HeldOn, Damaged, ReadOnly, Missing };
+  using test::FileAt;
   const struct {
-    At at;
+    FileAt at;
     int saved;
     std::string content;  // the file afterwards ("" when its bytes are as they were)
     bool kept;            // the damaged bytes kept beside it
   } cases[] = {
       // Read again at the save: what this run changed goes over what the file holds.
-      {At::HeldThenLetGo, 1, "toolbar 40 stage b at 7 page 2", false},
-      {At::HeldOn, 0, "", false},
-      {At::Damaged, 1, "toolbar 28 stage b at 7 page 0", true},
-      {At::ReadOnly, 0, "", false},
-      {At::Missing, 1, "toolbar 28 stage b at 7 page 0", false},
+      {FileAt::HeldThenLetGo, 1, "toolbar 40 stage b at 7 page 2", false},
+      {FileAt::HeldOn, 0, "", false},
+      {FileAt::Damaged, 1, "toolbar 28 stage b at 7 page 0", true},
+      {FileAt::ReadOnly, 0, "", false},
+      {FileAt::Missing, 1, "toolbar 28 stage b at 7 page 0", false},
   };
   CreateDirectoryA("e_data", nullptr);
+  cEditConfig old;
+  old.m_nToolBarHeight = 40;
+  old.m_nBlockPage = 2;
+  old.m_strLastStage = "a";
+  old.m_Pos[kPosStageEditor].Set(3, 4, 500, 400);
+  ASSERT_EQ(1, old.Save(kEditConfigFile));
+  const std::vector<uint8_t> oldBytes = test::ReadFileBytes(kEditConfigFile);
   const auto content = [] {
     cEditConfig read;
     if (!read.Load(kEditConfigFile)) return std::string("unreadable");
@@ -211,48 +216,27 @@ TEST_F(EditConfigTest, AFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
     SCOPED_TRACE(static_cast<int>(c.at));
     g_EditConfig = cEditConfig();
     g_EditConfigFile.Reset();
-    DeleteFileA(kEditConfigFile);
     std::vector<uint8_t> before;
-    if (c.at != At::Missing) {
-      cEditConfig old;
-      old.m_nToolBarHeight = 40;
-      old.m_nBlockPage = 2;
-      old.m_strLastStage = "a";
-      old.m_Pos[kPosStageEditor].Set(3, 4, 500, 400);
-      ASSERT_EQ(1, old.Save(kEditConfigFile));
-      before = test::ReadFileBytes(kEditConfigFile);
+    {
+      test::FileStanding file(kEditConfigFile, oldBytes, c.at);
+      before = file.Before();
+      LoadEditConfig();  // as the start
+      file.LetGoIf(FileAt::HeldThenLetGo);
+      // The stage editor closed where it stood, and the end remembers the open stage.
+      g_EditConfig.m_Pos[kPosStageEditor].Set(7, 8, 500, 400);
+      g_EditConfig.m_strLastStage = "b";
+      EXPECT_EQ(c.saved, SaveEditConfig());
     }
-    if (c.at == At::Damaged) {
-      before.pop_back();
-      ASSERT_TRUE(test::WriteFileBytes(kEditConfigFile, before));
-    }
-    if (c.at == At::ReadOnly) SetFileAttributesA(kEditConfigFile, FILE_ATTRIBUTE_READONLY);
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn)
-      holder = CreateFileA(kEditConfigFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-
-    LoadEditConfig();  // as the start
-    if (c.at == At::HeldThenLetGo) CloseHandle(holder);
-    // The stage editor closed where it stood, and the end remembers the open stage.
-    g_EditConfig.m_Pos[kPosStageEditor].Set(7, 8, 500, 400);
-    g_EditConfig.m_strLastStage = "b";
-    EXPECT_EQ(c.saved, SaveEditConfig());
-    if (c.at == At::HeldOn) CloseHandle(holder);
-    SetFileAttributesA(kEditConfigFile, FILE_ATTRIBUTE_NORMAL);
-
     if (c.content.empty()) {
       EXPECT_EQ(before, test::ReadFileBytes(kEditConfigFile));
     } else {
       EXPECT_EQ(c.content, content());
     }
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA("e_data\\EditConfig.dat.~bad*", &data);
-    EXPECT_EQ(c.kept, find != INVALID_HANDLE_VALUE);
-    if (find != INVALID_HANDLE_VALUE) {
-      const std::string kept = std::string("e_data\\") + data.cFileName;
-      FindClose(find);
-      EXPECT_EQ(before, test::ReadFileBytes(kept));
-      DeleteFileA(kept.c_str());
+    const std::vector<std::string> kept = test::KeptBeside(kEditConfigFile);
+    ASSERT_EQ(c.kept ? 1u : 0u, kept.size());
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
     }
   }
   g_EditConfig = cEditConfig();

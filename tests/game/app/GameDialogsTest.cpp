@@ -143,7 +143,7 @@ class GameDialogsTest : public ::testing::Test {
 // saved over), held by another program that lets it go before Start or holds on, read-only (the
 // two that cannot be saved are told in a box and keep their bytes).
 TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
-  enum class At { None, Damaged, HeldThenLetGo, HeldOn, ReadOnly };
+  using test::FileAt;
   const struct {
     const char* what;
     std::vector<uint8_t> before;  // empty: no Boot.dat
@@ -152,47 +152,42 @@ TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
     int shownDirect3D, shownDirectDraw;
     std::vector<uint8_t> after;
     int direct3D;
-    At at = At::None;
+    FileAt at = FileAt::Whole;
     bool told = false;  // "… の保存に失敗しました！"
   } cases[] = {
-      {"first start", {}, 0, 0, 1, 0, BootBytes(1, 0), 1},
+      {"first start", {}, 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::Missing},
       {"DirectDraw kept", BootBytes(0, 0), 0, 0, 0, 1, BootBytes(0, 0), 0},
       {"mode 5: no button, kept", BootBytes(5, 0), 0, 0, 0, 0, BootBytes(5, 0), 0},
-      {"damaged: defaults", {1, 2, 3}, 0, 0, 1, 0, BootBytes(1, 0), 1, At::Damaged},
+      {"damaged: defaults", {1, 2, 3, 4}, 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::Damaged},
       // Read again at Start: the choice (both of its values) is saved.
-      {"held at the read: defaults", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(1, 0), 1, At::HeldThenLetGo},
-      {"held through Start", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(0, 1), 1, At::HeldOn, true},
-      {"read-only", BootBytes(0, 0), 0, 0, 0, 1, BootBytes(0, 0), 0, At::ReadOnly, true},
-      {"DirectDraw, not again", {}, 1, 1, 1, 0, BootBytes(0, 1), 0},
+      {"held at the read: defaults", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::HeldThenLetGo},
+      {"held through Start", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(0, 1), 1, FileAt::HeldOn, true},
+      {"read-only", BootBytes(0, 0), 0, 0, 0, 1, BootBytes(0, 0), 0, FileAt::ReadOnly, true},
+      {"DirectDraw, not again", {}, 1, 1, 1, 0, BootBytes(0, 1), 0, FileAt::Missing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetFileAttributesA(kBootSettingPath, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(kBootSettingPath);
-    if (!c.before.empty()) {
-      ASSERT_TRUE(test::WriteFileBytes(kBootSettingPath, c.before));
-    }
-    if (c.at == At::ReadOnly) SetFileAttributesA(kBootSettingPath, FILE_ATTRIBUTE_READONLY);
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn)
-      holder = CreateFileA(kBootSettingPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     int direct3DShown = -1, directDrawShown = -1, dontAskShown = -1;
     std::string title;
     RECT placed = {};
     cScopedBoxAnswerer boxes(IDOK);
-    const Choice choice = Choose(2, [&](HWND dialog) {
-      direct3DShown = Checked(dialog, IDC_GAME_DIRECT3D);
-      directDrawShown = Checked(dialog, IDC_GAME_DIRECTDRAW);
-      dontAskShown = Checked(dialog, IDC_GAME_DONT_ASK);
-      title = Text(dialog);
-      GetWindowRect(dialog, &placed);
-      if (c.clickDirectDraw) SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
-      if (c.clickDontAsk) SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
-      if (c.at == At::HeldThenLetGo) CloseHandle(holder);
-      Click(dialog, IDC_GAME_START);
-    });
-    if (c.at == At::HeldOn) CloseHandle(holder);
-    SetFileAttributesA(kBootSettingPath, FILE_ATTRIBUTE_NORMAL);
+    std::vector<uint8_t> before;
+    Choice choice;
+    {
+      test::FileStanding file(kBootSettingPath, c.before, c.at);
+      before = file.Before();
+      choice = Choose(2, [&](HWND dialog) {
+        direct3DShown = Checked(dialog, IDC_GAME_DIRECT3D);
+        directDrawShown = Checked(dialog, IDC_GAME_DIRECTDRAW);
+        dontAskShown = Checked(dialog, IDC_GAME_DONT_ASK);
+        title = Text(dialog);
+        GetWindowRect(dialog, &placed);
+        if (c.clickDirectDraw) SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
+        if (c.clickDontAsk) SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
+        file.LetGoIf(FileAt::HeldThenLetGo);
+        Click(dialog, IDC_GAME_START);
+      });
+    }
     EXPECT_TRUE(choice.shown);
     EXPECT_TRUE(choice.started);
     EXPECT_EQ(c.direct3D, choice.direct3D);
@@ -207,14 +202,11 @@ TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
     if (c.told) {
       EXPECT_EQ(std::string(kBootSettingPath) + " の保存に失敗しました！", boxes.LastText());
     }
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA("user_data\\Boot.dat.~bad*", &data);
-    EXPECT_EQ(c.at == At::Damaged, find != INVALID_HANDLE_VALUE) << "the damaged bytes kept beside it";
-    if (find != INVALID_HANDLE_VALUE) {
-      const std::string kept = std::string("user_data\\") + data.cFileName;
-      FindClose(find);
-      EXPECT_EQ(c.before, test::ReadFileBytes(kept));
-      DeleteFileA(kept.c_str());
+    const std::vector<std::string> kept = test::KeptBeside(kBootSettingPath);
+    ASSERT_EQ(c.at == FileAt::Damaged ? 1u : 0u, kept.size()) << "the damaged bytes kept beside it";
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
     }
   }
 

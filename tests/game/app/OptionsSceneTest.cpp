@@ -254,73 +254,54 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
 // are left, or holding on; damaged, one byte short; read-only; missing) and what leaving the
 // options after one change (the sound volume a step down) then does to it.
 TEST_F(OptionsSceneTest, AnOptionFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
-  enum class At { HeldThenLetGo, HeldOn, Damaged, ReadOnly, Missing };
+  using test::FileAt;
   const struct {
-    At at;
+    FileAt at;
     bool told;            // the save failed and said so; the file's bytes as they were
     std::string content;  // the file afterwards (untold)
     bool kept;            // the damaged bytes kept beside it
   } cases[] = {
       // Read again on leaving: the player's change goes over what the file holds.
-      {At::HeldThenLetGo, false, "music 0 volume 6 name old", false},
-      {At::HeldOn, true, "", false},
-      {At::Damaged, false, "music 1 volume 6 name aaa", true},
-      {At::ReadOnly, true, "", false},
-      {At::Missing, false, "music 1 volume 6 name aaa", false},
+      {FileAt::HeldThenLetGo, false, "music 0 volume 6 name old", false},
+      {FileAt::HeldOn, true, "", false},
+      {FileAt::Damaged, false, "music 1 volume 6 name aaa", true},
+      {FileAt::ReadOnly, true, "", false},
+      {FileAt::Missing, false, "music 1 volume 6 name aaa", false},
   };
   const char* path = g_PathTable[kPathOption];
+  cGameOption old;
+  old.m_bBgm = 0;
+  old.m_nSeVolume = 3;
+  old.m_strName = "old";
+  ASSERT_EQ(1, old.Save(path));
+  const std::vector<uint8_t> oldBytes = test::ReadFileBytes(path);
   const auto content = [&] {
     cGameOption read;
     if (!read.Load(path)) return std::string("unreadable");
     return "music " + std::to_string(read.m_bBgm) + " volume " + std::to_string(read.m_nSeVolume) + " name " +
            read.m_strName;
   };
-  const auto kept = [&] {
-    std::vector<std::string> copies;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((std::string(path) + ".~bad*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return copies;
-    do copies.push_back(std::string("user_data\\") + data.cFileName);
-    while (FindNextFileA(find, &data));
-    FindClose(find);
-    return copies;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.at));
     g_GameOption.SetDefault();
     g_OptionFile.Reset();
     ClearSaveNotice();
-    DeleteFileA(path);
     std::vector<uint8_t> before;
-    if (c.at != At::Missing) {
-      cGameOption old;
-      old.m_bBgm = 0;
-      old.m_nSeVolume = 3;
-      old.m_strName = "old";
-      ASSERT_EQ(1, old.Save(path));
-      before = test::ReadFileBytes(path);
+    int volume = 0;
+    bool left = false, told = false;
+    {
+      test::FileStanding file(path, oldBytes, c.at);
+      before = file.Before();
+      LoadGameOptions();  // as the start
+      volume = g_GameOption.m_nSeVolume;
+      file.LetGoIf(FileAt::HeldThenLetGo);
+      Open();
+      Change(kOptionVolume);
+      Press(VK_DOWN);
+      Press(kDecideKey);
+      left = Leave(kCancelKey);
+      told = SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Options;
     }
-    if (c.at == At::Damaged) {
-      before.pop_back();
-      ASSERT_TRUE(test::WriteFileBytes(path, before));
-    }
-    if (c.at == At::ReadOnly) SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    if (c.at == At::HeldThenLetGo || c.at == At::HeldOn)
-      holder = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-
-    LoadGameOptions();  // as the start
-    const int volume = g_GameOption.m_nSeVolume;
-    if (c.at == At::HeldThenLetGo) CloseHandle(holder);
-    Open();
-    Change(kOptionVolume);
-    Press(VK_DOWN);
-    Press(kDecideKey);
-    const bool left = Leave(kCancelKey);
-    const bool told = SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Options;
-    if (c.at == At::HeldOn) CloseHandle(holder);
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-
     EXPECT_EQ(c.told, told);
     EXPECT_EQ(!c.told, left);
     EXPECT_EQ(volume - 1, g_GameOption.m_nSeVolume) << "the player's change holds for this run";
@@ -330,11 +311,11 @@ TEST_F(OptionsSceneTest, AnOptionFileTheStartCouldNotReadIsNotSavedOverAsTheDefa
       EXPECT_EQ(c.content, content());
       EXPECT_EQ(c.content.substr(0, 7) == "music 0" ? 0 : 1, g_GameOption.m_bBgm) << "the options are the file's";
     }
-    const std::vector<std::string> copies = kept();
-    ASSERT_EQ(c.kept ? 1u : 0u, copies.size());
-    if (c.kept) {
-      EXPECT_EQ(before, test::ReadFileBytes(copies[0]));
-      DeleteFileA(copies[0].c_str());
+    const std::vector<std::string> kept = test::KeptBeside(path);
+    ASSERT_EQ(c.kept ? 1u : 0u, kept.size());
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
     }
   }
   DeleteFileA(path);

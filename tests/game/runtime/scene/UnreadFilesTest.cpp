@@ -214,18 +214,6 @@ class UnreadFilesTest : public test::StageSetupFixture {
       if (read.m_vStageResult[i].m_bCleared) cleared += std::to_string(i + 1) + " ";
     return cleared + "total " + std::to_string(read.m_nTotalScore);
   }
-  // The files kept beside `path`.
-  static std::vector<std::string> KeptBeside(const std::string& path) {
-    std::vector<std::string> kept;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return kept;
-    const std::string folder = path.substr(0, path.rfind('\\') + 1);
-    do kept.push_back(folder + data.cFileName);
-    while (FindNextFileA(find, &data));
-    FindClose(find);
-    return kept;
-  }
   bool Reported(const std::string& line) const {
     for (const std::string& l : test::ReadLines(m_Folder.File("report.txt")))
       if (l == line) return true;
@@ -281,7 +269,7 @@ TEST_F(UnreadFilesTest, AFileThatCouldNotBeReadIsNeverWrittenOverAsEmpty) {
     if (c.saved == Saved::Untouched) {
       EXPECT_EQ(before, test::ReadFileBytes(path));
     }
-    const std::vector<std::string> kept = KeptBeside(path);
+    const std::vector<std::string> kept = test::KeptBeside(path);
     if (c.saved == Saved::KeptAside) {
       ASSERT_EQ(1u, kept.size());
       EXPECT_EQ(before, test::ReadFileBytes(kept[0])) << "the damaged bytes are kept whole";
