@@ -228,18 +228,25 @@ void BuildStoryPath(char* out, int slot) {
   snprintf(out, kPathSize, "%s%02d.dat", g_PathTable[kPathStorySlots], slot + 1);
 }
 
-int cSaveData::SaveSlot(int slot) {
+int cSaveData::SaveSlot(int slot) { return SaveInto(slot, false); }
+
+int cSaveData::SaveOwnSlot() { return SaveInto(m_nSaveSlot, true); }
+
+int cSaveData::SaveInto(int slot, bool own) {
   char path[kPathSize];
   BuildStoryPath(path, slot);
   cSaveSlotInfo& info = CheckedAt(g_SaveSlotList, slot);
   // The list showed the slot empty, but a file is there that it could not read: the slot is read
-  // again and nothing is written now, so the list shows what the slot holds before it is chosen
-  // again.
+  // again. A slot the player chose is not written now, so the list shows what it holds before it
+  // is chosen again; the story's own slot holds its earlier save, and is written over once it
+  // reads.
   if (info.m_File.Unread() && info.m_File.Path() == path) {
     ReadSaveSlot(info, slot);
-    if (info.m_File.Unread()) NoteUnreadTarget(path);
-    ReportLog("Story slot %s not saved: it could not be read when the list was shown", path);
-    return 0;
+    if (info.m_File.Unread() || !own) {
+      if (info.m_File.Unread()) NoteUnreadTarget(path);
+      ReportLog("Story slot %s not saved: it could not be read when the list was shown", path);
+      return 0;
+    }
   }
   const SYSTEMTIME previous = m_stSaveTime;
   GetLocalTime(&m_stSaveTime);

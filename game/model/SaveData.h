@@ -143,6 +143,11 @@ class cSaveData : public cRecord {
   // held it) is read again instead, and nothing is written (0); a damaged one is kept aside
   // before it is replaced (cFileState).
   int SaveSlot(int slot);
+  // The auto-save: writes the story's own slot (m_nSaveSlot, where it was saved last or loaded
+  // from) as SaveSlot does, except that a slot file the list could not read is read again and,
+  // once it reads, written over: it holds this story's earlier save. Nothing is written while it
+  // still cannot be read (0).
+  int SaveOwnSlot();
   // Reads the story slot `slot` and applies the story lives rule. 0 when the file cannot be
   // opened or is damaged: the record as it was.
   int LoadSlot(int slot);
@@ -210,6 +215,8 @@ class cSaveData : public cRecord {
   // The lives rule of a mode after a load: unlimited lives as the mode says, or a save made
   // with unlimited lives brought to the mode's initial lives.
   void ApplyLivesRule(int kind);
+  // SaveSlot and SaveOwnSlot: `own` when the slot holds this story's earlier save.
+  int SaveInto(int slot, bool own);
 
   int32_t m_nEventPageSlot = 0;  // the 4 bytes of m_lpEventPage in files: written 0, never used
 };

@@ -182,15 +182,17 @@ class UnreadFilesTest : public test::StageSetupFixture {
     LetGo();
     return SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Challenge;
   }
-  // The slot list is read, and the story menu saves into slot 1. Whether the save was refused.
-  bool ListAndSave(Obstacle how) {
+  // The slot list is read, and the story menu saves into slot 1 (or the auto-save into the
+  // story's own slot 1). Whether the save was refused.
+  bool ListAndSave(Obstacle how, bool ownSlot = false) {
     if (how == Obstacle::HeldThenLetGo || how == Obstacle::HeldAtFirstRead || how == Obstacle::HeldThroughout)
       Hold(kSlotFile);
     LoadSaveSlotList(g_SaveSlotList);
     if (how != Obstacle::HeldThroughout) LetGo();
     g_PlayState.Reset();
     g_PlayState.m_nLap = 7;
-    const int saved = g_PlayState.SaveSlot(0);
+    g_PlayState.m_nSaveSlot = 0;
+    const int saved = ownSlot ? g_PlayState.SaveOwnSlot() : g_PlayState.SaveSlot(0);
     LetGo();
     return saved == 0;
   }
@@ -296,6 +298,31 @@ TEST_F(UnreadFilesTest, AFileThatCouldNotBeReadIsNeverWrittenOverAsEmpty) {
     }
     for (const std::string& k : kept) DeleteFileA(k.c_str());
     DeleteFileA(path);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The auto-save goes into the story's own slot, which holds its earlier save: a slot the list
+// could not read is written over once it reads, and not while it still cannot be read.
+TEST_F(UnreadFilesTest, TheAutoSaveWritesTheStorysOwnSlotOnceItReads) {
+  const struct {
+    Obstacle how;
+    bool refused;
+    std::string content;
+  } cases[] = {
+      {Obstacle::HeldThenLetGo, false, "lap 7"},
+      {Obstacle::HeldThroughout, true, "lap 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::vector<uint8_t> before = Prepare(File::StorySlot, c.how);
+    EXPECT_EQ(c.refused, ListAndSave(c.how, true));
+    if (c.refused) {
+      EXPECT_EQ(before, test::ReadFileBytes(kSlotFile));
+    }
+    EXPECT_EQ(c.content, Content(File::StorySlot));
+    DeleteFileA(kSlotFile);
     TearDown();
     SetUp();
   }
