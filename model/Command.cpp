@@ -1,8 +1,13 @@
 #include "model/Command.h"
 
+#include "model/Block.h"
 #include "model/BuildFlavour.h"
+#include "model/Chara.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 #include "model/Flow.h"
+#include "model/GraphicSource.h"
+#include "model/Inheritance.h"
 
 namespace {
 
@@ -92,12 +97,30 @@ void cEdCommand::Read(FILE* f) {
   ReadOptionalRecord(f, m_pShot);
   ReadSubFlows(f);
   ReadVector(f, m_vnParam);
+  // What the command is: a kind outside its table is no command this program knows, and its
+  // parameters mean nothing in another kind.
+  if (!CheckDataFileRange(f, "command table", m_cTable, kTableMove, kTableFlow) ||
+      !CheckDataFileRange(f, "command kind", m_cKind, 0,
+                          (m_cTable == kTableMove ? int{kMoveKindCount} : int{kFlowKindCount}) - 1))
+    return;
   Upgrade(g_nFileVersion);
   if constexpr (kGameBuild) {
     // Flows meant for test plays exist only in a test play started by the editor.
     if (!g_bLaunchedByEditor) RemoveTestPlayFlows(m_vFlow);
   }
   Validate();
+  // The variables a status operation reads and writes, as the codes brought into range name them.
+  if (MovementKind() == kMoveStatus) {
+    auto charaVar = [f](int32_t index) { CheckDataFileRange(f, "character variable", index, 0, kMaxCharaVarIndex); };
+    if (Param(0) == 1)
+      CheckVariableNumber(f, Param(1), Param(2));
+    else if (Param(3) != 2 && Param(4) == 0)
+      charaVar(Param(2));
+    if (Param(6) == 3)
+      CheckVariableNumber(f, Param(10), Param(11));
+    else if (Param(6) == 2 && Param(12) != 2 && Param(13) == 0)
+      charaVar(Param(11));
+  }
 }
 
 void cEdCommand::ReadSubFlows(FILE* f) {
@@ -212,6 +235,9 @@ void cEdCommand::Validate() {
     if (!IsListIndex(g_Database.m_vSwordType, m_pShot->m_cTrajectory)) m_pShot->m_cTrajectory = 0;
     if (!g_Database.m_vSwordType.empty()) m_sTime = GetSwordTime(m_pShot->m_cTrajectory);
   }
+  KeepParamsInRange();
+  if (m_pMove) KeepMoveInRange(*m_pMove);
+  if (m_pShot) KeepShotInRange(*m_pShot);
 
   // Parameter 0 of these kinds is a database index: out of its list, 0 for anime sets, else 1.
   auto checkDatabaseParam = [this](const auto& list, int32_t fallback) {
@@ -230,6 +256,175 @@ void cEdCommand::Validate() {
   }
 
   for (auto& flow : m_vFlow) flow.Validate();
+}
+
+namespace {
+
+// A parameter of a command kind that picks from a table, counts or scales: the range its dialog
+// gives it (movement kinds; the flow table's kinds 2..21 are movement kinds 17..36).
+struct cParamRange {
+  int kind;
+  int index;
+  int low;
+  int high;
+  const char* field;
+};
+
+constexpr int kMaxPlacedScale = 1000;  // "拡大率" of effects and pictures
+constexpr int kMaxDisplayId = 999;     // the ID of a message or picture
+
+const cParamRange kParamRanges[] = {
+    {kMoveFacing, 0, 0, 5, "facing"},
+    {kMoveJump, 0, 0, 2, "jump type"},
+    {kMoveJump, 2, 1, 20, "jump height"},
+    {kMoveJump, 4, 1, 20, "low jump height"},
+    {kMoveFlowOp, 0, 0, 5, "flow operation"},
+    {kMoveFlowOp, 1, 0, 2, "flow operation target"},
+    {kMoveFlowOp, 2, 0, kFlowLetters, "flow operation ID"},
+    {kMoveStageClear, 0, 0, 2, "stage clear transition"},
+    {kMoveStageClear, 1, 1, 99, "stage clear number"},
+    {kMoveMessage, 0, 0, 8, "message placement"},
+    {kMoveMessage, 6, 0, 2, "message duration"},
+    {kMoveMessage, 13, 0, kMaxDisplayId, "message ID"},
+    {kMoveSetTarget, 0, 0, 3, "target kind"},
+    {kMoveSetTarget, 1, 0, kMaxFaction, "target faction"},
+    {kMoveSetTarget, 3, 0, 2, "target search range"},
+    {kMoveSetTarget, 9, 0, kMaxCharaId, "target character ID"},
+    {kMoveStatus, 0, 0, 1, "status operand type"},
+    {kMoveStatus, 1, 0, 1, "status variable scope"},
+    {kMoveStatus, 3, 0, 2, "status subject"},
+    {kMoveStatus, 5, 0, 6, "status operator"},
+    {kMoveStatus, 6, 0, 3, "status source"},
+    {kMoveStatus, 10, 0, 1, "status right variable scope"},
+    {kMoveStatus, 12, 0, 2, "status right subject"},
+    {kMoveStatus, 15, 0, 2, "status calculation mode"},
+    {kMoveStatus2, 0, 0, 2, "state subject"},
+    {kMoveGetItem, 0, 0, 1, "item palette"},
+    {kMoveGraphic, 0, kGraphicBlock, kGraphicCharaExc, "graphic change source"},
+    {kMoveGraphic, 1, 1, 119, "graphic change number"},
+    {kMoveGraphic, 2, -kMaxGraphicNumber, kMaxGraphicNumber, "graphic change shift"},
+    {kMoveEffect, 1, 0, 4, "effect placement"},
+    {kMoveEffect, 6, 1, kMaxPlacedScale, "effect scale"},
+    {kMoveCharaEffect, 1, 0, kEffectRuns - 1, "character effect run type"},
+    {kMoveScrEffect, 1, 0, kEffectRuns - 1, "screen effect run type"},
+    {kMovePicture, 1, 0, 4, "picture placement"},
+    {kMovePicture, 7, 1, kMaxPlacedScale, "picture scale"},
+    {kMovePicture, 8, 0, 2, "picture duration"},
+    {kMovePicture, 13, 0, kMaxDisplayId, "picture ID"},
+    {kMoveScreenColor, 7, 1, 99, "screen colour flash count"},
+    {kMoveBackground, 0, 1, 8, "background number"},
+    {kMoveBackground, 1, 0, 2, "background operation"},
+};
+
+// The formation's or trajectory's parameters that it uses, within their table's ranges.
+void KeepDescribedParams(int16_t (&params)[3], const EffectParamDesc (&row)[3], const char* field) {
+  for (int i = 0; i < 3; ++i)
+    if (row[i].label[0] != '\0') KeepInRange(params[i], row[i].min, row[i].max, field);
+}
+
+}  // namespace
+
+void cEdCommand::KeepParamsInRange() {
+  if (m_cTable == kTableFlow && m_cKind == kFlowCmdChangeFlow) {
+    KeepInRange(Param(0), 0, 2, "flow change operation");
+    KeepInRange(Param(1), 0, kFlowLetters, "flow change ID");
+    return;
+  }
+  const int k = MovementKind();
+  for (const cParamRange& range : kParamRanges)
+    if (range.kind == k && static_cast<size_t>(range.index) < m_vnParam.size())
+      KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
+  auto statusIndex = [this](int subject, int index, const char* field) {
+    KeepInRange(Param(index), 0, (Param(subject) == 2 ? kSystemStatusCount : kCharaStatusCount) - 1, field);
+  };
+  switch (k) {
+    case kMoveStatus:
+      if (Param(0) == 0) statusIndex(3, 4, "status");
+      if (Param(6) == 2) statusIndex(12, 13, "status right status");
+      break;
+    case kMoveStatus2: {
+      const bool system = Param(0) == 2;
+      KeepInRange(Param(1), 0, (system ? kScrollStateCount : kStateCount) - 1, "state");
+      const cStateEntry& state = system ? g_ScrollStateTable[static_cast<size_t>(Param(1))]
+                                        : g_StateTable[static_cast<size_t>(Param(1))];
+      KeepInRange(Param(2), state.min, state.max, "state value");
+      break;
+    }
+    case kMoveGraphic:
+      if (Param(0) == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, Param(1))) Param(1) = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void cEdCommand::KeepMoveInRange(cEdMove& move) const {
+  const int k = MovementKind();
+  const int directions = CountLabels(g_DirectionLabels) - 1;
+  switch (k) {
+    case kMoveLine:
+      KeepInRange(move.m_cSetupType, 0, CountLabels(g_LineSetupLabels) - 1, "line move set-up");
+      KeepInRange(move.m_cDirection, 0, directions, "line move direction");
+      KeepInRange(move.m_cTargetType, 0, CountLabels(g_LineTargetLabels) - 1, "line move target type");
+      break;
+    case kMoveCircle:
+      KeepInRange(move.m_cDirection, 0, CountLabels(g_RotationLabels) - 1, "circle rotation");
+      KeepInRange(move.m_cTimingType, 0, CountLabels(g_CircleTimingLabels) - 1, "circle timing type");
+      KeepInRange(move.m_sExtraA, 0, 20, "circle radius");
+      return;
+    case kMoveHoming:
+      KeepInRange(move.m_sExtraA, 0, 10, "homing inaccuracy");
+      KeepInRange(move.m_sExtraAClone, 0, 10, "homing inaccuracy clone factor");
+      break;
+    case kMoveDodge:
+      KeepInRange(move.m_cDirection, 0, directions, "dodge direction");
+      break;
+    case kMoveWarp:
+      KeepInRange(move.m_cSetupType, 0, CountLabels(g_WarpSetupLabels) - 1, "warp set-up");
+      KeepInRange(move.m_cDirection, 0, directions, "warp direction");
+      KeepInRange(move.m_cTargetType, 0, CountLabels(g_WarpTargetLabels) - 1, "warp target type");
+      return;
+    case kMoveGroundTurn:
+    case kMoveCharge:
+      break;
+    default:
+      return;
+  }
+  // The time, speed and distance of the moving kinds.
+  KeepInRange(move.m_cTimingType, 0, CountLabels(g_TimingLabels) - 1, "move timing type");
+  KeepInRange(move.m_cDistanceUnit, 0, CountLabels(g_DistanceUnitLabels) - 1, "move distance unit");
+}
+
+void cEdCommand::KeepShotInRange(cEdShot& shot) const {
+  const int k = MovementKind();
+  if (k < kMoveShot || k > kMoveSummonItem) return;
+  if (k == kMoveShot || k == kMoveSword) {
+    KeepInRange(shot.m_cZ, 0, kMaxZ, "shot Z");
+    KeepInRange(shot.m_cFaction, 0, kMaxFaction, "shot faction");
+    KeepInRange(shot.m_cItemSource, kPaletteNone, kPaletteStage, "shot item source");
+  }
+  if (k == kMoveSword) return;
+  // The shot and the summons: a formation of things.
+  KeepInRange(shot.m_cCount, 1, 127, "shot count");
+  KeepInRange(shot.m_cFormation, 0, kFormationCount - 1, "shot formation");
+  KeepDescribedParams(shot.m_sFormationParam, g_FormationParams[static_cast<size_t>(shot.m_cFormation)],
+                      "shot formation parameter");
+  KeepInRange(shot.m_cAimObject, 0, CountLabels(g_AimObjectLabels) - 1, "shot aim object");
+  KeepInRange(shot.m_cDirection, 0, CountLabels(g_DirectionLabels) - 1, "shot direction");
+  if (k == kMoveShot) {
+    KeepInRange(shot.m_cCloneCount, 0, 20, "shot clone count");
+    KeepInRange(shot.m_sGraphic, 1, 120, "shot graphic");
+    KeepInRange(shot.m_cTrajectory, 0, kTrajectoryCount - 1, "shot trajectory");
+    KeepDescribedParams(shot.m_sTrajectoryParam, g_TrajectoryParams[static_cast<size_t>(shot.m_cTrajectory)],
+                        "shot trajectory parameter");
+    return;
+  }
+  KeepInRange(shot.m_cSummonPalette, 0, 1, "summon palette");
+  if (k == kMoveSummonBlock) KeepInRange(shot.m_cBlockSummonType, 0, 2, "block summon type");
+  if (k == kMoveSummonChara) {
+    KeepInRange(shot.m_cFactionMode, 0, CountLabels(g_FactionModeLabels) - 1, "summon faction mode");
+    KeepInRange(shot.m_cFaction, 0, kMaxFaction + 1, "summon faction");
+  }
 }
 
 void cEdCommand::ValidatePaletteRefs(const cPaletteSizes& palettes) {

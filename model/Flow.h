@@ -35,6 +35,11 @@ enum FlowTrigger {
   kTriggerCount                // 20
 };
 
+// A flow's ID and group: 0 none, 1 to kFlowLetters the letters.
+constexpr int kFlowLetters = 26;
+// The largest input leniency the flow page offers.
+constexpr int kMaxLeniency = 15;
+
 // Label tables.
 extern const char* const g_TriggerLabels[kTriggerCount + 1];
 extern const char* const g_FlowIdLabels[];     // "-", "A" … "Z"
@@ -65,6 +70,8 @@ class cEdFlow : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
+  // ID, group, judge type, trigger and input leniency brought into the range the flow page gives
+  // them (model/FieldRange.h); then every condition, key condition and command validated.
   void Validate();
   void ValidatePaletteRefs(const cPaletteSizes& palettes);
 

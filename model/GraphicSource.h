@@ -2,6 +2,8 @@
 // characters and items.
 #pragma once
 
+#include <cstdint>
+
 enum GraphicSource {
   kGraphicBlock = 0,      // block chips
   kGraphicChara = 1,      // character sheets
@@ -12,3 +14,11 @@ enum GraphicSource {
 
 // Labels by value, ended by an empty string.
 extern const char* const GraphicSourceNames[];
+
+// The largest graphic number and frame the data pages offer.
+constexpr int kMaxGraphicNumber = 999;
+
+// The graphic of a block, character or item brought into what the drawing has: its source one of
+// the five, its number within 0..999 (0: no record), its frame ("コマ", or a character's "ズレ")
+// within frameLow..999, and a dedicated bitmap's number one of that list's entries, else 1.
+void KeepGraphicInRange(char& source, int16_t& number, int16_t& frame, int frameLow);

@@ -1,6 +1,7 @@
 #include "model/Shot.h"
 
 #include "model/Database.h"
+#include "model/FieldRange.h"
 
 const char* const g_FormationLabels[] = {"直進A", "直進B", "拡散", "落雷", "爆発", "包囲", ""};
 const char* const g_AimObjectLabels[] = {"ターゲット", "主人公", "自分", ""};
@@ -157,7 +158,8 @@ void cEdShot::Write(FILE* f) {
 }
 
 void cEdShot::Validate() {
-  if (m_cSize <= 0) m_cSize = 1;
+  // A size of 0 or less is the normal size; one past the largest the largest.
+  KeepInRange(m_cSize, 1, kMaxShotSize, "shot size");
   if (!IsListIndex(g_Database.m_vEffect, m_sEffect)) m_sEffect = 0;
 }
 
