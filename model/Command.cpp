@@ -268,6 +268,9 @@ struct cParamRange {
   int low;
   int high;
   const char* field;
+  // A parameter used only when another holds a value: that one's index (-1: always) and value.
+  int whenIndex = -1;
+  int whenValue = 0;
 };
 
 constexpr int kMaxPlacedScale = 1000;  // "拡大率" of effects and pictures
@@ -282,7 +285,7 @@ const cParamRange kParamRanges[] = {
     {kMoveFlowOp, 1, 0, 2, "flow operation target"},
     {kMoveFlowOp, 2, 0, kFlowLetters, "flow operation ID"},
     {kMoveStageClear, 0, 0, 2, "stage clear transition"},
-    {kMoveStageClear, 1, 1, 99, "stage clear number"},
+    {kMoveStageClear, 1, 1, 99, "stage clear number", 0, 1},  // "番号で指定"
     {kMoveMessage, 0, 0, 8, "message placement"},
     {kMoveMessage, 6, 0, 2, "message duration"},
     {kMoveMessage, 13, 0, kMaxDisplayId, "message ID"},
@@ -311,7 +314,7 @@ const cParamRange kParamRanges[] = {
     {kMovePicture, 7, 1, kMaxPlacedScale, "picture scale"},
     {kMovePicture, 8, 0, 2, "picture duration"},
     {kMovePicture, 13, 0, kMaxDisplayId, "picture ID"},
-    {kMoveScreenColor, 7, 1, 99, "screen colour flash count"},
+    {kMoveScreenColor, 7, 1, 99, "screen colour flash count", 6, 1},  // flashing
     {kMoveBackground, 0, 1, 8, "background number"},
     {kMoveBackground, 1, 0, 2, "background operation"},
 };
@@ -331,9 +334,11 @@ void cEdCommand::KeepParamsInRange() {
     return;
   }
   const int k = MovementKind();
-  for (const cParamRange& range : kParamRanges)
-    if (range.kind == k && static_cast<size_t>(range.index) < m_vnParam.size())
-      KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
+  for (const cParamRange& range : kParamRanges) {
+    if (range.kind != k || static_cast<size_t>(range.index) >= m_vnParam.size()) continue;
+    if (range.whenIndex >= 0 && Param(range.whenIndex) != range.whenValue) continue;
+    KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
+  }
   auto statusIndex = [this](int subject, int index, const char* field) {
     KeepInRange(Param(index), 0, (Param(subject) == 2 ? kSystemStatusCount : kCharaStatusCount) - 1, field);
   };

@@ -216,7 +216,14 @@ std::vector<cRangeCase> Cases() {
       Case("background number 9", WithCommand(kMoveBackground), PARAM(0), 9, 8),
       Case("message placement 9", WithCommand(kMoveMessage), PARAM(0), 9, 8),
       Case("character effect run 3", WithCommand(kMoveCharaEffect), PARAM(1), 3, 2),
-      Case("stage clear number 0", WithCommand(kMoveStageClear), PARAM(1), 0, 1),
+      Case("stage clear number 0",
+           [](cEdStage& s) {
+             WithCommand(kMoveStageClear)(s);
+             Command(s).m_vnParam.assign(5, 0);
+             Param(s, 0) = 1;  // "番号で指定"
+             Param(s, 1) = 1;
+           },
+           PARAM(1), 0, 1),
       Case("flow change ID 27", WithCommand(kFlowCmdChangeFlow, kTableFlow), PARAM(1), 27, 26),
       Case("line move direction 13", line, FIELD(Move, m_cDirection), 13, 12),
       Case("line move target type 4", line, FIELD(Move, m_cTargetType), 4, 3),
