@@ -349,7 +349,9 @@ void cEdCommand::KeepParamsInRange() {
       break;
     case kMoveStatus2: {
       const bool system = Param(0) == 2;
-      KeepInRange(Param(1), 0, (system ? kScrollStateCount : kStateCount) - 1, "state");
+      const int states = system ? kScrollStateCount : kStateCount;
+      KeepInRange(Param(1), 0, states - 1, "state");
+      if (Param(1) < 0 || Param(1) >= states) break;  // kept as read: no state to hold the value to
       const cStateEntry& state = system ? g_ScrollStateTable[static_cast<size_t>(Param(1))]
                                         : g_StateTable[static_cast<size_t>(Param(1))];
       KeepInRange(Param(2), state.min, state.max, "state value");
@@ -406,22 +408,25 @@ void cEdCommand::KeepShotInRange(cEdShot& shot) const {
   if (k == kMoveShot || k == kMoveSword) {
     KeepInRange(shot.m_cZ, 0, kMaxZ, "shot Z");
     KeepInRange(shot.m_cFaction, 0, kMaxFaction, "shot faction");
+    KeepInRange(shot.m_cImpact, -kMaxImpact, kMaxImpact, "shot impact");
     KeepInRange(shot.m_cItemSource, kPaletteNone, kPaletteStage, "shot item source");
   }
   if (k == kMoveSword) return;
   // The shot and the summons: a formation of things.
   KeepInRange(shot.m_cCount, 1, 127, "shot count");
   KeepInRange(shot.m_cFormation, 0, kFormationCount - 1, "shot formation");
-  KeepDescribedParams(shot.m_sFormationParam, g_FormationParams[static_cast<size_t>(shot.m_cFormation)],
-                      "shot formation parameter");
+  if (shot.m_cFormation >= 0 && shot.m_cFormation < kFormationCount)
+    KeepDescribedParams(shot.m_sFormationParam, g_FormationParams[static_cast<size_t>(shot.m_cFormation)],
+                        "shot formation parameter");
   KeepInRange(shot.m_cAimObject, 0, CountLabels(g_AimObjectLabels) - 1, "shot aim object");
   KeepInRange(shot.m_cDirection, 0, CountLabels(g_DirectionLabels) - 1, "shot direction");
   if (k == kMoveShot) {
     KeepInRange(shot.m_cCloneCount, 0, 20, "shot clone count");
     KeepInRange(shot.m_sGraphic, 1, 120, "shot graphic");
     KeepInRange(shot.m_cTrajectory, 0, kTrajectoryCount - 1, "shot trajectory");
-    KeepDescribedParams(shot.m_sTrajectoryParam, g_TrajectoryParams[static_cast<size_t>(shot.m_cTrajectory)],
-                        "shot trajectory parameter");
+    if (shot.m_cTrajectory >= 0 && shot.m_cTrajectory < kTrajectoryCount)
+      KeepDescribedParams(shot.m_sTrajectoryParam, g_TrajectoryParams[static_cast<size_t>(shot.m_cTrajectory)],
+                          "shot trajectory parameter");
     return;
   }
   KeepInRange(shot.m_cSummonPalette, 0, 1, "summon palette");

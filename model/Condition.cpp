@@ -164,7 +164,9 @@ void cEdCond::Validate() {
       KeepInRange(m_cCompare, 0, CountLabels(g_CompareLabels) - 1, "condition comparison");
       KeepInRange(m_cSubject, 0, 2, "condition subject");
       const bool system = m_cSubject == 2;
-      KeepInRange(m_cIndex, 0, (system ? kScrollStateCount : kStateCount) - 1, "condition state");
+      const int states = system ? kScrollStateCount : kStateCount;
+      KeepInRange(m_cIndex, 0, states - 1, "condition state");
+      if (m_cIndex < 0 || m_cIndex >= states) break;  // kept as read: no state to hold the value to
       const cStateEntry& state = system ? g_ScrollStateTable[static_cast<size_t>(m_cIndex)]
                                         : g_StateTable[static_cast<size_t>(m_cIndex)];
       KeepInRange(m_sNumber, state.min, state.max, "condition state value");

@@ -12,6 +12,7 @@ struct Tally {
 };
 
 thread_local Tally t_Tally;
+thread_local int t_nValuesAsRead = 0;
 
 }  // namespace
 
@@ -40,3 +41,9 @@ void cRangeTally::Report(const char* what) const {
   if (t_Tally.count == 0) return;
   ReportLog("%s: %d values out of range brought into range (first: %s)", what, t_Tally.count, t_Tally.first.c_str());
 }
+
+bool KeepsValuesAsRead() { return t_nValuesAsRead > 0; }
+
+cScopedValuesAsRead::cScopedValuesAsRead() { ++t_nValuesAsRead; }
+
+cScopedValuesAsRead::~cScopedValuesAsRead() { --t_nValuesAsRead; }

@@ -12,12 +12,14 @@
 
 // Counts a value brought into range on this thread (for the tally of the file being read).
 void NoteBroughtIntoRange(const char* field, int64_t value, int64_t low, int64_t high);
+// True while a cScopedValuesAsRead lives on this thread.
+bool KeepsValuesAsRead();
 
 // Brings `value` into low..high, to its nearest end; true when it had to.
 template <class T>
 bool KeepInRange(T& value, int64_t low, int64_t high, const char* field) {
   const int64_t v = static_cast<int64_t>(value);
-  if (v >= low && v <= high) return false;
+  if ((v >= low && v <= high) || KeepsValuesAsRead()) return false;
   NoteBroughtIntoRange(field, v, low, high);
   value = static_cast<T>(v < low ? low : high);
   return true;
@@ -28,7 +30,7 @@ bool KeepInRange(T& value, int64_t low, int64_t high, const char* field) {
 template <class T>
 bool KeepInRangeOr(T& value, int64_t low, int64_t high, T fallback, const char* field) {
   const int64_t v = static_cast<int64_t>(value);
-  if (v >= low && v <= high) return false;
+  if ((v >= low && v <= high) || KeepsValuesAsRead()) return false;
   NoteBroughtIntoRange(field, v, low, high);
   value = fallback;
   return true;
@@ -52,4 +54,15 @@ class cRangeTally {
 
  private:
   bool m_bOuter;
+};
+
+// Tests only: while it lives, the records of this thread keep every value of these fields as they
+// hold it (the record layout's tests read and write a distinct value in every field). The shipped
+// programs never install one.
+class cScopedValuesAsRead {
+ public:
+  cScopedValuesAsRead();
+  ~cScopedValuesAsRead();
+  cScopedValuesAsRead(const cScopedValuesAsRead&) = delete;
+  cScopedValuesAsRead& operator=(const cScopedValuesAsRead&) = delete;
 };

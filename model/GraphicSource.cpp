@@ -8,7 +8,7 @@ const char* const GraphicSourceNames[] = {"ブロック", "キャラ", "アイ�
 
 void KeepGraphicInRange(char& source, int16_t& number, int16_t& frame, int frameLow) {
   KeepInRange(source, kGraphicBlock, kGraphicCharaExc, "graphic source");
+  if (source == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, number)) number = 1;
   KeepInRange(number, 0, kMaxGraphicNumber, "graphic number");
   KeepInRange(frame, frameLow, kMaxGraphicNumber, "graphic frame");
-  if (source == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, number)) number = 1;
 }

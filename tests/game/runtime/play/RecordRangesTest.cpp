@@ -2,8 +2,7 @@
 // records they hold, read by the game as it reads a stage (StartStageFromFile) and played: each
 // is brought into its range by the read, or the file is refused with the stage loader's box, and
 // nothing asks the game to close. The damaged file is the sample's first stage with the bytes of
-// one field changed: where they lie is found by writing the stage twice, the second time with the
-// field one step away.
+// one field changed (test::BytesWithField).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "CloseCounter.h"
+#include "FieldBytes.h"
 #include "PlayBench.h"
 #include "SampleBench.h"
 #include "TestSupport.h"
@@ -252,6 +252,7 @@ std::vector<cRangeCase> Cases() {
       Case("shot Z 8", shot, FIELD(Shot, m_cZ), 8, 7),
       Case("shot direction 13", shot, FIELD(Shot, m_cDirection), 13, 12),
       Case("sword faction 100", sword, FIELD(Shot, m_cFaction), 100, 7),
+      Case("sword impact -100", sword, FIELD(Shot, m_cImpact), -100, -20),
       Case("sword item source 3", sword, FIELD(Shot, m_cItemSource), 3, 2),
       Case("summon palette 2", summonChara, FIELD(Shot, m_cSummonPalette), 2, 1),
       Case("summon faction mode 3", summonChara, FIELD(Shot, m_cFactionMode), 3, 2),
@@ -281,25 +282,17 @@ std::vector<uint8_t> StageBytes(cEdStage stage) {
   return test::ReadFileBytes("data\\stgq\\written.stgq_677");
 }
 
-// The stage with the case's field holding `bad`: written as it is and with the field one step
-// away (up, or down where up leaves its range), the first byte where the two differ is the
-// field's first (little-endian).
+// The stage with the case's field holding `bad`.
 std::vector<uint8_t> DamagedBytes(cEdStage& stage, const cRangeCase& c) {
-  std::vector<uint8_t> bytes = StageBytes(stage);
   const auto& get = c.getBefore ? c.getBefore : c.get;
   const auto& set = c.setBefore ? c.setBefore : c.set;
-  for (const int step : {1, -1}) {
-    cEdStage moved = stage;
-    set(moved, get(moved) + step);
-    const std::vector<uint8_t> other = StageBytes(moved);
-    size_t at = 0;
-    while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
-    at += c.widthBefore;
-    if (at >= bytes.size() || at + c.width > bytes.size()) continue;
-    for (size_t i = 0; i < c.width; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint64_t>(c.bad) >> (8 * i));
-    return bytes;
-  }
-  return {};
+  return test::BytesWithField(
+      [&](int step) {
+        cEdStage moved = stage;
+        set(moved, get(moved) + step);
+        return StageBytes(moved);
+      },
+      c.width, c.bad, c.widthBefore);
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
