@@ -107,11 +107,10 @@ void cEdBlock::Write(FILE* f) {
 void cEdBlock::Validate() {
   CheckParentLink(*this, cPaletteSizes::kBlocks);
   KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "block judge type");
-  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, m_sFrame, 0);
+  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, &m_sFrame);
   KeepInRange(m_cMarkDisplay, kMarkHidden, kMarkEditorOnly, "block mark display");
   KeepInRange(m_sMark, 0, kMaxMarkNumber, "block mark number");
   KeepInRange(m_cType, kBlockPass, kBlockDeadly, "block type");
-  KeepInRange(m_cExemptFaction, -1, kMaxFaction, "block exempt faction");
   KeepInRange(m_cAction, kBlockActionNone, kBlockActionRight, "block action");
   KeepInRange(m_cItemSource, kPaletteNone, kPaletteStage, "block item source");
   for (auto& cond : m_vCond) cond.Validate();

@@ -97,9 +97,10 @@ class cEdBlock : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Drops a parent link past the end of its palette, brings every choice, number and faction into
-  // the range the block page gives it (model/FieldRange.h); an empty block neither blocks nor
-  // locks.
+  // Drops a parent link past the end of its palette, brings every choice and cell number into the
+  // range the block page gives it (model/FieldRange.h; the exempt faction is only compared with
+  // the factions, and one no faction has stops them all, as -1 does); an empty block neither
+  // blocks nor locks.
   void Validate();
   // Drops an acquired-item reference past the end of its palette's item list.
   void ValidateItemRef(const cPaletteSizes& palettes = CurrentPaletteSizes());

@@ -56,13 +56,9 @@ enum CharaInheritGroup {
 };
 
 // Ranges of the character pages.
-constexpr int kMaxCharaClones = 32;  // "分身数"
-constexpr int kMaxCharaId = 99;      // "キャラID"
-constexpr int kMaxSightRange = 40;   // "範囲(hbl)" of the sight
-constexpr int kMaxInertiaStop = 200;
-constexpr int kMaxImpact = 20;       // body impact -20..20, impact resistance 0..20
-constexpr int kCharaGroups = 60;     // "グループ番号" 0..59
-constexpr int kEffectRuns = 3;       // effect run types: "通常実行", "反転実行", "往復実行"
+constexpr int kMaxSightRange = 40;  // "範囲(hbl)" of the sight
+constexpr int kCharaGroups = 60;    // "グループ番号" 0..59
+constexpr int kEffectRuns = 3;      // effect run types: "通常実行", "反転実行", "往復実行"
 
 // Who operates a character.
 enum CharaOperation { kOperatedByPlayer = 0, kOperatedByComputer = 1 };
@@ -154,8 +150,10 @@ class cEdChara : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Database references repaired, every choice, number, faction, group and scale brought into the
-  // range the character pages give it (model/FieldRange.h), empty flows removed.
+  // Database references repaired, every choice, cell number, faction, group and scale brought into
+  // the range the character pages give it (model/FieldRange.h), empty flows removed. Amounts, and
+  // the counts and IDs nothing is looked up by (clones, ID, "ズレ", inertia stop, impact and its
+  // resistance), are kept as they are.
   void Validate();
   // Palette references of the flows' commands repaired.
   void ValidatePaletteRefs(const cPaletteSizes& palettes = CurrentPaletteSizes());

@@ -260,39 +260,33 @@ void cEdCommand::Validate() {
 
 namespace {
 
-// A parameter of a command kind that picks from a table, counts or scales: the range its dialog
-// gives it (movement kinds; the flow table's kinds 2..21 are movement kinds 17..36).
+// A parameter of a command kind that picks from a table or scales a size: the range its dialog
+// gives it (movement kinds; the flow table's kinds 2..21 are movement kinds 17..36). The amounts
+// (heights, shifts, counts of flashes) and the numbers only compared with others (flow,
+// character, message and picture IDs, a stage's number in its group) are kept as they are.
 struct cParamRange {
   int kind;
   int index;
   int low;
   int high;
   const char* field;
-  // A parameter used only when another holds a value: that one's index (-1: always) and value.
-  int whenIndex = -1;
-  int whenValue = 0;
 };
 
-constexpr int kMaxPlacedScale = 1000;  // "拡大率" of effects and pictures
-constexpr int kMaxDisplayId = 999;     // the ID of a message or picture
+// "表示倍率(%)" of effects and pictures. 0, which a command read from a file without the
+// parameter holds, draws nothing, as it always has.
+constexpr int kMaxPlacedScale = 1000;
 
 const cParamRange kParamRanges[] = {
     {kMoveFacing, 0, 0, 5, "facing"},
     {kMoveJump, 0, 0, 2, "jump type"},
-    {kMoveJump, 2, 1, 20, "jump height"},
-    {kMoveJump, 4, 1, 20, "low jump height"},
     {kMoveFlowOp, 0, 0, 5, "flow operation"},
     {kMoveFlowOp, 1, 0, 2, "flow operation target"},
-    {kMoveFlowOp, 2, 0, kFlowLetters, "flow operation ID"},
     {kMoveStageClear, 0, 0, 2, "stage clear transition"},
-    {kMoveStageClear, 1, 1, 99, "stage clear number", 0, 1},  // "番号で指定"
     {kMoveMessage, 0, 0, 8, "message placement"},
     {kMoveMessage, 6, 0, 2, "message duration"},
-    {kMoveMessage, 13, 0, kMaxDisplayId, "message ID"},
     {kMoveSetTarget, 0, 0, 3, "target kind"},
     {kMoveSetTarget, 1, 0, kMaxFaction, "target faction"},
     {kMoveSetTarget, 3, 0, 2, "target search range"},
-    {kMoveSetTarget, 9, 0, kMaxCharaId, "target character ID"},
     {kMoveStatus, 0, 0, 1, "status operand type"},
     {kMoveStatus, 1, 0, 1, "status variable scope"},
     {kMoveStatus, 3, 0, 2, "status subject"},
@@ -305,40 +299,28 @@ const cParamRange kParamRanges[] = {
     {kMoveGetItem, 0, 0, 1, "item palette"},
     {kMoveGraphic, 0, kGraphicBlock, kGraphicCharaExc, "graphic change source"},
     {kMoveGraphic, 1, 1, 119, "graphic change number"},
-    {kMoveGraphic, 2, -kMaxGraphicNumber, kMaxGraphicNumber, "graphic change shift"},
     {kMoveEffect, 1, 0, 4, "effect placement"},
-    {kMoveEffect, 6, 1, kMaxPlacedScale, "effect scale"},
+    {kMoveEffect, 6, 0, kMaxPlacedScale, "effect scale"},
     {kMoveCharaEffect, 1, 0, kEffectRuns - 1, "character effect run type"},
     {kMoveScrEffect, 1, 0, kEffectRuns - 1, "screen effect run type"},
     {kMovePicture, 1, 0, 4, "picture placement"},
-    {kMovePicture, 7, 1, kMaxPlacedScale, "picture scale"},
+    {kMovePicture, 7, 0, kMaxPlacedScale, "picture scale"},
     {kMovePicture, 8, 0, 2, "picture duration"},
-    {kMovePicture, 13, 0, kMaxDisplayId, "picture ID"},
-    {kMoveScreenColor, 7, 1, 99, "screen colour flash count", 6, 1},  // flashing
     {kMoveBackground, 0, 1, 8, "background number"},
     {kMoveBackground, 1, 0, 2, "background operation"},
 };
-
-// The formation's or trajectory's parameters that it uses, within their table's ranges.
-void KeepDescribedParams(int16_t (&params)[3], const EffectParamDesc (&row)[3], const char* field) {
-  for (int i = 0; i < 3; ++i)
-    if (row[i].label[0] != '\0') KeepInRange(params[i], row[i].min, row[i].max, field);
-}
 
 }  // namespace
 
 void cEdCommand::KeepParamsInRange() {
   if (m_cTable == kTableFlow && m_cKind == kFlowCmdChangeFlow) {
     KeepInRange(Param(0), 0, 2, "flow change operation");
-    KeepInRange(Param(1), 0, kFlowLetters, "flow change ID");
     return;
   }
   const int k = MovementKind();
-  for (const cParamRange& range : kParamRanges) {
-    if (range.kind != k || static_cast<size_t>(range.index) >= m_vnParam.size()) continue;
-    if (range.whenIndex >= 0 && Param(range.whenIndex) != range.whenValue) continue;
-    KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
-  }
+  for (const cParamRange& range : kParamRanges)
+    if (range.kind == k && static_cast<size_t>(range.index) < m_vnParam.size())
+      KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
   auto statusIndex = [this](int subject, int index, const char* field) {
     KeepInRange(Param(index), 0, (Param(subject) == 2 ? kSystemStatusCount : kCharaStatusCount) - 1, field);
   };
@@ -348,6 +330,7 @@ void cEdCommand::KeepParamsInRange() {
       if (Param(6) == 2) statusIndex(12, 13, "status right status");
       break;
     case kMoveStatus2: {
+      // The value the state is set to: a choice of its table, or the giant scale.
       const bool system = Param(0) == 2;
       const int states = system ? kScrollStateCount : kStateCount;
       KeepInRange(Param(1), 0, states - 1, "state");
@@ -375,14 +358,10 @@ void cEdCommand::KeepMoveInRange(cEdMove& move) const {
       KeepInRange(move.m_cTargetType, 0, CountLabels(g_LineTargetLabels) - 1, "line move target type");
       break;
     case kMoveCircle:
+      // The radius is a distance (the move holds it with the clone's share to 0..20 itself).
       KeepInRange(move.m_cDirection, 0, CountLabels(g_RotationLabels) - 1, "circle rotation");
       KeepInRange(move.m_cTimingType, 0, CountLabels(g_CircleTimingLabels) - 1, "circle timing type");
-      KeepInRange(move.m_sExtraA, 0, 20, "circle radius");
       return;
-    case kMoveHoming:
-      KeepInRange(move.m_sExtraA, 0, 10, "homing inaccuracy");
-      KeepInRange(move.m_sExtraAClone, 0, 10, "homing inaccuracy clone factor");
-      break;
     case kMoveDodge:
       KeepInRange(move.m_cDirection, 0, directions, "dodge direction");
       break;
@@ -393,6 +372,7 @@ void cEdCommand::KeepMoveInRange(cEdMove& move) const {
       return;
     case kMoveGroundTurn:
     case kMoveCharge:
+    case kMoveHoming:  // its inaccuracy is an amount, kept as it is
       break;
     default:
       return;
@@ -403,35 +383,32 @@ void cEdCommand::KeepMoveInRange(cEdMove& move) const {
 }
 
 void cEdCommand::KeepShotInRange(cEdShot& shot) const {
+  // The choices and factions the kind uses; its counts, impact and the formation's and
+  // trajectory's distances, angles and speeds are amounts, kept as they are (the stage's bound on
+  // shots holds what a count can make).
   const int k = MovementKind();
   if (k < kMoveShot || k > kMoveSummonItem) return;
   if (k == kMoveShot || k == kMoveSword) {
     KeepInRange(shot.m_cZ, 0, kMaxZ, "shot Z");
     KeepInRange(shot.m_cFaction, 0, kMaxFaction, "shot faction");
-    KeepInRange(shot.m_cImpact, -kMaxImpact, kMaxImpact, "shot impact");
     KeepInRange(shot.m_cItemSource, kPaletteNone, kPaletteStage, "shot item source");
   }
   if (k == kMoveSword) return;
   // The shot and the summons: a formation of things.
-  KeepInRange(shot.m_cCount, 1, 127, "shot count");
   KeepInRange(shot.m_cFormation, 0, kFormationCount - 1, "shot formation");
-  if (shot.m_cFormation >= 0 && shot.m_cFormation < kFormationCount)
-    KeepDescribedParams(shot.m_sFormationParam, g_FormationParams[static_cast<size_t>(shot.m_cFormation)],
-                        "shot formation parameter");
   KeepInRange(shot.m_cAimObject, 0, CountLabels(g_AimObjectLabels) - 1, "shot aim object");
   KeepInRange(shot.m_cDirection, 0, CountLabels(g_DirectionLabels) - 1, "shot direction");
   if (k == kMoveShot) {
-    KeepInRange(shot.m_cCloneCount, 0, 20, "shot clone count");
     KeepInRange(shot.m_sGraphic, 1, 120, "shot graphic");
     KeepInRange(shot.m_cTrajectory, 0, kTrajectoryCount - 1, "shot trajectory");
-    if (shot.m_cTrajectory >= 0 && shot.m_cTrajectory < kTrajectoryCount)
-      KeepDescribedParams(shot.m_sTrajectoryParam, g_TrajectoryParams[static_cast<size_t>(shot.m_cTrajectory)],
-                          "shot trajectory parameter");
+    const int faction = TrajectoryFactionParam(shot.m_cTrajectory);
+    if (faction >= 0) KeepInRange(shot.m_sTrajectoryParam[faction], 0, kMaxFaction, "shot target faction");
     return;
   }
   KeepInRange(shot.m_cSummonPalette, 0, 1, "summon palette");
   if (k == kMoveSummonBlock) KeepInRange(shot.m_cBlockSummonType, 0, 2, "block summon type");
   if (k == kMoveSummonChara) {
+    // "番号で指定" offers 0..8; the play has factions 0..7 and takes 7 for 8 when it summons.
     KeepInRange(shot.m_cFactionMode, 0, CountLabels(g_FactionModeLabels) - 1, "summon faction mode");
     KeepInRange(shot.m_cFaction, 0, kMaxFaction + 1, "summon faction");
   }

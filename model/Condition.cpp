@@ -160,18 +160,12 @@ void cEdCond::Validate() {
         KeepInRange(m_cRightScope, 0, 1, "condition right variable scope");
       }
       break;
-    case kCondState: {
+    case kCondState:
+      // The value is only compared with the state's (=, ≠, ≥, ≤, >, <): kept as it is.
       KeepInRange(m_cCompare, 0, CountLabels(g_CompareLabels) - 1, "condition comparison");
       KeepInRange(m_cSubject, 0, 2, "condition subject");
-      const bool system = m_cSubject == 2;
-      const int states = system ? kScrollStateCount : kStateCount;
-      KeepInRange(m_cIndex, 0, states - 1, "condition state");
-      if (m_cIndex < 0 || m_cIndex >= states) break;  // kept as read: no state to hold the value to
-      const cStateEntry& state = system ? g_ScrollStateTable[static_cast<size_t>(m_cIndex)]
-                                        : g_StateTable[static_cast<size_t>(m_cIndex)];
-      KeepInRange(m_sNumber, state.min, state.max, "condition state value");
+      KeepInRange(m_cIndex, 0, (m_cSubject == 2 ? kScrollStateCount : kStateCount) - 1, "condition state");
       break;
-    }
     case kCondSituation:
       KeepInRange(m_cCompare, 0, CountLabels(g_SituationCompareLabels) - 1, "condition comparison");
       KeepInRange(m_cSubject, 0, 2, "condition subject");

@@ -86,8 +86,9 @@ class cEdCond : public cRecord {
   // variables, refuses the file: another kind or variable would test something else.
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // The codes the kind uses (comparison, subject, operands, status, state, situation, shape and
-  // state value) brought into the range the condition dialogs give them (model/FieldRange.h).
+  // The codes the kind uses (comparison, subject, operands, status, state, situation and shape)
+  // brought into the range the condition dialogs give them (model/FieldRange.h); the numbers
+  // compared are kept as they are.
   void Validate();
 
   bool operator==(const cEdCond& other) const { return IsEqualRecord(*this, other) != 0; }

@@ -86,11 +86,9 @@ void cEdFlow::Write(FILE* f) {
 }
 
 void cEdFlow::Validate() {
-  KeepInRange(m_cId, 0, kFlowLetters, "flow ID");
   KeepInRange(m_cGroup, 0, kFlowLetters, "flow group");
   KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "flow judge type");
   KeepInRange(m_cTrigger, kTriggerAlways, kTriggerCount - 1, "flow trigger");
-  KeepInRange(m_cLeniency, 0, kMaxLeniency, "flow input leniency");
   for (auto& cond : m_vCond) cond.Validate();
   for (auto& key : m_vKeyCond) key.Validate();
   for (auto& command : m_vCommand) command.Validate();

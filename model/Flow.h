@@ -37,8 +37,6 @@ enum FlowTrigger {
 
 // A flow's ID and group: 0 none, 1 to kFlowLetters the letters.
 constexpr int kFlowLetters = 26;
-// The largest input leniency the flow page offers.
-constexpr int kMaxLeniency = 15;
 
 // Label tables.
 extern const char* const g_TriggerLabels[kTriggerCount + 1];
@@ -70,8 +68,10 @@ class cEdFlow : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // ID, group, judge type, trigger and input leniency brought into the range the flow page gives
-  // them (model/FieldRange.h); then every condition, key condition and command validated.
+  // Group, judge type and trigger brought into the range the flow page gives them
+  // (model/FieldRange.h; the ID is only compared with the IDs the flow commands name, and the
+  // input leniency is a number of frames: both kept as they are); then every condition, key
+  // condition and command validated.
   void Validate();
   void ValidatePaletteRefs(const cPaletteSizes& palettes);
 

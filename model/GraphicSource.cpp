@@ -6,9 +6,9 @@
 
 const char* const GraphicSourceNames[] = {"ブロック", "キャラ", "アイテム", "ショット", "専用bmp", ""};
 
-void KeepGraphicInRange(char& source, int16_t& number, int16_t& frame, int frameLow) {
+void KeepGraphicInRange(char& source, int16_t& number, int16_t* frame) {
   KeepInRange(source, kGraphicBlock, kGraphicCharaExc, "graphic source");
   if (source == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, number)) number = 1;
   KeepInRange(number, 0, kMaxGraphicNumber, "graphic number");
-  KeepInRange(frame, frameLow, kMaxGraphicNumber, "graphic frame");
+  if (frame) KeepInRange(*frame, 0, kMaxGraphicNumber, "graphic frame");
 }

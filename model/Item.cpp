@@ -90,7 +90,7 @@ void cEdItem::Write(FILE* f) {
 void cEdItem::Validate() {
   CheckParentLink(*this, cPaletteSizes::kItems);
   KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "item judge type");
-  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, m_sFrame, 0);
+  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, &m_sFrame);
   KeepInRange(m_cZ, 0, kMaxZ, "item Z");
   KeepInRange(m_cMarkDisplay, kMarkHidden, kMarkEditorOnly, "item mark display");
   KeepInRange(m_sMark, 0, kMaxMarkNumber, "item mark number");

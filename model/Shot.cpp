@@ -1,5 +1,7 @@
 #include "model/Shot.h"
 
+#include <cstring>
+
 #include "model/Database.h"
 #include "model/FieldRange.h"
 
@@ -50,6 +52,13 @@ const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3] = {
     {{"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0}},
     {kCourseChange, kUnused, kUnused},
 };
+
+int TrajectoryFactionParam(int trajectory) {
+  if (trajectory < 0 || trajectory >= kTrajectoryCount) return -1;
+  for (int i = 0; i < 3; ++i)
+    if (std::strcmp(g_TrajectoryParams[trajectory][i].label, kTargetFaction.label) == 0) return i;
+  return -1;
+}
 
 cEdShot::cEdShot() {
   RegisterFields(kRecordVersion);

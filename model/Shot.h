@@ -114,3 +114,6 @@ constexpr int kFormationCount = 6;
 constexpr int kTrajectoryCount = 10;
 extern const EffectParamDesc g_FormationParams[kFormationCount][3];
 extern const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3];
+// The parameter of a trajectory that names the faction it aims at or homes on ("対象勢力"), or -1
+// (none, or no trajectory).
+int TrajectoryFactionParam(int trajectory);

@@ -153,8 +153,6 @@ TEST_F(FlowTest, UpgradesOlderFlows) {
 }
 
 TEST_F(FlowTest, WritingValidatesTheCommandsFirst) {
-  // The jump's heights past the two given stay 0: its parameters' ranges are RecordRangesTest's.
-  const cScopedValuesAsRead asRead;
   cEdFlow flow;
   flow.m_vCommand.resize(1);
   flow.m_vCommand[0].m_cKind = kMoveJump;  // five parameters

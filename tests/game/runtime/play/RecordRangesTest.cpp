@@ -1,8 +1,10 @@
 // Values the editor never writes, in the placed and palette records of a stage file and the
-// records they hold, read by the game as it reads a stage (StartStageFromFile) and played: each
-// is brought into its range by the read, or the file is refused with the stage loader's box, and
-// nothing asks the game to close. The damaged file is the sample's first stage with the bytes of
-// one field changed (test::BytesWithField).
+// records they hold, read by the game as it reads a stage (StartStageFromFile) and played (the
+// enemy a command case gives a flow acts on the whole stage, so its command runs): a value that
+// picks from a table or scales a size is brought into its range by the read, one that decides
+// what a record is refuses the file with the stage loader's box, an amount is played as the
+// file holds it, and nothing asks the game to close. The damaged file is the sample's first
+// stage with the bytes of one field changed (test::BytesWithField).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -65,6 +67,7 @@ std::function<void(cEdStage&)> WithCommand(int kind, int table = kTableMove) {
     flow.m_vCommand.push_back(command);
     flow.m_vKeyCond.emplace_back();
     Enemy(s).m_vFlow.push_back(flow);
+    Enemy(s).m_cActionRange = 3;  // "全範囲": the command runs from the first frame
   };
 }
 std::function<void(cEdStage&)> WithCond(int kind) {
@@ -139,10 +142,10 @@ std::vector<cRangeCase> Cases() {
       Case("palette character group 1000", FIELD(PaletteChara, m_sGroup), 1000, 59),
       Case("enemy inheritance source 7", FIELD(Enemy, m_cInheritSource), 7, 0),
       Case("enemy judge type 5", FIELD(Enemy, m_cJudge), 5, 1),
-      Case("enemy clone count 100", FIELD(Enemy, m_cCloneCount), 100, 32),
+      Case("enemy clone count 100", FIELD(Enemy, m_cCloneCount), 100, 100),
       Case("enemy graphic number -5", FIELD(Enemy, m_sGraphic), -5, 0),
       Case("enemy graphic source 9", FIELD(Enemy, m_cGraphicSource), 9, 4),
-      Case("enemy graphic shift 5000", FIELD(Enemy, m_sGraphicShift), 5000, 999),
+      Case("enemy graphic shift 5000", FIELD(Enemy, m_sGraphicShift), 5000, 5000),
       Case("enemy Z 40", FIELD(Enemy, m_cZ), 40, 7),
       Case("enemy start effect run 9", FIELD(Enemy, m_cStartEffectRun), 9, 2),
       Case("enemy death effect run -1", FIELD(Enemy, m_cDeathEffectRun), 255, 0),
@@ -150,17 +153,18 @@ std::vector<cRangeCase> Cases() {
       Case("enemy mark number 500", FIELD(Enemy, m_sMark), 500, 119),
       Case("enemy operation 5", FIELD(Enemy, m_cOperation), 5, 1),
       CaseAfter("hero player number 3", FIELD(Hero, m_cOperation), FIELD(Hero, m_cPlayer), 3, 0),
-      Case("enemy ID 120", FIELD(Enemy, m_cCharaId), 120, 99),
+      Case("enemy ID 120", FIELD(Enemy, m_cCharaId), 120, 120),
       Case("enemy flying mode 9", FIELD(Enemy, m_cFlying), 9, 3),
       Case("enemy invincibility 9", FIELD(Enemy, m_cInvincible), 9, 2),
       Case("enemy invincibility effect 30", FIELD(Enemy, m_cInvincibleEffect), 30, 9),
       Case("enemy block switch 4", FIELD(Enemy, m_cBlock), 4, 1),
       Case("hero sight 9", FIELD(Hero, m_cSight), 9, 4),
       Case("hero sight range 127", FIELD(Hero, m_cSightRange), 127, 40),
-      Case("enemy inertia stop 9999", FIELD(Enemy, m_sInertiaStop), 9999, 200),
+      Case("enemy inertia stop 9999", FIELD(Enemy, m_sInertiaStop), 9999, 9999),
+      Case("hero inertia stop -30000", FIELD(Hero, m_sInertiaStop), -30000, -30000),
       Case("enemy body hit range 9", FIELD(Enemy, m_cBodyHitRange), 9, 3),
-      Case("enemy body impact 100", FIELD(Enemy, m_cBodyImpact), 100, 20),
-      Case("enemy impact resistance -5", FIELD(Enemy, m_cImpactResist), 251, 0),
+      Case("enemy body impact 100", FIELD(Enemy, m_cBodyImpact), 100, 100),
+      Case("enemy impact resistance -5", FIELD(Enemy, m_cImpactResist), 251, -5),
       Case("enemy action range 9", FIELD(Enemy, m_cActionRange), 9, 3),
       Case("enemy action judge 9", FIELD(Enemy, m_cActionJudge), 9, 2),
       // An item.
@@ -173,8 +177,8 @@ std::vector<cRangeCase> Cases() {
       Case("item judge type 3", FIELD(Item, m_cJudge), 3, 1),
       // A block.
       Case("block type 9", FIELD(Block, m_cType), 9, 2),
-      Case("block exempt faction 8", FIELD(Block, m_cExemptFaction), 8, 7),
-      Case("block exempt faction -2", FIELD(Block, m_cExemptFaction), 254, -1),
+      Case("block exempt faction 8", FIELD(Block, m_cExemptFaction), 8, 8),
+      Case("block exempt faction -2", FIELD(Block, m_cExemptFaction), 254, -2),
       Case("block action 6", FIELD(Block, m_cAction), 6, 5),
       Case("block item source 3", FIELD(Block, m_cItemSource), 3, 2),
       Case("block graphic source 5", FIELD(Block, m_cGraphicSource), 5, 4),
@@ -182,10 +186,10 @@ std::vector<cRangeCase> Cases() {
       // A flow and its key condition.
       Case("flow group 27", line, FIELD(Flow, m_cGroup), 27, 26),
       Case("flow group -1", line, FIELD(Flow, m_cGroup), 255, 0),
-      Case("flow ID 40", line, FIELD(Flow, m_cId), 40, 26),
+      Case("flow ID 40", line, FIELD(Flow, m_cId), 40, 40),
       Case("flow trigger 20", line, FIELD(Flow, m_cTrigger), 20, 19),
       Case("flow judge type 2", line, FIELD(Flow, m_cJudge), 2, 1),
-      Case("flow input leniency 100", line, FIELD(Flow, m_cLeniency), 100, 15),
+      Case("flow input leniency 100", line, FIELD(Flow, m_cLeniency), 100, 100),
       Case("key condition judge 3", line, FIELD(KeyCond, m_cJudge), 3, 2),
       Case("key state 3", line, [](cEdStage& s) -> auto& { return KeyCond(s).m_vbKeys.at(kKeyZ); }, 3, 2),
       // Commands: what they are, their parameters and their details.
@@ -193,12 +197,13 @@ std::vector<cRangeCase> Cases() {
       Case("movement kind 37", line, FIELD(Command, m_cKind), 37, kRefused),
       Case("flow table kind 22", WithCommand(kFlowCmdStageClear, kTableFlow), FIELD(Command, m_cKind), 22, kRefused),
       Case("target faction 9", WithCommand(kMoveSetTarget), PARAM(1), 9, 7),
-      Case("target ID -1", WithCommand(kMoveSetTarget), PARAM(9), -1, 0),
+      Case("target ID -1", WithCommand(kMoveSetTarget), PARAM(9), -1, -1),
       Case("target kind 4", WithCommand(kMoveSetTarget), PARAM(0), 4, 3),
-      Case("flow operation ID 30", WithCommand(kMoveFlowOp), PARAM(2), 30, 26),
+      Case("flow operation ID 30", WithCommand(kMoveFlowOp), PARAM(2), 30, 30),
       Case("flow operation 6", WithCommand(kMoveFlowOp), PARAM(0), 6, 5),
       Case("facing 6", WithCommand(kMoveFacing), PARAM(0), 6, 5),
-      Case("jump height 100", WithCommand(kMoveJump), PARAM(2), 100, 20),
+      Case("jump height 100", WithCommand(kMoveJump), PARAM(2), 100, 100),
+      Case("low jump height 0", WithCommand(kMoveJump), PARAM(4), 0, 0),
       Case("status subject 3", WithCommand(kMoveStatus), PARAM(3), 3, 2),
       Case("status index 15", WithCommand(kMoveStatus), PARAM(4), 15, 14),
       Case("status operator 7", WithCommand(kMoveStatus), PARAM(5), 7, 6),
@@ -210,8 +215,18 @@ std::vector<cRangeCase> Cases() {
            },
            PARAM(2), 300, kRefused),
       Case("state index 7", WithCommand(kMoveStatus2), PARAM(1), 7, 6),
+      Case("state giant scale 127",
+           [](cEdStage& s) {
+             WithCommand(kMoveStatus2)(s);
+             Command(s).m_vnParam.assign(3, 0);
+             Param(s, 1) = 5;  // "巨大化", 1..10
+             Param(s, 2) = 1;
+           },
+           PARAM(2), 127, 10),
       Case("graphic change source 5", WithCommand(kMoveGraphic), PARAM(0), 5, 4),
-      Case("effect scale 0", WithCommand(kMoveEffect), PARAM(6), 0, 1),
+      Case("effect scale 0", WithCommand(kMoveEffect), PARAM(6), 0, 0),
+      Case("effect scale 5000", WithCommand(kMoveEffect), PARAM(6), 5000, 1000),
+      Case("picture scale -1", WithCommand(kMovePicture), PARAM(7), -1, 0),
       Case("picture duration 3", WithCommand(kMovePicture), PARAM(8), 3, 2),
       Case("background number 9", WithCommand(kMoveBackground), PARAM(0), 9, 8),
       Case("message placement 9", WithCommand(kMoveMessage), PARAM(0), 9, 8),
@@ -219,20 +234,22 @@ std::vector<cRangeCase> Cases() {
       Case("stage clear number 0",
            [](cEdStage& s) {
              WithCommand(kMoveStageClear)(s);
+             Enemy(s).m_cActionRange = 0;  // not run: the clear would end the play looked at
              Command(s).m_vnParam.assign(5, 0);
              Param(s, 0) = 1;  // "番号で指定"
              Param(s, 1) = 1;
            },
-           PARAM(1), 0, 1),
-      Case("flow change ID 27", WithCommand(kFlowCmdChangeFlow, kTableFlow), PARAM(1), 27, 26),
+           PARAM(1), 0, 0),
+      Case("flow change ID 27", WithCommand(kFlowCmdChangeFlow, kTableFlow), PARAM(1), 27, 27),
       Case("line move direction 13", line, FIELD(Move, m_cDirection), 13, 12),
       Case("line move target type 4", line, FIELD(Move, m_cTargetType), 4, 3),
       Case("line move timing 3", line, FIELD(Move, m_cTimingType), 3, 2),
-      Case("circle radius 100", WithCommand(kMoveCircle), FIELD(Move, m_sExtraA), 100, 20),
+      Case("circle radius 100", WithCommand(kMoveCircle), FIELD(Move, m_sExtraA), 100, 100),
       Case("warp set-up 3", WithCommand(kMoveWarp), FIELD(Move, m_cSetupType), 3, 2),
       Case("shot faction 8", shot, FIELD(Shot, m_cFaction), 8, 7),
       Case("shot size 127", shot, FIELD(Shot, m_cSize), 127, 10),
-      Case("shot count -1", shot, FIELD(Shot, m_cCount), 255, 1),
+      Case("shot count -1", shot, FIELD(Shot, m_cCount), 255, -1),
+      Case("shot clone count 127", shot, FIELD(Shot, m_cCloneCount), 127, 127),
       Case("shot formation 6", shot, FIELD(Shot, m_cFormation), 6, 5),
       Case("shot trajectory 10", shot, FIELD(Shot, m_cTrajectory), 10, 9),
       Case("shot target faction 8",
@@ -247,16 +264,28 @@ std::vector<cRangeCase> Cases() {
              Shot(s).m_cFormation = 3;  // "落雷"
              Shot(s).m_sFormationParam[1] = 1;
            },
-           [](cEdStage& s) -> auto& { return Shot(s).m_sFormationParam[1]; }, 0, 1),
+           [](cEdStage& s) -> auto& { return Shot(s).m_sFormationParam[1]; }, 0, 0),
       Case("shot graphic 500", shot, FIELD(Shot, m_sGraphic), 500, 120),
       Case("shot Z 8", shot, FIELD(Shot, m_cZ), 8, 7),
       Case("shot direction 13", shot, FIELD(Shot, m_cDirection), 13, 12),
       Case("sword faction 100", sword, FIELD(Shot, m_cFaction), 100, 7),
-      Case("sword impact -100", sword, FIELD(Shot, m_cImpact), -100, -20),
+      Case("sword impact -100", sword, FIELD(Shot, m_cImpact), -100, -100),
       Case("sword item source 3", sword, FIELD(Shot, m_cItemSource), 3, 2),
       Case("summon palette 2", summonChara, FIELD(Shot, m_cSummonPalette), 2, 1),
       Case("summon faction mode 3", summonChara, FIELD(Shot, m_cFactionMode), 3, 2),
       Case("summon faction 9", summonChara, FIELD(Shot, m_cFaction), 9, 8),
+      // 8 is the summon dialog's own: kept, and the play summons the character as faction 7.
+      Case("summon faction 8, summoned",
+           [](cEdStage& s) {
+             WithCommand(kMoveSummonChara)(s);
+             cEdShot& summon = Shot(s);
+             summon.m_cFactionMode = 2;  // "番号で指定"
+             summon.m_cFaction = 7;
+             summon.m_cSummonPalette = 1;
+             summon.m_sSummonIndex = 1;
+             summon.m_cCount = 1;
+           },
+           FIELD(Shot, m_cFaction), 8, 8),
       Case("block summon type 3", summonBlock, FIELD(Shot, m_cBlockSummonType), 3, 2),
       // Appearance conditions: what they are, the variables they read, their codes.
       Case("condition kind 8", WithCond(kCondCommonVar), FIELD(Cond, m_cKind), 8, kRefused),
@@ -273,7 +302,7 @@ std::vector<cRangeCase> Cases() {
              Cond(s).m_cIndex = 5;  // "巨大化", 1..10
              Cond(s).m_sNumber = 1;
            },
-           FIELD(Cond, m_sNumber), 11, 10),
+           FIELD(Cond, m_sNumber), 11, 11),
   };
 }
 
