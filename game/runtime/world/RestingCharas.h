@@ -111,8 +111,12 @@ class cRestingCharas {
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body` and the hit pass
-  // would meet the two, `side` being the side of `body` (BodiesMeet, BodyContact.h).
-  bool BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side) const;
+  // would meet the two, `side` being the side of `body` (BodiesMeet, BodyContact.h), their contact
+  // changing something now: with `changes`, when changes(context, the resting one's handle) says
+  // so (the pair's own state: their guards against each other), else always.
+  using PairChanges = bool (*)(const void* context, cCharaHandle resting);
+  bool BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side, PairChanges changes = nullptr,
+                              const void* context = nullptr) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.

@@ -284,6 +284,42 @@ cPiece AnyOtherPiece(cSeedDraws& d, int width) {
   }
 }
 
+// Giants of two factions whose bodies hurt (power 1) or push (impact 2), guarded between hits,
+// some with a flow of a touch (HurtingGiants).
+cPiece GuardedGiants(cSeedDraws& d, int width) {
+  const int x = d.In(20, width - 4), impact = d.In(0, 1), touching = d.In(0, 3), oneSided = d.In(0, 1);
+  return {std::string("giants of two factions from column ") + std::to_string(x) +
+              (impact ? " whose bodies push (impact 2)" : " whose bodies hurt (power 1)") +
+              (oneSided ? ", faction 2's alone" : "") + ", guarded between hits" +
+              (touching > 0 ? ", one in " + std::to_string(touching + 1) + " with a flow of a touch" : ""),
+          [=] {
+            HurtingGiants(std::max(20, x - 8), std::min(width - 2, x + 8), impact != 0, touching > 0 ? touching + 1 : 0,
+                          oneSided != 0);
+          }};
+}
+
+// Walkers of 全範囲 standing on the ground off the screen and flying above it (StandingWalkers),
+// with turrets that switch the ground under some of them or the cell of a flying one, or a block
+// character that moves over them.
+cPiece StillWalkers(cSeedDraws& d, int width) {
+  const int x0 = d.In(22, width - 10), x1 = std::min(width - 2, x0 + d.In(2, 20)), faction = d.In(1, 3);
+  const int switchers = d.In(0, 2), tenths = d.In(3, 15), mover = d.In(0, 2);
+  std::string what = "walkers of faction " + std::to_string(faction) + " acting wherever they stand on columns " +
+                     std::to_string(x0) + " to " + std::to_string(x1);
+  if (switchers > 0) what += ", " + std::to_string(switchers) + " turrets switching the ground under them (and the cell of one flying) every " +
+                             std::to_string(tenths) + " tenths";
+  if (mover == 1) what += ", a block character moving over them";
+  return {what, [=] {
+            StandingWalkers(x0, x1, faction);
+            for (int n = 0; n < switchers; ++n) {
+              // From column 4 on, a cell under a walker: the turret's offset reaches it.
+              const int under = x0 + 2 * n * ((x1 - x0) / 4 + 1);
+              if (under <= x1) g_Stage.m_vChara.push_back(GroundSwitcher(4 + n, under - 4 - n, tenths + n, n == 0 ? 8 : 5));
+            }
+            if (mover == 1) g_Stage.m_vChara.push_back(MovingBlockCharacter(x0));
+          }};
+}
+
 // A stage of seed `seed`: its size, the keys held, and its pieces.
 struct cStage {
   uint32_t seed = 0;
@@ -319,6 +355,8 @@ cStage StageOfSeed(uint32_t seed) {
   }
   for (int n = d.In(2, 4); n > 0; --n) stage.pieces.push_back(AnyPile(d, stage.width));
   for (int n = d.In(2, 6); n > 0; --n) stage.pieces.push_back(AnyOtherPiece(d, stage.width));
+  if (d.OneIn(2)) stage.pieces.push_back(GuardedGiants(d, stage.width));
+  if (d.OneIn(2)) stage.pieces.push_back(StillWalkers(d, stage.width));
   return stage;
 }
 
