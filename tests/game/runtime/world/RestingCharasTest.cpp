@@ -460,16 +460,17 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
        [](const cWoken& w) { return w.mostImmuneResting > 10 && w.mostResting + 10 > StageObjects().CharasAlive(); }},
       // Walkers acting wherever they stand off the screen, on the ground and flying above it:
       // each sub-step leaves the flying ones as they are, and they rest in their range. Turrets
-      // switch the ground under two of the others (erased, summoned again), a block character
+      // switch the ground under one and the cell of a flying one (erased, summoned again), a block character
       // goes back and forth over others, and the hero warps among them: each wakes the still
       // ones it reaches, which are pushed or come on the screen, and rest again where they stand
       // still.
       {"walkers of 全範囲 standing still off the screen, the ground switched under them",
        [] {
          Ground(90);
-         StandingWalkers(30, 70, 1);
+         // The turrets before the walkers in list order: the one they wake acts after them.
          g_Stage.m_vChara.push_back(GroundSwitcher(4, 36 - 4, 7));
-         g_Stage.m_vChara.push_back(GroundSwitcher(5, 50 - 5, 11));
+         g_Stage.m_vChara.push_back(GroundSwitcher(5, 50 - 5, 11, 5));
+         StandingWalkers(30, 70, 1);
          g_Stage.m_vChara.push_back(MovingBlockCharacter(60));
          g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(20, WarpTo(24, 9)));
        },

@@ -390,6 +390,33 @@ TEST_F(RestingOnStageTest, AGuardedPairIsPassedOverUntilAGuardEndsAndATouchStart
   }
 }
 
+// Two bodies on one place off the screen that appear while stage variable 1 is 0, the first
+// harmless, the second hurting: they rest not appearing, and appear in one walk. The first comes
+// to rest as the walk visits it; the second, whose body hurts the first, which is not guarded
+// against it, stays awake beside it, and the hit pass meets the pair: the first is hit.
+TEST_F(RestingOnStageTest, ABodyThatHurtsARestingOneItTouchesStaysAwakeForTheHitPass) {
+  g_Stage.m_bNoDamageOffScreen = 0;
+  for (const int faction : {1, 2}) {
+    cEdChara chara = Chara(35, 5, kOperatedByComputer);
+    chara.m_cFlying = kFlightPass;
+    chara.m_cFaction = static_cast<char>(faction);
+    chara.m_nBodyPower = faction == 2 ? 1 : 0;
+    chara.m_cBodyImpact = 0;
+    chara.m_vFlow.clear();
+    chara.m_vCond = {bench::VariableEquals(1, 0)};
+    g_Stage.m_vChara.push_back(chara);
+  }
+  PlayNewScene();
+  m_pScene->m_vnStageVar.at(1) = 1;
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  const cCharaHandle harmless = objects.m_Charas.front().m_Self, hurting = objects.m_Charas.back().m_Self;
+  ASSERT_TRUE(objects.IsResting(harmless) && objects.IsResting(hurting)) << "resting, not appearing";
+  m_pScene->m_vnStageVar.at(1) = 0;
+  for (int frame = 0; frame < 2; ++frame) m_pScene->PlayFrame();
+  EXPECT_EQ(9, objects.FindNpc(harmless)->m_nHp) << "hit by the body it touches";
+}
+
 // A character that acts wherever it stands ("全範囲"), flying still off the screen without a flow:
 // each sub-step leaves it as it is, and it rests in its range. A change of a cell within a cell of
 // its box, a block character that moves there and the screen moving by a whole pixel wake it;
