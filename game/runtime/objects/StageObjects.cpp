@@ -348,7 +348,7 @@ void cStageObjects::TakeBlockChara(const cCharaSlot& entry) {
 
 void cStageObjects::ChangeBlock(int index, const cEdBlock& block) {
   m_BlockMap.ChangeBlock(index, block);
-  if (index < 0 || index >= m_BlockMap.Size()) return;
+  if (index < 0 || index >= m_BlockMap.Size() || !g_pStagePlay) return;
   const int shift = AxisX().m_nPitchShift;
   const double left = static_cast<double>(index & ((1 << shift) - 1)) * 32, top = static_cast<double>(index >> shift) * 32;
   m_Resting.WakeStillAround(cHitRect{left, top, left + 31, top + 31});

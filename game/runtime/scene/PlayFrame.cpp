@@ -348,8 +348,8 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     for (; taken < stirred.size(); ++taken) {
       if (stirred[taken].m_nSerial <= last) continue;
       const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
-      woken.insert(std::lower_bound(woken.begin() + static_cast<std::ptrdiff_t>(next), woken.end(), stirred[taken], bySerial),
-                   stirred[taken]);
+      const auto from = woken.begin() + static_cast<std::ptrdiff_t>(next);
+      woken.insert(std::lower_bound(from, woken.end(), stirred[taken], bySerial), stirred[taken]);
     }
     cCharaHandle handle;
     bool late = false;
@@ -528,17 +528,17 @@ bool AsksPerVisit(const cNpcChara& c) {
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
-// end), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing
-// of it, would leave it as it is for the start and its step too: its gate asks no condition but a list that every holder answers alike in a walk (while
-// the answer stays, the visit changes nothing; when it changes, the owner wakes the resting
-// holders: cStageResting::BeginRestingWalk) or one of its own state alone (AsksPerVisit); it
-// does not appear (the list answered false: it neither acts nor is met, whatever the screen), or
-// it appears out of its action range (so off the screen), or still in it, and in no group whose flag the walk has
-// set (`groups`: the walk wakes a group's resting members when it sets the flag:
-// cStageResting::WakeGroup); it does not die, and the flags that last one frame, which the first
-// walk of a frame clears, are clear. What a visit would change, each named: the first that holds,
-// else null. The walk rests a character none holds for, and the check of the tests names the one
-// that holds for a character the walk passed over.
+// end), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing of
+// it, would leave it as it is for the start and its step too: its gate asks no condition but a list
+// that every holder answers alike in a walk (while the answer stays, the visit changes nothing;
+// when it changes, the owner wakes the resting holders: cStageResting::BeginRestingWalk) or one of
+// its own state alone (AsksPerVisit); it does not appear (the list answered false: it neither acts
+// nor is met, whatever the screen), or it appears out of its action range (so off the screen), or
+// still in it, and in no group whose flag the walk has set (`groups`: the walk wakes a group's
+// resting members when it sets the flag: cStageResting::WakeGroup); it does not die, and the flags
+// that last one frame, which the first walk of a frame clears, are clear. What a visit would
+// change, each named: the first that holds, else null. The walk rests a character none holds for,
+// and the check of the tests names the one that holds for a character the walk passed over.
 const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
   if (c.m_bOnScreen || c.m_bDying) return "its place on the screen or its death";
   if (c.m_bAppeared) {

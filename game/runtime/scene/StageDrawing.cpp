@@ -321,7 +321,7 @@ void cStageScene::PrepareDrawing(int playing, int still) {
   if (ObjectsHidden(playing)) return;
   // The screen that has moved places the acting characters anew: the still ones that rest are
   // woken for it, and placed and advanced as the others.
-  m_Objects.m_Resting.ScreenAt(AxisX().m_dPos, AxisY().m_dPos);
+  m_Objects.m_Resting.ScreenAt(m_ScrollX.m_dPos, m_ScrollY.m_dPos);
   AdvanceBackBlocks(still);
   struct {
     cStageScene& scene;

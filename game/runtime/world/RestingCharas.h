@@ -8,7 +8,9 @@
 // gate asks no condition, or a list every holder answers alike (whose answer the owner watches:
 // RestingHolders.h) or one of its own state alone; it does not appear (nothing hits it, no search
 // for the nearest takes it: cEntry::hidden), or it stands out of its action range and off the
-// screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
+// screen in no group whose flag the walk has set (or, off the screen, in a range that holds wherever
+// the screen stands, with a sub-step that leaves it as it was: a still one, filed to be reached by
+// the screen on it alone, cStageResting::NoteStill); it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
 // cStageResting::Rest). While it rests nothing of it changes: whatever reaches it (a handle
