@@ -419,8 +419,9 @@ TEST_F(RestingOnStageTest, ABodyThatHurtsARestingOneItTouchesStaysAwakeForTheHit
 
 // A character that acts wherever it stands ("全範囲"), flying still off the screen without a flow:
 // each sub-step leaves it as it is, and it rests in its range. A change of a cell within a cell of
-// its box, a block character that moves there and the screen moving by a whole pixel wake it;
-// the same further off, or the screen moving within its pixel, do not.
+// its box (the command's block summons among them: a block erased under it, one summoned beside
+// it), a block character that moves there and the screen moving by a whole pixel wake it; the
+// same further off, or the screen moving within its pixel, do not.
 TEST_F(RestingOnStageTest, AStillCharacterRestsInItsRangeUntilWhatItsStepReadsChanges) {
   struct cStillCase {
     const char* name;
@@ -432,6 +433,10 @@ TEST_F(RestingOnStageTest, AStillCharacterRestsInItsRangeUntilWhatItsStepReadsCh
   };
   cEdBlock brick;
   brick.m_sGraphic = 1;
+  brick.m_cType = kBlockSolid;
+  cEdShot erase, summon;
+  erase.m_cBlockSummonType = 1;
+  summon.m_cBlockSummonType = 0;
   const cStillCase cases[] = {
       {"a cell under it changes", [&](const cNpcChara& c, cNpcChara&) { StageObjects().ChangeBlock(cellAt(c.m_dX, c.m_dBottom + 32), brick); }, true},
       {"a cell three cells under it changes",
@@ -452,11 +457,26 @@ TEST_F(RestingOnStageTest, AStillCharacterRestsInItsRangeUntilWhatItsStepReadsCh
          StageObjects().BlockCharaMoved(b.m_Self);
        },
        false},
+      // The command's summons ("ブロック召喚"): the block under it erased, a block summoned into
+      // the empty cell beside it, and the block three cells under it erased.
+      {"the block under it erased by a summon",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dX, c.m_dBottom + 1, erase, brick); }, true},
+      {"a block summoned into the cell beside it",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dRight + 1, c.m_dY, summon, brick); }, true},
+      {"the block three cells under it erased by a summon",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dX, c.m_dBottom + 65, erase, brick); }, false},
       {"the screen moves a pixel",
        [](const cNpcChara&, cNpcChara&) { StageObjects().m_Resting.ScreenAt(AxisX().m_dPos + 1, AxisY().m_dPos); }, true},
       {"the screen moves within its pixel",
        [](const cNpcChara&, cNpcChara&) { StageObjects().m_Resting.ScreenAt(AxisX().m_dPos + 0.5, AxisY().m_dPos); }, false},
   };
+  // Solid blocks under it, the next cell down and three cells down.
+  for (const int row : {6, 8}) {
+    cEdBlock under = brick;
+    under.m_sX = 35;
+    under.m_sY = static_cast<int16_t>(row);
+    g_Stage.m_vBlock.push_back(under);
+  }
   const auto placed = g_Stage.m_vChara;
   for (const cStillCase& c : cases) {
     SCOPED_TRACE(c.name);
