@@ -39,8 +39,9 @@
 //    power or impact, no flow), and hurting (body power 1, or impact 2) with a guard of 30
 //    frames between two hits of a pair.
 //  - standing: no turrets; 10 000 walkers without flows whose action range is "全範囲", each
-//    standing on a block of its own off the screen (every other row from row 26 down), and as
-//    many flying there ("飛行", passing through blocks), still in the air.
+//    standing on a block of its own off the screen (every other row from row 26 down), as many
+//    flying there ("飛行", passing through blocks), still in the air, and as many on blocks from
+//    row 10 down, the first screen among them.
 // Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
 // warm-up, the process's committed memory at the start, the middle and the end of the frames,
 // and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
@@ -492,15 +493,24 @@ void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal
 void MeasureStandingCharas(cPlayBench& play, int frames, const GoalSink& goal) {
   PrintHeader("walkers acting wherever they stand off the screen, 512 x 512");
   const size_t pile = 10000;
-  // Each on a block of its own (every other row from row 26 down), and flying in the air there.
-  for (const bool flying : {false, true}) {
+  // Each on a block of its own (every other row from row 26 down), flying in the air there, and
+  // on blocks from row 10 down, the first screen among them.
+  struct {
+    bool flying;
+    int top;
+    const char* what;
+  } const rows[] = {{false, 26, " walkers acting everywhere, standing on blocks"},
+                    {true, 26, " walkers acting everywhere, flying still"},
+                    {false, 10, " walkers acting everywhere, standing on blocks, the screen among them"}};
+  for (const auto& row : rows) {
+    const bool flying = row.flying;
     MakeStage({}, 0);
     cEdChara walker = PileWalker();
     walker.m_cActionRange = 3;  // 全範囲
     walker.m_cFlying = static_cast<char>(flying ? kFlightPass : 0);
     cEdBlock floor = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
     size_t placed = 0;
-    for (int y = 26; y + 1 < kSize && placed < pile; y += 2) {
+    for (int y = row.top; y + 1 < kSize && placed < pile; y += 2) {
       for (int x = 0; x < kSize && placed < pile; ++x, ++placed) {
         g_Stage.m_vChara.push_back(At(walker, x, y));
         floor.m_sX = static_cast<int16_t>(x);
@@ -508,9 +518,7 @@ void MeasureStandingCharas(cPlayBench& play, int frames, const GoalSink& goal) {
         if (!flying) g_Stage.m_vBlock.push_back(floor);
       }
     }
-    RestingRow(play, frames, goal,
-               std::to_string(pile) + (flying ? " walkers acting everywhere, flying still" : " walkers acting everywhere, standing on blocks"),
-               pile);
+    RestingRow(play, frames, goal, std::to_string(pile) + row.what, pile);
   }
 }
 
