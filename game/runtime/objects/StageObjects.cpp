@@ -43,7 +43,7 @@ void cStageObjects::Clear() {
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
-  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
+  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = m_bFactionTaken = false;
   ReleaseRemoved();
 }
 
@@ -104,6 +104,17 @@ bool BelowShownBound(const std::list<T>& list, size_t bound, Counts counts) {
 }
 
 }  // namespace
+
+int cStageObjects::SummonedFaction(int faction) {
+  if (faction >= 0 && faction < kFactions) return faction;
+  const int taken = faction < 0 ? 0 : kFactions - 1;
+  if (!m_bFactionTaken) {
+    m_bFactionTaken = true;
+    ReportLog("勢力 %d のキャラは召喚できません（勢力は 0～%d）。この試行では勢力 %d で召喚します", faction, kFactions - 1,
+              taken);
+  }
+  return taken;
+}
 
 bool cStageObjects::RoomForMessage() {
   const bool room = BelowShownBound(m_Display, kMaxShownWithoutId,
@@ -285,7 +296,10 @@ cNpcChara& cStageObjects::Enlist() {
   entry.m_Node = node;
   added.m_Self = cCharaHandle{slot, entry.m_nSerial};
   List(entry, added.m_Self, added.m_nFaction);
-  if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+  if (added.m_Record.m_cBlock) {
+    entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+    m_Resting.WakeStillAround(cHitRect{added.m_dX, added.m_dY, added.m_dRight, added.m_dBottom});
+  }
   // The next walk visits it.
   m_Resting.CharaCame(added.m_Self);
   return added;
@@ -323,7 +337,7 @@ void cStageObjects::KeepBlockCharas() {
   }
   for (const std::vector<cCharaHandle>* list : {&m_Resting.Awake(), &m_Resting.Stirred()})
     for (const cCharaHandle& handle : *list)
-      if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+      if (const cCharaSlot* entry = CharaSlotOf(handle)) TakeBlockChara(*entry);
   m_BlockIndex.KeepAsTaken();
 }
 
@@ -332,7 +346,23 @@ void cStageObjects::BlockCharaMoved(const cChara& chara) {
 }
 
 void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
-  if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+  if (const cCharaSlot* entry = CharaSlotOf(handle)) TakeBlockChara(*entry);
+}
+
+void cStageObjects::TakeBlockChara(const cCharaSlot& entry) {
+  m_BlockIndex.Update(entry.m_nBlockEntry);
+  if (entry.m_nBlockEntry >= 0 && entry.m_pChara) {
+    const cChara& c = *entry.m_pChara;
+    m_Resting.WakeStillAround(cHitRect{c.m_dX, c.m_dY, c.m_dRight, c.m_dBottom});
+  }
+}
+
+void cStageObjects::ChangeBlock(int index, const cEdBlock& block) {
+  m_BlockMap.ChangeBlock(index, block);
+  if (index < 0 || index >= m_BlockMap.Size() || !g_pStagePlay) return;
+  const int shift = AxisX().m_nPitchShift;
+  const double left = static_cast<double>(index & ((1 << shift) - 1)) * 32, top = static_cast<double>(index >> shift) * 32;
+  m_Resting.WakeStillAround(cHitRect{left, top, left + 31, top + 31});
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {

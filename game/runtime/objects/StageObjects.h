@@ -140,6 +140,10 @@ class cStageObjects {
   // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
   // would have shown.
   bool RoomForItemIcon() const;
+  // The faction a summoned character takes: one the play keeps lists for (0..kFactions-1). A
+  // faction outside them (the summon dialog offers 8 for "番号で指定") takes the nearest that
+  // exists, and the first of a stage attempt writes one report-log line.
+  int SummonedFaction(int faction);
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
   // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on awake
   // summons; the same for the items).
@@ -466,6 +470,7 @@ class cStageObjects {
     f(kNotPlay, "m_bEffectsRefused", &cStageObjects::m_bEffectsRefused);  // the same
     f(kNotPlay, "m_bMessagesRefused", &cStageObjects::m_bMessagesRefused);  // the same
     f(kNotPlay, "m_bPicturesRefused", &cStageObjects::m_bPicturesRefused);  // the same
+    f(kNotPlay, "m_bFactionTaken", &cStageObjects::m_bFactionTaken);  // the same
     f(kNotPlay, "m_FreeWindows", &cStageObjects::m_FreeWindows);  // surfaces of the drawing
     f(kNotPlay, "m_nAttemptRuns", &cStageObjects::m_nAttemptRuns);  // none between frames
     f(kNotPlay, "m_nMissedCharas", &cStageObjects::m_nMissedCharas);  // the same
@@ -533,8 +538,13 @@ class cStageObjects {
   // A character's hit box changed outside the block characters' pass (a scale change): a block
   // character's box is taken again.
   void BlockCharaMoved(const cChara& chara);
-  // A block character of the block characters' pass has moved: its box is taken again.
+  // A block character of the block characters' pass has moved: its box is taken again. Where a
+  // block character comes or moves, the still characters within a cell of its box are woken
+  // (cStageResting::WakeStillAround).
   void BlockCharaMoved(cCharaHandle handle);
+  // A cell of the block map changes during play (a block summoned, erased or switched:
+  // cBlockMap::ChangeBlock), and the still characters within a cell of it are woken.
+  void ChangeBlock(int index, const cEdBlock& block);
   // The span of a frame's logic, in which the block characters' boxes are kept where they move
   // (at its start every box is taken again that may have changed: a resting block character's
   // was taken when it was filed, and it has not moved since).
@@ -635,6 +645,8 @@ class cStageObjects {
   cItemObject& EnlistItem();
   // The boxes of the block characters that do not rest taken again, and the index kept from here.
   void KeepBlockCharas();
+  // The block character of `entry` taken again by the block characters' index where it stands.
+  void TakeBlockChara(const cCharaSlot& entry);
   // The counted-awake state of a summoned character or item (AwakeSummoned).
   void CountAwake(cCharaSlot& entry, bool awake) {
     if (!entry.m_bSummoned || entry.m_bCountedAwake == awake) return;
@@ -720,6 +732,7 @@ class cStageObjects {
   bool m_bEffectsRefused = false;
   bool m_bMessagesRefused = false;
   bool m_bPicturesRefused = false;
+  bool m_bFactionTaken = false;  // a summon took another faction (its line written)
   // The attempt runs under way, and the attempts of the outermost that made nothing.
   int32_t m_nAttemptRuns = 0;
   size_t m_nMissedCharas = 0;
