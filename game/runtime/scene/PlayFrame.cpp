@@ -494,12 +494,13 @@ bool CountsDown(const cNpcChara& c) {
 // step runs no flow and counts nothing down, the drawing's advance steps nothing of it but its
 // animation (no command's animation, no effect), and its last step ended where it began. Whether
 // the step changed anything else is the comparison of its whole play state.
+// Asked at every visit: what fails for most characters that act (flows) is asked first.
 bool MayBeStill(const cNpcChara& c) {
-  if (!c.m_bActive || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX || !c.m_bSkipRangeY || c.m_bOnScreen ||
-      c.m_bDying || c.m_bDead || c.m_nHp <= 0)
+  if (!c.m_bActive || !c.m_RunningFlows.empty() || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX ||
+      !c.m_bSkipRangeY || c.m_bOnScreen || c.m_bDying || c.m_bDead || c.m_nHp <= 0)
     return false;
-  if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_RunningFlows.empty() ||
-      !c.m_CommandAnimes.empty() || c.m_EffectState.m_nEffect != 0 || CountsDown(c))
+  if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_CommandAnimes.empty() ||
+      c.m_EffectState.m_nEffect != 0 || CountsDown(c))
     return false;
   const cHitRect& s = c.m_rcStepStart;
   return SameBits(s.left, c.m_dX) && SameBits(s.top, c.m_dY) && SameBits(s.right, c.m_dRight) &&
@@ -702,7 +703,8 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
     objects.m_Resting.Reached(c);
   }
   // Whether its last sub-step left it as it was, asked before the visit changes anything of it.
-  const bool still = objects.m_Resting.NoteStill(c, MayBeStill(c), AxisX().m_dPos, AxisY().m_dPos);
+  // (The screen's place is read only for a character that may be still.)
+  const bool still = MayBeStill(c) && objects.m_Resting.NoteStill(c, true, AxisX().m_dPos, AxisY().m_dPos);
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
