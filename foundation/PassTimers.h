@@ -14,10 +14,25 @@
 //     ...
 //     PASS_TIMER_STOP(objects);
 //
+// A pass run once for each of thousands of objects a frame is timed in parts, where reading the
+// timers' clock (QueryPerformanceCounter: tens of nanoseconds under Wine) at every part would weigh
+// more than some parts: a run of parts reads the processor's time-stamp counter, a few nanoseconds,
+// once a part, and adds the time since the part before (or the run's start) to the part's pass.
+// The parts are printed with the passes; their calls are the objects that reached each part.
+//
+//     for (...) {
+//       PASS_PARTS(one);                             // the run's start
+//       ...
+//       PASS_PART(one, "logic: other characters: flows");    // from the start to here
+//       ...
+//       PASS_PART(one, "logic: other characters: moves");    // from the part before to here
+//
 // Used by one thread at a time.
 #pragma once
 
 #ifdef TARVIX_PASS_TIMERS
+
+#include <x86intrin.h>
 
 #include <string>
 #include <vector>
@@ -48,6 +63,29 @@ struct cPassTime {
 };
 std::vector<cPassTime> Take();
 
+// A part of a run (PASS_PART), found by its name once at each place that adds to it.
+struct cPart {
+  const char* name;
+  unsigned long long ticks;
+  int calls;
+};
+cPart& PartNamed(const char* name);
+
+// One object's run of parts.
+class cParts {
+ public:
+  cParts() : m_nLast(__rdtsc()) {}
+  void Add(cPart& part) {
+    const unsigned long long now = __rdtsc();
+    part.ticks += now - m_nLast;
+    ++part.calls;
+    m_nLast = now;
+  }
+
+ private:
+  unsigned long long m_nLast;
+};
+
 }  // namespace pass_timers
 
 #define PASS_TIMER_JOIN2(a, b) a##b
@@ -55,11 +93,19 @@ std::vector<cPassTime> Take();
 #define PASS_TIMER(name) const ::pass_timers::cScope PASS_TIMER_JOIN(passTimer_, __LINE__)(name)
 #define PASS_TIMER_START(id, name) ::pass_timers::cScope passTimer_##id(name)
 #define PASS_TIMER_STOP(id) passTimer_##id.Stop()
+#define PASS_PARTS(id) ::pass_timers::cParts passParts_##id
+#define PASS_PART(id, name)                                                         \
+  do {                                                                              \
+    static ::pass_timers::cPart& passPart_ = ::pass_timers::PartNamed(name);        \
+    passParts_##id.Add(passPart_);                                                  \
+  } while (0)
 
 #else
 
 #define PASS_TIMER(name) static_cast<void>(0)
 #define PASS_TIMER_START(id, name) static_cast<void>(0)
 #define PASS_TIMER_STOP(id) static_cast<void>(0)
+#define PASS_PARTS(id) static_cast<void>(0)
+#define PASS_PART(id, name) static_cast<void>(0)
 
 #endif

@@ -87,8 +87,7 @@ void cStageResting::MetInContact(cCharaHandle handle) {
   m_vnMetAt[slot] = m_nWalks;
 }
 
-void cStageResting::Wake(const cChara& chara) {
-  if (m_Charas.Filed() == 0) return;  // none rests
+void cStageResting::WakeFiled(const cChara& chara) {
   const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(chara.m_Self);
   if (entry && entry->m_pChara == &chara && entry->m_bResting) Wake(chara.m_Self.m_nSlot, chara.m_Self);
 }
@@ -333,7 +332,12 @@ void cStageResting::KeepAwake(const cNpcChara& chara) {
   cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return;
   m_Owner.CountAwake(*entry, true);
-  StayAwake(chara.m_Self.m_nSlot, chara);
+  const int32_t slot = chara.m_Self.m_nSlot;
+  if (!entry->m_bResting && (m_Charas.Filed() == 0 || !m_Charas.IsFiled(slot))) {
+    m_vAwake.push_back(chara.m_Self);  // awake and out of the index already: StayAwake's whole work
+    return;
+  }
+  StayAwake(slot, chara);
 }
 
 void cStageResting::StayAwake(int32_t slot, const cNpcChara& chara) {
@@ -400,7 +404,7 @@ void cStageResting::CatchUp(int32_t slot) {
 }
 
 void cStageResting::Schedule(int32_t slot) {
-  m_CharaSchedule.Rest(slot);
+  m_CharaSchedule.Rest(slot, m_Owner.m_CharaSlots.size());
   const cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
   // The start that takes the count of `n` to 0 is the n-th from here: woken before it.
   int64_t least = c.m_nInvincible > 0 ? c.m_nInvincible : INT64_MAX;
@@ -523,7 +527,7 @@ bool cStageResting::RestItem(const cItemObject& item) {
     return false;
   }
   entry.m_bResting = true;
-  m_ItemSchedule.Rest(slot);
+  m_ItemSchedule.Rest(slot, m_Owner.m_ItemSlots.size());
   // Its life time goes below 0 in the (n + 1)-th walk that counts it from here: woken before it.
   if (item.m_nLifeTime != INT_MAX) m_ItemSchedule.Due(slot, kItemLifeWalks, item.m_nLifeTime);
   // A placed item's conditions, still asked, wait for their answer to change.

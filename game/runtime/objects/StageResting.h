@@ -48,6 +48,7 @@ class cStageResting {
   // the next walk visits the ones that did not come to rest again after (EndRestingWalk).
   void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge);
   void TakeWoken(std::vector<cCharaHandle>& woken) {
+    if (m_vWokenInWalk.empty()) return;  // asked after every visit: most wake nobody
     woken.insert(woken.end(), m_vWokenInWalk.begin(), m_vWokenInWalk.end());
     m_vWokenInWalk.clear();
   }
@@ -129,8 +130,11 @@ class cStageResting {
   // whole number within the world's reach (that edge and the ones after it are then 0).
   static bool FiledBox(const cStageObject& object, int32_t out[4]);
   // A character reached otherwise than through a handle (a search of the list by serial, a
-  // death, a test's own change) is woken here before it changes.
-  void Wake(const cChara& chara);
+  // death, a test's own change) is woken here before it changes (every trigger fired asks: while
+  // none rests, nothing is looked up).
+  void Wake(const cChara& chara) {
+    if (m_Charas.Filed() > 0) WakeFiled(chara);
+  }
   // The resting character of slot `slot` is woken: it is visited by the next walk and stands for
   // the hit pass's builds from here as the builds read it (RestingCharas.h).
   void Wake(int32_t slot, cCharaHandle handle);
@@ -208,6 +212,8 @@ class cStageResting {
   void SettleCountdowns();
 
  private:
+  // Wake, where some character rests.
+  void WakeFiled(const cChara& chara);
   // The character of slot `slot` stays awake: out of the resting index, visited by the next walk.
   void StayAwake(int32_t slot, const cNpcChara& chara);
   // The resting character's countdowns brought up to date with the starts it missed (the item's

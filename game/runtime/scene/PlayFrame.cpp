@@ -174,6 +174,13 @@ constexpr size_t kCommandsAhead = 4;
 constexpr size_t kRecordsAhead = 2;
 constexpr size_t kMovesAhead = 1;
 
+// Each field's line, one instruction a field (a list of the fields walked in a loop cost more
+// than the asks themselves).
+template <class... Fields>
+[[gnu::always_inline]] inline void PrefetchFields(const Fields*... fields) {
+  (__builtin_prefetch(fields), ...);
+}
+
 [[gnu::always_inline]] inline void PrefetchLines(const void* from, size_t bytes) {
   const char* p = static_cast<const char*>(from);
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
@@ -196,24 +203,52 @@ constexpr size_t kMovesAhead = 1;
 }
 
 // The command at the cursor of the character's first flow.
-const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle) {
-  const cNpcChara* c = objects.FindNpc(handle);
-  if (!c || c->m_RunningFlows.empty()) return nullptr;
-  const cRunningFlow& flow = c->m_RunningFlows.front();
+[[gnu::always_inline]] inline const cRunningCommand* CursorCommand(const cNpcChara& c) {
+  if (c.m_RunningFlows.empty()) return nullptr;
+  const cRunningFlow& flow = c.m_RunningFlows.front();
   const size_t cursor = static_cast<size_t>(flow.m_nCursor);
   return cursor < flow.m_Commands.size() ? &flow.m_Commands[cursor] : nullptr;
+}
+const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle handle) {
+  const cNpcChara* c = objects.FindNpc(handle);
+  return c ? CursorCommand(*c) : nullptr;
 }
 
 // The map cells at the corners of the character's box, which the probes of its move read.
 [[gnu::always_inline]] inline void PrefetchCorners(const cStageObjects& objects, const cNpcChara& c) {
   const cBlockMap& map = objects.m_BlockMap;
+  const int64_t size = map.Size();
+  if (size <= 0) return;
+  const cMapCell* cells = &map.Cell(0);
   const int shift = AxisX().m_nPitchShift;
   const double xs[2] = {c.m_dX, c.m_dRight}, ys[2] = {c.m_dY, c.m_dBottom};
-  for (double y : ys) {
-    for (double x : xs) {
-      if (!(x >= 0 && y >= 0 && x < 1e8 && y < 1e8)) continue;
-      const int64_t index = (static_cast<int64_t>(x) >> 5) + ((static_cast<int64_t>(y) >> 5) << shift);
-      if (index < map.Size()) __builtin_prefetch(&map.Cell(static_cast<int>(index)));
+  // Most boxes lie on the map, their edges in order: the farthest corner is the last cell.
+  if (xs[0] >= 0 && ys[0] >= 0 && xs[1] >= xs[0] && ys[1] >= ys[0] && xs[1] < 1e8 && ys[1] < 1e8) {
+    const int64_t left = static_cast<int64_t>(xs[0]) >> 5, right = static_cast<int64_t>(xs[1]) >> 5;
+    const int64_t top = (static_cast<int64_t>(ys[0]) >> 5) << shift;
+    const int64_t bottom = (static_cast<int64_t>(ys[1]) >> 5) << shift;
+    if (right + bottom < size) {
+      __builtin_prefetch(cells + (left + top));
+      __builtin_prefetch(cells + (right + top));
+      __builtin_prefetch(cells + (left + bottom));
+      __builtin_prefetch(cells + (right + bottom));
+      return;
+    }
+  }
+  // The two columns and the two rows, each taken once; a corner off the map asks for nothing.
+  int64_t columns[2], rows[2];
+  bool inX[2], inY[2];
+  for (int k = 0; k < 2; ++k) {
+    inX[k] = xs[k] >= 0 && xs[k] < 1e8;
+    inY[k] = ys[k] >= 0 && ys[k] < 1e8;
+    columns[k] = inX[k] ? static_cast<int64_t>(xs[k]) >> 5 : 0;
+    rows[k] = inY[k] ? (static_cast<int64_t>(ys[k]) >> 5) << shift : 0;
+  }
+  for (int y = 0; y < 2; ++y) {
+    if (!inY[y]) continue;
+    for (int x = 0; x < 2; ++x) {
+      const int64_t index = columns[x] + rows[y];
+      if (inX[x] && index < size) __builtin_prefetch(cells + index);
     }
   }
 }
@@ -223,9 +258,7 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
                                                   size_t i) {
   if (i + kActingAhead < acting.size()) {
     if (const cNpcChara* c = objects.FindNpc(acting[i + kActingAhead])) {
-      const void* fields[] = {&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared,
-                              &c->m_RunningFlows};
-      for (const void* field : fields) __builtin_prefetch(field);
+      PrefetchFields(&c->m_bActive, &c->m_Record.m_cBlock, &c->m_bDying, &c->m_bAppeared, &c->m_RunningFlows);
     }
   }
   if (i + kFlowsAhead < acting.size()) {
@@ -235,9 +268,8 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
     }
   }
   if (i + kCommandsAhead < acting.size()) {
-    if (const cRunningCommand* cmd = CursorCommand(objects, acting[i + kCommandsAhead]))
-      PrefetchLines(cmd, sizeof(cRunningCommand));
     if (const cNpcChara* c = objects.FindNpc(acting[i + kCommandsAhead])) {
+      if (const cRunningCommand* cmd = CursorCommand(*c)) PrefetchLines(cmd, sizeof(cRunningCommand));
       PrefetchCorners(objects, *c);
       objects.PrefetchBlockCharasNear(cHitRect{c->m_dX, c->m_dY, c->m_dRight, c->m_dBottom});
     }
@@ -351,6 +383,7 @@ SubStepEnd OtherCharas(cStageScene& scene) {
       const auto from = woken.begin() + static_cast<std::ptrdiff_t>(next);
       woken.insert(std::lower_bound(from, woken.end(), stirred[taken], bySerial), stirred[taken]);
     }
+    PASS_PARTS(chara);
     cCharaHandle handle;
     bool late = false;
     if (next < woken.size() && (i >= acting.size() || woken[next].m_nSerial < acting[i].m_nSerial)) {
@@ -368,11 +401,13 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     cNpcChara& c = *found;
     if (late) StartCharaSubStep(scene, c);
     if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
+    PASS_PART(chara, "logic: other characters: look-ahead, pick");
     SubStepEnd end = kGoOn;
     if (!RunCharaFlows(scene, c, true, end)) {
       if (end != kGoOn) return end;
       continue;
     }
+    PASS_PART(chara, "logic: other characters: flows");
     if (c.m_bRiding) scene.RideMove(c);
     bool remove = c.MoveX() == 4;
     bool crushed = CollideX(c) == kDestroyedByBlock;
@@ -380,10 +415,14 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     if (my == 7) crushed = true;
     if (my == 8) remove = true;
     const int cy = CollideY(c);
+    PASS_PART(chara, "logic: other characters: moves, map probes");
     const int cb = scene.CollideBlockCharas(c);
+    PASS_PART(chara, "logic: other characters: block characters");
     CollideXBoth(c);
     CollideYBoth(c);
+    PASS_PART(chara, "logic: other characters: probes of both sides");
     end = EndCharaMove(scene, c, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    PASS_PART(chara, "logic: other characters: end of the move");
     if (end != kGoOn) return end;
   }
   return kGoOn;
@@ -455,12 +494,13 @@ bool CountsDown(const cNpcChara& c) {
 // step runs no flow and counts nothing down, the drawing's advance steps nothing of it but its
 // animation (no command's animation, no effect), and its last step ended where it began. Whether
 // the step changed anything else is the comparison of its whole play state.
+// Asked at every visit: what fails for most characters that act (flows) is asked first.
 bool MayBeStill(const cNpcChara& c) {
-  if (!c.m_bActive || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX || !c.m_bSkipRangeY || c.m_bOnScreen ||
-      c.m_bDying || c.m_bDead || c.m_nHp <= 0)
+  if (!c.m_bActive || !c.m_RunningFlows.empty() || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX ||
+      !c.m_bSkipRangeY || c.m_bOnScreen || c.m_bDying || c.m_bDead || c.m_nHp <= 0)
     return false;
-  if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_RunningFlows.empty() ||
-      !c.m_CommandAnimes.empty() || c.m_EffectState.m_nEffect != 0 || CountsDown(c))
+  if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_CommandAnimes.empty() ||
+      c.m_EffectState.m_nEffect != 0 || CountsDown(c))
     return false;
   const cHitRect& s = c.m_rcStepStart;
   return SameBits(s.left, c.m_dX) && SameBits(s.top, c.m_dY) && SameBits(s.right, c.m_dRight) &&
@@ -619,11 +659,9 @@ struct cWalkStart {
 // What the appearance walk reads of a character, asked for ahead (inlined, as PrefetchActing is:
 // called, the asks were dropped).
 [[gnu::always_inline]] inline void PrefetchWalkedState(const cNpcChara* c) {
-  const void* fields[] = {c,               &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup,
-                          &c->m_bAppeared, &c->m_dX,             &c->m_bFlying,         &c->m_bInRange,
-                          &c->m_nLifeTime, &c->m_bDying,         &c->m_lstImmunity,     &c->LRUD,
-                          &c->m_rcStepStart, &c->m_bAirborne};
-  for (const void* field : fields) __builtin_prefetch(field);
+  PrefetchFields(c, &c->m_Record.m_vCond, &c->m_Record.m_cJudge, &c->m_Record.m_bGroup, &c->m_bAppeared, &c->m_dX,
+                 &c->m_bFlying, &c->m_bInRange, &c->m_nLifeTime, &c->m_bDying, &c->m_lstImmunity, &c->LRUD,
+                 &c->m_rcStepStart, &c->m_bAirborne);
 }
 
 // What the clearing of the flags that last one frame reads of a character.
@@ -641,7 +679,8 @@ struct cWalkStart {
 // activity of a character out of its range in a group, which waits for the groups present.
 // What the start has left to do (cSubStepCharas::StartWork); the walk itself takes the screen
 // rectangle of an acting one when no character can read it (MarkAppearance).
-uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
+// Inlined into the walk's visit, which every awake character takes each sub-step.
+[[gnu::always_inline]] inline uint8_t StartInWalk(cStageScene& scene, cNpcChara& c, bool heroAlive) {
   if (heroAlive && !c.m_bDying && c.m_nLifeTime != INT_MAX && --c.m_nLifeTime < 0)
     return cSubStepCharas::kStartDecide | cSubStepCharas::kStartRemove;
   StartCharaSubStep(scene, c);
@@ -664,7 +703,8 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
     objects.m_Resting.Reached(c);
   }
   // Whether its last sub-step left it as it was, asked before the visit changes anything of it.
-  const bool still = objects.m_Resting.NoteStill(c, MayBeStill(c), AxisX().m_dPos, AxisY().m_dPos);
+  // (The screen's place is read only for a character that may be still.)
+  const bool still = MayBeStill(c) && objects.m_Resting.NoteStill(c, true, AxisX().m_dPos, AxisY().m_dPos);
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
@@ -895,11 +935,9 @@ void WalkItems(cStageScene& scene, bool lifeTimes) {
                                                   size_t i) {
   if (i + kWalkLookAhead >= list.size()) return;
   if (const cNpcChara* c = objects.FindNpc(list[i + kWalkLookAhead])) {
-    const void* fields[] = {&c->m_bAppeared,   &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying,
-                            &c->m_bActive,     &c->m_bDying,   &c->m_nLifeTime,       &c->m_nInvincible,
-                            &c->m_lstImmunity, &c->LRUD,       &c->m_rcStepStart,     &c->m_dX,
-                            &c->m_rcScreen,    &c->m_nGfxHeight};
-    for (const void* field : fields) __builtin_prefetch(field);
+    PrefetchFields(&c->m_bAppeared, &c->m_bInRange, &c->m_Record.m_bGroup, &c->m_bFlying, &c->m_bActive, &c->m_bDying,
+                   &c->m_nLifeTime, &c->m_nInvincible, &c->m_lstImmunity, &c->LRUD, &c->m_rcStepStart, &c->m_dX,
+                   &c->m_rcScreen, &c->m_nGfxHeight);
   }
 }
 

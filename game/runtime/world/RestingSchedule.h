@@ -33,7 +33,10 @@ class cRestingSchedule {
   void Count(int count) { ++m_nDone[count]; }
 
   // The holder of `slot` comes to rest: up to date with every count from here, due at no step.
-  void Rest(int32_t slot) {
+  // `slots`: the owner's slots, all of which the schedule takes room for at once (a stage's
+  // first walk files most of its objects, slot after slot).
+  void Rest(int32_t slot, size_t slots = 0) {
+    if (m_vHolders.size() < slots) m_vHolders.resize(slots);
     Unschedule(slot);
     cHolder& holder = Holder(slot);
     std::copy(m_nDone, m_nDone + Counts, holder.since);
