@@ -165,7 +165,7 @@ cEdChara GroupMemberNearTheHero(int group, int index) {
 // A pile of the sample's characters off the screen, each changed as the piece's draws say: its
 // appearance asks nothing, a variable of the few the stage's turrets flip (lists that differ in a
 // field alone), conditions of any kind, or both; in a group (with a member near the hero), giants,
-// harmless, with a flow of a touch.
+// harmless, with a flow of a touch, targeting the hero, nobody or another member.
 cPiece AnyPile(cSeedDraws& d, int width) {
   const int x0 = d.In(20, width - 12), x1 = std::min(width - 2, x0 + d.In(2, 14));
   const int faction = d.In(1, 3), hp = d.OneIn(2) ? 5 : 0, asks = d.In(0, 3);
@@ -195,6 +195,13 @@ cPiece AnyPile(cSeedDraws& d, int width) {
   if (touch) what += ", with a flow of a touch";
   if (harmless) what += ", harmless";
   const uint32_t seed = d.Next();
+  // Whom its members target: the hero (every character's first target), nobody, or another
+  // member, taken before the stage starts (a target its conditions read is the hero's place, none
+  // at all, or a character's).
+  cSeedDraws more(seed ^ 0x5bd1e995u);
+  const int whom = more.In(0, 3);
+  if (whom == 2) what += ", targeting nobody";
+  if (whom == 3) what += ", each targeting another";
   return {what, [=] {
             cSeedDraws each(seed);
             int n = 0;
@@ -214,6 +221,8 @@ cPiece AnyPile(cSeedDraws& d, int width) {
               }
               if (harmless) Harmless(c);
               if (touch) c.m_vFlow = {WhenTouchingACharacter()};
+              if (whom == 2) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(kFactionOfNobody, 0, 1)));
+              if (whom == 3) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(c.m_cFaction, 0, 1)));
             });
             if (group && member) g_Stage.m_vChara.push_back(GroupMemberNearTheHero(groupNo, memberVariable));
           }};
@@ -221,9 +230,9 @@ cPiece AnyPile(cSeedDraws& d, int width) {
 
 // The other pieces: coins, turrets that flip variables, search, operate, summon with life
 // times, shoot, walk into a pile, block characters, a member of a group on the screen, the hero's
-// warps and flows.
+// warps, hops and flows.
 cPiece AnyOtherPiece(cSeedDraws& d, int width) {
-  const int x = d.In(4, width - 4), kind = d.In(0, 10);
+  const int x = d.In(4, width - 4), kind = d.In(0, 11);
   const int a = d.In(1, 2), b = d.In(0, 3), tenths = d.In(3, 20), id = d.In(0, 7);
   const uint32_t seed = d.Next();
   switch (kind) {
@@ -278,9 +287,13 @@ cPiece AnyOtherPiece(cSeedDraws& d, int width) {
       return {"a summoner of blocks at column " + std::to_string(x), [=] {
                 g_Stage.m_vChara.push_back(BlockSummoner(x, b % 2 == 0));
               }};
-    default:
+    case 10:
       return {"the hero warps to column " + std::to_string(x) + " after " + std::to_string(tenths) + " tenths",
               [=] { g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(tenths, WarpTo(x, 9))); }};
+    default:
+      // Up and down where he stands, the screen still: the places measured from him move alone.
+      return {"the hero hops " + std::to_string(b + 1) + " cells every " + std::to_string(tenths) + " tenths",
+              [=] { g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(tenths, HopUp(b + 1))); }};
   }
 }
 

@@ -457,13 +457,16 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
   cNpcChara& moving = objects.m_Charas.back();
   ASSERT_TRUE(moving.m_Record.m_cBlock);
-  // An appearance condition on its distance to the hero (beyond one cell) keeps it from resting.
-  cEdCond beyond;
-  beyond.m_cKind = kCondDistance;
-  beyond.m_cSubject = 0;
-  beyond.m_nValue = 1;
-  beyond.m_cCompare = 1;
-  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {beyond};
+  // An appearance condition on a random number (its HP at least a random 0 or 1: it appears)
+  // keeps it from resting.
+  cEdCond random;
+  random.m_cKind = kCondStatus;
+  random.m_cIndex = kFieldHp;
+  random.m_cCompare = 2;
+  random.m_cSource = 1;
+  random.m_nRandMin = 0;
+  random.m_nRandMax = 1;
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {random};
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
