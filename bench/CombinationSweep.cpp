@@ -16,7 +16,8 @@
 //    variable; its own variable, HP or "無敵"; the system's score or scroll mode, a random value;
 //    whether it is on the screen; its distance to the hero or to its target), true and false, with
 //    "一度成立すると、以後無条件で成立" and without; of characters and of items (an item's
-//    conditions read the hero: the same reads of the hero, true and false for him).
+//    conditions read the hero: the same reads of the hero, true and false for him); and a stage
+//    variable that the actors turn between 0 and 1 every frame, which the pile's appearance reads.
 //  - group: a pile in one group, in sixty, and in one group with a member on the screen.
 //  - range: the pile's action range 画面内, X座標のみ画面内, Y座標のみ画面内, 全範囲.
 //  - life: the actors each summon a walker (or a coin) every frame 800 dots off the screen, with
@@ -324,6 +325,22 @@ void AddAppearanceCombinations(std::vector<cCombination>& out) {
         }
 }
 
+// The actors turning stage variable 1 between 0 and 1 every frame beside a pile that appears
+// while it is 0.
+void AddTurnedVariableCombinations(std::vector<cCombination>& out) {
+  for (const bool items : {false, true}) {
+    cCombination c;
+    c.group = "appearance";
+    c.name = std::string(items ? "items" : "characters") + ", a stage variable turned every frame";
+    c.items = items;
+    c.actorFlows = FlipFlows(1);
+    const cEdCond cond = Condition(kCondStageVar, 0, 0, 1, 0, 0);
+    c.item = [cond](cEdItem& item, size_t) { item.m_vCond = {cond}; };
+    c.chara = [cond](cEdChara& chara, size_t, int, int) { chara.m_vCond = {cond}; };
+    out.push_back(c);
+  }
+}
+
 void AddGroupAndRangeCombinations(std::vector<cCombination>& out) {
   {
     cCombination c;
@@ -484,6 +501,7 @@ std::vector<cCombination> Combinations() {
   std::vector<cCombination> all;
   AddTargetCombinations(all);
   AddAppearanceCombinations(all);
+  AddTurnedVariableCombinations(all);
   AddGroupAndRangeCombinations(all);
   AddLifeCombinations(all);
   AddShotCombinations(all);
