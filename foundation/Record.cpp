@@ -108,6 +108,7 @@ struct DataFile {
   FILE* file = nullptr;
   bool writing = false;
   bool failed = false;
+  bool unread = false;  // reading: the file opened, but its bytes could not be read
   int version = 0;
   uint64_t size = 0;           // reading: the file's length
   uint64_t position = 0;       // reading: where the next read starts
@@ -126,6 +127,17 @@ thread_local cSaveFailure t_LastSaveFailure;
 
 void NoteSaveFailure(const std::string& path, uint32_t error) {
   t_LastSaveFailure = cSaveFailure{path, FindSaveObstacle(path, error), error};
+}
+
+// What this thread's last read found (LastReadOutcome).
+thread_local ReadOutcome t_LastRead = ReadOutcome::Missing;
+
+// A path that could not be opened: nothing there, or a file (or folder) that refused the read.
+ReadOutcome UnopenedOutcome(const char* path) {
+  if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return ReadOutcome::Unreadable;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::Missing
+                                                                        : ReadOutcome::Unreadable;
 }
 
 // The entries of the open files. A thread keeps the entry it used last (most reads go to one
@@ -375,11 +387,18 @@ bool WriteStringVector(FILE* f, std::vector<std::string>& v) {
 
 FILE* OpenDataFileRead(const char* path) {
   if (!path || !*path) path = "err";
-  if (!PathFits(path)) return nullptr;
+  if (!PathFits(path)) {
+    t_LastRead = ReadOutcome::Unreadable;
+    return nullptr;
+  }
   char name[kPathSize];
   CopyInto(name, sizeof name, path);
   FILE* f = fopen(name, "rb");
-  if (!f) return nullptr;
+  if (!f) {
+    t_LastRead = UnopenedOutcome(name);
+    return nullptr;
+  }
+  t_LastRead = ReadOutcome::Read;
   auto d = std::make_unique<DataFile>();
   d->file = f;
   d->path = name;
@@ -391,6 +410,7 @@ FILE* OpenDataFileRead(const char* path) {
   if (unreadable) {
     DataFile* entry = Entry(f);
     entry->failed = false;
+    entry->unread = true;
     MarkDataFileDamaged(f, "read error");
   }
   uint32_t version = 0;
@@ -468,9 +488,11 @@ int CloseDataFile(FILE* f) {
   if (!d) return fclose(f) == 0;
   if (!d->writing) {
     fclose(f);
+    t_LastRead = d->unread ? ReadOutcome::Unreadable : d->failed ? ReadOutcome::Damaged : ReadOutcome::Read;
     if (!d->failed && d->position != d->size) {
       ReportLog("Damaged data file %s : %llu bytes after its content", d->path.c_str(),
                 static_cast<unsigned long long>(d->size - d->position));
+      t_LastRead = ReadOutcome::Damaged;
       return 0;
     }
     return d->failed ? 0 : 1;
@@ -519,6 +541,13 @@ int CloseDataFile(FILE* f) {
 // Stale temporaries, test faults.
 
 cSaveFailure LastSaveFailure() { return t_LastSaveFailure; }
+
+ReadOutcome LastReadOutcome() { return t_LastRead; }
+
+void NoteUnreadTarget(const std::string& path) {
+  t_LastSaveFailure =
+      cSaveFailure{path, HeldOpenElsewhere(path) ? SaveObstacle::Held : SaveObstacle::Unreadable, 0};
+}
 
 int data_file_shared::RemoveTemporariesBeside(const std::string& target) {
   const size_t slash = target.find_last_of("\\/:");
@@ -1014,7 +1043,10 @@ int cRecord::Load(const char* path) {
 
 int cRecord::LoadNewest(const char* basePath, const char* stem) {
   char path[kPathSize];
-  if (!FindNewestVersionFile(path, basePath, stem)) return 0;
+  if (!FindNewestVersionFile(path, basePath, stem)) {
+    t_LastRead = ReadOutcome::Missing;
+    return 0;
+  }
   return Load(path);
 }
 

@@ -164,6 +164,15 @@ FILE* OpenDataFileWrite(const char* path);
 // Closes a data file. For a file opened by OpenDataFileWrite: 1 when every write succeeded and
 // the target was replaced, else 0 (the target untouched). For a read file: 1 when it was whole.
 int CloseDataFile(FILE* f);
+// What this thread's last read of a data file (OpenDataFileRead to CloseDataFile, so a cRecord::Load)
+// found: the file read whole; nothing at its path; a file there that could not be opened or read
+// (another program holds it, a folder stands there, the system refused it); or a file read that is
+// not a whole file of this program (damaged, or of a newer format).
+enum class ReadOutcome { Read, Missing, Unreadable, Damaged };
+ReadOutcome LastReadOutcome();
+// Tells LastSaveFailure that a save of `path` was not made because the file there could not be read
+// (FileState.h): held open by another program, else unreadable.
+void NoteUnreadTarget(const std::string& path);
 // Why this thread's last data-file save that failed (OpenDataFileWrite or CloseDataFile, a single
 // file's or a set's file) did not go through: its target, what keeps it (FindSaveObstacle, asked
 // when it failed) and the system's error. A test's fault fails its step as the system would: a

@@ -1,5 +1,6 @@
 #include "model/Block.h"
 
+#include "model/FieldRange.h"
 #include "model/GraphicSource.h"
 
 const char* const g_MarkDisplayLabels[] = {"表示しない", "表示する", "エディターでのみ表示", ""};
@@ -105,6 +106,13 @@ void cEdBlock::Write(FILE* f) {
 
 void cEdBlock::Validate() {
   CheckParentLink(*this, cPaletteSizes::kBlocks);
+  KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "block judge type");
+  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, &m_sFrame);
+  KeepInRange(m_cMarkDisplay, kMarkHidden, kMarkEditorOnly, "block mark display");
+  KeepInRange(m_sMark, 0, kMaxMarkNumber, "block mark number");
+  KeepInRange(m_cType, kBlockPass, kBlockDeadly, "block type");
+  KeepInRange(m_cAction, kBlockActionNone, kBlockActionRight, "block action");
+  KeepInRange(m_cItemSource, kPaletteNone, kPaletteStage, "block item source");
   for (auto& cond : m_vCond) cond.Validate();
   if (m_sGraphic == 0) {
     m_cType = kBlockPass;

@@ -40,6 +40,15 @@ enum BlockAction {
   kBlockActionRight = 5,     // carried right at speed X
 };
 
+// Factions are 0 to kMaxFaction ("勢力").
+constexpr int kMaxFaction = 7;
+// The largest mark number of blocks, characters and items (the mark sheet's cells).
+constexpr int kMaxMarkNumber = 119;
+// The giant scale ("巨大化") of characters and items: 1 (none) to 10 (×100).
+constexpr int kMaxGiant = 10;
+// The Z order ("Z座標") of characters, items, shots and swords.
+constexpr int kMaxZ = 7;
+
 // Whether a mark is drawn over a block, character or item.
 enum MarkDisplay { kMarkHidden = 0, kMarkShown = 1, kMarkEditorOnly = 2 };
 
@@ -88,7 +97,10 @@ class cEdBlock : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Drops a parent link past the end of its palette; an empty block neither blocks nor locks.
+  // Drops a parent link past the end of its palette, brings every choice and cell number into the
+  // range the block page gives it (model/FieldRange.h; the exempt faction is only compared with
+  // the factions, and one no faction has stops them all, as -1 does); an empty block neither
+  // blocks nor locks.
   void Validate();
   // Drops an acquired-item reference past the end of its palette's item list.
   void ValidateItemRef(const cPaletteSizes& palettes = CurrentPaletteSizes());

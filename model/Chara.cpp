@@ -3,6 +3,7 @@
 #include "model/Block.h"
 #include "model/BuildFlavour.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 #include "model/GraphicSource.h"
 
 const char* const g_OperationLabels[] = {"プレイヤー", "コンピューター", ""};
@@ -278,8 +279,28 @@ void cEdChara::Write(FILE* f) {
 
 void cEdChara::Validate() {
   CheckParentLink(*this, cPaletteSizes::kCharas);
-  if (m_cGraphicSource == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, m_sGraphic)) m_sGraphic = 1;
-  if (m_cGiant <= 0) m_cGiant = 1;
+  KeepGraphicInRange(m_cGraphicSource, m_sGraphic);
+  // A giant scale of 0 or less is the normal size; one past the largest the largest.
+  KeepInRange(m_cGiant, 1, kMaxGiant, "character giant scale");
+  KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "character judge type");
+  KeepInRange(m_cZ, 0, kMaxZ, "character Z");
+  KeepInRange(m_cStartEffectRun, 0, kEffectRuns - 1, "character start effect run type");
+  KeepInRange(m_cDeathEffectRun, 0, kEffectRuns - 1, "character death effect run type");
+  KeepInRange(m_cMarkDisplay, kMarkHidden, kMarkEditorOnly, "character mark display");
+  KeepInRange(m_sMark, 0, kMaxMarkNumber, "character mark number");
+  KeepInRange(m_cOperation, kOperatedByPlayer, kOperatedByComputer, "character operation");
+  KeepInRange(m_cPlayer, 0, CountLabels(g_PlayerNumberLabels) - 1, "character player number");
+  KeepInRange(m_cFaction, 0, kMaxFaction, "character faction");
+  KeepInRange(m_cFlying, 0, CountLabels(g_FlyingLabels) - 1, "character flying mode");
+  KeepInRange(m_cInvincible, 0, CountLabels(g_InvincibleLabels) - 1, "character invincibility");
+  KeepInRange(m_cInvincibleEffect, 0, CountLabels(g_InvincibleEffectLabels) - 1, "character invincibility effect");
+  KeepInRange(m_cBlock, 0, 1, "character block switch");
+  KeepInRange(m_cSight, 0, CountLabels(g_SightLabels) - 1, "character sight");
+  KeepInRange(m_cSightRange, 0, kMaxSightRange, "character sight range");
+  KeepInRange(m_cBodyHitRange, 0, CountLabels(g_BodyHitRangeLabels) - 1, "character body hit range");
+  KeepInRange(m_sGroup, 0, kCharaGroups - 1, "character group number");
+  KeepInRange(m_cActionRange, 0, CountLabels(g_ActionRangeLabels) - 1, "character action range");
+  KeepInRange(m_cActionJudge, 0, CountLabels(g_ActionJudgeLabels) - 1, "character action judge type");
   if (!IsListIndex(g_Database.m_vAnimeSet, m_sAnimeSet)) m_sAnimeSet = 0;
   if (!IsListIndex(g_Database.m_vCharaEffect, m_sStartEffect)) m_sStartEffect = 0;
   if (!IsListIndex(g_Database.m_vCharaEffect, m_sDeathEffect)) m_sDeathEffect = 0;

@@ -55,6 +55,11 @@ enum CharaInheritGroup {
   kCharaInheritGroups            // 37
 };
 
+// Ranges of the character pages.
+constexpr int kMaxSightRange = 40;  // "範囲(hbl)" of the sight
+constexpr int kCharaGroups = 60;    // "グループ番号" 0..59
+constexpr int kEffectRuns = 3;      // effect run types: "通常実行", "反転実行", "往復実行"
+
 // Who operates a character.
 enum CharaOperation { kOperatedByPlayer = 0, kOperatedByComputer = 1 };
 
@@ -145,7 +150,10 @@ class cEdChara : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Database references and the giant scale repaired, empty flows removed.
+  // Database references repaired, every choice, cell number, faction, group and scale brought into
+  // the range the character pages give it (model/FieldRange.h), empty flows removed. Amounts, and
+  // the counts and IDs nothing is looked up by (clones, ID, "ズレ", inertia stop, impact and its
+  // resistance), are kept as they are.
   void Validate();
   // Palette references of the flows' commands repaired.
   void ValidatePaletteRefs(const cPaletteSizes& palettes = CurrentPaletteSizes());

@@ -1,8 +1,13 @@
 #include "model/Command.h"
 
+#include "model/Block.h"
 #include "model/BuildFlavour.h"
+#include "model/Chara.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 #include "model/Flow.h"
+#include "model/GraphicSource.h"
+#include "model/Inheritance.h"
 
 namespace {
 
@@ -92,12 +97,30 @@ void cEdCommand::Read(FILE* f) {
   ReadOptionalRecord(f, m_pShot);
   ReadSubFlows(f);
   ReadVector(f, m_vnParam);
+  // What the command is: a kind outside its table is no command this program knows, and its
+  // parameters mean nothing in another kind.
+  if (!CheckDataFileRange(f, "command table", m_cTable, kTableMove, kTableFlow) ||
+      !CheckDataFileRange(f, "command kind", m_cKind, 0,
+                          (m_cTable == kTableMove ? int{kMoveKindCount} : int{kFlowKindCount}) - 1))
+    return;
   Upgrade(g_nFileVersion);
   if constexpr (kGameBuild) {
     // Flows meant for test plays exist only in a test play started by the editor.
     if (!g_bLaunchedByEditor) RemoveTestPlayFlows(m_vFlow);
   }
   Validate();
+  // The variables a status operation reads and writes, as the codes brought into range name them.
+  if (MovementKind() == kMoveStatus) {
+    auto charaVar = [f](int32_t index) { CheckDataFileRange(f, "character variable", index, 0, kMaxCharaVarIndex); };
+    if (Param(0) == 1)
+      CheckVariableNumber(f, Param(1), Param(2));
+    else if (Param(3) != 2 && Param(4) == 0)
+      charaVar(Param(2));
+    if (Param(6) == 3)
+      CheckVariableNumber(f, Param(10), Param(11));
+    else if (Param(6) == 2 && Param(12) != 2 && Param(13) == 0)
+      charaVar(Param(11));
+  }
 }
 
 void cEdCommand::ReadSubFlows(FILE* f) {
@@ -212,6 +235,9 @@ void cEdCommand::Validate() {
     if (!IsListIndex(g_Database.m_vSwordType, m_pShot->m_cTrajectory)) m_pShot->m_cTrajectory = 0;
     if (!g_Database.m_vSwordType.empty()) m_sTime = GetSwordTime(m_pShot->m_cTrajectory);
   }
+  KeepParamsInRange();
+  if (m_pMove) KeepMoveInRange(*m_pMove);
+  if (m_pShot) KeepShotInRange(*m_pShot);
 
   // Parameter 0 of these kinds is a database index: out of its list, 0 for anime sets, else 1.
   auto checkDatabaseParam = [this](const auto& list, int32_t fallback) {
@@ -230,6 +256,162 @@ void cEdCommand::Validate() {
   }
 
   for (auto& flow : m_vFlow) flow.Validate();
+}
+
+namespace {
+
+// A parameter of a command kind that picks from a table or scales a size: the range its dialog
+// gives it (movement kinds; the flow table's kinds 2..21 are movement kinds 17..36). The amounts
+// (heights, shifts, counts of flashes) and the numbers only compared with others (flow,
+// character, message and picture IDs, a stage's number in its group) are kept as they are.
+struct cParamRange {
+  int kind;
+  int index;
+  int low;
+  int high;
+  const char* field;
+};
+
+// "表示倍率(%)" of effects and pictures. 0, which a command read from a file without the
+// parameter holds, draws nothing, as it always has.
+constexpr int kMaxPlacedScale = 1000;
+
+const cParamRange kParamRanges[] = {
+    {kMoveFacing, 0, 0, 5, "facing"},
+    {kMoveJump, 0, 0, 2, "jump type"},
+    {kMoveFlowOp, 0, 0, 5, "flow operation"},
+    {kMoveFlowOp, 1, 0, 2, "flow operation target"},
+    {kMoveStageClear, 0, 0, 2, "stage clear transition"},
+    {kMoveMessage, 0, 0, 8, "message placement"},
+    {kMoveMessage, 6, 0, 2, "message duration"},
+    {kMoveSetTarget, 0, 0, 3, "target kind"},
+    {kMoveSetTarget, 1, 0, kMaxFaction, "target faction"},
+    {kMoveSetTarget, 3, 0, 2, "target search range"},
+    {kMoveStatus, 0, 0, 1, "status operand type"},
+    {kMoveStatus, 1, 0, 1, "status variable scope"},
+    {kMoveStatus, 3, 0, 2, "status subject"},
+    {kMoveStatus, 5, 0, 6, "status operator"},
+    {kMoveStatus, 6, 0, 3, "status source"},
+    {kMoveStatus, 10, 0, 1, "status right variable scope"},
+    {kMoveStatus, 12, 0, 2, "status right subject"},
+    {kMoveStatus, 15, 0, 2, "status calculation mode"},
+    {kMoveStatus2, 0, 0, 2, "state subject"},
+    {kMoveGetItem, 0, 0, 1, "item palette"},
+    {kMoveGraphic, 0, kGraphicBlock, kGraphicCharaExc, "graphic change source"},
+    {kMoveGraphic, 1, 1, 119, "graphic change number"},
+    {kMoveEffect, 1, 0, 4, "effect placement"},
+    {kMoveEffect, 6, 0, kMaxPlacedScale, "effect scale"},
+    {kMoveCharaEffect, 1, 0, kEffectRuns - 1, "character effect run type"},
+    {kMoveScrEffect, 1, 0, kEffectRuns - 1, "screen effect run type"},
+    {kMovePicture, 1, 0, 4, "picture placement"},
+    {kMovePicture, 7, 0, kMaxPlacedScale, "picture scale"},
+    {kMovePicture, 8, 0, 2, "picture duration"},
+    {kMoveBackground, 0, 1, 8, "background number"},
+    {kMoveBackground, 1, 0, 2, "background operation"},
+};
+
+}  // namespace
+
+void cEdCommand::KeepParamsInRange() {
+  if (m_cTable == kTableFlow && m_cKind == kFlowCmdChangeFlow) {
+    KeepInRange(Param(0), 0, 2, "flow change operation");
+    return;
+  }
+  const int k = MovementKind();
+  for (const cParamRange& range : kParamRanges)
+    if (range.kind == k && static_cast<size_t>(range.index) < m_vnParam.size())
+      KeepInRange(m_vnParam[static_cast<size_t>(range.index)], range.low, range.high, range.field);
+  auto statusIndex = [this](int subject, int index, const char* field) {
+    KeepInRange(Param(index), 0, (Param(subject) == 2 ? kSystemStatusCount : kCharaStatusCount) - 1, field);
+  };
+  switch (k) {
+    case kMoveStatus:
+      if (Param(0) == 0) statusIndex(3, 4, "status");
+      if (Param(6) == 2) statusIndex(12, 13, "status right status");
+      break;
+    case kMoveStatus2: {
+      // The value the state is set to: a choice of its table, or the giant scale.
+      const bool system = Param(0) == 2;
+      const int states = system ? kScrollStateCount : kStateCount;
+      KeepInRange(Param(1), 0, states - 1, "state");
+      if (Param(1) < 0 || Param(1) >= states) break;  // kept as read: no state to hold the value to
+      const cStateEntry& state = system ? g_ScrollStateTable[static_cast<size_t>(Param(1))]
+                                        : g_StateTable[static_cast<size_t>(Param(1))];
+      KeepInRange(Param(2), state.min, state.max, "state value");
+      break;
+    }
+    case kMoveGraphic:
+      if (Param(0) == kGraphicCharaExc && !IsListIndex(g_Database.m_vCharaExcBmp, Param(1))) Param(1) = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void cEdCommand::KeepMoveInRange(cEdMove& move) const {
+  const int k = MovementKind();
+  const int directions = CountLabels(g_DirectionLabels) - 1;
+  switch (k) {
+    case kMoveLine:
+      KeepInRange(move.m_cSetupType, 0, CountLabels(g_LineSetupLabels) - 1, "line move set-up");
+      KeepInRange(move.m_cDirection, 0, directions, "line move direction");
+      KeepInRange(move.m_cTargetType, 0, CountLabels(g_LineTargetLabels) - 1, "line move target type");
+      break;
+    case kMoveCircle:
+      // The radius is a distance (the move holds it with the clone's share to 0..20 itself).
+      KeepInRange(move.m_cDirection, 0, CountLabels(g_RotationLabels) - 1, "circle rotation");
+      KeepInRange(move.m_cTimingType, 0, CountLabels(g_CircleTimingLabels) - 1, "circle timing type");
+      return;
+    case kMoveDodge:
+      KeepInRange(move.m_cDirection, 0, directions, "dodge direction");
+      break;
+    case kMoveWarp:
+      KeepInRange(move.m_cSetupType, 0, CountLabels(g_WarpSetupLabels) - 1, "warp set-up");
+      KeepInRange(move.m_cDirection, 0, directions, "warp direction");
+      KeepInRange(move.m_cTargetType, 0, CountLabels(g_WarpTargetLabels) - 1, "warp target type");
+      return;
+    case kMoveGroundTurn:
+    case kMoveCharge:
+    case kMoveHoming:  // its inaccuracy is an amount, kept as it is
+      break;
+    default:
+      return;
+  }
+  // The time, speed and distance of the moving kinds.
+  KeepInRange(move.m_cTimingType, 0, CountLabels(g_TimingLabels) - 1, "move timing type");
+  KeepInRange(move.m_cDistanceUnit, 0, CountLabels(g_DistanceUnitLabels) - 1, "move distance unit");
+}
+
+void cEdCommand::KeepShotInRange(cEdShot& shot) const {
+  // The choices and factions the kind uses; its counts, impact and the formation's and
+  // trajectory's distances, angles and speeds are amounts, kept as they are (the stage's bound on
+  // shots holds what a count can make).
+  const int k = MovementKind();
+  if (k < kMoveShot || k > kMoveSummonItem) return;
+  if (k == kMoveShot || k == kMoveSword) {
+    KeepInRange(shot.m_cZ, 0, kMaxZ, "shot Z");
+    KeepInRange(shot.m_cFaction, 0, kMaxFaction, "shot faction");
+    KeepInRange(shot.m_cItemSource, kPaletteNone, kPaletteStage, "shot item source");
+  }
+  if (k == kMoveSword) return;
+  // The shot and the summons: a formation of things.
+  KeepInRange(shot.m_cFormation, 0, kFormationCount - 1, "shot formation");
+  KeepInRange(shot.m_cAimObject, 0, CountLabels(g_AimObjectLabels) - 1, "shot aim object");
+  KeepInRange(shot.m_cDirection, 0, CountLabels(g_DirectionLabels) - 1, "shot direction");
+  if (k == kMoveShot) {
+    KeepInRange(shot.m_sGraphic, 1, 120, "shot graphic");
+    KeepInRange(shot.m_cTrajectory, 0, kTrajectoryCount - 1, "shot trajectory");
+    const int faction = TrajectoryFactionParam(shot.m_cTrajectory);
+    if (faction >= 0) KeepInRange(shot.m_sTrajectoryParam[faction], 0, kMaxFaction, "shot target faction");
+    return;
+  }
+  KeepInRange(shot.m_cSummonPalette, 0, 1, "summon palette");
+  if (k == kMoveSummonBlock) KeepInRange(shot.m_cBlockSummonType, 0, 2, "block summon type");
+  if (k == kMoveSummonChara) {
+    // "番号で指定" offers 0..8; the play has factions 0..7 and takes 7 for 8 when it summons.
+    KeepInRange(shot.m_cFactionMode, 0, CountLabels(g_FactionModeLabels) - 1, "summon faction mode");
+    KeepInRange(shot.m_cFaction, 0, kMaxFaction + 1, "summon faction");
+  }
 }
 
 void cEdCommand::ValidatePaletteRefs(const cPaletteSizes& palettes) {

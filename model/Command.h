@@ -66,8 +66,9 @@ class cEdCommand : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Database references repaired, parameters sized to the kind, sub-flows validated. A detail
-  // the kind needs but the command lacks is skipped.
+  // Database references repaired, parameters sized to the kind, the parameters and detail fields
+  // the kind uses brought into range, sub-flows validated. A detail the kind needs but the
+  // command lacks is skipped. A table or kind outside the kind tables refuses the file at Read.
   void Validate();
   // Palette references past the end of their palette repaired, here and in the sub-flows.
   void ValidatePaletteRefs(const cPaletteSizes& palettes);
@@ -79,4 +80,9 @@ class cEdCommand : public cRecord {
   void ReadSubFlows(FILE* f);
   void Upgrade(int fileVersion);
   int32_t& Param(int index);
+  // The parameters and the details' fields the kind uses that pick from a table, count or scale,
+  // brought into the range the kind's dialog gives them (model/FieldRange.h).
+  void KeepParamsInRange();
+  void KeepMoveInRange(cEdMove& move) const;
+  void KeepShotInRange(cEdShot& shot) const;
 };

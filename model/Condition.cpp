@@ -1,5 +1,8 @@
 #include "model/Condition.h"
 
+#include "model/CommandVocabulary.h"
+#include "model/FieldRange.h"
+
 const char* const g_CondKindNames[kCondKindCount + 1] = {
     "", "コモン変数条件", "ステージ変数条件", "キャラ変数条件", "ステータス条件", "ステータス条件2", "ステータス条件3",
     "距離条件", ""};
@@ -103,7 +106,85 @@ void cEdCond::Read(FILE* f) {
     if (v < 210 && m_cKind == kCondState && m_cSubject != 2 && m_cIndex >= 6) ++m_cIndex;
     if (v <= 656 && m_cKind == kCondDistance) m_cSubject = 0;
   }
+  if (!CheckDataFileRange(f, "condition kind", m_cKind, kCondNone, kCondKindCount - 1)) return;
   Validate();
+  // The variables it names, as the codes brought into range read them.
+  switch (m_cKind) {
+    case kCondCommonVar: CheckVariableNumber(f, 0, m_sNumber); break;
+    case kCondStageVar: CheckVariableNumber(f, 1, m_sNumber); break;
+    case kCondCharaVar: CheckDataFileRange(f, "character variable", m_sNumber, 0, kMaxCharaVarIndex); break;
+    case kCondStatus:
+      if (m_cOperandType == 1)
+        CheckVariableNumber(f, m_cVarScope, m_sNumber);
+      else if (m_cSubject != 2 && m_cIndex == 0)
+        CheckDataFileRange(f, "character variable", m_sNumber, 0, kMaxCharaVarIndex);
+      if (m_cSource == 3)
+        CheckVariableNumber(f, m_cRightScope, m_sRightNumber);
+      else if (m_cSource == 2 && m_cRightSubject != 2 && m_cRightIndex == 0)
+        CheckDataFileRange(f, "character variable", m_sRightNumber, 0, kMaxCharaVarIndex);
+      break;
+    default: break;
+  }
+}
+
+namespace {
+
+// A status index of the subject's table: the system's (subject 2) or a character's.
+void KeepStatusIndex(char& index, char subject, const char* field) {
+  KeepInRange(index, 0, (subject == 2 ? kSystemStatusCount : kCharaStatusCount) - 1, field);
+}
+
+}  // namespace
+
+void cEdCond::Validate() {
+  switch (m_cKind) {
+    case kCondCommonVar:
+    case kCondStageVar:
+    case kCondCharaVar:
+      KeepInRange(m_cCompare, 0, CountLabels(g_CompareLabels) - 1, "condition comparison");
+      break;
+    case kCondStatus:
+      KeepInRange(m_cCompare, 0, CountLabels(g_CompareLabels) - 1, "condition comparison");
+      KeepInRange(m_cOperandType, 0, 1, "condition operand type");
+      if (m_cOperandType == 1) {
+        KeepInRange(m_cVarScope, 0, 1, "condition variable scope");
+      } else {
+        KeepInRange(m_cSubject, 0, 2, "condition subject");
+        KeepStatusIndex(m_cIndex, m_cSubject, "condition status");
+      }
+      KeepInRange(m_cSource, 0, CountLabels(g_OperandSourceLabels) - 1, "condition source");
+      if (m_cSource == 2) {
+        KeepInRange(m_cRightSubject, 0, 2, "condition right subject");
+        KeepStatusIndex(m_cRightIndex, m_cRightSubject, "condition right status");
+      } else if (m_cSource == 3) {
+        KeepInRange(m_cRightScope, 0, 1, "condition right variable scope");
+      }
+      break;
+    case kCondState:
+      // The value is only compared with the state's (=, ≠, ≥, ≤, >, <): kept as it is.
+      KeepInRange(m_cCompare, 0, CountLabels(g_CompareLabels) - 1, "condition comparison");
+      KeepInRange(m_cSubject, 0, 2, "condition subject");
+      KeepInRange(m_cIndex, 0, (m_cSubject == 2 ? kScrollStateCount : kStateCount) - 1, "condition state");
+      break;
+    case kCondSituation:
+      KeepInRange(m_cCompare, 0, CountLabels(g_SituationCompareLabels) - 1, "condition comparison");
+      KeepInRange(m_cSubject, 0, 2, "condition subject");
+      KeepInRange(m_cIndex, 0, CountLabels(g_SituationLabels) - 1, "condition situation");
+      break;
+    case kCondDistance:
+      KeepInRange(m_cCompare, 0, CountLabels(g_DistanceCompareLabels) - 1, "condition comparison");
+      KeepInRange(m_cSubject, 0, CountLabels(g_DistanceSubjectLabels) - 1, "condition subject");
+      KeepInRange(m_cDistShape, 0, CountLabels(g_DistanceShapeLabels) - 1, "condition distance shape");
+      break;
+    default:
+      break;
+  }
+}
+
+bool CheckVariableNumber(FILE* f, int scope, int number) {
+  if (scope == 0) return CheckDataFileRange(f, "common variable", number, 0, kMaxCommonVarNumber);
+  if (scope == 1) return CheckDataFileRange(f, "stage variable", number, 0, kMaxStageVarNumber);
+  return true;
 }
 
 void cEdCond::Write(FILE* f) {
@@ -135,6 +216,11 @@ void cEdKeyCond::Read(FILE* f) {
   cRecord::Read(f);
   ReadVector(f, m_vbKeys);
   Validate();
+}
+
+void cEdKeyCond::Validate() {
+  KeepInRange(m_cJudge, 0, CountLabels(g_KeyJudgeLabels) - 1, "key condition judge type");
+  for (uint8_t& state : m_vbKeys) KeepInRange(state, kKeyNotTested, kKeyReleased, "key state");
 }
 
 void cEdKeyCond::Write(FILE* f) {

@@ -22,6 +22,16 @@ enum CondKind {
   kCondKindCount = 8
 };
 
+// The variables a condition or a status command names: common and stage variable numbers, and
+// the character variables' index.
+constexpr int kMaxCommonVarNumber = 256;
+constexpr int kMaxStageVarNumber = 255;
+constexpr int kMaxCharaVarIndex = 8;
+
+// Refuses the file `f` (CheckDataFileRange) for a variable number outside the variables of its
+// scope (0 common, 1 stage); true when it lies inside. Another scope names no variable: true.
+bool CheckVariableNumber(FILE* f, int scope, int number);
+
 // How the members of a condition list combine; stored by every owner of a list.
 enum CondJudgeType { kJudgeAll = 0, kJudgeAny = 1 };
 
@@ -72,9 +82,14 @@ class cEdCond : public cRecord {
   cEdCond& operator=(const cEdCond& other) = default;
 
   void RegisterFields(int version) override;
+  // A kind outside the kinds, or a variable number or character-variable index outside the
+  // variables, refuses the file: another kind or variable would test something else.
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  void Validate() {}
+  // The codes the kind uses (comparison, subject, operands, status, state, situation and shape)
+  // brought into the range the condition dialogs give them (model/FieldRange.h); the numbers
+  // compared are kept as they are.
+  void Validate();
 
   bool operator==(const cEdCond& other) const { return IsEqualRecord(*this, other) != 0; }
   bool operator!=(const cEdCond& other) const { return !(*this == other); }
@@ -111,7 +126,8 @@ class cEdKeyCond : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  void Validate() {}
+  // The judge type and each key's state brought into their ranges (the vector keeps its length).
+  void Validate();
 
   bool operator==(const cEdKeyCond& other) const {
     return IsEqualRecord(*this, other) != 0 && m_vbKeys == other.m_vbKeys;

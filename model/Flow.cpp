@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/BuildFlavour.h"
+#include "model/FieldRange.h"
 
 const char* const g_TriggerLabels[kTriggerCount + 1] = {"常時",
                                                         "ダメージを受けた時",
@@ -85,6 +86,9 @@ void cEdFlow::Write(FILE* f) {
 }
 
 void cEdFlow::Validate() {
+  KeepInRange(m_cGroup, 0, kFlowLetters, "flow group");
+  KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "flow judge type");
+  KeepInRange(m_cTrigger, kTriggerAlways, kTriggerCount - 1, "flow trigger");
   for (auto& cond : m_vCond) cond.Validate();
   for (auto& key : m_vKeyCond) key.Validate();
   for (auto& command : m_vCommand) command.Validate();

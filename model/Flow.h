@@ -35,6 +35,9 @@ enum FlowTrigger {
   kTriggerCount                // 20
 };
 
+// A flow's ID and group: 0 none, 1 to kFlowLetters the letters.
+constexpr int kFlowLetters = 26;
+
 // Label tables.
 extern const char* const g_TriggerLabels[kTriggerCount + 1];
 extern const char* const g_FlowIdLabels[];     // "-", "A" … "Z"
@@ -65,6 +68,10 @@ class cEdFlow : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
+  // Group, judge type and trigger brought into the range the flow page gives them
+  // (model/FieldRange.h; the ID is only compared with the IDs the flow commands name, and the
+  // input leniency is a number of frames: both kept as they are); then every condition, key
+  // condition and command validated.
   void Validate();
   void ValidatePaletteRefs(const cPaletteSizes& palettes);
 

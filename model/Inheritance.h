@@ -16,6 +16,7 @@
 #include "foundation/CheckedAt.h"
 #include "foundation/Record.h"
 #include "model/Command.h"
+#include "model/FieldRange.h"
 #include "model/LabelTable.h"
 
 class cEdBlock;
@@ -77,10 +78,13 @@ cPaletteSizes CurrentPaletteSizes();
 bool IsPaletteRefOutside(const cPaletteSizes& palettes, int source, cPaletteSizes::Kind kind, int index);
 
 // The parent-link check of a record's validation: a link past the end of its palette list is
-// dropped (source and index 0).
+// dropped (source and index 0), and so is a source that names no palette (the inheritance took
+// it as none).
 template <class T>
 void CheckParentLink(T& record, cPaletteSizes::Kind kind) {
-  if (IsPaletteRefOutside(CurrentPaletteSizes(), record.m_cInheritSource, kind, record.m_sInheritIndex)) {
+  if (KeepInRangeOr(record.m_cInheritSource, kPaletteNone, kPaletteStage, static_cast<char>(kPaletteNone),
+                    "inheritance source") ||
+      IsPaletteRefOutside(CurrentPaletteSizes(), record.m_cInheritSource, kind, record.m_sInheritIndex)) {
     record.m_cInheritSource = kPaletteNone;
     record.m_sInheritIndex = 0;
   }

@@ -2,6 +2,7 @@
 
 #include "model/Block.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 #include "model/GraphicSource.h"
 
 const char* const g_AcquireTypeLabels[] = {"1回だけ取れる", "何回でも取れる", "取れない", ""};
@@ -88,7 +89,14 @@ void cEdItem::Write(FILE* f) {
 
 void cEdItem::Validate() {
   CheckParentLink(*this, cPaletteSizes::kItems);
-  if (m_cGiant <= 0) m_cGiant = 1;
+  KeepInRange(m_cJudge, kJudgeAll, kJudgeAny, "item judge type");
+  KeepGraphicInRange(m_cGraphicSource, m_sGraphic, &m_sFrame);
+  KeepInRange(m_cZ, 0, kMaxZ, "item Z");
+  KeepInRange(m_cMarkDisplay, kMarkHidden, kMarkEditorOnly, "item mark display");
+  KeepInRange(m_sMark, 0, kMaxMarkNumber, "item mark number");
+  KeepInRange(m_cAcquire, kAcquireOnce, kAcquireNever, "item acquisition type");
+  // A giant scale of 0 or less is the normal size; one past the largest the largest.
+  KeepInRange(m_cGiant, 1, kMaxGiant, "item giant scale");
   if (!IsListIndex(g_Database.m_vSound, m_sSound)) m_sSound = 0;
   for (auto& cond : m_vCond) cond.Validate();
   for (auto& command : m_vCommand) command.Validate();

@@ -71,7 +71,8 @@ class cEdItem : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // Parent link, giant scale and sound repaired; the commands validated.
+  // Parent link and sound repaired, every choice, number and scale brought into the range the item
+  // pages give it (model/FieldRange.h); the commands validated.
   void Validate();
   // Palette references of the effect commands repaired.
   void ValidatePaletteRefs(const cPaletteSizes& palettes = CurrentPaletteSizes());

@@ -1,6 +1,7 @@
 #include "model/PaletteFiles.h"
 
 #include "model/BuildFlavour.h"
+#include "model/FieldRange.h"
 #include "model/PrjOption.h"
 #include "model/Stage.h"
 
@@ -51,12 +52,14 @@ void cEdCommonPalette::Read(FILE* f) {
   std::vector<cEdBlock> blocks;
   std::vector<cEdChara> charas;
   std::vector<cEdItem> items;
+  const cRangeTally records;
   {
     cScopedPaletteLists scope(kPaletteCommon, cPaletteLists{&blocks, &charas, &items});
     cRecord::Read(f);
     if (ReadRecords(f, blocks) && ReadRecords(f, charas)) ReadRecords(f, items);
   }
   if (!CheckTopRecordEnd(f, this)) return;
+  records.Report("The common palette");
   m_vBlock.swap(blocks);
   m_vChara.swap(charas);
   m_vItem.swap(items);
@@ -115,8 +118,10 @@ int cEdStage::LoadPalette(const char* path) {
   std::vector<cEdBlock> blocks;
   std::vector<cEdChara> charas;
   std::vector<cEdItem> items;
+  const cRangeTally records;
   if (ReadRecords(file.Get(), blocks) && ReadRecords(file.Get(), charas)) ReadRecords(file.Get(), items);
   if (!file.Close()) return 0;
+  records.Report(path);
   m_vPaletteBlock.swap(blocks);
   m_vPaletteChara.swap(charas);
   m_vPaletteItem.swap(items);

@@ -1,6 +1,9 @@
 #include "model/Shot.h"
 
+#include <cstring>
+
 #include "model/Database.h"
+#include "model/FieldRange.h"
 
 const char* const g_FormationLabels[] = {"直進A", "直進B", "拡散", "落雷", "爆発", "包囲", ""};
 const char* const g_AimObjectLabels[] = {"ターゲット", "主人公", "自分", ""};
@@ -49,6 +52,13 @@ const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3] = {
     {{"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0}},
     {kCourseChange, kUnused, kUnused},
 };
+
+int TrajectoryFactionParam(int trajectory) {
+  if (trajectory < 0 || trajectory >= kTrajectoryCount) return -1;
+  for (int i = 0; i < 3; ++i)
+    if (std::strcmp(g_TrajectoryParams[trajectory][i].label, kTargetFaction.label) == 0) return i;
+  return -1;
+}
 
 cEdShot::cEdShot() {
   RegisterFields(kRecordVersion);
@@ -157,7 +167,8 @@ void cEdShot::Write(FILE* f) {
 }
 
 void cEdShot::Validate() {
-  if (m_cSize <= 0) m_cSize = 1;
+  // A size of 0 or less is the normal size; one past the largest the largest.
+  KeepInRange(m_cSize, 1, kMaxShotSize, "shot size");
   if (!IsListIndex(g_Database.m_vEffect, m_sEffect)) m_sEffect = 0;
 }
 

@@ -82,7 +82,8 @@ class cEdShot : public cRecord {
   void RegisterFields(int version) override;
   void Read(FILE* f) override;
   void Write(FILE* f) override;
-  // A size of 0 or less becomes 1; an effect outside the effect database becomes 0.
+  // The size brought into 1..kMaxShotSize (0 or less: 1); an effect outside the effect database
+  // becomes 0. The fields each command kind uses are brought into range by the command.
   void Validate();
 
   // The launch offset of clone n (0 for the first): n x the per-clone offset + the offset,
@@ -93,6 +94,9 @@ class cEdShot : public cRecord {
   bool operator==(const cEdShot& other) const { return IsEqualRecord(*this, other) != 0; }
   bool operator!=(const cEdShot& other) const { return !(*this == other); }
 };
+
+// The largest size of a shot or sword: "巨大化" ×100.
+constexpr int kMaxShotSize = 10;
 
 // Makes the holder own a new default detail, releasing what it held; returns 1.
 int CreateShot(std::shared_ptr<cEdShot>& holder);
@@ -110,3 +114,6 @@ constexpr int kFormationCount = 6;
 constexpr int kTrajectoryCount = 10;
 extern const EffectParamDesc g_FormationParams[kFormationCount][3];
 extern const EffectParamDesc g_TrajectoryParams[kTrajectoryCount][3];
+// The parameter of a trajectory that names the faction it aims at or homes on ("対象勢力"), or -1
+// (none, or no trajectory).
+int TrajectoryFactionParam(int trajectory);

@@ -5,8 +5,10 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ReportLog.h"
+#include "foundation/Text.h"
 #include "model/BuildFlavour.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 #include "model/InheritSource.h"
 #include "model/PrjOption.h"
 #include "model/StageFile.h"
@@ -444,6 +446,7 @@ void cEdStage::Read(FILE* f) {
   cEdStage staged;
   staged.CopySettings(*this, 1);
   staged.m_nWheelDirection = m_nWheelDirection;
+  const cRangeTally records;
   const bool broughtIntoRange = staged.ReadContent(f);
   // A stage file ends with its stage; a replay file goes on after the stage it holds.
   if (!CheckTopRecordEnd(f, this)) return;
@@ -451,6 +454,9 @@ void cEdStage::Read(FILE* f) {
   if (broughtIntoRange)
     ReportLog("Stage %s: size, hit level, frame rate, shot precision or hit box out of range, brought into range",
               staged.m_strName.c_str());
+  std::string what;
+  FormatString(what, "Stage %s, its palette and placed records", staged.m_strName.c_str());
+  records.Report(what.c_str());
   staged.m_strLoadPath.swap(m_strLoadPath);
   staged.m_bLoadSucceeded = m_bLoadSucceeded;
   *this = std::move(staged);

@@ -258,6 +258,42 @@ bool SetFileSize(const std::string& path, uint64_t size) {
   return ok;
 }
 
+FileStanding::FileStanding(const std::string& path, std::vector<uint8_t> bytes, FileAt at)
+    : m_Path(path), m_At(at) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  if (at == FileAt::Missing) return;
+  if (at == FileAt::Damaged && !bytes.empty()) bytes.pop_back();
+  WriteFileBytes(path, bytes);
+  m_Before = ReadFileBytes(path);
+  if (at == FileAt::ReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  if (at == FileAt::HeldThenLetGo || at == FileAt::HeldOn)
+    m_hHolder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+FileStanding::~FileStanding() {
+  LetGo();
+  SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void FileStanding::LetGo() {
+  if (m_hHolder != INVALID_HANDLE_VALUE) CloseHandle(m_hHolder);
+  m_hHolder = INVALID_HANDLE_VALUE;
+}
+
+std::vector<std::string> KeptBeside(const std::string& path) {
+  std::vector<std::string> kept;
+  const size_t slash = path.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + ".~bad*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return kept;
+  do kept.push_back(folder + data.cFileName);
+  while (FindNextFileA(find, &data));
+  FindClose(find);
+  return kept;
+}
+
 bool PumpDialogUntil(HWND dialog, const std::function<bool()>& done, int ms) {
   const DWORD start = GetTickCount();
   for (;;) {

@@ -116,6 +116,35 @@ bool RemoveHostLink(const std::string& link);
 // sparse, so a large file costs no disk).
 bool SetFileSize(const std::string& path, uint64_t size);
 
+// How a file stands when a program reads it: whole, held open by another program (sharing
+// nothing) that lets it go later or holds on, damaged (one byte short), read-only, or not there.
+enum class FileAt { Whole, HeldThenLetGo, HeldOn, Damaged, ReadOnly, Missing };
+// Writes `bytes` to `path` (nothing for Missing) and makes the file stand as `at` says; a held
+// file is held by this object until LetGo or its end, which also takes read-only away.
+class FileStanding {
+ public:
+  FileStanding(const std::string& path, std::vector<uint8_t> bytes, FileAt at);
+  ~FileStanding();
+  FileStanding(const FileStanding&) = delete;
+  FileStanding& operator=(const FileStanding&) = delete;
+  void LetGo();
+  // Lets go where `at` lets go before the program's save (HeldThenLetGo).
+  void LetGoIf(FileAt at) {
+    if (m_At == at) LetGo();
+  }
+  bool Held() const { return m_hHolder != INVALID_HANDLE_VALUE; }
+  // The file's bytes as they stand (none for Missing).
+  const std::vector<uint8_t>& Before() const { return m_Before; }
+
+ private:
+  std::string m_Path;
+  FileAt m_At;
+  std::vector<uint8_t> m_Before;
+  HANDLE m_hHolder = INVALID_HANDLE_VALUE;
+};
+// The copies of damaged files kept beside `path` ("<path>.~bad" and eight hex digits), as paths.
+std::vector<std::string> KeptBeside(const std::string& path);
+
 // With the environment variable TARVIX_SHOT_DIR set to a folder: the window as it stands on the
 // screen, saved as <folder>\<name>.bmp (for looking at dialogs and pages); nothing otherwise.
 void SaveWindowShot(HWND window, const char* name);

@@ -109,7 +109,7 @@ void cBitmapConvertDialog::BrowseOutputFolder() {
   if (!MakeRelativePath(folder)) return;
   m_Folder.m_Ctrl.SetText(folder);
   m_Folder.m_Ctrl.CtrlToData();
-  g_EditConfig.Save(kEditConfigFile);
+  SaveEditConfig();
 }
 
 void cBitmapConvertDialog::ConvertAll() {
@@ -182,7 +182,7 @@ void cBitmapConvertDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The settings are stored at every change and survive in the configuration file.
     for (cControl* control : m_CtrlList)
       if (control != &m_Files.m_Ctrl) control->CtrlToData();
-    g_EditConfig.Save(kEditConfigFile);
+    SaveEditConfig();
     UpdateEnables();
   }
   m_Files.m_Ctrl.Redraw();

@@ -11,6 +11,7 @@ cEditorObjects s_EditorObjects;
 cAppWindow& g_AppWindow = s_EditorObjects.m_AppWindow.m_Object;
 cModelessManager& g_ModelessManager = s_EditorObjects.m_ModelessManager.m_Object;
 cEditConfig& g_EditConfig = s_EditorObjects.m_EditConfig.m_Object;
+cFileState& g_EditConfigFile = s_EditorObjects.m_EditConfigFile.m_Object;
 std::vector<cEdVarName>& g_VarNames = s_EditorObjects.m_VarNames.m_Object;
 cEdDatabase& g_Database = s_EditorObjects.m_Database.m_Object;
 cEdSystemData& g_SystemData = s_EditorObjects.m_SystemData.m_Object;

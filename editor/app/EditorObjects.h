@@ -40,6 +40,7 @@ struct cEditorObjects {
   // The thread's mouse-button history, from which each window reads its own clicks.
   cProgramObject<cButtonLog> m_ButtonLog{"button history kept"};
   cProgramObject<cEditConfig> m_EditConfig{"g_EditConfig"};
+  cProgramObject<cFileState> m_EditConfigFile{"g_EditConfigFile"};
   cProgramObject<std::vector<cEdVarName>> m_VarNames{"g_VarNames"};
   cProgramObject<cEdDatabase> m_Database{"g_Database"};
   cProgramObject<cEdSystemData> m_SystemData{"g_SystemData"};

@@ -73,7 +73,7 @@ int EditorInit() {
   g_BgmManager.Init(1, s_OggNames, s_MidiNames, 1);
   MciInit(g_SoundPreview);
   if (!MciOpenAll(g_SoundPreview, "waveaudio", kPreviewSounds, 1)) return 0;
-  if (!g_EditConfig.Load(kEditConfigFile)) ErrorLog("EditConfig.Load 失敗");
+  if (!LoadEditConfig()) ErrorLog("EditConfig.Load 失敗");
   g_nToolbarRowHeight = g_EditConfig.m_nToolBarHeight;
   g_nStatusBarHeight = g_EditConfig.m_nStatusBarHeight;
   bool failureShown = false, busy = false;
@@ -84,7 +84,7 @@ int EditorInit() {
     // was using is as it was, and the next start opens that stage again.
     if (!busy) {
       g_EditConfig.m_strLastStage.clear();
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
     }
     return 0;
   }
@@ -152,9 +152,11 @@ void EditorShutdown() {
   timeEndPeriod(1);
   if (g_bStartupComplete) {
     g_EditConfig.m_strLastStage = g_StageDocument.m_strStagePath;
-    g_EditConfig.Save(kEditConfigFile);
+    SaveEditConfig();
+    // The names go back only when the project loaded them: a list the start could not read is
+    // not written over the file.
+    SaveListFile(g_VarNames, kVarNamesFile);
   }
-  SaveListFile(g_VarNames, kVarNamesFile);
   DS_UnInit();
   MciUnInit(g_SoundPreview);
   g_BgmManager.UnInit();

@@ -203,6 +203,12 @@ void cCommandDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
   AttachCtrls(this, m_vButtons);
   AttachOwnCtrls();
   DataToCtrls();
+  if (IsNewCommand()) {
+    // A new command starts as its boxes show it: a default outside a box's range (the distance
+    // 0 of a box of 1 … 64) takes the box's value, enabled or not.
+    StoreControls();
+    DataToCtrls();
+  }
   UpdateEnables();
   m_bInitialised = 1;
 }

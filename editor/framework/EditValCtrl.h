@@ -7,7 +7,11 @@
 // digit: a number above the range is held at its maximum at once, one below it (the first digits
 // of 150 in 20 ... 200, "-" and "-7" in 0 ... 100) stays as typed until the edit is left, and
 // what the field takes is always within the range. Text it cannot show as a plain number (a
-// real number being typed, a lone "-" or "-0") is kept and shown as typed.
+// real number being typed, a lone "-" or "-0") is kept and shown as typed. What an enabled edit
+// shows is what it stores (a value held within the range is the value the user accepts); a
+// disabled edit that still shows its field as it showed it stores nothing, so the field keeps
+// bytes the page did not let the user change (a stored value outside the range, a real number
+// with more decimals).
 #pragma once
 
 #include <windows.h>
@@ -15,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -203,7 +208,7 @@ class cEditValCtrl : public cControl {
     m_nValueType = TypeCode();
     m_bFloat = (m_nValueType == 6 || m_nValueType == 7) ? 1 : 0;
     SubclassEditVal(*this, kReal ? &EditValRealWndProc : &EditValWndProc);
-    if (m_lpData) SetValue(*m_lpData);
+    if (m_lpData) ShowData();
   }
 
   void SetValue(T v) {
@@ -292,10 +297,14 @@ class cEditValCtrl : public cControl {
     m_Spin.Enable(enable);
   }
   void DataToCtrl() override {
-    if (m_lpData) SetValue(*m_lpData);
+    if (m_lpData) ShowData();
   }
+  // The value shown; a disabled edit that still shows the field as it showed it from the field
+  // leaves the field as it is.
   void CtrlToData() override {
-    if (m_lpData) *m_lpData = ReadValue();
+    if (!m_lpData) return;
+    if (!IsEnabled() && ShowsFieldAsLoaded()) return;
+    *m_lpData = ReadValue();
   }
 
   // After every change of the text: the filtered value, held at the maximum (a number below the
@@ -370,6 +379,10 @@ class cEditValCtrl : public cControl {
   int m_nDecimals = 0;
   int m_bEmpty = 0;
   std::string m_strKept;
+  // The field's value when the edit last showed it, and the text it showed for it.
+  int m_bLoaded = 0;
+  T m_Loaded{};
+  std::string m_strLoadedText;
 
  private:
   void CopyFields(const cEditValCtrl& other) {
@@ -383,6 +396,24 @@ class cEditValCtrl : public cControl {
     m_nDecimals = other.m_nDecimals;
     m_bEmpty = other.m_bEmpty;
     m_strKept = other.m_strKept;
+    m_bLoaded = other.m_bLoaded;
+    m_Loaded = other.m_Loaded;
+    m_strLoadedText = other.m_strLoadedText;
+  }
+  std::string ShownText() const {
+    char shown[1024] = "";
+    if (m_hWnd) GetWindowTextA(m_hWnd, shown, sizeof shown);
+    return shown;
+  }
+  // Shows the field and notes what it held and how it was shown.
+  void ShowData() {
+    SetValue(*m_lpData);
+    m_Loaded = *m_lpData;
+    m_strLoadedText = ShownText();
+    m_bLoaded = 1;
+  }
+  bool ShowsFieldAsLoaded() const {
+    return m_bLoaded && std::memcmp(m_lpData, &m_Loaded, sizeof(T)) == 0 && ShownText() == m_strLoadedText;
   }
   T Within(T v) const {
     if (v < m_Min) return m_Min;

@@ -9,6 +9,12 @@
 // between a minimum and a maximum: an operation that would leave them beeps and changes
 // nothing. Elements below the row offset stay in the vector but are never shown or edited.
 //
+// The new-entry row stands for the element it would make: while it is current the owner's
+// buffer holds that element as the list makes it, and the first store of a buffer that differs
+// from it (the owner's first edit there) appends the buffer as a new last element, which then
+// holds the row. A delete of the rows at the end leaves the last element current, not the
+// new-entry row.
+//
 // Every operation refills the rows (those that did not change stay in the list box); the dialog
 // base freezes the list's redrawing at the start of each command and Redraw ends the freeze. A
 // refill outside that freeze freezes the list for its own length. The end of either draws the
@@ -26,6 +32,7 @@
 
 #include "editor/framework/ListCtrlBase.h"
 #include "editor/framework/ListDesc.h"
+#include "editor/framework/SameElement.h"
 #include "editor/framework/VectorOps.h"
 #include "foundation/CheckedAt.h"
 #include "foundation/DigitText.h"
@@ -142,6 +149,7 @@ class cListCtrl : public cListCtrlBase {
     Redraw();
   }
   void LoadRowOrReset(int row);
+  int StoreAsNewEntry();
   template <class D, class Make>
   int RunDialog(D*& holder, cModelessManager* manager, int hideMode, Make make);
 };
@@ -226,7 +234,10 @@ void cListCtrl<T>::FillList() {
 
 template <class T>
 void cListCtrl<T>::LoadCurrent() {
-  if (m_nCurSel != -1 && m_lpCurrent && IsVector() && !IsNewEntryRow(m_nCurSel))
+  if (m_nCurSel == -1 || !m_lpCurrent || !IsVector()) return;
+  if (IsNewEntryRow(m_nCurSel))
+    *m_lpCurrent = m_Default;
+  else
     *m_lpCurrent = ElementAt(m_nRowOffset + m_nCurSel);
 }
 
@@ -247,8 +258,28 @@ int cListCtrl<T>::ReadSelection() {
 
 template <class T>
 int cListCtrl<T>::StoreCurrent() {
+  if (m_nCurSel != -1 && IsNewEntryRow(m_nCurSel)) return StoreAsNewEntry();
   if (!IsElementRow(m_nCurSel)) return 0;
   if (IsVector() && m_lpCurrent) ElementAt(m_nRowOffset + m_nCurSel) = *m_lpCurrent;
+  Refresh();
+  return 1;
+}
+
+// The buffer of the new-entry row, once it differs from the element the row stands for, becomes
+// the last element in the row the new-entry row held (the other selected rows stay selected). At
+// the maximum count the list beeps and keeps nothing.
+template <class T>
+int cListCtrl<T>::StoreAsNewEntry() {
+  if (!IsVector() || !m_lpCurrent || SameElement(*m_lpCurrent, m_Default)) return 0;
+  if (CountAtLeast(m_nMaxCount)) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  m_lpWork->push_back(*m_lpCurrent);
+  if (m_bMultiSel) {
+    m_vSelFlags.resize(static_cast<size_t>(RowCount()), 0);
+    m_vSelFlags[static_cast<size_t>(m_nCurSel)] = 1;
+  }
   Refresh();
   return 1;
 }
@@ -358,6 +389,12 @@ int cListCtrl<T>::Delete(int row, int onlyCurrent) {
       if (!deleted) {
         MessageBeep(MB_OK);
         return 0;
+      }
+      // The rows at the end gone, the last element left is current (an insertion taken back
+      // leaves the row where it was).
+      if (!onlyCurrent && IsNewEntryRow(m_nCurSel) && ElementCount() > m_nRowOffset) {
+        m_nCurSel = ElementCount() - m_nRowOffset - 1;
+        m_nAnchor = m_nCurSel;
       }
       for (size_t j = 0; j < m_vSelFlags.size(); ++j) m_vSelFlags[j] = static_cast<int>(j) == m_nCurSel ? 1 : 0;
       LoadRowOrReset(m_nCurSel);

@@ -130,3 +130,18 @@ void cEditConfig::SyncShownFlags() {
   m_Pos[kPosCommonCharas].m_bShown = m_Pos[kPosCommonItems].m_bShown = m_Pos[kPosCommonBlocks].m_bShown;
   m_Pos[kPosStageCharas].m_bShown = m_Pos[kPosStageItems].m_bShown = m_Pos[kPosStageBlocks].m_bShown;
 }
+
+int LoadEditConfig() { return g_EditConfigFile.Load(g_EditConfig, kEditConfigFile); }
+
+int SaveEditConfig() {
+  if (g_EditConfigFile.Unread()) {
+    cEditConfig saved;
+    if (g_EditConfigFile.Load(saved, kEditConfigFile)) {
+      cEditConfig defaults;
+      TakeChangedFields(saved, g_EditConfig, defaults);
+      for (int i = 0; i < kWindowPlacements; ++i) TakeChangedFields(saved.m_Pos[i], g_EditConfig.m_Pos[i], defaults.m_Pos[i]);
+      g_EditConfig = saved;
+    }
+  }
+  return g_EditConfigFile.Save(g_EditConfig, kEditConfigFile);
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 // Where a window stood when it last closed.
@@ -83,8 +84,18 @@ class cEditConfig : public cRecord {
   std::string m_strDiscarded;  // strings of older files, read and dropped
 };
 
-// The editor's configuration, one of its program-wide objects (EditorObjects.cpp).
+// The editor's configuration and its file as the last load found it, program-wide objects of the
+// editor (EditorObjects.cpp).
 extern cEditConfig& g_EditConfig;
+extern cFileState& g_EditConfigFile;
 
 // Where the configuration is kept, relative to the program folder.
 extern const char* const kEditConfigFile;
+
+// Loads g_EditConfig from its file (the defaults stay when it cannot be read); 1 when read whole.
+int LoadEditConfig();
+// Saves g_EditConfig to its file. A file that could not be read at the load is read again first,
+// and what this run changed of the configuration (from the defaults it started with) goes over
+// what the file holds; while it cannot be read, nothing is written (0). A damaged file is kept
+// aside before it is replaced (cFileState).
+int SaveEditConfig();

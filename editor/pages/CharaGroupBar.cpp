@@ -130,7 +130,7 @@ LRESULT cCharaGroupBar::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
       RECT r = {};
       GetWindowRect(hWnd, &r);
       g_EditConfig.m_Pos[kPosCharaGroupBar].Set(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
       return 1;
     }
     default:

@@ -7,8 +7,6 @@
 #include "model/Chara.h"
 #include "model/StageLayer.h"
 
-constexpr int kCharaGroups = 60;
-
 // The dialog item of group g's box: 1453 for 0, 1413 + g - 1 for 1 to 40, 1454 + g - 41 for 41
 // to 59; 0 for a number outside 0 to 59.
 int CharaGroupBoxId(int group);

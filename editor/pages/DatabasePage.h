@@ -53,7 +53,8 @@ class cDatabasePageBase : public cDialog {
 
   // Copies the working list into the database list when the page was ever shown.
   virtual void StoreToDatabase() = 0;
-  // The selected entry (else the first shown one) into the edit buffer.
+  // What the current row stands for into the edit buffer (the entry the new-entry row would
+  // make on that row); with no row current, the first shown entry.
   virtual void LoadEntry() = 0;
   // One step of the page's preview (animation pages); other pages paint.
   virtual void Draw(int tick) { OnPaint(); }
@@ -148,9 +149,11 @@ class cDatabasePage : public cDatabasePageBase {
   }
 
   void LoadEntry() override {
-    const int index = m_List.m_Ctrl.GetDataIndex();
-    const int at = index >= 0 ? index : m_Settings.rowOffset;
-    if (at < static_cast<int>(m_vWork.size())) m_Current = CheckedAt(m_vWork, at);
+    cListCtrl<T>& list = m_List.m_Ctrl;
+    if (list.m_nCurSel != -1)
+      list.LoadCurrent();
+    else if (m_Settings.rowOffset < static_cast<int>(m_vWork.size()))
+      m_Current = CheckedAt(m_vWork, m_Settings.rowOffset);
     Self().OnEntryLoaded();
   }
 

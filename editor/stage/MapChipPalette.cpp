@@ -114,7 +114,7 @@ LRESULT cMapChipPalette::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARA
       RECT r = {};
       GetWindowRect(hWnd, &r);
       g_EditConfig.m_Pos[kPosMapChipPalette].Set(r.left, r.top, m_nDrawWidth, m_nDrawHeight);
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
       return TRUE;
     }
     case WM_SIZE:

@@ -120,7 +120,7 @@ int CreateNewStage(cWindow* parent, cModelessManager* manager, const cWindow* an
   g_Stage.Validate();
   doc.m_bStageOpen = 1;
   doc.m_strStagePath.clear();
-  g_EditConfig.Save(kEditConfigFile);
+  SaveEditConfig();
   CloseProgress();
   return 1;
 }

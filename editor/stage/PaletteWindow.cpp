@@ -535,7 +535,7 @@ LRESULT cPaletteWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM
       RECT r = {};
       GetWindowRect(hWnd, &r);
       g_EditConfig.m_Pos[m_nPlacement].Set(r.left, r.top, m_nDrawWidth, m_nDrawHeight);
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
       handled = 1;
       break;
     }

@@ -203,7 +203,7 @@ void cStageBasicPage::ShowNewSize() {
 }
 
 void cStageBasicPage::ApplyResize() {
-  g_EditConfig.Save(kEditConfigFile);
+  SaveEditConfig();
   CtrlsToData();
   m_nNewWidth = std::max(m_nNewWidth, kStageMinWidth);
   m_nNewHeight = std::max(m_nNewHeight, kStageMinHeight);

@@ -623,7 +623,7 @@ void cStageEditorWindow::TogglePalettes(int firstSlot, UINT menuId) {
   // Each layer's flag is toggled on its own; the item's check follows the block layer's.
   for (int slot = firstSlot; slot < firstSlot + 3; ++slot)
     g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown = !g_EditConfig.m_Pos[kPaletteConfig[slot]].m_bShown;
-  g_EditConfig.Save(kEditConfigFile);
+  SaveEditConfig();
   SetMenuCheck(menuId, Shown(kPaletteConfig[firstSlot]));
   const int layer = g_StageDocument.m_nEditLayer;
   if (layer >= 0 && layer <= 2) ShowTool(m_pPalette[firstSlot + layer], Shown(kPaletteConfig[firstSlot + layer]));
@@ -636,7 +636,7 @@ void cStageEditorWindow::CmdToggleStagePalettes() { TogglePalettes(kPaletteStage
 void cStageEditorWindow::CmdToggleGroupBar() {
   cEdWindowPos& bar = g_EditConfig.m_Pos[kPosCharaGroupBar];
   bar.m_bShown = !bar.m_bShown;
-  g_EditConfig.Save(kEditConfigFile);
+  SaveEditConfig();
   SetMenuCheck(IDM_SHOW_GROUP_BAR, bar.m_bShown);
   if (g_StageDocument.m_nEditLayer == 1) ShowTool(m_pGroupBar, bar.m_bShown);
 }
@@ -1034,7 +1034,7 @@ LRESULT cStageEditorWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
       RECT r = {};
       GetWindowRect(hWnd, &r);
       g_EditConfig.m_Pos[kPosStageEditor].Set(r.left, r.top, m_nDrawWidth, m_nDrawHeight);
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
       if (g_pStageEditorWindow == this) g_pStageEditorWindow = nullptr;
       return TRUE;
     }

@@ -159,7 +159,7 @@ LRESULT cWorldEventPalette::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LP
     RECT r = {};
     GetWindowRect(hWnd, &r);
     g_EditConfig.m_Pos[kPosWorldEventPalette].Set(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    g_EditConfig.Save(kEditConfigFile);
+    SaveEditConfig();
     return TRUE;
   }
   // The row under the mouse is chosen as by a click (the pen places it) before the menu opens.

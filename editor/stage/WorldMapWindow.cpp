@@ -634,7 +634,7 @@ LRESULT cWorldMapWindow::OnMessage(HWND hWnd, UINT message, WPARAM wParam, LPARA
       RECT r = {};
       GetWindowRect(hWnd, &r);
       g_EditConfig.m_Pos[kPosWorldMapEditor].Set(r.left, r.top, m_nDrawWidth, m_nDrawHeight);
-      g_EditConfig.Save(kEditConfigFile);
+      SaveEditConfig();
       SafeDelete(m_pChipPalette);
       SafeDelete(m_pEventPalette);
       State().ClearHistory();

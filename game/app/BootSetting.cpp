@@ -3,6 +3,7 @@
 #include "model/StagedRead.h"
 
 cBootSetting g_BootSetting;
+cFileState g_BootFile;
 
 void cBootSetting::SetDefault() {
   m_nDrawingMode = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 constexpr const char* kBootSettingPath = "user_data\\Boot.dat";
@@ -26,3 +27,6 @@ class cBootSetting : public cRecord {
 };
 
 extern cBootSetting g_BootSetting;
+// user_data\Boot.dat as its last load found it: a file that could not be read is not saved over
+// until it is read.
+extern cFileState g_BootFile;

@@ -124,7 +124,9 @@ struct cGameObjects {
   cProgramObject<cSaveData> m_PlayState{"g_PlayState"};
   cProgramObject<cSaveData> m_StartState{"g_StartState"};
   cProgramObject<cSaveData> m_PrevStartState{"g_PrevStartState"};
+  cProgramObject<cFileState> m_ChallengeFile{"g_ChallengeFile"};
   cProgramObject<cGameOption> m_GameOption{"g_GameOption"};
+  cProgramObject<cFileState> m_OptionFile{"g_OptionFile"};
   cProgramObject<std::vector<cSaveSlotInfo>> m_SaveSlotList{"g_SaveSlotList", kSaveSlots};
   cProgramObject<cRankingTable> m_RankingTable{"g_RankingTable"};
 

@@ -273,7 +273,7 @@ bool InitGame(const char* commandLine, int showCommand) {
   if (!CreateGameFonts()) return false;
   for (cInputState& state : g_InputStates) state.SetDefaultJoyButtons();
   if (!ReadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig)) SetDefaultKeyConfig(g_KeyConfig);
-  g_GameOption.Load(g_PathTable[kPathOption]);
+  LoadGameOptions();
   SetStartStep("色の設定の読み込み");
   if (!lpDTCon && g_DDDisplay.nBpp == 8 && !LoadHbtPalette(g_GameOption.m_nColor)) return false;
   // 32-35

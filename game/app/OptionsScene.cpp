@@ -218,7 +218,14 @@ void cOptionsScene::ChooseItem() {
 
 void cOptionsScene::Leave(int sound) {
   PlaySystemSound(sound);
-  if (!NoteSave(PlayerSave::Options, g_GameOption.Save(g_PathTable[kPathOption]))) {
+  bool merged = false;
+  const int saved = SaveGameOptions(merged);
+  // Options taken from a file read again only now show at once.
+  if (merged) {
+    LoadHbtPalette(g_GameOption.m_nColor);
+    ApplySoundVolume();
+  }
+  if (!NoteSave(PlayerSave::Options, saved)) {
     ReportLog("%s を保存できません", g_PathTable[kPathOption]);
     // Leaving again with the options just told of leaves: they are kept for this run.
     if (!m_bNotSavedTold || !SameOptions(m_NotSavedOptions, g_GameOption)) {

@@ -90,6 +90,8 @@ void cStageSelectScene::Init() {
   if (!DDLoadSurfaces(g_SysSurfaces, kSelectSurfaces, static_cast<int>(std::size(kSelectSurfaces))))
     RequestMainWindowClose();
   g_MenuCursor.Reset();
+  // Progress that could not be read when the challenge began shows once it can be.
+  g_PlayState.ReadChallengeAgain();
 
   // The row and scroll of the world started last, brought into the list as it is now: the list
   // may have become shorter since (fewer worlds open, the all-worlds flag cleared), and the

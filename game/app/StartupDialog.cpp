@@ -77,9 +77,14 @@ void cStartupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_GAME_START:
       CtrlsToData();
-      // A failed save keeps the choice for this run; the player is told that the next start does
-      // not know it.
-      if (!g_BootSetting.Save(kBootSettingPath)) {
+      // A Boot.dat that could not be read at the start is read again first (the choice holds both
+      // of its values); while it cannot be, nothing is written over it. A failed save keeps the
+      // choice for this run; the player is told that the next start does not know it.
+      if (g_BootFile.Unread()) {
+        cBootSetting saved;
+        g_BootFile.Load(saved, kBootSettingPath);
+      }
+      if (!g_BootFile.Save(g_BootSetting, kBootSettingPath)) {
         ReportLog("%s を保存できません", kBootSettingPath);
         if (g_IniSettings.English)
           MesBox((std::string(kBootSettingPath) + " could not be saved!").c_str(), "Error", MB_OK);
@@ -98,7 +103,7 @@ void cStartupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool ChooseDrawingDevice(int& direct3D) {
   if (direct3D < 2) return true;
-  if (!g_BootSetting.Load(kBootSettingPath)) g_BootSetting.SetDefault();
+  if (!g_BootFile.Load(g_BootSetting, kBootSettingPath)) g_BootSetting.SetDefault();
   if (g_BootSetting.m_bDontAsk == 0) {
     cStartupDialog* dialog = new (std::nothrow) cStartupDialog;
     if (!dialog) {

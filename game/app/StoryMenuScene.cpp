@@ -268,7 +268,7 @@ void cStoryMenuScene::AutoSaveMenu() {
     if (choice == 0) {
       // The slot written now holds the switch as it was; the switch goes on once it is written
       // (else the menu says that the save failed).
-      if (NoteSave(PlayerSave::Story, play.SaveSlot(play.m_nSaveSlot)))
+      if (NoteSave(PlayerSave::Story, play.SaveOwnSlot()))
         play.m_bAutoSave = 1;
       else
         PlaySystemSound(kSoundError);

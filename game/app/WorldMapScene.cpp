@@ -104,7 +104,7 @@ void cWorldMapScene::Init() {
 
   if (play.m_bAutoSave && g_FrameDriver.m_nPreviousScene == kSceneStage) {
     // A failed auto-save is told on the map.
-    if (!NoteSave(PlayerSave::Story, play.SaveSlot(play.m_nSaveSlot))) {
+    if (!NoteSave(PlayerSave::Story, play.SaveOwnSlot())) {
       PlaySystemSound(kSoundError);
       ReportLog("the story could not be saved to slot %d", play.m_nSaveSlot + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ProjectPaths.h"
 #include "model/StagedRead.h"
 
 cGameOption::cGameOption() {
@@ -40,4 +41,21 @@ void cGameOption::ReadContent(FILE* f) {
 int SeVolumeAttenuation(int level) {
   static const int kAttenuation[kSeVolumeLevels] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
   return kAttenuation[std::clamp(level, 0, kSeVolumeLevels - 1)];
+}
+
+int LoadGameOptions() { return g_OptionFile.Load(g_GameOption, g_PathTable[kPathOption]); }
+
+int SaveGameOptions(bool& merged) {
+  merged = false;
+  const char* path = g_PathTable[kPathOption];
+  if (g_OptionFile.Unread()) {
+    cGameOption saved;
+    if (g_OptionFile.Load(saved, path)) {
+      cGameOption defaults;
+      TakeChangedFields(saved, g_GameOption, defaults);
+      g_GameOption = saved;
+      merged = true;
+    }
+  }
+  return g_OptionFile.Save(g_GameOption, path);
 }

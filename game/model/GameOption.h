@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 constexpr int kColourVariations = 24;   // 0-23
@@ -38,5 +39,17 @@ class cGameOption : public cRecord {
 // taken as the nearest one.
 int SeVolumeAttenuation(int level);
 
-// One of the game's program-wide objects (GameObjects.cpp).
+// The program-wide objects of the game (GameObjects.cpp): the options, and user_data\Option.dat
+// as their last load found it (a file that could not be read is not saved over until it is read).
 extern cGameOption& g_GameOption;
+extern cFileState& g_OptionFile;
+
+// Reads g_GameOption from user_data\Option.dat, as the start does (the defaults stay when it cannot
+// be read); what the load found is g_OptionFile's. 1 when read whole.
+int LoadGameOptions();
+// Saves g_GameOption to user_data\Option.dat. Options whose file could not be read at the start
+// are the defaults and what the player changed since: the file is read again first, and what the
+// player changed goes over what it holds (`merged`: g_GameOption took that content); while it
+// still cannot be read nothing is written (0). A damaged file is kept aside before it is replaced
+// (cFileState). 1 when written whole.
+int SaveGameOptions(bool& merged);

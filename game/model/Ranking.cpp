@@ -130,7 +130,23 @@ int BuildRankingPath(char* path, int gameKind, const char* stageBase) {
 
 int cRankingTable::LoadForStage(cRankingTable& table, int gameKind, const char* stageBase) {
   char path[kPathSize];
-  if (BuildRankingPath(path, gameKind, stageBase) && table.Load(path)) return 1;
+  if (!BuildRankingPath(path, gameKind, stageBase)) {
+    table.m_File.Reset();
+    table.Clear();
+    return 0;
+  }
+  // A damaged file may have left part of its content in the table: only a whole read counts.
+  const bool held = table.m_File.Holds(path);
+  cRankingTable read;
+  if (table.m_File.Load(read, path)) {
+    table.m_vGenres.swap(read.m_vGenres);
+    return 1;
+  }
+  // A table read from this file before still shows what it held.
+  if (held && table.m_File.Outcome() == ReadOutcome::Unreadable) {
+    table.m_File.KeepEarlier();
+    return 0;
+  }
   table.Clear();
   return 0;
 }
@@ -138,7 +154,7 @@ int cRankingTable::LoadForStage(cRankingTable& table, int gameKind, const char* 
 int cRankingTable::SaveForStage(cRankingTable& table, int gameKind, const char* stageBase) {
   char path[kPathSize];
   if (!BuildRankingPath(path, gameKind, stageBase)) return 0;
-  if (table.Save(path)) return 1;
+  if (table.m_File.Save(table, path)) return 1;
   ReportLog("Ranking file %s not saved", path);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 struct DDSURFACEDATA;
@@ -56,6 +57,8 @@ class cRankingGenre : public cRecord {
 class cRankingTable : public cRecord {
  public:
   std::vector<cRankingGenre> m_vGenres;
+  // The ranking file the table was loaded from and what that load found (never written to a file).
+  cFileState m_File;
 
   // Five cleared genres, descending except genre 2 (clear time: smaller first).
   cRankingTable();
@@ -71,11 +74,17 @@ class cRankingTable : public cRecord {
 
   // The ranking file of a stage base for a game kind. Loading: 1 when the file was read whole;
   // else (no file, a damaged one, or no ranking path: replays and over-long stage bases) the
-  // table is cleared and the result is 0. Saving: 1 when the file was written whole; 0 when
-  // there is no ranking path (nothing written) or the save failed (the old file stays, and the
-  // report log says so).
+  // table is cleared and the result is 0; a file that is there but cannot be read now (another
+  // program holds it) leaves a table read from that same file as it was read (else the table is
+  // cleared), and the table is not saved over the file until a load reads it (NeedsReading).
+  // Saving: 1 when the file was written whole; 0 when there is no ranking path (nothing written),
+  // when the table was loaded from the file and could not read it (nothing written), or when the
+  // save failed (the old file stays, and the report log says so). A damaged file the table was
+  // loaded from is kept aside before the first save that replaces it (cFileState).
   static int LoadForStage(cRankingTable& table, int gameKind, const char* stageBase);
   static int SaveForStage(cRankingTable& table, int gameKind, const char* stageBase);
+  // The last load could not read the file: it is read again before a result goes into the table.
+  bool NeedsReading() const { return m_File.Outcome() == ReadOutcome::Unreadable; }
   // The genre panel of genre `genre` (cRankingGenre::Draw).
   void Draw(DDSURFACEDATA* surface, int x, int y, int genre, int highlight);
 };

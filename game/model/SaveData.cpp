@@ -228,16 +228,33 @@ void BuildStoryPath(char* out, int slot) {
   snprintf(out, kPathSize, "%s%02d.dat", g_PathTable[kPathStorySlots], slot + 1);
 }
 
-int cSaveData::SaveSlot(int slot) {
+int cSaveData::SaveSlot(int slot) { return SaveInto(slot, false); }
+
+int cSaveData::SaveOwnSlot() { return SaveInto(m_nSaveSlot, true); }
+
+int cSaveData::SaveInto(int slot, bool own) {
   char path[kPathSize];
   BuildStoryPath(path, slot);
+  cSaveSlotInfo& info = CheckedAt(g_SaveSlotList, slot);
+  // The list showed the slot empty, but a file is there that it could not read: the slot is read
+  // again. A slot the player chose is not written now, so the list shows what it holds before it
+  // is chosen again; the story's own slot holds its earlier save, and is written over once it
+  // reads.
+  if (info.m_File.Unread() && info.m_File.Path() == path) {
+    ReadSaveSlot(info, slot);
+    if (info.m_File.Unread() || !own) {
+      if (info.m_File.Unread()) NoteUnreadTarget(path);
+      ReportLog("Story slot %s not saved: it could not be read when the list was shown", path);
+      return 0;
+    }
+  }
   const SYSTEMTIME previous = m_stSaveTime;
   GetLocalTime(&m_stSaveTime);
-  if (!Save(path)) {
+  if (!info.m_File.Save(*this, path)) {
     m_stSaveTime = previous;
     return 0;
   }
-  CheckedAt(g_SaveSlotList, slot).SetTime(*this);
+  info.SetTime(*this);
   return 1;
 }
 
@@ -250,9 +267,31 @@ int cSaveData::LoadSlot(int slot) {
 }
 
 int cSaveData::LoadChallenge() {
-  if (!Load(g_PathTable[kPathChallengeSave])) return 0;
+  if (!g_ChallengeFile.Load(*this, g_PathTable[kPathChallengeSave])) return 0;
   ApplyLivesRule(kGameChallenge);
   return 1;
 }
 
-int cSaveData::SaveChallenge() { return Save(g_PathTable[kPathChallengeSave]); }
+int cSaveData::SaveChallenge() { return g_ChallengeFile.Save(*this, g_PathTable[kPathChallengeSave]); }
+
+int cSaveData::ReadChallengeAgain() {
+  if (!g_ChallengeFile.Unread()) return 0;
+  cSaveData saved;
+  if (!g_ChallengeFile.Load(saved, g_PathTable[kPathChallengeSave])) return 0;
+  // Both are validated: one result per challenge world of the project.
+  Validate();
+  int added = 0;
+  for (size_t i = 0; i < saved.m_vStageResult.size() && i < m_vStageResult.size(); ++i) {
+    cStageResult& mine = m_vStageResult[i];
+    const cStageResult& file = saved.m_vStageResult[i];
+    mine.m_bCleared = mine.m_bCleared || file.m_bCleared ? 1 : 0;
+    if (mine.m_nBest > file.m_nBest) {
+      added += mine.m_nBest - file.m_nBest;
+    } else {
+      mine.m_nBest = file.m_nBest;
+    }
+  }
+  m_nTotalScore = saved.m_nTotalScore + added;
+  if (saved.m_nChallengeOpen > m_nChallengeOpen) m_nChallengeOpen = saved.m_nChallengeOpen;
+  return 1;
+}

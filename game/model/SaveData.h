@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 #include "model/Chara.h"
 #include "model/SystemData.h"
@@ -138,16 +139,32 @@ class cSaveData : public cRecord {
 
   // Writes the story slot `slot` (0-98) with the local time as the save time; the slot list
   // entry takes the time and becomes valid. 0 when the file could not be written whole: the
-  // slot list and the file as they were.
+  // slot list and the file as they were. A slot file the list could not read (another program
+  // held it) is read again instead, and nothing is written (0); a damaged one is kept aside
+  // before it is replaced (cFileState).
   int SaveSlot(int slot);
+  // The auto-save: writes the story's own slot (m_nSaveSlot, where it was saved last or loaded
+  // from) as SaveSlot does, except that a slot file the list could not read is read again and,
+  // once it reads, written over: it holds this story's earlier save. Nothing is written while it
+  // still cannot be read (0).
+  int SaveOwnSlot();
   // Reads the story slot `slot` and applies the story lives rule. 0 when the file cannot be
   // opened or is damaged: the record as it was.
   int LoadSlot(int slot);
   // Reads the challenge progress and applies the challenge lives rule. 0 when the file cannot
-  // be opened or is damaged (both count as no progress): the record as it was.
+  // be opened or is damaged (both count as no progress): the record as it was. What the load
+  // found is g_ChallengeFile's.
   int LoadChallenge();
-  // Writes the challenge progress (after each challenge stage clear); 1 when written whole.
+  // Writes the challenge progress (after each challenge stage clear); 1 when written whole. A
+  // file there that could not be read is not written over (ReadChallengeAgain first), and a
+  // damaged one is kept aside before it is replaced (cFileState).
   int SaveChallenge();
+  // When the challenge progress could not be read at its last load (another program held it),
+  // reads it again and, when it reads now, takes its progress in: a world cleared in the file or
+  // in this play state is cleared, each world keeps the better best, the open count is the larger,
+  // and the total score is the file's with what this play state's better bests add to it. The rest
+  // of this play state stays. 1 when the progress was read now.
+  int ReadChallengeAgain();
 
   // --- Operations during play (PlayState.cpp).
 
@@ -198,6 +215,8 @@ class cSaveData : public cRecord {
   // The lives rule of a mode after a load: unlimited lives as the mode says, or a save made
   // with unlimited lives brought to the mode's initial lives.
   void ApplyLivesRule(int kind);
+  // SaveSlot and SaveOwnSlot: `own` when the slot holds this story's earlier save.
+  int SaveInto(int slot, bool own);
 
   int32_t m_nEventPageSlot = 0;  // the 4 bytes of m_lpEventPage in files: written 0, never used
 };
@@ -211,3 +230,5 @@ void BuildStoryPath(char* out, int slot);
 extern cSaveData& g_PlayState;
 extern cSaveData& g_StartState;
 extern cSaveData& g_PrevStartState;
+// The challenge progress file (user_data\challenge\Challenge.dat) as its last load found it.
+extern cFileState& g_ChallengeFile;

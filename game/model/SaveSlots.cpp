@@ -34,20 +34,21 @@ void cSaveSlotInfo::DrawTime(DDSURFACEDATA* target, int x, int y) const {
                          m_stTime.wHour, m_stTime.wMinute);
 }
 
-void LoadSaveSlotList(std::vector<cSaveSlotInfo>& list) {
-  // A read takes a file over only when it held the whole record, so a time taken after a
-  // successful load is always that file's.
+void ReadSaveSlot(cSaveSlotInfo& info, int slot) {
+  // Each slot into a record of its own: a time taken is always that file's.
   cSaveData save;
-  for (size_t i = 0; i < list.size(); ++i) {
-    char path[kPathSize];
-    BuildStoryPath(path, static_cast<int>(i));
-    if (save.Load(path)) {
-      list[i].SetTime(save);
-    } else {
-      list[i].m_bValid = 0;
-      list[i].m_stTime = {};
-    }
+  char path[kPathSize];
+  BuildStoryPath(path, slot);
+  if (info.m_File.Load(save, path)) {
+    info.SetTime(save);
+  } else {
+    info.m_bValid = 0;
+    info.m_stTime = {};
   }
+}
+
+void LoadSaveSlotList(std::vector<cSaveSlotInfo>& list) {
+  for (size_t i = 0; i < list.size(); ++i) ReadSaveSlot(list[i], static_cast<int>(i));
 }
 
 void DrawSaveSlotList(DDSURFACEDATA* target, int x, int y, const std::vector<cSaveSlotInfo>& list, int first,

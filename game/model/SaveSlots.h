@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/FileState.h"
 #include "foundation/Record.h"
 
 constexpr int kSaveSlots = 99;  // user_data\story\Story01.dat ... Story99.dat
@@ -19,6 +20,7 @@ class cSaveSlotInfo : public cRecord {
  public:
   int32_t m_bValid = 0;      // the slot holds a save (the only registered field)
   SYSTEMTIME m_stTime = {};  // local time of that save
+  cFileState m_File;         // what the last read of the slot file found
 
   cSaveSlotInfo();
   void RegisterFields(int version) override;
@@ -31,8 +33,11 @@ class cSaveSlotInfo : public cRecord {
 
 // Every entry from its slot file: valid with the file's save time when the file reads whole;
 // empty when it is missing or damaged (each file is read on its own, so a damaged one never
-// shows another slot's time).
+// shows another slot's time), or when it cannot be read now (another program holds it: the slot
+// is not saved over until it is read, cSaveData::SaveSlot).
 void LoadSaveSlotList(std::vector<cSaveSlotInfo>& list);
+// The entry of slot `slot` from its file, as LoadSaveSlotList reads each.
+void ReadSaveSlot(cSaveSlotInfo& info, int slot);
 // The slot window at (x, y): 320 wide, `rows` rows of 16 from slot `first`, a line in colour 240
 // under every row but the last, the slot number at x + 16 and the save time at x + 64.
 void DrawSaveSlotList(DDSURFACEDATA* target, int x, int y, const std::vector<cSaveSlotInfo>& list, int first,

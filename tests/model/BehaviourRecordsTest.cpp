@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BehaviourFixture.h"
+#include "model/FieldRange.h"
 #include "model/Flow.h"
 
 namespace behaviour_test {
@@ -23,12 +24,13 @@ TEST_F(ConditionTest, DefaultBodiesFollowTheLayout) {
 }
 
 TEST_F(ConditionTest, UpgradesOlderConditions) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   RunUpgradeTable<cEdCond>(kCondLayout, {
       {677, {}, {}},
       {109, {}, {}},                                      // 12 bytes in 7 entries: the rest stays 0
       {42, {}, {}},                                       // no percent flag: 0
       {159, {{kKind, 5}}, {{kKind, 7}, {kSubject, 0}}},   // kinds from 5 on moved up by 2: a distance
-      {159, {{kKind, 6}}, {{kKind, 8}}},
       {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 0}}, {{kCompare, 1}}},  // "on a block" flipped
       {160, {{kKind, 6}, {kIndex, 1}, {kCompare, 0}}, {}},
       {160, {{kKind, 6}, {kIndex, 2}, {kCompare, 1}}, {{kCompare, 0}}},
@@ -53,9 +55,14 @@ TEST_F(ConditionTest, UpgradesOlderConditions) {
       {656, {{kKind, 7}, {kSubject, 1}}, {{kSubject, 0}}},                      // distance: to the hero
       {657, {{kKind, 7}, {kSubject, 1}}, {}},
   });
+  // A kind 6 of those older files moves up to 8 as well, which is no kind: the file is refused.
+  cEdCond cond;
+  EXPECT_EQ(0, ReadInto(cond, 159, ScalarBody(kCondLayout, 159, [](int f, int e) { return f == kKind ? 6 : Distinct(f, e); })));
 }
 
 TEST_F(ConditionTest, KeyStatesKeepTheLengthOfTheFile) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   for (int length : {0, 3, 19, 25}) {
     test::Bytes body = ScalarBody(kKeyCondLayout, kRecordVersion, Distinct);
     body.U32(static_cast<uint32_t>(length));
@@ -127,6 +134,8 @@ TEST_F(FlowTest, DefaultBodyHasANameAndThreeEmptyLists) {
 }
 
 TEST_F(FlowTest, UpgradesOlderFlows) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   auto name = [](int version) { return version >= 676 ? OneString("note") : Zeros(1); };
   RunUpgradeTable<cEdFlow>(kFlowLayout, {
       {677, {}, {}},
@@ -224,6 +233,8 @@ TEST_F(DetailTest, UpgradesOlderMovementDetails) {
 }
 
 TEST_F(DetailTest, UpgradesOlderShotDetails) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   enum { kAim = 4, kReverse = 9, kTrajectory = 27, kSync = 29, kPassCharas = 43, kPassBlockCharas = 44, kFailHero = 54,
          kFailEnemy = 55 };
   g_Database.m_vEffect.resize(60);  // the distinct effect value 50 stays valid

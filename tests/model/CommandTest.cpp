@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BehaviourFixture.h"
+#include "model/FieldRange.h"
 #include "model/Flow.h"
 
 namespace behaviour_test {
@@ -93,6 +94,8 @@ TEST_F(CommandTest, DefaultBodyFollowsTheLayout) {
 }
 
 TEST_F(CommandTest, ReadsAndWritesEveryPart) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   CommandBytes c;
   c.table = kTableFlow;
   c.kind = kFlowCmdChangeFlow;
@@ -126,6 +129,8 @@ struct ParamCase {
 };
 
 TEST_F(CommandTest, UpgradesTheParametersOfBothTables) {
+  // Values chosen for the layout, some outside their fields' ranges: kept as the file holds them.
+  const cScopedValuesAsRead asRead;
   std::vector<int32_t> status(18, 0);
   auto statusWith = [&](std::map<int, int32_t> values) {
     std::vector<int32_t> p = status;
@@ -251,6 +256,8 @@ TEST_F(CommandTest, CommandsLackingTheirDetailsReadAndWriteSafely) {
 }
 
 TEST_F(CommandTest, ValidationRepairsDatabaseReferencesAndParameterCounts) {
+  // The parameters' own ranges are RecordRangesTest's: these rows hold counts and database entries.
+  const cScopedValuesAsRead asRead;
   struct Case {
     int table, kind;
     std::vector<int32_t> in;

@@ -82,7 +82,7 @@ cEdStage RichStage() {
   flow.m_vCond.resize(2);
   flow.m_vKeyCond.resize(1);
   for (int table = kTableMove; table <= kTableFlow; ++table) {
-    for (int kind = 0; kind < 37; ++kind) {
+    for (int kind = 0; kind < (table == kTableMove ? int{kMoveKindCount} : int{kFlowKindCount}); ++kind) {
       cEdCommand c;
       c.m_cTable = static_cast<char>(table);
       c.m_cKind = static_cast<char>(kind);

@@ -6,6 +6,7 @@
 
 #include "PlaceablesFixture.h"
 #include "model/Database.h"
+#include "model/FieldRange.h"
 
 namespace placeables_test {
 namespace {
@@ -33,6 +34,7 @@ TEST_F(RecordTest, DefaultBodiesFollowTheLayouts) {
 }
 
 TEST_F(RecordTest, BodiesReadBackWhole) {
+  const cScopedValuesAsRead asRead;  // distinct values, some outside their fields' ranges
   // No parent, so that the flags copy nothing.
   auto unlinked = [](int f, int e) { return f == 1 ? 0 : Distinct(f, e); };
   std::vector<uint8_t> flags = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -72,6 +74,7 @@ TEST_F(RecordTest, BodiesReadBackWhole) {
 }
 
 TEST_F(RecordTest, ShotGraphicsMoveUpInOldFiles) {
+  const cScopedValuesAsRead asRead;  // distinct values, some outside their fields' ranges
   RunUpgradeTable<cEdBlock>(kBlockLayout, {
       {677, {}, {}},
       {218, {{kBGraphicSource, 3}, {kBGraphic, 7}}, {{kBGraphic, 8}}},
@@ -89,6 +92,7 @@ TEST_F(RecordTest, ShotGraphicsMoveUpInOldFiles) {
 }
 
 TEST_F(RecordTest, UpgradesOlderCharacters) {
+  const cScopedValuesAsRead asRead;  // distinct values, some outside their fields' ranges
   const std::map<int, double> white = {{kCInvincibleEffect, 1}};
   auto with = [&](std::map<int, double> out) {
     out.insert(white.begin(), white.end());
@@ -187,7 +191,7 @@ TEST_F(RecordTest, BlockValidationRepairs) {
       {"common entry 10 of 10", link(1, 10), source, 0},
       {"stage entry -1", link(2, -1), source, 0},
       {"stage entry 10", link(2, 10), source, 0},
-      {"another source", link(3, 99), source, 3099},
+      {"another source", link(3, 99), source, 0},  // names no palette: no parent
       {"empty block: passable", [](cEdBlock& b) { b.m_sGraphic = 0; b.m_cType = 2; }, [](const cEdBlock& b) { return b.m_cType; }, 0},
       {"empty block: unlocked", [](cEdBlock& b) { b.m_sGraphic = 0; b.m_bSummonLock = 1; }, [](const cEdBlock& b) { return b.m_bSummonLock; }, 0},
       {"a block keeps its type", [](cEdBlock& b) { b.m_cType = 2; }, [](const cEdBlock& b) { return b.m_cType; }, 2},

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <tuple>
 
+#include "FieldBytes.h"
 #include "StageFixture.h"
+#include "TestSupport.h"
+#include "model/FieldRange.h"
 #include "model/PrjOption.h"
 #include "model/StageFile.h"
 
@@ -412,6 +416,62 @@ TEST_F(StageTest, CopySettingsTakesEverythingButCellsAndPalette) {
     EXPECT_EQ(source.m_vRankingFlag, target.m_vRankingFlag);
     EXPECT_EQ(release ? 0u : 32u * 15, target.m_vBlock.size());
     EXPECT_EQ(release ? 0u : 1u, target.m_vPaletteChara.size());
+  }
+}
+
+// The editor reads a stage whose placed record holds a value it never writes as the game does:
+// the value brought into its range, and written back so; a command of no kind refuses the file.
+TEST_F(StageTest, ValuesOutOfRangeAreBroughtIntoRangeAndSavedSo) {
+  cEdStage stage;
+  stage.SetDefault();
+  stage.SetSize(24, 16, 0, 0);
+  cEdChara enemy;
+  enemy.m_sGraphic = 1;
+  enemy.m_vFlow.resize(1);
+  enemy.m_vFlow[0].m_vCommand.resize(1);
+  enemy.m_vFlow[0].m_vCommand[0].m_cKind = kMoveWait;
+  stage.SetCharaAt(Cell(stage, 3, 4), enemy);
+  stage.SetCharaAt(Cell(stage, 1, 4), Player(1));
+  auto placed = [](cEdStage& s) -> cEdChara& { return At(s.m_vChara, s, 3, 4); };
+  struct Case {
+    const char* what;
+    std::function<int(cEdChara&)> get;
+    std::function<void(cEdChara&, int)> set;
+    size_t width;
+    int64_t bad;
+    int expected;  // -1: the file is refused
+  } cases[] = {
+      {"faction 8", [](cEdChara& c) { return int{c.m_cFaction}; }, [](cEdChara& c, int v) { c.m_cFaction = static_cast<char>(v); }, 1, 8, 7},
+      {"group -1", [](cEdChara& c) { return int{c.m_sGroup}; }, [](cEdChara& c, int v) { c.m_sGroup = static_cast<int16_t>(v); }, 2, -1, 0},
+      {"giant 127", [](cEdChara& c) { return int{c.m_cGiant}; }, [](cEdChara& c, int v) { c.m_cGiant = static_cast<char>(v); }, 1, 127, 10},
+      {"command kind 37", [](cEdChara& c) { return int{c.m_vFlow[0].m_vCommand[0].m_cKind}; },
+       [](cEdChara& c, int v) { c.m_vFlow[0].m_vCommand[0].m_cKind = static_cast<char>(v); }, 1, 37, -1},
+  };
+  const std::string path = "data\\stgq\\ranges.stgq_677";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> bytes = test::BytesWithField(
+        [&](int step) {
+          cEdStage moved = stage;
+          c.set(placed(moved), c.get(placed(moved)) + step);
+          return moved.Save(path) ? test::ReadFileBytes(path) : std::vector<uint8_t>{};
+        },
+        c.width, c.bad);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+    cEdStage read;
+    if (c.expected < 0) {
+      EXPECT_EQ(0, read.Load(path));
+      continue;
+    }
+    ASSERT_EQ(1, read.Load(path));
+    EXPECT_EQ(c.expected, c.get(placed(read))) << "as the editor read it";
+    ASSERT_EQ(1, read.Save(path));
+    const cRangeTally tally;
+    cEdStage again;
+    ASSERT_EQ(1, again.Load(path));
+    EXPECT_EQ(0, tally.Count()) << "saved in range: " << tally.First();
+    EXPECT_EQ(c.expected, c.get(placed(again)));
   }
 }
 

@@ -43,7 +43,7 @@ void cStageObjects::Clear() {
   m_RemovalRequests.clear();
   m_nAwakeSummoned = m_nAwakeSummonedItems = 0;
   m_bCharasRefused = m_bAwakeRefused = m_bAwakeItemsRefused = m_bItemsRefused = m_bShotsRefused = false;
-  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = false;
+  m_bEffectsRefused = m_bMessagesRefused = m_bPicturesRefused = m_bFactionTaken = false;
   ReleaseRemoved();
 }
 
@@ -104,6 +104,17 @@ bool BelowShownBound(const std::list<T>& list, size_t bound, Counts counts) {
 }
 
 }  // namespace
+
+int cStageObjects::SummonedFaction(int faction) {
+  if (faction >= 0 && faction < kFactions) return faction;
+  const int taken = faction < 0 ? 0 : kFactions - 1;
+  if (!m_bFactionTaken) {
+    m_bFactionTaken = true;
+    ReportLog("勢力 %d のキャラは召喚できません（勢力は 0～%d）。この試行では勢力 %d で召喚します", faction, kFactions - 1,
+              taken);
+  }
+  return taken;
+}
 
 bool cStageObjects::RoomForMessage() {
   const bool room = BelowShownBound(m_Display, kMaxShownWithoutId,

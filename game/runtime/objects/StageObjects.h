@@ -140,6 +140,10 @@ class cStageObjects {
   // (each lives 30 frames); a take past them shows none, without a line, as the icon is all it
   // would have shown.
   bool RoomForItemIcon() const;
+  // The faction a summoned character takes: one the play keeps lists for (0..kFactions-1). A
+  // faction outside them (the summon dialog offers 8 for "番号で指定") takes the nearest that
+  // exists, and the first of a stage attempt writes one report-log line.
+  int SummonedFaction(int faction);
   // Whether RoomForChara, RoomForItem or RoomForShot would refuse now, asked without a line
   // (CharasFull: at the stage's bound; NoRoomForChara: at that or at the bound on awake
   // summons; the same for the items).
@@ -466,6 +470,7 @@ class cStageObjects {
     f(kNotPlay, "m_bEffectsRefused", &cStageObjects::m_bEffectsRefused);  // the same
     f(kNotPlay, "m_bMessagesRefused", &cStageObjects::m_bMessagesRefused);  // the same
     f(kNotPlay, "m_bPicturesRefused", &cStageObjects::m_bPicturesRefused);  // the same
+    f(kNotPlay, "m_bFactionTaken", &cStageObjects::m_bFactionTaken);  // the same
     f(kNotPlay, "m_FreeWindows", &cStageObjects::m_FreeWindows);  // surfaces of the drawing
     f(kNotPlay, "m_nAttemptRuns", &cStageObjects::m_nAttemptRuns);  // none between frames
     f(kNotPlay, "m_nMissedCharas", &cStageObjects::m_nMissedCharas);  // the same
@@ -720,6 +725,7 @@ class cStageObjects {
   bool m_bEffectsRefused = false;
   bool m_bMessagesRefused = false;
   bool m_bPicturesRefused = false;
+  bool m_bFactionTaken = false;  // a summon took another faction (its line written)
   // The attempt runs under way, and the attempts of the outermost that made nothing.
   int32_t m_nAttemptRuns = 0;
   size_t m_nMissedCharas = 0;

@@ -46,6 +46,20 @@ bool GenreUsed(int genre) {
   return static_cast<size_t>(genre) < g_Stage.m_vRankingFlag.size() && g_Stage.m_vRankingFlag[static_cast<size_t>(genre)];
 }
 
+// The place at which each of the play's results enters the ranking table now (-1 where it does
+// not enter or the genre is not used); `rankIn` tells whether any does.
+std::vector<int> RankPlaces(const std::vector<int>& values, bool& rankIn) {
+  std::vector<int> places(kRankingGenres, -1);
+  rankIn = false;
+  for (int i = 0; i < kRankingGenres; ++i) {
+    if (!GenreUsed(i)) continue;
+    const int pos = CheckedAt(g_RankingTable.m_vGenres, i).FindInsertPos(CheckedAt(values, i));
+    places[static_cast<size_t>(i)] = pos;
+    if (pos != -1) rankIn = true;
+  }
+  return places;
+}
+
 // Both replay buffers emptied for the next stage of a group.
 void ClearReplayBuffers() {
   g_ReplayBuffer0.Clear();
@@ -191,12 +205,12 @@ void cStageScene::OnStageClear() {
   m_vnRankValue = {g_PlayState.m_nRunScore, g_PlayState.m_nSumTime, g_PlayState.m_nSumClearTime,
                    g_PlayState.m_nSumHP, g_PlayState.m_nSumSP};
   if (env.IsLaunchedByEditor()) return;
-  for (int i = 0; i < kRankingGenres; ++i) {
-    if (!GenreUsed(i)) continue;
-    const int pos = CheckedAt(g_RankingTable.m_vGenres, i).FindInsertPos(m_vnRankValue[static_cast<size_t>(i)]);
-    m_vnRankPos[static_cast<size_t>(i)] = pos;
-    if (pos != -1) m_bRankIn = 1;
-  }
+  // A ranking file that could not be read as the stage started is read again for the places.
+  if (g_RankingTable.NeedsReading())
+    cRankingTable::LoadForStage(g_RankingTable, env.GameKind(), g_PlayState.m_strStageBase.c_str());
+  bool rankIn = false;
+  m_vnRankPos = RankPlaces(m_vnRankValue, rankIn);
+  m_bRankIn = rankIn ? 1 : 0;
 }
 
 void cStageScene::AddStageTotals() {
@@ -280,6 +294,8 @@ int cStageScene::TallyResult() {
   switch (env.PlayMode()) {
     case kPlayModeChallenge: {
       if (nextOfGroup()) return kStageSceneId;
+      // Progress that could not be read when the challenge began is read again and kept.
+      ps.ReadChallengeAgain();
       if (ps.m_nWorldNo >= 1 && static_cast<size_t>(ps.m_nWorldNo - 1) < ps.m_vStageResult.size()) {
         cStageResult& result = ps.m_vStageResult[static_cast<size_t>(ps.m_nWorldNo - 1)];
         result.m_bCleared = 1;
@@ -337,6 +353,17 @@ void cStageScene::RegisterRanking() {
     g_PlayState.m_strName = m_strRankName;
   }
   PlaySystemSound(kSoundRanking);
+  // A ranking file that could not be read so far is read again before the result goes in: the
+  // places are those in what it holds now. While it still cannot be read nothing is written over
+  // it (the save below fails as over a held file, and the table goes back to what was shown).
+  const int kind = PlayEnvironment().GameKind();
+  if (g_RankingTable.NeedsReading()) {
+    cRankingTable::LoadForStage(g_RankingTable, kind, g_PlayState.m_strStageBase.c_str());
+    if (!g_RankingTable.NeedsReading()) {
+      bool rankIn = false;
+      m_vnRankPos = RankPlaces(m_vnRankValue, rankIn);
+    }
+  }
   const cRankingTable before = g_RankingTable;
   for (int i = 0; i < kRankingGenres; ++i) {
     if (CheckedAt(m_vnRankPos, i) != -1)
@@ -344,9 +371,10 @@ void cStageScene::RegisterRanking() {
   }
   // A registration that cannot be saved is not made: the table shown is what the file holds, and
   // the ranking display says that it was not saved.
-  if (!NoteSave(PlayerSave::Ranking, cRankingTable::SaveForStage(g_RankingTable, PlayEnvironment().GameKind(),
-                                                                 g_PlayState.m_strStageBase.c_str())))
+  if (!NoteSave(PlayerSave::Ranking,
+                cRankingTable::SaveForStage(g_RankingTable, kind, g_PlayState.m_strStageBase.c_str()))) {
     g_RankingTable = before;
+  }
   m_bRanked = 1;
   RunNestedLoop(thRanking, RankingDisplayLoop, *this, true);
 }

@@ -21,6 +21,7 @@
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "model/Chara.h"
 #include "model/SystemData.h"
 
 class cEdChara;
@@ -34,7 +35,6 @@ class cPlayStateVisitor;
 class cSaveData;
 struct DDSURFACEDATA;
 
-constexpr int kCharaGroups = 60;
 // The scene ids the stage scene names (the frame driver's numbering).
 constexpr int kTitleSceneId = 0;
 constexpr int kWorldMapSceneId = 1;

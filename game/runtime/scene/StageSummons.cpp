@@ -83,6 +83,7 @@ int SummonInto(int index, int cx, int cy, const cEdShot& detail, const cEdBlock&
 
 bool cStageScene::SummonChara(double x, double y, int faction, int facing, const cEdShot& detail,
                               const cEdChara& record, int32_t& idCounter) {
+  faction = m_Objects.SummonedFaction(faction);
   const cHitBoxShape box = cNpcChara::HitBox(record);
   for (int i = 0; i <= record.m_cCloneCount; ++i) {
     if (!m_Objects.RoomForChara()) return false;

@@ -1,6 +1,10 @@
 // The editor configuration file: default layout, files of every older format, window positions
-// moved onto the screen, the palettes' shared visibility and damaged files.
+// moved onto the screen, the palettes' shared visibility and damaged files; and the editor's own
+// load and save of e_data\EditConfig.dat when the start could not read it.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "editor/model/EditConfig.h"
@@ -173,6 +177,70 @@ TEST_F(EditConfigTest, MissingOrDamagedFilesKeepTheConfiguration) {
   EXPECT_EQ("残る", config.m_strLastStage);
   EXPECT_EQ(1, config.m_Pos[2].m_nX);
   EXPECT_EQ(3, config.m_Pos[2].m_nWidth);
+}
+
+// An EditConfig.dat the start could not read is not saved over as the defaults: one table of how
+// the file stood at the start's load (another program holding it and letting it go before the
+// save, or holding on; damaged, one byte short; read-only; missing) and what the end's save, after
+// this run moved the stage editor and opened another stage, does to it.
+TEST_F(EditConfigTest, AFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
+  using test::FileAt;
+  const struct {
+    FileAt at;
+    int saved;
+    std::string content;  // the file afterwards ("" when its bytes are as they were)
+    bool kept;            // the damaged bytes kept beside it
+  } cases[] = {
+      // Read again at the save: what this run changed goes over what the file holds.
+      {FileAt::HeldThenLetGo, 1, "toolbar 40 stage b at 7 page 2", false},
+      {FileAt::HeldOn, 0, "", false},
+      {FileAt::Damaged, 1, "toolbar 28 stage b at 7 page 0", true},
+      {FileAt::ReadOnly, 0, "", false},
+      {FileAt::Missing, 1, "toolbar 28 stage b at 7 page 0", false},
+  };
+  CreateDirectoryA("e_data", nullptr);
+  cEditConfig old;
+  old.m_nToolBarHeight = 40;
+  old.m_nBlockPage = 2;
+  old.m_strLastStage = "a";
+  old.m_Pos[kPosStageEditor].Set(3, 4, 500, 400);
+  ASSERT_EQ(1, old.Save(kEditConfigFile));
+  const std::vector<uint8_t> oldBytes = test::ReadFileBytes(kEditConfigFile);
+  const auto content = [] {
+    cEditConfig read;
+    if (!read.Load(kEditConfigFile)) return std::string("unreadable");
+    return "toolbar " + std::to_string(read.m_nToolBarHeight) + " stage " + read.m_strLastStage + " at " +
+           std::to_string(read.m_Pos[kPosStageEditor].m_nX) + " page " + std::to_string(read.m_nBlockPage);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.at));
+    g_EditConfig = cEditConfig();
+    g_EditConfigFile.Reset();
+    std::vector<uint8_t> before;
+    {
+      test::FileStanding file(kEditConfigFile, oldBytes, c.at);
+      before = file.Before();
+      LoadEditConfig();  // as the start
+      file.LetGoIf(FileAt::HeldThenLetGo);
+      // The stage editor closed where it stood, and the end remembers the open stage.
+      g_EditConfig.m_Pos[kPosStageEditor].Set(7, 8, 500, 400);
+      g_EditConfig.m_strLastStage = "b";
+      EXPECT_EQ(c.saved, SaveEditConfig());
+    }
+    if (c.content.empty()) {
+      EXPECT_EQ(before, test::ReadFileBytes(kEditConfigFile));
+    } else {
+      EXPECT_EQ(c.content, content());
+    }
+    const std::vector<std::string> kept = test::KeptBeside(kEditConfigFile);
+    ASSERT_EQ(c.kept ? 1u : 0u, kept.size());
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
+    }
+  }
+  g_EditConfig = cEditConfig();
+  g_EditConfigFile.Reset();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 const std::vector<std::string> kEditorOrder = {
-    "record format",   "g_AppWindow",     "g_ModelessManager", "button history kept", "g_EditConfig",
+    "record format",   "g_AppWindow",     "g_ModelessManager", "button history kept", "g_EditConfig", "g_EditConfigFile",
     "g_VarNames",      "g_Database",      "g_SystemData",      "g_CommonPalette",
     "g_PrjOption",     "g_WorldMap",      "g_Stage",           "g_StageDocument",
     "g_EditingContext", "common palette registered", "stage palette registered", "g_BgmManager",

@@ -71,7 +71,8 @@ TEST_F(ProjectLoadTest, BackgroundsThatCannotBeLoadedAreTolerated) {
 // A start given up on a failed project load forgets the remembered stage (e_data\EditConfig.dat
 // is saved without it); one given up because another program was using the databases (it held
 // their lock for as long as a start waits, shortened here) says only that, in one box, and leaves
-// the remembered stage and the file as they were.
+// the remembered stage and the file as they were. A start given up writes data\GValInfo.dat back
+// at its end in no case (one it could not read stays as it is).
 TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailedToLoad) {
   const std::string lastStage = "data\\stgq\\Stage1.stgq_677";
   const struct {
@@ -80,6 +81,7 @@ TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailed
     bool lockHeld;        // another program holds the databases' lock
     std::vector<std::string> texts;
     std::string remembered;
+    bool damagedNames = false;  // data\GValInfo.dat damaged: the end does not write it back
   } cases[] = {
       {"the databases' lock held by another program", nullptr, true,
        {"別のプログラムがデータベースを使用しています。\nそのプログラムが使い終わってから、もう一度起動してください。"},
@@ -88,6 +90,10 @@ TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailed
        {LoadFailureText("data\\System.dat"),
         "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！"},
        ""},
+      {"a damaged GValInfo.dat", nullptr, false,
+       {LoadFailureText("data\\GValInfo.dat"),
+        "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！"},
+       "", true},
   };
   CreateDirectoryA("e_data", nullptr);
   const cScopedSetLockWait wait(50);
@@ -99,6 +105,11 @@ TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailed
     const std::vector<uint8_t> before = test::ReadFileBytes(kEditConfigFile);
     if (c.missing) {
       ASSERT_TRUE(DeleteFileA(c.missing));
+    }
+    std::vector<uint8_t> names = test::ReadFileBytes("data\\GValInfo.dat");
+    if (c.damagedNames) {
+      names.pop_back();
+      ASSERT_TRUE(test::WriteFileBytes("data\\GValInfo.dat", names));
     }
     HANDLE lock = INVALID_HANDLE_VALUE;
     if (c.lockHeld) {
@@ -122,6 +133,7 @@ TEST_F(ProjectLoadTest, AStartGivenUpForgetsTheLastStageOnlyWhenTheProjectFailed
       EXPECT_EQ(before, test::ReadFileBytes(kEditConfigFile)) << "not written";
     }
     EditorShutdown();
+    EXPECT_EQ(names, test::ReadFileBytes("data\\GValInfo.dat")) << "a start given up writes no names back";
   }
 }
 

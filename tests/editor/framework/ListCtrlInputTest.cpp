@@ -330,7 +330,7 @@ struct ClickCase {
 const ClickCase kClickCases[] = {
     {"on an unselected row: the only selected one", {1, 2}, 0, {VK_ESCAPE}, 0, true, "1 0 0 0", "", "1 2 3"},
     {"on a selected row: the selection stays, the popup's cut takes it", {1, 2}, 2, {VK_HOME, VK_RETURN}, 40038,
-     true, "0 1", "2 3", "1"},
+     true, "1 0", "2 3", "1"},
     {"one pixel below the top edge: the top row", {2}, -1, {VK_ESCAPE}, 0, true, "1 0 0 0", "", "1 2 3"},
     {"below the last row: no popup", {2}, -2, {}, 0, false, "0 0 1 0", "", "1 2 3"},
 };

@@ -113,7 +113,7 @@ const EditCase kEditCases[] = {
     {"delete rows 1 and 3 with the caret on 3", 1, 5, 1, 99, {1, 3}, 3, "", Remove, 1, "1 3 5", 2, "0 0 1 0", "", 5},
     {"delete row 3", 0, 5, 1, 99, {}, 3, "", Remove, 1, "1 2 3 5", 3, nullptr, "", 5},
     {"delete the last element", 0, 5, 1, 99, {}, 4, "", Remove, 1, "1 2 3 4", 3, nullptr, "", 4},
-    {"delete the last element", 1, 5, 1, 99, {4}, 4, "", Remove, 1, "1 2 3 4", 4, "0 0 0 0 1", "", 0},
+    {"delete the last element", 1, 5, 1, 99, {4}, 4, "", Remove, 1, "1 2 3 4", 3, "0 0 0 1 0", "", 4},
     {"delete at the minimum", 1, 1, 1, 99, {0}, 0, "", Remove, 0, "1", 0, "1 0", "", 1},
     {"delete at the minimum", 0, 1, 1, 99, {}, 0, "", Remove, 0, "1", 0, nullptr, "", 1},
     {"delete only the new-entry row", 1, 3, 1, 99, {3}, 3, "", Remove, 0, "1 2 3", 3, nullptr, "", -1},
@@ -215,21 +215,29 @@ TEST(ListCtrl, SelectionClampsFallsBackAndLoadsTheBuffer) {
     single.Redraw();
     EXPECT_EQ(0, single.m_nCurSel);
 
-    // The new-entry row loads the default element; storing then writes nothing.
+    // The new-entry row loads the default element; storing it unchanged writes nothing, storing
+    // it changed makes it the last element, current where the new-entry row was.
+    buffer.m_nPattern = 77;
+    single.SetCurSel(3, 1);
+    EXPECT_EQ(0, buffer.m_nPattern) << "made current with load";
     buffer.m_nPattern = 77;
     SendMessageA(h, LB_SETCURSEL, 3, 0);
     EXPECT_EQ(0, single.ReadSelection());
     EXPECT_EQ(0, buffer.m_nPattern);
     EXPECT_EQ(-1, single.GetDataIndex());
-    buffer.m_nPattern = 55;
     EXPECT_EQ(0, single.StoreCurrent());
     EXPECT_EQ("1 2 3", Patterns(work));
+    buffer.m_nPattern = 55;
+    EXPECT_EQ(1, single.StoreCurrent());
+    EXPECT_EQ("1 2 3 55", Patterns(work));
+    EXPECT_EQ(3, single.GetDataIndex());
+    EXPECT_EQ((Strings{"1-1", "2-1", "3-1", "55-1", kDashes}), Rows(h));
     SendMessageA(h, LB_SETCURSEL, 1, 0);
     EXPECT_EQ(1, single.ReadSelection());
     EXPECT_EQ(2, buffer.m_nPattern);
     buffer.m_nPattern = 55;
     EXPECT_EQ(1, single.StoreCurrent());
-    EXPECT_EQ("1 55 3", Patterns(work));
+    EXPECT_EQ("1 55 3 55", Patterns(work));
     EXPECT_EQ("55-1", Rows(h)[1]);
 
     // A multi-selection list ends an out-of-range row on its last row.

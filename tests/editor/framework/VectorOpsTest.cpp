@@ -1,4 +1,5 @@
-// Element operations by index, the list file save and the deletion of window objects.
+// Element operations by index, the comparison of list elements, the list file save and the
+// deletion of window objects.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +8,10 @@
 
 #include "TestSupport.h"
 #include "editor/framework/RecordFiles.h"
+#include "editor/framework/SameElement.h"
 #include "editor/framework/VectorOps.h"
+#include "model/Database.h"
+#include "model/Flow.h"
 #include "model/VarName.h"
 
 namespace {
@@ -44,6 +48,31 @@ TEST(VectorOps, IndexOperationTable) {
     EXPECT_EQ(c.result, c.op(v)) << c.what;
     EXPECT_EQ(c.after, v) << c.what;
   }
+}
+
+// Two elements are the same only when their inner lists are: the new-entry row of a list keeps a
+// buffer changed in an inner list alone (a frame, a position, a page, a command added).
+TEST(SameElement, InnerListsCount) {
+  const auto differ = [](auto change) {
+    auto fresh = decltype(change())();
+    return !SameElement(fresh, change()) && SameElement(fresh, decltype(change())());
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> differs;
+  } cases[] = {
+      {"an animation's frame", [&] { return differ([] { cEdAnime a; a.m_vFrames.emplace_back(); return a; }); }},
+      {"a frame's time in a set's animation",
+       [&] { return differ([] { cEdAnimeSet s; s.m_vAnimes[1].m_vFrames[0].m_nTime = 5; return s; }); }},
+      {"an effect's frame", [&] { return differ([] { cEdEffect e; e.m_vFrames.emplace_back(); return e; }); }},
+      {"a sword type's position",
+       [&] { return differ([] { cEdSwordType t; t.m_vPositions.emplace_back(); return t; }); }},
+      {"an event's page", [&] { return differ([] { cEdWorldEvent e; e.m_vPages.emplace_back(); return e; }); }},
+      {"a world page's name", [&] { return differ([] { cEdWorldEventPage p; p.m_strWorldName = "a"; return p; }); }},
+      {"a flow's command", [&] { return differ([] { cEdFlow f; f.m_vCommand.emplace_back(); return f; }); }},
+      {"a picture's name", [&] { return differ([] { cEdPicture p; p.m_strName = "a"; return p; }); }},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.differs()) << c.what;
 }
 
 TEST(VectorOps, AdvanceIterStepsFromTheFirstElement) {

@@ -8,6 +8,13 @@
 // button's menu left with Escape. After each, the list box, the list's own selection (which
 // every redraw of the owner puts back into the list box) and the record the owner shows name the
 // row the user chose; after the dismissed menu, an edit of the shown record lands in that row.
+// Where the owner edits the current record, two paths follow: a click on the new-entry row and a
+// character typed into the record's field make a new last element of what was typed; the last
+// rows deleted (the list's delete button, or Ctrl+X where the list has none) leave the last
+// element current, and a character typed then lands in it. Where the list lies on a page of a
+// sheet, the new-entry row clicked, another page shown and this one again with clicks on their
+// tabs, the owner shows what the row then current stands for (the new-entry row: the element it
+// would make, as before).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -125,8 +132,12 @@ struct UserList {
   std::function<std::string()> shown;
   bool edits = false;  // a double click opens the element's dialog
   bool menu = true;    // the right button opens the list's menu
+  int deleteButton = 0;  // the owner's button that deletes the selected rows; 0: Ctrl+X cuts them
   // Shows the list (the page of a sheet that holds it) before its steps.
   std::function<void()> show;
+  // Shows another page of the sheet and the list's page again, as the user does; null where the
+  // list's window has no other page.
+  std::function<void()> away;
 };
 
 // A window that holds lists: `with` opens it, runs the body while it is open (from inside its
@@ -261,8 +272,8 @@ class ListUserPathTest : public RecordWindowTest {
  protected:
   void SetUp() override {
     RecordWindowTest::SetUp();
-    // A character whose flows, and the first flow's conditions, key conditions and commands,
-    // are three each; three appearance conditions on every kind of record; three effects.
+    // A character whose flows, and each flow's conditions, key conditions and commands, are
+    // three or more; three appearance conditions on every kind of record; three effects.
     g_Stage.m_vPaletteChara[2].m_vFlow = {ListedFlow("flow0", 3), ListedFlow("flow1", 4), ListedFlow("flow2", 5)};
     g_Stage.m_vPaletteChara[2].m_vCond.resize(3);
     g_Stage.m_vPaletteBlock[1].m_vCond.resize(3);
@@ -273,7 +284,7 @@ class ListUserPathTest : public RecordWindowTest {
     getItem.m_cKind = kFlowCmdGetItem;
     getItem.m_vnParam = {0, 1};
     item.m_vCommand.assign(3, getItem);
-    m_Flows = {ListedFlow("dialog0", 3), ListedFlow("dialog1", 1), ListedFlow("dialog2", 2)};
+    m_Flows = {ListedFlow("dialog0", 3), ListedFlow("dialog1", 4), ListedFlow("dialog2", 2)};
 
     // The database: four entries in every list, three frames and positions in every entry.
     cEdDatabase& db = g_Database;
@@ -453,16 +464,108 @@ class ListUserPathTest : public RecordWindowTest {
         EXPECT_FALSE(closer->Open());
       }
     }
-    if (!u.field || !u.menu) return;
-    // After the dismissed menu the owner shows row 0: a character typed into its field lands
-    // there, and row 2, current before, keeps its own.
-    SCOPED_TRACE("typed after the menu");
-    const std::string row0 = u.element(0), row2 = u.element(2);
+    if (!u.field) return;
     const HWND field = GetDlgItem(owner, u.field);
-    SetWindowTextA(field, (WindowText(field) + "7").c_str());
+    if (u.menu) {
+      // After the dismissed menu the owner shows row 0: a character typed into its field lands
+      // there, and row 2, current before, keeps its own.
+      SCOPED_TRACE("typed after the menu");
+      const std::string row0 = u.element(0), row2 = u.element(2);
+      SetWindowTextA(field, (WindowText(field) + "7").c_str());
+      Pump(50);
+      EXPECT_EQ(row0 + "7", u.element(0));
+      EXPECT_EQ(row2, u.element(2));
+    }
+    const auto rows = [list] { return list->ElementCount() - list->m_nRowOffset; };
+    // The row current in the list box and in the list, and the owner showing that row's element.
+    const auto holds = [&](int row) {
+      const Selection only{{row}, row};
+      return BoxSelection(box) == only && ListSelection(*list) == only && Shown(u, owner) == u.element(row);
+    };
+    {
+      SCOPED_TRACE("a click on the new-entry row, then a character typed");
+      const int before = rows();
+      ClickRow(box, before, 0);
+      const Selection dashed{{before}, before};
+      Pump([&] { return BoxSelection(box) == dashed && ListSelection(*list) == dashed; }, 4000);
+      EXPECT_EQ(dashed, ListSelection(*list)) << "the new-entry row is current";
+      const std::string fresh = Shown(u, owner);
+      if (u.away) {
+        SCOPED_TRACE("another page shown and this one again");
+        u.away();
+        Pump([&] { return BoxSelection(box) == ListSelection(*list); }, 4000);
+        EXPECT_EQ(ListSelection(*list), BoxSelection(box)) << "the list box";
+        const int current = list->m_nCurSel;
+        ASSERT_GE(current, 0) << "a row is current";
+        EXPECT_EQ(current == before ? fresh : u.element(current), Shown(u, owner))
+            << "the owner shows what row " << current << " stands for";
+        if (current != before) {
+          ClickRow(box, before, 0);
+          Pump([&] { return ListSelection(*list) == dashed && Shown(u, owner) == fresh; }, 4000);
+          EXPECT_EQ(fresh, Shown(u, owner));
+        }
+      }
+      TypeAtEnd(field, '5');
+      Pump([&] { return rows() == before + 1 && holds(before); }, 4000);
+      ASSERT_EQ(before + 1, rows()) << "the edit made an element";
+      EXPECT_NE(fresh, u.element(before));
+      EXPECT_TRUE(holds(before)) << "the new element is current and shown: " << ListSelection(*list);
+    }
+    {
+      SCOPED_TRACE("the last rows deleted, then a character typed");
+      const int before = rows();
+      ClickRow(box, before - 2, 0);
+      if (list->m_bMultiSel) ClickRow(box, before - 1, VK_SHIFT);
+      const int kept = list->m_bMultiSel ? before - 2 : before - 1;
+      if (u.deleteButton) {
+        test::LeftClick(test::CentreOf(GetDlgItem(owner, u.deleteButton)));
+      } else {
+        test::SendKey(VK_CONTROL, false);
+        test::PressKey('X');
+        test::SendKey(VK_CONTROL, true);
+      }
+      Pump([&] { return rows() == kept && holds(kept - 1); }, 4000);
+      ASSERT_EQ(kept, rows()) << "the rows went";
+      EXPECT_TRUE(holds(kept - 1)) << "the last element is current: " << ListSelection(*list);
+      const std::string last = u.element(kept - 1);
+      TypeAtEnd(field, '6');
+      Pump([&] { return u.element(kept - 1) != last; }, 4000);
+      EXPECT_EQ(kept, rows());
+      EXPECT_NE(last, u.element(kept - 1)) << "the typed character landed in the last element";
+      EXPECT_EQ(Shown(u, owner), u.element(kept - 1));
+    }
+  }
+
+  // A click on the sheet's tab of a page, as the user shows a page; the page is shown then.
+  void ClickTab(HWND sheet, int index) {
+    const HWND tabs = PropSheet_GetTabControl(sheet);
+    RECT r = {};
+    ASSERT_TRUE(TabCtrl_GetItemRect(tabs, index, &r)) << "tab " << index;
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tabs, &at);
+    ASSERT_EQ(tabs, WindowFromPoint(at)) << "tab " << index << " is shown";
+    test::LeftClick(at);
+    m_LastClick = {-1, -1};
+    Pump([&] { return TabCtrl_GetCurSel(tabs) == index; }, 4000);
+    ASSERT_EQ(index, TabCtrl_GetCurSel(tabs)) << "tab " << index;
     Pump(50);
-    EXPECT_EQ(row0 + "7", u.element(0));
-    EXPECT_EQ(row2, u.element(2));
+  }
+  // Another tab of the sheet clicked (a neighbour of the page's, so it is shown), then the page's.
+  void AwayAndBack(HWND sheet, int index) {
+    ClickTab(sheet, index > 0 ? index - 1 : index + 1);
+    ClickTab(sheet, index);
+  }
+
+  // A character typed at the end of an edit, as the user does: a click into it, End, the key.
+  void TypeAtEnd(HWND field, WORD key) {
+    ASSERT_TRUE(IsWindowEnabled(field)) << "the field takes typing";
+    test::LeftClick(test::CentreOf(field));
+    Pump([field] { return GetFocus() == field; }, 2000);
+    ASSERT_EQ(field, GetFocus());
+    test::PressKey(VK_END);
+    test::PressKey(key);
+    m_LastClick = {-1, -1};
+    Pump(50);
   }
 
   // Runs the steps of every list of the window.
@@ -514,6 +617,7 @@ std::vector<UserList> BehaviourLists(const char* where, const std::function<cCha
   std::vector<UserList> lists;
   UserList flowList{std::string(where) + ": flows", flows};
   flowList.field = 1468;
+  flowList.deleteButton = 1067;
   flowList.element = [page](int row) { return CheckedAt(page()->m_Lists.m_vWorkFlow, row).m_strName; };
   lists.push_back(flowList);
   UserList conds{std::string(where) + ": conditions",
@@ -558,6 +662,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
     const auto page = [this](int index) { return [this, index] { ShowCharaPage(index); }; };
     std::vector<UserList> lists = BehaviourLists("page 4", CharaPage4);
     for (UserList& u : lists) u.show = page(3);
+    lists.front().away = [this] { AwayAndBack(Sheet(), 3); };
     UserList conds{"page 1: appearance conditions", []() -> cListCtrlBase* {
                      cCharaDataWindow* window = g_StageDocument.m_pCharaDataWindow;
                      return window && window->m_lpPage1 ? &window->m_lpPage1->m_CondList.m_Ctrl : nullptr;
@@ -627,6 +732,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
         g_pDatabaseWindow->SetCurPage(index);
         Pump(100);
       };
+      if (u.field) u.away = [this, index] { AwayAndBack(g_pDatabaseWindow->m_hWnd, index); };
       lists.push_back(u);
     };
     UserList animes{"アニメセット: animations", []() -> cListCtrlBase* {
@@ -674,6 +780,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
                       return g_pAnimePatternDialog ? &g_pAnimePatternDialog->m_Frames.m_Ctrl : nullptr;
                     }};
     frames.field = IDC_AP_PATTERN;
+    frames.deleteButton = IDC_AP_DELETE;
     frames.element = [](int row) {
       return std::to_string(CheckedAt(g_pAnimePatternDialog->m_vWork, row).m_nPattern);
     };
@@ -735,6 +842,7 @@ std::vector<ListWindow> ListUserPathTest::Table() {
                      return g_pWorldEventDialog ? &g_pWorldEventDialog->m_Pages.m_Ctrl : nullptr;
                    }};
     pages.field = IDC_WE_WORLD_NAME;
+    pages.deleteButton = IDC_WE_DELETE;
     pages.element = [](int row) { return CheckedAt(g_pWorldEventDialog->m_vPages, row).m_strWorldName; };
     table.push_back({"the event dialog",
                      [this](const std::function<void()>& body) {

@@ -9,11 +9,15 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "../app/SampleProjectCopy.h"
 #include "DialogLayout.h"
+#include "RecordBytes.h"
 #include "SheetTestInput.h"
 #include "TestSupport.h"
 #include "editor/framework/DibBitmap.h"
@@ -70,6 +74,14 @@ class StageSettingsTest : public ::testing::Test {
     g_Stage.m_nUndoCount = 3;
     g_StageDocument.m_bStageOpen = 1;
     g_StageDocument.ResizeUndoHistory(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    m_Window = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
+    m_Window->CreateModeless(0, 1);
+    Pump(nullptr, 0);
+  }
+  // The stage editor over the stage as it was read (its size and history count untouched).
+  void OpenAsRead() {
+    g_StageDocument.m_bStageOpen = 1;
+    g_StageDocument.ResizeUndoHistory(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
     m_Window = std::make_unique<cStageEditorWindow>(IDD_STAGE_EDITOR, nullptr, 1, &g_ModelessManager);
     m_Window->CreateModeless(0, 1);
     Pump(nullptr, 0);
@@ -134,6 +146,34 @@ TEST(StageSizeBudgetTest, HiddenWidthsAndBudgetsIn64Bits) {
   EXPECT_EQ(0, ResizeFits(20, 15, 21, 15, 0));
   EXPECT_EQ(1, ResizeFits(40, 30, 20, 30, 0));
   EXPECT_EQ(1, ResizeFits(20, 15, 20, 16, 2 * cStageDocument::GetSnapshotSize(20, 16)));
+}
+
+// OK on a sheet nobody touched, each of its pages shown, stores the bytes the stage read: every
+// sample stage, whose unticked right and bottom scroll limits hold 0 below their boxes' ranges.
+TEST_F(StageSettingsTest, OkOnAnUntouchedSheetStoresTheBytesTheStageRead) {
+  ASSERT_TRUE(test::CopySampleProject(m_Dir.Path(), true));
+  std::vector<std::string> stages;
+  test::ForEachFileBelow("data\\stgq", [&stages](const std::string& name, const WIN32_FIND_DATAA&) {
+    stages.push_back("data\\stgq\\" + name);
+  });
+  ASSERT_GE(stages.size(), 3u);
+  for (const std::string& path : stages) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(1, g_Stage.Load(path));
+    const std::vector<uint8_t> read = test::RecordBytes(g_Stage);
+    ASSERT_FALSE(read.empty());
+    OpenAsRead();
+    OpenSheet();
+    for (size_t i = 0; i < g_pStageSettingsSheet->m_Pages.size(); ++i) Page(static_cast<int>(i));
+    PressOk();
+    const std::vector<uint8_t> stored = test::RecordBytes(g_Stage);
+    EXPECT_EQ(read.size(), stored.size());
+    const auto differ = std::mismatch(read.begin(), read.end(), stored.begin(), stored.end());
+    EXPECT_TRUE(read == stored) << "OK stored what nobody changed; the first byte that differs: "
+                                << (differ.first - read.begin());
+    m_Window.reset();
+    g_StageDocument.ClearUndo();
+  }
 }
 
 TEST_F(StageSettingsTest, TheAdvancedPagesTextsFitAndNoneRunsIntoAFrame) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../app/SampleProjectCopy.h"
+#include "RecordBytes.h"
 #include "SheetTestInput.h"
 #include "TestSupport.h"
 #include "ViewMouse.h"
@@ -428,6 +429,17 @@ TEST_F(WorldMapWindowTest, AWorldNumberIsDrawnInsideItsCell) {
   }
 }
 
+// OK on the settings nobody touched stores the bytes the sample's map read.
+TEST_F(WorldMapWindowTest, OkOnUntouchedSettingsStoresTheBytesTheMapRead) {
+  const std::vector<uint8_t> read = test::RecordBytes(g_WorldMap);
+  ASSERT_FALSE(read.empty());
+  cWorldMapWindow& window = Open();
+  DialogScript ok("ワールドマップの設定", [](HWND dialog) { Post(dialog, IDC_WS_OK); });
+  window.RunSettings();
+  EXPECT_TRUE(ok.Join());
+  EXPECT_TRUE(read == test::RecordBytes(g_WorldMap)) << "OK stored what nobody changed";
+}
+
 TEST_F(WorldMapWindowTest, SettingsKeepChipsOfTheSameSizeAndMoveTheStartInsideASmallerMap) {
   g_WorldMap.SetDefault();
   g_WorldMap.SetSize(40, 30);
@@ -544,6 +556,45 @@ TEST_F(WorldMapWindowTest, TheEventDialogFollowsTypeAndVariableAndCancelKeepsThe
     EXPECT_EQ(before.m_vPages[i].m_nCondVar, event.m_vPages[i].m_nCondVar);
   }
   EXPECT_FALSE(g_WorldMapEditState.CanUndo());
+}
+
+// A stage chosen with 参照 belongs to the page it was chosen on: shown another page and back, the
+// page still shows it, and OK and the save put it into the map's file (the other page keeps none).
+TEST_F(WorldMapWindowTest, AStageChosenWithBrowseStaysWithItsPageIntoTheMapsFile) {
+  Open();
+  ASSERT_FALSE(g_WorldMap.m_vEvents.empty());
+  cEdWorldEvent& event = g_WorldMap.m_vEvents[0];
+  event.m_vPages = {World(5).m_vPages[0], World(6).m_vPages[0]};
+  const int x = event.m_nX, y = event.m_nY;
+  cScopedFileDialogAnswerer files(m_Dir.File("data\\stgq\\stage2.stgq_677"));
+  std::string chosen, other, back;
+  {
+    DialogScript script("イベント", [&](HWND d) {
+      Post(d, IDC_WE_STAGE_BROWSE);
+      for (int i = 0; i < 500 && Text(d, IDC_WE_STAGE).find("stage2") == std::string::npos; ++i) Sleep(10);
+      chosen = Text(d, IDC_WE_STAGE);
+      test::ClickListRow(d, IDC_WE_PAGES, 1);
+      other = Text(d, IDC_WE_STAGE);
+      test::ClickListRow(d, IDC_WE_PAGES, 0);
+      back = Text(d, IDC_WE_STAGE);
+      Post(d, IDC_WE_OK);
+    });
+    EXPECT_EQ(1, RunWorldEventDialog(nullptr, nullptr, &event));
+    EXPECT_TRUE(script.Join());
+  }
+  EXPECT_EQ(1, files.Count());
+  ASSERT_NE(std::string::npos, chosen.find("stage2")) << chosen;
+  EXPECT_EQ("", other) << "the other page's own stage";
+  EXPECT_EQ(chosen, back) << "the page shown again";
+  cScopedBoxAnswerer boxes(IDOK);
+  Command(IDM_WM_SAVE);
+  cEdWorldMap saved;
+  ASSERT_TRUE(saved.Load(kWorldMapFile));
+  const cEdWorldEvent* stored = saved.FindEvent(x, y);
+  ASSERT_NE(nullptr, stored);
+  ASSERT_EQ(2u, stored->m_vPages.size());
+  EXPECT_EQ(chosen, stored->m_vPages[0].m_strStage);
+  EXPECT_EQ("", stored->m_vPages[1].m_strStage);
 }
 
 TEST_F(WorldMapWindowTest, ARenamedVariableIsSavedEvenWhenTheEventDialogIsCancelled) {

@@ -139,7 +139,11 @@ class GameDialogsTest : public ::testing::Test {
   HWND m_hMain = nullptr;
 };
 
+// Boot.dat as it stood when the choice read it: there or not, damaged (kept beside it when it is
+// saved over), held by another program that lets it go before Start or holds on, read-only (the
+// two that cannot be saved are told in a box and keep their bytes).
 TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
+  using test::FileAt;
   const struct {
     const char* what;
     std::vector<uint8_t> before;  // empty: no Boot.dat
@@ -148,32 +152,42 @@ TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
     int shownDirect3D, shownDirectDraw;
     std::vector<uint8_t> after;
     int direct3D;
+    FileAt at = FileAt::Whole;
+    bool told = false;  // "… の保存に失敗しました！"
   } cases[] = {
-      {"first start", {}, 0, 0, 1, 0, BootBytes(1, 0), 1},
+      {"first start", {}, 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::Missing},
       {"DirectDraw kept", BootBytes(0, 0), 0, 0, 0, 1, BootBytes(0, 0), 0},
       {"mode 5: no button, kept", BootBytes(5, 0), 0, 0, 0, 0, BootBytes(5, 0), 0},
-      {"damaged: defaults", {1, 2, 3}, 0, 0, 1, 0, BootBytes(1, 0), 1},
-      {"DirectDraw, not again", {}, 1, 1, 1, 0, BootBytes(0, 1), 0},
+      {"damaged: defaults", {1, 2, 3, 4}, 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::Damaged},
+      // Read again at Start: the choice (both of its values) is saved.
+      {"held at the read: defaults", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(1, 0), 1, FileAt::HeldThenLetGo},
+      {"held through Start", BootBytes(0, 1), 0, 0, 1, 0, BootBytes(0, 1), 1, FileAt::HeldOn, true},
+      {"read-only", BootBytes(0, 0), 0, 0, 0, 1, BootBytes(0, 0), 0, FileAt::ReadOnly, true},
+      {"DirectDraw, not again", {}, 1, 1, 1, 0, BootBytes(0, 1), 0, FileAt::Missing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    DeleteFileA(kBootSettingPath);
-    if (!c.before.empty()) {
-      ASSERT_TRUE(test::WriteFileBytes(kBootSettingPath, c.before));
-    }
     int direct3DShown = -1, directDrawShown = -1, dontAskShown = -1;
     std::string title;
     RECT placed = {};
-    const Choice choice = Choose(2, [&](HWND dialog) {
-      direct3DShown = Checked(dialog, IDC_GAME_DIRECT3D);
-      directDrawShown = Checked(dialog, IDC_GAME_DIRECTDRAW);
-      dontAskShown = Checked(dialog, IDC_GAME_DONT_ASK);
-      title = Text(dialog);
-      GetWindowRect(dialog, &placed);
-      if (c.clickDirectDraw) SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
-      if (c.clickDontAsk) SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
-      Click(dialog, IDC_GAME_START);
-    });
+    cScopedBoxAnswerer boxes(IDOK);
+    std::vector<uint8_t> before;
+    Choice choice;
+    {
+      test::FileStanding file(kBootSettingPath, c.before, c.at);
+      before = file.Before();
+      choice = Choose(2, [&](HWND dialog) {
+        direct3DShown = Checked(dialog, IDC_GAME_DIRECT3D);
+        directDrawShown = Checked(dialog, IDC_GAME_DIRECTDRAW);
+        dontAskShown = Checked(dialog, IDC_GAME_DONT_ASK);
+        title = Text(dialog);
+        GetWindowRect(dialog, &placed);
+        if (c.clickDirectDraw) SendDlgItemMessageA(dialog, IDC_GAME_DIRECTDRAW, BM_CLICK, 0, 0);
+        if (c.clickDontAsk) SendDlgItemMessageA(dialog, IDC_GAME_DONT_ASK, BM_CLICK, 0, 0);
+        file.LetGoIf(FileAt::HeldThenLetGo);
+        Click(dialog, IDC_GAME_START);
+      });
+    }
     EXPECT_TRUE(choice.shown);
     EXPECT_TRUE(choice.started);
     EXPECT_EQ(c.direct3D, choice.direct3D);
@@ -184,6 +198,16 @@ TEST_F(GameDialogsTest, StartStoresTheButtonsInBootDat) {
     EXPECT_EQ(100 + 133, placed.left);
     EXPECT_EQ(100 + 104, placed.top);
     EXPECT_EQ(c.after, test::ReadFileBytes(kBootSettingPath));
+    EXPECT_EQ(c.told ? 1 : 0, boxes.Count());
+    if (c.told) {
+      EXPECT_EQ(std::string(kBootSettingPath) + " の保存に失敗しました！", boxes.LastText());
+    }
+    const std::vector<std::string> kept = test::KeptBeside(kBootSettingPath);
+    ASSERT_EQ(c.at == FileAt::Damaged ? 1u : 0u, kept.size()) << "the damaged bytes kept beside it";
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
+    }
   }
 
   // Not asked again: the stored mode, no dialog.

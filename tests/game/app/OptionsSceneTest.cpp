@@ -1,7 +1,8 @@
 // The options scene run frame by frame as the frame driver runs it, on the runtime's bench (a
 // window that is never shown, the real display, scripted keys, recorded requests): its rows, the
 // values wrapping, cancel putting a value and its effect back, the name entry's request, and
-// what leaving does to the music system and user_data\Option.dat.
+// what leaving does to the music system and user_data\Option.dat (also one the start could not
+// read).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -46,6 +47,7 @@ class OptionsSceneTest : public ::testing::Test {
     g_SoundDefs.assign(3, DSSOUNDDEF{"se.wav", 1, 0});
     ASSERT_EQ(1, DS_LoadSoundSets(&g_SoundSets, &g_SoundDefs, 0));
     g_GameOption.SetDefault();
+    g_OptionFile.Reset();
     g_FrameDriver = cFrameDriver{};
     g_FrameDriver.m_nFrameRate = 60;
     g_FrameDriver.m_nFadeSpeed = 90;  // two frames a fade
@@ -63,6 +65,8 @@ class OptionsSceneTest : public ::testing::Test {
     for (DSSOUNDDATA& set : g_SoundSets) DS_ReleaseSoundSet(&set);
     DS_UnInit();
     g_Bgm.UnInit();
+    g_OptionFile.Reset();
+    ClearSaveNotice();
   }
 
   void Frame(std::initializer_list<int> keys = {}) {
@@ -243,6 +247,78 @@ TEST_F(OptionsSceneTest, LeavingSavesTheOptionsAndRestartsTheMusicToMatch) {
   EXPECT_EQ(0, g_GameOption.m_bBgm);
   EXPECT_EQ(6, g_GameOption.m_nSeVolume);
   RemoveDirectoryA(g_PathTable[kPathOption]);
+}
+
+// An Option.dat the start could not read is not saved over as the defaults: one table of how the
+// file stood at the start's load (another program holding it and letting it go before the options
+// are left, or holding on; damaged, one byte short; read-only; missing) and what leaving the
+// options after one change (the sound volume a step down) then does to it.
+TEST_F(OptionsSceneTest, AnOptionFileTheStartCouldNotReadIsNotSavedOverAsTheDefaults) {
+  using test::FileAt;
+  const struct {
+    FileAt at;
+    bool told;            // the save failed and said so; the file's bytes as they were
+    std::string content;  // the file afterwards (untold)
+    bool kept;            // the damaged bytes kept beside it
+  } cases[] = {
+      // Read again on leaving: the player's change goes over what the file holds.
+      {FileAt::HeldThenLetGo, false, "music 0 volume 6 name old", false},
+      {FileAt::HeldOn, true, "", false},
+      {FileAt::Damaged, false, "music 1 volume 6 name aaa", true},
+      {FileAt::ReadOnly, true, "", false},
+      {FileAt::Missing, false, "music 1 volume 6 name aaa", false},
+  };
+  const char* path = g_PathTable[kPathOption];
+  cGameOption old;
+  old.m_bBgm = 0;
+  old.m_nSeVolume = 3;
+  old.m_strName = "old";
+  ASSERT_EQ(1, old.Save(path));
+  const std::vector<uint8_t> oldBytes = test::ReadFileBytes(path);
+  const auto content = [&] {
+    cGameOption read;
+    if (!read.Load(path)) return std::string("unreadable");
+    return "music " + std::to_string(read.m_bBgm) + " volume " + std::to_string(read.m_nSeVolume) + " name " +
+           read.m_strName;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.at));
+    g_GameOption.SetDefault();
+    g_OptionFile.Reset();
+    ClearSaveNotice();
+    std::vector<uint8_t> before;
+    int volume = 0;
+    bool left = false, told = false;
+    {
+      test::FileStanding file(path, oldBytes, c.at);
+      before = file.Before();
+      LoadGameOptions();  // as the start
+      volume = g_GameOption.m_nSeVolume;
+      file.LetGoIf(FileAt::HeldThenLetGo);
+      Open();
+      Change(kOptionVolume);
+      Press(VK_DOWN);
+      Press(kDecideKey);
+      left = Leave(kCancelKey);
+      told = SaveNoticeUp() && SaveNoticeKind() == PlayerSave::Options;
+    }
+    EXPECT_EQ(c.told, told);
+    EXPECT_EQ(!c.told, left);
+    EXPECT_EQ(volume - 1, g_GameOption.m_nSeVolume) << "the player's change holds for this run";
+    if (c.told) {
+      EXPECT_EQ(before, test::ReadFileBytes(path));
+    } else {
+      EXPECT_EQ(c.content, content());
+      EXPECT_EQ(c.content.substr(0, 7) == "music 0" ? 0 : 1, g_GameOption.m_bBgm) << "the options are the file's";
+    }
+    const std::vector<std::string> kept = test::KeptBeside(path);
+    ASSERT_EQ(c.kept ? 1u : 0u, kept.size());
+    for (const std::string& copy : kept) {
+      EXPECT_EQ(before, test::ReadFileBytes(copy));
+      DeleteFileA(copy.c_str());
+    }
+  }
+  DeleteFileA(path);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The stage select scene run frame by frame as the frame driver runs it, on the runtime's bench:
 // the worlds listed, the scrolling of a long list, the rows and headings as the screen draws them
 // (recorded), starting a world's first stage (and a world whose file is missing), the row kept
-// for the next visit, and the ranking panel's buttons.
+// for the next visit, the ranking panel's buttons, and progress the title could not read.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "FrontEndBench.h"
+#include "TestSupport.h"
 #include "game/app/FrameDriver.h"
 #include "game/app/GameObjects.h"
+#include "game/app/ModeStart.h"
 #include "game/app/StageSelectScene.h"
 #include "game/graphics/DrawRecording.h"
 #include "game/model/Ranking.h"
@@ -342,6 +344,38 @@ TEST_F(StageSelectSceneTest, AChallengeProgressNotSavedIsToldUntilDecideOrCancel
   EXPECT_EQ("", notice(RecordFrame({kCancelKey})));
   EXPECT_FALSE(SaveNoticeUp());
   EXPECT_EQ(kSceneTitle, g_FrameDriver.m_nRequestedScene) << "the cancel acts as well";
+}
+
+// Challenge.dat held by another program as the title's "チャレンジ" reads it: the list reads it
+// again as it opens, and shows the worlds it holds cleared once it can.
+TEST_F(StageSelectSceneTest, ProgressTheTitleCouldNotReadShowsOnceItReads) {
+  CreateDirectoryA("user_data", nullptr);
+  CreateDirectoryA("user_data\\challenge", nullptr);
+  cSaveData saved;
+  saved.Reset();
+  saved.m_vStageResult.assign(15, cStageResult());
+  saved.m_vStageResult[0].m_bCleared = saved.m_vStageResult[2].m_bCleared = 1;
+  saved.m_nChallengeOpen = 4;
+  ASSERT_EQ(1, saved.Save(g_PathTable[kPathChallengeSave]));
+  const std::vector<uint8_t> bytes = test::ReadFileBytes(g_PathTable[kPathChallengeSave]);
+  for (const bool letGo : {true, false}) {
+    SCOPED_TRACE(letGo ? "let go before the list" : "held on");
+    HANDLE holder = CreateFileA(g_PathTable[kPathChallengeSave], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    StartChallenge();
+    EXPECT_EQ(0, g_PlayState.m_vStageResult[0].m_bCleared) << "a fresh progress while it is held";
+    if (letGo) CloseHandle(holder);
+    Open();
+    if (!letGo) CloseHandle(holder);
+    std::string cleared;
+    for (size_t i = 0; i < g_PlayState.m_vStageResult.size(); ++i)
+      if (g_PlayState.m_vStageResult[i].m_bCleared) cleared += std::to_string(i + 1) + " ";
+    EXPECT_EQ(letGo ? "1 3 " : "", cleared);
+    EXPECT_EQ(letGo ? 4 : 1, g_PlayState.m_nChallengeOpen);
+    EXPECT_EQ(bytes, test::ReadFileBytes(g_PathTable[kPathChallengeSave])) << "the list writes nothing";
+  }
+  g_ChallengeFile.Reset();
 }
 
 TEST_F(StageSelectSceneTest, CancelReturnsToTheTitle) {

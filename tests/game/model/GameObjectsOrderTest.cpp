@@ -33,7 +33,8 @@ const std::vector<std::string> kGameOrder = {
     // The stage being played, the world map, options, save slots and rankings.
     "g_Stage", "g_StageSettings", "g_StagePath", "g_bResolveStagePath", "g_bStageLoaded", "g_WorldMap",
     "common palette registered", "stage palette registered", "g_PlayState", "g_StartState",
-    "g_PrevStartState", "g_GameOption", "g_SaveSlotList",
+    "g_PrevStartState", "g_ChallengeFile", "g_GameOption", "g_OptionFile",
+    "g_SaveSlotList",
     "g_RankingTable",
     // Goes first: a stage being read is read to its end before the objects it reads into go.
     "stage loader stop"};

@@ -100,6 +100,19 @@ class ShotsTest : public test::FlowFixture {
 
   void Fire() { FireShots(m_pScene->m_Objects.m_Shots, m_Chara, m_Run, Detail()); }
 
+  // The command becomes a summon of kind `kind` (13 blocks, 14 characters, 15 items) of entry 1
+  // of the common palette: one object, straight ahead.
+  void SummonCommand(int kind) {
+    m_Command = Command(kind, 0);
+    m_Command.m_pShot = std::make_shared<cEdShot>();
+    m_Run.m_pCommand = &m_Command;
+    Detail().m_cSummonPalette = 0;
+    Detail().m_sSummonIndex = 1;
+    Detail().m_cCount = 1;
+    Detail().m_cFormation = 0;
+    Detail().m_cDirection = 0;
+  }
+
   std::vector<const cShotObject*> Shots() const {
     std::vector<const cShotObject*> out;
     for (const cShotObject& s : m_pScene->m_Objects.m_Shots) out.push_back(&s);
@@ -325,13 +338,8 @@ TEST_F(ShotsTest, SummonsBySpreadOrBurstShareOneBox) {
   item.m_sGraphic = 1;
   item.m_cGiant = 1;
   g_CommonPalette.m_vItem.assign(2, item);
-  m_Command = Command(15, 0);
-  m_Command.m_pShot = std::make_shared<cEdShot>();
-  m_Run.m_pCommand = &m_Command;
-  Detail().m_cSummonPalette = 0;
-  Detail().m_sSummonIndex = 1;
+  SummonCommand(15);
   Detail().m_cCount = 3;
-  Detail().m_cDirection = 0;
   Detail().m_sFormationParam[0] = 30;
   for (int formation : {2, 4}) {
     for (auto it = StageObjects().m_Items.begin(); it != StageObjects().m_Items.end();) it = StageObjects().RemoveItem(it);
@@ -355,17 +363,58 @@ TEST_F(ShotsTest, UnresolvedChoicesCreateNothing) {
   record.m_sGraphic = 1;
   record.m_nHP = 1;
   g_CommonPalette.m_vChara.assign(2, record);
-  m_Command = Command(14, 0);
-  m_Command.m_pShot = std::make_shared<cEdShot>();
-  m_Run.m_pCommand = &m_Command;
-  Detail().m_cCount = 1;
-  Detail().m_cFormation = 0;
-  Detail().m_cDirection = 0;
-  Detail().m_sSummonIndex = 1;
+  SummonCommand(14);
   Detail().m_cFactionMode = 3;
   FireCharaSummons(m_Chara, m_Run, Detail());
   EXPECT_TRUE(StageObjects().m_Charas.empty());
   g_CommonPalette.m_vChara.clear();
+}
+
+// A character summoned with a faction the play keeps no list for (the summon dialog offers 8 for
+// "番号で指定"; a palette record or a user changed by hand may hold another) takes the nearest
+// faction there is, and the play goes on: one report-log line for the attempt.
+TEST_F(ShotsTest, ASummonedCharacterTakesTheNearestFactionThereIs) {
+  test::TempDir dir;
+  ASSERT_EQ(1, InitReportLog(dir.File("report.txt").c_str()));
+  cEdChara record;
+  record.m_sGraphic = 1;
+  record.m_nHP = 1;
+  g_CommonPalette.m_vChara.assign(2, record);
+  SummonCommand(14);
+  const char userFaction = m_Chara.m_Record.m_cFaction;
+  struct Case {
+    const char* what;
+    int mode;         // "勢力": 0 the palette's, 1 the user's, 2 the number
+    int faction;      // what that mode reads
+    int summoned;
+  } cases[] = {
+      {"number 8, as the dialog offers", 2, 8, 7},
+      {"number 7", 2, 7, 7},
+      {"number 0", 2, 0, 0},
+      {"number -1", 2, -1, 0},
+      {"number 127", 2, 127, 7},
+      {"the palette's 12", 0, 12, 7},
+      {"the user's 9", 1, 9, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Detail().m_cFactionMode = static_cast<char>(c.mode);
+    Detail().m_cFaction = static_cast<char>(c.mode == 2 ? c.faction : 3);
+    g_CommonPalette.m_vChara[1].m_cFaction = static_cast<char>(c.mode == 0 ? c.faction : 3);
+    m_Chara.m_Record.m_cFaction = static_cast<char>(c.mode == 1 ? c.faction : 3);
+    const size_t before = StageObjects().m_Charas.size();
+    FireCharaSummons(m_Chara, m_Run, Detail());
+    ASSERT_EQ(before + 1, StageObjects().m_Charas.size());
+    const cNpcChara& made = StageObjects().m_Charas.back();
+    EXPECT_EQ(c.summoned, made.m_nFaction);
+    EXPECT_EQ(c.summoned, made.m_Record.m_cFaction);
+    EXPECT_EQ(c.summoned, StageObjects().FactionListOf(made.m_Self));
+  }
+  m_Chara.m_Record.m_cFaction = userFaction;
+  g_CommonPalette.m_vChara.clear();
+  const std::vector<std::string> lines = test::ReadLines(dir.File("report.txt"));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("勢力 8 のキャラは召喚できません")) << lines[0];
 }
 
 // ---- the aim angle ----
