@@ -196,8 +196,10 @@ void cStageResting::FollowOrWake(const cRestingHolders::cTurned& turned, const C
     const cContactSide side{static_cast<uint8_t>(takesPart ? 1 : 0), filed->body.changes};
     if (!takesPart || !m_Charas.BodyOfOtherListTouches(entry.m_nFactionList, c.m_HitBody, side)) {
       m_Charas.Restate(slot, appears ? 0 : 1, side);
-      // A list that latched once it held asks no more.
+      // A list that latched once it held asks no more, so no walk takes its screen rectangle again
+      // (the asking that turned it took it at this walk's scroll).
       const int32_t gate = appears && c.m_Record.m_bOnceTrue ? -1 : turned.gate;
+      if (gate < 0) m_vnFollows[static_cast<size_t>(slot)] &= static_cast<uint8_t>(~kTakesScreen);
       m_Holders.FileChara(slot, gate, appears, -1, m_Holders.MeasuresHeroes(gate) ? c.HolderPlace() : cHolderPlace());
       cRestingCheck::NoteRest(c);
       return;
