@@ -166,6 +166,9 @@ cEdChara GroupMemberNearTheHero(int group, int index) {
 // appearance asks nothing, a variable of the few the stage's turrets flip (lists that differ in a
 // field alone), conditions of any kind, or both; in a group (with a member near the hero), giants,
 // harmless, with a flow of a touch, targeting the hero, nobody or another member.
+// The faction of the intruders a pile's members target: no other piece is of it.
+constexpr int kIntruderFaction = 6;
+
 cPiece AnyPile(cSeedDraws& d, int width) {
   const int x0 = d.In(20, width - 12), x1 = std::min(width - 2, x0 + d.In(2, 14));
   const int faction = d.In(1, 3), hp = d.OneIn(2) ? 5 : 0, asks = d.In(0, 3);
@@ -195,13 +198,14 @@ cPiece AnyPile(cSeedDraws& d, int width) {
   if (touch) what += ", with a flow of a touch";
   if (harmless) what += ", harmless";
   const uint32_t seed = d.Next();
-  // Whom its members target: the hero (every character's first target), nobody, or another
-  // member, taken before the stage starts (a target its conditions read is the hero's place, none
-  // at all, or a character's).
+  // Whom its members target: the hero (every character's first target), nobody, another member,
+  // or an intruder walking into the pile, taken before the stage starts (a target its conditions
+  // read is the hero's place, none at all, or a character's, standing or moving).
   cSeedDraws more(seed ^ 0x5bd1e995u);
-  const int whom = more.In(0, 3);
+  const int whom = more.In(0, 4);
   if (whom == 2) what += ", targeting nobody";
   if (whom == 3) what += ", each targeting another";
+  if (whom == 4) what += ", targeting an intruder of faction 6 that walks into it";
   return {what, [=] {
             cSeedDraws each(seed);
             int n = 0;
@@ -223,7 +227,9 @@ cPiece AnyPile(cSeedDraws& d, int width) {
               if (touch) c.m_vFlow = {WhenTouchingACharacter()};
               if (whom == 2) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(kFactionOfNobody, 0, 1)));
               if (whom == 3) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(c.m_cFaction, 0, 1)));
+              if (whom == 4) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(kIntruderFaction, 0, 1)));
             });
+            if (whom == 4) g_Stage.m_vChara.push_back(Intruder(x0 - 2, kIntruderFaction));
             if (group && member) g_Stage.m_vChara.push_back(GroupMemberNearTheHero(groupNo, memberVariable));
           }};
 }
@@ -368,10 +374,17 @@ std::string Difference(cRestingPlay& play, const cStage& stage) {
   return {};
 }
 
-// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to 16.
+// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to
+// 16 and 88 (a list on the distance to the target that latches while the screen scrolls).
 std::vector<uint32_t> Seeds() {
   const char* given = std::getenv("TARVIX_RESTING_SEEDS");
-  const std::string text = given && *given ? given : "1:16";
+  if (!given || !*given) {
+    std::vector<uint32_t> fixed;
+    for (uint32_t seed = 1; seed <= 16; ++seed) fixed.push_back(seed);
+    fixed.push_back(88);
+    return fixed;
+  }
+  const std::string text = given;
   const size_t colon = text.find(':');
   const uint32_t first = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
   const uint32_t count =
