@@ -560,21 +560,15 @@ int JudgeItemGate(const std::vector<cEdCond>& conditions, int judge, cChara*) {
 
 // A resting holder whose gate's answer turned to `appears` (cStageResting::CharaFollow), which
 // may follow it where the screen stands aside (FollowsOf): its appearance marked as its visit
-// would mark it (its gate latched when the list holds), when that leaves it off the screen and
-// out of its range.
+// would mark it (its gate latched when the list holds). One that this puts in its action range is
+// found by the walk's search of the screen's range as it begins (cRestingCharas::InRangeOfScreen),
+// which has the walk visit it.
 bool FollowGate(cNpcChara& c, bool appears, std::vector<uint8_t>& groups) {
-  const int32_t appeared = c.m_bAppeared, onScreen = c.m_bOnScreen, inRange = c.m_bInRange;
-  const uint8_t latched = c.m_bAppearLatched;
   MarkAppearanceAs(c, AppearanceGate(c.m_Record.m_vCond, c.m_Record.m_bOnceTrue, c.m_bAppearLatched, [appears] {
                         return appears;
                       }) != 0,
                    groups);
-  if (!c.m_bOnScreen && !(c.m_bAppeared && c.m_bInRange)) return true;
-  c.m_bAppeared = appeared;
-  c.m_bOnScreen = onScreen;
-  c.m_bInRange = inRange;
-  c.m_bAppearLatched = latched;
-  return false;
+  return true;
 }
 
 // The check of the tests (cRestingCheck): every character the walk passed over rests, a visit

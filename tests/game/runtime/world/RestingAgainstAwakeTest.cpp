@@ -165,7 +165,8 @@ cEdChara GroupMemberNearTheHero(int group, int index) {
 // A pile of the sample's characters off the screen, each changed as the piece's draws say: its
 // appearance asks nothing, a variable of the few the stage's turrets flip (lists that differ in a
 // field alone), conditions of any kind, or both; in a group (with a member near the hero), giants,
-// harmless, with a flow of a touch, targeting the hero, nobody or another member.
+// harmless, with a flow of a touch, targeting the hero, nobody, another member or an intruder,
+// acting where its rows are on the screen.
 // The faction of the intruders a pile's members target: no other piece is of it.
 constexpr int kIntruderFaction = 6;
 
@@ -206,11 +207,15 @@ cPiece AnyPile(cSeedDraws& d, int width) {
   if (whom == 2) what += ", targeting nobody";
   if (whom == 3) what += ", each targeting another";
   if (whom == 4) what += ", targeting an intruder of faction 6 that walks into it";
+  // Its action range: 画面内, or Y座標のみ画面内 (its rows are on the screen: it acts as it appears).
+  const bool rowsOnly = more.OneIn(4);
+  if (rowsOnly) what += ", acting where its rows are on the screen";
   return {what, [=] {
             cSeedDraws each(seed);
             int n = 0;
             Pile(x0, x1, faction, hp, hover ? 4 : 9, [&](cEdChara& c) {
               if (hover) Hovering(c);
+              if (rowsOnly) c.m_cActionRange = 2;
               c.m_vCond = list;
               if (!list.empty() && mixed && each.OneIn(2)) c.m_vCond = {AnyCondition(each)};
               c.m_cJudge = static_cast<char>(anyJudge ? kJudgeAny : kJudgeAll);
