@@ -20,6 +20,7 @@
 #include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "RestingPlay.h"
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -34,7 +35,6 @@
 #include "game/runtime/objects/Hero.h"
 #include "game/runtime/play/InputState.h"
 #include "game/runtime/behaviour/ItemCommands.h"
-#include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/play/MainRequests.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/play/PlayEnvironment.h"
@@ -414,13 +414,7 @@ TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
 TEST_F(BoundsTest, SummonsThatStayAwakeWithoutActingStopAtTheAwakeBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
-  cEdCond never;
-  never.m_cKind = kCondStatus;
-  never.m_cIndex = kFieldHp;
-  never.m_cCompare = 4;
-  never.m_cSource = 1;
-  never.m_nRandMin = 1000000;
-  never.m_nRandMax = 1000001;
+  const cEdCond never = test::HpAgainstRandom(4, 1000000, 1000001);
   cEdChara gated = Chara(0, 0, kOperatedByComputer);
   gated.m_cCloneCount = 32;
   gated.m_vCond = {never};

@@ -459,14 +459,7 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(moving.m_Record.m_cBlock);
   // An appearance condition on a random number (its HP at least a random 0 or 1: it appears)
   // keeps it from resting.
-  cEdCond random;
-  random.m_cKind = kCondStatus;
-  random.m_cIndex = kFieldHp;
-  random.m_cCompare = 2;
-  random.m_cSource = 1;
-  random.m_nRandMin = 0;
-  random.m_nRandMax = 1;
-  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {random};
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {test::HpAgainstRandom(2, 0, 1)};
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
