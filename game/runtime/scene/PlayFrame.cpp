@@ -845,30 +845,21 @@ void ItemAppearance(cItemObject& item) {
 // item's conditions read the stage's first player and the system, whose answer the owner
 // watches: RestingHolders.h), stands off the screen, and the hero does not touch it (the touch
 // pass tells the hero so only while it is awake).
-// Its place alone (ItemPlaceChangesNothing): off the screen, untouched.
-bool ItemPlaceChangesNothing(const cItemObject& item, const cHero* hero) {
-  if (item.m_bOnScreen) return false;
-  return !hero || hero->IsNotTouching(item.m_nSerial);
-}
 bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
   if (item.AsksToAppear() && cRestingHolders::ReadsOf(item.m_Item.m_vCond, true) != cRestingHolders::kReadsShared)
     return false;
-  return ItemPlaceChangesNothing(item, hero);
+  if (item.m_bOnScreen) return false;
+  return !hero || hero->IsNotTouching(item.m_nSerial);
 }
 
 // A resting item whose gate's answer turned to `appears` (cStageResting::ItemFollow): its
-// appearance marked as its visit would (its gate latched when the list holds), when that visit
-// would change nothing else (its place stays off the screen and untouched).
-bool FollowItemGate(cItemObject& item, bool appears, const cHero* hero) {
-  const int32_t appeared = item.m_bAppeared, onScreen = item.m_bOnScreen;
-  const uint8_t latched = item.m_bAppearLatched;
+// appearance marked as its visit would (its gate latched when the list holds). It rests off the
+// screen, where the hero cannot touch it; one the screen reaches is visited by the walk
+// (cStageResting::BeginItemWalk).
+bool FollowItemGate(cItemObject& item, bool appears) {
   ItemAppearanceAs(item, AppearanceGate(item.m_Item.m_vCond, item.m_Item.m_bOnceTrue, item.m_bAppearLatched,
                                         [appears] { return appears; }) != 0);
-  if (ItemPlaceChangesNothing(item, hero)) return true;
-  item.m_bAppeared = appeared;
-  item.m_bOnScreen = onScreen;
-  item.m_bAppearLatched = latched;
-  return false;
+  return true;
 }
 
 // The check of the tests (cRestingCheck) for the items: every item the walk passed over rests,
@@ -903,7 +894,7 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  const auto follow = [hero](cItemObject& item, bool appears) { return FollowItemGate(item, appears, hero); };
+  const auto follow = [](cItemObject& item, bool appears) { return FollowItemGate(item, appears); };
   for (const cItemHandle& handle :
        objects.m_Resting.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate, follow)) {
     cItemObject* item = objects.FindItem(handle);
