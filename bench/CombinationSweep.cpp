@@ -20,7 +20,8 @@
 //    variable that the first actor turns between 0 and 1 every frame, which the pile's appearance
 //    reads.
 //  - group: a pile in one group, in sixty, and in one group with a member on the screen.
-//  - range: the pile's action range 画面内, X座標のみ画面内, Y座標のみ画面内, 全範囲.
+//  - range: the pile's action range 画面内, X座標のみ画面内, Y座標のみ画面内, 全範囲, and 全範囲
+//    flying still in the air.
 //  - life: the actors each summon a walker (or a coin) every frame 800 dots off the screen, with
 //    a life time of 999.9 s and without.
 //  - shots: the actors fire ten harmless shots every 0.1 s, living 1 s, aimed at or homing on the
@@ -383,6 +384,15 @@ void AddGroupAndRangeCombinations(std::vector<cCombination>& out) {
     c.chara = [range](cEdChara& chara, size_t, int, int) { chara.m_cActionRange = static_cast<char>(range); };
     out.push_back(c);
   }
+  // The pile acting wherever it stands, flying still in the air: each sub-step leaves it as it is.
+  cCombination still;
+  still.group = "range";
+  still.name = std::string("action range ") + ranges[3] + ", flying still";
+  still.chara = [](cEdChara& chara, size_t, int, int) {
+    chara.m_cActionRange = 3;
+    chara.m_cFlying = kFlightPass;
+  };
+  out.push_back(still);
 }
 
 // A summon of the stage palette's first entry (a walker or a coin), 800 dots to the right.

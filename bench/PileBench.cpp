@@ -41,7 +41,12 @@
 //  - giants: no turrets; 20 000 walkers made giant ("巨大化" 2: each body over its neighbours'),
 //    of two factions in a checkerboard, and of one faction, with "画面外ではダメージを受けない" on;
 //    and of two factions with damage off the screen, their contact changing nothing (no body
-//    power or impact, no flow).
+//    power or impact, no flow), and hurting (body power 1, or impact 2) with a guard of 30
+//    frames between two hits of a pair.
+//  - standing: no turrets; 10 000 walkers without flows whose action range is "全範囲", each
+//    standing on a block of its own off the screen (every other row from row 26 down), as many
+//    flying there ("飛行", passing through blocks), still in the air, and as many on blocks from
+//    row 10 down, the first screen among them.
 // Each row: the frames' mean, p95 and worst (a scene frame: its logic and its drawing) after a
 // warm-up, the process's committed memory at the start, the middle and the end of the frames,
 // and what the row made. Goals: a mean within 16.7 ms, at most 2 MB more over the second half.
@@ -528,6 +533,59 @@ void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal
                                        : factions == 1 ? " giants of one faction, no damage off the screen"
                                                        : " giants of two factions, a contact that changes nothing"),
                pile);
+  }
+  // Two factions with damage off the screen whose bodies hurt (body power 1, or impact 2 alone):
+  // after a hit each of a pair is guarded against the other for the stage's guard (30 frames),
+  // and their contact changes nothing until it ends.
+  for (const bool impact : {false, true}) {
+    MakeStage({}, 0);
+    g_Stage.m_bNoDamageOffScreen = 0;
+    cEdChara giant = PileWalker();
+    giant.m_cGiant = 2;
+    giant.m_nHP = 100000;
+    giant.m_nBodyPower = impact ? 0 : 1;
+    giant.m_cBodyImpact = static_cast<char>(impact ? 2 : 0);
+    giant.m_vFlow.clear();
+    PlacePile(pile, [&](int x, int y) {
+      giant.m_cFaction = static_cast<char>(kPileFaction + (x + y) % 2);
+      g_Stage.m_vChara.push_back(At(giant, x, y));
+    });
+    RestingRow(play, frames, goal,
+               std::to_string(pile) + (impact ? " giants of two factions, impact 2, guarded between hits"
+                                              : " giants of two factions, body power 1, guarded between hits"),
+               pile);
+  }
+}
+
+void MeasureStandingCharas(cPlayBench& play, int frames, const GoalSink& goal) {
+  PrintHeader("walkers acting wherever they stand off the screen, 512 x 512");
+  const size_t pile = 10000;
+  // Each on a block of its own (every other row from row 26 down), flying in the air there, and
+  // on blocks from row 10 down, the first screen among them.
+  struct {
+    bool flying;
+    int top;
+    const char* what;
+  } const rows[] = {{false, 26, " walkers acting everywhere, standing on blocks"},
+                    {true, 26, " walkers acting everywhere, flying still"},
+                    {false, 10, " walkers acting everywhere, standing on blocks, the screen among them"}};
+  for (const auto& row : rows) {
+    const bool flying = row.flying;
+    MakeStage({}, 0);
+    cEdChara walker = PileWalker();
+    walker.m_cActionRange = 3;  // 全範囲
+    walker.m_cFlying = static_cast<char>(flying ? kFlightPass : 0);
+    cEdBlock floor = g_CommonPalette.m_vBlock.at(sample::kBlockGround);
+    size_t placed = 0;
+    for (int y = row.top; y + 1 < kSize && placed < pile; y += 2) {
+      for (int x = 0; x < kSize && placed < pile; ++x, ++placed) {
+        g_Stage.m_vChara.push_back(At(walker, x, y));
+        floor.m_sX = static_cast<int16_t>(x);
+        floor.m_sY = static_cast<int16_t>(y + 1);
+        if (!flying) g_Stage.m_vBlock.push_back(floor);
+      }
+    }
+    RestingRow(play, frames, goal, std::to_string(pile) + row.what, pile);
   }
 }
 

@@ -52,4 +52,8 @@ void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal);
 // damage off the screen.
 void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal);
 
+// 10 000 walkers without flows that act wherever they stand ("全範囲"), each standing on a block
+// off the screen, flying still there, and on blocks with the first screen among them.
+void MeasureStandingCharas(cPlayBench& play, int frames, const GoalSink& goal);
+
 }  // namespace bench

@@ -44,7 +44,8 @@
 //  - deaths, searches for the nearest character and homing shots beside piles of resting
 //    characters, and a pile of items with items summoned beside it (bench/PileBench.cpp).
 //  - piles whose appearance reads a stage variable, a pile in one group, and overlapping giants
-//    of two factions with no damage off the screen (bench/PileBench.cpp: holders, giants).
+//    of two factions with no damage off the screen, and walkers of 全範囲 standing on blocks
+//    (bench/PileBench.cpp: holders, giants, standing).
 //  - the sweep of what a maker can combine beside piles of 0 and 100 000: for each combination
 //    what the frame's passes visited against what was awake, acting, on the screen or an answer,
 //    and the frame's time (bench/CombinationSweep.cpp; `sweep`, not run by default: about seven
@@ -58,7 +59,7 @@
 // for the frames of each case.
 // Usage: play_bench.exe [project default folder] [frames] [parts]
 //   parts: some of own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,bound,flows,commands,
-//   chain,storm,still,deaths,nearest,byid,filtered,first,homing,items,countdowns,holders,giants,sweep
+//   chain,storm,still,deaths,nearest,byid,filtered,first,homing,items,countdowns,holders,giants,standing,sweep
 //   separated by commas (all but sweep by default; crowd includes bound, nearest includes byid, filtered
 //   and first). `commands` and `chain` play 3 000 frames a row unless `frames` is given, `storm` 600
 //   (its crossfire 120).
@@ -1171,14 +1172,15 @@ int main(int argc, char** argv) {
   const std::string parts =
       argc > 3 ? "," + std::string(argv[3]) + ","
                : ",own,acting,effects,setup,shots,sounds,music,tunes,thunder,crowd,flows,commands,chain,storm,still,"
-                 "deaths,nearest,homing,items,countdowns,holders,giants,";
+                 "deaths,nearest,homing,items,countdowns,holders,giants,standing,";
   const auto part = [&](const char* name) { return parts.find("," + std::string(name) + ",") != std::string::npos; };
   // One core, as the game thread has.
   SetThreadAffinityMask(GetCurrentThread(), 1);
   if (part("own") || part("acting") || part("effects") || part("setup") || part("shots") || part("sounds") ||
       part("music") || part("tunes") || part("thunder") || part("crowd") || part("bound") || part("flows") ||
       part("deaths") || part("nearest") || part("byid") || part("filtered") || part("first") || part("homing") ||
-      part("items") || part("countdowns") || part("holders") || part("giants") || part("sweep")) {
+      part("items") || part("countdowns") || part("holders") || part("giants") || part("standing") ||
+      part("sweep")) {
     bench::cFolderProject source(project, "data\\stgq\\stage1.stgq_677");
     bench::cPlayBench play(source, bench::BenchDisplay::DirectDraw);
     if (!play.Open()) {
@@ -1216,6 +1218,7 @@ int main(int argc, char** argv) {
     if (part("countdowns")) bench::MeasureCountdownPiles(play, frames, AddGoal);
     if (part("holders")) bench::MeasureHolderPiles(play, frames, AddGoal);
     if (part("giants")) bench::MeasureOverlappingGiants(play, frames, AddGoal);
+    if (part("standing")) bench::MeasureStandingCharas(play, frames, AddGoal);
     if (part("sweep")) {
       const char* rows = getenv("TARVIX_SWEEP_ROWS");
       bench::MeasureCombinations(play, frames, rows ? rows : "", AddGoal);

@@ -157,6 +157,27 @@ int cAnime::Step() {
   return GetPattern();
 }
 
+void cAnime::StepBy(int64_t ticks) {
+  if (!m_pTables || ticks <= 0) return;
+  // A position is a frame and a tick within its duration, so the tables hold no more positions
+  // than ticks (a frame of no duration counting one): after that many ticks the animation is on
+  // the cycle it goes round for ever, which is no longer.
+  int64_t positions = 0;
+  for (const AnimeStepList& table : *m_pTables)
+    for (const AnimeStep& step : table) positions += std::max<int64_t>(step.m_nDuration, 1);
+  const int64_t lead = std::min(ticks, positions);
+  for (int64_t n = 0; n < lead; ++n) Step();
+  ticks -= lead;
+  if (ticks == 0) return;
+  const Position start{m_nTable, m_nFrame, m_nTick};
+  int64_t cycle = 0;
+  do {
+    Step();
+    ++cycle;
+  } while (m_nTable != start.m_nTable || m_nFrame != start.m_nFrame || m_nTick != start.m_nTick);
+  for (int64_t n = ticks % cycle; n > 0; --n) Step();
+}
+
 int cAnime::PeekStep() const {
   if (!m_pTables) return 0;
   return PatternAt(Next());

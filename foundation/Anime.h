@@ -43,6 +43,9 @@ class cAnime {
   int Change(int table, int force);
   // One tick; the pattern of the frame after it (0 without tables).
   int Step();
+  // `ticks` ticks, as that many Steps leave the animation, in a time bounded by the tables' ticks
+  // (past them the animation goes round a cycle, taken once).
+  void StepBy(int64_t ticks);
   // The pattern Step would return, the animation left as it is.
   int PeekStep() const;
   int GetPattern() const;

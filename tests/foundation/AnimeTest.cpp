@@ -75,6 +75,34 @@ TEST(Anime, TerminatorsLoopHoldJumpAndEnd) {
   EXPECT_EQ((std::vector<int>{3, -4, -4, -4}), Steps(anime, 4)) << "the end mark stays current";
 }
 
+// Many ticks at once leave the animation where as many single ticks do: on a loop, a hold, a jump
+// into a table that loops after a lead-in of its own, an end mark, and from a frame's middle.
+TEST(Anime, StepByLeavesTheAnimationWhereAsManyStepsDo) {
+  const std::vector<AnimeStepList> intoALoop = {{{7, 3, 0}, {-3, 1, 0}}, {{4, 2, 0}, {5, 3, 0}, {-2, 0, 0}}};
+  struct cCase {
+    const char* what;
+    bool built;  // kTables, else intoALoop
+    int table, lead;
+  } const cases[] = {{"a loop", true, 0, 0},  {"a hold", true, 1, 0},        {"a jump to itself", true, 2, 0},
+                     {"an end mark", true, 4, 0}, {"a jump into a loop", false, 0, 0}, {"from a frame's middle", false, 0, 4}};
+  for (const cCase& c : cases) {
+    for (const int64_t ticks : {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{5}, int64_t{37}, int64_t{100003}}) {
+      cAnime stepped, at;
+      for (cAnime* anime : {&stepped, &at}) {
+        if (c.built) anime->Build(kTables);
+        else anime->Build(intoALoop);
+        anime->Set(c.table, 1);
+        Steps(*anime, c.lead);
+      }
+      for (int64_t n = 0; n < ticks; ++n) stepped.Step();
+      at.StepBy(ticks);
+      EXPECT_EQ(stepped.Table(), at.Table()) << c.what << ", " << ticks << " ticks";
+      EXPECT_EQ(stepped.Frame(), at.Frame()) << c.what << ", " << ticks << " ticks";
+      EXPECT_EQ(stepped.Tick(), at.Tick()) << c.what << ", " << ticks << " ticks";
+    }
+  }
+}
+
 // PeekStep tells what Step will give and changes nothing, through every terminator.
 TEST(Anime, PeekStepTellsTheNextStepAndChangesNothing) {
   for (int table = 0; table < 5; ++table) {

@@ -172,8 +172,20 @@ class cChara : public cStageObject {
   // pass, HitPass.cpp): a flow of "キャラに当たった時" may start on this one, or its body hurts
   // the other ("体当たりの威力" or "体当たりの衝撃"). A contact of two characters neither of which
   // can changes nothing.
-  bool ContactCanChange() const {
-    return m_FlowTriggers.MayHave(kTriggerHitChara) || m_Record.m_nBodyPower != 0 || m_Record.m_cBodyImpact != 0;
+  bool ContactCanChange() const { return m_FlowTriggers.MayHave(kTriggerHitChara) || BodyHurts(); }
+  // Whether its body hurts a character it touches ("体当たりの威力" or "体当たりの衝撃"), and
+  // whether a contact with `other` now hurts this one: the other's body hurts and this one is not
+  // immune to it (its invincibility, or its guard against that character after a hit from it).
+  bool BodyHurts() const { return m_Record.m_nBodyPower != 0 || m_Record.m_cBodyImpact != 0; }
+  bool HurtBy(const cChara& other) const { return other.BodyHurts() && !IsImmuneTo(other.m_nSerial); }
+  // Whether the contact of bodies of `a` and `b`, met now, changes something: a flow of
+  // "キャラに当たった時" may start on either, or either hurts the other (HurtBy). A pair that the
+  // hit pass meets by BodiesMeet (BodyContact.h) whose contact changes nothing now (each guarded
+  // against the other's body, neither with a flow of the touch) fires nothing, hurts nobody and
+  // pushes nothing (the impact comes with a hit), and stays so until one of the guards ends.
+  static bool ContactChangesNow(const cChara& a, const cChara& b) {
+    return a.m_FlowTriggers.MayHave(kTriggerHitChara) || b.m_FlowTriggers.MayHave(kTriggerHitChara) || a.HurtBy(b) ||
+           b.HurtBy(a);
   }
   // Whether its appearance gate asks its conditions (GateAsks, BlockMap.h).
   bool AsksToAppear() const { return GateAsks(m_Record.m_vCond, m_Record.m_bOnceTrue, m_bAppearLatched); }

@@ -25,15 +25,22 @@ bool MayChange(const char* name) { return std::strcmp(name, "m_Target") == 0; }
 // handle then names nothing, though nothing of the resting one changed.
 class cPrintVisitor : public cPlayStateVisitor {
  public:
+  explicit cPrintVisitor(bool placeInAnimation) : m_bPlaceInAnimation(placeInAnimation) {}
   void Begin(const char* name, int) override {
     if (m_nSkipped > 0 || (m_nDepth == 0 && MayChange(name))) ++m_nSkipped;
     ++m_nDepth;
+    m_bInAnimation = m_nDepth == 1 && std::strcmp(name, "m_Anime") == 0;
   }
   void End() override {
     --m_nDepth;
     if (m_nSkipped > 0) --m_nSkipped;
+    m_bInAnimation = false;
   }
-  void Int(const char* name, int64_t value) override { Mix(name, static_cast<uint64_t>(value)); }
+  void Int(const char* name, int64_t value) override {
+    if (!m_bPlaceInAnimation && m_bInAnimation && (std::strcmp(name, "frame") == 0 || std::strcmp(name, "tick") == 0))
+      return;
+    Mix(name, static_cast<uint64_t>(value));
+  }
   void Real(const char* name, double value) override {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -54,6 +61,8 @@ class cPrintVisitor : public cPlayStateVisitor {
   uint64_t m_nHash = 1469598103934665603ull;
   int m_nDepth = 0;
   int m_nSkipped = 0;
+  bool m_bPlaceInAnimation;
+  bool m_bInAnimation = false;  // in the character's own animation (VisitAnime)
 };
 cCheckState& CheckState() {
   static cCheckState state;
@@ -82,16 +91,11 @@ void cRestingCheck::Fault(const char* what, int64_t serial) {
 
 size_t cRestingCheck::Faults() { return CheckState().faults; }
 
-namespace {
-
-// The character's play state, as a number, but for the fields that may change while it rests.
-uint64_t Print(const cNpcChara& chara) {
-  cPrintVisitor visitor;
+uint64_t cRestingCheck::Print(const cNpcChara& chara, bool placeInAnimation) {
+  cPrintVisitor visitor(placeInAnimation);
   chara.Visit(visitor);
   return visitor.Hash();
 }
-
-}  // namespace
 
 void cRestingCheck::NoteRest(const cNpcChara& chara) {
   if (Enabled()) CheckState().prints[chara.m_Self.m_nSerial] = Print(chara);

@@ -27,6 +27,12 @@ class cRestingCheck {
   static void NoteRest(const cNpcChara& chara);
   // A fault when the resting character has changed since it came to rest.
   static void CheckUnchanged(const cNpcChara& chara);
+  // The character's play state as one number, but for the fields that may change while it rests
+  // (the check compares them; the walk finds a still character by them, cStageResting::NoteStill).
+  // With `placeInAnimation` false its place in its animation (the frame and the tick, not the
+  // table) is left out: the drawing's advance steps it, and the step of a character without flows
+  // changes it only with the table.
+  static uint64_t Print(const cNpcChara& chara, bool placeInAnimation = true);
   // The faults reported since the check was installed.
   static size_t Faults();
 };

@@ -296,7 +296,10 @@ cNpcChara& cStageObjects::Enlist() {
   entry.m_Node = node;
   added.m_Self = cCharaHandle{slot, entry.m_nSerial};
   List(entry, added.m_Self, added.m_nFaction);
-  if (added.m_Record.m_cBlock) entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+  if (added.m_Record.m_cBlock) {
+    entry.m_nBlockEntry = m_BlockIndex.Add(added, entry.m_nSerial);
+    m_Resting.WakeStillAround(cHitRect{added.m_dX, added.m_dY, added.m_dRight, added.m_dBottom});
+  }
   // The next walk visits it.
   m_Resting.CharaCame(added.m_Self);
   return added;
@@ -334,7 +337,7 @@ void cStageObjects::KeepBlockCharas() {
   }
   for (const std::vector<cCharaHandle>* list : {&m_Resting.Awake(), &m_Resting.Stirred()})
     for (const cCharaHandle& handle : *list)
-      if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+      if (const cCharaSlot* entry = CharaSlotOf(handle)) TakeBlockChara(*entry);
   m_BlockIndex.KeepAsTaken();
 }
 
@@ -343,7 +346,23 @@ void cStageObjects::BlockCharaMoved(const cChara& chara) {
 }
 
 void cStageObjects::BlockCharaMoved(cCharaHandle handle) {
-  if (const cCharaSlot* entry = CharaSlotOf(handle)) m_BlockIndex.Update(entry->m_nBlockEntry);
+  if (const cCharaSlot* entry = CharaSlotOf(handle)) TakeBlockChara(*entry);
+}
+
+void cStageObjects::TakeBlockChara(const cCharaSlot& entry) {
+  m_BlockIndex.Update(entry.m_nBlockEntry);
+  if (entry.m_nBlockEntry >= 0 && entry.m_pChara) {
+    const cChara& c = *entry.m_pChara;
+    m_Resting.WakeStillAround(cHitRect{c.m_dX, c.m_dY, c.m_dRight, c.m_dBottom});
+  }
+}
+
+void cStageObjects::ChangeBlock(int index, const cEdBlock& block) {
+  m_BlockMap.ChangeBlock(index, block);
+  if (index < 0 || index >= m_BlockMap.Size() || !g_pStagePlay) return;
+  const int shift = AxisX().m_nPitchShift;
+  const double left = static_cast<double>(index & ((1 << shift) - 1)) * 32, top = static_cast<double>(index >> shift) * 32;
+  m_Resting.WakeStillAround(cHitRect{left, top, left + 31, top + 31});
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {

@@ -538,8 +538,13 @@ class cStageObjects {
   // A character's hit box changed outside the block characters' pass (a scale change): a block
   // character's box is taken again.
   void BlockCharaMoved(const cChara& chara);
-  // A block character of the block characters' pass has moved: its box is taken again.
+  // A block character of the block characters' pass has moved: its box is taken again. Where a
+  // block character comes or moves, the still characters within a cell of its box are woken
+  // (cStageResting::WakeStillAround).
   void BlockCharaMoved(cCharaHandle handle);
+  // A cell of the block map changes during play (a block summoned, erased or switched:
+  // cBlockMap::ChangeBlock), and the still characters within a cell of it are woken.
+  void ChangeBlock(int index, const cEdBlock& block);
   // The span of a frame's logic, in which the block characters' boxes are kept where they move
   // (at its start every box is taken again that may have changed: a resting block character's
   // was taken when it was filed, and it has not moved since).
@@ -640,6 +645,8 @@ class cStageObjects {
   cItemObject& EnlistItem();
   // The boxes of the block characters that do not rest taken again, and the index kept from here.
   void KeepBlockCharas();
+  // The block character of `entry` taken again by the block characters' index where it stands.
+  void TakeBlockChara(const cCharaSlot& entry);
   // The counted-awake state of a summoned character or item (AwakeSummoned).
   void CountAwake(cCharaSlot& entry, bool awake) {
     if (!entry.m_bSummoned || entry.m_bCountedAwake == awake) return;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StageObjects.h"
+#include "game/runtime/objects/StagePlay.h"
 #include "game/runtime/world/ScrollAxis.h"
 #include "model/Stage.h"
 
@@ -67,12 +69,18 @@ void cStageResting::Clear() {
   m_vWokenInWalk.clear();
   m_Holders.Clear();
   m_vnMetAt.clear();
+  m_vStillMarks.clear();
+  m_vnStillSlots.clear();
+  m_vnStillAt.clear();
+  m_vnStillAdvances.clear();
+  m_vStillWoken.clear();
   ++m_nVersion;
   m_CharaSchedule.Clear();
   m_ItemSchedule.Clear();
 }
 
 void cStageResting::CharaLeft(int32_t slot) {
+  Unstill(slot);
   m_CharaSchedule.Unschedule(slot);
   m_Charas.Unfile(slot);
   m_Holders.UnfileChara(slot);
@@ -103,13 +111,105 @@ void cStageResting::Wake(int32_t slot, cCharaHandle handle) {
   cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
   cRestingCheck::CheckUnchanged(*entry.m_Node);
   CatchUp(slot);
+  const bool still = IsStill(slot);
+  Unstill(slot);
   m_CharaSchedule.Unschedule(slot);
   m_Holders.UnfileChara(slot);
   entry.m_bResting = false;
   ++m_nVersion;
   m_Charas.NoteWoken(slot, m_Owner.m_nAreaStamp);
   m_vStirred.push_back(handle);
-  if (m_bInWalk) m_vWokenInWalk.push_back(handle);
+  if (m_bInWalk) {
+    m_vWokenInWalk.push_back(handle);
+  } else if (still) {
+    // It acts: the drawing advances it, and the acting characters' pass gives it its step.
+    if (g_pStagePlay) g_pStagePlay->m_SubStepCharas.NoteShown(*entry.m_Node);
+    m_vStillWoken.push_back(handle);
+  }
+}
+
+bool cStageResting::NoteStill(const cNpcChara& chara, bool candidate, double screenX, double screenY) {
+  if (!candidate) return false;
+  const int x = ScreenPixel(screenX), y = ScreenPixel(screenY);
+  const size_t slot = static_cast<size_t>(chara.m_Self.m_nSlot);
+  if (slot >= m_vStillMarks.size()) m_vStillMarks.resize(std::max(slot + 1, m_Owner.m_CharaSlots.size()));
+  cStillMark& mark = m_vStillMarks[slot];
+  // Its state is read only where the screen stood since its last visit: while the screen moves,
+  // no character is still.
+  const bool screenStood = mark.walk + 1 == m_nWalks && mark.x == x && mark.y == y;
+  // Its place in its animation is the drawing's to step (a still one that rests catches up with
+  // the advances it missed: CatchUp).
+  const uint64_t print = screenStood ? cRestingCheck::Print(chara, false) : 0;
+  const bool still = screenStood && print != 0 && print == mark.print;
+  mark = cStillMark{print, m_nWalks, x, y};
+  return still;
+}
+
+bool cStageResting::StillSurroundingsKept(const cNpcChara& chara) {
+  constexpr double kCell = 32;
+  const cHitRect around{chara.m_dX - kCell, chara.m_dY - kCell, chara.m_dRight + kCell, chara.m_dBottom + kCell};
+  if (!m_Owner.BlockCharasTouching(around).empty()) return false;
+  const cScrollAxis& ax = AxisX();
+  const cScrollAxis& ay = AxisY();
+  const auto cell = [](double v, int cells) {
+    const double at = std::floor(v / kCell);
+    return static_cast<int>(std::min(std::max(at, 0.0), static_cast<double>(cells - 1)));
+  };
+  if (ax.m_nCells <= 0 || ay.m_nCells <= 0) return true;
+  const int x0 = cell(around.left, ax.m_nCells), x1 = cell(around.right, ax.m_nCells);
+  const int y0 = cell(around.top, ay.m_nCells), y1 = cell(around.bottom, ay.m_nCells);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const int index = x + (y << ax.m_nPitchShift);
+      if (index < m_Owner.m_BlockMap.Size() && m_Owner.m_BlockMap.Cell(index).m_bConds) return false;
+    }
+  return true;
+}
+
+void cStageResting::RestStill(int32_t slot) {
+  const size_t at = static_cast<size_t>(slot);
+  if (at >= m_vnStillAt.size()) {
+    m_vnStillAt.resize(std::max(at + 1, m_Owner.m_CharaSlots.size()), -1);
+    m_vnStillAdvances.resize(m_vnStillAt.size(), 0);
+  }
+  if (m_vnStillAt[at] >= 0) return;
+  if (m_vnStillSlots.empty()) {
+    m_nStillX = ScreenPixel(AxisX().m_dPos);
+    m_nStillY = ScreenPixel(AxisY().m_dPos);
+  }
+  m_vnStillAt[at] = static_cast<int32_t>(m_vnStillSlots.size());
+  m_vnStillSlots.push_back(slot);
+  m_vnStillAdvances[at] = m_nDrawnAdvances;
+}
+
+void cStageResting::Unstill(int32_t slot) {
+  if (!IsStill(slot)) return;
+  const int32_t at = m_vnStillAt[static_cast<size_t>(slot)];
+  const int32_t last = m_vnStillSlots.back();
+  m_vnStillSlots[static_cast<size_t>(at)] = last;
+  m_vnStillAt[static_cast<size_t>(last)] = at;
+  m_vnStillSlots.pop_back();
+  m_vnStillAt[static_cast<size_t>(slot)] = -1;
+}
+
+void cStageResting::WakeStill() {
+  while (!m_vnStillSlots.empty()) {
+    const int32_t slot = m_vnStillSlots.back();
+    Wake(slot, cCharaHandle{slot, m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_nSerial});  // takes it out
+  }
+}
+
+void cStageResting::ScreenAt(double x, double y) {
+  if (!m_vnStillSlots.empty() && (ScreenPixel(x) != m_nStillX || ScreenPixel(y) != m_nStillY)) WakeStill();
+}
+
+void cStageResting::WakeStillAround(const cHitRect& box) {
+  if (m_vnStillSlots.empty()) return;
+  constexpr double kCell = 32;
+  std::vector<cCharaHandle> found;
+  m_Charas.BoxesTouching(cHitRect{box.left - kCell, box.top - kCell, box.right + kCell, box.bottom + kCell}, found);
+  for (const cCharaHandle& handle : found)
+    if (IsStill(handle.m_nSlot) && m_Owner.IsResting(handle)) Wake(handle.m_nSlot, handle);
 }
 
 cRestingHolders::cHolderTarget cStageResting::TargetOf(const cChara& chara) const {
@@ -213,6 +313,7 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
                                      const CharaFollow& follow) {
   ++m_nWalks;
   auto& slots = m_Owner.m_CharaSlots;
+  ScreenAt(x, y);
   // The resting holders asked again keep their entries' centres where the asking put their screen
   // rectangles (as a visit's asking would have), and the ones whose answer has changed follow it
   // or are woken. The places are taken at every walk: a holder that comes to rest in it answered
@@ -275,6 +376,7 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   MergeInOrder(visits, stirred);
   m_bInWalk = true;
   m_vWokenInWalk.clear();
+  m_vStillWoken.clear();
 }
 
 void cStageResting::EndRestingWalk() {
@@ -296,14 +398,14 @@ void cStageResting::WakeGroup(int group, cCharaHandle visited) {
   }
 }
 
-bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out) {
+bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still) {
   out = cRestingCharas::cEntry();
   out.handle = chara.m_Self;
   out.list = list;
   const bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
                      WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]) && FiledBox(chara, out.box);
-  out.skipX = chara.m_bSkipRangeX ? 1 : 0;
-  out.skipY = chara.m_bSkipRangeY ? 1 : 0;
+  out.skipX = chara.m_bSkipRangeX && !still ? 1 : 0;
+  out.skipY = chara.m_bSkipRangeY && !still ? 1 : 0;
   out.block = chara.m_Record.m_cBlock ? 1 : 0;
   out.centre[0] = chara.m_rcScreen[0] + chara.m_nGfxWidth / 2;
   out.centre[1] = chara.m_rcScreen[1] + chara.m_nGfxHeight / 2;
@@ -325,7 +427,7 @@ bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4]) {
   return whole;
 }
 
-bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, uint8_t follows) {
+bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8_t follows) {
   cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
@@ -333,17 +435,26 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, uint8_t follows) 
   // one flagged dead or without HP stays awake until it is swept.
   const int32_t slot = chara.m_Self.m_nSlot;
   cRestingCharas::cEntry filed;
-  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed);
+  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed, still);
   const bool met = MetSinceLastWalk(slot);
-  m_Owner.CountAwake(*entry, !restful || met);
-  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake()) {
+  m_Owner.CountAwake(*entry, !restful || met || still);
+  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake() || (still && !StillSurroundingsKept(chara))) {
     StayAwake(slot, chara);
     return false;
   }
   m_Charas.Unfile(slot);
   // A body the hit pass would meet beside a resting body of another list stays awake for the
-  // pass, which looks for resting characters only around the bodies that do not rest.
-  if ((filed.body.takesPart && m_Charas.BodyOfOtherListTouches(filed.list, chara.m_HitBody, filed.body)) ||
+  // pass, which looks for resting characters only around the bodies that do not rest; but not
+  // beside one whose contact with it changes nothing now (each guarded against the other's body:
+  // cChara::ContactChangesNow), which the pass passes over until a guard ends, and a guard's end
+  // wakes the resting one whose guard it is (Schedule).
+  const auto changes = [](const void* context, cCharaHandle resting) {
+    const auto* pair = static_cast<const std::pair<const cStageObjects*, const cNpcChara*>*>(context);
+    const cChara* other = pair->first->Find(resting);
+    return !other || cChara::ContactChangesNow(*pair->second, *other);
+  };
+  const std::pair<const cStageObjects*, const cNpcChara*> pair{&m_Owner, &chara};
+  if ((filed.body.takesPart && m_Charas.BodyOfOtherListTouches(filed.list, chara.m_HitBody, filed.body, changes, &pair)) ||
       !m_Charas.File(filed)) {
     StayAwake(slot, chara);
     return false;
@@ -351,11 +462,13 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, uint8_t follows) 
   entry->m_bResting = true;
   ++m_nVersion;
   Schedule(slot);
+  if (still) RestStill(slot);
   if (m_vnFollows.size() <= static_cast<size_t>(slot)) {
     m_vnFollows.resize(static_cast<size_t>(slot) + 1, 0);
     m_vnScreenAt.resize(static_cast<size_t>(slot) + 1, 0);
   }
-  m_vnFollows[static_cast<size_t>(slot)] = follows;
+  // A still one acts: whatever turns its gate wakes it.
+  m_vnFollows[static_cast<size_t>(slot)] = still ? static_cast<uint8_t>(follows & kTakesScreen) : follows;
   m_vnScreenAt[static_cast<size_t>(slot)] = m_nScrolls;  // its visit asked at this walk
   // What it waits on besides the screen and its countdowns: the answer of its appearance
   // conditions, which let it appear or not (a list of its own state alone answers as it did
@@ -386,6 +499,7 @@ void cStageResting::StayAwake(int32_t slot, const cNpcChara& chara) {
   cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
   if (entry.m_bResting) {
     CatchUp(slot);
+    Unstill(slot);
     m_CharaSchedule.Unschedule(slot);
     m_Holders.UnfileChara(slot);
   }
@@ -431,6 +545,12 @@ void cStageResting::CatchUp(int32_t slot) {
     }
   }
   if (lifeStarts > 0 && c.m_nLifeTime != INT_MAX) c.m_nLifeTime = CountedDown(c.m_nLifeTime, lifeStarts);
+  // A still one's animation, which the drawing's advances would have stepped.
+  if (IsStill(slot)) {
+    uint64_t& counted = m_vnStillAdvances[static_cast<size_t>(slot)];
+    if (m_nDrawnAdvances > counted) c.m_Anime.StepBy(static_cast<int64_t>(m_nDrawnAdvances - counted));
+    counted = m_nDrawnAdvances;
+  }
 }
 
 void cStageResting::Schedule(int32_t slot) {
@@ -454,6 +574,10 @@ void cStageResting::SettleCountdowns() {
     cRestingCheck::NoteRest(*entry.m_Node);
   });
   m_ItemSchedule.ForEachDue([this](int32_t slot) { CatchUpItem(slot); });
+  for (const int32_t slot : m_vnStillSlots) {
+    CatchUp(slot);
+    cRestingCheck::NoteRest(*m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node);
+  }
 }
 
 void cStageResting::NotResting(std::vector<cCharaHandle>& list) const {

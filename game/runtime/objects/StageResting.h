@@ -97,7 +97,8 @@ class cStageResting {
   // False, and the character stays awake, when it cannot be filed: an area or its position that
   // is no whole number within the world's reach, a body the hit pass may meet that touches the
   // resting body of a character of another faction list that it may meet, their contact able to
-  // change something (the hit pass would meet such a pair every sub-step, and it looks for
+  // change something now (cChara::ContactChangesNow: a pair guarded against each other's bodies
+  // rests touching until a guard ends; the hit pass would meet such a pair every sub-step, and it looks for
   // resting characters only where bodies that do not rest are: BodiesMeet, BodyContact.h), or no
   // faction list to file it in; or when the hit pass met it in a contact of bodies since the last
   // walk, or `mayRest` is false (the walk keeps it awake for its own reasons). Only a filed
@@ -106,14 +107,45 @@ class cStageResting {
   // whole) or that the hit pass met since the last walk counts as awake for the bound on awake
   // summons; one that cannot be filed for the index's own reasons does not: what counts is what
   // a play that keeps every character awake counts too. (A character kept awake by a touch of a
-  // resting body is met by the next hit pass, and so counts from its next visit on.) `follows`:
-  // how it may follow the answer of its gate while it rests (kFollowsHiding...).
-  bool Rest(const cNpcChara& chara, bool mayRest = true, uint8_t follows = 0);
+  // resting body is met by the next hit pass, and so counts from its next visit on.)
+  // A still character (`still`: NoteStill) rests as the others do, counted as awake all the same
+  // (as a play that keeps every character awake counts it: it acts), when nothing within a cell
+  // of its box can change what its step reads without waking it (StillSurroundingsKept).
+  // `follows`: how it may follow the answer of its gate while it rests (kFollowsHiding...; a
+  // still one follows none: it is woken).
+  bool Rest(const cNpcChara& chara, bool mayRest = true, bool still = false, uint8_t follows = 0);
   void KeepAwake(const cNpcChara& chara);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
-  // filed).
-  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out);
+  // filed). A still one (`still`) is filed to be reached by the screen on it alone, whatever its
+  // range skips: in its range it is wherever the screen stands.
+  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still = false);
+
+  // Still characters. A character in its action range wherever the screen stands acts in every
+  // sub-step; when a sub-step leaves it as it was (its play state at its visit the same as at its
+  // visit in the walk before, the screen's whole pixels where they were then: what of the screen
+  // its state reads, ScreenPixel), the next leaves it so too as long as nothing its step reads
+  // changes: the screen's whole pixels, the cells within a cell of its box and the block
+  // characters there, and whatever reaches it otherwise (a hit, a command, a trigger, a search by
+  // serial), which wakes it. NoteStill is told at each visit, before the walk changes anything of
+  // it, whether the character may be still (`candidate`: what its step needs for that,
+  // PlayFrame.cpp), with the screen at (x, y); it answers whether it is. A still one that rests
+  // misses the drawing's advance of its animation, which steps the ones that act off the screen
+  // (DrawnAdvance counts them): it is brought up to date with the advances it missed as the
+  // countdowns are. The screen's whole pixels elsewhere than where they came to rest wake the
+  // still ones (at the walk and at the drawing's placing: ScreenAt), and so does a change of a
+  // cell or a move of a block character within a cell of one (WakeStillAround). One woken
+  // outside the walk is noted for the drawing, as the walk notes the ones that act, and joins
+  // StillWoken: the pass of the acting characters gives it its step (and the start it missed)
+  // when its place in list order is still to come in it.
+  bool NoteStill(const cNpcChara& chara, bool candidate, double x, double y);
+  bool IsStill(int32_t slot) const {
+    return slot >= 0 && static_cast<size_t>(slot) < m_vnStillAt.size() && m_vnStillAt[static_cast<size_t>(slot)] >= 0;
+  }
+  void ScreenAt(double x, double y);
+  void DrawnAdvance() { ++m_nDrawnAdvances; }
+  void WakeStillAround(const cHitRect& box);
+  const std::vector<cCharaHandle>& StillWoken() const { return m_vStillWoken; }
   // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
   // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
   // whole number within the world's reach (that edge and the ones after it are then 0).
@@ -200,6 +232,7 @@ class cStageResting {
   void CharaLeft(int32_t slot);
   void SlotChanged(int32_t slot) {
     if (static_cast<size_t>(slot) < m_vnMetAt.size()) m_vnMetAt[static_cast<size_t>(slot)] = 0;
+    if (static_cast<size_t>(slot) < m_vStillMarks.size()) m_vStillMarks[static_cast<size_t>(slot)] = cStillMark();
   }
   void ItemCame(cItemHandle handle) { m_vStirredItems.push_back(handle); }
   void ItemLeft(int32_t slot);
@@ -229,6 +262,17 @@ class cStageResting {
   // The handles the resting items' index gives back (it files characters: an item's slot and
   // serial stand in a character handle's place there).
   static void ItemHandles(const std::vector<cCharaHandle>& filed, std::vector<cItemHandle>& out);
+  // Whether nothing within a cell of the still character's box can change what its step reads
+  // without waking it: no block character stands there (its moves wake it, as a block character
+  // that comes there does) and no cell there holds a block whose appearance conditions are asked
+  // (their answer may change without anything reaching it, and an asking may draw from the play's
+  // generator).
+  bool StillSurroundingsKept(const cNpcChara& chara);
+  // The still one of slot `slot` comes to rest, or rests still no more.
+  void RestStill(int32_t slot);
+  void Unstill(int32_t slot);
+  // Every still one is woken.
+  void WakeStill();
   bool MetSinceLastWalk(int32_t slot) const {
     if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
     const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
@@ -277,6 +321,26 @@ class cStageResting {
   // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
   // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
   // the items' the item walks that counted the life times.
+  // By character slot, its play state at its last visit that may have found it still, the walk
+  // of that visit and the screen then (NoteStill; print 0: not read).
+  struct cStillMark {
+    uint64_t print = 0;
+    uint64_t walk = 0;
+    int x = 0, y = 0;
+  };
+  // The screen's place as the screen rectangles read it (cStageObject::ScreenRect): what of it a
+  // still character's state reads (the screen reaching its box is the index's to tell).
+  static int ScreenPixel(double v) { return static_cast<int>(v); }
+  std::vector<cStillMark> m_vStillMarks;
+  // The still ones that rest (their slots), by slot each one's place among them (-1: none) and the
+  // drawing's advances counted when it was last brought up to date; the advances counted; the
+  // screen where the still ones came to rest; the still ones woken since the walk ended.
+  std::vector<int32_t> m_vnStillSlots;
+  std::vector<int32_t> m_vnStillAt;
+  std::vector<uint64_t> m_vnStillAdvances;
+  uint64_t m_nDrawnAdvances = 0;
+  int m_nStillX = 0, m_nStillY = 0;
+  std::vector<cCharaHandle> m_vStillWoken;
   static constexpr int kStarts = 0, kLifeStarts = 1;
   static constexpr int kItemLifeWalks = 0;
   cRestingSchedule<2> m_CharaSchedule;

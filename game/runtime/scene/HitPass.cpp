@@ -241,7 +241,7 @@ int ShotsAgainstCharas(cStageScene& scene, const cHitRules& rules) {
 // `met`, in list order: the ones that do not rest, and the resting ones whose body touches the
 // body of one of the index's characters that do not rest. A resting character that may meet
 // another touches no resting body of another list that may, but where the contact of the two can
-// change nothing (cStageResting::Rest), so any other meets nothing the pass does not pass over:
+// change nothing now (cStageResting::Rest), so any other meets nothing the pass does not pass over:
 // its body, the same since it was filed, touches no character of the index that takes part with
 // a contact that changes something.
 void MetInContact(cStageObjects& objects, int list, const cAreaIndex& index, std::vector<cCharaHandle>& met) {
@@ -282,9 +282,6 @@ void MeetStirred(const cStageObjects& objects, int list, int64_t after, size_t a
 int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
   cStageObjects& objects = scene.m_Objects;
   cHitIndexes& indexes = objects.m_HitIndexes;
-  const auto hurts = [](const cChara& attacker) {
-    return attacker.m_Record.m_nBodyPower != 0 || attacker.m_Record.m_cBodyImpact != 0;
-  };
   bool indexed[kFactions] = {};
   for (int i = 0; i < kFactions; ++i) {
     std::list<cCharaHandle>& first = CheckedAt(objects.m_CharaByFaction, i);
@@ -324,6 +321,9 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           cContactSide kSide = kNow->ContactSide(rules.onScreenOnly);
           kSide.takesPart = 1;
           if (!BodiesMeet(kSide, mc->ContactSide(rules.onScreenOnly))) continue;
+          // Nor is a pair each guarded against the other's body, with no flow of the touch: its
+          // contact changes nothing until a guard ends (cStageResting::Rest lets it rest so).
+          if (!cChara::ContactChangesNow(*kNow, *mc)) continue;
           cChara& k = *objects.Resolve(kHandle);
           cChara& m = *objects.Resolve(indexes.m_Found[n]);
           const cCharaHandle mHandle = m.m_Self;
@@ -331,9 +331,9 @@ int CharasAgainstCharas(cStageScene& scene, const cHitRules& rules) {
           objects.m_Resting.MetInContact(mHandle);
           FireTrigger(k, kTriggerHitChara);
           FireTrigger(m, kTriggerHitChara);
-          const bool kHit = hurts(m) && !k.IsImmuneTo(m.m_nSerial);
+          const bool kHit = k.HurtBy(m);
           const int kDied = kHit ? k.TakeHitFromChara(m) : 0;
-          const bool mHit = hurts(k) && !m.IsImmuneTo(k.m_nSerial);
+          const bool mHit = m.HurtBy(k);
           const int mDied = mHit ? m.TakeHitFromChara(k) : 0;
           if (kHit || mHit) PlaySystemSound(kSoundDamage);
           const int kSerial = k.m_nSerial, mSerial = m.m_nSerial;

@@ -329,15 +329,44 @@ SubStepEnd HeroStep(cStageScene& scene, cHero& hero) {
   return kGoOn;
 }
 
-// The acting characters that are not blocks, in list order.
+void StartCharaSubStep(cStageScene& scene, cChara& c);
+
+// The acting characters that are not blocks, in list order. A still character woken since the
+// walk (it rested acting: cStageResting::StillWoken) whose place in list order is still to come
+// acts there, its start of the sub-step given to it first (the start passed over it; nothing
+// reads what the start changes of it before its step); one whose place has passed has had the
+// step that left it as it was.
 SubStepEnd OtherCharas(cStageScene& scene) {
   PASS_TIMER("logic: other characters");
+  cStageObjects& objects = scene.m_Objects;
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
-  for (size_t i = 0; i < acting.size(); ++i) {
-    PrefetchActing(scene.m_Objects, acting, i);
-    cNpcChara* found = scene.m_Objects.ResolveNpc(acting[i]);
+  std::vector<cCharaHandle> woken;
+  size_t taken = 0, next = 0;
+  int64_t last = 0;
+  for (size_t i = 0;;) {
+    const std::vector<cCharaHandle>& stirred = objects.m_Resting.StillWoken();
+    for (; taken < stirred.size(); ++taken) {
+      if (stirred[taken].m_nSerial <= last) continue;
+      const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
+      const auto from = woken.begin() + static_cast<std::ptrdiff_t>(next);
+      woken.insert(std::lower_bound(from, woken.end(), stirred[taken], bySerial), stirred[taken]);
+    }
+    cCharaHandle handle;
+    bool late = false;
+    if (next < woken.size() && (i >= acting.size() || woken[next].m_nSerial < acting[i].m_nSerial)) {
+      handle = woken[next++];
+      late = true;
+    } else if (i < acting.size()) {
+      PrefetchActing(objects, acting, i);
+      handle = acting[i++];
+    } else {
+      break;
+    }
+    last = handle.m_nSerial;
+    cNpcChara* found = objects.ResolveNpc(handle);
     if (!found) continue;
     cNpcChara& c = *found;
+    if (late) StartCharaSubStep(scene, c);
     if (!c.m_bActive || IsBlockChara(c) || c.m_bDying || !c.m_bAppeared) continue;
     SubStepEnd end = kGoOn;
     if (!RunCharaFlows(scene, c, true, end)) {
@@ -423,6 +452,24 @@ bool CountsDown(const cNpcChara& c) {
   return (!c.m_bDying && c.m_nLifeTime != INT_MAX) || c.m_nInvincible > 0 || !c.m_lstImmunity.empty();
 }
 
+// Whether the character may be still (cStageResting::NoteStill), before its visit: it acted in
+// the last sub-step wherever the screen stands (it appears in its range, which skips both axes),
+// off the screen, in no group, not dying, no block character, not moving with the scroll; its
+// step runs no flow and counts nothing down, the drawing's advance steps nothing of it but its
+// animation (no command's animation, no effect), and its last step ended where it began. Whether
+// the step changed anything else is the comparison of its whole play state.
+bool MayBeStill(const cNpcChara& c) {
+  if (!c.m_bActive || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX || !c.m_bSkipRangeY || c.m_bOnScreen ||
+      c.m_bDying || c.m_bDead || c.m_nHp <= 0)
+    return false;
+  if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_RunningFlows.empty() ||
+      !c.m_CommandAnimes.empty() || c.m_EffectState.m_nEffect != 0 || CountsDown(c))
+    return false;
+  const cHitRect& s = c.m_rcStepStart;
+  return SameBits(s.left, c.m_dX) && SameBits(s.top, c.m_dY) && SameBits(s.right, c.m_dRight) &&
+         SameBits(s.bottom, c.m_dBottom);
+}
+
 // Whether the start of this sub-step would end one of its countdowns: take its life time below 0
 // (while the hero lives, which the start alone knows: any life time at 0 counts), or its
 // invincibility or an immunity down to 0. Until then the counting changes nothing the play
@@ -501,10 +548,10 @@ const char* StandingWouldChange(const cNpcChara& c, bool appears, const std::vec
 }
 
 // The same with the screen: its place on the screen, its action in its range (so on the screen,
-// or on the axis its range keeps).
-const char* AppearanceWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+// or on the axis its range keeps) but for a still one (`still`).
+const char* AppearanceWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
   if (c.m_bOnScreen) return "its place on the screen";
-  if (c.m_bAppeared && c.m_bInRange) return "its action in its range";
+  if (c.m_bAppeared && c.m_bInRange && !still) return "its action in its range";
   return StandingWouldChange(c, c.m_bAppeared != 0, groups);
 }
 
@@ -524,20 +571,22 @@ uint8_t FollowsOf(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
-// end): its gate asks no condition but a list that every holder answers alike in a walk (while
-// the answer stays, the visit changes nothing; when it changes, the owner wakes the resting
-// holders: cStageResting::BeginRestingWalk), one whose holders the owner asks each as far as what
-// they read may have changed, or one of its own state alone (AsksPerVisit); it does not appear
-// (the list answered false: it neither acts nor is met, whatever the screen), or it appears out
-// of its action range (so off the screen) and in no group whose flag the walk has set (as
-// AppearanceWouldChange); it does not die, and the flags that last one frame, which the first
-// walk of a frame clears, are clear. What a visit would change, each named: the first that
-// holds, else null. The walk rests a character none holds for, and the check of the tests names
-// the one that holds for a character the walk passed over.
-const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups) {
-  if (const char* change = AppearanceWouldChange(c, groups)) return change;
+// end), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing of
+// it, would leave it as it is for the start and its step too: its gate asks no condition but a list
+// that every holder answers alike in a walk (while the answer stays, the visit changes nothing;
+// when it changes, the owner wakes the resting holders: cStageResting::BeginRestingWalk), one
+// whose holders the owner asks each as far as what they read may have changed, or one of its own
+// state alone (AsksPerVisit); it does not appear (the list answered false: it neither acts nor is
+// met, whatever the screen), or it appears out of its action range (so off the screen), or still
+// in it, and in no group whose flag the walk has set (as AppearanceWouldChange); it does not die,
+// and the flags that last one frame, which the first walk of a frame clears, are clear. What a
+// visit would change, each named: the first that holds, else null. The walk rests a character
+// none holds for, and the check of the tests names the one that holds for a character the walk
+// passed over.
+const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
+  if (const char* change = AppearanceWouldChange(c, groups, still)) return change;
   if (AsksPerVisit(c)) return "the answer of its appearance conditions";
-  if (NeedsStartBesidesCountdowns(c, &groups) || CountdownEndsNow(c)) return "its start";
+  if ((!still && NeedsStartBesidesCountdowns(c, &groups)) || CountdownEndsNow(c)) return "its start";
   if (c.m_bScreenLockX || c.m_bScreenLockY) return "its screen lock";
   if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return "its flows' groups";
   for (uint8_t started : c.m_GroupStartedThisFrame)
@@ -546,7 +595,9 @@ const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& gro
     if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return "the flags of its frame";
   return nullptr;
 }
-bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups) { return !VisitWouldChange(c, groups); }
+bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still) {
+  return !VisitWouldChange(c, groups, still);
+}
 
 // The answer of a gate's condition list (RestingHolders.h), as a visit asks it (without
 // latching): for the characters with one of its holders, whose state the list does not read; for
@@ -589,7 +640,8 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       fault("passed over without being filed");
       continue;
     }
-    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent)) {
+    const bool still = objects.m_Resting.IsStill(c.m_Self.m_nSlot);
+    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent, still)) {
       const std::string what = std::string("passed over, but a visit would change ") + change;
       fault(what.c_str());
     }
@@ -606,10 +658,11 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       fault("passed over, but its appearance conditions answer otherwise");
     std::copy(screen, screen + 4, asked.m_rcScreen);
     asked.m_nScreenTakes = takes;
-    if (c.m_bAppeared && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY)) fault("passed over within its action range");
+    if (c.m_bAppeared && !still && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY))
+      fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
-    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now) || !now.SameAs(*entry))
+    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now, still) || !now.SameAs(*entry))
       fault("changed while it rested, without being woken");
   }
 }
@@ -666,6 +719,8 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
     cRestingCheck::CheckUnchanged(c);
     objects.m_Resting.Reached(c);
   }
+  // Whether its last sub-step left it as it was, asked before the visit changes anything of it.
+  const bool still = objects.m_Resting.NoteStill(c, MayBeStill(c), AxisX().m_dPos, AxisY().m_dPos);
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
@@ -685,8 +740,8 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // the start. A member of a group whose flag the last walk set stays awake: the flag is likely
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
-  if (VisitChangesNothing(c, groups))
-    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), FollowsOf(c, groups) | tookScreen);
+  if (VisitChangesNothing(c, groups, still))
+    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still, FollowsOf(c, groups) | tookScreen);
   else
     objects.m_Resting.KeepAwake(c);
   if (rests || !NeedsSubStepStart(c)) return;

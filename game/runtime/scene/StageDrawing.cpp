@@ -319,6 +319,9 @@ void cStageScene::PrepareDrawing(int playing, int still) {
   PASS_TIMER("draw: placing the objects");
   AdvanceBackgroundScroll();
   if (ObjectsHidden(playing)) return;
+  // The screen that has moved places the acting characters anew: the still ones that rest are
+  // woken for it, and placed and advanced as the others.
+  m_Objects.m_Resting.ScreenAt(m_ScrollX.m_dPos, m_ScrollY.m_dPos);
   AdvanceBackBlocks(still);
   struct {
     cStageScene& scene;
@@ -340,6 +343,8 @@ void cStageScene::AdvanceDrawnState(int playing, int still) {
     AdvanceScreenColour(still);
     return;
   }
+  // The animations of the acting characters off the screen step: the resting still ones count it.
+  if (!still) m_Objects.m_Resting.DrawnAdvance();
   AdvancePictures(0, still);
   struct {
     cStageScene& scene;

@@ -31,7 +31,7 @@ cEdBlock EmptyPaletteBlock() {
 }
 
 void PutBlock(int index, const cEdBlock& block, uint8_t latch) {
-  StageObjects().m_BlockMap.ChangeBlock(index, block);
+  StageObjects().ChangeBlock(index, block);
   StageObjects().m_BlockMap.Cell(index).m_bLatched = latch;
 }
 

@@ -248,14 +248,16 @@ void cRestingCharas::BoxesTouching(const cHitRect& box, std::vector<cCharaHandle
     });
 }
 
-bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side) const {
+bool cRestingCharas::BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side,
+                                            PairChanges changes, const void* context) const {
   bool touches = false;
   for (int other = 0; other < static_cast<int>(m_Lists.size()) && !touches; ++other) {
     if (other == list) continue;
     // The first touch answers; the entries left are passed over.
     Around(other, body.left, body.top, body.right, body.bottom, m_nReach[1 + kBodyArea],
            [&](const cEntry& e) {
-             return touches = BodiesMeet(side, e.body) && Overlaps(e.area[kBodyArea], body);
+             return touches = BodiesMeet(side, e.body) && Overlaps(e.area[kBodyArea], body) &&
+                              (!changes || changes(context, e.handle));
            });
   }
   return touches;

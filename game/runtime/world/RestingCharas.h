@@ -8,7 +8,9 @@
 // gate asks no condition, or a list every holder answers alike (whose answer the owner watches:
 // RestingHolders.h) or one of its own state alone; it does not appear (nothing hits it, no search
 // for the nearest takes it: cEntry::hidden), or it stands out of its action range and off the
-// screen in no group whose flag the walk has set; it is not dying, not acting and not about to, with
+// screen in no group whose flag the walk has set (or, off the screen, in a range that holds wherever
+// the screen stands, with a sub-step that leaves it as it was: a still one, filed to be reached by
+// the screen on it alone, cStageResting::NoteStill); it is not dying, not acting and not about to, with
 // nothing counting down and nothing left over from a frame or a step; and it has HP left and is
 // not flagged dead (the death sweep looks only at the characters that do not rest:
 // cStageResting::Rest). While it rests nothing of it changes: whatever reaches it (a handle
@@ -115,8 +117,12 @@ class cRestingCharas {
   // The characters of every list whose box may touch `box`, appended to `out` unordered.
   void BoxesTouching(const cHitRect& box, std::vector<cCharaHandle>& out) const;
   // Whether a resting body of another faction list than `list` touches `body` and the hit pass
-  // would meet the two, `side` being the side of `body` (BodiesMeet, BodyContact.h).
-  bool BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side) const;
+  // would meet the two, `side` being the side of `body` (BodiesMeet, BodyContact.h), their contact
+  // changing something now: with `changes`, when changes(context, the resting one's handle) says
+  // so (the pair's own state: their guards against each other), else always.
+  using PairChanges = bool (*)(const void* context, cCharaHandle resting);
+  bool BodyOfOtherListTouches(int list, const cHitRect& body, const cContactSide& side, PairChanges changes = nullptr,
+                              const void* context = nullptr) const;
   // The resting characters whose box may lie beyond one of the lines or touch an edge of the
   // world (cVanishLines::Beyond), the block characters or the others by `blocks`: appended to
   // `out` unordered.

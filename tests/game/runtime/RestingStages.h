@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlayBench.h"
+#include "RestingPlay.h"
 #include "game/app/GameObjects.h"
 #include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/behaviour/StatusOperations.h"
@@ -413,6 +414,76 @@ inline void Giants(int changing = INT_MAX, const std::function<void(cEdChara&)>&
     c.m_vFlow.clear();
     if (c.m_sX >= changing && change) change(c);
   });
+}
+
+// Giants of factions 1 and 2 in a checkerboard on columns `x0` to `x1`, their bodies over their
+// neighbours', whose bodies hurt with a power of 1 (or push with an impact of 2 alone), with HP
+// enough to outlive the hits (with `oneSided` only faction 2's bodies hurt), one in `touching`
+// (none for 0) with a flow that the touch of a character starts: after a hit each of a pair is
+// guarded against the one that hit it (Ground), and the
+// contact of a pair without that flow changes nothing until a guard ends. The guard against
+// everything after a hit is half the guard against the one that hit (the stage's setting), so
+// that a character hit twice in a sub-step is guarded against the second one for less time than
+// the second one is against it.
+inline void HurtingGiants(int x0, int x1, bool impact, int touching, bool oneSided = false) {
+  g_Stage.m_nEnemyDamageGuard = g_Stage.m_nEnemySameCharaGuard / 2;
+  int n = 0;
+  Pile(x0, x1, 1, 1000, 4, [&n, impact, touching, oneSided](cEdChara& c) {
+    Hovering(c);
+    c.m_cGiant = 3;
+    c.m_cFaction = static_cast<char>(1 + n % 2);
+    const bool hurts = !oneSided || c.m_cFaction == 2;
+    c.m_nBodyPower = impact || !hurts ? 0 : 1;
+    c.m_cBodyImpact = static_cast<char>(impact && hurts ? 2 : 0);
+    c.m_vFlow.clear();
+    if (touching > 0 && n % touching == 0) c.m_vFlow = {WhenTouchingACharacter()};
+    ++n;
+  });
+}
+
+// Walkers of faction `faction` without flows on every other column from `x0` to `x1` that act
+// wherever they stand ("全範囲"): on the ground (falling within their pixel, a landing in every
+// few sub-steps: their step changes them) and, above each, three flying still in the air on rows
+// 11, 9 and 7 (each sub-step leaves them as they are).
+inline void StandingWalkers(int x0, int x1, int faction) {
+  for (int x = x0; x <= x1; x += 2) {
+    for (const int y : {13, 11, 9, 7}) {
+      cEdChara walker = Everywhere(Placed(sample::kCharaWalker, x, y));
+      walker.m_cFaction = static_cast<char>(faction);
+      walker.m_vFlow.clear();
+      if (y != 13) Hovering(walker);
+      g_Stage.m_vChara.push_back(walker);
+    }
+  }
+}
+
+// A turret at (x, 6), acting wherever it stands, that every `tenths` tenths switches the ground
+// cell `dx` cells to its right ("ブロック召喚", the switch: erased where it holds a block, else
+// summoned again), or the cell `dy` rows down from its own.
+inline cEdChara GroundSwitcher(int x, int dx, int tenths, int dy = 8) {
+  cEdShot d;
+  d.m_cCount = 1;
+  d.m_cFormation = 4;  // the burst: from the user's centre
+  d.m_sOffsetX = static_cast<int16_t>(dx * 32);
+  d.m_sOffsetY = static_cast<int16_t>(dy * 32);  // 8: the ground's row, 14
+  d.m_bMirrorX = 0;
+  d.m_cBlockSummonType = 2;  // the switch
+  d.m_cSummonPalette = 0;
+  d.m_sSummonIndex = sample::kBlockGround;
+  cEdCommand summon = bench::MoveCommand(kMoveSummonBlock);
+  summon.m_pShot = std::make_shared<cEdShot>(d);
+  cEdChara turret = Running(x, 6, {});
+  turret.m_vFlow = {AfterAWait(tenths, summon)};
+  return turret;
+}
+
+// A block character of faction 1 at column `x` on row 10 that acts wherever it stands and goes
+// back and forth (the sample's mover), over the heads of walkers flying still there.
+inline cEdChara MovingBlockCharacter(int x) {
+  cEdChara mover = Everywhere(Placed(sample::kCharaMover, x, 10));
+  mover.m_cFaction = 1;
+  mover.m_cBlock = 1;
+  return mover;
 }
 
 // A pile member that neither hurts nor is hurt by a body it touches.

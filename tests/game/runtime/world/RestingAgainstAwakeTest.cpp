@@ -308,15 +308,63 @@ cPiece AnyOtherPiece(cSeedDraws& d, int width) {
   }
 }
 
-// A stage of seed `seed`: its size, the keys held, and its pieces.
+// Giants of two factions whose bodies hurt (power 1) or push (impact 2), guarded between hits,
+// some with a flow of a touch (HurtingGiants).
+cPiece GuardedGiants(cSeedDraws& d, int width) {
+  const int x = d.In(20, width - 4), impact = d.In(0, 1), touching = d.In(0, 3), oneSided = d.In(0, 1);
+  const bool appearing = d.OneIn(2);
+  return {std::string("giants of two factions from column ") + std::to_string(x) +
+              (impact ? " whose bodies push (impact 2)" : " whose bodies hurt (power 1)") +
+              (oneSided ? ", faction 2's alone" : "") + ", guarded between hits" +
+              (touching > 0 ? ", one in " + std::to_string(touching + 1) + " with a flow of a touch" : "") +
+              (appearing ? ", appearing while stage variable 1 is 0" : ""),
+          [=] {
+            const size_t first = g_Stage.m_vChara.size();
+            HurtingGiants(std::max(20, x - 8), std::min(width - 2, x + 8), impact != 0, touching > 0 ? touching + 1 : 0,
+                          oneSided != 0);
+            // All appear in one walk when a flipper turns the variable back: they come to rest
+            // touching in it, each pair before the hit pass has met it.
+            for (size_t n = first; n < g_Stage.m_vChara.size() && appearing; ++n)
+              g_Stage.m_vChara[n].m_vCond = {bench::VariableEquals(1, 0)};
+          }};
+}
+
+// Walkers of 全範囲 standing on the ground off the screen and flying above it (StandingWalkers),
+// with turrets that switch the ground under some of them or the cell of a flying one, or a block
+// character that moves over them.
+cPiece StillWalkers(cSeedDraws& d, int width) {
+  const int x0 = d.In(22, width - 10), x1 = std::min(width - 2, x0 + d.In(2, 20)), faction = d.In(1, 3);
+  const int switchers = d.In(0, 2), tenths = d.In(3, 15), mover = d.In(0, 2);
+  std::string what = "walkers of faction " + std::to_string(faction) + " acting wherever they stand on columns " +
+                     std::to_string(x0) + " to " + std::to_string(x1);
+  if (switchers > 0) what += ", " + std::to_string(switchers) + " turrets switching the ground under them (and the cell of one flying) every " +
+                             std::to_string(tenths) + " tenths";
+  if (mover == 1) what += ", a block character moving over them";
+  return {what, [=] {
+            // The turrets come before the walkers in list order: a walker they wake acts after them
+            // in the same pass.
+            for (int n = 0; n < switchers; ++n) {
+              // From column 4 on, a cell under a walker: the turret's offset reaches it.
+              const int under = x0 + 2 * n * ((x1 - x0) / 4 + 1);
+              if (under <= x1) g_Stage.m_vChara.push_back(GroundSwitcher(4 + n, under - 4 - n, tenths + n, n == 0 ? 8 : 5));
+            }
+            StandingWalkers(x0, x1, faction);
+            if (mover == 1) g_Stage.m_vChara.push_back(MovingBlockCharacter(x0));
+          }};
+}
+
+// A stage of seed `seed`: its size, the keys held, its hit level (1: one sub-step a frame, so
+// that the hash of every frame is the hash of every sub-step), and its pieces.
 struct cStage {
   uint32_t seed = 0;
   int width = 60;
   bool right = false;
+  int hitLevel = 4;
   std::vector<cPiece> pieces;
   std::function<void()> Make() const {
     return [this] {
       Ground(width);
+      g_Stage.m_nHitLevel = hitLevel;
       g_Stage.m_vPaletteChara.clear();
       g_Stage.m_vPaletteItem.clear();
       g_Stage.m_bNoDamageOffScreen = seed % 5 == 0 ? 1 : 0;
@@ -325,7 +373,7 @@ struct cStage {
   }
   std::string Text() const {
     std::string text = "seed " + std::to_string(seed) + ": " + std::to_string(width) + " columns, the hero " +
-                       (right ? "running right" : "standing");
+                       (right ? "running right" : "standing") + ", hit level " + std::to_string(hitLevel);
     for (const cPiece& piece : pieces) text += "\n  " + piece.what;
     return text;
   }
@@ -343,6 +391,9 @@ cStage StageOfSeed(uint32_t seed) {
   }
   for (int n = d.In(2, 4); n > 0; --n) stage.pieces.push_back(AnyPile(d, stage.width));
   for (int n = d.In(2, 6); n > 0; --n) stage.pieces.push_back(AnyOtherPiece(d, stage.width));
+  if (d.OneIn(2)) stage.pieces.push_back(GuardedGiants(d, stage.width));
+  if (d.OneIn(2)) stage.pieces.push_back(StillWalkers(d, stage.width));
+  stage.hitLevel = d.OneIn(4) ? 1 : 4;
   return stage;
 }
 

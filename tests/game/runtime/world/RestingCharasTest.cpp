@@ -442,7 +442,9 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
       // Giants of two factions overlapping off the screen, damage everywhere, whose contact
       // changes nothing: they rest touching. The ones from column 70 on have a contact that
       // changes something (a body that pushes without hurting, a flow of "キャラに当たった時"):
-      // the hit pass meets them and the ones they touch, which stay awake.
+      // the hit pass meets them and the ones they touch. A flow keeps them awake; the ones pushed
+      // are guarded against the body that pushed them, and the pair rests touching until the
+      // guard ends.
       {"giants of two factions overlapping off the screen, their contact changing nothing",
        [] {
          Ground(90);
@@ -455,9 +457,34 @@ TEST(RestingCharasTest, APlayWithRestingCharactersIsThePlayOfAWalkOfEveryCharact
          Giants(70, [](cEdChara& c) { c.m_cBodyImpact = 2; });
        },
        kStill, 120,
-       [](const cWoken& w) {
-         return w.mostResting > 80 && StageObjects().m_Resting.Charas().Filed() + 10 < StageObjects().CharasAlive();
-       }},
+       [](const cWoken& w) { return w.mostImmuneResting > 10 && w.mostResting + 10 > StageObjects().CharasAlive(); }},
+      // Walkers acting wherever they stand off the screen, on the ground and flying above it:
+      // each sub-step leaves the flying ones as they are, and they rest in their range. Turrets
+      // switch the ground under one and the cell of a flying one (erased, summoned again), a block character
+      // goes back and forth over others, and the hero warps among them: each wakes the still
+      // ones it reaches, which are pushed or come on the screen, and rest again where they stand
+      // still.
+      {"walkers of 全範囲 standing still off the screen, the ground switched under them",
+       [] {
+         Ground(90);
+         // The turrets before the walkers in list order: the one they wake acts after them.
+         g_Stage.m_vChara.push_back(GroundSwitcher(4, 36 - 4, 7));
+         g_Stage.m_vChara.push_back(GroundSwitcher(5, 50 - 5, 11, 5));
+         StandingWalkers(30, 70, 1);
+         g_Stage.m_vChara.push_back(MovingBlockCharacter(60));
+         g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(20, WarpTo(24, 9)));
+       },
+       kStill, 180, [](const cWoken& w) { return w.mostResting > 15 && w.stirred > 10; }},
+      // Giants of two factions whose bodies hurt: after a hit each of a pair is guarded against
+      // the other, and the pair rests touching until the earlier of the guards ends; the guard
+      // against everything ends first (HurtingGiants), and a character hit twice in the first
+      // sub-step is hit again before the one that hit it second is.
+      {"giants of two factions whose bodies hurt, resting guarded between their hits",
+       [] {
+         Ground(90);
+         HurtingGiants(30, 80, false, 0);
+       },
+       kStill, 120, [](const cWoken& w) { return w.mostImmuneResting > 50 && w.hurt > 50; }},
       {"giants whose contact changes nothing beside giants with a flow of touching a character",
        [] {
          Ground(90);

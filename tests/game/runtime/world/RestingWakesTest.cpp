@@ -307,10 +307,12 @@ TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMe
   };
   const cOverlapCase cases[] = {
       {"damage everywhere, a contact that changes nothing", 0, 0, 0, true},
-      {"damage everywhere, the first's body power", 0, 0, 1, false},
-      {"damage everywhere, the second's body power", 0, 0, 11, false},
-      {"damage everywhere, the first's impact", 0, 0, 2, false},
-      {"damage everywhere, the second's impact", 0, 0, 12, false},
+      // The body that hurts hits the other once; then the other is guarded against it, and
+      // their contact changes nothing until the guard ends.
+      {"damage everywhere, the first's body power", 0, 0, 1, true},
+      {"damage everywhere, the second's body power", 0, 0, 11, true},
+      {"damage everywhere, the first's impact", 0, 0, 2, true},
+      {"damage everywhere, the second's impact", 0, 0, 12, true},
       {"damage everywhere, the first's flow of touching a character", 0, 0, 3, false},
       {"damage everywhere, the second's flow of touching a character", 0, 0, 13, false},
       {"no damage off the screen", 1, 0, 1, true},
@@ -348,6 +350,158 @@ TEST_F(RestingOnStageTest, OverlappingBodiesOfTwoListsRestWhereTheHitPassNeverMe
   }
 }
 
+// Three bodies on one place, two of faction 1 about one of faction 2, each with a body power of 1:
+// in the first sub-step the first two hurt each other and the third is hurt by the second, which
+// is guarded against everything by then; each hit guards the one hit against the one that hit it
+// for twice as long as against everything. The contact of a pair each guarded against the other's
+// body changes nothing and is passed over, but the second is hit by the third once its guard
+// against everything ends, while the third is still guarded against it; and a flow of
+// "キャラに当たった時" on the first starts at every touch of the second, guarded or not. On the
+// screen, all acting, and off it, all resting between the hits.
+TEST_F(RestingOnStageTest, AGuardedPairIsPassedOverUntilAGuardEndsAndATouchStartsItsFlowEveryTime) {
+  for (const int column : {12, 35}) {
+    SCOPED_TRACE(column == 12 ? "on the screen" : "off the screen");
+    g_Stage.m_vChara.clear();
+    AddHero(2, 12);
+    g_Stage.m_bNoDamageOffScreen = 0;
+    g_Stage.m_nEnemySameCharaGuard = 20;
+    g_Stage.m_nEnemyDamageGuard = 10;
+    for (const int faction : {1, 2, 1}) {
+      cEdChara chara = Chara(column, 5, kOperatedByComputer);
+      chara.m_cFlying = kFlightPass;
+      chara.m_cFaction = static_cast<char>(faction);
+      chara.m_nHP = 100;
+      chara.m_nBodyPower = 1;
+      chara.m_vFlow.clear();
+      g_Stage.m_vChara.push_back(chara);
+    }
+    g_Stage.m_vChara[1].m_vFlow = {WhenTouchingACharacter()};
+    PlayNewScene();
+    const int steps = SubSteps();
+    // The guards end after 10 and 20 frames: 15 frames hold the second hit of the second.
+    for (int frame = 0; frame < 15; ++frame) m_pScene->PlayFrame();
+    std::vector<int> hp;
+    for (const cNpcChara& c : StageObjects().m_Charas) hp.push_back(c.m_nHp);
+    EXPECT_EQ((std::vector<int>{99, 98, 99}), hp) << steps << " sub-steps a frame";
+    // Stage variable 3 counts the runs of the flow: on the screen, where the first acts, one a
+    // frame from the second on (a touch starts it once a frame, it runs in the next sub-step);
+    // off the screen it starts once and waits for its turn.
+    EXPECT_EQ(column == 12 ? 14 : 0, m_pScene->m_vnStageVar.at(3)) << "the flow of a touch";
+  }
+}
+
+// Two bodies on one place off the screen that appear while stage variable 1 is 0, the first
+// harmless, the second hurting: they rest not appearing, and appear in one walk. The first comes
+// to rest as the walk visits it; the second, whose body hurts the first, which is not guarded
+// against it, stays awake beside it, and the hit pass meets the pair: the first is hit.
+TEST_F(RestingOnStageTest, ABodyThatHurtsARestingOneItTouchesStaysAwakeForTheHitPass) {
+  g_Stage.m_bNoDamageOffScreen = 0;
+  for (const int faction : {1, 2}) {
+    cEdChara chara = Chara(35, 5, kOperatedByComputer);
+    chara.m_cFlying = kFlightPass;
+    chara.m_cFaction = static_cast<char>(faction);
+    chara.m_nBodyPower = faction == 2 ? 1 : 0;
+    chara.m_cBodyImpact = 0;
+    chara.m_vFlow.clear();
+    chara.m_vCond = {bench::VariableEquals(1, 0)};
+    g_Stage.m_vChara.push_back(chara);
+  }
+  PlayNewScene();
+  m_pScene->m_vnStageVar.at(1) = 1;
+  for (int frame = 0; frame < 3; ++frame) m_pScene->PlayFrame();
+  cStageObjects& objects = StageObjects();
+  const cCharaHandle harmless = objects.m_Charas.front().m_Self, hurting = objects.m_Charas.back().m_Self;
+  ASSERT_TRUE(objects.IsResting(harmless) && objects.IsResting(hurting)) << "resting, not appearing";
+  m_pScene->m_vnStageVar.at(1) = 0;
+  for (int frame = 0; frame < 2; ++frame) m_pScene->PlayFrame();
+  EXPECT_EQ(9, objects.FindNpc(harmless)->m_nHp) << "hit by the body it touches";
+}
+
+// A character that acts wherever it stands ("全範囲"), flying still off the screen without a flow:
+// each sub-step leaves it as it is, and it rests in its range. A change of a cell within a cell of
+// its box (the command's block summons among them: a block erased under it, one summoned beside
+// it), a block character that moves there and the screen moving by a whole pixel wake it; the
+// same further off, or the screen moving within its pixel, do not.
+TEST_F(RestingOnStageTest, AStillCharacterRestsInItsRangeUntilWhatItsStepReadsChanges) {
+  struct cStillCase {
+    const char* name;
+    std::function<void(const cNpcChara& still, cNpcChara& block)> change;
+    bool wakes;
+  };
+  const auto cellAt = [](double x, double y) {
+    return (static_cast<int>(x) >> 5) + ((static_cast<int>(y) >> 5) << AxisX().m_nPitchShift);
+  };
+  cEdBlock brick;
+  brick.m_sGraphic = 1;
+  brick.m_cType = kBlockSolid;
+  cEdShot erase, summon;
+  erase.m_cBlockSummonType = 1;
+  summon.m_cBlockSummonType = 0;
+  const cStillCase cases[] = {
+      {"a cell under it changes", [&](const cNpcChara& c, cNpcChara&) { StageObjects().ChangeBlock(cellAt(c.m_dX, c.m_dBottom + 32), brick); }, true},
+      {"a cell three cells under it changes",
+       [&](const cNpcChara& c, cNpcChara&) { StageObjects().ChangeBlock(cellAt(c.m_dX, c.m_dBottom + 96), brick); }, false},
+      {"a block character moves beside it",
+       [](const cNpcChara& c, cNpcChara& b) {
+         b.m_dX = c.m_dRight + 8;
+         b.m_dRight = b.m_dX + 31;
+         b.m_dY = c.m_dY;
+         b.m_dBottom = b.m_dY + 31;
+         StageObjects().BlockCharaMoved(b.m_Self);
+       },
+       true},
+      {"a block character moves far from it",
+       [](const cNpcChara&, cNpcChara& b) {
+         b.m_dY += 64;
+         b.m_dBottom += 64;
+         StageObjects().BlockCharaMoved(b.m_Self);
+       },
+       false},
+      // The command's summons ("ブロック召喚"): the block under it erased, a block summoned into
+      // the empty cell beside it, and the block three cells under it erased.
+      {"the block under it erased by a summon",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dX, c.m_dBottom + 1, erase, brick); }, true},
+      {"a block summoned into the cell beside it",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dRight + 1, c.m_dY, summon, brick); }, true},
+      {"the block three cells under it erased by a summon",
+       [&](const cNpcChara& c, cNpcChara&) { g_pStageScene->SummonBlock(c.m_dX, c.m_dBottom + 65, erase, brick); }, false},
+      {"the screen moves a pixel",
+       [](const cNpcChara&, cNpcChara&) { StageObjects().m_Resting.ScreenAt(AxisX().m_dPos + 1, AxisY().m_dPos); }, true},
+      {"the screen moves within its pixel",
+       [](const cNpcChara&, cNpcChara&) { StageObjects().m_Resting.ScreenAt(AxisX().m_dPos + 0.5, AxisY().m_dPos); }, false},
+  };
+  // Solid blocks under it, the next cell down and three cells down.
+  for (const int row : {6, 8}) {
+    cEdBlock under = brick;
+    under.m_sX = 35;
+    under.m_sY = static_cast<int16_t>(row);
+    g_Stage.m_vBlock.push_back(under);
+  }
+  const auto placed = g_Stage.m_vChara;
+  for (const cStillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Stage.m_vChara = placed;
+    cEdChara still = Chara(35, 5, kOperatedByComputer);
+    still.m_cFlying = kFlightPass;
+    still.m_cActionRange = 3;
+    cEdChara block = Chara(45, 12, kOperatedByComputer);
+    block.m_cBlock = 1;
+    g_Stage.m_vChara.push_back(still);
+    g_Stage.m_vChara.push_back(block);
+    PlayNewScene();
+    cStageObjects& objects = StageObjects();
+    const cCharaHandle handle = objects.m_Charas.front().m_Self, blockHandle = objects.m_Charas.back().m_Self;
+    for (int frame = 0; frame < 30 && !objects.IsResting(handle); ++frame) m_pScene->PlayFrame();
+    ASSERT_TRUE(objects.IsResting(handle));
+    ASSERT_TRUE(objects.m_Resting.IsStill(handle.m_nSlot)) << "rests in its range";
+    EXPECT_EQ(1, objects.FindNpc(handle)->m_bInRange);
+    // The block character off the screen, out of its range, rests too: moved by the test, it is
+    // reached through its handle first.
+    c.change(*objects.FindNpc(handle), *objects.ResolveNpc(blockHandle));
+    EXPECT_EQ(!c.wakes, objects.IsResting(handle));
+  }
+}
+
 // A summoned character whose body the hit pass meets (a character of another faction list under
 // it, off the screen, damage everywhere) counts against the bound on awake summons, and no longer
 // once the other has gone: as it does with every character kept awake, frame by frame.
@@ -357,7 +511,8 @@ TEST_F(RestingOnStageTest, ASummonedCharacterCountsAsAwakeWhileTheHitPassMeetsIt
     cEdChara chara = Chara(35, 5, kOperatedByComputer);
     chara.m_cFlying = kFlightPass;
     chara.m_cFaction = static_cast<char>(n);
-    chara.m_cBodyImpact = 1;  // a contact that changes something: the hit pass meets the pair
+    // A contact that changes something in every sub-step: the hit pass meets the pair.
+    chara.m_vFlow = {WhenTouchingACharacter()};
     g_Stage.m_vChara.push_back(chara);
   }
   std::vector<size_t> counts[2];
