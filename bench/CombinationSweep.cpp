@@ -16,7 +16,9 @@
 //    variable; its own variable, HP or "無敵"; the system's score or scroll mode, a random value;
 //    whether it is on the screen; its distance to the hero or to its target), true and false, with
 //    "一度成立すると、以後無条件で成立" and without; of characters and of items (an item's
-//    conditions read the hero: the same reads of the hero, true and false for him).
+//    conditions read the hero: the same reads of the hero, true and false for him); and a stage
+//    variable that the first actor turns between 0 and 1 every frame, which the pile's appearance
+//    reads.
 //  - group: a pile in one group, in sixty, and in one group with a member on the screen.
 //  - range: the pile's action range 画面内, X座標のみ画面内, Y座標のみ画面内, 全範囲, and 全範囲
 //    flying still in the air.
@@ -96,6 +98,7 @@ const size_t kPiles[] = {0, 100000};
 struct cCombination {
   std::string group, name;
   std::vector<cEdFlow> actorFlows;  // every actor's flows (none: no actors)
+  bool firstActorAlone = false;     // the flows the first actor's alone, the others without any
   bool items = false;               // a pile of coins, else of walkers
   // The pile's `n`th character (or item) at cell (x, y), shaped; then the rest of the stage.
   std::function<void(cEdChara&, size_t n, int x, int y)> chara;
@@ -117,7 +120,9 @@ void Place(const cEdChara& chara, int x, int y) { g_Stage.m_vChara.push_back(At(
 // The stage of `c` with a pile of `pile`.
 void MakeStage(const cCombination& c, size_t pile) {
   ClearPileStage();
-  PlaceTurretsAndHero(c.actorFlows.empty() ? 0 : kActors, [&c](int) { return c.actorFlows; });
+  PlaceTurretsAndHero(c.actorFlows.empty() ? 0 : kActors, [&c](int n) {
+    return c.firstActorAlone && n > 0 ? std::vector<cEdFlow>() : c.actorFlows;
+  });
   const cEdChara walker = Walker();
   const cEdItem coin = g_CommonPalette.m_vItem.at(sample::kPaletteCoin);
   if (c.items)
@@ -325,6 +330,23 @@ void AddAppearanceCombinations(std::vector<cCombination>& out) {
         }
 }
 
+// The first actor turning stage variable 1 between 0 and 1 every frame beside a pile that
+// appears while it is 0 (every actor turning it would turn it back within the frame).
+void AddTurnedVariableCombinations(std::vector<cCombination>& out) {
+  for (const bool items : {false, true}) {
+    cCombination c;
+    c.group = "appearance";
+    c.name = std::string(items ? "items" : "characters") + ", a stage variable turned every frame";
+    c.items = items;
+    c.actorFlows = FlipFlows(1);
+    c.firstActorAlone = true;
+    const cEdCond cond = Condition(kCondStageVar, 0, 0, 1, 0, 0);
+    c.item = [cond](cEdItem& item, size_t) { item.m_vCond = {cond}; };
+    c.chara = [cond](cEdChara& chara, size_t, int, int) { chara.m_vCond = {cond}; };
+    out.push_back(c);
+  }
+}
+
 void AddGroupAndRangeCombinations(std::vector<cCombination>& out) {
   {
     cCombination c;
@@ -494,6 +516,7 @@ std::vector<cCombination> Combinations() {
   std::vector<cCombination> all;
   AddTargetCombinations(all);
   AddAppearanceCombinations(all);
+  AddTurnedVariableCombinations(all);
   AddGroupAndRangeCombinations(all);
   AddLifeCombinations(all);
   AddShotCombinations(all);

@@ -32,7 +32,12 @@
 //    one appearance condition that reads a stage variable (ステージ変数 1 = 0, true throughout);
 //    100 000 walkers whose condition reads it false (ステージ変数 1 = 1: none appears); 100 000
 //    coins and as many walkers whose condition reads the system (its score at least 0); and
-//    100 000 walkers in one group ("グループあり", group 1), none of them within its range.
+//    100 000 walkers in one group ("グループあり", group 1), none of them within its range;
+//    100 000 walkers whose condition measures their distance to the hero ("距離条件", 円): within
+//    20 cells of him (false throughout) and outside 5 (true), and within 20 cells of their target,
+//    the hero (every character's first) or none (one of a faction nobody is of, taken before the
+//    stage starts); and a turret turning stage variable 1 between 0 and 1 every frame beside
+//    100 000 walkers, and as many coins, that appear on ステージ変数 1 = 0.
 //  - giants: no turrets; 20 000 walkers made giant ("巨大化" 2: each body over its neighbours'),
 //    of two factions in a checkerboard, and of one faction, with "画面外ではダメージを受けない" on;
 //    and of two factions with damage off the screen, their contact changing nothing (no body
@@ -59,6 +64,7 @@
 #include <vector>
 
 #include "PlayBench.h"
+#include "foundation/PassTimers.h"
 #include "bench/BenchWindow.h"
 #include "bench/PileStage.h"
 #include "game/model/SaveData.h"
@@ -386,11 +392,18 @@ void RestingRow(cPlayBench& play, int frames, const GoalSink& goal, const std::s
     g_Stage.Save((std::string(folder) + "\\" + name + ".stgq_677").c_str());
   }
   size_t charas = 0, items = 0;
+#ifdef TARVIX_PASS_TIMERS
+  pass_timers::Take();
+#endif
   const cRowFigures f = PlayRow(play, kWarmUpFrames, frames, [&] {
     charas = StageObjects().m_Resting.Charas().Filed();
     items = StageObjects().m_Resting.Items().Filed();
   });
   PrintRow(row, pile, f, std::to_string(charas) + " characters and " + std::to_string(items) + " items resting", goal);
+#ifdef TARVIX_PASS_TIMERS
+  for (const pass_timers::cPassTime& t : pass_timers::Take())
+    if (t.calls > 0) printf("  %-48s %10.2f %10.1f\n", t.name.c_str(), t.ms / (frames + kWarmUpFrames), static_cast<double>(t.calls) / (frames + kWarmUpFrames));
+#endif
 }
 
 }  // namespace
@@ -440,6 +453,60 @@ void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal) {
     chara.m_sGroup = 1;
   }
   RestingRow(play, frames, goal, std::to_string(pile) + " walkers in one group", pile);
+  // "距離条件" by the centres, to the hero (subject 0) or to the target (1).
+  const auto distance = [](int subject, int cells, int compare) {
+    cEdCond cond;
+    cond.m_cKind = kCondDistance;
+    cond.m_cSubject = static_cast<char>(subject);
+    cond.m_cDistShape = 6;
+    cond.m_nValue = cells;
+    cond.m_cCompare = static_cast<char>(compare);
+    return cond;
+  };
+  struct cDistanceRow {
+    const char* name;
+    cEdCond cond;
+    bool noTarget;
+  } const distanceRows[] = {
+      {" walkers within 20 of the hero, false", distance(0, 20, 0), false},
+      {" walkers outside 5 of the hero, true", distance(0, 5, 1), false},
+      {" walkers within 20 of their target, the hero", distance(1, 20, 0), false},
+      {" walkers within 20 of their target, none", distance(1, 20, 0), true},
+  };
+  // ターゲットの設定 of the nearest of a faction nobody is of, before the stage starts.
+  cEdCommand untarget = Command(kMoveSetTarget, {2, 7, 0, 1, 1});
+  untarget.m_cParallel = 1;
+  cEdFlow beforeTheStage;
+  beforeTheStage.m_cTrigger = kTriggerBeforeStage;
+  beforeTheStage.m_vCommand = {untarget};
+  for (const cDistanceRow& row : distanceRows) {
+    MakeStage({}, 0);
+    CharaPile(pile);
+    for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n) {
+      cEdChara& chara = g_Stage.m_vChara[n];
+      if (chara.m_cFaction != kPileFaction) continue;
+      chara.m_vCond = {row.cond};
+      if (row.noTarget) chara.m_vFlow = {beforeTheStage};
+    }
+    RestingRow(play, frames, goal, std::to_string(pile) + row.name, pile);
+  }
+  // One turret turning stage variable 1 every frame beside a pile that appears while it is 0.
+  for (const bool items : {false, true}) {
+    ClearPileStage();
+    PlaceTurretsAndHero(1, [](int) { return FlipFlows(1); });
+    if (items) {
+      ItemPile(pile);
+      for (size_t n = 0; n < g_Stage.m_vItem.size(); ++n) g_Stage.m_vItem[n].m_vCond = {VariableEquals(1, 0)};
+    } else {
+      CharaPile(pile);
+      for (size_t n = 0; n < g_Stage.m_vChara.size(); ++n)
+        if (g_Stage.m_vChara[n].m_cFaction == kPileFaction) g_Stage.m_vChara[n].m_vCond = {VariableEquals(1, 0)};
+    }
+    RestingRow(play, frames, goal,
+               "stage variable 1 turned every frame beside " + std::to_string(pile) + (items ? " coins" : " walkers") +
+                   " asking it",
+               pile);
+  }
 }
 
 void MeasureOverlappingGiants(cPlayBench& play, int frames, const GoalSink& goal) {

@@ -43,7 +43,9 @@ void MeasureItemPiles(cPlayBench& play, int frames, const GoalSink& goal);
 void MeasureCountdownPiles(cPlayBench& play, int frames, const GoalSink& goal);
 
 // Piles of 10 000 and 100 000 items, and as many characters, whose appearance reads a stage
-// variable; 100 000 walkers in one group.
+// variable; 100 000 walkers in one group; 100 000 walkers whose appearance measures their distance
+// to the hero or to their target; a stage variable turned every frame beside 100 000 walkers, and
+// coins, whose appearance reads it.
 void MeasureHolderPiles(cPlayBench& play, int frames, const GoalSink& goal);
 
 // 20 000 giants overlapping their neighbours off the screen, of two factions and of one, with no

@@ -9,6 +9,7 @@
 #include "game/runtime/objects/ShotObject.h"
 #include "game/runtime/objects/StageObject.h"
 #include "game/runtime/scene/StageScene.h"
+#include "model/CommandVocabulary.h"
 #include "model/PaletteFiles.h"
 #include "model/Stage.h"
 #include "sample/SampleContent.h"
@@ -51,6 +52,17 @@ cEdShot HarmlessBurst(int trajectory, int faction) {
   shot.m_sTrajectoryParam[2] = static_cast<int16_t>(faction);  // the faction of a homing on the nearest
   shot.m_nPower = 0;
   return shot;
+}
+
+std::vector<cEdFlow> FlipFlows(int index) {
+  std::vector<cEdFlow> flows;
+  for (const int from : {0, 1}) {
+    // ステータスの操作: stage variable `index` = 1 - from.
+    cEdFlow flow = AlwaysFlow({Command(kMoveStatus, {1, 1, index, 0, 0, 0, 0, 1 - from})});
+    flow.m_vCond = {VariableEquals(index, from)};
+    flows.push_back(flow);
+  }
+  return flows;
 }
 
 void ClearPileStage() {

@@ -37,6 +37,11 @@ cEdChara At(cEdChara chara, int x, int y);
 // where the trajectory names the nearest.
 cEdShot HarmlessBurst(int trajectory, int faction);
 
+// Two "常時" flows that turn stage variable `index` between 0 and 1 every frame: one sets it to 1
+// while it is 0, the other to 0 while it is 1 (a flow is examined once a frame, before either
+// runs).
+std::vector<cEdFlow> FlipFlows(int index);
+
 // g_Stage made the largest stage (512 x 512) at 10 logic sub-steps, without a time limit, a scroll
 // or the "画面外ではダメージを受けない" setting, nothing vanishing off the screen, its stage
 // palettes empty and nothing placed but the hero's floor: four ground blocks on row 8.

@@ -180,26 +180,18 @@ int CheckDistanceCondition(cChara& chara, const cEdCond& cond) {
   const CondOperand subjectOperand = OperandsOf(cond).left;
   const cChara* subject = subjectOperand == kOperandHero ? FirstPlayer() : SubjectOf(chara, subjectOperand);
   if (!subject) return 0;
-  const int d = static_cast<int>(static_cast<uint32_t>(cond.m_nValue) * 16u);
   chara.UpdateScreenRect();
-  const int right = chara.m_bFacingRight;
+  const cDistanceShape shape = DistanceShapeOf(cond, chara.m_bFacingRight != 0);
   int hit = 0;
-  const int mode = cond.m_cDistShape;
-  if (mode >= 0 && mode <= 2) {
-    const int ahead = mode == 0 ? d : mode == 1 ? (right ? d : 0) : (right ? 0 : d);
-    const int behind = mode == 0 ? d : mode == 1 ? (right ? 0 : d) : (right ? d : 0);
-    hit = cStageObject::RangeReaches(chara.m_rcScreen[0], chara.m_nGfxWidth, subject->m_rcScreen[0],
-                                     subject->m_rcScreen[2], subject->m_nGfxOffsetX, behind, ahead, mode == 0);
-  } else if (mode >= 3 && mode <= 5) {
-    const int m = mode - 3;
-    const int ahead = m == 0 ? d : m == 1 ? (right ? d : 0) : (right ? 0 : d);
-    const int behind = m == 0 ? d : m == 1 ? (right ? 0 : d) : (right ? d : 0);
-    hit = cStageObject::RangeReaches(chara.m_rcScreen[1], chara.m_nGfxHeight, subject->m_rcScreen[1],
-                                     subject->m_rcScreen[3], subject->m_nGfxOffsetY, behind, ahead, m == 0);
-  } else if (mode == 6) {
-    const double dx = subject->ScreenCentreX() - chara.ScreenCentreX();
-    const double dy = subject->ScreenCentreY() - chara.ScreenCentreY();
-    hit = d >= std::sqrt(dx * dx + dy * dy);
+  if (shape.axis == cDistanceShape::kHorizontal || shape.axis == cDistanceShape::kVertical) {
+    const int axis = shape.axis == cDistanceShape::kHorizontal ? 0 : 1;
+    const int32_t pos = chara.m_rcScreen[axis], size = axis == 0 ? chara.m_nGfxWidth : chara.m_nGfxHeight;
+    int32_t a, b;
+    ReachedSpan<int32_t>(pos, size, shape.behind, shape.ahead, shape.symmetric, a, b);
+    hit = SpanReaches(a, b, subject->MeasuredPlace(), axis);
+  } else if (shape.axis == cDistanceShape::kCircle) {
+    hit = CentresWithin(subject->ScreenCentreX() - chara.ScreenCentreX(), subject->ScreenCentreY() - chara.ScreenCentreY(),
+                        shape.distance);
   }
   if (cond.m_cCompare == 0) return hit;
   if (cond.m_cCompare == 1) return !hit;

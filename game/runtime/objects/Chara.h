@@ -192,8 +192,10 @@ class cChara : public cStageObject {
   // Its side of a contact of bodies as the hit pass meets it (BodiesMeet, BodyContact.h), with
   // "画面外ではダメージを受けない" on (`onScreenOnly`) or off.
   cContactSide ContactSide(bool onScreenOnly) const {
-    const bool takesPart = (!onScreenOnly || m_bOnScreen) && !m_Record.m_cBlock && m_bAppeared && !m_bDead && !m_bDying;
-    return {static_cast<uint8_t>(takesPart ? 1 : 0), static_cast<uint8_t>(ContactCanChange() ? 1 : 0)};
+    return {static_cast<uint8_t>(TakesPartInContact(onScreenOnly) ? 1 : 0), static_cast<uint8_t>(ContactCanChange() ? 1 : 0)};
+  }
+  bool TakesPartInContact(bool onScreenOnly) const {
+    return (!onScreenOnly || m_bOnScreen) && !m_Record.m_cBlock && m_bAppeared && !m_bDead && !m_bDying;
   }
   // The death: trigger 3 and the death flows, the score, the carried item for the hero; 1 when
   // the stage ended through it (the character then stays attached).

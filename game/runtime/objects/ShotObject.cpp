@@ -231,7 +231,10 @@ void cShotObject::ScrollPart(const cShotStage& stage, int consultOldSwitch) {
 
 // Both are read only: a resting character stays at rest.
 const cChara* cShotObject::HomingTarget() const {
-  return g_pStagePlay ? StageObjects().Find(m_HomingTarget) : nullptr;
+  const cChara* target = g_pStagePlay ? StageObjects().Find(m_HomingTarget) : nullptr;
+  // Its screen rectangle is what the homing reads (one that rests is left at rest).
+  if (target) StageObjects().m_Resting.BringScreenUpToDate(*target);
+  return target;
 }
 
 const cChara* cShotObject::User() const { return g_pStagePlay ? StageObjects().Find(m_User) : nullptr; }

@@ -223,12 +223,19 @@ void cStageObject::SlowTowardsZero(double& v, double by) {
   }
 }
 
-void cStageObject::UpdateScreenRect() { ScreenRect(m_rcScreen); }
+void cStageObject::UpdateScreenRect() {
+  ScreenRect(m_rcScreen);
+  ++m_nScreenTakes;
+}
 
 void cStageObject::ScreenRect(int32_t out[4]) const {
-  out[0] = static_cast<int>(m_dX - m_nGfxOffsetX - static_cast<int>(AxisX().m_dPos));
+  ScreenRectAt(static_cast<int>(AxisX().m_dPos), static_cast<int>(AxisY().m_dPos), out);
+}
+
+void cStageObject::ScreenRectAt(int32_t scrollX, int32_t scrollY, int32_t out[4]) const {
+  out[0] = static_cast<int>(m_dX - m_nGfxOffsetX - scrollX);
   out[2] = out[0] + m_nGfxWidth - 1;
-  out[1] = static_cast<int>(m_dY - m_nGfxOffsetY - static_cast<int>(AxisY().m_dPos));
+  out[1] = static_cast<int>(m_dY - m_nGfxOffsetY - scrollY);
   out[3] = out[1] + m_nGfxHeight - 1;
 }
 
@@ -266,15 +273,13 @@ int cStageObject::ShouldVanish(const cEdStageVanish& v) const {
 
 int cStageObject::RangeReaches(int pos, int size, int lo, int hi, int margin, int behind, int ahead,
                                int symmetric) {
-  const int h = size >> 1;
-  const int c = pos + h;
-  int a = (behind > 0 ? c - h : c) - behind;
-  int b = (ahead > 0 ? c + h : c) + ahead;
-  if (symmetric && behind == 0 && ahead == 0) {
-    a = c - h;
-    b = c + h;
-  }
-  return a <= hi - margin && lo + margin <= b;
+  int32_t a, b;
+  ReachedSpan<int32_t>(pos, size, behind, ahead, symmetric, a, b);
+  cMeasuredPlace other;
+  other.rect[0] = lo;
+  other.rect[2] = hi;
+  other.inset[0] = margin;
+  return SpanReaches(a, b, other, 0);
 }
 
 namespace {

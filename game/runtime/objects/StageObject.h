@@ -11,6 +11,7 @@
 
 #include "foundation/Anime.h"
 #include "game/runtime/play/PlayFields.h"
+#include "game/runtime/world/DistanceShapes.h"
 #include "game/runtime/world/ScreenLines.h"
 
 class cEdStageVanish;
@@ -91,8 +92,10 @@ class cStageObject {
   int FacingSign() const { return m_bFacingRight ? 1 : -1; }
 
   void UpdateScreenRect();
-  // The screen rectangle UpdateScreenRect stores, into `out` (left, top, right, bottom).
+  // The screen rectangle UpdateScreenRect stores, into `out` (left, top, right, bottom); with the
+  // whole scroll position (scrollX, scrollY) the one it stored there.
   void ScreenRect(int32_t out[4]) const;
+  void ScreenRectAt(int32_t scrollX, int32_t scrollY, int32_t out[4]) const;
   int IsOnScreen() const { return IsOnScreenAxes(0, 0); }
   int IsOnScreenAxes(int skipX, int skipY) const;
   int IsInsideBounds(int wholeWorld) const;
@@ -109,6 +112,21 @@ class cStageObject {
   // The graphic's centre on the screen.
   double ScreenCentreX() const { return m_rcScreen[0] + m_nGfxWidth / 2; }
   double ScreenCentreY() const { return m_rcScreen[1] + m_nGfxHeight / 2; }
+  // What a distance condition reads of the object it measures (its screen rectangle as it stands,
+  // its graphic's offsets and size), and of the holder whose range it measures from where it
+  // stands in the world (DistanceShapes.h).
+  cMeasuredPlace MeasuredPlace() const {
+    cMeasuredPlace place;
+    for (int i = 0; i < 4; ++i) place.rect[i] = m_rcScreen[i];
+    place.inset[0] = m_nGfxOffsetX;
+    place.inset[1] = m_nGfxOffsetY;
+    place.size[0] = m_nGfxWidth;
+    place.size[1] = m_nGfxHeight;
+    return place;
+  }
+  cHolderPlace HolderPlace() const {
+    return {m_dX - m_nGfxOffsetX, m_dY - m_nGfxOffsetY, m_nGfxWidth, m_nGfxHeight, m_bFacingRight != 0};
+  }
   void RelativeTargetPoint(double& x, double& y, const cRunningCommand* cmd) const;
   void HomingStep(cRunningCommand* cmd, const cStageObject* mover, double toX, double toY, int scrollMode,
                   int arriveTest);
@@ -120,8 +138,8 @@ class cStageObject {
 
   void Visit(cPlayStateVisitor& visitor) const;
 
-  // Every member is play state (PlayFields.h); the graphic's screen rectangle too, which the
-  // homing and the screen tests read between two updates.
+  // Every member is play state (PlayFields.h), but the count of screen rectangles taken; the
+  // graphic's screen rectangle too, which the homing and the screen tests read between two updates.
   template <class F>
   static void Fields(F&& f) {
     f(kPlay, "m_nSerial", &cStageObject::m_nSerial);
@@ -167,6 +185,7 @@ class cStageObject {
     f(kPlay, "m_bAppeared", &cStageObject::m_bAppeared);
     f(kPlay, "m_bOnScreen", &cStageObject::m_bOnScreen);
     f(kPlay, "m_bAppearLatched", &cStageObject::m_bAppearLatched);
+    f(kNotPlay, "m_nScreenTakes", &cStageObject::m_nScreenTakes);  // read only to tell that an asking took it
   }
 
   int32_t m_nSerial = 0;
@@ -217,6 +236,9 @@ class cStageObject {
   int32_t m_nBaseGfxHeight = 0;
   int32_t m_nPlayer = 0;
   int32_t m_bScrollSync = 0;
+  // How many times UpdateScreenRect took the screen rectangle (no play state: the owner of the
+  // objects tells by it whether an asking of a condition took it).
+  uint32_t m_nScreenTakes = 0;
 
   // Passes through blocks: no probe touches it.
   bool PassesBlocks() const { return m_bFlying && m_cBlockMode == kBlockModePass; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/objects/StagePlay.h"
@@ -42,9 +43,22 @@ bool WholeRect(const cHitRect& r, int32_t out[4]) {
   return true;
 }
 
+// How far ahead the walk through the turned holders asks for a slot, and for its character.
+constexpr size_t kFollowSlotsAhead = 16;
+constexpr size_t kFollowAhead = 8;
+
+// What a holder's follow of its gate reads of it (FollowOrWake, and the walk's marking of its
+// appearance), asked for ahead; inlined, as the walks' own asks are (a call of it would be dropped).
+[[gnu::always_inline]] inline void PrefetchFollowed(const cNpcChara& c) {
+  const void* fields[] = {&c.m_dX, &c.m_bAppearLatched, &c.m_bInRange, &c.m_Record.m_vCond, &c.m_Record.m_bOnceTrue};
+  for (const void* field : fields) __builtin_prefetch(field);
+}
+
 }  // namespace
 
 void cStageResting::Clear() {
+  m_vnFollows.clear();
+  m_vnScreenAt.clear();
   m_Items.Clear();
   m_vAwakeItems.clear();
   m_vStirredItems.clear();
@@ -197,19 +211,149 @@ void cStageResting::WakeStillAround(const cHitRect& box) {
     if (IsStill(handle.m_nSlot) && m_Owner.IsResting(handle)) Wake(handle.m_nSlot, handle);
 }
 
-void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge) {
+cRestingHolders::cHolderTarget cStageResting::TargetOf(const cChara& chara) const {
+  cRestingHolders::cHolderTarget target;
+  const cChara* named = m_Owner.Find(chara.m_Target);
+  if (!named) {
+    target.kind = cRestingHolders::cHolderTarget::kNoTarget;
+    return target;
+  }
+  const std::vector<cHero>& heroes = m_Owner.m_Heroes;
+  for (size_t n = 0; n < heroes.size() && n < static_cast<size_t>(cRestingHolders::kHeroPlaces); ++n) {
+    if (&heroes[n] != named) continue;
+    target.kind = cRestingHolders::cHolderTarget::kHeroTarget;
+    target.hero = static_cast<int>(n);
+    return target;
+  }
+  target.kind = cRestingHolders::cHolderTarget::kOtherTarget;
+  return target;
+}
+
+cRestingHolders::cWalkPlaces cStageResting::WalkPlaces() const {
+  cRestingHolders::cWalkPlaces places;
+  // The whole scroll position the screen rectangles are taken at (cStageObject::ScreenRect).
+  places.scroll[0] = static_cast<int32_t>(AxisX().m_dPos);
+  places.scroll[1] = static_cast<int32_t>(AxisY().m_dPos);
+  const std::vector<cHero>& heroes = m_Owner.m_Heroes;
+  for (size_t n = 0; n < heroes.size() && n < static_cast<size_t>(cRestingHolders::kHeroPlaces); ++n) {
+    const cHero& hero = heroes[n];
+    cRestingHolders::cHeroPlace& place = places.heroes[n];
+    place.there = true;
+    // A target taken of him names him while his slot's serial and count of deaths stay.
+    const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(hero.m_Self);
+    place.generation = (static_cast<uint64_t>(hero.m_Self.m_nSerial) << 32) ^ (entry ? entry->m_nDeaths : UINT32_MAX);
+    int64_t box[4];
+    MeasuredBox(hero.MeasuredPlace(), places.scroll[0], places.scroll[1], box);
+    for (int i = 0; i < 4; ++i) place.box[i] = static_cast<int32_t>(std::clamp<int64_t>(box[i], INT32_MIN, INT32_MAX));
+  }
+  return places;
+}
+
+void cStageResting::NoteAsked(int32_t slot, bool tookScreen) {
+  if (static_cast<size_t>(slot) >= m_vnFollows.size()) return;
+  uint8_t& follows = m_vnFollows[static_cast<size_t>(slot)];
+  follows = static_cast<uint8_t>(tookScreen ? follows | kTakesScreen : follows & ~kTakesScreen);
+  m_vnScreenAt[static_cast<size_t>(slot)] = m_nScrolls;
+}
+
+void cStageResting::BringScreenUpToDate(const cChara& chara) {
+  const cStageObjects::cCharaSlot* entry = m_Owner.CharaSlotOf(chara.m_Self);
+  if (entry && entry->m_pChara == &chara && entry->m_bResting && BringScreenUpToDate(chara.m_Self.m_nSlot))
+    cRestingCheck::NoteRest(*entry->m_Node);  // it rests on as it stands now
+}
+
+// Its screen rectangle as the walks since it was last asked took it, each at the scroll of its
+// time: as the last one did.
+bool cStageResting::BringScreenUpToDate(int32_t slot) {
+  const size_t at = static_cast<size_t>(slot);
+  if (at >= m_vnFollows.size() || !(m_vnFollows[at] & kTakesScreen) || m_vnScreenAt[at] == m_nScrolls ||
+      at >= m_Owner.m_CharaSlots.size())
+    return false;
+  cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[at];
+  if (!entry.m_bResting || !entry.m_bNpc) return false;
+  cNpcChara& c = *entry.m_Node;
+  c.ScreenRectAt(m_nWalkScroll[0], m_nWalkScroll[1], c.m_rcScreen);
+  m_vnScreenAt[at] = m_nScrolls;
+  m_Charas.MoveCentre(slot, c.m_rcScreen[0] + c.m_nGfxWidth / 2, c.m_rcScreen[1] + c.m_nGfxHeight / 2);
+  return true;
+}
+
+void cStageResting::FollowOrWake(const cRestingHolders::cTurned& turned, const CharaFollow& follow) {
+  const int32_t slot = turned.slot;
+  cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
+  if (!entry.m_bResting) return;
+  cNpcChara& c = *entry.m_Node;
+  const bool appears = c.m_bAppeared == 0;
+  const uint8_t follows = static_cast<size_t>(slot) < m_vnFollows.size() ? m_vnFollows[static_cast<size_t>(slot)] : 0;
+  const cRestingCharas::cEntry* filed = m_Charas.EntryOf(slot);
+  if (filed && (follows & (appears ? kFollowsAppearing : kFollowsHiding)) && follow && follow(c, appears)) {
+    // As filing it again would: appearing or not, its body taking part or not (off the screen, so
+    // only with damage off the screen; whether a contact with it can change something stays
+    // while it rests). A body that would meet a resting one of another list needs the hit pass:
+    // awake.
+    const bool takesPart = appears && (follows & kBodyWhenAppearing) && !g_Stage.m_bNoDamageOffScreen;
+    const cContactSide side{static_cast<uint8_t>(takesPart ? 1 : 0), filed->body.changes};
+    if (!takesPart || !m_Charas.BodyOfOtherListTouches(entry.m_nFactionList, c.m_HitBody, side)) {
+      m_Charas.Restate(slot, appears ? 0 : 1, side);
+      // A list that latched once it held asks no more, so no walk takes its screen rectangle again
+      // (the asking that turned it took it at this walk's scroll).
+      const int32_t gate = appears && c.m_Record.m_bOnceTrue ? -1 : turned.gate;
+      if (gate < 0) m_vnFollows[static_cast<size_t>(slot)] &= static_cast<uint8_t>(~kTakesScreen);
+      m_Holders.FileChara(slot, gate, appears, -1, m_Holders.MeasuresHeroes(gate) ? c.HolderPlace() : cHolderPlace());
+      cRestingCheck::NoteRest(c);
+      return;
+    }
+    cRestingCheck::NoteRest(c);  // what its visit marks, which the walk now gives it
+  }
+  Wake(slot, cCharaHandle{slot, entry.m_nSerial});
+}
+
+void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge,
+                                     const CharaFollow& follow) {
   ++m_nWalks;
   auto& slots = m_Owner.m_CharaSlots;
   ScreenAt(x, y);
-  // The resting holders of the condition lists whose answer has changed are woken.
-  if (m_Holders.GatedCharas() > 0) {
-    std::vector<int32_t> changed;
-    m_Holders.JudgeCharas([&slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
-      return judge(conditions, type, slots[static_cast<size_t>(slot)].m_pChara);
-    }, changed);
-    for (const int32_t slot : changed) {
+  // The resting holders asked again keep their entries' centres where the asking put their screen
+  // rectangles (as a visit's asking would have), and the ones whose answer has changed follow it
+  // or are woken. The places are taken at every walk: a holder that comes to rest in it answered
+  // them.
+  {
+    const cRestingHolders::cWalkPlaces places = WalkPlaces();
+    if (places.scroll[0] != m_nWalkScroll[0] || places.scroll[1] != m_nWalkScroll[1]) ++m_nScrolls;
+    std::copy(places.scroll, places.scroll + 2, m_nWalkScroll);
+    std::vector<cRestingHolders::cTurned> turned;
+    std::vector<int32_t> asked;
+    m_Holders.JudgeCharas(
+        [&slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+          return judge(conditions, type, slots[static_cast<size_t>(slot)].m_pChara);
+        },
+        [this, &slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+          cChara& holder = *slots[static_cast<size_t>(slot)].m_pChara;
+          const uint32_t takes = holder.m_nScreenTakes;
+          const int answer = judge(conditions, type, &holder);
+          NoteAsked(slot, holder.m_nScreenTakes != takes);
+          return answer;
+        },
+        places, turned, asked);
+    for (const int32_t slot : asked) {
       const cStageObjects::cCharaSlot& entry = slots[static_cast<size_t>(slot)];
-      if (entry.m_bResting) Wake(slot, cCharaHandle{slot, entry.m_nSerial});
+      if (!entry.m_bResting) continue;
+      const cNpcChara& c = *entry.m_Node;
+      m_Charas.MoveCentre(slot, c.m_rcScreen[0] + c.m_nGfxWidth / 2, c.m_rcScreen[1] + c.m_nGfxHeight / 2);
+      cRestingCheck::NoteRest(c);
+    }
+    // A flip of a list's answer turns every holder of it: what each one's follow reads is asked
+    // for some holders ahead (the slot, then the character), so that the reads of several are
+    // under way at once.
+    std::reverse(turned.begin(), turned.end());
+    for (size_t i = 0; i < turned.size(); ++i) {
+      if (i + kFollowSlotsAhead < turned.size())
+        __builtin_prefetch(&slots[static_cast<size_t>(turned[i + kFollowSlotsAhead].slot)]);
+      if (i + kFollowAhead < turned.size()) {
+        const cStageObjects::cCharaSlot& ahead = slots[static_cast<size_t>(turned[i + kFollowAhead].slot)];
+        if (ahead.m_bResting && ahead.m_bNpc) PrefetchFollowed(*ahead.m_Node);
+      }
+      FollowOrWake(turned[i], follow);
     }
   }
   // The characters woken since the last walk leave the index (the ones that rest still are filed
@@ -282,7 +426,7 @@ bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4]) {
   return whole;
 }
 
-bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still) {
+bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8_t follows) {
   cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
@@ -318,12 +462,21 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still) {
   ++m_nVersion;
   Schedule(slot);
   if (still) RestStill(slot);
+  if (m_vnFollows.size() <= static_cast<size_t>(slot)) {
+    m_vnFollows.resize(static_cast<size_t>(slot) + 1, 0);
+    m_vnScreenAt.resize(static_cast<size_t>(slot) + 1, 0);
+  }
+  // A still one acts: whatever turns its gate wakes it.
+  m_vnFollows[static_cast<size_t>(slot)] = still ? static_cast<uint8_t>(follows & kTakesScreen) : follows;
+  m_vnScreenAt[static_cast<size_t>(slot)] = m_nScrolls;  // its visit asked at this walk
   // What it waits on besides the screen and its countdowns: the answer of its appearance
   // conditions, which let it appear or not (a list of its own state alone answers as it did
   // while it rests: no gate), and, while it appears, its group's flag.
   const cEdChara& record = chara.m_Record;
-  m_Holders.FileChara(slot, chara.AsksToAppear() ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false) : -1,
-                      chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1);
+  m_Holders.FileChara(slot,
+                      chara.AsksToAppear() ? m_Holders.GateOf(record.m_vCond, record.m_cJudge, false, TargetOf(chara)) : -1,
+                      chara.m_bAppeared != 0, record.m_bGroup && chara.m_bAppeared ? record.m_sGroup : -1,
+                      chara.HolderPlace());
   cRestingCheck::NoteRest(chara);
   return true;
 }
@@ -384,6 +537,7 @@ void cStageResting::Reached(cNpcChara& chara) {
 // resting character does not die meanwhile: whatever kills it wakes it first). The schedule
 // wakes it before any of them would end, and before its life time would go below 0.
 void cStageResting::CatchUp(int32_t slot) {
+  BringScreenUpToDate(slot);
   cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
   const int64_t starts = m_CharaSchedule.TakeMissed(slot, kStarts);
   const int64_t lifeStarts = m_CharaSchedule.TakeMissed(slot, kLifeStarts);
@@ -415,6 +569,8 @@ void cStageResting::Schedule(int32_t slot) {
 }
 
 void cStageResting::SettleCountdowns() {
+  for (size_t slot = 0; slot < m_vnFollows.size(); ++slot)
+    if (BringScreenUpToDate(static_cast<int32_t>(slot))) cRestingCheck::NoteRest(*m_Owner.m_CharaSlots[slot].m_Node);
   m_CharaSchedule.ForEachDue([this](int32_t slot) {
     const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
     if (!entry.m_bResting) return;
@@ -467,7 +623,8 @@ void cStageResting::ItemHandles(const std::vector<cCharaHandle>& filed, std::vec
   for (const cCharaHandle& handle : filed) out.push_back(cItemHandle{handle.m_nSlot, handle.m_nSerial});
 }
 
-const std::vector<cItemHandle>& cStageResting::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge) {
+const std::vector<cItemHandle>& cStageResting::BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge,
+                                                             const ItemFollow& follow) {
   auto& slots = m_Owner.m_ItemSlots;
   // The resting items whose life time this walk ends are woken, brought up to date with the
   // walks before it.
@@ -475,13 +632,36 @@ const std::vector<cItemHandle>& cStageResting::BeginItemWalk(double x, double y,
     m_ItemSchedule.WakeDue(kItemLifeWalks, [this, &slots](int32_t slot) {
       WakeItem(cItemHandle{slot, slots[static_cast<size_t>(slot)].m_nSerial});  // takes its entry out
     });
-  // The resting items whose condition list answers otherwise than when they came to rest.
+  // The resting items whose condition list answers otherwise than when they came to rest follow
+  // the answer or are woken.
   if (m_Holders.GatedItems() > 0) {
-    std::vector<int32_t> changed;
+    std::vector<cRestingHolders::cTurned> turned;
     m_Holders.JudgeItems([judge](const std::vector<cEdCond>& conditions, int type, int32_t) {
       return judge(conditions, type, nullptr);
-    }, changed);
-    for (const int32_t slot : changed) WakeItem(cItemHandle{slot, slots[static_cast<size_t>(slot)].m_nSerial});
+    }, turned);
+    for (size_t i = 0; i < turned.size(); ++i) {
+      // What the follow reads, asked for ahead (as for the characters).
+      if (i + kFollowSlotsAhead < turned.size())
+        __builtin_prefetch(&slots[static_cast<size_t>(turned[i + kFollowSlotsAhead].slot)]);
+      if (i + kFollowAhead < turned.size()) {
+        const cStageObjects::cItemSlot& ahead = slots[static_cast<size_t>(turned[i + kFollowAhead].slot)];
+        if (ahead.m_bResting) {
+          __builtin_prefetch(&ahead.m_Node->m_dX);
+          __builtin_prefetch(&ahead.m_Node->m_Item.m_vCond);
+          __builtin_prefetch(&ahead.m_Node->m_Item.m_bOnceTrue);
+        }
+      }
+      const cRestingHolders::cTurned& one = turned[i];
+      cStageObjects::cItemSlot& entry = slots[static_cast<size_t>(one.slot)];
+      if (!entry.m_bResting) continue;
+      cItemObject& item = *entry.m_Node;
+      const bool appears = item.m_bAppeared == 0;
+      if (follow && follow(item, appears)) {
+        m_Holders.FileItem(one.slot, item.AsksToAppear() ? one.gate : -1, appears);
+        continue;
+      }
+      WakeItem(cItemHandle{one.slot, entry.m_nSerial});
+    }
   }
   // The items woken since the last walk leave the index (the ones that rest still are filed
   // again as they stand now), the ones that left the stage are dropped.

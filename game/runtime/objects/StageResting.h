@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/runtime/play/ObjectHandle.h"
@@ -35,18 +36,37 @@ class cStageResting {
   // `judge(conditions, judgeType, holder)` answers a gate's list now (RestingHolders.h): for the
   // characters `holder` is one of its holders, for the items null.
   using GateJudge = int (*)(const std::vector<cEdCond>& conditions, int judge, cChara* holder);
+  // `follow(holder, appears)`, for a resting holder whose gate's answer turned to `appears` and
+  // whose follows (Rest) let it follow that answer: its appearance marked as its visit would mark
+  // it, and true when that leaves it off the screen and out of its range (nothing a walk reads of
+  // another is what it changes); false, with nothing of it changed, when it needs its visit.
+  using CharaFollow = std::function<bool(cNpcChara& holder, bool appears)>;
+  using ItemFollow = std::function<bool(cItemObject& item, bool appears)>;
+  // What of a visit that marks another answer of a resting character's gate does not depend on
+  // where the screen stands (the walk's own rules, VisitWouldChange in PlayFrame.cpp), for the
+  // owner to tell without reading the character: whether it may follow its gate's answer turning
+  // it hidden, or appearing, and whether its body takes part in a contact when it appears off the
+  // screen with damage off the screen (its side of a contact, cChara::ContactSide).
+  // And (kTakesScreen) whether the asking of its gate takes its screen rectangle (a condition that
+  // measures a hero against it does): a walk of every character would take it at every walk, so
+  // a hidden resting one whose screen rectangle nothing reads has it brought up to date where it
+  // is read (BringScreenUpToDate).
+  enum : uint8_t { kFollowsHiding = 1, kFollowsAppearing = 2, kBodyWhenAppearing = 4, kTakesScreen = 8 };
 
   // The characters that rest (RestingCharas.h). The appearance walk of a sub-step visits the
   // characters BeginRestingWalk gives it, in list order: the ones awake, the ones woken or come
   // since the last walk (the resting ones whose appearance condition list `judge` now answers
-  // otherwise than when they came to rest among them: RestingHolders.h), and the resting ones
-  // that the screen at (x, y) may have within their action range. After its visit each one rests
-  // (Rest: filed as it stands now) or stays awake (KeepAwake). The walk passes over the others.
+  // otherwise than when they came to rest among them: RestingHolders.h, but the ones that follow
+  // the answer without a visit, `follow` marking their appearance as the visit would and the
+  // owner filing them as they then stand), and the resting ones that the screen at (x, y) may
+  // have within their action range. After its visit each one rests (Rest: filed as it stands now)
+  // or stays awake (KeepAwake). The walk passes over the others.
   // A resting character woken while the walk is under way (by a visit: an appearance condition
   // that reads its target, its group's flag set, WakeGroup) is the walk's to visit in the same
   // walk (TakeWoken gives it the ones woken since it last asked) or to give the start it missed;
   // the next walk visits the ones that did not come to rest again after (EndRestingWalk).
-  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge);
+  void BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge,
+                        const CharaFollow& follow = {});
   void TakeWoken(std::vector<cCharaHandle>& woken) {
     if (m_vWokenInWalk.empty()) return;  // asked after every visit: most wake nobody
     woken.insert(woken.end(), m_vWokenInWalk.begin(), m_vWokenInWalk.end());
@@ -92,7 +112,9 @@ class cStageResting {
   // A still character (`still`: NoteStill) rests as the others do, counted as awake all the same
   // (as a play that keeps every character awake counts it: it acts), when nothing within a cell
   // of its box can change what its step reads without waking it (StillSurroundingsKept).
-  bool Rest(const cNpcChara& chara, bool mayRest = true, bool still = false);
+  // `follows`: how it may follow the answer of its gate while it rests (kFollowsHiding...; a
+  // still one follows none: it is woken).
+  bool Rest(const cNpcChara& chara, bool mayRest = true, bool still = false, uint8_t follows = 0);
   void KeepAwake(const cNpcChara& chara);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
@@ -129,6 +151,15 @@ class cStageResting {
   // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
   // whole number within the world's reach (that edge and the ones after it are then 0).
   static bool FiledBox(const cStageObject& object, int32_t out[4]);
+  // A character that rests with its screen rectangle behind the walks' (kTakesScreen) is brought
+  // up to date before it is read: as the last walk would have left it. Its wake, the screen's
+  // reach, the state hash and the shots that home on it (cShotObject::HomingTarget) do so; the
+  // searches for the nearest take none that does not appear, and the appearing ones are asked at
+  // every scroll (RestingHolders.h).
+  void BringScreenUpToDate(const cChara& chara);
+  // What the character's target is to its conditions (RestingHolders.h): none, a hero, or
+  // another character.
+  cRestingHolders::cHolderTarget TargetOf(const cChara& chara) const;
   // A character reached otherwise than through a handle (a search of the list by serial, a
   // death, a test's own change) is woken here before it changes (every trigger fired asks: while
   // none rests, nothing is looked up).
@@ -176,7 +207,8 @@ class cStageResting {
   // awake (KeepItemAwake). A resting item's life time counts on without it: it is brought up to
   // date when the item is visited or woken (BeginStart). Only its removal changes a resting
   // item otherwise; an item the hero touches is woken (WakeItem), and the next walk visits it.
-  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge);
+  const std::vector<cItemHandle>& BeginItemWalk(double x, double y, bool lifeTimes, GateJudge judge,
+                                                const ItemFollow& follow = {});
   bool RestItem(const cItemObject& item);
   void KeepItemAwake(const cItemObject& item);
   void WakeItem(cItemHandle handle);
@@ -216,6 +248,16 @@ class cStageResting {
   void WakeFiled(const cChara& chara);
   // The character of slot `slot` stays awake: out of the resting index, visited by the next walk.
   void StayAwake(int32_t slot, const cNpcChara& chara);
+  // Where the heroes stand for the gates that measure them (cRestingHolders::cWalkPlaces).
+  cRestingHolders::cWalkPlaces WalkPlaces() const;
+  // The resting character of slot `slot` was asked (its list evaluated) at this walk: whether the
+  // asking took its screen rectangle (kTakesScreen), which is up to date now.
+  void NoteAsked(int32_t slot, bool tookScreen);
+  // True when it changed the character's screen rectangle.
+  bool BringScreenUpToDate(int32_t slot);
+  // The resting holder of a gate whose answer turned rests on, filed anew under `gate`, when
+  // `follow` lets it and its body, now as it stands, meets no resting body; else it is woken.
+  void FollowOrWake(const cRestingHolders::cTurned& turned, const CharaFollow& follow);
   // The resting character's countdowns brought up to date with the starts it missed (the item's
   // life time with the item walks); its entries in the schedule taken as it comes to rest.
   void CatchUp(int32_t slot);
@@ -274,6 +316,14 @@ class cStageResting {
   // last met it in a contact of bodies (0: none since the slot was taken).
   uint64_t m_nWalks = 1;
   std::vector<uint64_t> m_vnMetAt;
+  // By character slot, the follows it came to rest with (kFollowsHiding...) and the count of the
+  // scroll's moves at which its screen rectangle was last up to date; the count of the walks at
+  // whose begin the whole scroll position had moved since the walk before, and that position at
+  // the last walk.
+  std::vector<uint8_t> m_vnFollows;
+  std::vector<uint32_t> m_vnScreenAt;
+  uint32_t m_nScrolls = 0;
+  int32_t m_nWalkScroll[2] = {0, 0};
   // The schedules of the resting characters' and items' countdowns (BeginStart), by their counts:
   // the characters' the starts of the sub-steps (all, and the ones that counted the life times),
   // the items' the item walks that counted the life times.

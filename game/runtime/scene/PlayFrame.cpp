@@ -467,10 +467,10 @@ void StartCharaSubStep(cStageScene& scene, cChara& c) {
   c.SavePosition();
 }
 
-// One character's appearance: whether it passes its appearance gate, is on or off the screen
-// and in or out of its action range (its group marked).
-void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
-  if (CheckCharaAppearance(c)) {
+// One character's appearance, `appears` or not by its appearance gate: on or off the screen and
+// in or out of its action range (its group marked).
+void MarkAppearanceAs(cNpcChara& c, bool appears, std::vector<uint8_t>& groups) {
+  if (appears) {
     c.m_bAppeared = 1;
     c.m_bOnScreen = c.IsOnScreen();
     c.CheckActionRange(groups, c.m_bOnScreen != 0);
@@ -479,6 +479,9 @@ void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) {
     c.m_bOnScreen = 0;
   }
 }
+
+// One character's appearance: whether it passes its appearance gate, and so on (MarkAppearanceAs).
+void MarkCharaAppearance(cNpcChara& c, std::vector<uint8_t>& groups) { MarkAppearanceAs(c, CheckCharaAppearance(c) != 0, groups); }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
@@ -559,11 +562,51 @@ int FlagGroup(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 // computer operates).
 bool AsksPerVisit(const cNpcChara& c) {
   if (!c.AsksToAppear()) return false;
-  switch (cRestingHolders::ReadsOf(c.m_Record.m_vCond, false)) {
+  switch (cRestingHolders::ReadsOf(c.m_Record.m_vCond, false, StageObjects().m_Resting.TargetOf(c))) {
     case cRestingHolders::kReadsShared: return false;
-    case cRestingHolders::kReadsOwn: return c.m_nOperation != kOperatedByComputer;
+    case cRestingHolders::kReadsOwn:
+    case cRestingHolders::kReadsEach: return c.m_nOperation != kOperatedByComputer;
     default: return true;
   }
+}
+
+// What a visit of the appearance walk would change that follows from the character's appearance
+// as the visit marks it (`appears`), where the screen stands aside: its death, its group's flag
+// (`groups`: the walk wakes a group's resting members when it sets the flag:
+// cStageResting::WakeGroup), the start of a walker in the air that goes on falling, a first
+// appearance without a condition. The first that holds, else null.
+const char* StandingWouldChange(const cNpcChara& c, bool appears, const std::vector<uint8_t>& groups) {
+  if (c.m_bDying) return "its death";
+  if (appears) {
+    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)]))
+      return "its group's flag";
+    if (!c.m_bFlying && c.m_bAirborne && (c.m_bJumpCut || c.m_bHasActed)) return "its start";
+  } else if (c.m_Record.m_vCond.empty()) {
+    return "its first appearance";  // not appearing without a condition: not visited yet
+  }
+  return nullptr;
+}
+
+// The same with the screen: its place on the screen, its action in its range (so on the screen,
+// or on the axis its range keeps) but for a still one (`still`).
+const char* AppearanceWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
+  if (c.m_bOnScreen) return "its place on the screen";
+  if (c.m_bAppeared && c.m_bInRange && !still) return "its action in its range";
+  return StandingWouldChange(c, c.m_bAppeared != 0, groups);
+}
+
+// How a character that comes to rest may follow its gate's answer while it rests, without a visit
+// (cStageResting::kFollowsHiding...): a visit that marked the other answer would change nothing
+// of it where the screen stands aside (StandingWouldChange; a member of a group, whose filing
+// follows its appearance, takes the visit), and its body would take part in a contact if it
+// appeared off the screen with damage off the screen (cChara::TakesPartInContact).
+uint8_t FollowsOf(const cNpcChara& c, const std::vector<uint8_t>& groups) {
+  if (c.m_Record.m_bGroup) return 0;
+  uint8_t follows = 0;
+  if (!StandingWouldChange(c, false, groups)) follows |= cStageResting::kFollowsHiding;
+  if (!StandingWouldChange(c, true, groups)) follows |= cStageResting::kFollowsAppearing;
+  if (!c.m_Record.m_cBlock && !c.m_bDead && !c.m_bDying) follows |= cStageResting::kBodyWhenAppearing;
+  return follows;
 }
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
@@ -571,23 +614,17 @@ bool AsksPerVisit(const cNpcChara& c) {
 // end), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing of
 // it, would leave it as it is for the start and its step too: its gate asks no condition but a list
 // that every holder answers alike in a walk (while the answer stays, the visit changes nothing;
-// when it changes, the owner wakes the resting holders: cStageResting::BeginRestingWalk) or one of
-// its own state alone (AsksPerVisit); it does not appear (the list answered false: it neither acts
-// nor is met, whatever the screen), or it appears out of its action range (so off the screen), or
-// still in it, and in no group whose flag the walk has set (`groups`: the walk wakes a group's
-// resting members when it sets the flag: cStageResting::WakeGroup); it does not die, and the flags
-// that last one frame, which the first walk of a frame clears, are clear. What a visit would
-// change, each named: the first that holds, else null. The walk rests a character none holds for,
-// and the check of the tests names the one that holds for a character the walk passed over.
+// when it changes, the owner wakes the resting holders: cStageResting::BeginRestingWalk), one
+// whose holders the owner asks each as far as what they read may have changed, or one of its own
+// state alone (AsksPerVisit); it does not appear (the list answered false: it neither acts nor is
+// met, whatever the screen), or it appears out of its action range (so off the screen), or still
+// in it, and in no group whose flag the walk has set (as AppearanceWouldChange); it does not die,
+// and the flags that last one frame, which the first walk of a frame clears, are clear. What a
+// visit would change, each named: the first that holds, else null. The walk rests a character
+// none holds for, and the check of the tests names the one that holds for a character the walk
+// passed over.
 const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
-  if (c.m_bOnScreen || c.m_bDying) return "its place on the screen or its death";
-  if (c.m_bAppeared) {
-    if (c.m_bInRange && !still) return "its action in its range";
-    if (c.m_Record.m_bGroup && (FlagGroup(c, groups) < 0 || groups[static_cast<size_t>(c.m_Record.m_sGroup)]))
-      return "its group's flag";
-  } else if (c.m_Record.m_vCond.empty()) {
-    return "its first appearance";  // not appearing without a condition: not visited yet
-  }
+  if (const char* change = AppearanceWouldChange(c, groups, still)) return change;
   if (AsksPerVisit(c)) return "the answer of its appearance conditions";
   if ((!still && NeedsStartBesidesCountdowns(c, &groups)) || CountdownEndsNow(c)) return "its start";
   if (c.m_bScreenLockX || c.m_bScreenLockY) return "its screen lock";
@@ -610,6 +647,19 @@ int JudgeCharaGate(const std::vector<cEdCond>& conditions, int judge, cChara* ho
 }
 int JudgeItemGate(const std::vector<cEdCond>& conditions, int judge, cChara*) {
   return EvaluateConditionList(conditions, judge, FirstPlayer());
+}
+
+// A resting holder whose gate's answer turned to `appears` (cStageResting::CharaFollow), which
+// may follow it where the screen stands aside (FollowsOf): its appearance marked as its visit
+// would mark it (its gate latched when the list holds). One that this puts in its action range is
+// found by the walk's search of the screen's range as it begins (cRestingCharas::InRangeOfScreen),
+// which has the walk visit it.
+bool FollowGate(cNpcChara& c, bool appears, std::vector<uint8_t>& groups) {
+  MarkAppearanceAs(c, AppearanceGate(c.m_Record.m_vCond, c.m_Record.m_bOnceTrue, c.m_bAppearLatched, [appears] {
+                        return appears;
+                      }) != 0,
+                   groups);
+  return true;
 }
 
 // The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
@@ -638,10 +688,16 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
     // Its list reads what every holder reads alike or its own state: asked of it, it answers what
     // it answered at its last visit (a resting character's own countdowns, which the list does
     // not read, may stand behind).
+    // (The asking may take its screen rectangle, which the check leaves as it was.)
     const cEdChara& record = c.m_Record;
-    if (c.AsksToAppear() &&
-        (JudgeCharaGate(record.m_vCond, record.m_cJudge, const_cast<cNpcChara*>(&c)) != 0) != (c.m_bAppeared != 0))
+    cNpcChara& asked = const_cast<cNpcChara&>(c);
+    int32_t screen[4];
+    std::copy(c.m_rcScreen, c.m_rcScreen + 4, screen);
+    const uint32_t takes = c.m_nScreenTakes;
+    if (c.AsksToAppear() && (JudgeCharaGate(record.m_vCond, record.m_cJudge, &asked) != 0) != (c.m_bAppeared != 0))
       fault("passed over, but its appearance conditions answer otherwise");
+    std::copy(screen, screen + 4, asked.m_rcScreen);
+    asked.m_nScreenTakes = takes;
     if (c.m_bAppeared && !still && c.IsOnScreenAxes(c.m_bSkipRangeX, c.m_bSkipRangeY))
       fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
@@ -713,7 +769,9 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
     cRestingCheck::Fault("reads the screen rectangle of another that the walk takes", c.m_Self.m_nSerial);
   const int group = FlagGroup(c, groups);
   const bool flagged = group >= 0 && groups[static_cast<size_t>(group)];
+  const uint32_t takes = c.m_nScreenTakes;
   MarkCharaAppearance(c, groups);
+  const uint8_t tookScreen = c.m_nScreenTakes != takes ? cStageResting::kTakesScreen : 0;
   if (group >= 0 && !flagged && groups[static_cast<size_t>(group)]) objects.m_Resting.WakeGroup(group, c.m_Self);
   if (c.m_bOnScreen || c.m_bDying) step.NoteShown(c);
   step.NoteWalked(n, c);
@@ -723,7 +781,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
   if (VisitChangesNothing(c, groups, still))
-    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still);
+    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still, FollowsOf(c, groups) | tookScreen);
   else
     objects.m_Resting.KeepAwake(c);
   if (rests || !NeedsSubStepStart(c)) return;
@@ -819,7 +877,10 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
   cStageObjects& objects = scene.m_Objects;
   std::vector<cCharaHandle>& visits = step.Visits();
   cSubStepCharas::cWalkWakes& wakes = step.Wakes();
-  objects.m_Resting.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate);
+  objects.m_Resting.BeginRestingWalk(AxisX().m_dPos, AxisY().m_dPos, visits, JudgeCharaGate,
+                                     [&scene](cNpcChara& c, bool appears) {
+                                       return FollowGate(c, appears, scene.m_vbGroupPresent);
+                                     });
   wakes.Clear();
   bool inOrder = start && step.StartsInWalk();
   size_t n = 0, extra = 0;
@@ -862,10 +923,15 @@ void DecideActive(cStageScene& scene, cNpcChara& c) {
   if (c.m_bActive && !c.m_bOnScreen && !c.m_bDying) scene.m_SubStepCharas.NoteShown(c);
 }
 
+// An item's appearance, `appears` or not: on or off the screen.
+void ItemAppearanceAs(cItemObject& item, bool appears) {
+  item.m_bAppeared = appears ? 1 : 0;
+  item.m_bOnScreen = appears ? item.IsOnScreen() : 0;
+}
+
 void ItemAppearance(cItemObject& item) {
   // A summoned or dropped item is there from the start; a placed one asks its conditions.
-  item.m_bAppeared = item.m_bSummoned ? 1 : CheckItemAppearance(item, item.m_Item);
-  item.m_bOnScreen = item.m_bAppeared ? item.IsOnScreen() : 0;
+  ItemAppearanceAs(item, item.m_bSummoned || CheckItemAppearance(item, item.m_Item));
 }
 
 // Whether a visit of the item walk would leave the item as it is but for its life time's count,
@@ -879,6 +945,16 @@ bool ItemVisitChangesNothing(const cItemObject& item, const cHero* hero) {
     return false;
   if (item.m_bOnScreen) return false;
   return !hero || hero->IsNotTouching(item.m_nSerial);
+}
+
+// A resting item whose gate's answer turned to `appears` (cStageResting::ItemFollow): its
+// appearance marked as its visit would (its gate latched when the list holds). It rests off the
+// screen, where the hero cannot touch it; one the screen reaches is visited by the walk
+// (cStageResting::BeginItemWalk).
+bool FollowItemGate(cItemObject& item, bool appears) {
+  ItemAppearanceAs(item, AppearanceGate(item.m_Item.m_vCond, item.m_Item.m_bOnceTrue, item.m_bAppearLatched,
+                                        [appears] { return appears; }) != 0);
+  return true;
 }
 
 // The check of the tests (cRestingCheck) for the items: every item the walk passed over rests,
@@ -913,7 +989,9 @@ void CheckItemsPassedOver(const cStageObjects& objects, std::vector<cItemHandle>
 void WalkItems(cStageScene& scene, bool lifeTimes) {
   cStageObjects& objects = scene.m_Objects;
   const cHero* hero = FirstPlayer();
-  for (const cItemHandle& handle : objects.m_Resting.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate)) {
+  const auto follow = [](cItemObject& item, bool appears) { return FollowItemGate(item, appears); };
+  for (const cItemHandle& handle :
+       objects.m_Resting.BeginItemWalk(AxisX().m_dPos, AxisY().m_dPos, lifeTimes, JudgeItemGate, follow)) {
     cItemObject* item = objects.FindItem(handle);
     if (!item) continue;
     ItemAppearance(*item);

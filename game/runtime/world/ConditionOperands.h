@@ -3,13 +3,17 @@
 // behaviour/StatusOperations.cpp) takes from here which subject or value it reads, and the resting
 // holders (RestingHolders.h) what a list reads of its holder, so the two cannot read a condition
 // apart. A kind of condition is a row of kCondKinds, in the order of CondKind; the evaluator's own
-// table of kinds is checked against it as it is compiled.
+// table of kinds is checked against it as it is compiled. A kind that measures where the one it
+// reads stands against its holder (the hero, the target) gives the region where that one has to
+// stand for the condition to hold (DistanceShapes.h), so that a resting holder is asked again only
+// when that one comes near it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
+#include "game/runtime/world/DistanceShapes.h"
 #include "model/Condition.h"
 
 // What an operand of a condition is read from.
@@ -73,16 +77,20 @@ constexpr cCondOperands Distance(const cEdCond& c) {
 struct cCondKindRow {
   CondKind kind;
   cCondOperands (*operands)(const cEdCond&);
+  // For a kind whose left operand is read for where it stands against the holder (its place, not
+  // its state): the region that place has to reach for the condition to answer otherwise than
+  // from far away (DistanceReach); null for the others.
+  bool (*reach)(const cEdCond&, const cHolderPlace&, int64_t box[4]);
 };
 inline constexpr cCondKindRow kCondKinds[] = {
-    {kCondNone, cond_operands::None},
-    {kCondCommonVar, cond_operands::Variable},
-    {kCondStageVar, cond_operands::Variable},
-    {kCondCharaVar, cond_operands::HolderVariable},
-    {kCondStatus, cond_operands::Status},
-    {kCondState, cond_operands::State},
-    {kCondSituation, cond_operands::Situation},
-    {kCondDistance, cond_operands::Distance},
+    {kCondNone, cond_operands::None, nullptr},
+    {kCondCommonVar, cond_operands::Variable, nullptr},
+    {kCondStageVar, cond_operands::Variable, nullptr},
+    {kCondCharaVar, cond_operands::HolderVariable, nullptr},
+    {kCondStatus, cond_operands::Status, nullptr},
+    {kCondState, cond_operands::State, nullptr},
+    {kCondSituation, cond_operands::Situation, nullptr},
+    {kCondDistance, cond_operands::Distance, DistanceReach},
 };
 static_assert(std::size(kCondKinds) == kCondKindCount, "a row for every kind of condition");
 
@@ -101,4 +109,9 @@ constexpr cCondOperands OperandsOf(const cEdCond& cond) {
   const int kind = cond.m_cKind;
   return kind >= 0 && kind < static_cast<int>(std::size(kCondKinds)) ? kCondKinds[kind].operands(cond)
                                                                      : cCondOperands{};
+}
+// The row's region of `cond` (cCondKindRow::reach), null for a kind without one.
+constexpr auto ReachOf(const cEdCond& cond) -> bool (*)(const cEdCond&, const cHolderPlace&, int64_t*) {
+  const int kind = cond.m_cKind;
+  return kind >= 0 && kind < static_cast<int>(std::size(kCondKinds)) ? kCondKinds[kind].reach : nullptr;
 }

@@ -106,7 +106,15 @@ bool cRestingCharas::File(const cEntry& filed) {
   m_vnWokenAt[static_cast<size_t>(slot)] = 0;
   if (grid.centres) FileCentre(entry);
   Widen(entry);
-  for (int kind = 0; kind < 2 && !entry.hidden; ++kind) {
+  Extend(grid, entry);
+  ++grid.filed;
+  ++m_nFiled;
+  return true;
+}
+
+void cRestingCharas::Extend(cListGrid& grid, const cEntry& entry) {
+  if (entry.hidden) return;
+  for (int kind = 0; kind < 2; ++kind) {
     int32_t* extent = grid.extent[kind];
     const int32_t* area = entry.area[kind];
     // Its edges in either order (an area of no width has its right edge left of its left one).
@@ -117,10 +125,35 @@ bool cRestingCharas::File(const cEntry& filed) {
     extent[2] = grid.extended ? std::max(extent[2], x1) : x1;
     extent[3] = grid.extended ? std::max(extent[3], y1) : y1;
   }
-  grid.extended = grid.extended || !entry.hidden;
-  ++grid.filed;
-  ++m_nFiled;
-  return true;
+  grid.extended = true;
+}
+
+void cRestingCharas::Restate(int32_t slot, uint8_t hidden, const cContactSide& body) {
+  const cPlace* place = Place(slot);
+  if (!place) return;
+  cListGrid& grid = m_Lists[static_cast<size_t>(place->list)];
+  cEntry& entry = Node(place->at).entry;
+  entry.body = body;
+  if (entry.hidden == hidden) return;
+  entry.hidden = hidden;
+  if (hidden) {
+    if (m_bCentres) m_Centres.Unfile(slot);
+    return;
+  }
+  if (grid.centres) FileCentre(entry);
+  Extend(grid, entry);
+}
+
+void cRestingCharas::MoveCentre(int32_t slot, int32_t x, int32_t y) {
+  const cPlace* place = Place(slot);
+  if (!place) return;
+  cEntry& entry = Node(place->at).entry;
+  if (entry.centre[0] == x && entry.centre[1] == y) return;
+  entry.centre[0] = x;
+  entry.centre[1] = y;
+  if (entry.hidden || !m_Lists[static_cast<size_t>(place->list)].centres) return;
+  m_Centres.Unfile(slot);
+  FileCentre(entry);
 }
 
 void cRestingCharas::Unfile(int32_t slot) {

@@ -83,6 +83,10 @@ class cRestingCharas {
   // False, and nothing filed, for an entry without a slot or a faction list.
   bool File(const cEntry& entry);
   void Unfile(int32_t slot);
+  // The entry of a filed character made to say that it appears or not (`hidden`) with its side
+  // of a contact `body`, and its graphic's centre moved to (x, y), as filing it again so would.
+  void Restate(int32_t slot, uint8_t hidden, const cContactSide& body);
+  void MoveCentre(int32_t slot, int32_t x, int32_t y);
   bool IsFiled(int32_t slot) const { return Place(slot) != nullptr; }
   // The entry of a filed character, else null.
   const cEntry* EntryOf(int32_t slot) const;
@@ -157,6 +161,8 @@ class cRestingCharas {
     bool centres = false;  // its entries' centres are kept (KeepCentres)
   };
   void FileCentre(const cEntry& entry);
+  // The rectangles of AreaExtent widened to hold the areas of an entry that does not hide.
+  static void Extend(cListGrid& grid, const cEntry& entry);
   static int Square(double v) { return WorldSquare(v); }
   static int SquareIndex(int x, int y) { return x + y * (kSide + 1); }
   const cPlace* Place(int32_t slot) const {

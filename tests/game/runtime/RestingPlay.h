@@ -15,6 +15,7 @@
 #include "PlayBench.h"
 #include "SampleBench.h"
 #include "game/model/SaveData.h"
+#include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/behaviour/StatusOperations.h"
 #include "game/runtime/objects/StageObjects.h"
 #include "game/runtime/play/InputState.h"
@@ -183,6 +184,16 @@ inline cEdCond StatusIs(int subject, int field, int compare, int value) {
   cond.m_cIndex = static_cast<char>(field);
   cond.m_cCompare = static_cast<char>(compare);
   cond.m_nValue = value;
+  return cond;
+}
+
+// "ステータス条件" of the holder: its HP against a random number from `low` to `high` by
+// `compare`, each asking a draw from the play's generator.
+inline cEdCond HpAgainstRandom(int compare, int low, int high) {
+  cEdCond cond = StatusIs(0, kFieldHp, compare, 0);
+  cond.m_cSource = 1;
+  cond.m_nRandMin = low;
+  cond.m_nRandMax = high;
   return cond;
 }
 

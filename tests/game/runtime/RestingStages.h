@@ -125,6 +125,23 @@ inline cEdCommand WarpTo(int x, int y) {
   return warp;
 }
 
+// The hero moved by `cells` cells up (ワープ, 目標座標で指定, by an offset): he falls back.
+inline cEdCommand HopUp(int cells) {
+  cEdCommand warp = WarpTo(0, -cells);
+  warp.m_pMove->m_cTargetType = 0;
+  return warp;
+}
+
+// A flow of "ステージ開始前" that runs `command` (in parallel, as such a flow runs its commands)
+// before the stage starts, whether its character acts or not.
+inline cEdFlow BeforeTheStage(cEdCommand command) {
+  command.m_cParallel = 1;
+  cEdFlow flow;
+  flow.m_cTrigger = kTriggerBeforeStage;
+  flow.m_vCommand = {command};
+  return flow;
+}
+
 // ステータスの操作: stage variable `index` = `value`.
 inline cEdCommand SetStageVariable(int index, int value) {
   cEdCommand set;
@@ -321,6 +338,9 @@ inline cEdChara BlockSummoner(int x, bool failIfEnemy) {
 inline cEdCommand NearestTarget(int faction, int all, int range) {
   return bench::MoveCommand(kMoveSetTarget, {2, faction, all, range, 1});
 }
+
+// "ターゲットの設定" of a faction nobody is of: the target is none from then on.
+inline constexpr int kFactionOfNobody = 7;
 
 // "ターゲットの設定": the first character of `faction` (of every faction with `all`) whose
 // character ID is `id`, itself left out.

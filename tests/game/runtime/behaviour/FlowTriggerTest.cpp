@@ -8,6 +8,9 @@
 #include "game/runtime/behaviour/FireTrigger.h"
 #include "game/runtime/behaviour/FlowConditions.h"
 #include "game/runtime/behaviour/KeyConditions.h"
+#include "game/runtime/objects/Hero.h"
+#include "game/runtime/world/DistanceShapes.h"
+#include "game/runtime/world/ScrollAxis.h"
 #include "model/SystemData.h"
 
 namespace {
@@ -166,6 +169,68 @@ TEST_F(FlowTriggerTest, DistanceRanges) {
   target.m_cCompare = 1;
   m_Chara.SetTarget(nullptr);
   EXPECT_EQ(0, CheckDistanceCondition(m_Chara, target));
+}
+
+// The region of a distance condition (DistanceReach, world/DistanceShapes.h), where the one it
+// measures has to stand for it to answer otherwise than from far away: for every shape, facing and
+// comparison, distances of no size, negative or beyond the editor's, holders between whole dots,
+// insets and sizes of any sign and scroll positions between whole dots, a hero whose place
+// (MeasuredBox) lies outside the region gets the answer of a hero far away (the test does not
+// hold: "外" holds, everything else does not), and a condition without a region answers so
+// wherever he stands.
+TEST_F(FlowTriggerTest, AHeroOutsideADistanceConditionsRegionGetsTheAnswerOfOneFarAway) {
+  cHero& hero = StageObjects().m_Heroes[0];
+  uint32_t state = 12345;
+  const auto next = [&state](int low, int high) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return low + static_cast<int>(state % static_cast<uint32_t>(high - low + 1));
+  };
+  const double scrollX = m_pScene->m_ScrollX.m_dPos, scrollY = m_pScene->m_ScrollY.m_dPos;
+  int outside = 0, held = 0;
+  for (int n = 0; n < 40000; ++n) {
+    cEdCond cond;
+    cond.m_cKind = kCondDistance;
+    cond.m_cSubject = 0;
+    cond.m_cDistShape = static_cast<char>(next(-1, 7));
+    const int distances[] = {0, 1, 2, 5, 20, -1, -3, next(0, 40), 0x10000000};
+    cond.m_nValue = distances[next(0, 8)];
+    cond.m_cCompare = static_cast<char>(next(0, 3) == 3 ? 2 : next(0, 1));
+    m_pScene->m_ScrollX.m_dPos = scrollX + next(0, 600) + next(0, 3) * 0.25;
+    m_pScene->m_ScrollY.m_dPos = scrollY + next(0, 400) + next(0, 3) * 0.25;
+    m_Chara.m_bFacingRight = next(0, 1);
+    m_Chara.m_nGfxOffsetX = next(-8, 8);
+    m_Chara.m_nGfxOffsetY = next(-8, 8);
+    m_Chara.m_nGfxWidth = next(0, 3) == 0 ? next(-3, 3) : next(1, 96);
+    m_Chara.m_nGfxHeight = next(0, 3) == 0 ? next(-3, 3) : next(1, 96);
+    m_Chara.m_dX = scrollX + next(-100, 1000) + next(0, 7) * 0.125;
+    m_Chara.m_dY = scrollY + next(-100, 800) + next(0, 7) * 0.125;
+    for (int i = 0; i < 2; ++i) {
+      hero.m_rcScreen[i] = next(-400, 1000);
+      hero.m_rcScreen[i + 2] = hero.m_rcScreen[i] + next(-4, 60);
+    }
+    hero.m_nGfxOffsetX = next(-20, 20);
+    hero.m_nGfxOffsetY = next(-20, 20);
+    hero.m_nGfxWidth = next(-4, 64);
+    hero.m_nGfxHeight = next(-4, 64);
+    const int answer = CheckDistanceCondition(m_Chara, cond);
+    const int fromAfar = cond.m_cCompare == 1 ? 1 : 0;
+    held += answer != fromAfar ? 1 : 0;
+    int64_t region[4], place[4];
+    if (DistanceReach(cond, m_Chara.HolderPlace(), region)) {
+      MeasuredBox(hero.MeasuredPlace(), static_cast<int32_t>(AxisX().m_dPos), static_cast<int32_t>(AxisY().m_dPos), place);
+      if (place[0] <= region[2] && place[2] >= region[0] && place[1] <= region[3] && place[3] >= region[1]) continue;
+    }
+    ++outside;
+    EXPECT_EQ(fromAfar, answer) << "shape " << int{cond.m_cDistShape} << ", distance " << cond.m_nValue << ", compare "
+                           << int{cond.m_cCompare} << ", holder at " << m_Chara.m_dX - AxisX().m_dPos << ","
+                           << m_Chara.m_dY - AxisY().m_dPos << ", hero at " << hero.m_rcScreen[0] << ","
+                           << hero.m_rcScreen[1];
+  }
+  // Both kinds of case came up often.
+  EXPECT_GT(outside, 10000);
+  EXPECT_GT(held, 2000);
 }
 
 TEST_F(FlowTriggerTest, ComparisonsAndPercentages) {

@@ -20,6 +20,7 @@
 #include "FlowFixture.h"
 #include "PlayBench.h"
 #include "RecordingRequestSink.h"
+#include "RestingPlay.h"
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "TestSupport.h"
@@ -406,17 +407,14 @@ TEST_F(BoundsTest, APileSummonedOffTheScreenGrowsPastTheActingBound) {
 
 // Summons that stay awake off the screen without acting count all the same: 20 turrets on the
 // screen, each putting a character of 32 clones 640 dots to its right every 0.1 s whose
-// appearance asks a condition that never holds and is asked of each one every walk (its distance
-// to its target, which it has none of: so it neither acts nor rests), stop at the bound
+// appearance asks a condition that never holds and is asked of each one every walk (its HP over
+// a random number beyond any HP, each asking a draw: so it neither acts nor rests), stop at the bound
 // on awake summons, exactly, with one report-log line for the attempt; and so do items a summon
 // puts on the screen, where they stay awake, beside summoned items that rest off the screen.
 TEST_F(BoundsTest, SummonsThatStayAwakeWithoutActingStopAtTheAwakeBound) {
   g_Stage.m_nWidth = 128;
   g_Stage.m_nHeight = 48;
-  cEdCond never;
-  never.m_cKind = kCondDistance;
-  never.m_cSubject = 1;
-  never.m_nValue = 5;
+  const cEdCond never = test::HpAgainstRandom(4, 1000000, 1000001);
   cEdChara gated = Chara(0, 0, kOperatedByComputer);
   gated.m_cCloneCount = 32;
   gated.m_vCond = {never};

@@ -165,7 +165,11 @@ cEdChara GroupMemberNearTheHero(int group, int index) {
 // A pile of the sample's characters off the screen, each changed as the piece's draws say: its
 // appearance asks nothing, a variable of the few the stage's turrets flip (lists that differ in a
 // field alone), conditions of any kind, or both; in a group (with a member near the hero), giants,
-// harmless, with a flow of a touch.
+// harmless, with a flow of a touch, targeting the hero, nobody, another member or an intruder,
+// acting where its rows are on the screen.
+// The faction of the intruders a pile's members target: no other piece is of it.
+constexpr int kIntruderFaction = 6;
+
 cPiece AnyPile(cSeedDraws& d, int width) {
   const int x0 = d.In(20, width - 12), x1 = std::min(width - 2, x0 + d.In(2, 14));
   const int faction = d.In(1, 3), hp = d.OneIn(2) ? 5 : 0, asks = d.In(0, 3);
@@ -195,11 +199,23 @@ cPiece AnyPile(cSeedDraws& d, int width) {
   if (touch) what += ", with a flow of a touch";
   if (harmless) what += ", harmless";
   const uint32_t seed = d.Next();
+  // Whom its members target: the hero (every character's first target), nobody, another member,
+  // or an intruder walking into the pile, taken before the stage starts (a target its conditions
+  // read is the hero's place, none at all, or a character's, standing or moving).
+  cSeedDraws more(seed ^ 0x5bd1e995u);
+  const int whom = more.In(0, 4);
+  if (whom == 2) what += ", targeting nobody";
+  if (whom == 3) what += ", each targeting another";
+  if (whom == 4) what += ", targeting an intruder of faction 6 that walks into it";
+  // Its action range: 画面内, or Y座標のみ画面内 (its rows are on the screen: it acts as it appears).
+  const bool rowsOnly = more.OneIn(4);
+  if (rowsOnly) what += ", acting where its rows are on the screen";
   return {what, [=] {
             cSeedDraws each(seed);
             int n = 0;
             Pile(x0, x1, faction, hp, hover ? 4 : 9, [&](cEdChara& c) {
               if (hover) Hovering(c);
+              if (rowsOnly) c.m_cActionRange = 2;
               c.m_vCond = list;
               if (!list.empty() && mixed && each.OneIn(2)) c.m_vCond = {AnyCondition(each)};
               c.m_cJudge = static_cast<char>(anyJudge ? kJudgeAny : kJudgeAll);
@@ -214,16 +230,20 @@ cPiece AnyPile(cSeedDraws& d, int width) {
               }
               if (harmless) Harmless(c);
               if (touch) c.m_vFlow = {WhenTouchingACharacter()};
+              if (whom == 2) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(kFactionOfNobody, 0, 1)));
+              if (whom == 3) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(c.m_cFaction, 0, 1)));
+              if (whom == 4) c.m_vFlow.push_back(BeforeTheStage(NearestTarget(kIntruderFaction, 0, 1)));
             });
+            if (whom == 4) g_Stage.m_vChara.push_back(Intruder(x0 - 2, kIntruderFaction));
             if (group && member) g_Stage.m_vChara.push_back(GroupMemberNearTheHero(groupNo, memberVariable));
           }};
 }
 
 // The other pieces: coins, turrets that flip variables, search, operate, summon with life
 // times, shoot, walk into a pile, block characters, a member of a group on the screen, the hero's
-// warps and flows.
+// warps, hops and flows.
 cPiece AnyOtherPiece(cSeedDraws& d, int width) {
-  const int x = d.In(4, width - 4), kind = d.In(0, 10);
+  const int x = d.In(4, width - 4), kind = d.In(0, 11);
   const int a = d.In(1, 2), b = d.In(0, 3), tenths = d.In(3, 20), id = d.In(0, 7);
   const uint32_t seed = d.Next();
   switch (kind) {
@@ -278,9 +298,13 @@ cPiece AnyOtherPiece(cSeedDraws& d, int width) {
       return {"a summoner of blocks at column " + std::to_string(x), [=] {
                 g_Stage.m_vChara.push_back(BlockSummoner(x, b % 2 == 0));
               }};
-    default:
+    case 10:
       return {"the hero warps to column " + std::to_string(x) + " after " + std::to_string(tenths) + " tenths",
               [=] { g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(tenths, WarpTo(x, 9))); }};
+    default:
+      // Up and down where he stands, the screen still: the places measured from him move alone.
+      return {"the hero hops " + std::to_string(b + 1) + " cells every " + std::to_string(tenths) + " tenths",
+              [=] { g_Stage.m_vChara[0].m_vFlow.push_back(AfterAWait(tenths, HopUp(b + 1))); }};
   }
 }
 
@@ -406,10 +430,17 @@ std::string Difference(cRestingPlay& play, const cStage& stage) {
   return {};
 }
 
-// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to 16.
+// The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to
+// 16 and 88 (a list on the distance to the target that latches while the screen scrolls).
 std::vector<uint32_t> Seeds() {
   const char* given = std::getenv("TARVIX_RESTING_SEEDS");
-  const std::string text = given && *given ? given : "1:16";
+  if (!given || !*given) {
+    std::vector<uint32_t> fixed;
+    for (uint32_t seed = 1; seed <= 16; ++seed) fixed.push_back(seed);
+    fixed.push_back(88);
+    return fixed;
+  }
+  const std::string text = given;
   const size_t colon = text.find(':');
   const uint32_t first = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
   const uint32_t count =

@@ -612,13 +612,9 @@ TEST_F(RestingOnStageTest, ABlockCharacterThatDoesNotRestIsFoundWhereItWentBetwe
   ASSERT_TRUE(objects.IsResting(objects.m_Charas.front().m_Self));
   cNpcChara& moving = objects.m_Charas.back();
   ASSERT_TRUE(moving.m_Record.m_cBlock);
-  // An appearance condition on its distance to the hero (beyond one cell) keeps it from resting.
-  cEdCond beyond;
-  beyond.m_cKind = kCondDistance;
-  beyond.m_cSubject = 0;
-  beyond.m_nValue = 1;
-  beyond.m_cCompare = 1;
-  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {beyond};
+  // An appearance condition on a random number (its HP at least a random 0 or 1: it appears)
+  // keeps it from resting.
+  objects.ResolveNpc(moving.m_Self)->m_Record.m_vCond = {test::HpAgainstRandom(2, 0, 1)};
   m_pScene->PlayFrame();
   ASSERT_FALSE(objects.IsResting(moving.m_Self));
   const cHitRect before{moving.m_dX, moving.m_dY, moving.m_dRight, moving.m_dBottom};
