@@ -62,12 +62,7 @@ struct cSeen {
 
 class cRestingPlay {
  public:
-  bool Open() {
-    if (!m_Sample.Open()) return false;
-    m_Input = g_InputStates;
-    m_State = g_PlayState;
-    return true;
-  }
+  bool Open() { return m_Sample.Open(); }
   bench::cPlayBench& Play() { return m_Sample.Play(); }
 
   // The stage `make` fills played for `frames` frames from its set-up, the keys `held` held all
@@ -81,8 +76,7 @@ class cRestingPlay {
     cRestingCheck::KeepEveryoneAwake(!resting);
     // Every attempt from the scene's own seed (no replay keys: no seed from the clock).
     g_SystemData.m_bReplaySaveKeys = 0;
-    g_InputStates = m_Input;
-    g_PlayState = m_State;
+    m_Sample.ToStart();
     make();
     m_pScene = std::make_unique<cStageScene>();
     g_pStageScene = m_pScene.get();
@@ -171,8 +165,6 @@ class cRestingPlay {
 
   test::cSampleBench m_Sample;
   std::unique_ptr<cStageScene> m_pScene;
-  std::vector<cInputState> m_Input;
-  cSaveData m_State;
 };
 
 // "ステータス条件": status `field` of `subject` (0 the holder, 2 the system) compared by

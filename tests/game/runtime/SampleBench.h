@@ -40,11 +40,19 @@ class cSampleBench {
   cSampleBench(const cSampleBench&) = delete;
   cSampleBench& operator=(const cSampleBench&) = delete;
 
-  // Opens the bench (Play().Failure() names a failed step) and installs the values.
+  // Opens the bench (Play().Failure() names a failed step) and installs the values; the play
+  // state and the input states as they then are are what each attempt starts from (ToStart).
   bool Open() {
     if (!m_Play.Open()) return false;
     SetPlayEnvironment(&m_Values);
+    m_StartState = g_PlayState;
+    m_StartInput = g_InputStates;
     return true;
+  }
+  // The play state and the input states given back as Open found them, for an attempt's start.
+  void ToStart() const {
+    g_PlayState = m_StartState;
+    g_InputStates = m_StartInput;
   }
   bench::cPlayBench& Play() { return m_Play; }
   cPlayValues& Values() { return m_Values; }
@@ -59,6 +67,8 @@ class cSampleBench {
   bench::cFolderProject m_Project;
   bench::cPlayBench m_Play;
   cPlayValues m_Values;
+  cSaveData m_StartState;
+  std::vector<cInputState> m_StartInput;
 };
 
 }  // namespace test

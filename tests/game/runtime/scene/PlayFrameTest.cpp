@@ -1155,12 +1155,7 @@ namespace {
 // then on to the right.
 class SamplePlay {
  public:
-  bool Open() {
-    if (!m_Sample.Open()) return false;
-    m_Input = g_InputStates;
-    m_State = g_PlayState;
-    return true;
-  }
+  bool Open() { return m_Sample.Open(); }
   // An attempt of `frames` frames from the stage's start; the hashes of its frames. With
   // `backBufferCalls`, the attempt's scene plays without its drawing (as a bench times the logic
   // alone), its frames' drawing calls go into a recording, and the count of those into the back
@@ -1168,8 +1163,7 @@ class SamplePlay {
   std::vector<uint64_t> Attempt(int playMode, int replayKeys, int frames, size_t* backBufferCalls = nullptr) {
     m_Sample.Values().m_nPlayMode = playMode;
     g_SystemData.m_bReplaySaveKeys = replayKeys;
-    g_InputStates = m_Input;
-    g_PlayState = m_State;
+    m_Sample.ToStart();
     m_pScene = std::make_unique<cStageScene>(backBufferCalls ? cStageScene::FrameDrawing::kLogicAlone
                                                              : cStageScene::FrameDrawing::kDrawn);
     g_pStageScene = m_pScene.get();
@@ -1199,8 +1193,6 @@ class SamplePlay {
   test::cSampleBench m_Sample;
   bench::cPlayBench& m_Play = m_Sample.Play();
   std::unique_ptr<cStageScene> m_pScene;
-  std::vector<cInputState> m_Input;  // as the attempts start
-  cSaveData m_State;
 };
 
 // The script's keys end at frame 267 (182 + 25 + 60); by frame 300 the hero stands beyond the gap.
