@@ -431,13 +431,15 @@ std::string Difference(cRestingPlay& play, const cStage& stage) {
 }
 
 // The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to
-// 16 and 88 (a list on the distance to the target that latches while the screen scrolls).
+// 16, 88 (a list on the distance to the target that latches while the screen scrolls) and 101 (a
+// pair of bodies of which only one side is guarded against the other).
 std::vector<uint32_t> Seeds() {
   const char* given = std::getenv("TARVIX_RESTING_SEEDS");
   if (!given || !*given) {
     std::vector<uint32_t> fixed;
     for (uint32_t seed = 1; seed <= 16; ++seed) fixed.push_back(seed);
     fixed.push_back(88);
+    fixed.push_back(101);
     return fixed;
   }
   const std::string text = given;
