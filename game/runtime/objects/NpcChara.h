@@ -36,6 +36,15 @@ class cNpcChara : public cChara {
   // A contact code of the step; 7 a walker fell out of the stage, 8 a flyer held at its top or
   // bottom.
   int MoveY() override;
+  // The moves of its sub-step among the blocks (MoveX and CollideX, then MoveY and CollideY):
+  // whether it leaves the stage (`remove`), is crushed or falls out of it (`crushed`), and what
+  // the vertical probe gave (`collideY`).
+  struct cBlockMoves {
+    bool remove = false;
+    bool crushed = false;
+    int collideY = 0;
+  };
+  cBlockMoves MoveAmongBlocks();
   // Once a logic step for an acting character: 1 when its HP is gone.
   int UpdateFlows(int dying) override;
   void Jump(cRunningCommand* cmd) override;
