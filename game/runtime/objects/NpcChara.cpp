@@ -152,17 +152,6 @@ int cNpcChara::MoveY() {
   return code == kContactWorldBottom || code == kContactBelowArea ? 7 : code;
 }
 
-cNpcChara::cBlockMoves cNpcChara::MoveAmongBlocks() {
-  cBlockMoves moves;
-  moves.remove = MoveX() == 4;
-  moves.crushed = CollideX(*this) == kDestroyedByBlock;
-  const int my = MoveY();
-  if (my == 7) moves.crushed = true;
-  if (my == 8) moves.remove = true;
-  moves.collideY = CollideY(*this);
-  return moves;
-}
-
 void cNpcChara::Jump(cRunningCommand* cmd) {
   if (!cmd || !cmd->m_pCommand) return;
   if (m_bAirborne || m_bJumpCut || m_bImpacted || m_nAirSteps > 0) return;

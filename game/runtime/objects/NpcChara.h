@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Collision.h"
 #include "game/runtime/objects/ItemObject.h"
 
 struct DDSURFACEDATA;
@@ -111,3 +112,16 @@ class cStageObjects;
 // when it lies outside (it stays in `made`, dropped with it). With `unblocked` a character whose
 // place is taken (IsPlacementBlocked) is dropped as well, before it comes on the stage.
 cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made, bool unblocked = false);
+
+// Inlined into the pass of the acting characters, which every acting character takes each
+// sub-step.
+inline cNpcChara::cBlockMoves cNpcChara::MoveAmongBlocks() {
+  cBlockMoves moves;
+  moves.remove = MoveX() == 4;
+  moves.crushed = CollideX(*this) == kDestroyedByBlock;
+  const int my = MoveY();
+  if (my == 7) moves.crushed = true;
+  if (my == 8) moves.remove = true;
+  moves.collideY = CollideY(*this);
+  return moves;
+}

@@ -787,7 +787,10 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   }
   // Whether its last sub-step left it as it was, asked before the visit changes anything of it.
   // (The screen's place is read only for a character that may be still.)
-  const uint8_t stillness = objects.m_Resting.NoteStill(c, MayBeStill(c), AxisX().m_dPos, AxisY().m_dPos);
+  const uint8_t candidate = MayBeStill(c);
+  const uint8_t stillness = candidate != cStageResting::kNotStill
+                                ? objects.m_Resting.NoteStill(c, candidate, AxisX().m_dPos, AxisY().m_dPos)
+                                : uint8_t{cStageResting::kNotStill};
   const bool still = stillness != cStageResting::kNotStill;
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
