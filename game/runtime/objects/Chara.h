@@ -121,6 +121,9 @@ class cChara : public cStageObject {
   void PlaceAtCellY(int row);
   void ClearLRUD();
   void SavePosition();
+  // What the start of a sub-step does to every character that may act: its contact flags cleared
+  // and its starting box saved.
+  void StartStepBox();
   void RestorePosition();
   void ApplyGravity();
   void DecayImpulseX();

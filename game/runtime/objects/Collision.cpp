@@ -283,6 +283,15 @@ int CollideYBoth(cChara& obj) {
   return ProbeUp(obj);
 }
 
+void CollideBothSides(cChara& obj) {
+  CollideXBoth(obj);
+  CollideYBoth(obj);
+}
+
+int Squeezed(const cChara& c) {
+  return (c.LRUD[kContactLeft] && c.LRUD[kContactRight]) || (c.LRUD[kContactUp] && c.LRUD[kContactDown]);
+}
+
 void cChara::Land() {
   m_dVY = 0;
   m_dPushY = 0;

@@ -25,6 +25,11 @@ int CollideX(cChara& obj);
 int CollideXBoth(cChara& obj);
 int CollideY(cChara& obj);
 int CollideYBoth(cChara& obj);
+// The probes of both sides after a character's moves and its block characters: CollideXBoth,
+// then CollideYBoth.
+void CollideBothSides(cChara& obj);
+// Both of a side pair of contact flags set: the character is squeezed between two blocks.
+int Squeezed(const cChara& c);
 
 int HoldHeroInScreenX(cHero& hero);
 int HoldHeroInScreenY(cHero& hero);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/runtime/objects/Chara.h"
+#include "game/runtime/objects/Collision.h"
 #include "game/runtime/objects/ItemObject.h"
 
 struct DDSURFACEDATA;
@@ -36,6 +37,15 @@ class cNpcChara : public cChara {
   // A contact code of the step; 7 a walker fell out of the stage, 8 a flyer held at its top or
   // bottom.
   int MoveY() override;
+  // The moves of its sub-step among the blocks (MoveX and CollideX, then MoveY and CollideY):
+  // whether it leaves the stage (`remove`), is crushed or falls out of it (`crushed`), and what
+  // the vertical probe gave (`collideY`).
+  struct cBlockMoves {
+    bool remove = false;
+    bool crushed = false;
+    int collideY = 0;
+  };
+  cBlockMoves MoveAmongBlocks();
   // Once a logic step for an acting character: 1 when its HP is gone.
   int UpdateFlows(int dying) override;
   void Jump(cRunningCommand* cmd) override;
@@ -102,3 +112,16 @@ class cStageObjects;
 // when it lies outside (it stays in `made`, dropped with it). With `unblocked` a character whose
 // place is taken (IsPlacementBlocked) is dropped as well, before it comes on the stage.
 cNpcChara* AppendInsideWorld(cStageObjects& objects, std::list<cNpcChara>& made, bool unblocked = false);
+
+// Inlined into the pass of the acting characters, which every acting character takes each
+// sub-step.
+inline cNpcChara::cBlockMoves cNpcChara::MoveAmongBlocks() {
+  cBlockMoves moves;
+  moves.remove = MoveX() == 4;
+  moves.crushed = CollideX(*this) == kDestroyedByBlock;
+  const int my = MoveY();
+  if (my == 7) moves.crushed = true;
+  if (my == 8) moves.remove = true;
+  moves.collideY = CollideY(*this);
+  return moves;
+}

@@ -71,6 +71,11 @@ void cChara::ClearLRUD() {
 
 void cChara::SavePosition() { m_rcStepStart = {m_dX, m_dY, m_dRight, m_dBottom}; }
 
+void cChara::StartStepBox() {
+  ClearLRUD();
+  SavePosition();
+}
+
 void cChara::RestorePosition() {
   m_dX = m_rcStepStart.left;
   m_dY = m_rcStepStart.top;

@@ -19,15 +19,23 @@ struct cCheckState {
 // The fields of a resting character that may change while it rests (RestingCharas.h).
 bool MayChange(const char* name) { return std::strcmp(name, "m_Target") == 0; }
 
+// The fields a settling character's step changes (cRestingCheck::Print).
+bool SettlingChanges(const char* name) {
+  static const char* const kFields[] = {"m_dY", "m_dBottom", "m_dVY", "m_nAirSteps", "LRUD", "m_rcStepStart", "m_pStandCell"};
+  for (const char* field : kFields)
+    if (std::strcmp(name, field) == 0) return true;
+  return false;
+}
+
 // A hash of the fields the walk visits, those that may change left out (at the character's own
 // level: a part of that name within another is counted). A handle counts by what it stores, not
 // by what it names now: the character a resting one rides may leave the stage meanwhile, and its
 // handle then names nothing, though nothing of the resting one changed.
 class cPrintVisitor : public cPlayStateVisitor {
  public:
-  explicit cPrintVisitor(bool placeInAnimation) : m_bPlaceInAnimation(placeInAnimation) {}
+  cPrintVisitor(bool placeInAnimation, bool settling) : m_bPlaceInAnimation(placeInAnimation), m_bSettling(settling) {}
   void Begin(const char* name, int) override {
-    if (m_nSkipped > 0 || (m_nDepth == 0 && MayChange(name))) ++m_nSkipped;
+    if (m_nSkipped > 0 || (m_nDepth == 0 && LeftOut(name))) ++m_nSkipped;
     ++m_nDepth;
     m_bInAnimation = m_nDepth == 1 && std::strcmp(name, "m_Anime") == 0;
   }
@@ -54,14 +62,16 @@ class cPrintVisitor : public cPlayStateVisitor {
   uint64_t Hash() const { return m_nHash; }
 
  private:
+  bool LeftOut(const char* name) const { return MayChange(name) || (m_bSettling && SettlingChanges(name)); }
   void Mix(const char* name, uint64_t value) {
-    if (m_nSkipped > 0 || (m_nDepth == 0 && MayChange(name))) return;
+    if (m_nSkipped > 0 || (m_nDepth == 0 && LeftOut(name))) return;
     for (int i = 0; i < 8; ++i) m_nHash = (m_nHash ^ ((value >> (8 * i)) & 0xff)) * 1099511628211ull;
   }
   uint64_t m_nHash = 1469598103934665603ull;
   int m_nDepth = 0;
   int m_nSkipped = 0;
   bool m_bPlaceInAnimation;
+  bool m_bSettling;
   bool m_bInAnimation = false;  // in the character's own animation (VisitAnime)
 };
 cCheckState& CheckState() {
@@ -91,8 +101,8 @@ void cRestingCheck::Fault(const char* what, int64_t serial) {
 
 size_t cRestingCheck::Faults() { return CheckState().faults; }
 
-uint64_t cRestingCheck::Print(const cNpcChara& chara, bool placeInAnimation) {
-  cPrintVisitor visitor(placeInAnimation);
+uint64_t cRestingCheck::Print(const cNpcChara& chara, bool placeInAnimation, bool settling) {
+  cPrintVisitor visitor(placeInAnimation, settling);
   chara.Visit(visitor);
   return visitor.Hash();
 }

@@ -32,7 +32,10 @@ class cRestingCheck {
   // With `placeInAnimation` false its place in its animation (the frame and the tick, not the
   // table) is left out: the drawing's advance steps it, and the step of a character without flows
   // changes it only with the table.
-  static uint64_t Print(const cNpcChara& chara, bool placeInAnimation = true);
+  // With `settling` the fields a settling character's step changes (cStageResting::NoteStill)
+  // are left out too: its height, speed and count of steps in the air within its pixel row, its
+  // contact flags, its starting box and the cell it stands on.
+  static uint64_t Print(const cNpcChara& chara, bool placeInAnimation = true, bool settling = false);
   // The faults reported since the check was installed.
   static size_t Faults();
 };

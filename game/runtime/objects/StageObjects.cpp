@@ -358,11 +358,15 @@ void cStageObjects::TakeBlockChara(const cCharaSlot& entry) {
 }
 
 void cStageObjects::ChangeBlock(int index, const cEdBlock& block) {
+  // Woken before the cell changes: a settling one takes the steps it missed on the cells they
+  // were taken on.
+  if (index >= 0 && index < m_BlockMap.Size() && g_pStagePlay) {
+    const int shift = AxisX().m_nPitchShift;
+    const double left = static_cast<double>(index & ((1 << shift) - 1)) * 32;
+    const double top = static_cast<double>(index >> shift) * 32;
+    m_Resting.WakeStillAround(cHitRect{left, top, left + 31, top + 31});
+  }
   m_BlockMap.ChangeBlock(index, block);
-  if (index < 0 || index >= m_BlockMap.Size() || !g_pStagePlay) return;
-  const int shift = AxisX().m_nPitchShift;
-  const double left = static_cast<double>(index & ((1 << shift) - 1)) * 32, top = static_cast<double>(index >> shift) * 32;
-  m_Resting.WakeStillAround(cHitRect{left, top, left + 31, top + 31});
 }
 
 void cStageObjects::RequestRemoval(cNpcChara& chara) {

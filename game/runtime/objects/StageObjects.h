@@ -543,7 +543,7 @@ class cStageObjects {
   // (cStageResting::WakeStillAround).
   void BlockCharaMoved(cCharaHandle handle);
   // A cell of the block map changes during play (a block summoned, erased or switched:
-  // cBlockMap::ChangeBlock), and the still characters within a cell of it are woken.
+  // cBlockMap::ChangeBlock), and the still characters within a cell of it are woken first.
   void ChangeBlock(int index, const cEdBlock& block);
   // The span of a frame's logic, in which the block characters' boxes are kept where they move
   // (at its start every box is taken again that may have changed: a resting block character's

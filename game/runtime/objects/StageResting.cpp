@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/runtime/objects/Collision.h"
 #include "game/runtime/objects/NpcChara.h"
 #include "game/runtime/objects/RestingCheck.h"
 #include "game/runtime/objects/StageObjects.h"
@@ -54,6 +55,67 @@ constexpr size_t kFollowAhead = 8;
   for (const void* field : fields) __builtin_prefetch(field);
 }
 
+// The rows of a settling character that its settling keeps: its top row (its body and its shot
+// area are taken from it), the top row of its screen rectangle with the screen where the last walk
+// had it (cut to whole pixels towards 0: above the screen a top on a whole pixel takes the row
+// below the others), its bottom row (the probes of its sides and under it read it) and whether it
+// counts as in the air. The landing lifts its top by the whole pixels its bottom reaches into the
+// block, and its bottom is taken from its top anew with a rounding of its own: where its top lies
+// within a rounding of a whole pixel, a landing may lift it into the row above for a bounce or
+// more; a fall long enough counts it as in the air; a block gone from under it lets it fall out of
+// its row. The step that changes them is the pass's to take (cStageResting::StepsKeepingRows).
+struct cSettlingRows {
+  int top = 0, screenTop = 0, bottom = 0;
+  int32_t airborne = 0;
+  static cSettlingRows Of(const cNpcChara& c, int scrollY) {
+    return {static_cast<int>(c.m_dY), static_cast<int>(c.m_dY - c.m_nGfxOffsetY - scrollY),
+            static_cast<int>(c.m_dBottom), c.m_bAirborne};
+  }
+  bool operator==(const cSettlingRows& o) const {
+    return top == o.top && screenTop == o.screenTop && bottom == o.bottom && airborne == o.airborne;
+  }
+};
+
+// What a settling step writes of a character (cStageResting::SettleStep: the start's contact flags
+// and box, MoveY with its confinement and hit areas, CollideY with the landing), kept to be put
+// back after a look ahead. The tests check that putting it back gives the whole play state back.
+struct cSettlingState {
+  double y, bottom, vy, pushY;
+  cHitRect stepStart, body;
+  cHitArea shotArea;
+  int32_t lrud[4];
+  int32_t airSteps, airborne, jumpCut, jumpActive, jumpStarted, impacted, cellTop, cellBottom;
+  cMapCell* stand;
+  cMapCell* land;
+  static cSettlingState Of(const cNpcChara& c) {
+    cSettlingState k{c.m_dY, c.m_dBottom, c.m_dVY, c.m_dPushY, c.m_rcStepStart, c.m_HitBody, c.m_ShotArea,
+                     {c.LRUD[0], c.LRUD[1], c.LRUD[2], c.LRUD[3]}, c.m_nAirSteps, c.m_bAirborne, c.m_bJumpCut,
+                     c.m_bJumpActive, c.m_bJumpStarted, c.m_bImpacted, c.m_nCellTop, c.m_nCellBottom, c.m_pStandCell,
+                     c.m_pLandCell};
+    return k;
+  }
+  void PutBack(cNpcChara& c) const {
+    c.m_dY = y;
+    c.m_dBottom = bottom;
+    c.m_dVY = vy;
+    c.m_dPushY = pushY;
+    c.m_rcStepStart = stepStart;
+    c.m_HitBody = body;
+    c.m_ShotArea = shotArea;
+    std::copy(lrud, lrud + 4, c.LRUD);
+    c.m_nAirSteps = airSteps;
+    c.m_bAirborne = airborne;
+    c.m_bJumpCut = jumpCut;
+    c.m_bJumpActive = jumpActive;
+    c.m_bJumpStarted = jumpStarted;
+    c.m_bImpacted = impacted;
+    c.m_nCellTop = cellTop;
+    c.m_nCellBottom = cellBottom;
+    c.m_pStandCell = stand;
+    c.m_pLandCell = land;
+  }
+};
+
 }  // namespace
 
 void cStageResting::Clear() {
@@ -74,6 +136,13 @@ void cStageResting::Clear() {
   m_vnStillAt.clear();
   m_vnStillAdvances.clear();
   m_vStillWoken.clear();
+  m_vbSettles.clear();
+  m_vnSettled.clear();
+  m_nSettling = 0;
+  m_nActingSerial = INT64_MIN;
+  m_bStartWalk = m_bStartPending = false;
+  for (std::vector<int32_t>& due : m_vnSettleDue) due.clear();
+  m_vnDueAt.clear();
   ++m_nVersion;
   m_CharaSchedule.Clear();
   m_ItemSchedule.Clear();
@@ -127,21 +196,23 @@ void cStageResting::Wake(int32_t slot, cCharaHandle handle) {
   }
 }
 
-bool cStageResting::NoteStill(const cNpcChara& chara, bool candidate, double screenX, double screenY) {
-  if (!candidate) return false;
+uint8_t cStageResting::NoteStill(const cNpcChara& chara, uint8_t candidate, double screenX, double screenY) {
+  if (candidate == kNotStill) return kNotStill;
   const int x = ScreenPixel(screenX), y = ScreenPixel(screenY);
   const size_t slot = static_cast<size_t>(chara.m_Self.m_nSlot);
   if (slot >= m_vStillMarks.size()) m_vStillMarks.resize(std::max(slot + 1, m_Owner.m_CharaSlots.size()));
   cStillMark& mark = m_vStillMarks[slot];
   // Its state is read only where the screen stood since its last visit: while the screen moves,
-  // no character is still.
-  const bool screenStood = mark.walk + 1 == m_nWalks && mark.x == x && mark.y == y;
+  // no character is still. A settling one's last step is the one pass between its two visits.
+  const bool settling = candidate == kSettling;
+  const bool compared = mark.walk + 1 == m_nWalks && mark.x == x && mark.y == y &&
+                        (!settling || mark.steps + 1 == m_nStepsDone);
   // Its place in its animation is the drawing's to step (a still one that rests catches up with
   // the advances it missed: CatchUp).
-  const uint64_t print = screenStood ? cRestingCheck::Print(chara, false) : 0;
-  const bool still = screenStood && print != 0 && print == mark.print;
-  mark = cStillMark{print, m_nWalks, x, y};
-  return still;
+  const uint64_t print = compared ? cRestingCheck::Print(chara, false, settling) : 0;
+  const bool still = compared && print != 0 && print == mark.print && mark.kind == candidate;
+  mark = cStillMark{print, m_nWalks, x, y, m_nStepsDone, candidate};
+  return still ? candidate : uint8_t{kNotStill};
 }
 
 bool cStageResting::StillSurroundingsKept(const cNpcChara& chara) {
@@ -165,13 +236,20 @@ bool cStageResting::StillSurroundingsKept(const cNpcChara& chara) {
   return true;
 }
 
-void cStageResting::RestStill(int32_t slot) {
+void cStageResting::RestStill(int32_t slot, bool settles) {
   const size_t at = static_cast<size_t>(slot);
   if (at >= m_vnStillAt.size()) {
     m_vnStillAt.resize(std::max(at + 1, m_Owner.m_CharaSlots.size()), -1);
     m_vnStillAdvances.resize(m_vnStillAt.size(), 0);
+    m_vbSettles.resize(m_vnStillAt.size(), 0);
+    m_vnSettled.resize(m_vnStillAt.size(), 0);
   }
   if (m_vnStillAt[at] >= 0) return;
+  m_vbSettles[at] = settles ? 1 : 0;
+  if (settles) {
+    m_vnSettled[at] = m_nStepsDone;  // it stands as the last pass left it
+    ++m_nSettling;
+  }
   if (m_vnStillSlots.empty()) {
     m_nStillX = ScreenPixel(AxisX().m_dPos);
     m_nStillY = ScreenPixel(AxisY().m_dPos);
@@ -183,6 +261,10 @@ void cStageResting::RestStill(int32_t slot) {
 
 void cStageResting::Unstill(int32_t slot) {
   if (!IsStill(slot)) return;
+  if (m_vbSettles[static_cast<size_t>(slot)]) {
+    m_vbSettles[static_cast<size_t>(slot)] = 0;
+    --m_nSettling;
+  }
   const int32_t at = m_vnStillAt[static_cast<size_t>(slot)];
   const int32_t last = m_vnStillSlots.back();
   m_vnStillSlots[static_cast<size_t>(at)] = last;
@@ -209,6 +291,95 @@ void cStageResting::WakeStillAround(const cHitRect& box) {
   m_Charas.BoxesTouching(cHitRect{box.left - kCell, box.top - kCell, box.right + kCell, box.bottom + kCell}, found);
   for (const cCharaHandle& handle : found)
     if (IsStill(handle.m_nSlot) && m_Owner.IsResting(handle)) Wake(handle.m_nSlot, handle);
+}
+
+uint64_t cStageResting::StepsHad(int32_t slot) const {
+  const int64_t serial = m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_nSerial;
+  return m_nStepsDone + (m_nActingSerial > serial ? 1 : 0);
+}
+
+// The tests check the steps a settling one takes against the whole of the moves of a sub-step
+// (MoveAmongBlocks and the probes of both sides), taken by a copy of it: the same play state at
+// the end, never crushed nor off the stage, and its fields but the ones settling changes as they
+// were (it settles on).
+void cStageResting::Settle(int32_t slot, uint64_t steps) {
+  if (!IsSettling(slot)) return;
+  uint64_t& had = m_vnSettled[static_cast<size_t>(slot)];
+  if (had >= steps) return;
+  cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
+  if (!cRestingCheck::Enabled()) {
+    for (; had < steps; ++had) SettleStep(c);
+    return;
+  }
+  const uint64_t before = cRestingCheck::Print(c, false, true);
+  cNpcChara whole(c);
+  bool ended = false;
+  for (uint64_t step = had; step < steps; ++step) {
+    whole.StartStepBox();
+    const cNpcChara::cBlockMoves moves = whole.MoveAmongBlocks();
+    CollideBothSides(whole);
+    ended = ended || moves.remove || moves.crushed || moves.collideY == kDestroyedByBlock || Squeezed(whole);
+  }
+  for (; had < steps; ++had) SettleStep(c);
+  if (ended || cRestingCheck::Print(whole, true) != cRestingCheck::Print(c, true) ||
+      cRestingCheck::Print(c, false, true) != before)
+    cRestingCheck::Fault("the steps a settling one took are not what its steps would have been", c.m_Self.m_nSerial);
+}
+
+// What of a sub-step changes a settling character (NoteStill): the start's contact flags and
+// box, and its vertical move with its probes (MoveY, CollideY), as the pass of the acting
+// characters takes them (PlayFrame.cpp). What else the step does leaves it as it is: it runs no
+// flow, has no block character near and is not carried; its horizontal move moves nothing (its
+// left and right edges stay where they were); and the probes of its sides, and of both sides
+// after the moves, read the same cells at the same whole pixels in every step (its left and right
+// edges stay, and its top and its bottom, as those probes take them, stay in their pixel rows),
+// finding no block there, as in the step that found it settling (a block found there moves it a
+// pixel or more).
+void cStageResting::SettleStep(cNpcChara& c) {
+  c.StartStepBox();
+  c.MoveY();
+  CollideY(c);
+}
+
+int cStageResting::StepsKeepingRows(int32_t slot) {
+  cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
+  const uint64_t whole = cRestingCheck::Enabled() ? cRestingCheck::Print(c, true) : 0;
+  const cSettlingState kept = cSettlingState::Of(c);
+  const cSettlingRows rows = cSettlingRows::Of(c, m_nWalkScroll[1]);
+  // Each its own reach, so that the ones that came to rest together come due apart.
+  const int reach = kSettleReach + slot % kSettleReach;
+  int steps = 0;
+  for (; steps < reach; ++steps) {
+    SettleStep(c);
+    if (!(cSettlingRows::Of(c, m_nWalkScroll[1]) == rows)) break;
+  }
+  kept.PutBack(c);
+  if (cRestingCheck::Enabled() && cRestingCheck::Print(c, true) != whole)
+    cRestingCheck::Fault("looking ahead left it otherwise than it was", c.m_Self.m_nSerial);
+  return steps;
+}
+
+void cStageResting::DueAt(int32_t slot, int steps) {
+  const uint64_t at = m_vnSettled[static_cast<size_t>(slot)] + static_cast<uint64_t>(steps);
+  if (m_vnDueAt.size() <= static_cast<size_t>(slot)) m_vnDueAt.resize(static_cast<size_t>(slot) + 1, -1);
+  m_vnDueAt[static_cast<size_t>(slot)] = static_cast<int64_t>(at);
+  m_vnSettleDue[at % kSettleDueRing].push_back(slot);
+}
+
+void cStageResting::EndActing(bool whole) {
+  if (!whole && m_nSettling > 0) {
+    // The pass ended before the end of its list: the settling ones before the place it reached
+    // had their steps of it, the others its start alone.
+    for (const int32_t slot : m_vnStillSlots) {
+      if (!IsSettling(slot)) continue;
+      CatchUp(slot);
+      cRestingCheck::NoteRest(*m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node);
+      m_vnSettled[static_cast<size_t>(slot)] = m_nStepsDone + 1;
+    }
+  }
+  m_nActingSerial = INT64_MIN;
+  m_bStartPending = false;
+  ++m_nStepsDone;
 }
 
 cRestingHolders::cHolderTarget cStageResting::TargetOf(const cChara& chara) const {
@@ -311,6 +482,7 @@ void cStageResting::FollowOrWake(const cRestingHolders::cTurned& turned, const C
 void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandle>& visits, GateJudge judge,
                                      const CharaFollow& follow) {
   ++m_nWalks;
+  m_nStepsAtWalk = m_nStepsDone;
   auto& slots = m_Owner.m_CharaSlots;
   ScreenAt(x, y);
   // The resting holders asked again keep their entries' centres where the asking put their screen
@@ -380,6 +552,12 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
 
 void cStageResting::EndRestingWalk() {
   m_bInWalk = false;
+  // The walk of a sub-step's start gave each acting one its start (StartStepBox): a settling one
+  // has it from here until the pass of the acting characters gives it its step.
+  if (m_bStartWalk) {
+    m_bStartWalk = false;
+    m_bStartPending = true;
+  }
   m_vWokenInWalk.clear();
   // The ones woken during the walk that it visited after their wake and that came to rest again
   // are filed as they stand.
@@ -397,12 +575,13 @@ void cStageResting::WakeGroup(int group, cCharaHandle visited) {
   }
 }
 
-bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still) {
+bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still,
+                                 bool settles) {
   out = cRestingCharas::cEntry();
   out.handle = chara.m_Self;
   out.list = list;
   const bool whole = WholeRect(chara.m_HitBody, out.area[cRestingCharas::kBodyArea]) &&
-                     WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]) && FiledBox(chara, out.box);
+                     WholeRect(chara.m_ShotArea.rc, out.area[cRestingCharas::kShotArea]) && FiledBox(chara, out.box, settles);
   out.skipX = chara.m_bSkipRangeX && !still ? 1 : 0;
   out.skipY = chara.m_bSkipRangeY && !still ? 1 : 0;
   out.block = chara.m_Record.m_cBlock ? 1 : 0;
@@ -415,9 +594,9 @@ bool cStageResting::RestingEntry(const cNpcChara& chara, int32_t list, cRestingC
   return whole;
 }
 
-bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4]) {
+bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4], bool settles) {
   const double box[4] = {std::floor(object.m_dX), std::floor(object.m_dY), std::ceil(object.m_dRight),
-                         std::ceil(object.m_dBottom)};
+                         settles ? std::floor(object.m_dBottom) + 1 : std::ceil(object.m_dBottom)};
   bool whole = true;
   for (int i = 0; i < 4; ++i) {
     whole = whole && Whole(box[i]);
@@ -426,7 +605,7 @@ bool cStageResting::FiledBox(const cStageObject& object, int32_t out[4]) {
   return whole;
 }
 
-bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8_t follows) {
+bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8_t follows, bool settles) {
   cStageObjects::cCharaSlot* entry = m_Owner.MutableSlotOf(chara.m_Self);
   if (!entry || entry->m_pChara != &chara) return false;
   if (entry->m_bResting) return true;  // filed, and nothing has reached it since
@@ -434,10 +613,14 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8
   // one flagged dead or without HP stays awake until it is swept.
   const int32_t slot = chara.m_Self.m_nSlot;
   cRestingCharas::cEntry filed;
-  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed, still);
+  const bool restful = !chara.m_bDead && chara.m_nHp > 0 && RestingEntry(chara, entry->m_nFactionList, filed, still, settles);
   const bool met = MetSinceLastWalk(slot);
   m_Owner.CountAwake(*entry, !restful || met || still);
-  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake() || (still && !StillSurroundingsKept(chara))) {
+  // A settling one rests while the steps ahead keep its rows (StepsKeepingRows), woken before the
+  // first that does not; none: it stays awake.
+  int settleSteps = 0;
+  if (!restful || met || !mayRest || cRestingCheck::EveryoneAwake() || (still && !StillSurroundingsKept(chara)) ||
+      (settles && (settleSteps = StepsKeepingRows(slot)) == 0)) {
     StayAwake(slot, chara);
     return false;
   }
@@ -461,7 +644,8 @@ bool cStageResting::Rest(const cNpcChara& chara, bool mayRest, bool still, uint8
   entry->m_bResting = true;
   ++m_nVersion;
   Schedule(slot);
-  if (still) RestStill(slot);
+  if (still) RestStill(slot, settles);
+  if (settles) DueAt(slot, settleSteps);
   if (m_vnFollows.size() <= static_cast<size_t>(slot)) {
     m_vnFollows.resize(static_cast<size_t>(slot) + 1, 0);
     m_vnScreenAt.resize(static_cast<size_t>(slot) + 1, 0);
@@ -518,6 +702,27 @@ void cStageResting::BeginStart(bool lifeTimes) {
   };
   m_CharaSchedule.WakeDue(kStarts, wake);
   if (lifeTimes) m_CharaSchedule.WakeDue(kLifeStarts, wake);
+  m_bStartWalk = true;
+  m_bStartPending = false;
+  // The settling ones due by the passes ended: woken before the step that changes their rows, or
+  // brought up to date and looked ahead again.
+  if (m_nSettling > 0) {
+    std::vector<int32_t>& due = m_vnSettleDue[m_nStepsDone % kSettleDueRing];
+    const std::vector<int32_t> slots = std::move(due);
+    due.clear();
+    for (const int32_t slot : slots) {
+      if (!IsSettling(slot) || m_vnDueAt[static_cast<size_t>(slot)] != static_cast<int64_t>(m_nStepsDone)) continue;
+      cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
+      CatchUp(slot);
+      cRestingCheck::NoteRest(*entry.m_Node);  // brought up to date as it rests
+      const int steps = StepsKeepingRows(slot);
+      if (steps == 0) {
+        Wake(slot, cCharaHandle{slot, entry.m_nSerial});
+        continue;
+      }
+      DueAt(slot, steps);
+    }
+  }
 }
 
 void cStageResting::EndStart(bool lifeTimes) {
@@ -537,7 +742,16 @@ void cStageResting::Reached(cNpcChara& chara) {
 // resting character does not die meanwhile: whatever kills it wakes it first). The schedule
 // wakes it before any of them would end, and before its life time would go below 0.
 void cStageResting::CatchUp(int32_t slot) {
+  // A settling one takes the steps it missed before the last walk, its screen rectangle as that
+  // walk would have left it, then the steps since.
+  Settle(slot, m_nStepsAtWalk);
   BringScreenUpToDate(slot);
+  Settle(slot, StepsHad(slot));
+  if (m_bStartPending && IsSettling(slot) && StepsHad(slot) == m_nStepsDone) {
+    // This sub-step's start, without its step (yet, or at all: a pass that ended before its
+    // place, or none).
+    m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node->StartStepBox();
+  }
   cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
   const int64_t starts = m_CharaSchedule.TakeMissed(slot, kStarts);
   const int64_t lifeStarts = m_CharaSchedule.TakeMissed(slot, kLifeStarts);

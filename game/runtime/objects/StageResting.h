@@ -8,6 +8,7 @@
 // resting countdowns brought up to date: SettleCountdowns).
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,13 +115,17 @@ class cStageResting {
   // of its box can change what its step reads without waking it (StillSurroundingsKept).
   // `follows`: how it may follow the answer of its gate while it rests (kFollowsHiding...; a
   // still one follows none: it is woken).
-  bool Rest(const cNpcChara& chara, bool mayRest = true, bool still = false, uint8_t follows = 0);
+  // A settling one (`settles`: NoteStill) is a still one whose step it takes when it is brought
+  // up to date.
+  bool Rest(const cNpcChara& chara, bool mayRest = true, bool still = false, uint8_t follows = 0, bool settles = false);
   void KeepAwake(const cNpcChara& chara);
   // What the index keeps of the character as it stands now, filed in faction list `list`: false
   // when a position or an area is no whole number within the world's reach (it is then not
   // filed). A still one (`still`) is filed to be reached by the screen on it alone, whatever its
   // range skips: in its range it is wherever the screen stands.
-  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still = false);
+  // A settling one (`settles`) is filed by the whole pixel rows it settles in (FiledBox).
+  static bool RestingEntry(const cNpcChara& chara, int32_t list, cRestingCharas::cEntry& out, bool still = false,
+                           bool settles = false);
 
   // Still characters. A character in its action range wherever the screen stands acts in every
   // sub-step; when a sub-step leaves it as it was (its play state at its visit the same as at its
@@ -139,10 +144,33 @@ class cStageResting {
   // outside the walk is noted for the drawing, as the walk notes the ones that act, and joins
   // StillWoken: the pass of the acting characters gives it its step (and the start it missed)
   // when its place in list order is still to come in it.
-  bool NoteStill(const cNpcChara& chara, bool candidate, double x, double y);
+  // Settling characters. A walker standing on a block ends most sub-steps in the same pixel rows,
+  // its height's fraction, its speed and its count of steps in the air moving as gravity pulls it
+  // into the block and the landing lifts it by whole pixels: no two of its steps leave it alike,
+  // but they change nothing else of it, and nothing of another (what others read of it is in
+  // whole pixels: its body, its shot area, its screen rectangle). One whose last step changed
+  // only those fields (`candidate` kSettling: what its step needs for that, PlayFrame.cpp; the
+  // play states compared without them, cRestingCheck::Print) rests as a still one does, woken by
+  // the same, while the steps ahead keep its rows (StepsKeepingRows: woken before the first that
+  // does not, looked ahead again at the end of its reach: DueAt), and counts the acting
+  // characters' passes it misses: whenever it is brought up to date (CatchUp: woken, reached, for
+  // the state hash, when it is due) it takes those steps, each as its step would (the start's
+  // contact flags and box and its vertical move: SettleStep), the pass under way included once
+  // the pass is past its place in list order (ActingAt, EndActing), and the start of the sub-step
+  // under way alone once its walk has ended, while the pass has not given it its step (or will
+  // not: a pass that ends early, none while the hero is dead).
+  enum : uint8_t { kNotStill = 0, kStill = 1, kSettling = 2 };
+  uint8_t NoteStill(const cNpcChara& chara, uint8_t candidate, double x, double y);
   bool IsStill(int32_t slot) const {
     return slot >= 0 && static_cast<size_t>(slot) < m_vnStillAt.size() && m_vnStillAt[static_cast<size_t>(slot)] >= 0;
   }
+  bool IsSettling(int32_t slot) const {
+    return IsStill(slot) && static_cast<size_t>(slot) < m_vbSettles.size() && m_vbSettles[static_cast<size_t>(slot)];
+  }
+  // The pass of the acting characters that are not blocks is at the character of `serial` (its
+  // step under way), or has ended (`whole`: it reached the end of its list).
+  void ActingAt(int64_t serial) { m_nActingSerial = serial; }
+  void EndActing(bool whole);
   void ScreenAt(double x, double y);
   void DrawnAdvance() { ++m_nDrawnAdvances; }
   void WakeStillAround(const cHitRect& box);
@@ -150,7 +178,8 @@ class cStageResting {
   // The box a resting character or item is filed by (cRestingCharas::cEntry::box): its hit box
   // widened to whole pixels, left and top down, right and bottom up. False when an edge is no
   // whole number within the world's reach (that edge and the ones after it are then 0).
-  static bool FiledBox(const cStageObject& object, int32_t out[4]);
+  // A settling one's bottom edge is filed as the end of its pixel row, wherever in the row it is.
+  static bool FiledBox(const cStageObject& object, int32_t out[4], bool settles = false);
   // A character that rests with its screen rectangle behind the walks' (kTakesScreen) is brought
   // up to date before it is read: as the last walk would have left it. Its wake, the screen's
   // reach, the state hash and the shots that home on it (cShotObject::HomingTarget) do so; the
@@ -274,11 +303,23 @@ class cStageResting {
   // (their answer may change without anything reaching it, and an asking may draw from the play's
   // generator).
   bool StillSurroundingsKept(const cNpcChara& chara);
-  // The still one of slot `slot` comes to rest, or rests still no more.
-  void RestStill(int32_t slot);
+  // The still one of slot `slot` comes to rest (settling or not), or rests still no more.
+  void RestStill(int32_t slot, bool settles);
   void Unstill(int32_t slot);
   // Every still one is woken.
   void WakeStill();
+  // The settling one of slot `slot` takes the steps it missed until it has had `steps` of the
+  // passes; the count of passes it has had now (the one under way counted once it is past it).
+  void Settle(int32_t slot, uint64_t steps);
+  uint64_t StepsHad(int32_t slot) const;
+  void SettleStep(cNpcChara& chara);
+  // The settling one of slot `slot`, up to date, takes the steps ahead on its own state (which is
+  // then put back) until one would change its rows (cSettlingRows, StageResting.cpp), or up to
+  // its reach (8 to 15 steps): how many keep them (0: the very next does not).
+  int StepsKeepingRows(int32_t slot);
+  // It is due at the count of passes of the step after the next `steps` it takes: BeginStart then
+  // wakes it before that pass, or brings it up to date and looks ahead again.
+  void DueAt(int32_t slot, int steps);
   bool MetSinceLastWalk(int32_t slot) const {
     if (slot < 0 || static_cast<size_t>(slot) >= m_vnMetAt.size()) return false;
     const uint64_t at = m_vnMetAt[static_cast<size_t>(slot)];
@@ -333,6 +374,8 @@ class cStageResting {
     uint64_t print = 0;
     uint64_t walk = 0;
     int x = 0, y = 0;
+    uint64_t steps = 0;   // the acting passes ended then
+    uint8_t kind = kNotStill;  // what its print leaves out: kSettling, the fields settling changes
   };
   // The screen's place as the screen rectangles read it (cStageObject::ScreenRect): what of it a
   // still character's state reads (the screen reaching its box is the index's to tell).
@@ -347,6 +390,23 @@ class cStageResting {
   uint64_t m_nDrawnAdvances = 0;
   int m_nStillX = 0, m_nStillY = 0;
   std::vector<cCharaHandle> m_vStillWoken;
+  // By slot, whether the still one settles and the passes it has had; the settling ones; the
+  // acting characters' passes ended, and that count at the last walk's beginning; the serial of
+  // the character whose step the pass under way takes (INT64_MIN: none is under way).
+  std::vector<uint8_t> m_vbSettles;
+  std::vector<uint64_t> m_vnSettled;
+  size_t m_nSettling = 0;
+  uint64_t m_nStepsDone = 0, m_nStepsAtWalk = 0;
+  int64_t m_nActingSerial = INT64_MIN;
+  // A sub-step's start has begun (BeginStart) and its walk not ended; its walk has ended and the
+  // pass of the acting characters has not (their starts taken, their steps not all).
+  bool m_bStartWalk = false, m_bStartPending = false;
+  // The settling ones due when the passes ended reach a count (kept by that count in a ring of
+  // lists), and the count each is due at (DueAt); the least reach of a look ahead.
+  static constexpr size_t kSettleDueRing = 64;
+  static constexpr int kSettleReach = 8;
+  std::vector<int32_t> m_vnSettleDue[kSettleDueRing];
+  std::vector<int64_t> m_vnDueAt;
   static constexpr int kStarts = 0, kLifeStarts = 1;
   static constexpr int kItemLifeWalks = 0;
   cRestingSchedule<2> m_CharaSchedule;

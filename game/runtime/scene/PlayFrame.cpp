@@ -4,6 +4,7 @@
 // or when the replay runs out.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -49,10 +50,6 @@ constexpr int kMaxTimeLeft = 999;
 
 // How a sub-step ends: on to the next part, the stage cleared, the hero dead, or the frame over.
 enum SubStepEnd { kGoOn = 0, kEndClear = 1, kEndMiss = 2, kEndFrame = 3 };
-
-int Squeezed(const cChara& c) {
-  return (c.LRUD[kContactLeft] && c.LRUD[kContactRight]) || (c.LRUD[kContactUp] && c.LRUD[kContactDown]);
-}
 
 bool IsBlockChara(const cChara& c) { return c.m_Record.m_cBlock != 0; }
 
@@ -368,8 +365,7 @@ void StartCharaSubStep(cStageScene& scene, cChara& c);
 // acts there, its start of the sub-step given to it first (the start passed over it; nothing
 // reads what the start changes of it before its step); one whose place has passed has had the
 // step that left it as it was.
-SubStepEnd OtherCharas(cStageScene& scene) {
-  PASS_TIMER("logic: other characters");
+SubStepEnd OtherCharasInOrder(cStageScene& scene) {
   cStageObjects& objects = scene.m_Objects;
   const std::vector<cCharaHandle>& acting = scene.m_SubStepCharas.ActiveOthers();
   std::vector<cCharaHandle> woken;
@@ -396,6 +392,7 @@ SubStepEnd OtherCharas(cStageScene& scene) {
       break;
     }
     last = handle.m_nSerial;
+    objects.m_Resting.ActingAt(last);
     cNpcChara* found = objects.ResolveNpc(handle);
     if (!found) continue;
     cNpcChara& c = *found;
@@ -409,23 +406,28 @@ SubStepEnd OtherCharas(cStageScene& scene) {
     }
     PASS_PART(chara, "logic: other characters: flows");
     if (c.m_bRiding) scene.RideMove(c);
-    bool remove = c.MoveX() == 4;
-    bool crushed = CollideX(c) == kDestroyedByBlock;
-    const int my = c.MoveY();
-    if (my == 7) crushed = true;
-    if (my == 8) remove = true;
-    const int cy = CollideY(c);
+    const cNpcChara::cBlockMoves moves = c.MoveAmongBlocks();
     PASS_PART(chara, "logic: other characters: moves, map probes");
     const int cb = scene.CollideBlockCharas(c);
     PASS_PART(chara, "logic: other characters: block characters");
-    CollideXBoth(c);
-    CollideYBoth(c);
+    CollideBothSides(c);
     PASS_PART(chara, "logic: other characters: probes of both sides");
-    end = EndCharaMove(scene, c, Squeezed(c) || crushed || cy == kDestroyedByBlock || cb == kDestroyedByBlock, remove);
+    end = EndCharaMove(scene, c,
+                       Squeezed(c) || moves.crushed || moves.collideY == kDestroyedByBlock || cb == kDestroyedByBlock,
+                       moves.remove);
     PASS_PART(chara, "logic: other characters: end of the move");
     if (end != kGoOn) return end;
   }
   return kGoOn;
+}
+
+// The pass tells the resting part where it is and whether it reached its end (settling ones take
+// the steps it gives them: cStageResting::EndActing).
+SubStepEnd OtherCharas(cStageScene& scene) {
+  PASS_TIMER("logic: other characters");
+  const SubStepEnd end = OtherCharasInOrder(scene);
+  scene.m_Objects.m_Resting.EndActing(end == kGoOn);
+  return end;
 }
 
 // The first sub-step's removal of what left the screen, by the stage's vanish settings. Of the
@@ -463,8 +465,7 @@ void VanishOffScreen(cStageScene& scene) {
 // The start of a character's sub-step: its immunity, contact flags and starting hit box.
 void StartCharaSubStep(cStageScene& scene, cChara& c) {
   scene.CountDownImmunity(c);
-  c.ClearLRUD();
-  c.SavePosition();
+  c.StartStepBox();
 }
 
 // One character's appearance, `appears` or not by its appearance gate: on or off the screen and
@@ -491,23 +492,47 @@ bool CountsDown(const cNpcChara& c) {
   return (!c.m_bDying && c.m_nLifeTime != INT_MAX) || c.m_nInvincible > 0 || !c.m_lstImmunity.empty();
 }
 
+// Whether a walker stands where its landing left it: its bottom edge in the last pixel row of a
+// cell, over the cell it last landed on, which still stops it.
+bool StandsOnItsLandingCell(const cNpcChara& c) {
+  const cBlockMap& map = StageObjects().m_BlockMap;
+  const int cell = map.IndexOf(c.m_pLandCell);
+  if (cell < 0 || !(c.m_dBottom >= 0 && c.m_dBottom < 1e8)) return false;
+  const int bottom = static_cast<int>(c.m_dBottom);
+  if ((bottom & 31) != 31 || (cell >> AxisX().m_nPitchShift) != (bottom + 1) >> 5) return false;
+  const int column = cell & ((1 << AxisX().m_nPitchShift) - 1);
+  if (column < static_cast<int>(c.m_dX) >> 5 || column > static_cast<int>(c.m_dRight) >> 5) return false;
+  // (A block with appearance conditions is not read here: asking them may change the play.)
+  return !c.m_pLandCell->m_bConds && c.m_pLandCell->GetHitKind(c.m_nFaction) != kBlockPass;
+}
+
 // Whether the character may be still (cStageResting::NoteStill), before its visit: it acted in
 // the last sub-step wherever the screen stands (it appears in its range, which skips both axes),
 // off the screen, in no group, not dying, no block character, not moving with the scroll; its
 // step runs no flow and counts nothing down, the drawing's advance steps nothing of it but its
-// animation (no command's animation, no effect), and its last step ended where it began. Whether
-// the step changed anything else is the comparison of its whole play state.
+// animation (no command's animation, no effect), and its last step left its left and right edges
+// where they were: and its top and bottom too (kStill), or it stands where it landed, in the
+// pixel rows where its step began (kSettling: whether the steps ahead keep its rows is the
+// resting part's to find, cStageResting::StepsKeepingRows). Whether
+// the step changed anything else is the comparison of its whole play state (for a settling one
+// without the fields settling changes: its rows are in it, through its body and its shot area).
 // Asked at every visit: what fails for most characters that act (flows) is asked first.
-bool MayBeStill(const cNpcChara& c) {
+uint8_t MayBeStill(const cNpcChara& c) {
   if (!c.m_bActive || !c.m_RunningFlows.empty() || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX ||
       !c.m_bSkipRangeY || c.m_bOnScreen || c.m_bDying || c.m_bDead || c.m_nHp <= 0)
-    return false;
+    return cStageResting::kNotStill;
   if (IsBlockChara(c) || c.m_Record.m_bGroup || c.m_bScrollSync || !c.m_CommandAnimes.empty() ||
       c.m_EffectState.m_nEffect != 0 || CountsDown(c))
-    return false;
+    return cStageResting::kNotStill;
   const cHitRect& s = c.m_rcStepStart;
-  return SameBits(s.left, c.m_dX) && SameBits(s.top, c.m_dY) && SameBits(s.right, c.m_dRight) &&
-         SameBits(s.bottom, c.m_dBottom);
+  if (!SameBits(s.left, c.m_dX) || !SameBits(s.right, c.m_dRight)) return cStageResting::kNotStill;
+  if (SameBits(s.top, c.m_dY) && SameBits(s.bottom, c.m_dBottom)) return cStageResting::kStill;
+  // Only a walker standing on what it landed on is looked at further (the comparison of its play
+  // state costs more than its step): one falling or rising through its rows is not.
+  return std::floor(s.top) == std::floor(c.m_dY) && std::floor(s.bottom) == std::floor(c.m_dBottom) &&
+                 StandsOnItsLandingCell(c)
+             ? cStageResting::kSettling
+             : cStageResting::kNotStill;
 }
 
 // Whether the start of this sub-step would end one of its countdowns: take its life time below 0
@@ -702,7 +727,9 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       fault("passed over within its action range");
     if (!objects.IsResting(c.m_Self)) continue;  // woken during the walk: the next one visits it
     cRestingCharas::cEntry now;
-    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now, still) || !now.SameAs(*entry))
+    if (!cStageResting::RestingEntry(c, objects.FactionListOf(c.m_Self), now, still,
+                                     objects.m_Resting.IsSettling(c.m_Self.m_nSlot)) ||
+        !now.SameAs(*entry))
       fault("changed while it rested, without being woken");
   }
 }
@@ -760,7 +787,11 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   }
   // Whether its last sub-step left it as it was, asked before the visit changes anything of it.
   // (The screen's place is read only for a character that may be still.)
-  const bool still = MayBeStill(c) && objects.m_Resting.NoteStill(c, true, AxisX().m_dPos, AxisY().m_dPos);
+  const uint8_t candidate = MayBeStill(c);
+  const uint8_t stillness = candidate != cStageResting::kNotStill
+                                ? objects.m_Resting.NoteStill(c, candidate, AxisX().m_dPos, AxisY().m_dPos)
+                                : uint8_t{cStageResting::kNotStill};
+  const bool still = stillness != cStageResting::kNotStill;
   if (frameStart) {
     if (!c.m_bDying) c.ClearFlowFrameFlags();
     c.ClearScreenLock();
@@ -781,7 +812,8 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
   if (VisitChangesNothing(c, groups, still))
-    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still, FollowsOf(c, groups) | tookScreen);
+    rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still, FollowsOf(c, groups) | tookScreen,
+                                   stillness == cStageResting::kSettling);
   else
     objects.m_Resting.KeepAwake(c);
   if (rests || !NeedsSubStepStart(c)) return;

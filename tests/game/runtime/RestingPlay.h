@@ -71,8 +71,10 @@ class cRestingPlay {
   // no hash between frames, and the hash brings every resting countdown up to date: a countdown
   // that a wake leaves behind shows only where no hash brought it up to date before);
   // `woken` tells what became of resting characters.
+  // With `dumps`, the play state's fields after each frame are kept there as well.
   std::vector<uint64_t> Attempt(const std::function<void()>& make, const std::vector<int>& held, int frames,
-                                bool resting, cWoken& woken, int hashEvery = 1) {
+                                bool resting, cWoken& woken, int hashEvery = 1,
+                                std::vector<cPlayStateDump>* dumps = nullptr) {
     cRestingCheck::KeepEveryoneAwake(!resting);
     // Every attempt from the scene's own seed (no replay keys: no seed from the clock).
     g_SystemData.m_bReplaySaveKeys = 0;
@@ -92,10 +94,11 @@ class cRestingPlay {
     }
     std::map<int64_t, cSeen> seen;
     std::vector<int64_t> countingItems;
-    play.SetFrame([this, &seen, &countingItems, &woken] {
+    play.SetFrame([this, &seen, &countingItems, &woken, dumps] {
       m_pScene->Run();
       Observe(seen, woken);
       ObserveItems(countingItems, woken);
+      if (dumps) dumps->push_back(DumpPlayState());
     });
 
     if (hashEvery > 1) {

@@ -442,9 +442,9 @@ inline void HurtingGiants(int x0, int x1, bool impact, int touching, bool oneSid
 }
 
 // Walkers of faction `faction` without flows on every other column from `x0` to `x1` that act
-// wherever they stand ("全範囲"): on the ground (falling within their pixel, a landing in every
-// few sub-steps: their step changes them) and, above each, three flying still in the air on rows
-// 11, 9 and 7 (each sub-step leaves them as they are).
+// wherever they stand ("全範囲"): on the ground (settling: falling within their pixel, a landing
+// in every few sub-steps) and, above each, three flying still in the air on rows 11, 9 and 7
+// (each sub-step leaves them as they are).
 inline void StandingWalkers(int x0, int x1, int faction) {
   for (int x = x0; x <= x1; x += 2) {
     for (const int y : {13, 11, 9, 7}) {

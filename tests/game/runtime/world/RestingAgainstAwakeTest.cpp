@@ -26,6 +26,7 @@
 #include "game/runtime/behaviour/StatusFields.h"
 #include "game/runtime/behaviour/StatusOperations.h"
 #include "game/runtime/objects/RestingCheck.h"
+#include "game/runtime/scene/PlayStateWalk.h"
 #include "model/CommandVocabulary.h"
 #include "model/Condition.h"
 #include "model/Flow.h"
@@ -340,15 +341,22 @@ cPiece StillWalkers(cSeedDraws& d, int width) {
   if (switchers > 0) what += ", " + std::to_string(switchers) + " turrets switching the ground under them (and the cell of one flying) every " +
                              std::to_string(tenths) + " tenths";
   if (mover == 1) what += ", a block character moving over them";
+  // Drawn from what is drawn already (the draws of the pieces after it stay what they were).
+  const bool turretsAfter = switchers > 0 && (x0 + x1 + tenths) % 2 == 1;
+  if (turretsAfter) what += ", the turrets after them in list order";
   return {what, [=] {
-            // The turrets come before the walkers in list order: a walker they wake acts after them
-            // in the same pass.
-            for (int n = 0; n < switchers; ++n) {
-              // From column 4 on, a cell under a walker: the turret's offset reaches it.
-              const int under = x0 + 2 * n * ((x1 - x0) / 4 + 1);
-              if (under <= x1) g_Stage.m_vChara.push_back(GroundSwitcher(4 + n, under - 4 - n, tenths + n, n == 0 ? 8 : 5));
-            }
+            // The turrets before the walkers in list order: a walker they wake acts after them in
+            // the same pass; after them: it has had its step of the pass when it is woken.
+            const auto turrets = [&] {
+              for (int n = 0; n < switchers; ++n) {
+                // From column 4 on, a cell under a walker: the turret's offset reaches it.
+                const int under = x0 + 2 * n * ((x1 - x0) / 4 + 1);
+                if (under <= x1) g_Stage.m_vChara.push_back(GroundSwitcher(4 + n, under - 4 - n, tenths + n, n == 0 ? 8 : 5));
+              }
+            };
+            if (!turretsAfter) turrets();
             StandingWalkers(x0, x1, faction);
+            if (turretsAfter) turrets();
             if (mover == 1) g_Stage.m_vChara.push_back(MovingBlockCharacter(x0));
           }};
 }
@@ -430,6 +438,30 @@ std::string Difference(cRestingPlay& play, const cStage& stage) {
   return {};
 }
 
+// The first field of the play state that differs, in the first frame that does, played with
+// resting characters and with every one awake.
+std::string FirstFieldApart(cRestingPlay& play, const cStage& stage) {
+  const std::vector<int> keys = stage.right ? std::vector<int>{VK_RIGHT} : std::vector<int>{};
+  cWoken woken;
+  std::vector<cPlayStateDump> resting, everyone;
+  play.Attempt(stage.Make(), keys, kFrames, true, woken, 1, &resting);
+  play.Attempt(stage.Make(), keys, kFrames, false, woken, 1, &everyone);
+  for (size_t frame = 0; frame < resting.size() && frame < everyone.size(); ++frame) {
+    const std::string first = FirstDifference(everyone[frame], resting[frame]);
+    if (first.empty()) continue;
+    std::string text = "frame " + std::to_string(frame + 1) + ", with everyone awake against resting: " + first;
+    const cPlayStateDump& a = everyone[frame];
+    const cPlayStateDump& b = resting[frame];
+    for (size_t n = 0, shown = 0; n < a.size() && n < b.size() && shown < 12; ++n) {
+      if (a[n].name == b[n].name && a[n].value == b[n].value) continue;
+      text += "\n    " + a[n].name + " " + a[n].value + " | " + b[n].name + " " + b[n].value;
+      ++shown;
+    }
+    return text;
+  }
+  return "no field of the play state differs";
+}
+
 // The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to
 // 16, 88 (a list on the distance to the target that latches while the screen scrolls) and 101 (a
 // pair of bodies of which only one side is guarded against the other).
@@ -468,7 +500,8 @@ TEST(RestingAgainstAwakeTest, RandomStagesPlayAsTheyPlayWithEveryoneAwake) {
       stage = fewer;
       difference = still;
     }
-    ADD_FAILURE() << "plays apart with everyone awake (" << difference << "); the smallest stage of " << stage.Text();
+    ADD_FAILURE() << "plays apart with everyone awake (" << difference << "); the smallest stage of " << stage.Text()
+                  << "\n" << FirstFieldApart(play, stage);
   }
 }
 

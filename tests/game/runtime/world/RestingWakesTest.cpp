@@ -17,6 +17,7 @@
 
 #include "PlayBench.h"
 #include "RestingPlay.h"
+#include "RestingStages.h"
 #include "SampleBench.h"
 #include "StageSetupFixture.h"
 #include "game/model/SaveData.h"
@@ -47,7 +48,6 @@
 #include "model/Shot.h"
 #include "model/Stage.h"
 #include "model/SystemData.h"
-#include "sample/SampleContent.h"
 
 
 namespace {
@@ -499,6 +499,121 @@ TEST_F(RestingOnStageTest, AStillCharacterRestsInItsRangeUntilWhatItsStepReadsCh
     // reached through its handle first.
     c.change(*objects.FindNpc(handle), *objects.ResolveNpc(blockHandle));
     EXPECT_EQ(!c.wakes, objects.IsResting(handle));
+  }
+}
+
+// A walker that acts wherever it stands ("全範囲"), standing on a block off the screen without a
+// flow: gravity pulls it into the block in every sub-step and the landing lifts it by whole
+// pixels, so that its height's fraction, its speed and its steps in the air move and nothing else
+// of it. It rests settling (the steps it misses taken when it is brought up to date) and plays
+// as it plays awake, frame by frame: standing on; the block under it erased by the test (the
+// wake comes before the change: the steps it missed are taken on the block), or in the pass of
+// the acting characters by a turret before it in list order, and after it (it has had that
+// step); the pass of the acting characters ended early by a character before it in list order,
+// or after it (one killed by its own flow, its death clearing the stage: the frame ends; the one
+// before the place the pass reached had its step, the one after its start alone); and a
+// gravity so weak that its fall within its pixel lets it count as in the air (the step that does
+// is taken awake).
+TEST_F(RestingOnStageTest, ASettlingWalkerRestsOnItsBlockAndPlaysAsItPlaysAwake) {
+  struct cSettlingCase {
+    const char* name;
+    double gravity;  // per sub-step; 0: the stage's own
+    int turret;      // a turret erasing the block under it after 0.5 s: 1 before it in list order, 2 after
+    bool erase;      // the test erases the block under it after 20 frames
+    int settles;     // whether it comes to settle: 1, 0, or -1 for either
+    int ender = 0;   // a character ending the pass after 0.5 s: 1 before it in list order, 2 after
+  };
+  const cSettlingCase cases[] = {
+      {"standing on", 0, 0, false, 1},
+      {"the block under it erased by the test", 0, 0, true, 1},
+      {"the block under it erased by a turret before it", 0, 1, false, 1},
+      {"the block under it erased by a turret after it", 0, 2, false, 1},
+      {"a gravity so weak that its fall within its pixel counts it as in the air", 0.01, 0, false, -1},
+      {"the pass ended by a character before it", 0, 0, false, 1, 1},
+      {"the pass ended by a character after it", 0, 0, false, 1, 2},
+  };
+  cEdBlock brick;
+  brick.m_sGraphic = 1;
+  brick.m_cType = kBlockSolid;
+  brick.m_sX = 35;
+  brick.m_sY = 6;
+  g_Stage.m_vBlock.push_back(brick);
+  // The turret at (31, 3), flying, acting wherever it stands, erases the cell 4 columns right and
+  // 3 rows down of its own ("ブロック召喚" from its centre): the block under the walker.
+  cEdShot erase;
+  erase.m_cCount = 1;
+  erase.m_cFormation = 4;
+  erase.m_sOffsetX = 4 * 32;
+  erase.m_sOffsetY = 3 * 32;
+  erase.m_bMirrorX = 0;
+  erase.m_cBlockSummonType = 1;
+  cEdCommand summon = bench::MoveCommand(kMoveSummonBlock);
+  summon.m_pShot = std::make_shared<cEdShot>(erase);
+  cEdChara turret = Chara(31, 3, kOperatedByComputer);
+  turret.m_cFlying = kFlightPass;
+  turret.m_cActionRange = 3;
+  turret.m_vFlow = {test::AfterAWait(5, summon)};
+  // A character flying where it stands that takes its own HP to 0, its death clearing the stage.
+  cEdChara ender = Chara(31, 2, kOperatedByComputer);
+  ender.m_cFlying = kFlightPass;
+  ender.m_cActionRange = 3;
+  cEdCommand clear;
+  clear.m_cTable = kTableFlow;
+  clear.m_cKind = kFlowCmdStageClear;
+  clear.m_vnParam = {0, 0, 0, 0, 0};
+  cEdFlow death;
+  death.m_cTrigger = kTriggerDeath;
+  death.m_vCommand = {clear};
+  ender.m_vFlow = {test::AfterAWait(5, bench::MoveCommand(kMoveStatus, {0, 0, 0, 0, kFieldHp, kStatusOpSet, 0, 0})),
+                   death};
+  const auto placed = g_Stage.m_vChara;
+  for (const cSettlingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<cPlayStateDump> states[2];
+    bool settled = false;
+    for (const bool resting : {true, false}) {
+      cRestingCheck::KeepEveryoneAwake(!resting);
+      g_PlayState = cSaveData();  // a clear of the play before counts its time there
+      g_Stage.m_vChara = placed;
+      if (c.turret == 1) g_Stage.m_vChara.push_back(turret);
+      if (c.ender == 1) g_Stage.m_vChara.push_back(ender);
+      cEdChara walker = Chara(35, 5, kOperatedByComputer);
+      walker.m_cActionRange = 3;
+      g_Stage.m_vChara.push_back(walker);
+      if (c.turret == 2) g_Stage.m_vChara.push_back(turret);
+      if (c.ender == 2) g_Stage.m_vChara.push_back(ender);
+      PlayNewScene();
+      if (c.gravity > 0) g_Stage.m_dGravityPerSubStep = c.gravity;
+      cStageObjects& objects = StageObjects();
+      cCharaHandle handle;
+      for (const cNpcChara& chara : objects.m_Charas) {
+        if (chara.m_RunningFlows.empty()) handle = chara.m_Self;
+      }
+      const double top = objects.FindNpc(handle)->m_dY;
+      for (int frame = 0; frame < 60; ++frame) {
+        if (c.erase && frame == 20) {
+          const cNpcChara* w = objects.FindNpc(handle);
+          ASSERT_NE(nullptr, w);
+          const int cell = (static_cast<int>(w->m_dX) >> 5) + (((static_cast<int>(w->m_dBottom) + 1) >> 5) << AxisX().m_nPitchShift);
+          objects.ChangeBlock(cell, cEdBlock());
+        }
+        m_pScene->PlayFrame();
+        settled = settled || objects.m_Resting.IsSettling(handle.m_nSlot);
+        states[resting ? 0 : 1].push_back(DumpPlayState());
+      }
+      if (resting && c.settles >= 0) {
+        EXPECT_EQ(c.settles == 1, settled) << "settled";
+      }
+      const cNpcChara* w = objects.FindNpc(handle);
+      EXPECT_EQ(c.erase || c.turret, !w || w->m_dY > top + 32) << "fallen";
+      if (c.ender) {
+        EXPECT_EQ(kStageClear, m_pScene->m_nState) << "cleared";
+      }
+      cRestingCheck::KeepEveryoneAwake(false);
+    }
+    ASSERT_EQ(states[1].size(), states[0].size());
+    for (size_t frame = 0; frame < states[0].size(); ++frame)
+      ASSERT_EQ("", FirstDifference(states[1][frame], states[0][frame])) << "frame " << frame + 1;
   }
 }
 
