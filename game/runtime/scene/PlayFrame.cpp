@@ -513,9 +513,9 @@ bool StandsOnItsLandingCell(const cNpcChara& c) {
 // animation (no command's animation, no effect), and its last step left its left and right edges
 // where they were: and its top and bottom too (kStill), or it stands where it landed, in the
 // pixel rows where its step began (kSettling: whether the steps ahead keep its rows is the
-// resting part's to find, cStageResting::StepsKeepingRows). Whether
-// the step changed anything else is the comparison of its whole play state (for a settling one
-// without the fields settling changes: its rows are in it, through its body and its shot area).
+// resting part's to find, cStageResting::StepsKeepingRows). Whether the step changed anything
+// else is the comparison of its whole play state (for a settling one without the fields settling
+// changes: its rows are in it, through its body and its shot area).
 // Asked at every visit: what fails for most characters that act (flows) is asked first.
 uint8_t MayBeStill(const cNpcChara& c) {
   if (!c.m_bActive || !c.m_RunningFlows.empty() || !c.m_bAppeared || !c.m_bInRange || !c.m_bSkipRangeX ||
