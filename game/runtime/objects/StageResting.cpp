@@ -143,6 +143,7 @@ void cStageResting::Clear() {
   m_bStartWalk = m_bStartPending = false;
   for (std::vector<int32_t>& due : m_vnSettleDue) due.clear();
   m_vnDueAt.clear();
+  m_vCutPasses.clear();
   ++m_nVersion;
   m_CharaSchedule.Clear();
   m_ItemSchedule.Clear();
@@ -307,8 +308,20 @@ void cStageResting::Settle(int32_t slot, uint64_t steps) {
   uint64_t& had = m_vnSettled[static_cast<size_t>(slot)];
   if (had >= steps) return;
   cNpcChara& c = *m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node;
+  const int64_t serial = m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_nSerial;
+  // A pass that ended before its place gave it its start alone.
+  const auto reached = [this, serial](uint64_t pass) {
+    for (const cCutPass& cut : m_vCutPasses)
+      if (cut.pass == pass) return cut.reached > serial;
+    return true;
+  };
   if (!cRestingCheck::Enabled()) {
-    for (; had < steps; ++had) SettleStep(c);
+    for (; had < steps; ++had) {
+      if (m_vCutPasses.empty() || reached(had))
+        SettleStep(c);
+      else
+        c.StartStepBox();
+    }
     return;
   }
   const uint64_t before = cRestingCheck::Print(c, false, true);
@@ -316,11 +329,17 @@ void cStageResting::Settle(int32_t slot, uint64_t steps) {
   bool ended = false;
   for (uint64_t step = had; step < steps; ++step) {
     whole.StartStepBox();
+    if (!reached(step)) continue;
     const cNpcChara::cBlockMoves moves = whole.MoveAmongBlocks();
     CollideBothSides(whole);
     ended = ended || moves.remove || moves.crushed || moves.collideY == kDestroyedByBlock || Squeezed(whole);
   }
-  for (; had < steps; ++had) SettleStep(c);
+  for (; had < steps; ++had) {
+    if (reached(had))
+      SettleStep(c);
+    else
+      c.StartStepBox();
+  }
   if (ended || cRestingCheck::Print(whole, true) != cRestingCheck::Print(c, true) ||
       cRestingCheck::Print(c, false, true) != before)
     cRestingCheck::Fault("the steps a settling one took are not what its steps would have been", c.m_Self.m_nSerial);
@@ -367,16 +386,13 @@ void cStageResting::DueAt(int32_t slot, int steps) {
 }
 
 void cStageResting::EndActing(bool whole) {
-  if (!whole && m_nSettling > 0) {
-    // The pass ended before the end of its list: the settling ones before the place it reached
-    // had their steps of it, the others its start alone.
-    for (const int32_t slot : m_vnStillSlots) {
-      if (!IsSettling(slot)) continue;
-      CatchUp(slot);
-      cRestingCheck::NoteRest(*m_Owner.m_CharaSlots[static_cast<size_t>(slot)].m_Node);
-      m_vnSettled[static_cast<size_t>(slot)] = m_nStepsDone + 1;
-    }
-  }
+  // The pass ended before the end of its list: the settling ones before the place it reached
+  // had their steps of it, the others its start alone (Settle). A pass is kept as long as a
+  // settling one may not have been brought up to date through it: each is, when it comes due,
+  // within its reach, which the ring of the due ones outlasts.
+  while (!m_vCutPasses.empty() && (m_nSettling == 0 || m_vCutPasses.front().pass + kSettleDueRing <= m_nStepsDone))
+    m_vCutPasses.erase(m_vCutPasses.begin());
+  if (!whole && m_nSettling > 0) m_vCutPasses.push_back(cCutPass{m_nStepsDone, m_nActingSerial});
   m_nActingSerial = INT64_MIN;
   m_bStartPending = false;
   ++m_nStepsDone;

@@ -405,8 +405,16 @@ class cStageResting {
   // lists), and the count each is due at (DueAt); the least reach of a look ahead.
   static constexpr size_t kSettleDueRing = 64;
   static constexpr int kSettleReach = 8;
+  static_assert(kSettleDueRing > 2 * kSettleReach, "a settling one comes due within the ring");
   std::vector<int32_t> m_vnSettleDue[kSettleDueRing];
   std::vector<int64_t> m_vnDueAt;
+  // The passes that ended before the end of their list while some settle (EndActing), and the
+  // serial of the character each ended at: past it, the settling ones had the start alone.
+  struct cCutPass {
+    uint64_t pass;
+    int64_t reached;
+  };
+  std::vector<cCutPass> m_vCutPasses;
   static constexpr int kStarts = 0, kLifeStarts = 1;
   static constexpr int kItemLifeWalks = 0;
   cRestingSchedule<2> m_CharaSchedule;
