@@ -284,11 +284,8 @@ const cRunningCommand* CursorCommand(const cStageObjects& objects, cCharaHandle 
 SubStepEnd BlockCharaStep(cStageScene& scene, cNpcChara& c) {
   SubStepEnd end = kGoOn;
   if (!RunCharaFlows(scene, c, false, end)) return end;
-  const int mx = c.MoveX();
-  const int cx = CollideX(c);
-  const int my = c.MoveY();
-  const int cy = CollideY(c);
-  return EndCharaMove(scene, c, cy == kDestroyedByBlock || cx == kDestroyedByBlock || my == 7, mx == 4 || my == 8);
+  const cNpcChara::cBlockMoves moves = c.MoveAmongBlocks();
+  return EndCharaMove(scene, c, moves.crushed || moves.collideY == kDestroyedByBlock, moves.remove);
 }
 
 // The acting characters that are blocks, in list order: their flows, moves and block contact.
