@@ -465,6 +465,21 @@ bool cStageResting::BringScreenUpToDate(int32_t slot) {
   return true;
 }
 
+// Asked again at this walk, it has its screen rectangle as the walks before this one took it: an
+// asking that no longer reaches the condition that takes it (the list's answer told by an earlier
+// condition) leaves the rectangle the last walk took, at `before`, the scroll of that walk.
+void cStageResting::BringScreenUpToWalkBefore(int32_t slot, const int32_t before[2], bool scrolled) {
+  const size_t at = static_cast<size_t>(slot);
+  if (at >= m_vnFollows.size() || !(m_vnFollows[at] & kTakesScreen)) return;
+  const uint32_t last = scrolled ? m_nScrolls - 1 : m_nScrolls;
+  if (m_vnScreenAt[at] == last || m_vnScreenAt[at] == m_nScrolls || at >= m_Owner.m_CharaSlots.size()) return;
+  const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[at];
+  if (!entry.m_bResting || !entry.m_bNpc) return;
+  cNpcChara& c = *entry.m_Node;
+  c.ScreenRectAt(before[0], before[1], c.m_rcScreen);
+  m_vnScreenAt[at] = last;
+}
+
 void cStageResting::FollowOrWake(const cRestingHolders::cTurned& turned, const CharaFollow& follow) {
   const int32_t slot = turned.slot;
   cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[static_cast<size_t>(slot)];
@@ -507,7 +522,9 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   // them.
   {
     const cRestingHolders::cWalkPlaces places = WalkPlaces();
-    if (places.scroll[0] != m_nWalkScroll[0] || places.scroll[1] != m_nWalkScroll[1]) ++m_nScrolls;
+    const int32_t before[2] = {m_nWalkScroll[0], m_nWalkScroll[1]};
+    const bool scrolled = places.scroll[0] != m_nWalkScroll[0] || places.scroll[1] != m_nWalkScroll[1];
+    if (scrolled) ++m_nScrolls;
     std::copy(places.scroll, places.scroll + 2, m_nWalkScroll);
     std::vector<cRestingHolders::cTurned> turned;
     std::vector<int32_t> asked;
@@ -515,8 +532,9 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
         [&slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
           return judge(conditions, type, slots[static_cast<size_t>(slot)].m_pChara);
         },
-        [this, &slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+        [this, &slots, judge, &before, scrolled](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
           cChara& holder = *slots[static_cast<size_t>(slot)].m_pChara;
+          BringScreenUpToWalkBefore(slot, before, scrolled);
           const uint32_t takes = holder.m_nScreenTakes;
           const int answer = judge(conditions, type, &holder);
           NoteAsked(slot, holder.m_nScreenTakes != takes);

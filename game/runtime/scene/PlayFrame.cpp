@@ -533,12 +533,13 @@ uint8_t MayBeStill(const cNpcChara& c) {
 }
 
 // Whether the start of this sub-step would end one of its countdowns: take its life time below 0
-// (while the hero lives, which the start alone knows: any life time at 0 counts), or its
+// (where the start counts the life times, `lifeTimes`: while the hero lives), or its
 // invincibility or an immunity down to 0. Until then the counting changes nothing the play
 // reads but the counts themselves, which a resting character's owner keeps for it
-// (cStageResting::BeginStart).
-bool CountdownEndsNow(const cNpcChara& c) {
-  if (!c.m_bDying && c.m_nLifeTime != INT_MAX && c.m_nLifeTime < 1) return true;
+// (cStageResting::BeginStart, which wakes one whose life time ends at the first start that
+// counts it).
+bool CountdownEndsNow(const cNpcChara& c, bool lifeTimes) {
+  if (lifeTimes && !c.m_bDying && c.m_nLifeTime != INT_MAX && c.m_nLifeTime < 1) return true;
   if (c.m_nInvincible == 1) return true;
   for (const cImmunity& immunity : c.m_lstImmunity)
     if (immunity.m_nCountdown <= 1) return true;
@@ -633,7 +634,7 @@ uint8_t FollowsOf(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 
 // Whether a visit of the appearance walk would leave the character as it is and note it nowhere
 // (nor the start, which it would not be noted for, but for countdowns that this start does not
-// end), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing of
+// end: `lifeTimes`, whether it counts the life times), or, for a still one (`still`: cStageResting::NoteStill), whose sub-step changes nothing of
 // it, would leave it as it is for the start and its step too: its gate asks no condition but a list
 // that every holder answers alike in a walk (while the answer stays, the visit changes nothing;
 // when it changes, the owner wakes the resting holders: cStageResting::BeginRestingWalk), one
@@ -645,10 +646,10 @@ uint8_t FollowsOf(const cNpcChara& c, const std::vector<uint8_t>& groups) {
 // visit would change, each named: the first that holds, else null. The walk rests a character
 // none holds for, and the check of the tests names the one that holds for a character the walk
 // passed over.
-const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still = false) {
+const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still, bool lifeTimes) {
   if (const char* change = AppearanceWouldChange(c, groups, still)) return change;
   if (AsksPerVisit(c)) return "the answer of its appearance conditions";
-  if ((!still && NeedsStartBesidesCountdowns(c, &groups)) || CountdownEndsNow(c)) return "its start";
+  if ((!still && NeedsStartBesidesCountdowns(c, &groups)) || CountdownEndsNow(c, lifeTimes)) return "its start";
   if (c.m_bScreenLockX || c.m_bScreenLockY) return "its screen lock";
   if (c.m_GroupStartedThisFrame.size() != static_cast<size_t>(kFlowGroups)) return "its flows' groups";
   for (uint8_t started : c.m_GroupStartedThisFrame)
@@ -657,8 +658,8 @@ const char* VisitWouldChange(const cNpcChara& c, const std::vector<uint8_t>& gro
     if (flow.m_bFiredThisFrame || flow.m_bStartedThisFrame) return "the flags of its frame";
   return nullptr;
 }
-bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still) {
-  return !VisitWouldChange(c, groups, still);
+bool VisitChangesNothing(const cNpcChara& c, const std::vector<uint8_t>& groups, bool still, bool lifeTimes) {
+  return !VisitWouldChange(c, groups, still, lifeTimes);
 }
 
 // The answer of a gate's condition list (RestingHolders.h), as a visit asks it (without
@@ -687,7 +688,7 @@ bool FollowGate(cNpcChara& c, bool appears, std::vector<uint8_t>& groups) {
 // The check of the tests (cRestingCheck): every character the walk passed over rests, a visit
 // would change nothing of it (the screen leaves it out of its range, its conditions answer as
 // they did) and its entry is what it stands as.
-void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
+void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited, bool lifeTimes) {
   const auto bySerial = [](const cCharaHandle& a, const cCharaHandle& b) { return a.m_nSerial < b.m_nSerial; };
   std::sort(visited.begin(), visited.end(), bySerial);
   const cStageObjects& objects = scene.m_Objects;
@@ -703,7 +704,7 @@ void CheckPassedOver(cStageScene& scene, std::vector<cCharaHandle> visited) {
       continue;
     }
     const bool still = objects.m_Resting.IsStill(c.m_Self.m_nSlot);
-    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent, still)) {
+    if (const char* change = VisitWouldChange(c, scene.m_vbGroupPresent, still, lifeTimes)) {
       const std::string what = std::string("passed over, but a visit would change ") + change;
       fault(what.c_str());
     }
@@ -808,7 +809,7 @@ void VisitInWalk(cStageScene& scene, cNpcChara& c, bool frameStart, const cWalkS
   // the start. A member of a group whose flag the last walk set stays awake: the flag is likely
   // to be set again, and a member woken in every walk would cost more than one kept awake.
   bool rests = false;
-  if (VisitChangesNothing(c, groups, still))
+  if (VisitChangesNothing(c, groups, still, start && start->heroAlive))
     rests = objects.m_Resting.Rest(c, !step.GroupSetInLastWalk(group), still, FollowsOf(c, groups) | tookScreen,
                                    stillness == cStageResting::kSettling);
   else
@@ -940,7 +941,7 @@ void MarkAppearance(cStageScene& scene, bool frameStart, const cWalkStart* start
     std::vector<cCharaHandle> visited = visits;
     visited.insert(visited.end(), wakes.revisited.begin(), wakes.revisited.end());
     visited.insert(visited.end(), wakes.late.begin(), wakes.late.end());
-    CheckPassedOver(scene, visited);
+    CheckPassedOver(scene, visited, start && start->heroAlive);
   }
 }
 

@@ -463,8 +463,11 @@ std::string FirstFieldApart(cRestingPlay& play, const cStage& stage) {
 }
 
 // The seeds to play: TARVIX_RESTING_SEEDS ("first:count" or one seed), else the fixed ones, 1 to
-// 16, 88 (a list on the distance to the target that latches while the screen scrolls) and 101 (a
-// pair of bodies of which only one side is guarded against the other).
+// 16, 88 (a list on the distance to the target that latches while the screen scrolls), 101 (a
+// pair of bodies of which only one side is guarded against the other), 1009 (a list whose answer
+// a flipped variable before its distance condition tells, so that its asking stops taking the
+// screen rectangle while the screen scrolls) and 1442 (summoned characters whose life time has
+// run to 0 as the hero dies, which no start counts down then).
 std::vector<uint32_t> Seeds() {
   const char* given = std::getenv("TARVIX_RESTING_SEEDS");
   if (!given || !*given) {
@@ -472,6 +475,8 @@ std::vector<uint32_t> Seeds() {
     for (uint32_t seed = 1; seed <= 16; ++seed) fixed.push_back(seed);
     fixed.push_back(88);
     fixed.push_back(101);
+    fixed.push_back(1009);
+    fixed.push_back(1442);
     return fixed;
   }
   const std::string text = given;
