@@ -465,19 +465,15 @@ bool cStageResting::BringScreenUpToDate(int32_t slot) {
   return true;
 }
 
-// Asked again at this walk, it has its screen rectangle as the walks before this one took it: an
-// asking that no longer reaches the condition that takes it (the list's answer told by an earlier
-// condition) leaves the rectangle the last walk took, at `before`, the scroll of that walk.
-void cStageResting::BringScreenUpToWalkBefore(int32_t slot, const int32_t before[2], bool scrolled) {
+// Asked again at this walk, it first has its screen rectangle as the walks before this one took it
+// (at `before`, the scroll of the last of them): an asking that no longer reaches the condition
+// that takes it (the list's answer told by an earlier condition) leaves that one, and NoteAsked
+// then tells which it has.
+void cStageResting::BringScreenUpToWalkBefore(int32_t slot, const int32_t before[2]) {
   const size_t at = static_cast<size_t>(slot);
   if (at >= m_vnFollows.size() || !(m_vnFollows[at] & kTakesScreen)) return;
-  const uint32_t last = scrolled ? m_nScrolls - 1 : m_nScrolls;
-  if (m_vnScreenAt[at] == last || m_vnScreenAt[at] == m_nScrolls || at >= m_Owner.m_CharaSlots.size()) return;
-  const cStageObjects::cCharaSlot& entry = m_Owner.m_CharaSlots[at];
-  if (!entry.m_bResting || !entry.m_bNpc) return;
-  cNpcChara& c = *entry.m_Node;
+  cNpcChara& c = *m_Owner.m_CharaSlots[at].m_Node;
   c.ScreenRectAt(before[0], before[1], c.m_rcScreen);
-  m_vnScreenAt[at] = last;
 }
 
 void cStageResting::FollowOrWake(const cRestingHolders::cTurned& turned, const CharaFollow& follow) {
@@ -523,8 +519,7 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
   {
     const cRestingHolders::cWalkPlaces places = WalkPlaces();
     const int32_t before[2] = {m_nWalkScroll[0], m_nWalkScroll[1]};
-    const bool scrolled = places.scroll[0] != m_nWalkScroll[0] || places.scroll[1] != m_nWalkScroll[1];
-    if (scrolled) ++m_nScrolls;
+    if (places.scroll[0] != m_nWalkScroll[0] || places.scroll[1] != m_nWalkScroll[1]) ++m_nScrolls;
     std::copy(places.scroll, places.scroll + 2, m_nWalkScroll);
     std::vector<cRestingHolders::cTurned> turned;
     std::vector<int32_t> asked;
@@ -532,9 +527,9 @@ void cStageResting::BeginRestingWalk(double x, double y, std::vector<cCharaHandl
         [&slots, judge](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
           return judge(conditions, type, slots[static_cast<size_t>(slot)].m_pChara);
         },
-        [this, &slots, judge, &before, scrolled](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
+        [this, &slots, judge, &before](const std::vector<cEdCond>& conditions, int type, int32_t slot) {
           cChara& holder = *slots[static_cast<size_t>(slot)].m_pChara;
-          BringScreenUpToWalkBefore(slot, before, scrolled);
+          BringScreenUpToWalkBefore(slot, before);
           const uint32_t takes = holder.m_nScreenTakes;
           const int answer = judge(conditions, type, &holder);
           NoteAsked(slot, holder.m_nScreenTakes != takes);

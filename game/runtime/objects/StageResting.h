@@ -284,9 +284,9 @@ class cStageResting {
   void NoteAsked(int32_t slot, bool tookScreen);
   // True when it changed the character's screen rectangle.
   bool BringScreenUpToDate(int32_t slot);
-  // The same up to the walk before this one, which stood at `before` (this one moved the whole
-  // scroll: `scrolled`), for a holder asked again at this walk.
-  void BringScreenUpToWalkBefore(int32_t slot, const int32_t before[2], bool scrolled);
+  // The same up to the walk before this one, which stood at `before`, for a holder asked again at
+  // this walk.
+  void BringScreenUpToWalkBefore(int32_t slot, const int32_t before[2]);
   // The resting holder of a gate whose answer turned rests on, filed anew under `gate`, when
   // `follow` lets it and its body, now as it stands, meets no resting body; else it is woken.
   void FollowOrWake(const cRestingHolders::cTurned& turned, const CharaFollow& follow);
