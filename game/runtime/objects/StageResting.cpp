@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "game/runtime/objects/Collision.h"
@@ -315,33 +316,25 @@ void cStageResting::Settle(int32_t slot, uint64_t steps) {
       if (cut.pass == pass) return cut.reached > serial;
     return true;
   };
-  if (!cRestingCheck::Enabled()) {
-    for (; had < steps; ++had) {
-      if (m_vCutPasses.empty() || reached(had))
-        SettleStep(c);
-      else
-        c.StartStepBox();
-    }
-    return;
-  }
-  const uint64_t before = cRestingCheck::Print(c, false, true);
-  cNpcChara whole(c);
+  const bool checked = cRestingCheck::Enabled();
+  const uint64_t before = checked ? cRestingCheck::Print(c, false, true) : 0;
+  std::unique_ptr<cNpcChara> whole(checked ? new cNpcChara(c) : nullptr);
   bool ended = false;
-  for (uint64_t step = had; step < steps; ++step) {
-    whole.StartStepBox();
-    if (!reached(step)) continue;
-    const cNpcChara::cBlockMoves moves = whole.MoveAmongBlocks();
-    CollideBothSides(whole);
-    ended = ended || moves.remove || moves.crushed || moves.collideY == kDestroyedByBlock || Squeezed(whole);
-  }
   for (; had < steps; ++had) {
-    if (reached(had))
+    const bool stepped = reached(had);
+    if (stepped)
       SettleStep(c);
     else
       c.StartStepBox();
+    if (!whole) continue;
+    whole->StartStepBox();
+    if (!stepped) continue;
+    const cNpcChara::cBlockMoves moves = whole->MoveAmongBlocks();
+    CollideBothSides(*whole);
+    ended = ended || moves.remove || moves.crushed || moves.collideY == kDestroyedByBlock || Squeezed(*whole);
   }
-  if (ended || cRestingCheck::Print(whole, true) != cRestingCheck::Print(c, true) ||
-      cRestingCheck::Print(c, false, true) != before)
+  if (whole && (ended || cRestingCheck::Print(*whole, true) != cRestingCheck::Print(c, true) ||
+                cRestingCheck::Print(c, false, true) != before))
     cRestingCheck::Fault("the steps a settling one took are not what its steps would have been", c.m_Self.m_nSerial);
 }
 
