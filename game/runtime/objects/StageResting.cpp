@@ -199,7 +199,6 @@ void cStageResting::Wake(int32_t slot, cCharaHandle handle) {
 }
 
 uint8_t cStageResting::NoteStill(const cNpcChara& chara, uint8_t candidate, double screenX, double screenY) {
-  if (candidate == kNotStill) return kNotStill;
   const int x = ScreenPixel(screenX), y = ScreenPixel(screenY);
   const size_t slot = static_cast<size_t>(chara.m_Self.m_nSlot);
   if (slot >= m_vStillMarks.size()) m_vStillMarks.resize(std::max(slot + 1, m_Owner.m_CharaSlots.size()));

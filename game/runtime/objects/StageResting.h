@@ -133,9 +133,10 @@ class cStageResting {
   // its state reads, ScreenPixel), the next leaves it so too as long as nothing its step reads
   // changes: the screen's whole pixels, the cells within a cell of its box and the block
   // characters there, and whatever reaches it otherwise (a hit, a command, a trigger, a search by
-  // serial), which wakes it. NoteStill is told at each visit, before the walk changes anything of
-  // it, whether the character may be still (`candidate`: what its step needs for that,
-  // PlayFrame.cpp), with the screen at (x, y); it answers whether it is. A still one that rests
+  // serial), which wakes it. NoteStill is told at each visit of a character that may be still
+  // (`candidate`, not kNotStill: what its step needs for that, PlayFrame.cpp), before the walk
+  // changes anything of it, with the screen at (x, y); it answers whether it is (a visit it is not
+  // told of leaves the mark of the last too old to compare with). A still one that rests
   // misses the drawing's advance of its animation, which steps the ones that act off the screen
   // (DrawnAdvance counts them): it is brought up to date with the advances it missed as the
   // countdowns are. The screen's whole pixels elsewhere than where they came to rest wake the
